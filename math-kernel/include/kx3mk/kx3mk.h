@@ -1,0 +1,10 @@
+/* The math kernel's whole flat interface. */
+#ifndef KX3MK_KX3MK_H
+#define KX3MK_KX3MK_H
+
+#include "mk-base.h"
+#include "mk-core.h"
+#include "mk-linear-algebra.h"
+#include "mk-parameters.h"
+
+#endif
