@@ -1,0 +1,17 @@
+// The classes the engine registers itself: the root `object` and the engine classes that
+// modules derive from or create.
+#ifndef KX3DE_ENGINE_CLASSES_H
+#define KX3DE_ENGINE_CLASSES_H
+
+#include "class-registry.h"
+
+namespace de {
+
+// The proc of `object` (1020), where every proc chain ends.
+int objectMessageProc(sDEObject* object, int messageId, void* data);
+
+void registerEngineClasses(ClassRegistry& classes);
+
+} // namespace de
+
+#endif

@@ -1,0 +1,134 @@
+#include "object-graph.h"
+
+#include "engine-keys.h"
+
+#include <algorithm>
+
+sDEObject::sDEObject(const de::ClassInfo& c)
+    : cls(&c)
+    // At least one byte, so that every class of the chain has a rep address.
+    , reps(new std::byte[std::max<std::size_t>(c.blockBytes, 1)]())
+{
+}
+
+namespace de {
+
+namespace {
+
+bool accepts(sDEObject* owner, int classId)
+{
+    DEQueryAcceptMember query{classId};
+    return !owner->dying && send(owner, ids::queryAcceptMember, &query) > 0;
+}
+
+// True when owner is object or lies below it, so that moving object there would close a cycle.
+bool isWithin(const sDEObject* owner, const sDEObject* object)
+{
+    for (const sDEObject* o = owner; o; o = o->owner)
+        if (o == object)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int send(sDEObject* object, int messageId, void* data)
+{
+    return object->cls->proc(object, messageId, data);
+}
+
+sDEObject* ObjectGraph::allocate(const ClassInfo& c)
+{
+    auto object = std::make_unique<sDEObject>(c);
+    sDEObject* handle = object.get();
+    objects_.emplace(handle, std::move(object));
+    return handle;
+}
+
+void ObjectGraph::attach(sDEObject* object, sDEObject* owner)
+{
+    owner->members.push_back(object);
+    object->owner = owner;
+}
+
+void ObjectGraph::detach(sDEObject* object)
+{
+    if (!object->owner)
+        return;
+    auto& siblings = object->owner->members;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), object));
+    object->owner = nullptr;
+}
+
+sDEObject* ObjectGraph::create(const ClassInfo& c, sDEObject* owner, void* data)
+{
+    if (owner && !accepts(owner, c.id))
+        return nullptr;
+    sDEObject* object = allocate(c);
+    if (send(object, ids::createRep, data) < 0) {
+        // The classes that did initialise their part of the rep release it as usual.
+        destroy(object);
+        return nullptr;
+    }
+    if (owner) {
+        attach(object, owner);
+        send(owner, ids::memberAdded, object);
+        send(object, ids::setOwner, owner);
+    }
+    return object;
+}
+
+void ObjectGraph::destroy(sDEObject* object)
+{
+    if (object->dying)
+        return;
+    object->dying = true;
+    if (object->owner)
+        send(object->owner, ids::memberRemoved, object);
+    // Owner trees are as deep as documents make them, so they are walked with a stack of their own.
+    std::vector<sDEObject*> pending{object};
+    while (!pending.empty()) {
+        sDEObject* top = pending.back();
+        auto next = std::find_if(top->members.rbegin(), top->members.rend(),
+                                 [](const sDEObject* m) { return !m->dying; });
+        if (next != top->members.rend()) {
+            sDEObject* member = *next;
+            member->dying = true;
+            send(top, ids::memberRemoved, member);
+            pending.push_back(member);
+            continue;
+        }
+        pending.pop_back();
+        finish(top);
+    }
+}
+
+void ObjectGraph::finish(sDEObject* object)
+{
+    send(object, ids::destroyRep, nullptr);
+    // Members still there are being destroyed by a call further out, which must not find a freed
+    // owner.
+    while (!object->members.empty())
+        detach(object->members.back());
+    detach(object);
+    objects_.erase(object);
+}
+
+void ObjectGraph::setOwner(sDEObject* object, sDEObject* owner)
+{
+    if (object->dying || owner == object->owner)
+        return;
+    if (owner && (isWithin(owner, object) || !accepts(owner, object->cls->id)))
+        return;
+    if (object->owner) {
+        send(object->owner, ids::memberRemoved, object);
+        detach(object);
+    }
+    if (owner) {
+        attach(object, owner);
+        send(owner, ids::memberAdded, object);
+    }
+    send(object, ids::setOwner, owner);
+}
+
+} // namespace de

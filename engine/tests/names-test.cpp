@@ -1,0 +1,116 @@
+#include "engine-fixture.h"
+
+#include <set>
+#include <string>
+
+namespace de::test {
+namespace {
+
+using NamesTest = EngineTest;
+
+TEST_F(NamesTest, EveryEngineIdBelow5000IsNamedBothWays)
+{
+    int named = 0;
+    for (int id = 1; id < 5000; ++id) {
+        const wchar_t* name = DEGetString(id);
+        if (!name)
+            continue;
+        ++named;
+        EXPECT_EQ(DEGetStringIndex(name, 0), id) << id;
+    }
+    EXPECT_EQ(named, 147);
+    for (int unnamed : {1006, 2066, 2184})
+        EXPECT_EQ(DEGetString(unnamed), nullptr) << unnamed;
+}
+
+TEST_F(NamesTest, EngineKeysAnswerTheirIds)
+{
+    const std::pair<const wchar_t*, int> keys[] = {
+        {L"copy_from", 1000},        {L"create_rep", 1012},      {L"object", 1020},
+        {L"engine_class_2002", 2002}, {L"geometric_object", 2063}, {L"in_object", 2075},
+        {L"text_interface", 2162},    {L"tk_set_label_text", 2187}, {L"x", 2189},
+        {L"y", 2190},
+    };
+    for (auto [key, id] : keys) {
+        EXPECT_EQ(DEGetStringIndex(key, 0), id) << id;
+        EXPECT_EQ(std::wstring(DEGetString(id)), key);
+    }
+}
+
+TEST_F(NamesTest, BindingAgainToTheSameIdSucceedsAndToAnotherFails)
+{
+    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_GT(DESetStringIndex(L"in_object", 2075), 0);
+    EXPECT_GT(DESetStringIndex(L"x", 2189), 0);
+
+    EXPECT_EQ(DESetStringIndex(L"position", 5215), 0);
+    EXPECT_EQ(DESetStringIndex(L"in_object", 5084), 0);
+    EXPECT_EQ(DESetStringIndex(L"other_position", 5214), 0);
+    EXPECT_EQ(DESetStringIndex(L"my_render", 2125), 0);
+    EXPECT_EQ(DEGetStringIndex(L"position", 0), 5214);
+    EXPECT_EQ(std::wstring(DEGetString(5214)), L"position");
+    EXPECT_EQ(std::wstring(DEGetString(2125)), L"render");
+}
+
+TEST_F(NamesTest, InvalidBindingsAreRefused)
+{
+    EXPECT_EQ(DESetStringIndex(nullptr, 5000), 0);
+    EXPECT_EQ(DESetStringIndex(L"", 5000), 0);
+    EXPECT_EQ(DESetStringIndex(L"zero", 0), 0);
+    EXPECT_EQ(DESetStringIndex(L"negative", -3), 0);
+    EXPECT_EQ(DEGetString(0), nullptr);
+    EXPECT_EQ(DEGetString(-3), nullptr);
+}
+
+TEST_F(NamesTest, UnknownNamesGetAnIdOnlyWhenAsked)
+{
+    EXPECT_EQ(DEGetStringIndex(L"tooltip_view", 0), 0);
+    int id = DEGetStringIndex(L"tooltip_view", 1);
+    EXPECT_GE(id, 100000);
+    EXPECT_EQ(DEGetStringIndex(L"tooltip_view", 0), id);
+    EXPECT_EQ(DEGetStringIndex(L"tooltip_view", 1), id);
+    EXPECT_EQ(std::wstring(DEGetString(id)), L"tooltip_view");
+
+    EXPECT_EQ(DEGetStringIndex(nullptr, 1), 0);
+    EXPECT_EQ(DEGetStringIndex(L"", 1), 0);
+}
+
+TEST_F(NamesTest, CreatedIdsAreDistinctAndSkipIdsBoundByModules)
+{
+    ASSERT_GT(DESetStringIndex(L"module_key", 100000), 0);
+    std::set<int> ids;
+    for (int i = 0; i < 50; ++i) {
+        int id = DEGetStringIndex((L"doc_key_" + std::to_wstring(i)).c_str(), 1);
+        EXPECT_GT(id, 0);
+        EXPECT_NE(id, 100000);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 50u);
+    EXPECT_EQ(DEGetStringIndex(L"module_key", 0), 100000);
+}
+
+TEST(NamesWithoutEngine, AnswerNothing)
+{
+    EXPECT_EQ(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_EQ(DEGetStringIndex(L"x", 1), 0);
+    EXPECT_EQ(DEGetString(2189), nullptr);
+}
+
+TEST(NamesAcrossRestart, ModuleBindingsGoAndEngineKeysStay)
+{
+    ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
+    ASSERT_GT(DESetStringIndex(L"angle_by_circle_arc3", 5000), 0);
+    int created = DEGetStringIndex(L"doc_settings", 1);
+    DETerminate();
+
+    ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
+    EXPECT_EQ(DEGetStringIndex(L"angle_by_circle_arc3", 0), 0);
+    EXPECT_EQ(DEGetStringIndex(L"doc_settings", 0), 0);
+    EXPECT_EQ(DEGetStringIndex(L"doc_settings", 1), created);
+    EXPECT_EQ(DEGetStringIndex(L"x", 0), 2189);
+    DETerminate();
+}
+
+} // namespace
+} // namespace de::test

@@ -1,0 +1,447 @@
+#include "engine-fixture.h"
+
+#include <climits>
+
+namespace de::test {
+namespace {
+
+constexpr int kOwner = 7101;
+constexpr int kMember = 7102;
+constexpr int kDrawn = 7103;
+constexpr int kDerivedDrawn = 7104;
+
+class ObjectsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_GT(registerRecordingClass<kOwner>(objectClass, 8), 0);
+        ASSERT_GT(registerRecordingClass<kMember>(objectClass, 8), 0);
+    }
+
+    std::vector<sDEObject*> members(sDEObject* owner, int classId = 0)
+    {
+        CollectedObjects c;
+        int count = DEGetMembersMatchingClass(owner, classId, &c.stream);
+        EXPECT_EQ(count, static_cast<int>(c.objects.size()));
+        return c.objects;
+    }
+};
+
+struct Step {
+    sDEObject* object;
+    int message;
+    void* data;
+    bool operator==(const Step&) const = default;
+};
+
+std::vector<Step> steps()
+{
+    std::vector<Step> s;
+    for (const auto& r : recorder().log)
+        s.push_back({r.object, r.message, r.data});
+    return s;
+}
+
+TEST_F(ObjectsTest, CreatingWithAnOwnerAsksItThenCreatesThenTellsBoth)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    recorder().log.clear();
+
+    int data = 0;
+    sDEObject* m = DECreateObject(kMember, owner, &data);
+    ASSERT_NE(m, nullptr);
+    const auto& log = recorder().log;
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].object, owner);
+    EXPECT_EQ(log[0].message, queryAcceptMember);
+    EXPECT_EQ(log[0].candidateClass, kMember);
+    EXPECT_EQ((Step{log[1].object, log[1].message, log[1].data}), (Step{m, createRep, &data}));
+    EXPECT_EQ((Step{log[2].object, log[2].message, log[2].data}), (Step{owner, memberAdded, m}));
+    EXPECT_EQ((Step{log[3].object, log[3].message, log[3].data}), (Step{m, setOwner, owner}));
+    EXPECT_EQ(log[3].owner, owner);
+    EXPECT_EQ(DEGetOwner(m), owner);
+    EXPECT_EQ(members(owner), std::vector<sDEObject*>{m});
+    DEDestroyObject(owner);
+}
+
+TEST_F(ObjectsTest, ARefusingOwnerGetsNoMember)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    for (int refusal : {0, -1}) {
+        recorder().answers[{kOwner, queryAcceptMember}] = refusal;
+        recorder().log.clear();
+        EXPECT_EQ(DECreateObject(kMember, owner, nullptr), nullptr);
+        ASSERT_EQ(recorder().log.size(), 1u);
+        EXPECT_EQ(recorder().log[0].message, queryAcceptMember);
+        EXPECT_TRUE(members(owner).empty());
+    }
+    DEDestroyObject(owner);
+}
+
+TEST_F(ObjectsTest, AFailedCreateRepLeavesNothingBehind)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    recorder().answers[{kMember, createRep}] = -1;
+    recorder().log.clear();
+    EXPECT_EQ(DECreateObject(kMember, owner, nullptr), nullptr);
+    EXPECT_TRUE(members(owner).empty());
+    EXPECT_TRUE(recorder().sent(memberAdded).empty());
+    EXPECT_TRUE(recorder().sent(setOwner).empty());
+    // What the classes did set up in create_rep before failing they release in destroy_rep.
+    ASSERT_EQ(recorder().sent(destroyRep).size(), 1u);
+    DEDestroyObject(owner);
+}
+
+// A class that makes a member of its own in create_rep and then fails.
+int makesAMemberThenFails(sDEObject* object, int message, void* data)
+{
+    if (message == createRep) {
+        EXPECT_NE(DECreateObject(kMember, object, nullptr), nullptr);
+        return -1;
+    }
+    return DEGetClassMessageProc(objectClass)(object, message, data);
+}
+
+TEST_F(ObjectsTest, AFailedCreateRepTakesTheMembersItMadeWithIt)
+{
+    constexpr int kFailing = 7105;
+    ASSERT_GT(DERegisterClass(kFailing, objectClass, 4, makesAMemberThenFails), 0);
+    recorder().log.clear();
+    EXPECT_EQ(DECreateObject(kFailing, nullptr, nullptr), nullptr);
+    EXPECT_EQ(recorder().sent(destroyRep).size(), 1u);
+}
+
+TEST_F(ObjectsTest, ObjectAcceptsMembersAndPointsTheirAnimationMember)
+{
+    sDEObject* plain = DECreateObject(objectClass, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    sDEObject* m = DECreateObject(kMember, plain, nullptr);
+    EXPECT_NE(m, nullptr);
+
+    ASSERT_GT(registerRecordingClass<kDrawn>(2063, 16), 0);
+    sDEObject* point = DECreateObject(kDrawn, plain, nullptr);
+    ASSERT_NE(point, nullptr);
+    sDEObject* animation = DECreateObject(2002, point, nullptr);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(DEGetOwner(animation), point);
+    EXPECT_EQ(members(point, 2002), std::vector<sDEObject*>{animation});
+    DEDestroyObject(plain);
+}
+
+TEST_F(ObjectsTest, AssignedIdsGoDownBelowEveryIdInUse)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* other = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* a = DECreateObject(kMember, owner, nullptr);
+    sDEObject* b = DECreateObject(kMember, owner, nullptr);
+    sDEObject* c = DECreateObject(kMember, owner, nullptr);
+    sDEObject* d = DECreateObject(kMember, other, nullptr);
+    EXPECT_EQ(DEGetID(a), 0);
+
+    EXPECT_EQ(DEAssignID(a), -1);
+    EXPECT_EQ(DEAssignID(b), -2);
+    EXPECT_EQ(DEAssignID(d), -1);
+    DEAssignSpecificID(b, -10);
+    EXPECT_EQ(DEAssignID(c), -11);
+    EXPECT_EQ(DEGetID(c), -11);
+
+    int key = DEGetStringIndex(L"doc_settings", 1);
+    sDEObject* named = DECreateObject(kMember, owner, nullptr);
+    DEAssignSpecificID(named, key);
+    EXPECT_EQ(DEGetMemberByID(owner, key), named);
+    EXPECT_EQ(DEGetMemberByID(owner, -10), b);
+    EXPECT_EQ(DEGetMemberByID(owner, -11), c);
+    EXPECT_EQ(DEGetMemberByID(other, -1), d);
+    EXPECT_EQ(DEGetMemberByID(owner, -5), nullptr);
+    EXPECT_EQ(DEGetMemberByID(other, key), nullptr);
+    EXPECT_EQ(DEGetMemberByID(owner, 0), nullptr);
+
+    // Ids in use decide, not the ids handed out before.
+    DEDestroyObject(c);
+    DEDestroyObject(b);
+    EXPECT_EQ(DEAssignID(named), -2);
+
+    sDEObject* alone = DECreateObject(kMember, nullptr, nullptr);
+    EXPECT_EQ(DEAssignID(alone), -1);
+    DEDestroyObject(alone);
+    DEDestroyObject(owner);
+    DEDestroyObject(other);
+}
+
+TEST_F(ObjectsTest, NoIdIsLeftBelowTheLowestPossible)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* a = DECreateObject(kMember, owner, nullptr);
+    sDEObject* b = DECreateObject(kMember, owner, nullptr);
+    DEAssignSpecificID(a, INT_MIN);
+    EXPECT_EQ(DEAssignID(b), 0);
+    EXPECT_EQ(DEGetID(b), 0);
+    DEDestroyObject(owner);
+}
+
+TEST_F(ObjectsTest, IdsHandedOutAreNeverInUse)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    const int specific[] = {-3, 7, -4, 0, -1, -20, 5000};
+    std::vector<sDEObject*> all;
+    for (int round = 0; round < 3; ++round)
+        for (int id : specific) {
+            sDEObject* m = DECreateObject(kMember, owner, nullptr);
+            DEAssignSpecificID(m, id);
+            sDEObject* fresh = DECreateObject(kMember, owner, nullptr);
+            int assigned = DEAssignID(fresh);
+            EXPECT_LT(assigned, 0);
+            for (sDEObject* other : members(owner))
+                EXPECT_TRUE(other == fresh || DEGetID(other) != assigned) << assigned;
+        }
+    DEDestroyObject(owner);
+}
+
+// Members go first, the last one first; each member's owner is told while it is intact, and
+// the owner's own destroy_rep comes last.
+TEST_F(ObjectsTest, DestroyingAnOwnerDestroysItsMembersFirst)
+{
+    sDEObject* top = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* owner = DECreateObject(kOwner, top, nullptr);
+    sDEObject* a = DECreateObject(kMember, owner, nullptr);
+    sDEObject* a1 = DECreateObject(kMember, a, nullptr);
+    sDEObject* b = DECreateObject(kMember, owner, nullptr);
+    recorder().log.clear();
+
+    DEDestroyObject(owner);
+    const std::vector<Step> expected = {
+        {top, memberRemoved, owner},
+        {owner, memberRemoved, b},
+        {b, destroyRep, nullptr},
+        {owner, memberRemoved, a},
+        {a, memberRemoved, a1},
+        {a1, destroyRep, nullptr},
+        {a, destroyRep, nullptr},
+        {owner, destroyRep, nullptr},
+    };
+    EXPECT_EQ(steps(), expected);
+    EXPECT_TRUE(members(top).empty());
+
+    recorder().log.clear();
+    DEDestroyObject(top);
+    EXPECT_EQ(steps(), (std::vector<Step>{{top, destroyRep, nullptr}}));
+    DEDestroyObject(nullptr);
+}
+
+TEST_F(ObjectsTest, DeepOwnerChainsAreDestroyed)
+{
+    sDEObject* root = DECreateObject(objectClass, nullptr, nullptr);
+    sDEObject* last = root;
+    for (int depth = 0; depth < 100000 && last; ++depth)
+        last = DECreateObject(objectClass, last, nullptr);
+    ASSERT_NE(last, nullptr);
+    DEDestroyObject(root);
+}
+
+// An owner being destroyed takes no new members, neither while its members go nor in its own
+// destroy_rep.
+int makesMembersWhileGoing(sDEObject* object, int message, void* data)
+{
+    if (message == memberRemoved || message == destroyRep) {
+        EXPECT_EQ(DECreateObject(objectClass, object, nullptr), nullptr);
+        sDEObject* elsewhere = DECreateObject(objectClass, nullptr, nullptr);
+        DESetOwner(elsewhere, object);
+        EXPECT_EQ(DEGetOwner(elsewhere), nullptr);
+        DEDestroyObject(elsewhere);
+    }
+    return DEGetClassMessageProc(objectClass)(object, message, data);
+}
+
+TEST_F(ObjectsTest, AnOwnerBeingDestroyedTakesNoMembers)
+{
+    constexpr int kGoing = 7106;
+    ASSERT_GT(DERegisterClass(kGoing, objectClass, 0, makesMembersWhileGoing), 0);
+    sDEObject* owner = DECreateObject(kGoing, nullptr, nullptr);
+    ASSERT_NE(DECreateObject(kMember, owner, nullptr), nullptr);
+    DEDestroyObject(owner);
+}
+
+// Destroying from within a member_removed handler: the object being destroyed is not destroyed
+// twice, and a sibling destroyed on the way is not visited again.
+int destroysOnRemoval(sDEObject* object, int message, void* data)
+{
+    if (message == memberRemoved) {
+        DEDestroyObject(static_cast<sDEObject*>(data));
+        if (sDEObject* sibling = DEGetMemberByID(object, -1))
+            DEDestroyObject(sibling);
+    }
+    return recordingProc<kOwner>(object, message, data);
+}
+
+TEST_F(ObjectsTest, DestroyingAgainFromAHandlerIsHarmless)
+{
+    constexpr int kDestroying = 7107;
+    ASSERT_GT(DERegisterClass(kDestroying, objectClass, 0, destroysOnRemoval), 0);
+    sDEObject* owner = DECreateObject(kDestroying, nullptr, nullptr);
+    sDEObject* first = DECreateObject(kMember, owner, nullptr);
+    DEAssignSpecificID(first, -1);
+    sDEObject* second = DECreateObject(kMember, owner, nullptr);
+    recorder().log.clear();
+    DEDestroyObject(second);
+    EXPECT_TRUE(members(owner).empty());
+    int destroyed = 0;
+    for (const auto& r : recorder().sent(destroyRep))
+        destroyed += r.object == first || r.object == second;
+    EXPECT_EQ(destroyed, 2);
+    DEDestroyObject(owner);
+}
+
+// An owner that goes as soon as it loses a member, while that member is still being destroyed.
+int goesWithItsMember(sDEObject* object, int message, void* data)
+{
+    int answer = recordingProc<kOwner>(object, message, data);
+    if (message == memberRemoved)
+        DEDestroyObject(object);
+    return answer;
+}
+
+TEST_F(ObjectsTest, AnOwnerMayGoWhileItsMemberIsGoing)
+{
+    constexpr int kLeaving = 7108;
+    ASSERT_GT(DERegisterClass(kLeaving, objectClass, 0, goesWithItsMember), 0);
+    sDEObject* owner = DECreateObject(kLeaving, nullptr, nullptr);
+    sDEObject* m = DECreateObject(kMember, owner, nullptr);
+    recorder().log.clear();
+    DEDestroyObject(m);
+    const std::vector<Step> expected = {
+        {owner, memberRemoved, m},
+        {owner, destroyRep, nullptr},
+        {m, destroyRep, nullptr},
+    };
+    EXPECT_EQ(steps(), expected);
+}
+
+TEST_F(ObjectsTest, MembersMatchingAClassComeInCreationOrder)
+{
+    ASSERT_GT(registerRecordingClass<kDrawn>(2063, 4), 0);
+    ASSERT_GT(registerRecordingClass<kDerivedDrawn>(kDrawn, 4), 0);
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* p = DECreateObject(kDrawn, owner, nullptr);
+    sDEObject* m = DECreateObject(kMember, owner, nullptr);
+    sDEObject* q = DECreateObject(kDerivedDrawn, owner, nullptr);
+    sDEObject* r = DECreateObject(kDrawn, owner, nullptr);
+    sDEObject* inner = DECreateObject(kDrawn, p, nullptr);
+    ASSERT_NE(inner, nullptr);
+
+    EXPECT_EQ(members(owner, 2063), (std::vector<sDEObject*>{p, q, r}));
+    EXPECT_EQ(members(owner, kDrawn), (std::vector<sDEObject*>{p, q, r}));
+    EXPECT_EQ(members(owner, kDerivedDrawn), (std::vector<sDEObject*>{q}));
+    EXPECT_EQ(members(owner, 0), (std::vector<sDEObject*>{p, m, q, r}));
+    EXPECT_EQ(members(owner, objectClass), (std::vector<sDEObject*>{p, m, q, r}));
+    EXPECT_TRUE(members(owner, 7999).empty());
+    EXPECT_TRUE(members(m).empty());
+
+    // Two queries into one collector keep the first query's objects first.
+    CollectedObjects both;
+    EXPECT_EQ(DEGetMembersMatchingClass(owner, kDerivedDrawn, &both.stream), 1);
+    EXPECT_EQ(DEGetMembersMatchingClass(p, 0, &both.stream), 1);
+    EXPECT_EQ(both.objects, (std::vector<sDEObject*>{q, inner}));
+
+    DEDestroyObject(q);
+    EXPECT_EQ(members(owner, 2063), (std::vector<sDEObject*>{p, r}));
+
+    CollectedObjects c;
+    EXPECT_LT(DEGetMembersMatchingClass(nullptr, 0, &c.stream), 0);
+    EXPECT_LT(DEGetMembersMatchingClass(owner, 0, nullptr), 0);
+    DEDestroyObject(owner);
+}
+
+TEST_F(ObjectsTest, MovingAnObjectTellsBothOwnersAndTheObject)
+{
+    sDEObject* from = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* to = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* stays = DECreateObject(kMember, to, nullptr);
+    sDEObject* m = DECreateObject(kMember, from, nullptr);
+    sDEObject* inner = DECreateObject(kMember, m, nullptr);
+    DEAssignSpecificID(m, -7);
+    recorder().log.clear();
+
+    DESetOwner(m, to);
+    std::vector<Step> s = steps();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].object, to);
+    EXPECT_EQ(s[0].message, queryAcceptMember);
+    EXPECT_EQ(recorder().log[0].candidateClass, kMember);
+    const std::vector<Step> rest = {{from, memberRemoved, m}, {to, memberAdded, m}, {m, setOwner, to}};
+    EXPECT_EQ(std::vector<Step>(s.begin() + 1, s.end()), rest);
+    EXPECT_EQ(recorder().log.back().owner, to);
+    EXPECT_EQ(DEGetOwner(m), to);
+    EXPECT_EQ(DEGetID(m), -7);
+    EXPECT_EQ(DEGetMemberByID(to, -7), m);
+    EXPECT_TRUE(members(from).empty());
+    EXPECT_EQ(members(to), (std::vector<sDEObject*>{stays, m}));
+
+    // No owner may end up inside its own member.
+    recorder().log.clear();
+    DESetOwner(m, inner);
+    DESetOwner(m, m);
+    EXPECT_TRUE(recorder().log.empty());
+    EXPECT_EQ(DEGetOwner(m), to);
+
+    recorder().answers[{kOwner, queryAcceptMember}] = 0;
+    DESetOwner(m, from);
+    EXPECT_EQ(DEGetOwner(m), to);
+
+    recorder().log.clear();
+    DESetOwner(m, nullptr);
+    EXPECT_EQ(steps(), (std::vector<Step>{{to, memberRemoved, m}, {m, setOwner, nullptr}}));
+    EXPECT_EQ(DEGetOwner(m), nullptr);
+    EXPECT_EQ(DEGetOwner(inner), m);
+
+    DEDestroyObject(from);
+    DEDestroyObject(to);
+    DEDestroyObject(m);
+}
+
+TEST_F(ObjectsTest, StateBitsChangeOnlyUnderTheirMask)
+{
+    sDEObject* o = DECreateObject(kMember, nullptr, nullptr);
+    EXPECT_EQ(DEGetObjectStateBits(o, -1), 0);
+    struct Case {
+        int mask, value, after;
+    };
+    const Case cases[] = {
+        {1, 1, 0x1},
+        {512, 512, 0x201},
+        {0x100000, -1, 0x100201},
+        {1, 0, 0x100200},
+        {0x300, 0x100, 0x100100},
+        {0, -1, 0x100100},
+    };
+    for (const auto& c : cases) {
+        DESetObjectStateBits(o, c.mask, c.value);
+        EXPECT_EQ(DEGetObjectStateBits(o, -1), c.after) << c.mask;
+    }
+    EXPECT_GT(DECheckObjectStateBits(o, 0x100, 0x100), 0);
+    EXPECT_GT(DECheckObjectStateBits(o, 1, 0), 0);
+    EXPECT_EQ(DECheckObjectStateBits(o, 1, 1), 0);
+    EXPECT_EQ(DEGetObjectStateBits(o, 0x300), 0x100);
+    EXPECT_EQ(DECheckObjectStateBits(nullptr, 1, 0), 0);
+    EXPECT_EQ(DEGetObjectStateBits(nullptr, -1), 0);
+    DEDestroyObject(o);
+}
+
+TEST_F(ObjectsTest, NullObjectsAnswerNothing)
+{
+    EXPECT_EQ(DEGetRep(nullptr, objectClass), nullptr);
+    EXPECT_LT(DEGetClass(nullptr), 0);
+    EXPECT_EQ(DEIsA(nullptr, objectClass), 0);
+    EXPECT_EQ(DEGetOwner(nullptr), nullptr);
+    EXPECT_EQ(DEGetID(nullptr), 0);
+    EXPECT_EQ(DEAssignID(nullptr), 0);
+    EXPECT_EQ(DEGetMemberByID(nullptr, -1), nullptr);
+    DEAssignSpecificID(nullptr, 3);
+    DESetOwner(nullptr, nullptr);
+    DESetObjectStateBits(nullptr, 1, 1);
+    EXPECT_EQ(DECreateObject(7999, nullptr, nullptr), nullptr);
+}
+
+} // namespace
+} // namespace de::test
