@@ -5,6 +5,7 @@
 #include "mk-base.h"
 #include "mk-core.h"
 #include "mk-linear-algebra.h"
+#include "mk-linear-objects.h"
 #include "mk-parameters.h"
 
 #endif

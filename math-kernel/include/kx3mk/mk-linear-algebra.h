@@ -31,5 +31,7 @@ MK_EXPORT int MKGetVectorSumOfTwoVectors2(const sMKVector2* a, const sMKVector2*
 MK_EXPORT int MKGetVectorSumOfTwoVectors3(const sMKVector3* a, const sMKVector3* b, sMKVector3* out);
 MK_EXPORT int MKGetDotProductOfTwoVectors3(const sMKVector3* a, const sMKVector3* b, sMKReal* out);
 MK_EXPORT int MKGetVectorCrossProductOfTwoVectors3(const sMKVector3* a, const sMKVector3* b, sMKVector3* out);
+MK_EXPORT int MKGetVectorByTwoPoints2(const sMKPoint2* a, const sMKPoint2* b, sMKVector2* out);
+MK_EXPORT int MKGetVectorByTwoPoints3(const sMKPoint3* a, const sMKPoint3* b, sMKVector3* out);
 
 #endif

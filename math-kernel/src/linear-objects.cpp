@@ -1,0 +1,106 @@
+// Create, copy and destroy of the point, line and plane kinds. A copy takes every field,
+// derived ones included, so the destination needs no update.
+#include "kx3mk/mk-linear-objects.h"
+
+#include "flat.h"
+#include "line2.h"
+#include "line3.h"
+#include "plane3.h"
+#include "point.h"
+
+using Point1 = mk::LinearSystems::Point1;
+using Point2 = mk::LinearSystems::Point2;
+using Point3 = mk::LinearSystems::Point3;
+using Line2 = mk::LinearSystems::Line2;
+using Line3 = mk::LinearSystems::Line3;
+using Plane3 = mk::LinearSystems::Plane3;
+
+MK_EXPORT sMKPoint1* MKCreatePoint1(void)
+{
+    return mk::flat::create<sMKPoint1, Point1>();
+}
+
+MK_EXPORT sMKPoint2* MKCreatePoint2(void)
+{
+    return mk::flat::create<sMKPoint2, Point2>();
+}
+
+MK_EXPORT sMKPoint3* MKCreatePoint3(void)
+{
+    return mk::flat::create<sMKPoint3, Point3>();
+}
+
+MK_EXPORT sMKLine2* MKCreateLine2(void)
+{
+    return mk::flat::create<sMKLine2, Line2>();
+}
+
+MK_EXPORT sMKLine3* MKCreateLine3(void)
+{
+    return mk::flat::create<sMKLine3, Line3>();
+}
+
+MK_EXPORT sMKPlane3* MKCreatePlane3(void)
+{
+    return mk::flat::create<sMKPlane3, Plane3>();
+}
+
+MK_EXPORT int MKCopyPoint1(const sMKPoint1* source, sMKPoint1* destination)
+{
+    return mk::copyObject<Point1>(source, destination);
+}
+
+MK_EXPORT int MKCopyPoint2(const sMKPoint2* source, sMKPoint2* destination)
+{
+    return mk::copyObject<Point2>(source, destination);
+}
+
+MK_EXPORT int MKCopyPoint3(const sMKPoint3* source, sMKPoint3* destination)
+{
+    return mk::copyObject<Point3>(source, destination);
+}
+
+MK_EXPORT int MKCopyLine2(const sMKLine2* source, sMKLine2* destination)
+{
+    return mk::copyObject<Line2>(source, destination);
+}
+
+MK_EXPORT int MKCopyLine3(const sMKLine3* source, sMKLine3* destination)
+{
+    return mk::copyObject<Line3>(source, destination);
+}
+
+MK_EXPORT int MKCopyPlane3(const sMKPlane3* source, sMKPlane3* destination)
+{
+    return mk::copyObject<Plane3>(source, destination);
+}
+
+MK_EXPORT int MKDestroyPoint1(sMKPoint1* point)
+{
+    return mk::destroyObject<Point1>(point);
+}
+
+MK_EXPORT int MKDestroyPoint2(sMKPoint2* point)
+{
+    return mk::destroyObject<Point2>(point);
+}
+
+MK_EXPORT int MKDestroyPoint3(sMKPoint3* point)
+{
+    return mk::destroyObject<Point3>(point);
+}
+
+MK_EXPORT int MKDestroyLine2(sMKLine2* line)
+{
+    return mk::destroyObject<Line2>(line);
+}
+
+MK_EXPORT int MKDestroyLine3(sMKLine3* line)
+{
+    return mk::destroyObject<Line3>(line);
+}
+
+MK_EXPORT int MKDestroyPlane3(sMKPlane3* plane)
+{
+    return mk::destroyObject<Plane3>(plane);
+}
