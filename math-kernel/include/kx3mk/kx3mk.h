@@ -7,5 +7,6 @@
 #include "mk-linear-algebra.h"
 #include "mk-linear-objects.h"
 #include "mk-parameters.h"
+#include "mk-surface-subsets.h"
 
 #endif
