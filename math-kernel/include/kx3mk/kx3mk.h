@@ -4,9 +4,12 @@
 
 #include "mk-base.h"
 #include "mk-core.h"
+#include "mk-curve-subsets.h"
+#include "mk-graphic-device.h"
 #include "mk-linear-algebra.h"
 #include "mk-linear-objects.h"
 #include "mk-parameters.h"
 #include "mk-surface-subsets.h"
+#include "mk-text.h"
 
 #endif
