@@ -5,6 +5,7 @@
 #include "mk-base.h"
 #include "mk-core.h"
 #include "mk-curve-subsets.h"
+#include "mk-expressions.h"
 #include "mk-graphic-device.h"
 #include "mk-linear-algebra.h"
 #include "mk-linear-objects.h"
