@@ -10,6 +10,16 @@ namespace de {
 // The proc of `object` (1020), where every proc chain ends.
 int objectMessageProc(sDEObject* object, int messageId, void* data);
 
+// What a class with behaviour of its own registers: its proc and the size of its rep.
+struct ClassBehaviour {
+    DEMessageProc proc;
+    std::size_t repBytes;
+};
+
+extern const ClassBehaviour geometricObjectClass;
+extern const ClassBehaviour realClass;
+extern const ClassBehaviour stringClass;
+
 void registerEngineClasses(ClassRegistry& classes);
 
 } // namespace de

@@ -5,6 +5,8 @@
 #include "class-registry.h"
 #include "name-table.h"
 #include "object-graph.h"
+#include "object-set.h"
+#include "task-queue.h"
 
 namespace de {
 
@@ -17,6 +19,8 @@ public:
     ClassRegistry classes;
     // Declared after the classes: objects refer to them and go first.
     ObjectGraph objects;
+    TaskQueue tasks{objects};
+    ObjectSets sets{objects};
 };
 
 // Null while the engine is not running.

@@ -1,15 +1,71 @@
 #include "engine-classes.h"
 
 #include "engine-keys.h"
+#include "links.h"
+#include "object-graph.h"
+
+#include <algorithm>
 
 namespace de {
 
 namespace {
 
-constexpr int copyFrom = 1000;
-constexpr int linkAttributes = 1001;
-constexpr int operate = 1021;
-constexpr int serializeElements = 1025;
+// The relation's input attribute of that id, or null.
+const Attribute* inputOf(sDEObject* relation, int attributeId)
+{
+    const Attribute* a = findAttribute(relation, attributeId);
+    return a && a->link == inputLink ? a : nullptr;
+}
+
+bool sameInputs(sDEObject* a, sDEObject* b)
+{
+    auto inputCount = [](const sDEObject* r) {
+        return std::count_if(r->attributes.begin(), r->attributes.end(),
+                             [](const Attribute& x) { return x.link == inputLink; });
+    };
+    if (inputCount(a) != inputCount(b))
+        return false;
+    return std::all_of(a->attributes.begin(), a->attributes.end(), [&](const Attribute& x) {
+        if (x.link != inputLink)
+            return true;
+        const Attribute* y = inputOf(b, x.id);
+        return y && y->elements == x.elements;
+    });
+}
+
+struct OutputPlace {
+    int attributeId = 0;
+    std::ptrdiff_t index = -1;
+    bool operator==(const OutputPlace&) const = default;
+};
+
+OutputPlace placeAmongOutputs(const sDEObject* relation, const sDEObject* output)
+{
+    for (const Attribute& a : relation->attributes)
+        if (a.link == outputLink)
+            if (auto found = std::find(a.elements.begin(), a.elements.end(), output); found != a.elements.end())
+                return {a.id, found - a.elements.begin()};
+    return {};
+}
+
+// Without knowledge of its own, a relation is equivalent to another of its class when both take
+// the same inputs; two outputs are then the same output when they sit at the same place.
+int areObjectsEquivalent(void* data)
+{
+    auto* pair = static_cast<sDEObject**>(data);
+    if (DEFailsHere(pair != nullptr, __FILE__, __LINE__, "aoe != 0"))
+        return -1;
+    sDEObject* a = pair[0];
+    sDEObject* b = pair[1];
+    if (!a || !b)
+        return 0;
+    sDEObject* ra = DEGetControllingRelation(a);
+    sDEObject* rb = DEGetControllingRelation(b);
+    if (!ra || !rb || ra->cls != rb->cls)
+        return 0;
+    OutputPlace place = placeAmongOutputs(ra, a);
+    return place.index >= 0 && place == placeAmongOutputs(rb, b) && sameInputs(ra, rb) ? 1 : 0;
+}
 
 } // namespace
 
@@ -18,10 +74,10 @@ int objectMessageProc(sDEObject*, int messageId, void* data)
     switch (messageId) {
     case ids::createRep:
     case ids::destroyRep:
-    case copyFrom:
-    case linkAttributes:
-    case operate:
-    case serializeElements:
+    case ids::copyFrom:
+    case ids::linkAttributes:
+    case ids::operate:
+    case ids::serializeElements:
     case ids::queryAcceptMember:
         return 1;
     case ids::queryAttributeArity: {
@@ -31,6 +87,8 @@ int objectMessageProc(sDEObject*, int messageId, void* data)
             return -1;
         return query->count == 1 ? 1 : 0;
     }
+    case ids::areObjectsEquivalent:
+        return areObjectsEquivalent(data);
     default:
         return 0;
     }

@@ -1,11 +1,16 @@
 #include "object-graph.h"
 
 #include "engine-keys.h"
+#include "links.h"
+#include "registered-observers.h"
+#include "task-queue.h"
 
 #include <algorithm>
+#include <iterator>
 
-sDEObject::sDEObject(const de::ClassInfo& c)
+sDEObject::sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber)
     : cls(&c)
+    , serial(serialNumber)
     // At least one byte, so that every class of the chain has a rep address.
     , reps(new std::byte[std::max<std::size_t>(c.blockBytes, 1)]())
 {
@@ -39,7 +44,7 @@ int send(sDEObject* object, int messageId, void* data)
 
 sDEObject* ObjectGraph::allocate(const ClassInfo& c)
 {
-    auto object = std::make_unique<sDEObject>(c);
+    auto object = std::make_unique<sDEObject>(c, nextSerial_++);
     sDEObject* handle = object.get();
     objects_.emplace(handle, std::move(object));
     return handle;
@@ -55,8 +60,9 @@ void ObjectGraph::detach(sDEObject* object)
 {
     if (!object->owner)
         return;
+    // Searched from the end: an owner being destroyed loses its last member first.
     auto& siblings = object->owner->members;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), object));
+    siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), object).base()));
     object->owner = nullptr;
 }
 
@@ -103,9 +109,19 @@ void ObjectGraph::destroy(sDEObject* object)
     }
 }
 
+bool ObjectGraph::isLive(const sDEObject* object, std::uint64_t serial) const
+{
+    auto found = objects_.find(object);
+    return found != objects_.end() && found->second->serial == serial;
+}
+
 void ObjectGraph::finish(sDEObject* object)
 {
+    // What depends on the object or observes it learns of the change while it is still intact.
+    notifyObservers(object);
     send(object, ids::destroyRep, nullptr);
+    forgetLinks(object);
+    forgetRegisteredObservers(object);
     // Members still there are being destroyed by a call further out, which must not find a freed
     // owner.
     while (!object->members.empty())

@@ -1,26 +1,62 @@
 // The engine's objects: each of one class, with the reps of its class chain, an owner, members
-// in creation order, an id in its owner and a word of state bits.
+// in creation order, an id in its owner, a word of state bits, its attributes and the links
+// between objects.
 #ifndef KX3DE_OBJECT_GRAPH_H
 #define KX3DE_OBJECT_GRAPH_H
 
 #include "class-registry.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+namespace de {
+
+enum LinkKind { unlinked = 0, inputLink = 1, outputLink = 3 };
+
+struct Attribute {
+    int id;
+    LinkKind link;
+    std::vector<sDEObject*> elements;
+};
+
+// How many slots of one object's attributes hold another object, by the link of the attribute.
+struct Referral {
+    sDEObject* from;
+    int unlinked = 0;
+    int inputs = 0;
+    int outputs = 0;
+
+    bool empty() const { return unlinked == 0 && inputs == 0 && outputs == 0; }
+};
+
+} // namespace de
+
 struct sDEObject {
-    explicit sDEObject(const de::ClassInfo& c);
+    sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber);
 
     const de::ClassInfo* cls;
+    // Unique over the engine's life: tells a live object from a freed one at the same address,
+    // and orders referrers by creation.
+    std::uint64_t serial;
     sDEObject* owner = nullptr;
     std::vector<sDEObject*> members;
     int id = 0;
     int stateBits = 0;
     // Set once its destruction has begun: it takes no new members and is not destroyed twice.
     bool dying = false;
+    bool operatePending = false;
+    bool linksPending = false;
     std::unique_ptr<std::byte[]> reps;
+    std::vector<de::Attribute> attributes;
+    // The objects whose attributes hold this one, oldest first.
+    std::map<std::uint64_t, de::Referral> referrers;
+    // Links made with DERegisterObserverInSubject, from both ends.
+    std::vector<sDEObject*> observers;
+    std::vector<sDEObject*> subjects;
 };
 
 namespace de {
@@ -44,6 +80,8 @@ public:
     // Moves object to the end of owner's members (or out of any owner when owner is null).
     void setOwner(sDEObject* object, sDEObject* owner);
     std::size_t size() const { return objects_.size(); }
+    // True while the object that had this serial number at this address exists.
+    bool isLive(const sDEObject* object, std::uint64_t serial) const;
 
 private:
     sDEObject* allocate(const ClassInfo& c);
@@ -51,7 +89,14 @@ private:
     void detach(sDEObject* object);
     void finish(sDEObject* object);
 
-    std::unordered_map<sDEObject*, std::unique_ptr<sDEObject>> objects_;
+    std::unordered_map<const sDEObject*, std::unique_ptr<sDEObject>> objects_;
+    std::uint64_t nextSerial_ = 1;
+};
+
+// A reference to an object that survives its destruction: the graph tells whether it still lives.
+struct WeakObject {
+    sDEObject* object;
+    std::uint64_t serial;
 };
 
 // obj's answer to a message, from the proc of its class.

@@ -9,9 +9,16 @@
 
 #include "de/de-math-kernel.h"
 
-#define DE_EXPORT extern "C" __attribute__((visibility("default")))
+#include <string>
+
+/* DE_VISIBLE exports a C++ function of the base library; DE_EXPORT an engine function with C
+   linkage. */
+#define DE_VISIBLE __attribute__((visibility("default")))
+#define DE_EXPORT extern "C" DE_VISIBLE
 
 typedef struct sDEObject sDEObject;
+/* A set of objects; an object leaves every set when it is destroyed. */
+typedef struct sDEObjectSet sDEObjectSet;
 
 /* Answers 1 handled or true, 0 not handled or false, -1 error, or a value. */
 typedef int (*DEMessageProc)(sDEObject* object, int messageId, void* data);
@@ -54,6 +61,95 @@ typedef struct DEQueryAttributeArity {
     int count;
     int attribute;
 } DEQueryAttributeArity;
+
+/* One element of a tree: the element's id, its own text (may be null), the next sibling and the
+   first child. Callers walk and relink these fields themselves. */
+typedef struct sDETreeRep {
+    int id;
+    wchar_t* text;
+    struct sDETreeRep* next;
+    struct sDETreeRep* child;
+} sDETreeRep;
+
+/* A colour, one byte per channel. */
+typedef struct DERGBA {
+    unsigned char r, g, b, a;
+} DERGBA;
+
+/* style: 1 bold, 2 italic, 4 strike-out, 8 underline. */
+typedef struct DEFontInfo {
+    const wchar_t* family;
+    int point;
+    int style;
+} DEFontInfo;
+
+/* Answer of get_graphic_attributes (2040). Senders zero the whole record; mask tells which of the
+   fields after layer the object supplied (2 size, 1 point style, 4 point colour, 16 curve width,
+   8 curve style, 32 curve colour, 256 surface thickness, 128 surface style, 512 surface colours).
+   Bit 1 of flags leaves the object out of the hidden-part pass. */
+typedef struct DEGraphicAttributes {
+    int mode;
+    int mask;
+    int layer;
+    double size;
+    int pointStyle;
+    DERGBA pointColor;
+    double curveWidth;
+    int curveStyle;
+    DERGBA curveColor;
+    double surfaceThickness;
+    int surfaceStyle;
+    DERGBA surfaceColors[8];
+    int surfaceColorCount;
+    DERGBA textColor;
+    DEFontInfo textFont;
+    int flags;
+} DEGraphicAttributes;
+
+/* One pick of a pick vector. implicit[0] is the object made for the pick and implicit[1] the
+   relation that computes it; the later slots keep further objects made on the way. */
+typedef struct DEPickInfo {
+    int kind;
+    double depth;
+    sDEObject* objects[3];
+    sDEObject* implicit[5];
+    int textPickResult;
+    int textPickValue;
+} DEPickInfo;
+
+/* One pointer position's picks, best first, and its picking ray. The caller owns the entries. */
+typedef struct DEPickVector {
+    int n;
+    int nMax;
+    DEPickInfo* entries;
+    bool hasRay;
+    int pointerX, pointerY;
+    double origin[3];
+    double direction[3];
+    double right[3];
+    double up[3];
+} DEPickVector;
+
+/* Data of create_implicit_objects (2015): the pick at index of the pick vector, and the owner of
+   the objects to create. */
+typedef struct DECreateImplicitObjects {
+    DEPickVector* pv;
+    int index;
+    sDEObject* owner;
+} DECreateImplicitObjects;
+
+/* Data of get_text_field (2060): the text of the field name, qualified by prefix, goes to out. */
+typedef struct DEGetTextField {
+    int index;
+    const wchar_t* name;
+    const wchar_t* prefix;
+    int reserved[2];
+    int precision;
+    bool approx;
+    bool flag2;
+    sDEOutStream* out;
+} DEGetTextField;
+typedef DEGetTextField DETextFieldInfo;
 
 constexpr int DE_C_BITMAP = 2007;
 constexpr int DE_C_REF = 2123;
@@ -126,5 +222,122 @@ DE_EXPORT int DEFails(int condition);
    DESetTimeSource replaces the clock (tests drive time with it); null restores the clock. */
 DE_EXPORT double DEGetTimeInMS(void);
 DE_EXPORT void DESetTimeSource(double (*source)(void* data), void* data);
+
+/* Attributes: lists of object references kept by an object under an attribute id. A relation
+   links an attribute as its input (link kind 1: it observes the attribute's objects and is
+   scheduled when they notify) or as its output (link kind 3: it becomes their controlling
+   relation). Links follow the attribute's content. A destroyed object leaves a null slot in every
+   attribute that held it. */
+DE_EXPORT int DESetAttribute(sDEObject* object, int attributeId, int count, sDEObject** objects);
+DE_EXPORT int DEGetAttributeSize(sDEObject* object, int attributeId);
+DE_EXPORT sDEObject* DEGetAttributeElement(sDEObject* object, int attributeId, int index);
+DE_EXPORT int DEClearAttribute(sDEObject* object, int attributeId);
+DE_EXPORT void DELinkInputAttribute(sDEObject* relation, int attributeId);
+DE_EXPORT void DELinkOutputAttribute(sDEObject* relation, int attributeId);
+/* Null for a free object, and while its relation has state bit 4096 (under redefinition). */
+DE_EXPORT sDEObject* DEGetControllingRelation(sDEObject* object);
+DE_EXPORT sDEObject* DEGetRedefinedControllingRelation(sDEObject* object);
+/* Every attribute element, in any object, that refers to from now refers to to; 1 on success. */
+DE_EXPORT int DERedirectAllLinks(sDEObject* from, sDEObject* to);
+
+/* Observers. DENotifyObservers schedules every relation that has the object as input and then
+   sends subject_changed (1019, data: the subject) to every observer registered with
+   DERegisterObserverInSubject. Registered observers are apart from the link kinds: the link
+   queries below answer only inputs (kind 1) and outputs and controlling relations (kind 3). */
+DE_EXPORT int DENotifyObservers(sDEObject* object, int flags);
+DE_EXPORT void DERegisterObserverInSubject(sDEObject* observer, sDEObject* subject, int kind, int flags);
+DE_EXPORT void DEUnregisterObserverInSubject(sDEObject* observer, sDEObject* subject);
+DE_EXPORT void DEUnregisterObserverInAllSubjects(sDEObject* observer);
+/* Subjects of an observer: with kind 1 a relation's inputs, with kind 3 its outputs. Observers of
+   a subject: with kind 1 the relations that take it as input, with kind 3 its controlling
+   relations. Class 0 matches any class. The queries answer the number of objects streamed. */
+DE_EXPORT int DEGetMatchingSubjects(sDEObject* observer, int kind, int classId, sDEObjectStream* stream);
+DE_EXPORT int DEGetMatchingObservers(sDEObject* subject, int kind, int classId, sDEObjectStream* stream);
+DE_EXPORT sDEObject* DEGetFirstMatchingObserver(sDEObject* subject, int kind, int classId);
+DE_EXPORT int DEGetSubjects(sDEObject* observer, int kind, sDEObjectStream* stream);
+DE_EXPORT int DEGetObservers(sDEObject* subject, int kind, sDEObjectStream* stream);
+
+/* Recomputation in task steps. A scheduled object gets operate (1021) in a later DEProcessTasks,
+   after every pending object it depends on and at most once per call; then the engine notifies
+   it, so that what depends on it is scheduled too. DEProcessTasks runs link updates and pending
+   operations until they are done or the budget in milliseconds is used up (a budget of 0 or
+   less runs all that is pending) and answers non-zero while work remains. Relations caught in a
+   cycle of links are not operated; the console says so. */
+DE_EXPORT void DEScheduleOperate(sDEObject* object);
+DE_EXPORT int DEOperateScheduled(sDEObject* object);
+/* 0 while the object or its controlling relation still has to operate. */
+DE_EXPORT int DECheckPrimitiveSynchronized(sDEObject* object, int flags);
+/* The object gets link_attributes (1001) in the next task step. */
+DE_EXPORT void DEScheduleUpdateLinks(sDEObject* object);
+DE_EXPORT void DEScheduleUpdateActivity(sDEObject* object);
+DE_EXPORT void DEUpdatePrimitiveActivity(sDEObject* object);
+DE_EXPORT int DEProcessTasks(double budgetInMS);
+
+/* Object sets keep their objects once each, in insertion order. The inputs of a relation are the
+   objects of its input attributes; the input of any other object is its controlling relation.
+   With an owner, DEExtendSetToInputs adds only objects that lie within it. */
+DE_EXPORT sDEObjectSet* DECreateObjectSet(void);
+DE_EXPORT void DEDestroyObjectSet(sDEObjectSet* set);
+/* 1 when inserted, 0 when already there, below 0 on failure. */
+DE_EXPORT int DEInsertObjectInSet(sDEObjectSet* set, sDEObject* object);
+DE_EXPORT int DEIsObjectInSet(sDEObjectSet* set, sDEObject* object);
+DE_EXPORT int DEGetObjectsInSet(sDEObjectSet* set, sDEObjectStream* stream);
+DE_EXPORT void DEExtendSetToInputs(sDEObjectSet* set, int recursive, sDEObject* owner);
+DE_EXPORT void DEExtendSetToOutputs(sDEObjectSet* set);
+DE_EXPORT void DEExtendSetToRelationOutputs(sDEObjectSet* set);
+
+/* Trees. DEInsertTreeRepChild appends child after the parent's last child; DEDestroyTreeRep frees
+   the element, its children and its following siblings. */
+DE_EXPORT sDETreeRep* DECreateTreeRep(int elementId, const wchar_t* text);
+DE_EXPORT void DEInsertTreeRepChild(sDETreeRep* parent, sDETreeRep* child);
+DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
+
+/* Text parsing. Leading blanks are skipped; end, when given, receives where reading stopped (the
+   start of the text when nothing was read). DEParseInt and DEParseDouble answer 1 when a number
+   was read and 0 otherwise; numbers out of range or not finite are not read. DEParseBool reads
+   "true" or "false" and answers 1, or -1 when there is neither. DEParseWord answers 1 when the
+   text starts with the word, else 0. DESkipSpaces answers the number of blanks skipped.
+   DEParseBitset reads blank-separated names of the table into bits (bit i for names[i]) and
+   answers the number read, or -1 for a name not in the table. Null arguments answer -1. */
+DE_EXPORT int DEParseInt(const wchar_t* text, const wchar_t** end, int* value);
+DE_EXPORT int DEParseDouble(const wchar_t* text, const wchar_t** end, double* value);
+DE_EXPORT int DEParseBool(const wchar_t* text, const wchar_t** end, int* value);
+DE_EXPORT int DEParseWord(const wchar_t* text, const wchar_t** end, const wchar_t* word);
+DE_EXPORT int DESkipSpaces(const wchar_t* text, const wchar_t** end);
+DE_EXPORT int DEParseBitset(const wchar_t* text, const wchar_t** end, int count, const wchar_t* const* names, int* bits);
+
+/* The base library, libkx3de-base. */
+
+/* The object a reference (class 2123, through reference_target 2160) stands for, following
+   references to references; null for a reference without a target. Other objects stand for
+   themselves. */
+DE_EXPORT sDEObject* DEDereference(sDEObject* object);
+/* The outermost owner: the application object. */
+DE_EXPORT sDEObject* DEGetTopOwner(sDEObject* object);
+/* The element at index, dereferenced when dereference is 1; null when absent or, with a class
+   other than 0, not of that class. */
+DE_EXPORT sDEObject* DELookupAttributeElement(sDEObject* object, int attributeId, int index, int dereference, int classId);
+
+namespace de {
+
+/* Appends the text of the first `string` member whose id is the key's, looked up in object and
+   then in each of its owners; true when one was found. */
+DE_VISIBLE bool appendStringValue(sDEObject* object, const wchar_t* key, std::wstring& text);
+/* Appends the text of a `string` object; true when it is one. */
+DE_VISIBLE bool appendStringValue(sDEObject* object, std::wstring& text);
+/* For a relation just made for a pick: records output and relation in the pick's implicit[0] and
+   implicit[1], sends the relation link_attributes and operate, and answers 1 when the output is
+   defined, 0 when not, -1 on failure. */
+DE_VISIBLE int operateAndCheckImplicit(sDEObject* output, sDEObject* relation, DEPickInfo* pick);
+/* The same for a relation with count outputs (at most 4): they go to implicit[0] to
+   implicit[count - 1] of the record's pick and the relation to implicit[count]; 1 when every
+   output is defined. */
+DE_VISIBLE int operateAndCheckImplicitPointSequence(int count, sDEObject** outputs, sDEObject* relation, DECreateImplicitObjects* record);
+/* 1 when a and b are the same output of equivalent constructions: their controlling relations
+   are of one class and the relation of a answers are_objects_equivalent (2003) with {a, b} by
+   1. `object` answers it by comparing the inputs and the places of a and b among the outputs. */
+DE_VISIBLE int areOutputsEqual(sDEObject* a, sDEObject* b);
+
+} // namespace de
 
 #endif

@@ -1,0 +1,131 @@
+#include "barrier.h"
+#include "engine.h"
+#include "links.h"
+#include "registered-observers.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int inputKind = 1;
+constexpr int outputKind = 3;
+
+bool knownKind(int kind)
+{
+    return !DEFailsHere(kind == inputKind || kind == outputKind, __FILE__, __LINE__, "kind == 1 || kind == 3");
+}
+
+// Each object once, in the order of the links, of the class when one is given.
+class Matches {
+public:
+    explicit Matches(int classId)
+        : classId_(classId)
+    {
+    }
+
+    void operator()(sDEObject* object)
+    {
+        if ((classId_ == 0 || object->cls->isA(classId_)) && seen_.insert(object).second)
+            found.push_back(object);
+    }
+
+    std::vector<sDEObject*> found;
+
+private:
+    int classId_;
+    std::unordered_set<const sDEObject*> seen_;
+};
+
+std::vector<sDEObject*> subjects(sDEObject* observer, int kind, int classId)
+{
+    Matches m(classId);
+    de::forEachLinked(observer, kind == inputKind ? de::inputLink : de::outputLink, m);
+    return m.found;
+}
+
+std::vector<sDEObject*> observers(sDEObject* subject, int kind, int classId)
+{
+    Matches m(classId);
+    if (kind == inputKind)
+        de::forEachDependant(subject, m);
+    else
+        de::forEachController(subject, m);
+    return m.found;
+}
+
+int streamed(const std::vector<sDEObject*>& objects, sDEObjectStream* stream)
+{
+    for (sDEObject* o : objects)
+        stream->process(stream->data, o);
+    return static_cast<int>(objects.size());
+}
+
+bool streamable(sDEObject* object, int kind, sDEObjectStream* stream)
+{
+    return object && knownKind(kind) && !DEFailsHere(stream && stream->process, __FILE__, __LINE__, "stream != 0");
+}
+
+} // namespace
+
+DE_EXPORT int DENotifyObservers(sDEObject* object, int)
+{
+    if (!object)
+        return -1;
+    return de::barrier(-1, [&] {
+        de::notifyObservers(object);
+        return 1;
+    });
+}
+
+DE_EXPORT void DERegisterObserverInSubject(sDEObject* observer, sDEObject* subject, int, int)
+{
+    if (observer && subject && !observer->dying && !subject->dying)
+        de::barrier([&] { de::registerObserver(observer, subject); });
+}
+
+DE_EXPORT void DEUnregisterObserverInSubject(sDEObject* observer, sDEObject* subject)
+{
+    if (observer && subject)
+        de::unregisterObserver(observer, subject);
+}
+
+DE_EXPORT void DEUnregisterObserverInAllSubjects(sDEObject* observer)
+{
+    if (observer)
+        de::unregisterObserverEverywhere(observer);
+}
+
+DE_EXPORT int DEGetMatchingSubjects(sDEObject* observer, int kind, int classId, sDEObjectStream* stream)
+{
+    if (!streamable(observer, kind, stream))
+        return -1;
+    return de::barrier(-1, [&] { return streamed(subjects(observer, kind, classId), stream); });
+}
+
+DE_EXPORT int DEGetMatchingObservers(sDEObject* subject, int kind, int classId, sDEObjectStream* stream)
+{
+    if (!streamable(subject, kind, stream))
+        return -1;
+    return de::barrier(-1, [&] { return streamed(observers(subject, kind, classId), stream); });
+}
+
+DE_EXPORT sDEObject* DEGetFirstMatchingObserver(sDEObject* subject, int kind, int classId)
+{
+    if (!subject || !knownKind(kind))
+        return nullptr;
+    return de::barrier<sDEObject*>(nullptr, [&] {
+        auto found = observers(subject, kind, classId);
+        return found.empty() ? nullptr : found.front();
+    });
+}
+
+DE_EXPORT int DEGetSubjects(sDEObject* observer, int kind, sDEObjectStream* stream)
+{
+    return DEGetMatchingSubjects(observer, kind, 0, stream);
+}
+
+DE_EXPORT int DEGetObservers(sDEObject* subject, int kind, sDEObjectStream* stream)
+{
+    return DEGetMatchingObservers(subject, kind, 0, stream);
+}

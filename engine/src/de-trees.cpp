@@ -1,0 +1,51 @@
+#include "barrier.h"
+#include "de/de.h"
+
+#include <cwchar>
+#include <memory>
+
+DE_EXPORT sDETreeRep* DECreateTreeRep(int elementId, const wchar_t* text)
+{
+    return de::barrier<sDETreeRep*>(nullptr, [&] {
+        std::unique_ptr<wchar_t[]> copy;
+        if (text) {
+            std::size_t length = std::wcslen(text);
+            copy.reset(new wchar_t[length + 1]);
+            std::wmemcpy(copy.get(), text, length + 1);
+        }
+        auto* element = new sDETreeRep{elementId, copy.get(), nullptr, nullptr};
+        copy.release();
+        return element;
+    });
+}
+
+DE_EXPORT void DEInsertTreeRepChild(sDETreeRep* parent, sDETreeRep* child)
+{
+    if (!parent || !child || parent == child)
+        return;
+    sDETreeRep** slot = &parent->child;
+    for (; *slot; slot = &(*slot)->next)
+        // Appending a child a second time would close a loop of siblings.
+        if (*slot == child)
+            return;
+    *slot = child;
+}
+
+DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree)
+{
+    // Trees are as deep as documents make them. Lifting each first child above its parent keeps
+    // every element reachable through next links alone, so no stack is needed.
+    sDETreeRep* element = tree;
+    while (element) {
+        if (sDETreeRep* child = element->child) {
+            element->child = child->next;
+            child->next = element;
+            element = child;
+            continue;
+        }
+        sDETreeRep* next = element->next;
+        delete[] element->text;
+        delete element;
+        element = next;
+    }
+}

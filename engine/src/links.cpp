@@ -1,0 +1,104 @@
+#include "links.h"
+
+#include <algorithm>
+
+namespace de {
+
+namespace {
+
+int& slotCount(Referral& referral, LinkKind link)
+{
+    switch (link) {
+    case inputLink:
+        return referral.inputs;
+    case outputLink:
+        return referral.outputs;
+    case unlinked:
+        break;
+    }
+    return referral.unlinked;
+}
+
+void count(sDEObject* element, sDEObject* from, LinkKind link, int delta)
+{
+    if (!element)
+        return;
+    auto [entry, added] = element->referrers.try_emplace(from->serial, Referral{from});
+    slotCount(entry->second, link) += delta;
+    if (entry->second.empty())
+        element->referrers.erase(entry);
+}
+
+void countAll(const Attribute& a, sDEObject* from, int delta)
+{
+    for (sDEObject* element : a.elements)
+        count(element, from, a.link, delta);
+}
+
+Attribute& attributeMadeIfMissing(sDEObject* object, int attributeId)
+{
+    if (Attribute* a = findAttribute(object, attributeId))
+        return *a;
+    return object->attributes.emplace_back(Attribute{attributeId, unlinked, {}});
+}
+
+} // namespace
+
+Attribute* findAttribute(sDEObject* object, int attributeId)
+{
+    auto& all = object->attributes;
+    auto found = std::find_if(all.begin(), all.end(), [attributeId](const Attribute& a) { return a.id == attributeId; });
+    return found == all.end() ? nullptr : &*found;
+}
+
+void setAttribute(sDEObject* object, int attributeId, std::span<sDEObject* const> elements)
+{
+    Attribute& a = attributeMadeIfMissing(object, attributeId);
+    // Copied first: elements may be a view of the attribute itself.
+    std::vector<sDEObject*> replacement(elements.begin(), elements.end());
+    for (sDEObject* element : replacement)
+        count(element, object, a.link, +1);
+    countAll(a, object, -1);
+    a.elements = std::move(replacement);
+}
+
+void linkAttribute(sDEObject* relation, int attributeId, LinkKind link)
+{
+    Attribute& a = attributeMadeIfMissing(relation, attributeId);
+    if (a.link == link)
+        return;
+    countAll(a, relation, -1);
+    a.link = link;
+    countAll(a, relation, +1);
+}
+
+void redirectLinks(sDEObject* from, sDEObject* to)
+{
+    if (from == to)
+        return;
+    std::vector<sDEObject*> holders;
+    for (const auto& [serial, referral] : from->referrers)
+        holders.push_back(referral.from);
+    for (sDEObject* holder : holders)
+        for (Attribute& a : holder->attributes)
+            for (sDEObject*& slot : a.elements)
+                if (slot == from) {
+                    count(to, holder, a.link, +1);
+                    count(from, holder, a.link, -1);
+                    slot = to;
+                }
+}
+
+void forgetLinks(sDEObject* object)
+{
+    for (const Attribute& a : object->attributes)
+        countAll(a, object, -1);
+    object->attributes.clear();
+    // An object may hold itself; its own attributes are gone, so what is left are other holders.
+    for (const auto& [serial, referral] : object->referrers)
+        for (Attribute& a : referral.from->attributes)
+            std::replace(a.elements.begin(), a.elements.end(), object, static_cast<sDEObject*>(nullptr));
+    object->referrers.clear();
+}
+
+} // namespace de

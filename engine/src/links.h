@@ -1,0 +1,72 @@
+// Attributes and the links they carry. Every slot of an attribute is counted in the referrers of
+// the object it holds, under the attribute's link kind, so an object knows at once which
+// relations take it as input and which relations control it, and links always follow content.
+#ifndef KX3DE_LINKS_H
+#define KX3DE_LINKS_H
+
+#include "object-graph.h"
+
+#include <span>
+
+namespace de {
+
+Attribute* findAttribute(sDEObject* object, int attributeId);
+// Replaces the attribute's elements; the attribute keeps its link.
+void setAttribute(sDEObject* object, int attributeId, std::span<sDEObject* const> elements);
+// Makes the attribute, empty when it is new, an input or an output of the relation.
+void linkAttribute(sDEObject* relation, int attributeId, LinkKind link);
+// Every slot that holds from holds to instead.
+void redirectLinks(sDEObject* from, sDEObject* to);
+// For an object about to be freed: the slots that held it become null and its own attributes go.
+void forgetLinks(sDEObject* object);
+
+// The relations that take the object as input, oldest first.
+template <class Visit>
+void forEachDependant(const sDEObject* object, Visit&& visit)
+{
+    for (const auto& [serial, referral] : object->referrers)
+        if (referral.inputs > 0)
+            visit(referral.from);
+}
+
+// The relations that have the object among their outputs, oldest first.
+template <class Visit>
+void forEachController(const sDEObject* object, Visit&& visit)
+{
+    for (const auto& [serial, referral] : object->referrers)
+        if (referral.outputs > 0)
+            visit(referral.from);
+}
+
+// The non-null elements of the object's attributes of one link kind, in attribute and slot order;
+// an object held twice is visited twice.
+template <class Visit>
+void forEachLinked(const sDEObject* object, LinkKind link, Visit&& visit)
+{
+    for (const Attribute& a : object->attributes)
+        if (a.link == link)
+            for (sDEObject* element : a.elements)
+                if (element)
+                    visit(element);
+}
+
+// The object's inputs: the objects of its input attributes, and the relations that control it.
+template <class Visit>
+void forEachInput(const sDEObject* object, Visit&& visit)
+{
+    forEachLinked(object, inputLink, visit);
+    forEachController(object, visit);
+}
+
+// What the object's change reaches directly: the relations that take it as input and, for a
+// relation, its outputs.
+template <class Visit>
+void forEachSuccessor(const sDEObject* object, Visit&& visit)
+{
+    forEachDependant(object, visit);
+    forEachLinked(object, outputLink, visit);
+}
+
+} // namespace de
+
+#endif

@@ -1,0 +1,133 @@
+#include "engine-classes.h"
+
+#include "engine-keys.h"
+#include "object-graph.h"
+
+#include <charconv>
+#include <cmath>
+#include <climits>
+#include <cwchar>
+#include <string>
+
+namespace de {
+
+namespace {
+
+// Status: 0 usable, 1 measured object answered 0 but defined, 2 no value.
+struct RealRep {
+    sMKReal* value;
+    int status;
+    int dimension[3];
+};
+
+constexpr int noValue = 2;
+constexpr int maxPrecision = 17;
+
+// The value with precision decimals, or a marker that callers replace when it is undefined.
+void writeValue(sDEObject* object, const RealRep& rep, const DEGetTextField& field)
+{
+    double value = 0;
+    bool defined = (object->stateBits & 1) && rep.status != noValue && MKGetRealDoubleValue(rep.value, &value) >= 0
+        && std::isfinite(value);
+    if (!defined) {
+        static const wchar_t marker[] = L"undefined_real";
+        field.out->putString(field.out->data, marker, static_cast<int>(std::wcslen(marker)));
+        return;
+    }
+    char digits[400];
+    int precision = field.precision < 0 ? 0 : field.precision > maxPrecision ? maxPrecision : field.precision;
+    auto [stop, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    std::wstring text(digits, error == std::errc() ? stop : digits);
+    field.out->putString(field.out->data, text.data(), static_cast<int>(text.size()));
+}
+
+int realAnswer(RealRep& rep, int messageId, void* data)
+{
+    switch (messageId) {
+    case ids::getKernelHandle:
+        *static_cast<sMKReal**>(data) = rep.value;
+        return 1;
+    case ids::getRealStatus:
+        *static_cast<int*>(data) = rep.status;
+        return 1;
+    case ids::setRealStatus:
+        rep.status = *static_cast<const int*>(data);
+        return 1;
+    case ids::setRealDimension:
+        for (int i = 0; i < 3; ++i)
+            rep.dimension[i] = static_cast<const int*>(data)[i];
+        return 1;
+    case ids::engineMessage2146:
+        if (MKSetRealDoubleValue(*static_cast<const double*>(data), rep.value) < 0)
+            return -1;
+        rep.status = 0;
+        return 1;
+    case ids::getDoubleValue:
+        return MKGetRealDoubleValue(rep.value, static_cast<double*>(data)) < 0 ? -1 : 1;
+    case ids::getIntValue: {
+        double value = 0;
+        if (MKGetRealDoubleValue(rep.value, &value) < 0 || !(std::fabs(value) < INT_MAX))
+            return -1;
+        *static_cast<int*>(data) = static_cast<int>(std::lround(value));
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+bool ownMessage(int messageId)
+{
+    switch (messageId) {
+    case ids::getKernelHandle:
+    case ids::getRealStatus:
+    case ids::setRealStatus:
+    case ids::setRealDimension:
+    case ids::engineMessage2146:
+    case ids::getDoubleValue:
+    case ids::getIntValue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int realMessageProc(sDEObject* object, int messageId, void* data)
+{
+    auto* rep = static_cast<RealRep*>(DEGetRep(object, ids::real));
+    switch (messageId) {
+    case ids::createRep:
+        if (DEFailsHere(rep != nullptr, __FILE__, __LINE__, "rep != 0"))
+            return -1;
+        rep->status = noValue;
+        if (!(rep->value = MKCreateReal()))
+            return -1;
+        break;
+    case ids::destroyRep:
+        if (rep && rep->value)
+            MKDestroyReal(rep->value);
+        break;
+    case ids::getTextField: {
+        auto* field = static_cast<DEGetTextField*>(data);
+        if (DEFailsHere(field && field->out && field->out->putString, __FILE__, __LINE__, "field != 0"))
+            return -1;
+        if (!rep || !field->name || std::wcscmp(field->name, L"x") != 0)
+            break;
+        writeValue(object, *rep, *field);
+        return 1;
+    }
+    default:
+        if (!ownMessage(messageId))
+            break;
+        if (DEFailsHere(rep != nullptr && data != nullptr, __FILE__, __LINE__, "rep != 0 && data != 0"))
+            return -1;
+        return realAnswer(*rep, messageId, data);
+    }
+    return objectMessageProc(object, messageId, data);
+}
+
+} // namespace
+
+const ClassBehaviour realClass{realMessageProc, sizeof(RealRep)};
+
+} // namespace de

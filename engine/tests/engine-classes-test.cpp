@@ -1,0 +1,127 @@
+#include "engine-fixture.h"
+
+#include <cmath>
+#include <string>
+
+namespace de::test {
+namespace {
+
+using EngineClassesTest = EngineTest;
+
+constexpr int realClass = 2121;
+constexpr int defined = 1;
+
+void appendTo(void* data, const wchar_t* text, int length)
+{
+    static_cast<std::wstring*>(data)->append(text, static_cast<std::size_t>(length));
+}
+
+std::wstring textField(sDEObject* object, const wchar_t* name, int precision)
+{
+    std::wstring text;
+    sDEOutStream out{appendTo, &text};
+    DEGetTextField field{};
+    field.name = name;
+    field.precision = precision;
+    field.out = &out;
+    EXPECT_GE(DEProcessMessage(object, 2060, &field), 0);
+    return text;
+}
+
+TEST_F(EngineClassesTest, ARealHoldsAKernelValueAStatusAndADimension)
+{
+    sDEObject* r = DECreateObject(realClass, nullptr, nullptr);
+    ASSERT_NE(r, nullptr);
+    int status = -1;
+    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(status, 2);
+
+    double value = 2.5;
+    EXPECT_EQ(DEProcessMessage(r, 2146, &value), 1);
+    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(status, 0);
+    double read = 0;
+    EXPECT_EQ(DEProcessMessage(r, 2054, &read), 1);
+    EXPECT_EQ(read, 2.5);
+    int rounded = 0;
+    EXPECT_EQ(DEProcessMessage(r, 2042, &rounded), 1);
+    EXPECT_EQ(rounded, 3);
+
+    sMKReal* handle = nullptr;
+    EXPECT_EQ(DEProcessMessage(r, 2049, &handle), 1);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(DEGetMathKernelInstance()->SetRealDoubleValue(-1.25, handle), 0);
+    EXPECT_EQ(DEProcessMessage(r, 2054, &read), 1);
+    EXPECT_EQ(read, -1.25);
+
+    int measured = 1;
+    EXPECT_EQ(DEProcessMessage(r, 2147, &measured), 1);
+    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(status, 1);
+    int dimension[3] = {1, 0, 0};
+    EXPECT_EQ(DEProcessMessage(r, 2148, dimension), 1);
+
+    // The value as text only while the object is defined.
+    EXPECT_NE(textField(r, L"x", 3).find(L"undefined_real"), std::wstring::npos);
+    DESetObjectStateBits(r, defined, defined);
+    EXPECT_EQ(textField(r, L"x", 3), L"-1.250");
+    EXPECT_EQ(textField(r, L"x", 0), L"-1");
+    EXPECT_EQ(textField(r, L"x", 500), L"-1.25000000000000000");
+    EXPECT_EQ(textField(r, L"type", 3), L"");
+
+    double huge = 1e300;
+    EXPECT_EQ(DEProcessMessage(r, 2146, &huge), 1);
+    EXPECT_LT(DEProcessMessage(r, 2042, &rounded), 0);
+    EXPECT_EQ(rounded, 3);
+    EXPECT_LT(DEProcessMessage(r, 2054, nullptr), 0);
+    DEDestroyObject(r);
+}
+
+TEST_F(EngineClassesTest, AStringHoldsItsText)
+{
+    sDEObject* s = DECreateObject(2154, nullptr, nullptr);
+    std::wstring text;
+    EXPECT_TRUE(de::appendStringValue(s, text));
+    EXPECT_EQ(text, L"");
+    EXPECT_EQ(DEProcessMessage(s, 2149, const_cast<wchar_t*>(L"menu \U0001F600")), 1);
+    EXPECT_TRUE(de::appendStringValue(s, text));
+    EXPECT_EQ(text, L"menu \U0001F600");
+    EXPECT_EQ(DEProcessMessage(s, 2149, nullptr), 1);
+    text.clear();
+    EXPECT_TRUE(de::appendStringValue(s, text));
+    EXPECT_EQ(text, L"");
+    DEDestroyObject(s);
+}
+
+TEST_F(EngineClassesTest, DrawnObjectsHaveDefaultAttributesOnTheirLayer)
+{
+    constexpr int kPoint = 7601;
+    ASSERT_GT(DERegisterClass(kPoint, 2063, 8, DEGetClassMessageProc(2063)), 0);
+    int creationWord = 0x9007;
+    sDEObject* p = DECreateObject(kPoint, nullptr, &creationWord);
+    ASSERT_NE(p, nullptr);
+    DEGraphicAttributes attributes{};
+    EXPECT_EQ(DEProcessMessage(p, 2040, &attributes), 1);
+    EXPECT_EQ(attributes.mask, 0);
+    EXPECT_EQ(attributes.layer, 0);
+
+    sDEObject* layer = DECreateObject(realClass, nullptr, nullptr);
+    double number = 4;
+    DEProcessMessage(layer, 2146, &number);
+    DESetAttribute(p, 2064, 1, &layer);
+    EXPECT_EQ(DEProcessMessage(p, 2040, &attributes), 1);
+    EXPECT_EQ(attributes.layer, 4);
+
+    EXPECT_GE(DEProcessMessage(p, 2111, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(p, 2116, nullptr), 0);
+    EXPECT_EQ(DEProcessMessage(p, 2125, nullptr), 0);
+    EXPECT_LT(DEProcessMessage(p, 2040, nullptr), 0);
+    DEDestroyObject(layer);
+    DEDestroyObject(p);
+    sDEObject* plain = DECreateObject(2063, nullptr, nullptr);
+    EXPECT_NE(plain, nullptr);
+    DEDestroyObject(plain);
+}
+
+} // namespace
+} // namespace de::test

@@ -1,0 +1,167 @@
+#include "graph-fixture.h"
+
+namespace de::test {
+namespace {
+
+using LinksTest = ChainTest;
+
+std::vector<sDEObject*> elements(sDEObject* object, int attribute)
+{
+    std::vector<sDEObject*> found;
+    for (int i = 0, n = DEGetAttributeSize(object, attribute); i < n; ++i)
+        found.push_back(DEGetAttributeElement(object, attribute, i));
+    return found;
+}
+
+std::vector<sDEObject*> subjects(sDEObject* observer, int kind, int classId = 0)
+{
+    CollectedObjects c;
+    int count = DEGetMatchingSubjects(observer, kind, classId, &c.stream);
+    EXPECT_EQ(count, static_cast<int>(c.objects.size()));
+    return c.objects;
+}
+
+std::vector<sDEObject*> observers(sDEObject* subject, int kind, int classId = 0)
+{
+    CollectedObjects c;
+    int count = DEGetMatchingObservers(subject, kind, classId, &c.stream);
+    EXPECT_EQ(count, static_cast<int>(c.objects.size()));
+    return c.objects;
+}
+
+TEST_F(LinksTest, AttributesHoldListsThatAreReplacedWhole)
+{
+    sDEObject* list[] = {a, nullptr, c, a};
+    EXPECT_GT(DESetAttribute(document, 7301, 4, list), 0);
+    EXPECT_EQ(elements(document, 7301), (std::vector<sDEObject*>{a, nullptr, c, a}));
+    EXPECT_EQ(DEGetAttributeElement(document, 7301, 4), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(document, 7301, -1), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(document, 7302, 0), nullptr);
+    EXPECT_EQ(DEGetAttributeSize(document, 7302), 0);
+    EXPECT_GT(DESetAttribute(document, 7301, 1, &b), 0);
+    EXPECT_EQ(elements(document, 7301), (std::vector<sDEObject*>{b}));
+    EXPECT_GE(DEClearAttribute(document, 7301), 0);
+    EXPECT_EQ(DEGetAttributeSize(document, 7301), 0);
+
+    console.messages.clear();
+    EXPECT_LT(DESetAttribute(document, 7301, 2, nullptr), 0);
+    EXPECT_LT(DESetAttribute(document, 7301, -1, list), 0);
+    EXPECT_LT(DESetAttribute(document, 0, 1, list), 0);
+    EXPECT_EQ(console.messages.size(), 3u);
+    EXPECT_LT(DESetAttribute(nullptr, 7301, 1, list), 0);
+}
+
+TEST_F(LinksTest, LinkKindsAnswerInputsOutputsAndControllingRelations)
+{
+    EXPECT_EQ(subjects(r1, 1), (std::vector<sDEObject*>{a}));
+    EXPECT_EQ(subjects(r1, 3), (std::vector<sDEObject*>{b}));
+    EXPECT_EQ(observers(a, 1), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(observers(b, 3), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, 0), r1);
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, relationClass), r1);
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, pointClass), nullptr);
+    EXPECT_EQ(DEGetFirstMatchingObserver(a, 3, 0), r0);
+    EXPECT_TRUE(subjects(r1, 1, relationClass).empty());
+    EXPECT_EQ(subjects(r1, 1, 2063), (std::vector<sDEObject*>{a}));
+
+    CollectedObjects all;
+    EXPECT_EQ(DEGetSubjects(r2, 1, &all.stream), 1);
+    EXPECT_EQ(DEGetObservers(b, 1, &all.stream), 1);
+    EXPECT_EQ(all.objects, (std::vector<sDEObject*>{b, r2}));
+    EXPECT_LT(DEGetSubjects(r2, 2, &all.stream), 0);
+    EXPECT_LT(DEGetObservers(b, 1, nullptr), 0);
+}
+
+// A second link_attributes, or an input held twice, still makes one link.
+TEST_F(LinksTest, LinkingAgainAddsNoLink)
+{
+    sDEObject* twice[] = {a, a};
+    DESetAttribute(r1, inObjects, 2, twice);
+    EXPECT_GT(DEProcessMessage(r1, linkAttributes, nullptr), 0);
+    EXPECT_EQ(observers(a, 1), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(subjects(r1, 1), (std::vector<sDEObject*>{a}));
+    DENotifyObservers(a, 1);
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_EQ(operated(), (std::vector<sDEObject*>{r1, r2}));
+}
+
+TEST_F(LinksTest, LinksFollowTheContentOfTheirAttribute)
+{
+    sDEObject* other = point();
+    DESetAttribute(r1, outObject, 1, &other);
+    EXPECT_EQ(DEGetControllingRelation(b), nullptr);
+    EXPECT_EQ(DEGetControllingRelation(other), r1);
+    DESetAttribute(r2, inObjects, 1, &other);
+    DENotifyObservers(b, 1);
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_TRUE(operated().empty());
+    DENotifyObservers(other, 1);
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
+
+    // Linking an attribute the other way moves its links with it.
+    DELinkInputAttribute(r1, outObject);
+    EXPECT_EQ(DEGetControllingRelation(other), nullptr);
+    EXPECT_EQ(observers(other, 1), (std::vector<sDEObject*>{r1, r2}));
+}
+
+TEST_F(LinksTest, ARelationUnderRedefinitionControlsNothing)
+{
+    DESetObjectStateBits(r1, 4096, 4096);
+    EXPECT_EQ(DEGetControllingRelation(b), nullptr);
+    EXPECT_EQ(DEGetRedefinedControllingRelation(b), r1);
+    DESetObjectStateBits(r1, 4096, 0);
+    EXPECT_EQ(DEGetControllingRelation(b), r1);
+    EXPECT_EQ(DEGetRedefinedControllingRelation(b), nullptr);
+}
+
+TEST_F(LinksTest, RedirectingMovesEveryLink)
+{
+    sDEObject* replacement = point();
+    sDEObject* watching = DECreateObject(objectClass, document, nullptr);
+    sDEObject* held[] = {c, b, b};
+    DESetAttribute(watching, 7301, 3, held);
+    EXPECT_EQ(DERedirectAllLinks(b, replacement), 1);
+    EXPECT_EQ(elements(r2, inObjects), (std::vector<sDEObject*>{replacement}));
+    EXPECT_EQ(elements(watching, 7301), (std::vector<sDEObject*>{c, replacement, replacement}));
+    EXPECT_EQ(DEGetControllingRelation(replacement), r1);
+    EXPECT_EQ(DEGetControllingRelation(b), nullptr);
+    EXPECT_TRUE(observers(b, 1).empty());
+    DENotifyObservers(replacement, 1);
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
+    EXPECT_EQ(DERedirectAllLinks(b, b), 1);
+    EXPECT_LT(DERedirectAllLinks(b, nullptr), 0);
+}
+
+TEST_F(LinksTest, ADestroyedObjectLeavesANullSlotInPlace)
+{
+    sDEObject* holder = DECreateObject(objectClass, document, nullptr);
+    sDEObject* held[] = {a, b, c, b};
+    DESetAttribute(holder, 7301, 4, held);
+    DESetAttribute(b, 7302, 1, &holder);
+    DEDestroyObject(b);
+    EXPECT_EQ(elements(holder, 7301), (std::vector<sDEObject*>{a, nullptr, c, nullptr}));
+    EXPECT_EQ(elements(r1, outObject), (std::vector<sDEObject*>{nullptr}));
+    DEDestroyObject(holder);
+    EXPECT_TRUE(observers(a, 1) == std::vector<sDEObject*>{r1});
+}
+
+// An object that holds itself, and owners destroyed with members that hold each other.
+TEST_F(LinksTest, ObjectsHoldingEachOtherGoTogether)
+{
+    sDEObject* group = DECreateObject(objectClass, document, nullptr);
+    sDEObject* x = DECreateObject(relationClass, group, nullptr);
+    sDEObject* y = DECreateObject(pointClass, group, nullptr);
+    sDEObject* both[] = {x, y};
+    DESetAttribute(x, inObjects, 2, both);
+    DESetAttribute(y, 7301, 2, both);
+    DESetAttribute(r2, inObjects, 2, both);
+    DEProcessMessage(x, linkAttributes, nullptr);
+    DEDestroyObject(group);
+    EXPECT_EQ(elements(r2, inObjects), (std::vector<sDEObject*>{nullptr, nullptr}));
+    EXPECT_EQ(DEProcessTasks(0), 0);
+}
+
+} // namespace
+} // namespace de::test

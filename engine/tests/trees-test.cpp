@@ -1,0 +1,63 @@
+#include "de/de.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace de::test {
+namespace {
+
+std::vector<int> childIds(const sDETreeRep* parent)
+{
+    std::vector<int> ids;
+    for (const sDETreeRep* c = parent->child; c; c = c->next)
+        ids.push_back(c->id);
+    return ids;
+}
+
+TEST(Trees, ElementsKeepTheirOwnTextAndChildrenInOrder)
+{
+    std::wstring text = L"value";
+    sDETreeRep* root = DECreateTreeRep(1020, nullptr);
+    sDETreeRep* first = DECreateTreeRep(2188, text.c_str());
+    text = L"changed";
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text, nullptr);
+    EXPECT_STREQ(first->text, L"value");
+    DEInsertTreeRepChild(root, first);
+    DEInsertTreeRepChild(root, DECreateTreeRep(2189, L""));
+    DEInsertTreeRepChild(first, DECreateTreeRep(2190, L"y"));
+    EXPECT_EQ(childIds(root), (std::vector<int>{2188, 2189}));
+    EXPECT_EQ(childIds(first), (std::vector<int>{2190}));
+
+    // Inserting a child again, or an element into itself, would close a loop.
+    DEInsertTreeRepChild(root, first);
+    DEInsertTreeRepChild(root, root);
+    DEInsertTreeRepChild(root, nullptr);
+    EXPECT_EQ(childIds(root), (std::vector<int>{2188, 2189}));
+
+    // A single child is unlinked by its caller before it is destroyed.
+    sDETreeRep* second = first->next;
+    first->next = nullptr;
+    DEDestroyTreeRep(second);
+    EXPECT_EQ(childIds(root), (std::vector<int>{2188}));
+    DEDestroyTreeRep(root);
+    DEDestroyTreeRep(nullptr);
+}
+
+TEST(Trees, DeepAndWideTreesAreDestroyed)
+{
+    sDETreeRep* deep = DECreateTreeRep(1, nullptr);
+    sDETreeRep* last = deep;
+    for (int i = 0; i < 1000000; ++i) {
+        sDETreeRep* child = DECreateTreeRep(i, L"x");
+        last->child = child;
+        last->next = DECreateTreeRep(-i, nullptr);
+        last = child;
+    }
+    DEDestroyTreeRep(deep);
+}
+
+} // namespace
+} // namespace de::test
