@@ -12,5 +12,6 @@
 #include "mk-parameters.h"
 #include "mk-surface-subsets.h"
 #include "mk-text.h"
+#include "mk-transformations.h"
 
 #endif
