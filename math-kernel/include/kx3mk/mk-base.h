@@ -49,4 +49,10 @@ MK_HANDLE_KIND(NetFoldingContext3)
 MK_HANDLE_KIND(Expression)
 #undef MK_HANDLE_KIND
 
+/* The Schläfli symbol {p/q} of a regular or star polygon. */
+typedef struct MKRegularPolygonSymbol {
+    int p;
+    int q;
+} MKRegularPolygonSymbol;
+
 #endif
