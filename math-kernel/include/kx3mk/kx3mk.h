@@ -10,7 +10,10 @@
 #include "mk-linear-algebra.h"
 #include "mk-linear-objects.h"
 #include "mk-parameters.h"
+#include "mk-plane-subsets.h"
+#include "mk-sublines.h"
 #include "mk-surface-subsets.h"
+#include "mk-text-forms.h"
 #include "mk-text.h"
 #include "mk-transformations.h"
 
