@@ -115,6 +115,10 @@ struct PlaneSubsetsT {
     static bool emptyOuterFaces(PolygonalSurfaceSubset& subset, int precision);
     // P0 = (e1, 0), P1 = (e2, 0), P2 = (c, 1), updated from the points.
     static bool writeFramePlane(const R* c, const R* e1, const R* e2, Plane3& plane, int precision);
+    // The regular polygon with centre c and first vertex v in the plane of unit normal n, framed
+    // by e1 from c towards v and e2 = n × e1; 0 when v is the centre.
+    static int regularPolygonInFrame(const MKRegularPolygonSymbol* symbol, const R* c, const R* v, const R* n,
+                                     Plane3& out, PolygonalSurfaceSubset& subset, int precision);
     // Room for n vertex records, none in use.
     static void reserveVertexRecords(PolygonalSurfaceSubset& subset, int n);
     // The polygon side from a to b as a region border with the id of a; both ends become polygon

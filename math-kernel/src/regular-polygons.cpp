@@ -111,19 +111,7 @@ int PlaneSubsetsT<R>::regularPolygonOnPlaneByCenterAndPoint(const MKRegularPolyg
     R C[4], V[4];
     if (!BLA::normalize(3, n, 1, precision) || !affinePoint(centre, C, precision) || !affinePoint(vertex, V, precision))
         return 0;
-    R e1[3] = {V[0] - C[0], V[1] - C[1], V[2] - C[2]};
-    const R r = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    if (Traits::isZero(r, precision))
-        return 0;
-    for (R& x : e1)
-        x /= r;
-    R e2[3];
-    BLA::cross3(n, 1, e1, 1, e2, 1);
-    MKSubplaneTypes type = kMKSubplaneFull;
-    if (!writeFramePlane(C, e1, e2, out, precision)
-        || !getRegularPolygonTriangulation(symbol, r, subset, type, precision))
-        return 0;
-    return type;
+    return regularPolygonInFrame(symbol, C, V, n, out, subset, precision);
 }
 
 template <class R>
@@ -157,20 +145,26 @@ int PlaneSubsetsT<R>::regularPolygonByAxisAndPoint(const MKRegularPolygonSymbol*
     if (!BLA::hnormalize(4, Q, 1, precision))
         return 0;
     const R along = (direction[0] * (V[0] - Q[0]) + direction[1] * (V[1] - Q[1]) + direction[2] * (V[2] - Q[2]));
-    R C[3], e1[3];
-    for (int i = 0; i < 3; ++i) {
+    R C[3];
+    for (int i = 0; i < 3; ++i)
         C[i] = Q[i] + along * direction[i];
-        e1[i] = V[i] - C[i];
-    }
+    return regularPolygonInFrame(symbol, C, V, direction, out, subset, precision);
+}
+
+template <class R>
+int PlaneSubsetsT<R>::regularPolygonInFrame(const MKRegularPolygonSymbol* symbol, const R* c, const R* v, const R* n,
+                                            Plane3& out, PolygonalSurfaceSubset& subset, int precision)
+{
+    R e1[3] = {v[0] - c[0], v[1] - c[1], v[2] - c[2]};
     const R r = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
     if (Traits::isZero(r, precision))
         return 0;
     for (R& x : e1)
         x /= r;
     R e2[3];
-    BLA::cross3(direction, 1, e1, 1, e2, 1);
+    BasicLinearAlgebraT<R>::cross3(n, 1, e1, 1, e2, 1);
     MKSubplaneTypes type = kMKSubplaneFull;
-    if (!writeFramePlane(C, e1, e2, out, precision)
+    if (!writeFramePlane(c, e1, e2, out, precision)
         || !getRegularPolygonTriangulation(symbol, r, subset, type, precision))
         return 0;
     return type;

@@ -44,6 +44,7 @@ inline Point3 point3(double x, double y, double z, double w)
     return point;
 }
 
+inline std::array<double, 3> coordinates(const Point2& point) { return {point.x, point.y, point.w}; }
 inline std::array<double, 4> coordinates(const Point3& point) { return {point.x, point.y, point.z, point.w}; }
 
 // The line from A to B, as a construction leaves it.

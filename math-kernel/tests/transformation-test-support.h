@@ -9,29 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "basic-linear-algebra.h"
-#include "line2.h"
-#include "line3.h"
-#include "plane3.h"
-#include "point.h"
+#include "linear-test-support.h"
 #include "projective-transformation.h"
 #include "scalar.h"
 
 namespace transformation_test {
 
+using namespace linear_test;
 using PT = mk::ProjectiveTransformations;
-using LS = mk::LinearSystems;
 using Transfo2 = PT::ProjectiveTransformation2;
 using Transfo3 = PT::ProjectiveTransformation3;
-using Point2 = LS::Point2;
-using Point3 = LS::Point3;
-using Line2 = LS::Line2;
-using Line3 = LS::Line3;
-using Plane3 = LS::Plane3;
 using Vector2 = mk::LinearAlgebra::Vector2;
 using Vector3 = mk::LinearAlgebra::Vector3;
-
-constexpr int p = mk::Epsilon;
-constexpr double kTolerance = 1e-9;
 
 // The handle of a value the test owns; the kernel reads const sources through const handles.
 template <class Handle>
@@ -40,34 +29,8 @@ Handle* handle(const mk::Object& value)
     return mk::toHandle<Handle>(const_cast<mk::Object*>(&value));
 }
 
-inline Point2 makePoint(double x, double y, double w)
-{
-    Point2 point;
-    point.x = x;
-    point.y = y;
-    point.w = w;
-    return point;
-}
-
-inline Point3 makePoint(double x, double y, double z, double w)
-{
-    Point3 point;
-    point.x = x;
-    point.y = y;
-    point.z = z;
-    point.w = w;
-    return point;
-}
-
-inline std::array<double, 3> coordinates(const Point2& point)
-{
-    return {point.x, point.y, point.w};
-}
-
-inline std::array<double, 4> coordinates(const Point3& point)
-{
-    return {point.x, point.y, point.z, point.w};
-}
+inline Point2 makePoint(double x, double y, double w) { return point2(x, y, w); }
+inline Point3 makePoint(double x, double y, double z, double w) { return point3(x, y, z, w); }
 
 inline mk::Real makeReal(double value)
 {
@@ -89,17 +52,7 @@ inline Line2 lineThrough(const Point2& a, const Point2& b)
     return line;
 }
 
-inline Line3 lineThrough(const Point3& a, const Point3& b)
-{
-    Line3 line;
-    const auto pa = coordinates(a), pb = coordinates(b);
-    for (int i = 0; i < 4; ++i) {
-        line.points[0][i] = pa[i];
-        line.points[1][i] = pb[i];
-    }
-    EXPECT_TRUE(line.update(LS::kUpdateFromPoints, p));
-    return line;
-}
+inline Line3 lineThrough(const Point3& a, const Point3& b) { return line3(a, b); }
 
 // The line with the given Plücker coordinates (direction first), as the text reader makes it.
 inline Line3 lineWithPlucker(std::array<double, 6> plucker)
