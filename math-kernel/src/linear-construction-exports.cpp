@@ -207,12 +207,12 @@ MK_EXPORT int MKGetPlaneByTwoCoplanarLines3(const sMKLine3* a, const sMKLine3* b
     });
 }
 
-// The routine bisects the angle at its middle point; here the vertex comes first.
-MK_EXPORT int MKGetBisectorPlaneByThreePoints3(const sMKPoint3* vertex, const sMKPoint3* b, const sMKPoint3* c,
+// The angle a-b-c, with its vertex at b, as the constructions that call this pass their points.
+MK_EXPORT int MKGetBisectorPlaneByThreePoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c,
                                                sMKPlane3* out)
 {
     return mk::flat::truth([&] {
-        return LS::planeBisectorByThreePoints(*mk_ccast<Point3>(b), *mk_ccast<Point3>(vertex), *mk_ccast<Point3>(c),
+        return LS::planeBisectorByThreePoints(*mk_ccast<Point3>(a), *mk_ccast<Point3>(b), *mk_ccast<Point3>(c),
                                               *mk_cast<Plane3>(out), mk::Epsilon);
     });
 }

@@ -446,7 +446,7 @@ TEST_F(LinearInterface, NullHandlesAnswerMinusOne)
         {"point by line and plane", [&] { return MKGetPointByLineAndPlane3(nullptr, l.get(), out3.get()); }},
         {"coplanar point", [&] { return MKGetPointByTwoCoplanarLines3(l.get(), m.get(), nullptr); }},
         {"coplanar plane", [&] { return MKGetPlaneByTwoCoplanarLines3(l.get(), m.get(), nullptr); }},
-        {"bisector", [&] { return MKGetBisectorPlaneByThreePoints3(nullptr, b.get(), c.get(), nullptr); }},
+        {"bisector", [&] { return MKGetBisectorPlaneByThreePoints3(a.get(), nullptr, c.get(), nullptr); }},
         {"equal", [&] { return MKArePointsEqual3(a.get(), nullptr); }},
         {"on plane", [&] { return MKIsPointOnPlane3(a.get(), nullptr); }},
         {"coplanar", [&] { return MKAreLinesCoplanar3(nullptr, m.get()); }},
@@ -494,8 +494,8 @@ TEST_F(LinearInterface, ConstructionsTakeTheirArgumentsInTheirOwnOrder)
     EXPECT_EQ(MKIsPointOnPlane3(point3(5, 7, 0).get(), plane.get()), 1);
     EXPECT_EQ(MKIsPointOnPlane3(point3(0, 0, 1).get(), plane.get()), 0);
 
-    // The bisector halves the angle at the first point.
-    ASSERT_EQ(MKGetBisectorPlaneByThreePoints3(point3(0, 0, 0).get(), point3(2, 0, 0).get(), point3(0, 3, 0).get(),
+    // The bisector halves the angle a-b-c at its middle point.
+    ASSERT_EQ(MKGetBisectorPlaneByThreePoints3(point3(2, 0, 0).get(), point3(0, 0, 0).get(), point3(0, 3, 0).get(),
                                                plane.get()),
               1);
     for (const auto& on : {point3(0, 0, 0), point3(1, 1, 0), point3(0, 0, 1)})

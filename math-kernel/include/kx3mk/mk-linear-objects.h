@@ -99,7 +99,7 @@ MK_EXPORT int MKGetPlaneByThreePoints3(const sMKPoint3* a, const sMKPoint3* b, c
 MK_EXPORT int MKGetPlaneByLineAndPoint3(const sMKPoint3* point, const sMKLine3* line, sMKPlane3* out);
 MK_EXPORT int MKGetPlanePerpendicularToLineByPoint3(const sMKLine3* line, const sMKPoint3* point, sMKPlane3* out);
 MK_EXPORT int MKGetPlaneByTwoCoplanarLines3(const sMKLine3* a, const sMKLine3* b, sMKPlane3* out);
-MK_EXPORT int MKGetBisectorPlaneByThreePoints3(const sMKPoint3* vertex, const sMKPoint3* b, const sMKPoint3* c, sMKPlane3* out);
+MK_EXPORT int MKGetBisectorPlaneByThreePoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, sMKPlane3* out);
 
 /* Predicates: 1 true, 0 false. */
 MK_EXPORT int MKArePointsEqual1(const sMKPoint1* a, const sMKPoint1* b);
