@@ -66,17 +66,39 @@ bool LinearSystemsT<R>::Line3::update(int mask, int precision)
 }
 
 template <class R>
-void LinearSystemsT<R>::Line3::setPointsFromPlucker(int precision)
+void LinearSystemsT<R>::dualMatrixRows(const R* plucker, R (&rows)[4][4])
 {
     const R* d = plucker;
     const R* m = plucker + 3;
-    // The rows of the dual matrix: points of the line, and each a plane through it.
-    const R candidates[4][4] = {
+    const R dual[4][4] = {
         {R(0), m[2], -m[1], -d[0]},
         {-m[2], R(0), m[0], -d[1]},
         {m[1], -m[0], R(0), -d[2]},
         {d[0], d[1], d[2], R(0)},
     };
+    for (int i = 0; i < 4; ++i)
+        BasicLinearAlgebraT<R>::copy(4, dual[i], 1, rows[i], 1);
+}
+
+template <class R>
+bool LinearSystemsT<R>::axisFrame(const Line3& axis, R* direction, R* point, int precision)
+{
+    BasicLinearAlgebraT<R>::copy(3, axis.plucker, 1, direction, 1);
+    if (!BasicLinearAlgebraT<R>::normalize(3, direction, 1, precision))
+        return false;
+    R rows[4][4];
+    dualMatrixRows(axis.plucker, rows);
+    BasicLinearAlgebraT<R>::copy(4, rows[largestMagnitude(3, direction)], 1, point, 1);
+    return BasicLinearAlgebraT<R>::hnormalize(4, point, 1, precision);
+}
+
+template <class R>
+void LinearSystemsT<R>::Line3::setPointsFromPlucker(int precision)
+{
+    const R* d = plucker;
+    const R* m = plucker + 3;
+    R candidates[4][4];
+    dualMatrixRows(plucker, candidates);
     R norms[4];
     for (int i = 0; i < 4; ++i)
         norms[i] = std::sqrt(candidates[i][0] * candidates[i][0] + candidates[i][1] * candidates[i][1] +

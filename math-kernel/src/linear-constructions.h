@@ -474,15 +474,10 @@ bool LinearSystemsT<R>::planeByTwoCoplanarLines(const Line3& first, const Line3&
                                                 int precision)
 {
     const R* d = first.plucker;
-    const R* m = first.plucker + 3;
     const R* d2 = second.plucker;
     const R* m2 = second.plucker + 3;
-    const R candidates[4][4] = {
-        {R(0), m[2], -m[1], -d[0]},
-        {-m[2], R(0), m[0], -d[1]},
-        {m[1], -m[0], R(0), -d[2]},
-        {d[0], d[1], d[2], R(0)},
-    };
+    R candidates[4][4];
+    dualMatrixRows(first.plucker, candidates);
     R points[3][4];
     BasicLinearAlgebraT<R>::copy(8, second.points[0], 1, points[0], 1);
     R bestNorm = R(0);

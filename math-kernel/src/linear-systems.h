@@ -164,6 +164,14 @@ struct LinearSystemsT {
                                               R const& hi, CurveClipper& clipper, int slab, int edge0, int edge1,
                                               int precision);
 
+    // The rows of a space line's dual matrix, each a point of the line and a plane through it:
+    // rows 0 to 2 lie in the coordinate planes x = 0, y = 0, z = 0, row 3 is the point at
+    // infinity (d, 0).
+    static void dualMatrixRows(const R* plucker, R (&rows)[4][4]);
+    // The unit direction of a finite line and its point in the coordinate plane across the
+    // strongest direction component, weight 1; false for a line at infinity.
+    static bool axisFrame(const Line3& axis, R* direction, R* point, int precision);
+
 private:
     // Whether the n-vectors p and q are proportional: the mean of |p_i·q_j − p_j·q_i| over the
     // pairs i < j is zero at the precision.

@@ -101,9 +101,6 @@ private:
     static bool translationByTwoPoints(int n, const R* from, const R* to, R* matrix, int precision);
     static bool dilationByCenterAndFactor(int n, const R* center, R factor, R* matrix, int precision);
 
-    // The unit direction of the axis and an affine point of it; false when either cannot be
-    // formed.
-    static bool axisFrame(const Line3& axis, R* direction, R* point, int precision);
     // block (3 × 3) := cos·I + (1 − cos)·u·uᵀ + sin·[u]×.
     static void rotationBlock(const R* u, R cos, R sin, R* block);
     // matrix := [[block, p − block·p], [0, 1]], the map that fixes the point p.

@@ -119,30 +119,13 @@ int PlaneSubsetsT<R>::regularPolygonByAxisAndPoint(const MKRegularPolygonSymbol*
                                                    const Point3& vertex, Plane3& out, PolygonalSurfaceSubset& subset,
                                                    int precision)
 {
-    using BLA = BasicLinearAlgebraT<R>;
     if (!isValidSymbol(symbol))
         return 0;
     R V[4];
     if (!affinePoint(vertex, V, precision))
         return 0;
-    const R* d = axis.plucker;
-    const R* m = axis.plucker + 3;
-    R direction[3] = {d[0], d[1], d[2]};
-    if (!BLA::normalize(3, direction, 1, precision))
-        return 0;
-    // A point of the axis in the coordinate plane across its strongest direction.
-    int k = 0;
-    for (int i = 1; i < 3; ++i)
-        if (std::fabs(d[i]) > std::fabs(d[k]))
-            k = i;
-    const R candidates[3][4] = {
-        {R(0), m[2], -m[1], -d[0]},
-        {-m[2], R(0), m[0], -d[1]},
-        {m[1], -m[0], R(0), -d[2]},
-    };
-    R Q[4];
-    BLA::copy(4, candidates[k], 1, Q, 1);
-    if (!BLA::hnormalize(4, Q, 1, precision))
+    R direction[3], Q[4];
+    if (!LinearSystemsT<R>::axisFrame(axis, direction, Q, precision))
         return 0;
     const R along = (direction[0] * (V[0] - Q[0]) + direction[1] * (V[1] - Q[1]) + direction[2] * (V[2] - Q[2]));
     R C[3];

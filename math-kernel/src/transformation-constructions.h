@@ -138,29 +138,6 @@ bool ProjectiveTransformationsT<R>::planeReflectionByPlane(const Plane3& plane, 
     return true;
 }
 
-// The axis point is the row of the line's dual matrix that the dominant direction component
-// keeps away from zero.
-template <class R>
-bool ProjectiveTransformationsT<R>::axisFrame(const Line3& axis, R* direction, R* point, int precision)
-{
-    const R* d = axis.plucker;
-    const R* m = axis.plucker + 3;
-    BLA::copy(3, d, 1, direction, 1);
-    if (!BLA::normalize(3, direction, 1, precision))
-        return false;
-    int k = 0;
-    for (int i = 1; i < 3; ++i)
-        if (std::fabs(direction[i]) > std::fabs(direction[k]))
-            k = i;
-    const R candidates[3][4] = {
-        {R(0), m[2], -m[1], -d[0]},
-        {-m[2], R(0), m[0], -d[1]},
-        {m[1], -m[0], R(0), -d[2]},
-    };
-    BLA::copy(4, candidates[k], 1, point, 1);
-    return BLA::hnormalize(4, point, 1, precision);
-}
-
 template <class R>
 void ProjectiveTransformationsT<R>::rotationBlock(const R* u, R cos, R sin, R* block)
 {
@@ -191,7 +168,7 @@ bool ProjectiveTransformationsT<R>::lineReflectionByAxis(const Line3& axis, Proj
                                                          int precision)
 {
     R u[3], p[4], block[9];
-    if (!axisFrame(axis, u, p, precision))
+    if (!LinearSystemsT<R>::axisFrame(axis, u, p, precision))
         return false;
     rotationBlock(u, R(-1), R(0), block);
     setAffineMap(block, p, out.matrix);
@@ -203,7 +180,7 @@ bool ProjectiveTransformationsT<R>::rotationByAxisAndAngle(const Line3& axis, R 
                                                            int precision)
 {
     R u[3], p[4], block[9];
-    if (!axisFrame(axis, u, p, precision))
+    if (!LinearSystemsT<R>::axisFrame(axis, u, p, precision))
         return false;
     const R theta = angle * Traits::DEG_TO_RAD;
     rotationBlock(u, std::cos(theta), std::sin(theta), block);
@@ -216,7 +193,7 @@ bool ProjectiveTransformationsT<R>::rotationByAxisAndPoints(const Line3& axis, c
                                                             ProjectiveTransformation3& out, int precision)
 {
     R u[3], p[4];
-    if (!axisFrame(axis, u, p, precision))
+    if (!LinearSystemsT<R>::axisFrame(axis, u, p, precision))
         return false;
     R a[4], b[4];
     coordinates(from, a);
