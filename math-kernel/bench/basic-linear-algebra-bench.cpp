@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "basic-linear-algebra.h"
+#include "algebra/basic-linear-algebra.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kernel-text.h"
+#include "text/kernel-text.h"
 
 namespace {
 

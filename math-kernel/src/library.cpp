@@ -1,9 +1,7 @@
-// Start and stop of the kernel and its only global state.
 #include "library.h"
 
-#include "kx3mk/mk-core.h"
-#include "real-approximation.h"
-#include "topology.h"
+#include "core/real-approximation.h"
+#include "curves/topology.h"
 
 namespace mk {
 
@@ -15,8 +13,6 @@ PlaneTopology* gPlaneTopology = nullptr;
 QuadricTopology* gQuadricTopology = nullptr;
 
 namespace {
-
-constexpr int kBuildNumber = 318;
 
 // A topology whose construction fails frees what it had allocated; the ones already built stay
 // for the next start.
@@ -36,36 +32,28 @@ void release(T*& global)
 
 } // namespace
 
-} // namespace mk
-
-MK_EXPORT int MKInitLibraryInternal(void* console)
+bool startLibrary(void* console) noexcept
 {
-    if (!console)
-        return -1;
     try {
-        mk::pConsole = console;
-        mk::initRealApproxTable();
-        mk::buildOnce(mk::gLineTopology);
-        mk::buildOnce(mk::gConicTopology);
-        mk::buildOnce(mk::gPlaneTopology);
-        mk::buildOnce(mk::gQuadricTopology);
-        return 1;
+        pConsole = console;
+        initRealApproxTable();
+        buildOnce(gLineTopology);
+        buildOnce(gConicTopology);
+        buildOnce(gPlaneTopology);
+        buildOnce(gQuadricTopology);
+        return true;
     } catch (...) {
-        return -1;
+        return false;
     }
 }
 
-MK_EXPORT int MKFreeLibraryInternal(void)
+void stopLibrary() noexcept
 {
-    mk::release(mk::gLineTopology);
-    mk::release(mk::gConicTopology);
-    mk::release(mk::gPlaneTopology);
-    mk::release(mk::gQuadricTopology);
-    mk::freeRealApproxTable();
-    return 1;
+    release(gLineTopology);
+    release(gConicTopology);
+    release(gPlaneTopology);
+    release(gQuadricTopology);
+    freeRealApproxTable();
 }
 
-MK_EXPORT int MKGetLibraryVersion(void)
-{
-    return mk::kBuildNumber;
-}
+} // namespace mk

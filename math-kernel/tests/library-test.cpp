@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/real-approximation.h"
+#include "curves/topology.h"
 #include "kx3mk/mk-core.h"
 #include "library.h"
-#include "real-approximation.h"
-#include "topology.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <benchmark/benchmark.h>
 
-#include "real-traits.h"
-#include "triangulation.h"
+#include "core/real-traits.h"
+#include "triangulation/triangulation.h"
 
 namespace {
 

@@ -1,0 +1,100 @@
+#include "algebra/linear-algebra.h"
+#include "core/flat.h"
+#include "core/real-traits.h"
+#include "kx3mk/mk-text.h"
+#include "text/kernel-text.h"
+
+using mk::KernelText;
+using mk::mk_cast;
+using mk::mk_ccast;
+using mk::TextReader;
+using namespace mk::LinearAlgebra;
+
+namespace mk {
+
+namespace {
+
+template <class R>
+bool readNumbers(TextReader& reader, Vector2T<R>& v)
+{
+    return reader.tuple(2, [&](int i, double value) { (i == 0 ? v.x : v.y) = value; });
+}
+
+template <class R>
+bool readNumbers(TextReader& reader, Vector3T<R>& v)
+{
+    R* const fields[] = {&v.x, &v.y, &v.z};
+    return reader.tuple(3, [&](int i, double value) { *fields[i] = value; });
+}
+
+// A matrix text lists the stored elements in storage order, n to an inner tuple: no transpose.
+template <class R>
+bool readNumbers(TextReader& reader, Matrix2T<R>& matrix)
+{
+    return reader.tuples(2, 2, matrix.m, 2);
+}
+
+template <class R>
+bool readNumbers(TextReader& reader, Matrix3T<R>& matrix)
+{
+    return reader.tuples(3, 3, matrix.m, 3);
+}
+
+// Vectors and matrices have no final check, so the precision is not read.
+template <class T>
+int parseLAObject(T* object, wchar_t const* text, wchar_t const** end, int)
+{
+    return parseText(text, end, [&](TextReader& reader) { return readNumbers(reader, *object); });
+}
+
+} // namespace
+
+} // namespace mk
+
+MK_EXPORT int MKSerializeVector2(const sMKVector2* vector, sMKOutStream* out)
+{
+    return mk::writeText(out, [&](MKwostream& stream) {
+        const Vector2* v = mk_ccast<Vector2>(vector);
+        const double xy[] = {v->x, v->y};
+        KernelText::serialize(stream, 2, xy, 1);
+    });
+}
+
+MK_EXPORT int MKSerializeVector3(const sMKVector3* vector, sMKOutStream* out)
+{
+    return mk::writeText(out, [&](MKwostream& stream) {
+        const Vector3* v = mk_ccast<Vector3>(vector);
+        const double xyz[] = {v->x, v->y, v->z};
+        KernelText::serialize(stream, 3, xyz, 1);
+    });
+}
+
+MK_EXPORT int MKSerializeMatrix2(const sMKMatrix2* matrix, sMKOutStream* out)
+{
+    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 2, 2, mk_ccast<Matrix2>(matrix)->m, 2); });
+}
+
+MK_EXPORT int MKSerializeMatrix3(const sMKMatrix3* matrix, sMKOutStream* out)
+{
+    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 3, 3, mk_ccast<Matrix3>(matrix)->m, 3); });
+}
+
+MK_EXPORT int MKParseVector2(sMKVector2* vector, const wchar_t* text, const wchar_t** end)
+{
+    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Vector2>(vector), text, end, mk::Epsilon); });
+}
+
+MK_EXPORT int MKParseVector3(sMKVector3* vector, const wchar_t* text, const wchar_t** end)
+{
+    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Vector3>(vector), text, end, mk::Epsilon); });
+}
+
+MK_EXPORT int MKParseMatrix2(sMKMatrix2* matrix, const wchar_t* text, const wchar_t** end)
+{
+    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Matrix2>(matrix), text, end, mk::Epsilon); });
+}
+
+MK_EXPORT int MKParseMatrix3(sMKMatrix3* matrix, const wchar_t* text, const wchar_t** end)
+{
+    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Matrix3>(matrix), text, end, mk::Epsilon); });
+}

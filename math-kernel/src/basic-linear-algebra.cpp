@@ -1,8 +1,0 @@
-// The one instance of the basic linear algebra routines: the kernel's real type.
-#include "basic-linear-algebra.h"
-
-namespace mk {
-
-template struct BasicLinearAlgebraT<double>;
-
-} // namespace mk

@@ -1,0 +1,163 @@
+// The exported functions of the Expression kind.
+#include "expressions/expression.h"
+
+#include <cstdio>
+
+#include "core/flat.h"
+#include "core/scalar.h"
+#include "kx3mk/mk-expressions.h"
+#include "text/mkwostream.h"
+
+using mk::mk_cast;
+using mk::mk_ccast;
+using Expressions = mk::Expressions;
+using Expression = mk::Expressions::Expression;
+
+namespace {
+
+void write(sMKOutStream* out, const std::wstring& text)
+{
+    MKwostream stream(out);
+    stream << text;
+    stream.handOver();
+}
+
+bool isIndex(const Expression& expression, std::ptrdiff_t index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < expression.variables.size();
+}
+
+// The defined flag stays as compilation set it.
+int setVariable(Expression& expression, std::ptrdiff_t index, const sMKReal* value, const int* units)
+{
+    const mk::Real* real = mk_ccast<mk::Real>(value);
+    if (!units || !isIndex(expression, index))
+        return -1;
+    expression.variables[static_cast<std::size_t>(index)].value =
+        Expressions::UReal{real->value, units[0], units[1], units[2]};
+    return 1;
+}
+
+} // namespace
+
+MK_EXPORT sMKExpression* MKCreateExpression(void)
+{
+    std::fputs("Create Expression\n", stderr);
+    return mk::flat::create<sMKExpression, Expression>();
+}
+
+MK_EXPORT int MKDestroyExpression(sMKExpression* expression)
+{
+    return expression ? mk::destroyObject<Expression>(expression) : 0;
+}
+
+MK_EXPORT int MKInitializeExpression(sMKExpression* expression, const wchar_t* text)
+{
+    return mk::flat::truth([&] { return mk_cast<Expression>(expression)->replaceText(text); });
+}
+
+// Takes the whole remaining text: an expression's text form has no end mark of its own.
+MK_EXPORT int MKParseExpression(sMKExpression* expression, const wchar_t* text, const wchar_t** end)
+{
+    return mk::flat::status([&] {
+        if (end)
+            *end = text;
+        Expression* target = mk_cast<Expression>(expression);
+        target->replaceText(text);
+        if (end && text)
+            *end = text + target->text.size();
+        return 0;
+    });
+}
+
+MK_EXPORT int MKSerializeExpression(const sMKExpression* expression, sMKOutStream* out)
+{
+    return mk::flat::status([&] {
+        write(out, mk_ccast<Expression>(expression)->text);
+        return 0;
+    });
+}
+
+MK_EXPORT int MKGetExpression(const sMKExpression* expression, sMKOutStream* out)
+{
+    return mk::flat::status([&] {
+        const Expression* source = mk_ccast<Expression>(expression);
+        if (source->text.empty())
+            return -1;
+        write(out, source->text);
+        return 1;
+    });
+}
+
+MK_EXPORT int MKCopyExpression(const sMKExpression* source, sMKExpression* destination)
+{
+    return mk::flat::status([&] {
+        const Expression* from = mk_ccast<Expression>(source);
+        return mk_cast<Expression>(destination)->copyFrom(*from) ? 0 : -1;
+    });
+}
+
+// The evaluation's own failure code is not passed on.
+MK_EXPORT int MKEvaluateExpression(const sMKExpression* expression, sMKReal* value, int* units)
+{
+    return mk::flat::status([&] {
+        const Expression* source = mk_ccast<Expression>(expression);
+        mk::Real* real = mk_cast<mk::Real>(value);
+        if (!units)
+            return -1;
+        Expressions::UReal result;
+        const int status = source->evaluate(result);
+        units[0] = result.angleUnit;
+        units[1] = result.lengthExponent;
+        units[2] = result.secondExponent;
+        if (status != 1)
+            return -1;
+        real->value = result.value;
+        return 1;
+    });
+}
+
+MK_EXPORT int MKGetNumberOfVariables(const sMKExpression* expression)
+{
+    return mk::flat::status([&] { return static_cast<int>(mk_ccast<Expression>(expression)->variables.size()); });
+}
+
+MK_EXPORT int MKGetVariableName(const sMKExpression* expression, int index, sMKOutStream* out)
+{
+    return mk::flat::status([&] {
+        const Expression* source = mk_ccast<Expression>(expression);
+        if (!isIndex(*source, index) || source->variables[static_cast<std::size_t>(index)].name.empty())
+            return -1;
+        write(out, source->variables[static_cast<std::size_t>(index)].name);
+        return 1;
+    });
+}
+
+MK_EXPORT int MKGetVariableIndex(const sMKExpression* expression, const wchar_t* name)
+{
+    return mk::flat::status([&] {
+        const Expression* source = mk_ccast<Expression>(expression);
+        return name ? static_cast<int>(Expressions::variableIndex(source->variables, name)) : -1;
+    });
+}
+
+MK_EXPORT int MKSetVariableValueI(sMKExpression* expression, int index, const sMKReal* value, const int* units)
+{
+    return mk::flat::status([&] { return setVariable(*mk_cast<Expression>(expression), index, value, units); });
+}
+
+MK_EXPORT int MKSetVariableValueN(sMKExpression* expression, const wchar_t* name, const sMKReal* value,
+                                  const int* units)
+{
+    return mk::flat::status([&] {
+        Expression* target = mk_cast<Expression>(expression);
+        if (!name)
+            return -1;
+        return setVariable(*target, Expressions::variableIndex(target->variables, name), value, units);
+    });
+}
+
+MK_EXPORT int MKAreExpressionsEqual(const sMKExpression* a, const sMKExpression* b)
+{
+    return mk::flat::truth([&] { return mk_ccast<Expression>(a) == mk_ccast<Expression>(b); });
+}

@@ -1,0 +1,177 @@
+// mk::Expressions: the numeric expression language with units that users type. A text is
+// compiled once into a tree, its free names collected into a variable table, and the tree is
+// evaluated as often as the variables change.
+//
+// Grammar, one level at a time (analyse): the text splits at the last operator of the weakest
+// class present, "+"/"-" weakest, then "*"/"/", then "^", so every operator is left-associative;
+// a leading sign binds tighter than all of them (-2^2 is (−2)^2). What is left is a function
+// call, a number with an optional unit suffix, a named constant or a variable name.
+//
+// Status codes follow one rule: 1 success, anything else a failure; the codes of analysis and
+// compilation are negative and name the fault, those of evaluation say which kind of node failed.
+//
+// The members are defined by family: expression-analysis.h, expression-compiler.h,
+// expression-evaluator.h; the expression object is expression.h.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/real-traits.h"
+
+namespace mk {
+
+struct SymbolFunction {
+    const wchar_t* name;
+    int id;
+};
+
+struct SymbolNumber {
+    const wchar_t* name;
+    double value;
+};
+
+// Both end with a null name; lookups are exact and case-sensitive.
+extern const SymbolFunction g_symb_function[];
+extern const SymbolNumber g_symb_number[];
+
+template <class R>
+struct ExpressionsT {
+    using Traits = RealTraits<R>;
+
+    // angleUnit: 0 none, 1 degree, 2 radian. The exponents are powers of the length unit (the
+    // centimetre) and of a second dimension that only variable values carry.
+    struct UReal {
+        R value{};
+        int angleUnit = 0;
+        int lengthExponent = 0;
+        int secondExponent = 0;
+    };
+
+    // [start, end) of the one text every sub-expression is cut from.
+    struct substring {
+        const wchar_t* text = nullptr;
+        std::ptrdiff_t start = 0;
+        std::ptrdiff_t end = 0;
+    };
+
+    enum Kind : int { kOperator = 1, kFunction = 2, kVariable = 3, kConstant = 4 };
+
+    struct analyse_result {
+        int kind = 0;
+        wchar_t op = 0;
+        int function = 0;
+        UReal constant;
+        int status = 0;
+        std::ptrdiff_t errorPosition = -1;
+    };
+
+    // Operators own left and right, functions their argument.
+    struct compile_result {
+        int kind = 0;
+        wchar_t op = 0;
+        int function = 0;
+        std::unique_ptr<compile_result> left;
+        std::unique_ptr<compile_result> right;
+        std::unique_ptr<compile_result> argument;
+        std::wstring name;
+        UReal constant;
+    };
+
+    struct variable_entry {
+        bool defined = false;
+        std::wstring name;
+        UReal value;
+    };
+
+    // In order of first appearance; names are unique.
+    using variable_table = std::vector<variable_entry>;
+
+    class Expression;
+
+    static constexpr int kRand = 26;
+
+    // Compilation, evaluation and freeing recurse once per level of the tree, and the text comes
+    // from users and documents: a tree deeper than this many levels (operators, function calls
+    // and leading signs alike) does not compile.
+    static constexpr int kMaxDepth = 256;
+    static constexpr int kTooDeep = -1007;
+    // An operator whose result's unit exponent would leave the range of int; evaluation gives -10.
+    static constexpr int kUnitOutOfRange = -4;
+
+    // One level of the grammar. left receives the left operand, the function's argument or the
+    // leaf itself, right the right operand.
+    static int analyse(const substring& s, analyse_result& r, substring& left, substring& right);
+
+    // A number or named constant followed by one of the unit suffixes cm3, cm2, cm, deg, °, rd,
+    // rad (tried in that order; the first that ends s decides).
+    static bool is_unit_number(const substring& s, UReal& out);
+
+    // Compiles s into out, appending new names to vars; the outermost call passes depth 0. On
+    // failure out is empty and, at depth 0, so is vars. Allocation failure throws.
+    static int cr_compile(const substring& s, std::unique_ptr<compile_result>& out, variable_table& vars,
+                          std::ptrdiff_t* errorPosition, int depth);
+
+    // out is cleared before any failure. No table is needed for a tree without variables.
+    static int cr_evaluate(const compile_result* node, const variable_table* vars, UReal& out);
+    static int op_evaluate(wchar_t op, const UReal& a, const UReal& b, UReal& out);
+    static int func_evaluate(int id, const UReal& x, UReal& out);
+
+    // The id of the function of that name (1 to 26), or 0.
+    static int functionId(std::wstring_view name);
+    // The index of the entry of that name, or -1.
+    static std::ptrdiff_t variableIndex(const variable_table& vars, std::wstring_view name);
+
+private:
+    static bool isBlank(wchar_t c) { return c < 33; }
+    static void trim(substring& s);
+    // Positions found by the operator scan at parenthesis depth 0; -1 when absent.
+    struct Marks {
+        std::ptrdiff_t firstParen = -1;
+        std::ptrdiff_t leadingSign = -1;
+        std::ptrdiff_t lastAdd = -1;
+        std::ptrdiff_t lastMul = -1;
+        std::ptrdiff_t lastPow = -1;
+    };
+    static int scanOperators(const substring& s, Marks& marks, std::ptrdiff_t& errorPosition);
+    static int analyseTrimmed(const substring& s, analyse_result& r, substring& left, substring& right);
+    static int analyseCall(const substring& s, std::ptrdiff_t paren, analyse_result& r, substring& left);
+    static int analyseLeaf(const substring& s, analyse_result& r, substring& left);
+    // 1 a number or named constant, 0 neither, -1 a malformed number (it starts like one).
+    static int readNumber(const wchar_t* text, std::ptrdiff_t start, std::ptrdiff_t end, R& value);
+    static bool isWellFormedNumber(std::wstring_view number);
+
+    static int compileNode(const substring& s, std::unique_ptr<compile_result>& out, variable_table& vars,
+                           std::ptrdiff_t& position, int depth);
+    static int compileChildren(const analyse_result& r, const substring& left, const substring& right,
+                               compile_result& node, variable_table& vars, std::ptrdiff_t& position, int depth);
+    static void compileVariable(const substring& name, compile_result& node, variable_table& vars);
+    static void fold(compile_result& node);
+    static int lookUp(const compile_result& node, const variable_table* vars, UReal& out);
+
+    static bool hasDimension(const UReal& u)
+    {
+        return u.angleUnit == 0 && (u.lengthExponent != 0 || u.secondExponent != 0);
+    }
+    static bool hasAngle(const UReal& u) { return u.angleUnit != 0; }
+    static bool isPlain(const UReal& u) { return !hasAngle(u) && !hasDimension(u); }
+    static R inRadians(const UReal& u) { return u.angleUnit == 1 ? u.value * Traits::DEG_TO_RAD : u.value; }
+    static R inDegrees(const UReal& u) { return u.angleUnit == 2 ? u.value * Traits::RAD_TO_DEG : u.value; }
+    static bool isInteger(R x) { return std::floor(x) == x; }
+    // out's exponents := a's + sign·b's, or a's times e; false when one leaves the range of int.
+    static bool combineExponents(const UReal& a, const UReal& b, int sign, UReal& out);
+    static bool scaleExponents(const UReal& a, R e, UReal& out);
+    static int multiply(const UReal& a, const UReal& b, UReal& out);
+    static int add(wchar_t op, const UReal& a, const UReal& b, UReal& out);
+    static int divide(const UReal& a, const UReal& b, UReal& out);
+    static int power(const UReal& a, const UReal& b, UReal& out);
+    static int evaluateTable(int id, const UReal& x, UReal& out);
+};
+
+using Expressions = ExpressionsT<double>;
+
+} // namespace mk

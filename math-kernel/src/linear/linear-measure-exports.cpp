@@ -1,0 +1,165 @@
+// The exported distances and angles of points, lines and planes.
+#include <climits>
+#include <cmath>
+
+#include "algebra/basic-linear-algebra.h"
+#include "algebra/point-coordinates.h"
+#include "core/flat.h"
+#include "core/optional-handle.h"
+#include "core/scalar.h"
+#include "kx3mk/mk-linear-objects.h"
+#include "linear/linear-measures.h"
+#include "subsets/curve-subset.h"
+#include "subsets/polygonal-surface-subset.h"
+
+using mk::CurveSubset;
+using mk::mk_cast;
+using mk::mk_cast_or_null;
+using mk::mk_ccast;
+using mk::PolygonalSurfaceSubset;
+using mk::Real;
+using LS = mk::LinearSystems;
+using BLA = mk::BasicLinearAlgebra;
+using Point2 = LS::Point2;
+using Point3 = LS::Point3;
+using Line3 = LS::Line3;
+using Plane3 = LS::Plane3;
+
+namespace {
+
+int exponentOf(double x)
+{
+    if (x == 0.0)
+        return INT_MIN;
+    int e = 0;
+    std::frexp(x, &e);
+    return e;
+}
+
+// Equal when their difference lies more than `precision` bits below both: a cosine is compared
+// with ±1 relative to its own size, not by the absolute tolerance.
+bool areRelativelyEqual(double x, double y, int precision)
+{
+    if (x == 0.0 && y == 0.0)
+        return true;
+    const long long gap = static_cast<long long>(exponentOf(x - y)) + precision;
+    return exponentOf(x) > gap && exponentOf(y) > gap;
+}
+
+// The angle whose cosine is k, with a cosine at or beyond ±1 taken as the limit angle, where
+// rounding would otherwise make acos fail or drift.
+double angleOfCosine(double k, bool degrees, int precision)
+{
+    if (areRelativelyEqual(k, -1.0, precision) || k < -1.0)
+        return degrees ? 180.0 : mk::Traits::PI;
+    if (areRelativelyEqual(k, 1.0, precision) || k > 1.0)
+        return 0.0;
+    const double angle = std::acos(k);
+    return degrees ? angle * mk::Traits::RAD_TO_DEG : angle;
+}
+
+double dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The angle at the vertex between the directions towards b and c; false, with angle untouched,
+// when a point lies at infinity or coincides with the vertex.
+bool angleByThreePoints(const Point3& vertex, const Point3& b, const Point3& c, bool degrees, double& angle,
+                        int precision)
+{
+    double v[4], x[4], y[4];
+    mk::loadPoint(vertex, v);
+    mk::loadPoint(b, x);
+    mk::loadPoint(c, y);
+    if (!BLA::hnormalize(4, v, 1, precision) || !BLA::hnormalize(4, x, 1, precision) ||
+        !BLA::hnormalize(4, y, 1, precision))
+        return false;
+    double u[3], w[3];
+    for (int i = 0; i < 3; ++i) {
+        u[i] = x[i] - v[i];
+        w[i] = y[i] - v[i];
+    }
+    if (!BLA::normalize(3, u, 1, precision) || !BLA::normalize(3, w, 1, precision))
+        return false;
+    angle = angleOfCosine(dot3(u, w), degrees, precision);
+    return true;
+}
+
+// From 0 for a line in or parallel to the plane to a right angle for a line along its normal.
+bool angleByLineAndPlane(const Line3& line, const Plane3& plane, bool degrees, double& angle, int precision)
+{
+    double d[3], n[3];
+    BLA::copy(3, line.plucker, 1, d, 1);
+    BLA::copy(3, plane.coefficients, 1, n, 1);
+    if (!BLA::normalize(3, d, 1, precision) || !BLA::normalize(3, n, 1, precision))
+        return false;
+    const double toNormal = angleOfCosine(dot3(d, n), degrees, precision);
+    angle = std::fabs(toNormal - (degrees ? 90.0 : mk::Traits::PI_OVER_TWO));
+    return true;
+}
+
+} // namespace
+
+MK_EXPORT int MKGetDistanceBetweenTwoPoints2(const sMKPoint2* a, const sMKPoint2* b, sMKReal* out)
+{
+    return mk::flat::truth([&] {
+        return LS::distance(*mk_ccast<Point2>(a), *mk_ccast<Point2>(b), mk_cast<Real>(out)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetDistanceBetweenTwoPoints3(const sMKPoint3* a, const sMKPoint3* b, sMKReal* out)
+{
+    return mk::flat::truth([&] {
+        return LS::distance(*mk_ccast<Point3>(a), *mk_ccast<Point3>(b), mk_cast<Real>(out)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetDistanceBetweenPointAndLine3(const sMKPoint3* point, const sMKLine3* line, sMKLineSubset3* subset,
+                                                sMKPoint3* nearest, sMKReal* distance)
+{
+    return mk::flat::truth([&] {
+        return LS::projectPointOnLine(*mk_ccast<Point3>(point), *mk_ccast<Line3>(line),
+                                      mk_cast_or_null<CurveSubset>(subset), *mk_cast<Point3>(nearest),
+                                      mk_cast<Real>(distance)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetDistanceBetweenPointAndPlane3(const sMKPoint3* point, const sMKPlane3* plane,
+                                                 sMKPlaneSubset3* subset, sMKPoint3* nearest, sMKReal* distance)
+{
+    return mk::flat::truth([&] {
+        return LS::projectPointOnPlane(*mk_ccast<Point3>(point), *mk_ccast<Plane3>(plane),
+                                       mk_cast_or_null<PolygonalSurfaceSubset>(subset), *mk_cast<Point3>(nearest),
+                                       mk_cast<Real>(distance)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetDistanceBetweenTwoLines3(const sMKLine3* a, sMKLineSubset3* subsetA, const sMKLine3* b,
+                                            sMKLineSubset3* subsetB, sMKPoint3* onA, sMKPoint3* onB,
+                                            sMKReal* distance)
+{
+    return mk::flat::truth([&] {
+        return LS::distanceBetweenTwoLines(*mk_ccast<Line3>(a), mk_cast_or_null<CurveSubset>(subsetA),
+                                           *mk_ccast<Line3>(b), mk_cast_or_null<CurveSubset>(subsetB),
+                                           *mk_cast<Point3>(onA), *mk_cast<Point3>(onB),
+                                           mk_cast<Real>(distance)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetAngleByThreePoints3(const sMKPoint3* vertex, const sMKPoint3* b, const sMKPoint3* c, bool degrees,
+                                       sMKReal* out)
+{
+    return mk::flat::truth([&] {
+        return angleByThreePoints(*mk_ccast<Point3>(vertex), *mk_ccast<Point3>(b), *mk_ccast<Point3>(c), degrees,
+                                  mk_cast<Real>(out)->value, mk::Epsilon);
+    });
+}
+
+MK_EXPORT int MKGetAngleByLineAndPlane3(const sMKLine3* line, const sMKPlane3* plane, bool degrees, sMKReal* out)
+{
+    return mk::flat::truth([&] {
+        return angleByLineAndPlane(*mk_ccast<Line3>(line), *mk_ccast<Plane3>(plane), degrees,
+                                   mk_cast<Real>(out)->value, mk::Epsilon);
+    });
+}

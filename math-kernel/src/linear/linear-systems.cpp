@@ -1,0 +1,14 @@
+// The one instance of the linear records and routines: the kernel's real type.
+#include "linear/line-chart.h"
+#include "linear/line2.h"
+#include "linear/line3.h"
+#include "linear/plane-chart.h"
+#include "linear/plane3.h"
+#include "linear/point.h"
+#include "linear/vector-by-two-points.h"
+
+namespace mk {
+
+template struct LinearSystemsT<double>;
+
+} // namespace mk

@@ -1,8 +1,0 @@
-// The one instance of the triangulation: the kernel's real type.
-#include "triangulation-regions.h"
-
-namespace mk {
-
-template class TriangulationT<double>;
-
-} // namespace mk

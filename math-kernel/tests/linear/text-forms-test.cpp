@@ -1,0 +1,422 @@
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "curves/parameters.h"
+#include "kx3mk/mk-linear-objects.h"
+#include "kx3mk/mk-parameters.h"
+#include "kx3mk/mk-text-forms.h"
+#include "linear/linear-parameter-reps.h"
+#include "linear/linear-test-support.h"
+#include "linear/point-in-polygon-rep.h"
+
+using namespace linear_test;
+using PointInPolygonRep = LS::PointInPolygonRep;
+
+namespace {
+
+struct RecordingSink {
+    std::vector<std::wstring> calls;
+    sMKOutStream stream{&RecordingSink::put, this};
+
+    static void put(void* context, const wchar_t* text, int length)
+    {
+        static_cast<RecordingSink*>(context)->calls.emplace_back(text, static_cast<std::size_t>(length));
+    }
+};
+
+// The one text a writer hands over; empty when it made no call or more than one.
+template <class Handle>
+std::wstring written(int (*write)(const Handle*, sMKOutStream*), const Handle* handle)
+{
+    RecordingSink sink;
+    EXPECT_EQ(write(handle, &sink.stream), 0);
+    EXPECT_EQ(sink.calls.size(), 1u);
+    return sink.calls.size() == 1 ? sink.calls.front() : std::wstring();
+}
+
+template <class T, class Handle>
+Handle* handle(T& value)
+{
+    return mk::toHandle<Handle>(&value);
+}
+
+} // namespace
+
+TEST(TextForms, PointsWrittenDividedByTheirWeight)
+{
+    struct Case {
+        Point3 point;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {point3(2, 4, 6, 2), L"(1,2,3,1)"},
+        {point3(2, 4, 6, -2), L"(-1,-2,-3,1)"},
+        {point3(1, 2, 3, 0), L"(1,2,3,0)"},
+        // A weight below 2^-39 counts as zero: the point is written as stored.
+        {point3(1, 2, 3, 1e-12), L"(1,2,3,9.9999999999999998e-13)"},
+        {point3(1, 2, 3, 1e-11), L"(1e+11,2e+11,3e+11,1)"},
+    };
+    for (const Case& c : cases) {
+        Point3 point = c.point;
+        EXPECT_EQ(written(MKSerializePoint3, handle<Point3, sMKPoint3>(point)), c.text);
+    }
+
+    // Multiplied by the inverse weight, not divided: 3·(1/10) is not 3/10.
+    Point2 plane = point2(3, 0, 10);
+    EXPECT_EQ(written(MKSerializePoint2, handle<Point2, sMKPoint2>(plane)), L"(0.30000000000000004,0,1)");
+    LS::Point1 line;
+    line.x = 1;
+    line.w = 3;
+    EXPECT_EQ(written(MKSerializePoint1, handle<LS::Point1, sMKPoint1>(line)), L"(0.33333333333333332,1)");
+}
+
+TEST(TextForms, PointsReadScaledToUnitLength)
+{
+    Point3 point;
+    const wchar_t* text = L"(1,2,3,1)...";
+    const wchar_t* end = nullptr;
+    ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), text, &end), 0);
+    EXPECT_EQ(end, text + 9);
+    const double s = std::sqrt(15.0);
+    EXPECT_TRUE(positiveMultiple(coordinates(point), {1, 2, 3, 1}));
+    EXPECT_NEAR(point.x, 1 / s, 1e-15);
+    EXPECT_NEAR(point.w, 1 / s, 1e-15);
+
+    // Scaled on reading, divided again on writing: the last digits move.
+    ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), L"(10,20,30,1)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializePoint3, handle<Point3, sMKPoint3>(point)), L"(10.000000000000002,20.000000000000004,30,1)");
+
+    // A zero point fails and keeps the numbers as read.
+    point = point3(7, 7, 7, 7);
+    EXPECT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), L"(0,0,0,0)", &end), -1);
+    EXPECT_EQ(coordinates(point), (std::array<double, 4>{0, 0, 0, 0}));
+    // A malformed text keeps the numbers read before the fault.
+    point = point3(7, 7, 7, 7);
+    EXPECT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), L"(1,2 ,3,4)", &end), -1);
+    EXPECT_EQ(coordinates(point), (std::array<double, 4>{1, 2, 7, 7}));
+
+    Point2 plane;
+    ASSERT_EQ(MKParsePoint2(handle<Point2, sMKPoint2>(plane), L"( 3,-4,0)", nullptr), 0);
+    EXPECT_DOUBLE_EQ(plane.x, 0.6);
+    EXPECT_DOUBLE_EQ(plane.y, -0.8);
+    LS::Point1 line;
+    EXPECT_EQ(MKParsePoint1(handle<LS::Point1, sMKPoint1>(line), L"(1,2,3)", nullptr), -1);
+    EXPECT_EQ(MKParsePoint1(handle<LS::Point1, sMKPoint1>(line), L"(0,-2)", nullptr), 0);
+    EXPECT_EQ(line.w, -1);
+}
+
+// Any finite point written and read back is the same projective point.
+TEST(TextForms, PointsReadBackAsTheSamePoint)
+{
+    const Point3 points[] = {point3(1, 2, 3, 1),        point3(-1e-5, 3e7, 0.125, 0.3), point3(1, 0, 0, 0),
+                             point3(0.1, 0.2, 0.3, 1e-13), point3(5, -5, 5, -1e5)};
+    for (Point3 point : points) {
+        const std::wstring text = written(MKSerializePoint3, handle<Point3, sMKPoint3>(point));
+        Point3 back;
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(back), text.c_str(), nullptr), 0);
+        const double n = std::sqrt(point.x * point.x + point.y * point.y + point.z * point.z + point.w * point.w);
+        const Point3 scaled = point3(point.x / n, point.y / n, point.z / n, point.w / n);
+        EXPECT_TRUE(LS::arePointsEqual(scaled, back, p)) << std::string(text.begin(), text.end());
+    }
+}
+
+TEST(TextForms, LinesAndPlanes)
+{
+    // The line at infinity of the plane: its two points are at infinity too.
+    Line2 atInfinity;
+    ASSERT_EQ(MKParseLine2(handle<Line2, sMKLine2>(atInfinity), L"(0,0,1)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializeLine2, handle<Line2, sMKLine2>(atInfinity)), L"(0,0,1)");
+    EXPECT_EQ(atInfinity.points[0][2], 0);
+    EXPECT_EQ(atInfinity.points[1][2], 0);
+
+    // The points the reader rebuilds lie on the line, are independent and have no negative weight.
+    const char* lines2[] = {"(1,1,-2)", "(0,3,1)", "(-2,0.5,7)", "(1e-3,1,0)"};
+    for (const char* source : lines2) {
+        const std::wstring text(source, source + std::char_traits<char>::length(source));
+        Line2 line;
+        ASSERT_EQ(MKParseLine2(handle<Line2, sMKLine2>(line), text.c_str(), nullptr), 0) << source;
+        const double* c = line.coefficients;
+        EXPECT_NEAR(std::hypot(c[0], c[1], c[2]), 1, 1e-15);
+        for (const double* x : line.points) {
+            EXPECT_NEAR(c[0] * x[0] + c[1] * x[1] + c[2] * x[2], 0, kTolerance) << source;
+            EXPECT_GE(x[2], 0) << source;
+        }
+        const double* a = line.points[0];
+        const double* b = line.points[1];
+        EXPECT_GT(std::hypot(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]), 0.5);
+    }
+
+    // The space line's six numbers, and its points rebuilt on it.
+    Line3 line;
+    ASSERT_EQ(MKParseLine3(handle<Line3, sMKLine3>(line), L"(0,0,-2,0,2,0)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializeLine3, handle<Line3, sMKLine3>(line)),
+              L"(0,0,-0.70710678118654746,0,0.70710678118654746,0)");
+    const Line3 expected = line3(point3(1, 0, 0, 1), point3(1, 0, 1, 1));
+    EXPECT_TRUE(LS::areLinesEqual(line, expected, p));
+    for (const double* x : line.points)
+        EXPECT_TRUE(LS::isPointOnLine(point3(x[0], x[1], x[2], x[3]), expected, p));
+    EXPECT_EQ(MKParseLine3(handle<Line3, sMKLine3>(line), L"(0,0,0,0,0,0)", nullptr), -1);
+
+    Plane3 plane;
+    ASSERT_EQ(MKParsePlane3(handle<Plane3, sMKPlane3>(plane), L"(0,0,2,-2)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializePlane3, handle<Plane3, sMKPlane3>(plane)), L"(0,0,0.70710678118654746,-0.70710678118654746)");
+    for (const double* x : plane.points)
+        EXPECT_TRUE(LS::isPointOnPlane(point3(x[0], x[1], x[2], x[3]), plane3(0, 0, 1, -1), p));
+    EXPECT_EQ(MKParsePlane3(handle<Plane3, sMKPlane3>(plane), L"(0,0,0,0)", nullptr), -1);
+}
+
+TEST(TextForms, LineAndPlaneParameters)
+{
+    mk::PointOnLineRep onLine;
+    ASSERT_EQ(MKParseLineParameter3(handle<mk::PointOnLineRep, sMKLineParameter3>(onLine), L"(3,4)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializeLineParameter3, handle<mk::PointOnLineRep, sMKLineParameter3>(onLine)),
+              L"(0.60000000000000009,0.80000000000000004)");
+    EXPECT_EQ(MKParseLineParameter3(handle<mk::PointOnLineRep, sMKLineParameter3>(onLine), L"(0,0)", nullptr), -1);
+
+    mk::PointOnPlaneRep onPlane;
+    ASSERT_EQ(MKParsePlaneParameter3(handle<mk::PointOnPlaneRep, sMKPlaneParameter3>(onPlane), L"(0,-5,0)", nullptr), 0);
+    EXPECT_EQ(written(MKSerializePlaneParameter3, handle<mk::PointOnPlaneRep, sMKPlaneParameter3>(onPlane)), L"(0,-1,0)");
+    EXPECT_EQ(MKParsePlaneParameter3(handle<mk::PointOnPlaneRep, sMKPlaneParameter3>(onPlane), L"(1,2)", nullptr), -1);
+}
+
+// The index is read as a number and must be an integer that fits an int; anything else leaves
+// the parameter as it was.
+TEST(TextForms, PolygonParameter)
+{
+    struct Case {
+        const wchar_t* text;
+        int result;
+        int index;
+    };
+    const Case cases[] = {
+        {L"(2.9999999999999,0.5,0.25)", 0, 3},
+        {L"(-1,0.5,0.25)", 0, -1},
+        {L"(-2147483648,0.5,0.25)", 0, INT_MIN},
+        {L"(2147483647,0.5,0.25)", 0, INT_MAX},
+        {L"(2.5,0.5,0.25)", -1, 8},
+        {L"(3.001,0.5,0.25)", -1, 8},
+        {L"(2147483648,0.5,0.25)", -1, 8},
+        {L"(-3e9,0.5,0.25)", -1, 8},
+        {L"(1e300,0.5,0.25)", -1, 8},
+        {L"(3,0.5)", -1, 8},
+    };
+    for (const Case& c : cases) {
+        PointInPolygonRep rep;
+        rep.index = 8;
+        rep.u = rep.v = 9;
+        EXPECT_EQ(MKParsePolygonParameter3(handle<PointInPolygonRep, sMKPolygonParameter3>(rep), c.text, nullptr), c.result);
+        EXPECT_EQ(rep.index, c.index);
+        EXPECT_EQ(rep.u, c.result == 0 ? 0.5 : 9);
+        EXPECT_EQ(rep.v, c.result == 0 ? 0.25 : 9);
+    }
+
+    PointInPolygonRep rep;
+    EXPECT_EQ(written(MKSerializePolygonParameter3, handle<PointInPolygonRep, sMKPolygonParameter3>(rep)), L"(-1,0,0)");
+    rep.index = 3;
+    rep.u = 0.5;
+    rep.v = 0.25;
+    EXPECT_EQ(written(MKSerializePolygonParameter3, handle<PointInPolygonRep, sMKPolygonParameter3>(rep)), L"(3,0.5,0.25)");
+}
+
+// The edge is an int in the text: a point or an exponent in it fails, as a value beyond the
+// int range does. The three curve kinds share one form.
+TEST(TextForms, CurveAndSurfaceParameters)
+{
+    using Parse = std::function<int(void*, const wchar_t*, const wchar_t**)>;
+    const Parse parsers[] = {
+        [](void* h, const wchar_t* text, const wchar_t** end) { return MKParseLineParameter2(static_cast<sMKLineParameter2*>(h), text, end); },
+        [](void* h, const wchar_t* text, const wchar_t** end) { return MKParseConicParameter2(static_cast<sMKConicParameter2*>(h), text, end); },
+        [](void* h, const wchar_t* text, const wchar_t** end) { return MKParseConicParameter3(static_cast<sMKConicParameter3*>(h), text, end); },
+    };
+    struct Case {
+        const wchar_t* text;
+        int result;
+        int edge;
+        double t;
+    };
+    const Case cases[] = {
+        {L"(1,0.5)", 0, 1, 0.5},
+        {L"( 1, 0.5)", 0, 1, 0.5},
+        {L"(-3,-1e-3)", 0, -3, -1e-3},
+        {L"(+2,1)", 0, 2, 1},
+        {L"(1.0,0.5)", -1, 0, 0},
+        {L"(1e0,0.5)", -1, 0, 0},
+        {L"(1 ,0.5)", -1, 0, 0},
+        {L"(99999999999,0.5)", -1, 0, 0},
+        {L"(x,0.5)", -1, 0, 0},
+        {L"(1,0.5", -1, 0, 0},
+    };
+    for (const Parse& parse : parsers)
+        for (const Case& c : cases) {
+            mk::CurveParameter parameter;
+            const wchar_t* end = nullptr;
+            EXPECT_EQ(parse(&static_cast<mk::Object&>(parameter), c.text, &end), c.result) << c.text;
+            EXPECT_EQ(end, c.result == 0 ? c.text + std::wcslen(c.text) : c.text);
+            if (c.result == 0) {
+                EXPECT_EQ(parameter.edge, c.edge);
+                EXPECT_EQ(parameter.t, c.t);
+            }
+        }
+
+    mk::CurveParameter parameter;
+    parameter.edge = 1;
+    parameter.t = 0.5;
+    const void* curveHandle = &static_cast<mk::Object&>(parameter);
+    EXPECT_EQ(written(MKSerializeLineParameter2, static_cast<const sMKLineParameter2*>(curveHandle)), L"(1,0.5)");
+    EXPECT_EQ(written(MKSerializeConicParameter2, static_cast<const sMKConicParameter2*>(curveHandle)), L"(1,0.5)");
+    EXPECT_EQ(written(MKSerializeConicParameter3, static_cast<const sMKConicParameter3*>(curveHandle)), L"(1,0.5)");
+
+    mk::SurfaceParameter onSurface;
+    onSurface.face = 2;
+    onSurface.u = 0.5;
+    onSurface.v = 0.25;
+    auto* surfaceHandle = handle<mk::SurfaceParameter, sMKQuadricParameter3>(onSurface);
+    EXPECT_EQ(written(MKSerializeQuadricParameter3, surfaceHandle), L"(2,0.5,0.25)");
+    EXPECT_EQ(MKParseQuadricParameter3(surfaceHandle, L"(-1, 0.125,1)", nullptr), 0);
+    EXPECT_EQ(onSurface.face, -1);
+    EXPECT_EQ(onSurface.u, 0.125);
+    EXPECT_EQ(onSurface.v, 1);
+    EXPECT_EQ(MKParseQuadricParameter3(surfaceHandle, L"(0.5,1,1)", nullptr), -1);
+}
+
+TEST(TextForms, RegularPolygonSymbolsWritten)
+{
+    struct Case {
+        MKRegularPolygonSymbol symbol;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {{5, 1}, L"{5}"},
+        {{5, 2}, L"{5/2}"},
+        {{6, 0}, L"{6/0}"},
+        {{-7, 1}, L"{-7}"},
+        // Longer than 23 characters: cut.
+        {{INT_MIN, INT_MIN}, L"{-2147483648/-214748364"},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        EXPECT_EQ(MKSerializeRegularPolygonSymbol(&c.symbol, &sink.stream), 0);
+        EXPECT_EQ(sink.calls, std::vector<std::wstring>{c.text});
+    }
+    const MKRegularPolygonSymbol symbol{5, 2};
+    EXPECT_EQ(MKSerializeRegularPolygonSymbol(&symbol, nullptr), -1);
+    RecordingSink sink;
+    EXPECT_EQ(MKSerializeRegularPolygonSymbol(nullptr, &sink.stream), -1);
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST(TextForms, RegularPolygonSymbolsRead)
+{
+    struct Case {
+        const wchar_t* text;
+        int result;
+        MKRegularPolygonSymbol symbol;
+    };
+    const MKRegularPolygonSymbol old{9, 4};
+    const Case cases[] = {
+        {L"{5}", 0, {5, 1}},
+        {L"{5/3}", 0, {5, 2}},
+        {L"{7/8}", 0, {7, 1}},
+        {L"{6/2}", 0, {6, 2}},
+        {L"{6/3}", 0, {6, 3}},
+        {L"{ 5/ 2}", 0, {5, 2}},
+        {L"{2}", -1, old},
+        {L"{-5}", -1, old},
+        {L"{5/0}", -1, old},
+        {L"{5/5}", -1, old},
+        {L"{5/-2}", -1, old},
+        {L"{5 }", -1, old},
+        {L"{5", -1, old},
+        {L" {5}", -1, old},
+        {L"{5.0}", -1, old},
+        {L"{5/2.5}", -1, old},
+        {L"{5e1}", -1, old},
+        {L"{99999999999}", -1, old},
+        {L"{5/99999999999}", -1, old},
+        {L"", -1, old},
+    };
+    for (const Case& c : cases) {
+        MKRegularPolygonSymbol symbol = old;
+        const wchar_t* end = nullptr;
+        EXPECT_EQ(MKParseRegularPolygonSymbol(&symbol, c.text, &end), c.result);
+        EXPECT_EQ(end, c.result == 0 ? c.text + std::wcslen(c.text) : c.text);
+        EXPECT_EQ(symbol.p, c.symbol.p);
+        EXPECT_EQ(symbol.q, c.symbol.q);
+    }
+
+    // What follows the symbol is not read.
+    MKRegularPolygonSymbol symbol = old;
+    const wchar_t* text = L"{8/3};{5}";
+    const wchar_t* end = nullptr;
+    EXPECT_EQ(MKParseRegularPolygonSymbol(&symbol, text, &end), 0);
+    EXPECT_EQ(end, text + 5);
+    EXPECT_EQ(MKParseRegularPolygonSymbol(nullptr, text, &end), -1);
+    EXPECT_EQ(end, text);
+    EXPECT_EQ(MKParseRegularPolygonSymbol(&symbol, nullptr, &end), -1);
+}
+
+// Every symbol that reads is written in its folded form, which reads back unchanged.
+TEST(TextForms, RegularPolygonSymbolsRoundTrip)
+{
+    for (int p = 3; p <= 13; ++p)
+        for (int q = 1; q <= 2 * p; ++q) {
+            const std::wstring source = L"{" + std::to_wstring(p) + L"/" + std::to_wstring(q) + L"}";
+            MKRegularPolygonSymbol symbol{0, 0};
+            if (MKParseRegularPolygonSymbol(&symbol, source.c_str(), nullptr) != 0) {
+                EXPECT_EQ(q % p, 0);
+                continue;
+            }
+            EXPECT_GE(symbol.q, 1);
+            EXPECT_LE(symbol.q, p / 2);
+            EXPECT_TRUE((q - symbol.q) % p == 0 || (q + symbol.q) % p == 0);
+            RecordingSink sink;
+            ASSERT_EQ(MKSerializeRegularPolygonSymbol(&symbol, &sink.stream), 0);
+            MKRegularPolygonSymbol back{0, 0};
+            ASSERT_EQ(MKParseRegularPolygonSymbol(&back, sink.calls.at(0).c_str(), nullptr), 0);
+            EXPECT_EQ(back.p, symbol.p);
+            EXPECT_EQ(back.q, symbol.q);
+        }
+}
+
+// A bad handle fails before the stream exists: the sink is never called.
+TEST(TextForms, BadHandlesNeverReachTheSink)
+{
+    Point3 point = point3(1, 2, 3, 1);
+    sMKPoint3* pointHandle = handle<Point3, sMKPoint3>(point);
+    RecordingSink sink;
+    const std::vector<std::function<int()>> writers = {
+        [&] { return MKSerializePoint1(nullptr, &sink.stream); },
+        [&] { return MKSerializePoint2(reinterpret_cast<sMKPoint2*>(pointHandle), &sink.stream); },
+        [&] { return MKSerializeLine2(reinterpret_cast<sMKLine2*>(pointHandle), &sink.stream); },
+        [&] { return MKSerializeLine3(nullptr, &sink.stream); },
+        [&] { return MKSerializePlane3(reinterpret_cast<sMKPlane3*>(pointHandle), &sink.stream); },
+        [&] { return MKSerializeLineParameter3(nullptr, &sink.stream); },
+        [&] { return MKSerializePlaneParameter3(nullptr, &sink.stream); },
+        [&] { return MKSerializePolygonParameter3(reinterpret_cast<sMKPolygonParameter3*>(pointHandle), &sink.stream); },
+        [&] { return MKSerializeConicParameter3(reinterpret_cast<sMKConicParameter3*>(pointHandle), &sink.stream); },
+        [&] { return MKSerializeQuadricParameter3(nullptr, &sink.stream); },
+    };
+    for (std::size_t i = 0; i < writers.size(); ++i)
+        EXPECT_EQ(writers[i](), -1) << "writer " << i;
+    EXPECT_TRUE(sink.calls.empty());
+
+    const wchar_t* text = L"(1,2,3,1)";
+    const std::vector<std::function<int()>> readers = {
+        [&] { return MKParsePoint3(nullptr, text, nullptr); },
+        [&] { return MKParsePoint2(reinterpret_cast<sMKPoint2*>(pointHandle), text, nullptr); },
+        [&] { return MKParseLine3(reinterpret_cast<sMKLine3*>(pointHandle), text, nullptr); },
+        [&] { return MKParsePlane3(nullptr, text, nullptr); },
+        [&] { return MKParsePolygonParameter3(nullptr, text, nullptr); },
+        [&] { return MKParseLineParameter2(reinterpret_cast<sMKLineParameter2*>(pointHandle), text, nullptr); },
+        [&] { return MKParseQuadricParameter3(nullptr, text, nullptr); },
+        [&] { return MKParsePoint3(pointHandle, nullptr, nullptr); },
+    };
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        EXPECT_EQ(readers[i](), -1) << "reader " << i;
+    EXPECT_EQ(coordinates(point), (std::array<double, 4>{1, 2, 3, 1}));
+}

@@ -1,0 +1,1 @@
+// spelled without its folder

@@ -1,0 +1,1 @@
+#include "plane-subsets/polygon.h"
