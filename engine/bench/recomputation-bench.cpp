@@ -9,32 +9,30 @@
 
 namespace {
 
-constexpr int inObjects = 2076;
-constexpr int outObject = 2099;
-constexpr int linkAttributes = 1001;
-constexpr int operate = 1021;
+namespace id = de::id;
+
 constexpr int relationClass = 7901;
 
 int relationProc(sDEObject* relation, int message, void* data)
 {
-    if (message == linkAttributes) {
-        DELinkOutputAttribute(relation, outObject);
-        DELinkInputAttribute(relation, inObjects);
-    } else if (message == operate) {
-        sDEObject* output = DEGetAttributeElement(relation, outObject, 0);
-        DESetObjectStateBits(output, 1, 1);
+    if (message == id::link_attributes) {
+        DELinkOutputAttribute(relation, id::out_object);
+        DELinkInputAttribute(relation, id::in_objects);
+    } else if (message == id::operate) {
+        sDEObject* output = DEGetAttributeElement(relation, id::out_object, 0);
+        DESetObjectStateBits(output, DE_STATE_DEFINED, DE_STATE_DEFINED);
         DENotifyObservers(output, 1);
         return 1;
     }
-    return DEGetClassMessageProc(1020)(relation, message, data);
+    return DEGetClassMessageProc(id::object)(relation, message, data);
 }
 
 sDEObject* makeRelation(sDEObject* owner, sDEObject* input, sDEObject* output)
 {
     sDEObject* r = DECreateObject(relationClass, owner, nullptr);
-    DESetAttribute(r, inObjects, input ? 1 : 0, &input);
-    DESetAttribute(r, outObject, 1, &output);
-    DEProcessMessage(r, linkAttributes, nullptr);
+    DESetAttribute(r, id::in_objects, input ? 1 : 0, &input);
+    DESetAttribute(r, id::out_object, 1, &output);
+    DEProcessMessage(r, id::link_attributes, nullptr);
     return r;
 }
 
@@ -43,13 +41,13 @@ enum class Shape { fan, chain };
 void recompute(benchmark::State& state, Shape shape)
 {
     DEInitialize(L"h64", "lib");
-    DERegisterClass(relationClass, 1020, 0, relationProc);
-    sDEObject* document = DECreateObject(1020, nullptr, nullptr);
-    sDEObject* free = DECreateObject(1020, document, nullptr);
+    DERegisterClass(relationClass, id::object, 0, relationProc);
+    sDEObject* document = DECreateObject(id::object, nullptr, nullptr);
+    sDEObject* free = DECreateObject(id::object, document, nullptr);
     sDEObject* freeRelation = makeRelation(document, nullptr, free);
     sDEObject* last = free;
     for (int64_t i = 0; i < state.range(0); ++i) {
-        sDEObject* output = DECreateObject(1020, document, nullptr);
+        sDEObject* output = DECreateObject(id::object, document, nullptr);
         makeRelation(document, shape == Shape::fan ? free : last, output);
         last = output;
     }

@@ -6,13 +6,11 @@
 
 namespace {
 
-constexpr int redefinitionInProgress = 4096;
-
 sDEObject* firstController(sDEObject* object, bool redefined)
 {
     sDEObject* found = nullptr;
     de::forEachController(object, [&](sDEObject* relation) {
-        if (!found && ((relation->stateBits & redefinitionInProgress) != 0) == redefined)
+        if (!found && ((relation->stateBits & DE_STATE_REDEFINING) != 0) == redefined)
             found = relation;
     });
     return found;
@@ -20,15 +18,15 @@ sDEObject* firstController(sDEObject* object, bool redefined)
 
 bool linkable(sDEObject* relation, int attributeId)
 {
-    return relation && !DEFailsHere(attributeId > 0, __FILE__, __LINE__, "attribute > 0");
+    return relation && !DE_FAILS(attributeId > 0, "attribute > 0");
 }
 
 } // namespace
 
 DE_EXPORT int DESetAttribute(sDEObject* object, int attributeId, int count, sDEObject** objects)
 {
-    if (!object || DEFailsHere(attributeId > 0, __FILE__, __LINE__, "attribute > 0")
-        || DEFailsHere(count >= 0 && (count == 0 || objects), __FILE__, __LINE__, "count >= 0 && objects != 0"))
+    if (!object || DE_FAILS(attributeId > 0, "attribute > 0")
+        || DE_FAILS(count >= 0 && (count == 0 || objects), "count >= 0 && objects != 0"))
         return -1;
     return de::barrier(-1, [&] {
         de::setAttribute(object, attributeId, std::span<sDEObject* const>(objects, static_cast<std::size_t>(count)));
@@ -79,7 +77,7 @@ DE_EXPORT sDEObject* DEGetRedefinedControllingRelation(sDEObject* object)
 
 DE_EXPORT int DERedirectAllLinks(sDEObject* from, sDEObject* to)
 {
-    if (DEFailsHere(from && to, __FILE__, __LINE__, "from != 0 && to != 0"))
+    if (DE_FAILS(from && to, "from != 0 && to != 0"))
         return -1;
     return de::barrier(-1, [&] {
         de::redirectLinks(from, to);

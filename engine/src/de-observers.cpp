@@ -8,12 +8,9 @@
 
 namespace {
 
-constexpr int inputKind = 1;
-constexpr int outputKind = 3;
-
 bool knownKind(int kind)
 {
-    return !DEFailsHere(kind == inputKind || kind == outputKind, __FILE__, __LINE__, "kind == 1 || kind == 3");
+    return !DE_FAILS(kind == DE_LINK_INPUT || kind == DE_LINK_OUTPUT, "kind == 1 || kind == 3");
 }
 
 // Each object once, in the order of the links, of the class when one is given.
@@ -40,14 +37,14 @@ private:
 std::vector<sDEObject*> subjects(sDEObject* observer, int kind, int classId)
 {
     Matches m(classId);
-    de::forEachLinked(observer, kind == inputKind ? de::inputLink : de::outputLink, m);
+    de::forEachLinked(observer, kind == DE_LINK_INPUT ? de::inputLink : de::outputLink, m);
     return m.found;
 }
 
 std::vector<sDEObject*> observers(sDEObject* subject, int kind, int classId)
 {
     Matches m(classId);
-    if (kind == inputKind)
+    if (kind == DE_LINK_INPUT)
         de::forEachDependant(subject, m);
     else
         de::forEachController(subject, m);
@@ -63,7 +60,7 @@ int streamed(const std::vector<sDEObject*>& objects, sDEObjectStream* stream)
 
 bool streamable(sDEObject* object, int kind, sDEObjectStream* stream)
 {
-    return object && knownKind(kind) && !DEFailsHere(stream && stream->process, __FILE__, __LINE__, "stream != 0");
+    return object && knownKind(kind) && !DE_FAILS(stream && stream->process, "stream != 0");
 }
 
 } // namespace

@@ -10,7 +10,7 @@ sDEObjectSet* liveSet(sDEObjectSet* set)
 {
     auto* engine = de::runningEngine();
     bool known = engine && set && engine->sets.owns(set);
-    return DEFailsHere(known, __FILE__, __LINE__, "set != 0") ? nullptr : set;
+    return DE_FAILS(known, "set != 0") ? nullptr : set;
 }
 
 } // namespace
@@ -29,7 +29,7 @@ DE_EXPORT void DEDestroyObjectSet(sDEObjectSet* set)
 
 DE_EXPORT int DEInsertObjectInSet(sDEObjectSet* set, sDEObject* object)
 {
-    if (!liveSet(set) || DEFailsHere(object != nullptr, __FILE__, __LINE__, "object != 0"))
+    if (!liveSet(set) || DE_FAILS(object != nullptr, "object != 0"))
         return -1;
     return de::barrier(-1, [&] { return set->insert(object) ? 1 : 0; });
 }
@@ -41,7 +41,7 @@ DE_EXPORT int DEIsObjectInSet(sDEObjectSet* set, sDEObject* object)
 
 DE_EXPORT int DEGetObjectsInSet(sDEObjectSet* set, sDEObjectStream* stream)
 {
-    if (!liveSet(set) || DEFailsHere(stream && stream->process, __FILE__, __LINE__, "stream != 0"))
+    if (!liveSet(set) || DE_FAILS(stream && stream->process, "stream != 0"))
         return -1;
     return de::barrier(-1, [&] {
         // The stream may destroy what it is handed.

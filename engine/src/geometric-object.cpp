@@ -1,7 +1,5 @@
 #include "engine-classes.h"
 
-#include "engine-keys.h"
-
 namespace de {
 
 namespace {
@@ -13,27 +11,27 @@ struct GeometricObjectRep {
 
 int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<GeometricObjectRep*>(DEGetRep(object, ids::geometricObject));
+    auto* rep = static_cast<GeometricObjectRep*>(DEGetRep(object, id::geometric_object));
     switch (messageId) {
-    case ids::createRep:
-        if (DEFailsHere(rep != nullptr, __FILE__, __LINE__, "rep != 0"))
+    case id::create_rep:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
         if (data)
             rep->creationWord = *static_cast<const int*>(data);
         break;
-    case ids::getGraphicAttributes: {
+    case id::get_graphic_attributes: {
         // No attribute of its own: the device uses its defaults. Only the layer is known here.
         auto* attributes = static_cast<DEGraphicAttributes*>(data);
-        if (DEFailsHere(attributes != nullptr, __FILE__, __LINE__, "ga != 0"))
+        if (DE_FAILS(attributes != nullptr, "ga != 0"))
             return -1;
         int layer = 0;
-        if (sDEObject* layerObject = DEGetAttributeElement(object, ids::engineAttribute2064, 0))
-            if (DEProcessMessage(layerObject, ids::getIntValue, &layer) <= 0)
+        if (sDEObject* layerObject = DEGetAttributeElement(object, id::engine_attribute_2064, 0))
+            if (DEProcessMessage(layerObject, id::get_int_value, &layer) <= 0)
                 layer = 0;
         attributes->layer = layer;
         return 1;
     }
-    case ids::engineMessage2111:
+    case id::engine_message_2111:
         return 1;
     default:
         break;

@@ -1,6 +1,5 @@
 #include "engine-classes.h"
 
-#include "engine-keys.h"
 #include "links.h"
 #include "object-graph.h"
 
@@ -53,7 +52,7 @@ OutputPlace placeAmongOutputs(const sDEObject* relation, const sDEObject* output
 int areObjectsEquivalent(void* data)
 {
     auto* pair = static_cast<sDEObject**>(data);
-    if (DEFailsHere(pair != nullptr, __FILE__, __LINE__, "aoe != 0"))
+    if (DE_FAILS(pair != nullptr, "aoe != 0"))
         return -1;
     sDEObject* a = pair[0];
     sDEObject* b = pair[1];
@@ -72,22 +71,22 @@ int areObjectsEquivalent(void* data)
 int objectMessageProc(sDEObject*, int messageId, void* data)
 {
     switch (messageId) {
-    case ids::createRep:
-    case ids::destroyRep:
-    case ids::copyFrom:
-    case ids::linkAttributes:
-    case ids::operate:
-    case ids::serializeElements:
-    case ids::queryAcceptMember:
+    case id::create_rep:
+    case id::destroy_rep:
+    case id::copy_from:
+    case id::link_attributes:
+    case id::operate:
+    case id::serialize_elements:
+    case id::query_accept_member:
         return 1;
-    case ids::queryAttributeArity: {
+    case id::query_attribute_arity: {
         // Every attribute holds one element unless its class says otherwise.
         auto* query = static_cast<DEQueryAttributeArity*>(data);
-        if (DEFailsHere(query != nullptr, __FILE__, __LINE__, "query != 0"))
+        if (DE_FAILS(query != nullptr, "query != 0"))
             return -1;
         return query->count == 1 ? 1 : 0;
     }
-    case ids::areObjectsEquivalent:
+    case id::are_objects_equivalent:
         return areObjectsEquivalent(data);
     default:
         return 0;

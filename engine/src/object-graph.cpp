@@ -1,6 +1,5 @@
 #include "object-graph.h"
 
-#include "engine-keys.h"
 #include "links.h"
 #include "registered-observers.h"
 #include "task-queue.h"
@@ -23,7 +22,7 @@ namespace {
 bool accepts(sDEObject* owner, int classId)
 {
     DEQueryAcceptMember query{classId};
-    return !owner->dying && send(owner, ids::queryAcceptMember, &query) > 0;
+    return !owner->dying && send(owner, id::query_accept_member, &query) > 0;
 }
 
 // True when owner is object or lies below it, so that moving object there would close a cycle.
@@ -71,15 +70,15 @@ sDEObject* ObjectGraph::create(const ClassInfo& c, sDEObject* owner, void* data)
     if (owner && !accepts(owner, c.id))
         return nullptr;
     sDEObject* object = allocate(c);
-    if (send(object, ids::createRep, data) < 0) {
+    if (send(object, id::create_rep, data) < 0) {
         // The classes that did initialise their part of the rep release it as usual.
         destroy(object);
         return nullptr;
     }
     if (owner) {
         attach(object, owner);
-        send(owner, ids::memberAdded, object);
-        send(object, ids::setOwner, owner);
+        send(owner, id::member_added, object);
+        send(object, id::set_owner, owner);
     }
     return object;
 }
@@ -90,7 +89,7 @@ void ObjectGraph::destroy(sDEObject* object)
         return;
     object->dying = true;
     if (object->owner)
-        send(object->owner, ids::memberRemoved, object);
+        send(object->owner, id::member_removed, object);
     // Owner trees are as deep as documents make them, so they are walked with a stack of their own.
     std::vector<sDEObject*> pending{object};
     while (!pending.empty()) {
@@ -100,7 +99,7 @@ void ObjectGraph::destroy(sDEObject* object)
         if (next != top->members.rend()) {
             sDEObject* member = *next;
             member->dying = true;
-            send(top, ids::memberRemoved, member);
+            send(top, id::member_removed, member);
             pending.push_back(member);
             continue;
         }
@@ -119,7 +118,7 @@ void ObjectGraph::finish(sDEObject* object)
 {
     // What depends on the object or observes it learns of the change while it is still intact.
     notifyObservers(object);
-    send(object, ids::destroyRep, nullptr);
+    send(object, id::destroy_rep, nullptr);
     forgetLinks(object);
     forgetRegisteredObservers(object);
     // Members still there are being destroyed by a call further out, which must not find a freed
@@ -137,14 +136,14 @@ void ObjectGraph::setOwner(sDEObject* object, sDEObject* owner)
     if (owner && (isWithin(owner, object) || !accepts(owner, object->cls->id)))
         return;
     if (object->owner) {
-        send(object->owner, ids::memberRemoved, object);
+        send(object->owner, id::member_removed, object);
         detach(object);
     }
     if (owner) {
         attach(object, owner);
-        send(owner, ids::memberAdded, object);
+        send(owner, id::member_added, object);
     }
-    send(object, ids::setOwner, owner);
+    send(object, id::set_owner, owner);
 }
 
 } // namespace de

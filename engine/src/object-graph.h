@@ -15,7 +15,7 @@
 
 namespace de {
 
-enum LinkKind { unlinked = 0, inputLink = 1, outputLink = 3 };
+enum LinkKind { unlinked = 0, inputLink = DE_LINK_INPUT, outputLink = DE_LINK_OUTPUT };
 
 struct Attribute {
     int id;

@@ -1,6 +1,5 @@
 #include "engine-classes.h"
 
-#include "engine-keys.h"
 #include "object-graph.h"
 
 #include <charconv>
@@ -27,7 +26,7 @@ constexpr int maxPrecision = 17;
 void writeValue(sDEObject* object, const RealRep& rep, const DEGetTextField& field)
 {
     double value = 0;
-    bool defined = (object->stateBits & 1) && rep.status != noValue && MKGetRealDoubleValue(rep.value, &value) >= 0
+    bool defined = (object->stateBits & DE_STATE_DEFINED) && rep.status != noValue && MKGetRealDoubleValue(rep.value, &value) >= 0
         && std::isfinite(value);
     if (!defined) {
         static const wchar_t marker[] = L"undefined_real";
@@ -44,27 +43,27 @@ void writeValue(sDEObject* object, const RealRep& rep, const DEGetTextField& fie
 int realAnswer(RealRep& rep, int messageId, void* data)
 {
     switch (messageId) {
-    case ids::getKernelHandle:
+    case id::get_kernel_handle:
         *static_cast<sMKReal**>(data) = rep.value;
         return 1;
-    case ids::getRealStatus:
+    case id::get_real_status:
         *static_cast<int*>(data) = rep.status;
         return 1;
-    case ids::setRealStatus:
+    case id::set_real_status:
         rep.status = *static_cast<const int*>(data);
         return 1;
-    case ids::setRealDimension:
+    case id::set_real_dimension:
         for (int i = 0; i < 3; ++i)
             rep.dimension[i] = static_cast<const int*>(data)[i];
         return 1;
-    case ids::engineMessage2146:
+    case id::engine_message_2146:
         if (MKSetRealDoubleValue(*static_cast<const double*>(data), rep.value) < 0)
             return -1;
         rep.status = 0;
         return 1;
-    case ids::getDoubleValue:
+    case id::get_double_value:
         return MKGetRealDoubleValue(rep.value, static_cast<double*>(data)) < 0 ? -1 : 1;
-    case ids::getIntValue: {
+    case id::get_int_value: {
         double value = 0;
         if (MKGetRealDoubleValue(rep.value, &value) < 0 || !(std::fabs(value) < INT_MAX))
             return -1;
@@ -79,13 +78,13 @@ int realAnswer(RealRep& rep, int messageId, void* data)
 bool ownMessage(int messageId)
 {
     switch (messageId) {
-    case ids::getKernelHandle:
-    case ids::getRealStatus:
-    case ids::setRealStatus:
-    case ids::setRealDimension:
-    case ids::engineMessage2146:
-    case ids::getDoubleValue:
-    case ids::getIntValue:
+    case id::get_kernel_handle:
+    case id::get_real_status:
+    case id::set_real_status:
+    case id::set_real_dimension:
+    case id::engine_message_2146:
+    case id::get_double_value:
+    case id::get_int_value:
         return true;
     default:
         return false;
@@ -94,22 +93,22 @@ bool ownMessage(int messageId)
 
 int realMessageProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<RealRep*>(DEGetRep(object, ids::real));
+    auto* rep = static_cast<RealRep*>(DEGetRep(object, id::real));
     switch (messageId) {
-    case ids::createRep:
-        if (DEFailsHere(rep != nullptr, __FILE__, __LINE__, "rep != 0"))
+    case id::create_rep:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
         rep->status = noValue;
         if (!(rep->value = MKCreateReal()))
             return -1;
         break;
-    case ids::destroyRep:
+    case id::destroy_rep:
         if (rep && rep->value)
             MKDestroyReal(rep->value);
         break;
-    case ids::getTextField: {
+    case id::get_text_field: {
         auto* field = static_cast<DEGetTextField*>(data);
-        if (DEFailsHere(field && field->out && field->out->putString, __FILE__, __LINE__, "field != 0"))
+        if (DE_FAILS(field && field->out && field->out->putString, "field != 0"))
             return -1;
         if (!rep || !field->name || std::wcscmp(field->name, L"x") != 0)
             break;
@@ -119,7 +118,7 @@ int realMessageProc(sDEObject* object, int messageId, void* data)
     default:
         if (!ownMessage(messageId))
             break;
-        if (DEFailsHere(rep != nullptr && data != nullptr, __FILE__, __LINE__, "rep != 0 && data != 0"))
+        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && data != 0"))
             return -1;
         return realAnswer(*rep, messageId, data);
     }

@@ -1,7 +1,5 @@
 #include "engine-classes.h"
 
-#include "engine-keys.h"
-
 #include <string>
 
 namespace de {
@@ -14,25 +12,25 @@ struct StringRep {
 
 int stringMessageProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<StringRep*>(DEGetRep(object, ids::string));
+    auto* rep = static_cast<StringRep*>(DEGetRep(object, id::string));
     switch (messageId) {
-    case ids::createRep:
-        if (DEFailsHere(rep != nullptr, __FILE__, __LINE__, "rep != 0"))
+    case id::create_rep:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
         rep->text = new std::wstring;
         break;
-    case ids::destroyRep:
+    case id::destroy_rep:
         if (rep)
             delete rep->text;
         break;
-    case ids::setStringValue:
-        if (DEFailsHere(rep != nullptr, __FILE__, __LINE__, "rep != 0"))
+    case id::set_string_value:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
         rep->text->assign(data ? static_cast<const wchar_t*>(data) : L"");
         return 1;
-    case ids::getStringValue: {
+    case id::get_string_value: {
         auto* out = static_cast<sDEOutStream*>(data);
-        if (DEFailsHere(rep != nullptr && out && out->putString, __FILE__, __LINE__, "rep != 0 && out != 0"))
+        if (DE_FAILS(rep != nullptr && out && out->putString, "rep != 0 && out != 0"))
             return -1;
         out->putString(out->data, rep->text->data(), static_cast<int>(rep->text->size()));
         return 1;

@@ -1,7 +1,6 @@
 #include "task-queue.h"
 
 #include "console.h"
-#include "engine-keys.h"
 #include "engine.h"
 #include "links.h"
 
@@ -47,7 +46,7 @@ bool TaskQueue::process(double budgetInMS)
             if (!isLive(w) || !w.object->linksPending)
                 continue;
             w.object->linksPending = false;
-            send(w.object, ids::linkAttributes, nullptr);
+            send(w.object, id::link_attributes, nullptr);
             if (spent())
                 return hasWork();
         }
@@ -59,7 +58,7 @@ bool TaskQueue::process(double budgetInMS)
                 continue;
             w.object->operatePending = false;
             ran.insert(w.serial);
-            send(w.object, ids::operate, nullptr);
+            send(w.object, id::operate, nullptr);
             if (isLive(w))
                 notifyObservers(w.object);
             if (spent())
@@ -142,7 +141,7 @@ void notifyObservers(sDEObject* object)
         auto& current = object->observers;
         if (engine->objects.isLive(o.object, o.serial) && !o.object->dying
             && std::find(current.begin(), current.end(), o.object) != current.end())
-            send(o.object, ids::subjectChanged, object);
+            send(o.object, id::subject_changed, object);
     }
 }
 

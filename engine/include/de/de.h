@@ -16,6 +16,13 @@
 #define DE_VISIBLE __attribute__((visibility("default")))
 #define DE_EXPORT extern "C" DE_VISIBLE
 
+/* The engine's ids by their keys: de::id::create_rep is create_rep's id. */
+namespace de::id {
+#define DE_ID(key, value) constexpr int key = value;
+#include "de/de-ids.def"
+#undef DE_ID
+} // namespace de::id
+
 typedef struct sDEObject sDEObject;
 /* A set of objects; an object leaves every set when it is destroyed. */
 typedef struct sDEObjectSet sDEObjectSet;
@@ -151,8 +158,8 @@ typedef struct DEGetTextField {
 } DEGetTextField;
 typedef DEGetTextField DETextFieldInfo;
 
-constexpr int DE_C_BITMAP = 2007;
-constexpr int DE_C_REF = 2123;
+constexpr int DE_C_BITMAP = de::id::bitmap;
+constexpr int DE_C_REF = de::id::reference;
 constexpr int DE_C_TOOLBAR = 6249;
 constexpr int DE_A_OUT_POINT = 5158;
 constexpr int DE_NB_MAX_VIEW_LAYERS = 10;
@@ -206,17 +213,22 @@ DE_EXPORT void DEAssignSpecificID(sDEObject* object, int id);
 DE_EXPORT sDEObject* DEGetMemberByID(sDEObject* owner, int id);
 DE_EXPORT int DEGetMembersMatchingClass(sDEObject* owner, int classId, sDEObjectStream* stream);
 
-/* State bits: one word per object, 0 for a new object; bit 1 means defined. */
+/* State bits: one word per object, 0 for a new object. The engine reads two: an object is
+   defined while it has DE_STATE_DEFINED, and a relation with DE_STATE_REDEFINING is under
+   redefinition. */
+enum DEStateBit { DE_STATE_DEFINED = 1, DE_STATE_REDEFINING = 4096 };
 DE_EXPORT int DEGetObjectStateBits(sDEObject* object, int mask);
 DE_EXPORT int DECheckObjectStateBits(sDEObject* object, int mask, int value);
 DE_EXPORT void DESetObjectStateBits(sDEObject* object, int mask, int value);
 
 /* Console and assertions. DEFailsHere and DEFails answer non-zero, after reporting an error on
-   the console, when the condition is 0. */
+   the console, when the condition is 0. DE_FAILS(condition, "text") is DEFailsHere at the place
+   where it is written; the text is a literal. */
 DE_EXPORT void DEGetConsole(sDEConsole* console);
 DE_EXPORT int DESetConsole(const sDEConsole* console);
 DE_EXPORT int DEFailsHere(int condition, const char* sourceFile, int line, const char* expression);
 DE_EXPORT int DEFails(int condition);
+#define DE_FAILS(condition, text) DEFailsHere((condition) ? 1 : 0, __FILE__, __LINE__, "" text)
 
 /* Milliseconds of a monotonic clock; only differences mean anything. A time source set with
    DESetTimeSource replaces the clock (tests drive time with it); null restores the clock. */
@@ -224,17 +236,18 @@ DE_EXPORT double DEGetTimeInMS(void);
 DE_EXPORT void DESetTimeSource(double (*source)(void* data), void* data);
 
 /* Attributes: lists of object references kept by an object under an attribute id. A relation
-   links an attribute as its input (link kind 1: it observes the attribute's objects and is
-   scheduled when they notify) or as its output (link kind 3: it becomes their controlling
+   links an attribute as its input (DE_LINK_INPUT: it observes the attribute's objects and is
+   scheduled when they notify) or as its output (DE_LINK_OUTPUT: it becomes their controlling
    relation). Links follow the attribute's content. A destroyed object leaves a null slot in every
    attribute that held it. */
+enum DELinkKind { DE_LINK_INPUT = 1, DE_LINK_OUTPUT = 3 };
 DE_EXPORT int DESetAttribute(sDEObject* object, int attributeId, int count, sDEObject** objects);
 DE_EXPORT int DEGetAttributeSize(sDEObject* object, int attributeId);
 DE_EXPORT sDEObject* DEGetAttributeElement(sDEObject* object, int attributeId, int index);
 DE_EXPORT int DEClearAttribute(sDEObject* object, int attributeId);
 DE_EXPORT void DELinkInputAttribute(sDEObject* relation, int attributeId);
 DE_EXPORT void DELinkOutputAttribute(sDEObject* relation, int attributeId);
-/* Null for a free object, and while its relation has state bit 4096 (under redefinition). */
+/* Null for a free object, and while its relation has DE_STATE_REDEFINING. */
 DE_EXPORT sDEObject* DEGetControllingRelation(sDEObject* object);
 DE_EXPORT sDEObject* DEGetRedefinedControllingRelation(sDEObject* object);
 /* Every attribute element, in any object, that refers to from now refers to to; 1 on success. */
@@ -243,14 +256,16 @@ DE_EXPORT int DERedirectAllLinks(sDEObject* from, sDEObject* to);
 /* Observers. DENotifyObservers schedules every relation that has the object as input and then
    sends subject_changed (1019, data: the subject) to every observer registered with
    DERegisterObserverInSubject. Registered observers are apart from the link kinds: the link
-   queries below answer only inputs (kind 1) and outputs and controlling relations (kind 3). */
+   queries below answer only inputs (DE_LINK_INPUT) and outputs and controlling relations
+   (DE_LINK_OUTPUT). */
 DE_EXPORT int DENotifyObservers(sDEObject* object, int flags);
 DE_EXPORT void DERegisterObserverInSubject(sDEObject* observer, sDEObject* subject, int kind, int flags);
 DE_EXPORT void DEUnregisterObserverInSubject(sDEObject* observer, sDEObject* subject);
 DE_EXPORT void DEUnregisterObserverInAllSubjects(sDEObject* observer);
-/* Subjects of an observer: with kind 1 a relation's inputs, with kind 3 its outputs. Observers of
-   a subject: with kind 1 the relations that take it as input, with kind 3 its controlling
-   relations. Class 0 matches any class. The queries answer the number of objects streamed. */
+/* Subjects of an observer: with DE_LINK_INPUT a relation's inputs, with DE_LINK_OUTPUT its
+   outputs. Observers of a subject: with DE_LINK_INPUT the relations that take it as input, with
+   DE_LINK_OUTPUT its controlling relations. Class 0 matches any class. The queries answer the
+   number of objects streamed. */
 DE_EXPORT int DEGetMatchingSubjects(sDEObject* observer, int kind, int classId, sDEObjectStream* stream);
 DE_EXPORT int DEGetMatchingObservers(sDEObject* subject, int kind, int classId, sDEObjectStream* stream);
 DE_EXPORT sDEObject* DEGetFirstMatchingObserver(sDEObject* subject, int kind, int classId);

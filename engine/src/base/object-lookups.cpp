@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-constexpr int referenceClass = 2123;
-constexpr int referenceTarget = 2160;
-
-} // namespace
-
 DE_EXPORT sDEObject* DEDereference(sDEObject* object)
 {
     // A document can be made to hold references that lead back to themselves.
     std::vector<sDEObject*> followed;
-    while (object && DEIsA(object, referenceClass) > 0) {
+    while (object && DEIsA(object, de::id::reference) > 0) {
         if (std::find(followed.begin(), followed.end(), object) != followed.end())
             return nullptr;
         followed.push_back(object);
-        object = DEGetAttributeElement(object, referenceTarget, 0);
+        object = DEGetAttributeElement(object, de::id::reference_target, 0);
     }
     return object;
 }

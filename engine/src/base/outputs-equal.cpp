@@ -1,11 +1,5 @@
 #include "de/de.h"
 
-namespace {
-
-constexpr int areObjectsEquivalent = 2003;
-
-} // namespace
-
 namespace de {
 
 int areOutputsEqual(sDEObject* a, sDEObject* b)
@@ -15,7 +9,7 @@ int areOutputsEqual(sDEObject* a, sDEObject* b)
     if (!relationA || !relationB || DEGetClass(relationA) != DEGetClass(relationB))
         return 0;
     sDEObject* pair[2] = {a, b};
-    return DEProcessMessage(relationA, areObjectsEquivalent, pair) == 1 ? 1 : 0;
+    return DEProcessMessage(relationA, id::are_objects_equivalent, pair) == 1 ? 1 : 0;
 }
 
 } // namespace de

@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr int stringClass = 2154;
-constexpr int getStringValue = 2058;
-
 void appendTo(void* data, const wchar_t* text, int length)
 {
     if (text && length > 0)
@@ -17,10 +14,10 @@ namespace de {
 
 bool appendStringValue(sDEObject* object, std::wstring& text)
 {
-    if (DEIsA(object, stringClass) <= 0)
+    if (DEIsA(object, id::string) <= 0)
         return false;
     sDEOutStream out{appendTo, &text};
-    return DEProcessMessage(object, getStringValue, &out) >= 0;
+    return DEProcessMessage(object, id::get_string_value, &out) >= 0;
 }
 
 bool appendStringValue(sDEObject* object, const wchar_t* key, std::wstring& text)
