@@ -5,18 +5,16 @@
 namespace de::test {
 namespace {
 
-constexpr int referenceClass = 2123;
-constexpr int referenceTarget = 2160;
-constexpr int stringClass = 2154;
-constexpr int setStringValue = 2149;
+// An attribute of the tests' own.
+constexpr int kHeld = 7501;
 
 using BaseTest = ChainTest;
 
 sDEObject* referenceTo(sDEObject* owner, sDEObject* target)
 {
-    sDEObject* r = DECreateObject(referenceClass, owner, nullptr);
+    sDEObject* r = DECreateObject(id::reference, owner, nullptr);
     if (target)
-        DESetAttribute(r, referenceTarget, 1, &target);
+        DESetAttribute(r, id::reference_target, 1, &target);
     return r;
 }
 
@@ -27,7 +25,7 @@ TEST_F(BaseTest, ReferencesStandForTheirTargets)
     sDEObject* empty = referenceTo(document, nullptr);
     sDEObject* loop = referenceTo(document, nullptr);
     sDEObject* loopBack = referenceTo(document, loop);
-    DESetAttribute(loop, referenceTarget, 1, &loopBack);
+    DESetAttribute(loop, id::reference_target, 1, &loopBack);
 
     EXPECT_EQ(DEDereference(a), a);
     EXPECT_EQ(DEDereference(toA), a);
@@ -37,25 +35,31 @@ TEST_F(BaseTest, ReferencesStandForTheirTargets)
     EXPECT_EQ(DEDereference(nullptr), nullptr);
 
     sDEObject* held[] = {toA, b, empty};
-    DESetAttribute(r2, 7501, 3, held);
+    DESetAttribute(r2, kHeld, 3, held);
     struct Case {
         int index, dereference, classId;
         sDEObject* expected;
     };
     const Case cases[] = {
-        {0, 1, pointClass, a},     {0, 1, 0, a},           {0, 0, 0, toA},
-        {0, 0, referenceClass, toA}, {0, 1, relationClass, nullptr}, {0, 0, pointClass, nullptr},
-        {1, 1, 2063, b},           {2, 1, 0, nullptr},      {3, 1, 0, nullptr},
+        {0, 1, pointClass, a},
+        {0, 1, 0, a},
+        {0, 0, 0, toA},
+        {0, 0, id::reference, toA},
+        {0, 1, relationClass, nullptr},
+        {0, 0, pointClass, nullptr},
+        {1, 1, id::geometric_object, b},
+        {2, 1, 0, nullptr},
+        {3, 1, 0, nullptr},
         {-1, 0, 0, nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DELookupAttributeElement(r2, 7501, c.index, c.dereference, c.classId), c.expected) << c.index;
-    EXPECT_EQ(DELookupAttributeElement(nullptr, 7501, 0, 1, 0), nullptr);
+        EXPECT_EQ(DELookupAttributeElement(r2, kHeld, c.index, c.dereference, c.classId), c.expected) << c.index;
+    EXPECT_EQ(DELookupAttributeElement(nullptr, kHeld, 0, 1, 0), nullptr);
 }
 
 TEST_F(BaseTest, TheTopOwnerIsTheOutermost)
 {
-    sDEObject* inner = DECreateObject(objectClass, a, nullptr);
+    sDEObject* inner = DECreateObject(id::object, a, nullptr);
     EXPECT_EQ(DEGetTopOwner(inner), document);
     EXPECT_EQ(DEGetTopOwner(document), document);
     EXPECT_EQ(DEGetTopOwner(nullptr), nullptr);
@@ -66,8 +70,8 @@ TEST_F(BaseTest, AnImplicitRelationIsOperatedAtOnceAndRecordedInThePick)
     DEPickInfo pick{};
     sDEObject* out = point();
     sDEObject* made = DECreateObject(relationClass, document, nullptr);
-    DESetAttribute(made, inObjects, 1, &c);
-    DESetAttribute(made, outObject, 1, &out);
+    DESetAttribute(made, id::in_objects, 1, &c);
+    DESetAttribute(made, id::out_object, 1, &out);
     EXPECT_EQ(de::operateAndCheckImplicit(out, made, &pick), 0);
     EXPECT_EQ(pick.implicit[0], out);
     EXPECT_EQ(pick.implicit[1], made);
@@ -92,8 +96,8 @@ TEST_F(BaseTest, ASequenceOfOutputsIsRecordedBeforeItsRelation)
     DECreateImplicitObjects record{&pv, 2, document};
     sDEObject* outs[] = {point(), point()};
     sDEObject* made = DECreateObject(relationClass, document, nullptr);
-    DESetAttribute(made, inObjects, 1, &c);
-    DESetAttribute(made, outObject, 2, outs);
+    DESetAttribute(made, id::in_objects, 1, &c);
+    DESetAttribute(made, id::out_object, 2, outs);
     EXPECT_EQ(de::operateAndCheckImplicitPointSequence(2, outs, made, &record), 1);
     EXPECT_EQ(entries[2].implicit[0], outs[0]);
     EXPECT_EQ(entries[2].implicit[1], outs[1]);
@@ -115,7 +119,7 @@ TEST_F(BaseTest, ASequenceOfOutputsIsRecordedBeforeItsRelation)
 // A class that knows better: two of its outputs are never equivalent.
 int neverEquivalent(sDEObject* object, int message, void* data)
 {
-    return message == 2003 ? 0 : relationProc(object, message, data);
+    return message == id::are_objects_equivalent ? 0 : relationProc(object, message, data);
 }
 
 TEST_F(BaseTest, OutputsAreEqualWhenEquivalentRelationsMakeThemAtTheSamePlace)
@@ -135,8 +139,8 @@ TEST_F(BaseTest, OutputsAreEqualWhenEquivalentRelationsMakeThemAtTheSamePlace)
     // Same inputs, another place among the outputs.
     sDEObject* first[] = {point(), point()};
     sDEObject* second[] = {point(), point()};
-    DESetAttribute(relation({a}, first[0]), outObject, 2, first);
-    DESetAttribute(relation({a}, second[0]), outObject, 2, second);
+    DESetAttribute(relation({a}, first[0]), id::out_object, 2, first);
+    DESetAttribute(relation({a}, second[0]), id::out_object, 2, second);
     EXPECT_EQ(de::areOutputsEqual(first[1], second[1]), 1);
     EXPECT_EQ(de::areOutputsEqual(first[0], second[1]), 0);
 
@@ -145,9 +149,9 @@ TEST_F(BaseTest, OutputsAreEqualWhenEquivalentRelationsMakeThemAtTheSamePlace)
     sDEObject* strictOut[] = {point(), point()};
     for (sDEObject* o : strictOut) {
         sDEObject* r = DECreateObject(kStrict, document, nullptr);
-        DESetAttribute(r, inObjects, 1, &a);
-        DESetAttribute(r, outObject, 1, &o);
-        DEProcessMessage(r, linkAttributes, nullptr);
+        DESetAttribute(r, id::in_objects, 1, &a);
+        DESetAttribute(r, id::out_object, 1, &o);
+        DEProcessMessage(r, id::link_attributes, nullptr);
     }
     EXPECT_EQ(de::areOutputsEqual(strictOut[0], strictOut[1]), 0);
     EXPECT_EQ(de::areOutputsEqual(twin, twin), 1);
@@ -160,16 +164,16 @@ TEST_F(BaseTest, StringsAreFoundFromTheNearestOwnerThatHasThem)
     int key = DEGetStringIndex(L"lbtp3_description_string", 1);
     int helpKey = DEGetStringIndex(L"_help_string", 1);
     auto makeString = [](sDEObject* owner, int id, const wchar_t* text) {
-        sDEObject* s = DECreateObject(stringClass, owner, nullptr);
+        sDEObject* s = DECreateObject(id::string, owner, nullptr);
         DEAssignSpecificID(s, id);
-        EXPECT_EQ(DEProcessMessage(s, setStringValue, const_cast<wchar_t*>(text)), 1);
+        EXPECT_EQ(DEProcessMessage(s, id::set_string_value, const_cast<wchar_t*>(text)), 1);
         return s;
     };
     makeString(document, key, L"line through ${0}");
     makeString(document, helpKey, L"general help");
-    sDEObject* tool = DECreateObject(objectClass, document, nullptr);
+    sDEObject* tool = DECreateObject(id::object, document, nullptr);
     makeString(tool, helpKey, L"tool help");
-    sDEObject* deep = DECreateObject(objectClass, r1, nullptr);
+    sDEObject* deep = DECreateObject(id::object, r1, nullptr);
 
     std::wstring text = L"> ";
     EXPECT_TRUE(de::appendStringValue(deep, L"lbtp3_description_string", text));
@@ -189,7 +193,7 @@ TEST_F(BaseTest, StringsAreFoundFromTheNearestOwnerThatHasThem)
     EXPECT_EQ(text, L"kept");
 
     // A member with the key's id that holds no string does not stop the search.
-    sDEObject* notAString = DECreateObject(objectClass, tool, nullptr);
+    sDEObject* notAString = DECreateObject(id::object, tool, nullptr);
     DEAssignSpecificID(notAString, key);
     text.clear();
     EXPECT_TRUE(de::appendStringValue(tool, L"lbtp3_description_string", text));

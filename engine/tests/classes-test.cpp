@@ -12,23 +12,27 @@ using ClassesTest = EngineTest;
 
 constexpr int kKind = 7001;
 constexpr int kDerived = 7002;
+constexpr int kPlaceholder = 6008;
+// Messages of the tests' own, which no engine class handles.
+constexpr int kAnswered = 7777;
+constexpr int kUnhandled = 7778;
 
 TEST_F(ClassesTest, ARegisteredClassGetsAZeroedRepAndItsProcComesFirst)
 {
     EXPECT_EQ(DEIsClassA(kKind, kKind), 0);
     EXPECT_EQ(DEGetClassMessageProc(kKind), nullptr);
-    ASSERT_GT(registerRecordingClass<kKind>(objectClass, 12), 0);
+    ASSERT_GT(registerRecordingClass<kKind>(id::object, 12), 0);
     EXPECT_GT(DEIsClassA(kKind, kKind), 0);
-    EXPECT_GT(DEIsClassA(kKind, objectClass), 0);
-    EXPECT_EQ(DEIsClassA(objectClass, kKind), 0);
+    EXPECT_GT(DEIsClassA(kKind, id::object), 0);
+    EXPECT_EQ(DEIsClassA(id::object, kKind), 0);
     EXPECT_EQ(DEGetClassMessageProc(kKind), &recordingProc<kKind>);
 
     int creationData = 5;
-    recorder().answers[{kKind, 7777}] = 42;
+    recorder().answers[{kKind, kAnswered}] = 42;
     sDEObject* o = DECreateObject(kKind, nullptr, &creationData);
     ASSERT_NE(o, nullptr);
     ASSERT_EQ(recorder().log.size(), 1u);
-    EXPECT_EQ(recorder().log[0].message, createRep);
+    EXPECT_EQ(recorder().log[0].message, id::create_rep);
     EXPECT_EQ(recorder().log[0].object, o);
     EXPECT_EQ(recorder().log[0].data, &creationData);
 
@@ -37,22 +41,22 @@ TEST_F(ClassesTest, ARegisteredClassGetsAZeroedRepAndItsProcComesFirst)
     EXPECT_TRUE(std::all_of(rep, rep + 12, [](unsigned char b) { return b == 0; }));
     EXPECT_EQ(DEGetClass(o), kKind);
     EXPECT_GT(DEIsA(o, kKind), 0);
-    EXPECT_GT(DEIsA(o, objectClass), 0);
-    EXPECT_EQ(DEIsA(o, 2063), 0);
-    EXPECT_EQ(DEGetRep(o, 2063), nullptr);
+    EXPECT_GT(DEIsA(o, id::object), 0);
+    EXPECT_EQ(DEIsA(o, id::geometric_object), 0);
+    EXPECT_EQ(DEGetRep(o, id::geometric_object), nullptr);
 
-    EXPECT_EQ(DEProcessMessage(o, 7777, nullptr), 42);
-    EXPECT_EQ(DEProcessMessage(o, 7778, nullptr), 0);
-    EXPECT_EQ(recorder().log.back().message, 7778);
+    EXPECT_EQ(DEProcessMessage(o, kAnswered, nullptr), 42);
+    EXPECT_EQ(DEProcessMessage(o, kUnhandled, nullptr), 0);
+    EXPECT_EQ(recorder().log.back().message, kUnhandled);
     DEDestroyObject(o);
 }
 
 // The base proc sees create_rep after the derived class's proc, with the same data.
 TEST_F(ClassesTest, MessagesGoUpTheChainFromTheDerivedClass)
 {
-    ASSERT_GT(registerRecordingClass<kKind>(objectClass, 8), 0);
+    ASSERT_GT(registerRecordingClass<kKind>(id::object, 8), 0);
     ASSERT_GT(registerRecordingClass<kDerived>(kKind, 24), 0);
-    EXPECT_GT(DEIsClassA(kDerived, objectClass), 0);
+    EXPECT_GT(DEIsClassA(kDerived, id::object), 0);
 
     int data = 0;
     sDEObject* o = DECreateObject(kDerived, nullptr, &data);
@@ -76,7 +80,7 @@ TEST_F(ClassesTest, MessagesGoUpTheChainFromTheDerivedClass)
 
 TEST_F(ClassesTest, RepsHoldAnyType)
 {
-    ASSERT_GT(registerRecordingClass<kKind>(objectClass, 1), 0);
+    ASSERT_GT(registerRecordingClass<kKind>(id::object, 1), 0);
     ASSERT_GT(registerRecordingClass<kDerived>(kKind, sizeof(long double)), 0);
     sDEObject* o = DECreateObject(kDerived, nullptr, nullptr);
     auto address = reinterpret_cast<std::uintptr_t>(DEGetRep(o, kDerived));
@@ -86,15 +90,15 @@ TEST_F(ClassesTest, RepsHoldAnyType)
 
 TEST_F(ClassesTest, InvalidRegistrationsAreRefused)
 {
-    ASSERT_GT(registerRecordingClass<kKind>(objectClass), 0);
-    EXPECT_EQ(DERegisterClass(kKind, objectClass, 0, recordingProc<kKind>), 0);
-    EXPECT_EQ(DERegisterClass(kDerived, 7999, 0, recordingProc<kDerived>), 0);
+    ASSERT_GT(registerRecordingClass<kKind>(id::object), 0);
+    EXPECT_EQ(DERegisterClass(kKind, id::object, 0, recordingProc<kKind>), 0);
+    EXPECT_EQ(DERegisterClass(kDerived, unregisteredClass, 0, recordingProc<kDerived>), 0);
     EXPECT_EQ(DERegisterClass(kDerived, kDerived, 0, recordingProc<kDerived>), 0);
     EXPECT_EQ(DERegisterClass(kDerived, 0, 0, recordingProc<kDerived>), 0);
-    EXPECT_EQ(DERegisterClass(kDerived, objectClass, -1, recordingProc<kDerived>), 0);
-    EXPECT_EQ(DERegisterClass(kDerived, objectClass, 0, nullptr), 0);
-    EXPECT_EQ(DERegisterClass(0, objectClass, 0, recordingProc<kDerived>), 0);
-    EXPECT_EQ(DERegisterClass(objectClass, objectClass, 0, recordingProc<kDerived>), 0);
+    EXPECT_EQ(DERegisterClass(kDerived, id::object, -1, recordingProc<kDerived>), 0);
+    EXPECT_EQ(DERegisterClass(kDerived, id::object, 0, nullptr), 0);
+    EXPECT_EQ(DERegisterClass(0, id::object, 0, recordingProc<kDerived>), 0);
+    EXPECT_EQ(DERegisterClass(id::object, id::object, 0, recordingProc<kDerived>), 0);
     EXPECT_EQ(DEIsClassA(kDerived, kDerived), 0);
     EXPECT_EQ(DECreateObject(kDerived, nullptr, nullptr), nullptr);
 }
@@ -102,44 +106,57 @@ TEST_F(ClassesTest, InvalidRegistrationsAreRefused)
 // A class may be registered with the proc of its base, as a placeholder that handles nothing.
 TEST_F(ClassesTest, APlaceholderClassAnswersAsItsBase)
 {
-    ASSERT_GT(DERegisterClass(6008, objectClass, 0, DEGetClassMessageProc(objectClass)), 0);
-    sDEObject* o = DECreateObject(6008, nullptr, nullptr);
+    ASSERT_GT(DERegisterClass(kPlaceholder, id::object, 0, DEGetClassMessageProc(id::object)), 0);
+    sDEObject* o = DECreateObject(kPlaceholder, nullptr, nullptr);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(DEProcessMessage(o, 1024, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(o, id::query_accept_member, nullptr), 1);
     DEDestroyObject(o);
 }
 
 TEST_F(ClassesTest, ClassMessagesReachTheProcWithoutAnObject)
 {
-    ASSERT_GT(registerRecordingClass<kKind>(objectClass), 0);
-    recorder().answers[{kKind, 2091}] = 3;
+    ASSERT_GT(registerRecordingClass<kKind>(id::object), 0);
+    recorder().answers[{kKind, id::engine_message_2091}] = 3;
     int data = 0;
-    EXPECT_EQ(DEProcessClassMessage(kKind, 2091, &data), 3);
+    EXPECT_EQ(DEProcessClassMessage(kKind, id::engine_message_2091, &data), 3);
     ASSERT_EQ(recorder().log.size(), 1u);
     EXPECT_EQ(recorder().log[0].object, nullptr);
     EXPECT_EQ(recorder().log[0].data, &data);
 
-    EXPECT_EQ(DEProcessClassMessage(7999, 2091, &data), 0);
-    EXPECT_EQ(DEProcessMessage(nullptr, 2091, &data), 0);
+    EXPECT_EQ(DEProcessClassMessage(unregisteredClass, id::engine_message_2091, &data), 0);
+    EXPECT_EQ(DEProcessMessage(nullptr, id::engine_message_2091, &data), 0);
     EXPECT_EQ(recorder().log.size(), 1u);
 }
 
 TEST_F(ClassesTest, ObjectAnswersWhatItDoesNotHandleWithItsDefaults)
 {
-    DEMessageProc object = DEGetClassMessageProc(objectClass);
+    DEMessageProc object = DEGetClassMessageProc(id::object);
     ASSERT_NE(object, nullptr);
     const std::pair<int, int> answers[] = {
-        {1012, 1}, {1013, 1}, {1000, 1}, {1001, 1}, {1021, 1}, {1025, 1}, {1024, 1},
-        {1014, 0}, {1015, 0}, {1016, 0}, {1019, 0}, {1022, 0}, {2060, 0}, {2125, 0}, {9999, 0},
+        {id::create_rep, 1},
+        {id::destroy_rep, 1},
+        {id::copy_from, 1},
+        {id::link_attributes, 1},
+        {id::operate, 1},
+        {id::serialize_elements, 1},
+        {id::query_accept_member, 1},
+        {id::member_added, 0},
+        {id::member_removed, 0},
+        {id::set_owner, 0},
+        {id::subject_changed, 0},
+        {id::parse_element, 0},
+        {id::get_text_field, 0},
+        {id::render, 0},
+        {kUnhandled, 0},
     };
     for (auto [message, answer] : answers)
         EXPECT_EQ(object(nullptr, message, nullptr), answer) << message;
 
-    DEQueryAttributeArity one{1, 5158};
-    DEQueryAttributeArity two{2, 5158};
-    EXPECT_EQ(object(nullptr, 1023, &one), 1);
-    EXPECT_EQ(object(nullptr, 1023, &two), 0);
-    EXPECT_EQ(object(nullptr, 1023, nullptr), -1);
+    DEQueryAttributeArity one{1, DE_A_OUT_POINT};
+    DEQueryAttributeArity two{2, DE_A_OUT_POINT};
+    EXPECT_EQ(object(nullptr, id::query_attribute_arity, &one), 1);
+    EXPECT_EQ(object(nullptr, id::query_attribute_arity, &two), 0);
+    EXPECT_EQ(object(nullptr, id::query_attribute_arity, nullptr), -1);
     ASSERT_EQ(console.messages.size(), 1u);
     EXPECT_EQ(console.messages[0].marker, DEError);
 }
@@ -147,35 +164,48 @@ TEST_F(ClassesTest, ObjectAnswersWhatItDoesNotHandleWithItsDefaults)
 TEST_F(ClassesTest, EngineClassesAreThereForModulesToDeriveFrom)
 {
     const std::pair<int, int> classes[] = {
-        {2002, 1020}, {2007, 1020}, {2012, 1020}, {2024, 1020}, {2025, 1020}, {2030, 2088},
-        {2062, 1020}, {2063, 1020}, {2067, 1020}, {2083, 1020}, {2088, 1020}, {2095, 1020},
-        {2121, 1020}, {2123, 1020}, {2154, 1020}, {2161, 1020},
+        {id::engine_class_2002, id::object},
+        {id::bitmap, id::object},
+        {id::color, id::object},
+        {id::expression, id::object},
+        {id::expression_evaluation, id::object},
+        {id::default_label, id::label},
+        {id::text, id::object},
+        {id::geometric_object, id::object},
+        {id::engine_class_2067, id::object},
+        {id::layer, id::object},
+        {id::label, id::object},
+        {id::engine_class_2095, id::object},
+        {id::real, id::object},
+        {id::reference, id::object},
+        {id::string, id::object},
+        {id::engine_class_2161, id::object},
     };
-    for (auto [id, base] : classes) {
-        EXPECT_NE(DEGetClassMessageProc(id), nullptr) << id;
-        EXPECT_GT(DEIsClassA(id, base), 0) << id;
-        EXPECT_GT(DEIsClassA(id, objectClass), 0) << id;
+    for (auto [cls, base] : classes) {
+        EXPECT_NE(DEGetClassMessageProc(cls), nullptr) << cls;
+        EXPECT_GT(DEIsClassA(cls, base), 0) << cls;
+        EXPECT_GT(DEIsClassA(cls, id::object), 0) << cls;
     }
     // The text interface is the system's to register.
-    EXPECT_EQ(DEIsClassA(2162, 2162), 0);
-    EXPECT_EQ(DEIsClassA(2063, 2088), 0);
+    EXPECT_EQ(DEIsClassA(id::text_interface, id::text_interface), 0);
+    EXPECT_EQ(DEIsClassA(id::geometric_object, id::label), 0);
 
     constexpr int kPoint = 5100;
-    ASSERT_GT(registerRecordingClass<kPoint>(2063, 16), 0);
+    ASSERT_GT(registerRecordingClass<kPoint>(id::geometric_object, 16), 0);
     sDEObject* p = DECreateObject(kPoint, nullptr, nullptr);
     ASSERT_NE(p, nullptr);
-    EXPECT_GT(DEIsA(p, 2063), 0);
-    EXPECT_NE(DEGetRep(p, 2063), nullptr);
+    EXPECT_GT(DEIsA(p, id::geometric_object), 0);
+    EXPECT_NE(DEGetRep(p, id::geometric_object), nullptr);
     DEDestroyObject(p);
 }
 
 TEST(ClassesWithoutEngine, AnswerNothing)
 {
-    EXPECT_EQ(DEGetClassMessageProc(1020), nullptr);
-    EXPECT_EQ(DERegisterClass(7001, 1020, 0, recordingProc<7001>), 0);
-    EXPECT_EQ(DEIsClassA(1020, 1020), 0);
-    EXPECT_EQ(DECreateObject(1020, nullptr, nullptr), nullptr);
-    EXPECT_EQ(DEProcessClassMessage(1020, 1012, nullptr), 0);
+    EXPECT_EQ(DEGetClassMessageProc(id::object), nullptr);
+    EXPECT_EQ(DERegisterClass(kKind, id::object, 0, recordingProc<kKind>), 0);
+    EXPECT_EQ(DEIsClassA(id::object, id::object), 0);
+    EXPECT_EQ(DECreateObject(id::object, nullptr, nullptr), nullptr);
+    EXPECT_EQ(DEProcessClassMessage(id::object, id::create_rep, nullptr), 0);
 }
 
 } // namespace

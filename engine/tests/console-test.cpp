@@ -1,5 +1,6 @@
 #include "engine-fixture.h"
 
+#include <cstring>
 #include <string>
 
 namespace de::test {
@@ -20,6 +21,23 @@ TEST_F(ConsoleTest, AHoldingConditionWritesNothing)
         EXPECT_EQ(DEFailsHere(condition, "src/x", 7, "mk != 0"), 0);
     EXPECT_EQ(DEFails(1), 0);
     EXPECT_TRUE(console.calls.empty());
+}
+
+// Any condition that converts to true holds, also one that an int would cut to 0.
+TEST_F(ConsoleTest, TheAssertionMacroReportsWhereItIsWritten)
+{
+    int held = 7;
+    EXPECT_EQ(DE_FAILS(&held, "p != 0"), 0);
+    EXPECT_EQ(DE_FAILS(0x100000000LL, "wide != 0"), 0);
+    EXPECT_EQ(DE_FAILS(held == 7, "held == 7"), 0);
+    EXPECT_TRUE(console.calls.empty());
+
+    const int line = __LINE__ + 1;
+    EXPECT_NE(DE_FAILS(static_cast<int*>(nullptr), "p != 0"), 0);
+    const std::wstring file(__FILE__, __FILE__ + std::strlen(__FILE__));
+    ASSERT_EQ(console.messages.size(), 1u);
+    EXPECT_EQ(console.messages[0].marker, DEError);
+    EXPECT_EQ(console.messages[0].text, file + L":" + std::to_wstring(line) + L": p != 0");
 }
 
 TEST_F(ConsoleTest, DEFailsReportsWithoutALocation)

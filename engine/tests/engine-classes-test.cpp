@@ -8,9 +8,6 @@ namespace {
 
 using EngineClassesTest = EngineTest;
 
-constexpr int realClass = 2121;
-constexpr int defined = 1;
-
 void appendTo(void* data, const wchar_t* text, int length)
 {
     static_cast<std::wstring*>(data)->append(text, static_cast<std::size_t>(length));
@@ -24,69 +21,69 @@ std::wstring textField(sDEObject* object, const wchar_t* name, int precision)
     field.name = name;
     field.precision = precision;
     field.out = &out;
-    EXPECT_GE(DEProcessMessage(object, 2060, &field), 0);
+    EXPECT_GE(DEProcessMessage(object, id::get_text_field, &field), 0);
     return text;
 }
 
 TEST_F(EngineClassesTest, ARealHoldsAKernelValueAStatusAndADimension)
 {
-    sDEObject* r = DECreateObject(realClass, nullptr, nullptr);
+    sDEObject* r = DECreateObject(id::real, nullptr, nullptr);
     ASSERT_NE(r, nullptr);
     int status = -1;
-    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_real_status, &status), 1);
     EXPECT_EQ(status, 2);
 
     double value = 2.5;
-    EXPECT_EQ(DEProcessMessage(r, 2146, &value), 1);
-    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::engine_message_2146, &value), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_real_status, &status), 1);
     EXPECT_EQ(status, 0);
     double read = 0;
-    EXPECT_EQ(DEProcessMessage(r, 2054, &read), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_double_value, &read), 1);
     EXPECT_EQ(read, 2.5);
     int rounded = 0;
-    EXPECT_EQ(DEProcessMessage(r, 2042, &rounded), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_int_value, &rounded), 1);
     EXPECT_EQ(rounded, 3);
 
     sMKReal* handle = nullptr;
-    EXPECT_EQ(DEProcessMessage(r, 2049, &handle), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_kernel_handle, &handle), 1);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(DEGetMathKernelInstance()->SetRealDoubleValue(-1.25, handle), 0);
-    EXPECT_EQ(DEProcessMessage(r, 2054, &read), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_double_value, &read), 1);
     EXPECT_EQ(read, -1.25);
 
     int measured = 1;
-    EXPECT_EQ(DEProcessMessage(r, 2147, &measured), 1);
-    EXPECT_EQ(DEProcessMessage(r, 2056, &status), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::set_real_status, &measured), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::get_real_status, &status), 1);
     EXPECT_EQ(status, 1);
     int dimension[3] = {1, 0, 0};
-    EXPECT_EQ(DEProcessMessage(r, 2148, dimension), 1);
+    EXPECT_EQ(DEProcessMessage(r, id::set_real_dimension, dimension), 1);
 
     // The value as text only while the object is defined.
     EXPECT_NE(textField(r, L"x", 3).find(L"undefined_real"), std::wstring::npos);
-    DESetObjectStateBits(r, defined, defined);
+    DESetObjectStateBits(r, DE_STATE_DEFINED, DE_STATE_DEFINED);
     EXPECT_EQ(textField(r, L"x", 3), L"-1.250");
     EXPECT_EQ(textField(r, L"x", 0), L"-1");
     EXPECT_EQ(textField(r, L"x", 500), L"-1.25000000000000000");
     EXPECT_EQ(textField(r, L"type", 3), L"");
 
     double huge = 1e300;
-    EXPECT_EQ(DEProcessMessage(r, 2146, &huge), 1);
-    EXPECT_LT(DEProcessMessage(r, 2042, &rounded), 0);
+    EXPECT_EQ(DEProcessMessage(r, id::engine_message_2146, &huge), 1);
+    EXPECT_LT(DEProcessMessage(r, id::get_int_value, &rounded), 0);
     EXPECT_EQ(rounded, 3);
-    EXPECT_LT(DEProcessMessage(r, 2054, nullptr), 0);
+    EXPECT_LT(DEProcessMessage(r, id::get_double_value, nullptr), 0);
     DEDestroyObject(r);
 }
 
 TEST_F(EngineClassesTest, AStringHoldsItsText)
 {
-    sDEObject* s = DECreateObject(2154, nullptr, nullptr);
+    sDEObject* s = DECreateObject(id::string, nullptr, nullptr);
     std::wstring text;
     EXPECT_TRUE(de::appendStringValue(s, text));
     EXPECT_EQ(text, L"");
-    EXPECT_EQ(DEProcessMessage(s, 2149, const_cast<wchar_t*>(L"menu \U0001F600")), 1);
+    EXPECT_EQ(DEProcessMessage(s, id::set_string_value, const_cast<wchar_t*>(L"menu \U0001F600")), 1);
     EXPECT_TRUE(de::appendStringValue(s, text));
     EXPECT_EQ(text, L"menu \U0001F600");
-    EXPECT_EQ(DEProcessMessage(s, 2149, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(s, id::set_string_value, nullptr), 1);
     text.clear();
     EXPECT_TRUE(de::appendStringValue(s, text));
     EXPECT_EQ(text, L"");
@@ -96,29 +93,29 @@ TEST_F(EngineClassesTest, AStringHoldsItsText)
 TEST_F(EngineClassesTest, DrawnObjectsHaveDefaultAttributesOnTheirLayer)
 {
     constexpr int kPoint = 7601;
-    ASSERT_GT(DERegisterClass(kPoint, 2063, 8, DEGetClassMessageProc(2063)), 0);
+    ASSERT_GT(DERegisterClass(kPoint, id::geometric_object, 8, DEGetClassMessageProc(id::geometric_object)), 0);
     int creationWord = 0x9007;
     sDEObject* p = DECreateObject(kPoint, nullptr, &creationWord);
     ASSERT_NE(p, nullptr);
     DEGraphicAttributes attributes{};
-    EXPECT_EQ(DEProcessMessage(p, 2040, &attributes), 1);
+    EXPECT_EQ(DEProcessMessage(p, id::get_graphic_attributes, &attributes), 1);
     EXPECT_EQ(attributes.mask, 0);
     EXPECT_EQ(attributes.layer, 0);
 
-    sDEObject* layer = DECreateObject(realClass, nullptr, nullptr);
+    sDEObject* layer = DECreateObject(id::real, nullptr, nullptr);
     double number = 4;
-    DEProcessMessage(layer, 2146, &number);
-    DESetAttribute(p, 2064, 1, &layer);
-    EXPECT_EQ(DEProcessMessage(p, 2040, &attributes), 1);
+    DEProcessMessage(layer, id::engine_message_2146, &number);
+    DESetAttribute(p, id::engine_attribute_2064, 1, &layer);
+    EXPECT_EQ(DEProcessMessage(p, id::get_graphic_attributes, &attributes), 1);
     EXPECT_EQ(attributes.layer, 4);
 
-    EXPECT_GE(DEProcessMessage(p, 2111, nullptr), 1);
-    EXPECT_EQ(DEProcessMessage(p, 2116, nullptr), 0);
-    EXPECT_EQ(DEProcessMessage(p, 2125, nullptr), 0);
-    EXPECT_LT(DEProcessMessage(p, 2040, nullptr), 0);
+    EXPECT_GE(DEProcessMessage(p, id::engine_message_2111, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(p, id::engine_message_2116, nullptr), 0);
+    EXPECT_EQ(DEProcessMessage(p, id::render, nullptr), 0);
+    EXPECT_LT(DEProcessMessage(p, id::get_graphic_attributes, nullptr), 0);
     DEDestroyObject(layer);
     DEDestroyObject(p);
-    sDEObject* plain = DECreateObject(2063, nullptr, nullptr);
+    sDEObject* plain = DECreateObject(id::geometric_object, nullptr, nullptr);
     EXPECT_NE(plain, nullptr);
     DEDestroyObject(plain);
 }

@@ -90,7 +90,8 @@ template <int ClassId>
 int recordingProc(sDEObject* object, int message, void* data)
 {
     auto& r = recorder();
-    int candidate = message == 1024 && data ? static_cast<DEQueryAcceptMember*>(data)->classId : 0;
+    int candidate =
+        message == id::query_accept_member && data ? static_cast<DEQueryAcceptMember*>(data)->classId : 0;
     r.log.push_back({ClassId, object, message, data, DEGetOwner(object), candidate});
     if (auto answer = r.answers.find({ClassId, message}); answer != r.answers.end())
         return answer->second;
@@ -134,13 +135,8 @@ struct CollectedObjects {
     }
 };
 
-constexpr int createRep = 1012;
-constexpr int destroyRep = 1013;
-constexpr int memberAdded = 1014;
-constexpr int memberRemoved = 1015;
-constexpr int setOwner = 1016;
-constexpr int objectClass = 1020;
-constexpr int queryAcceptMember = 1024;
+// A class id that no test registers.
+constexpr int unregisteredClass = 7999;
 
 } // namespace de::test
 

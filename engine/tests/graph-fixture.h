@@ -1,5 +1,5 @@
-// Relations and points for recomputation tests: a relation computes out_object (2099) from
-// in_objects (2076), defined when every input is, notifies its outputs and logs each operate.
+// Relations and points for recomputation tests: a relation computes out_object from in_objects,
+// defined when every input is, notifies its outputs and logs each operate.
 #ifndef KX3DE_TESTS_GRAPH_FIXTURE_H
 #define KX3DE_TESTS_GRAPH_FIXTURE_H
 
@@ -9,14 +9,8 @@
 
 namespace de::test {
 
-constexpr int inObjects = 2076;
-constexpr int outObject = 2099;
-constexpr int linkAttributes = 1001;
-constexpr int operate = 1021;
-constexpr int subjectChanged = 1019;
 constexpr int relationClass = 7201;
 constexpr int pointClass = 7202;
-constexpr int defined = 1;
 
 struct GraphLog {
     std::vector<sDEObject*> operated;
@@ -38,9 +32,9 @@ inline double testClock(void*)
 
 inline bool allDefined(sDEObject* relation)
 {
-    for (int i = 0, n = DEGetAttributeSize(relation, inObjects); i < n; ++i) {
-        sDEObject* input = DEGetAttributeElement(relation, inObjects, i);
-        if (!input || DECheckObjectStateBits(input, defined, defined) <= 0)
+    for (int i = 0, n = DEGetAttributeSize(relation, id::in_objects); i < n; ++i) {
+        sDEObject* input = DEGetAttributeElement(relation, id::in_objects, i);
+        if (!input || DECheckObjectStateBits(input, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0)
             return false;
     }
     return true;
@@ -48,22 +42,22 @@ inline bool allDefined(sDEObject* relation)
 
 inline int relationProc(sDEObject* relation, int message, void* data)
 {
-    if (message == linkAttributes) {
-        DELinkOutputAttribute(relation, outObject);
-        DELinkInputAttribute(relation, inObjects);
-    } else if (message == operate) {
+    if (message == id::link_attributes) {
+        DELinkOutputAttribute(relation, id::out_object);
+        DELinkInputAttribute(relation, id::in_objects);
+    } else if (message == id::operate) {
         auto& log = graphLog();
         log.operated.push_back(relation);
         log.now += log.operateCost;
-        int value = allDefined(relation) ? defined : 0;
-        for (int i = 0, n = DEGetAttributeSize(relation, outObject); i < n; ++i)
-            if (sDEObject* output = DEGetAttributeElement(relation, outObject, i)) {
-                DESetObjectStateBits(output, defined, value);
+        int value = allDefined(relation) ? DE_STATE_DEFINED : 0;
+        for (int i = 0, n = DEGetAttributeSize(relation, id::out_object); i < n; ++i)
+            if (sDEObject* output = DEGetAttributeElement(relation, id::out_object, i)) {
+                DESetObjectStateBits(output, DE_STATE_DEFINED, value);
                 EXPECT_GE(DENotifyObservers(output, 1), 0);
             }
         return 1;
     }
-    return DEGetClassMessageProc(objectClass)(relation, message, data);
+    return DEGetClassMessageProc(id::object)(relation, message, data);
 }
 
 class GraphTest : public EngineTest {
@@ -73,9 +67,10 @@ protected:
         EngineTest::SetUp();
         graphLog() = GraphLog{};
         DESetTimeSource(testClock, nullptr);
-        ASSERT_GT(DERegisterClass(relationClass, objectClass, 0, relationProc), 0);
-        ASSERT_GT(DERegisterClass(pointClass, 2063, 0, DEGetClassMessageProc(2063)), 0);
-        document = DECreateObject(objectClass, nullptr, nullptr);
+        ASSERT_GT(DERegisterClass(relationClass, id::object, 0, relationProc), 0);
+        DEMessageProc drawn = DEGetClassMessageProc(id::geometric_object);
+        ASSERT_GT(DERegisterClass(pointClass, id::geometric_object, 0, drawn), 0);
+        document = DECreateObject(id::object, nullptr, nullptr);
     }
 
     void TearDown() override
@@ -91,9 +86,9 @@ protected:
     sDEObject* relation(std::vector<sDEObject*> inputs, sDEObject* output)
     {
         sDEObject* r = DECreateObject(relationClass, document, nullptr);
-        EXPECT_GT(DESetAttribute(r, inObjects, static_cast<int>(inputs.size()), inputs.data()), 0);
-        EXPECT_GT(DESetAttribute(r, outObject, 1, &output), 0);
-        EXPECT_GT(DEProcessMessage(r, linkAttributes, nullptr), 0);
+        EXPECT_GT(DESetAttribute(r, id::in_objects, static_cast<int>(inputs.size()), inputs.data()), 0);
+        EXPECT_GT(DESetAttribute(r, id::out_object, 1, &output), 0);
+        EXPECT_GT(DEProcessMessage(r, id::link_attributes, nullptr), 0);
         return r;
     }
 

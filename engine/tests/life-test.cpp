@@ -3,21 +3,24 @@
 namespace de::test {
 namespace {
 
+constexpr int kApplication = 6007;
+constexpr int kRecorded = 7201;
+
 TEST(Life, TheEngineStartsAndStopsRepeatedly)
 {
     EXPECT_EQ(DEGetMathKernelInstance(), nullptr);
     for (int round = 0; round < 3; ++round) {
         ASSERT_GT(DEInitialize(L"h64", "/opt/tivra/lib"), 0);
         EXPECT_NE(DEGetMathKernelInstance(), nullptr);
-        EXPECT_EQ(DEIsClassA(6007, 6007), 0);
-        EXPECT_GT(DERegisterClass(6007, 1020, 16, DEGetClassMessageProc(1020)), 0);
-        sDEObject* app = DECreateObject(6007, nullptr, nullptr);
+        EXPECT_EQ(DEIsClassA(kApplication, kApplication), 0);
+        EXPECT_GT(DERegisterClass(kApplication, id::object, 16, DEGetClassMessageProc(id::object)), 0);
+        sDEObject* app = DECreateObject(kApplication, nullptr, nullptr);
         ASSERT_NE(app, nullptr);
-        EXPECT_NE(DECreateObject(2154, app, nullptr), nullptr);
+        EXPECT_NE(DECreateObject(id::string, app, nullptr), nullptr);
         DEDestroyObject(app);
         DETerminate();
         EXPECT_EQ(DEGetMathKernelInstance(), nullptr);
-        EXPECT_EQ(DEGetClassMessageProc(1020), nullptr);
+        EXPECT_EQ(DEGetClassMessageProc(id::object), nullptr);
     }
     DETerminate();
 }
@@ -25,12 +28,12 @@ TEST(Life, TheEngineStartsAndStopsRepeatedly)
 TEST(Life, StartingARunningEngineKeepsItsState)
 {
     ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
-    ASSERT_GT(DESetStringIndex(L"application", 6007), 0);
-    ASSERT_GT(DERegisterClass(6007, 1020, 0, DEGetClassMessageProc(1020)), 0);
-    sDEObject* app = DECreateObject(6007, nullptr, nullptr);
+    ASSERT_GT(DESetStringIndex(L"application", kApplication), 0);
+    ASSERT_GT(DERegisterClass(kApplication, id::object, 0, DEGetClassMessageProc(id::object)), 0);
+    sDEObject* app = DECreateObject(kApplication, nullptr, nullptr);
     EXPECT_GT(DEInitialize(L"h64", "lib"), 0);
-    EXPECT_EQ(DEGetStringIndex(L"application", 0), 6007);
-    EXPECT_EQ(DEGetClass(app), 6007);
+    EXPECT_EQ(DEGetStringIndex(L"application", 0), kApplication);
+    EXPECT_EQ(DEGetClass(app), kApplication);
     DEDestroyObject(app);
     DETerminate();
 }
@@ -41,10 +44,10 @@ TEST(Life, StoppingFreesWhatIsLeftAndSaysSo)
     ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
     RecordingConsole console;
     console.install();
-    ASSERT_GT(registerRecordingClass<7201>(1020, 32), 0);
-    sDEObject* owner = DECreateObject(7201, nullptr, nullptr);
-    DECreateObject(7201, owner, nullptr);
-    DECreateObject(1020, nullptr, nullptr);
+    ASSERT_GT(registerRecordingClass<kRecorded>(id::object, 32), 0);
+    sDEObject* owner = DECreateObject(kRecorded, nullptr, nullptr);
+    DECreateObject(kRecorded, owner, nullptr);
+    DECreateObject(id::object, nullptr, nullptr);
     recorder().log.clear();
     DETerminate();
     DESetConsole(nullptr);

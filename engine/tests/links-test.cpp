@@ -5,6 +5,10 @@ namespace {
 
 using LinksTest = ChainTest;
 
+// Attributes of the tests' own.
+constexpr int kList = 7301;
+constexpr int kOther = 7302;
+
 std::vector<sDEObject*> elements(sDEObject* object, int attribute)
 {
     std::vector<sDEObject*> found;
@@ -32,54 +36,54 @@ std::vector<sDEObject*> observers(sDEObject* subject, int kind, int classId = 0)
 TEST_F(LinksTest, AttributesHoldListsThatAreReplacedWhole)
 {
     sDEObject* list[] = {a, nullptr, c, a};
-    EXPECT_GT(DESetAttribute(document, 7301, 4, list), 0);
-    EXPECT_EQ(elements(document, 7301), (std::vector<sDEObject*>{a, nullptr, c, a}));
-    EXPECT_EQ(DEGetAttributeElement(document, 7301, 4), nullptr);
-    EXPECT_EQ(DEGetAttributeElement(document, 7301, -1), nullptr);
-    EXPECT_EQ(DEGetAttributeElement(document, 7302, 0), nullptr);
-    EXPECT_EQ(DEGetAttributeSize(document, 7302), 0);
-    EXPECT_GT(DESetAttribute(document, 7301, 1, &b), 0);
-    EXPECT_EQ(elements(document, 7301), (std::vector<sDEObject*>{b}));
-    EXPECT_GE(DEClearAttribute(document, 7301), 0);
-    EXPECT_EQ(DEGetAttributeSize(document, 7301), 0);
+    EXPECT_GT(DESetAttribute(document, kList, 4, list), 0);
+    EXPECT_EQ(elements(document, kList), (std::vector<sDEObject*>{a, nullptr, c, a}));
+    EXPECT_EQ(DEGetAttributeElement(document, kList, 4), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(document, kList, -1), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(document, kOther, 0), nullptr);
+    EXPECT_EQ(DEGetAttributeSize(document, kOther), 0);
+    EXPECT_GT(DESetAttribute(document, kList, 1, &b), 0);
+    EXPECT_EQ(elements(document, kList), (std::vector<sDEObject*>{b}));
+    EXPECT_GE(DEClearAttribute(document, kList), 0);
+    EXPECT_EQ(DEGetAttributeSize(document, kList), 0);
 
     console.messages.clear();
-    EXPECT_LT(DESetAttribute(document, 7301, 2, nullptr), 0);
-    EXPECT_LT(DESetAttribute(document, 7301, -1, list), 0);
+    EXPECT_LT(DESetAttribute(document, kList, 2, nullptr), 0);
+    EXPECT_LT(DESetAttribute(document, kList, -1, list), 0);
     EXPECT_LT(DESetAttribute(document, 0, 1, list), 0);
     EXPECT_EQ(console.messages.size(), 3u);
-    EXPECT_LT(DESetAttribute(nullptr, 7301, 1, list), 0);
+    EXPECT_LT(DESetAttribute(nullptr, kList, 1, list), 0);
 }
 
 TEST_F(LinksTest, LinkKindsAnswerInputsOutputsAndControllingRelations)
 {
-    EXPECT_EQ(subjects(r1, 1), (std::vector<sDEObject*>{a}));
-    EXPECT_EQ(subjects(r1, 3), (std::vector<sDEObject*>{b}));
-    EXPECT_EQ(observers(a, 1), (std::vector<sDEObject*>{r1}));
-    EXPECT_EQ(observers(b, 3), (std::vector<sDEObject*>{r1}));
-    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, 0), r1);
-    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, relationClass), r1);
-    EXPECT_EQ(DEGetFirstMatchingObserver(b, 3, pointClass), nullptr);
-    EXPECT_EQ(DEGetFirstMatchingObserver(a, 3, 0), r0);
-    EXPECT_TRUE(subjects(r1, 1, relationClass).empty());
-    EXPECT_EQ(subjects(r1, 1, 2063), (std::vector<sDEObject*>{a}));
+    EXPECT_EQ(subjects(r1, DE_LINK_INPUT), (std::vector<sDEObject*>{a}));
+    EXPECT_EQ(subjects(r1, DE_LINK_OUTPUT), (std::vector<sDEObject*>{b}));
+    EXPECT_EQ(observers(a, DE_LINK_INPUT), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(observers(b, DE_LINK_OUTPUT), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, DE_LINK_OUTPUT, 0), r1);
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, DE_LINK_OUTPUT, relationClass), r1);
+    EXPECT_EQ(DEGetFirstMatchingObserver(b, DE_LINK_OUTPUT, pointClass), nullptr);
+    EXPECT_EQ(DEGetFirstMatchingObserver(a, DE_LINK_OUTPUT, 0), r0);
+    EXPECT_TRUE(subjects(r1, DE_LINK_INPUT, relationClass).empty());
+    EXPECT_EQ(subjects(r1, DE_LINK_INPUT, id::geometric_object), (std::vector<sDEObject*>{a}));
 
     CollectedObjects all;
-    EXPECT_EQ(DEGetSubjects(r2, 1, &all.stream), 1);
-    EXPECT_EQ(DEGetObservers(b, 1, &all.stream), 1);
+    EXPECT_EQ(DEGetSubjects(r2, DE_LINK_INPUT, &all.stream), 1);
+    EXPECT_EQ(DEGetObservers(b, DE_LINK_INPUT, &all.stream), 1);
     EXPECT_EQ(all.objects, (std::vector<sDEObject*>{b, r2}));
     EXPECT_LT(DEGetSubjects(r2, 2, &all.stream), 0);
-    EXPECT_LT(DEGetObservers(b, 1, nullptr), 0);
+    EXPECT_LT(DEGetObservers(b, DE_LINK_INPUT, nullptr), 0);
 }
 
 // A second link_attributes, or an input held twice, still makes one link.
 TEST_F(LinksTest, LinkingAgainAddsNoLink)
 {
     sDEObject* twice[] = {a, a};
-    DESetAttribute(r1, inObjects, 2, twice);
-    EXPECT_GT(DEProcessMessage(r1, linkAttributes, nullptr), 0);
-    EXPECT_EQ(observers(a, 1), (std::vector<sDEObject*>{r1}));
-    EXPECT_EQ(subjects(r1, 1), (std::vector<sDEObject*>{a}));
+    DESetAttribute(r1, id::in_objects, 2, twice);
+    EXPECT_GT(DEProcessMessage(r1, id::link_attributes, nullptr), 0);
+    EXPECT_EQ(observers(a, DE_LINK_INPUT), (std::vector<sDEObject*>{r1}));
+    EXPECT_EQ(subjects(r1, DE_LINK_INPUT), (std::vector<sDEObject*>{a}));
     DENotifyObservers(a, 1);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r1, r2}));
@@ -88,10 +92,10 @@ TEST_F(LinksTest, LinkingAgainAddsNoLink)
 TEST_F(LinksTest, LinksFollowTheContentOfTheirAttribute)
 {
     sDEObject* other = point();
-    DESetAttribute(r1, outObject, 1, &other);
+    DESetAttribute(r1, id::out_object, 1, &other);
     EXPECT_EQ(DEGetControllingRelation(b), nullptr);
     EXPECT_EQ(DEGetControllingRelation(other), r1);
-    DESetAttribute(r2, inObjects, 1, &other);
+    DESetAttribute(r2, id::in_objects, 1, &other);
     DENotifyObservers(b, 1);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_TRUE(operated().empty());
@@ -100,17 +104,17 @@ TEST_F(LinksTest, LinksFollowTheContentOfTheirAttribute)
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
 
     // Linking an attribute the other way moves its links with it.
-    DELinkInputAttribute(r1, outObject);
+    DELinkInputAttribute(r1, id::out_object);
     EXPECT_EQ(DEGetControllingRelation(other), nullptr);
-    EXPECT_EQ(observers(other, 1), (std::vector<sDEObject*>{r1, r2}));
+    EXPECT_EQ(observers(other, DE_LINK_INPUT), (std::vector<sDEObject*>{r1, r2}));
 }
 
 TEST_F(LinksTest, ARelationUnderRedefinitionControlsNothing)
 {
-    DESetObjectStateBits(r1, 4096, 4096);
+    DESetObjectStateBits(r1, DE_STATE_REDEFINING, DE_STATE_REDEFINING);
     EXPECT_EQ(DEGetControllingRelation(b), nullptr);
     EXPECT_EQ(DEGetRedefinedControllingRelation(b), r1);
-    DESetObjectStateBits(r1, 4096, 0);
+    DESetObjectStateBits(r1, DE_STATE_REDEFINING, 0);
     EXPECT_EQ(DEGetControllingRelation(b), r1);
     EXPECT_EQ(DEGetRedefinedControllingRelation(b), nullptr);
 }
@@ -118,15 +122,15 @@ TEST_F(LinksTest, ARelationUnderRedefinitionControlsNothing)
 TEST_F(LinksTest, RedirectingMovesEveryLink)
 {
     sDEObject* replacement = point();
-    sDEObject* watching = DECreateObject(objectClass, document, nullptr);
+    sDEObject* watching = DECreateObject(id::object, document, nullptr);
     sDEObject* held[] = {c, b, b};
-    DESetAttribute(watching, 7301, 3, held);
+    DESetAttribute(watching, kList, 3, held);
     EXPECT_EQ(DERedirectAllLinks(b, replacement), 1);
-    EXPECT_EQ(elements(r2, inObjects), (std::vector<sDEObject*>{replacement}));
-    EXPECT_EQ(elements(watching, 7301), (std::vector<sDEObject*>{c, replacement, replacement}));
+    EXPECT_EQ(elements(r2, id::in_objects), (std::vector<sDEObject*>{replacement}));
+    EXPECT_EQ(elements(watching, kList), (std::vector<sDEObject*>{c, replacement, replacement}));
     EXPECT_EQ(DEGetControllingRelation(replacement), r1);
     EXPECT_EQ(DEGetControllingRelation(b), nullptr);
-    EXPECT_TRUE(observers(b, 1).empty());
+    EXPECT_TRUE(observers(b, DE_LINK_INPUT).empty());
     DENotifyObservers(replacement, 1);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
@@ -136,30 +140,30 @@ TEST_F(LinksTest, RedirectingMovesEveryLink)
 
 TEST_F(LinksTest, ADestroyedObjectLeavesANullSlotInPlace)
 {
-    sDEObject* holder = DECreateObject(objectClass, document, nullptr);
+    sDEObject* holder = DECreateObject(id::object, document, nullptr);
     sDEObject* held[] = {a, b, c, b};
-    DESetAttribute(holder, 7301, 4, held);
-    DESetAttribute(b, 7302, 1, &holder);
+    DESetAttribute(holder, kList, 4, held);
+    DESetAttribute(b, kOther, 1, &holder);
     DEDestroyObject(b);
-    EXPECT_EQ(elements(holder, 7301), (std::vector<sDEObject*>{a, nullptr, c, nullptr}));
-    EXPECT_EQ(elements(r1, outObject), (std::vector<sDEObject*>{nullptr}));
+    EXPECT_EQ(elements(holder, kList), (std::vector<sDEObject*>{a, nullptr, c, nullptr}));
+    EXPECT_EQ(elements(r1, id::out_object), (std::vector<sDEObject*>{nullptr}));
     DEDestroyObject(holder);
-    EXPECT_TRUE(observers(a, 1) == std::vector<sDEObject*>{r1});
+    EXPECT_TRUE(observers(a, DE_LINK_INPUT) == std::vector<sDEObject*>{r1});
 }
 
 // An object that holds itself, and owners destroyed with members that hold each other.
 TEST_F(LinksTest, ObjectsHoldingEachOtherGoTogether)
 {
-    sDEObject* group = DECreateObject(objectClass, document, nullptr);
+    sDEObject* group = DECreateObject(id::object, document, nullptr);
     sDEObject* x = DECreateObject(relationClass, group, nullptr);
     sDEObject* y = DECreateObject(pointClass, group, nullptr);
     sDEObject* both[] = {x, y};
-    DESetAttribute(x, inObjects, 2, both);
-    DESetAttribute(y, 7301, 2, both);
-    DESetAttribute(r2, inObjects, 2, both);
-    DEProcessMessage(x, linkAttributes, nullptr);
+    DESetAttribute(x, id::in_objects, 2, both);
+    DESetAttribute(y, kList, 2, both);
+    DESetAttribute(r2, id::in_objects, 2, both);
+    DEProcessMessage(x, id::link_attributes, nullptr);
     DEDestroyObject(group);
-    EXPECT_EQ(elements(r2, inObjects), (std::vector<sDEObject*>{nullptr, nullptr}));
+    EXPECT_EQ(elements(r2, id::in_objects), (std::vector<sDEObject*>{nullptr, nullptr}));
     EXPECT_EQ(DEProcessTasks(0), 0);
 }
 

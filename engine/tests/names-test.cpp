@@ -23,17 +23,31 @@ TEST_F(NamesTest, EveryEngineIdBelow5000IsNamedBothWays)
         EXPECT_EQ(DEGetString(unnamed), nullptr) << unnamed;
 }
 
+// The numbers are the system's own: documents and modules hold them. Each constant is named as
+// its key is spelt.
 TEST_F(NamesTest, EngineKeysAnswerTheirIds)
 {
-    const std::pair<const wchar_t*, int> keys[] = {
-        {L"copy_from", 1000},        {L"create_rep", 1012},      {L"object", 1020},
-        {L"engine_class_2002", 2002}, {L"geometric_object", 2063}, {L"in_object", 2075},
-        {L"text_interface", 2162},    {L"tk_set_label_text", 2187}, {L"x", 2189},
-        {L"y", 2190},
+    struct Key {
+        const wchar_t* text;
+        int constant;
+        int number;
     };
-    for (auto [key, id] : keys) {
-        EXPECT_EQ(DEGetStringIndex(key, 0), id) << id;
-        EXPECT_EQ(std::wstring(DEGetString(id)), key);
+    const Key keys[] = {
+        {L"copy_from", id::copy_from, 1000},
+        {L"create_rep", id::create_rep, 1012},
+        {L"object", id::object, 1020},
+        {L"engine_class_2002", id::engine_class_2002, 2002},
+        {L"geometric_object", id::geometric_object, 2063},
+        {L"in_object", id::in_object, 2075},
+        {L"text_interface", id::text_interface, 2162},
+        {L"tk_set_label_text", id::tk_set_label_text, 2187},
+        {L"x", id::x, 2189},
+        {L"y", id::y, 2190},
+    };
+    for (const auto& key : keys) {
+        EXPECT_EQ(key.constant, key.number) << key.number;
+        EXPECT_EQ(DEGetStringIndex(key.text, 0), key.number) << key.number;
+        EXPECT_EQ(std::wstring(DEGetString(key.number)), key.text);
     }
 }
 
@@ -41,16 +55,16 @@ TEST_F(NamesTest, BindingAgainToTheSameIdSucceedsAndToAnotherFails)
 {
     EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
     EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
-    EXPECT_GT(DESetStringIndex(L"in_object", 2075), 0);
-    EXPECT_GT(DESetStringIndex(L"x", 2189), 0);
+    EXPECT_GT(DESetStringIndex(L"in_object", id::in_object), 0);
+    EXPECT_GT(DESetStringIndex(L"x", id::x), 0);
 
     EXPECT_EQ(DESetStringIndex(L"position", 5215), 0);
     EXPECT_EQ(DESetStringIndex(L"in_object", 5084), 0);
     EXPECT_EQ(DESetStringIndex(L"other_position", 5214), 0);
-    EXPECT_EQ(DESetStringIndex(L"my_render", 2125), 0);
+    EXPECT_EQ(DESetStringIndex(L"my_render", id::render), 0);
     EXPECT_EQ(DEGetStringIndex(L"position", 0), 5214);
     EXPECT_EQ(std::wstring(DEGetString(5214)), L"position");
-    EXPECT_EQ(std::wstring(DEGetString(2125)), L"render");
+    EXPECT_EQ(std::wstring(DEGetString(id::render)), L"render");
 }
 
 TEST_F(NamesTest, InvalidBindingsAreRefused)
@@ -94,7 +108,7 @@ TEST(NamesWithoutEngine, AnswerNothing)
 {
     EXPECT_EQ(DESetStringIndex(L"position", 5214), 0);
     EXPECT_EQ(DEGetStringIndex(L"x", 1), 0);
-    EXPECT_EQ(DEGetString(2189), nullptr);
+    EXPECT_EQ(DEGetString(id::x), nullptr);
 }
 
 TEST(NamesAcrossRestart, ModuleBindingsGoAndEngineKeysStay)
@@ -108,7 +122,7 @@ TEST(NamesAcrossRestart, ModuleBindingsGoAndEngineKeysStay)
     EXPECT_EQ(DEGetStringIndex(L"angle_by_circle_arc3", 0), 0);
     EXPECT_EQ(DEGetStringIndex(L"doc_settings", 0), 0);
     EXPECT_EQ(DEGetStringIndex(L"doc_settings", 1), created);
-    EXPECT_EQ(DEGetStringIndex(L"x", 0), 2189);
+    EXPECT_EQ(DEGetStringIndex(L"x", 0), id::x);
     DETerminate();
 }
 

@@ -65,7 +65,7 @@ TEST_F(ObjectSetTest, InputsOfARelationAreItsInputObjectsAndOfAnObjectItsRelatio
 
 TEST_F(ObjectSetTest, InputsStayWithinTheOwner)
 {
-    sDEObject* elsewhere = DECreateObject(objectClass, nullptr, nullptr);
+    sDEObject* elsewhere = DECreateObject(id::object, nullptr, nullptr);
     DESetOwner(r0, elsewhere);
     DEInsertObjectInSet(set, c);
     DEExtendSetToInputs(set, 1, document);

@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_GT(registerRecordingClass<kOwner>(objectClass, 8), 0);
-        ASSERT_GT(registerRecordingClass<kMember>(objectClass, 8), 0);
+        ASSERT_GT(registerRecordingClass<kOwner>(id::object, 8), 0);
+        ASSERT_GT(registerRecordingClass<kMember>(id::object, 8), 0);
     }
 
     std::vector<sDEObject*> members(sDEObject* owner, int classId = 0)
@@ -55,11 +55,11 @@ TEST_F(ObjectsTest, CreatingWithAnOwnerAsksItThenCreatesThenTellsBoth)
     const auto& log = recorder().log;
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].object, owner);
-    EXPECT_EQ(log[0].message, queryAcceptMember);
+    EXPECT_EQ(log[0].message, id::query_accept_member);
     EXPECT_EQ(log[0].candidateClass, kMember);
-    EXPECT_EQ((Step{log[1].object, log[1].message, log[1].data}), (Step{m, createRep, &data}));
-    EXPECT_EQ((Step{log[2].object, log[2].message, log[2].data}), (Step{owner, memberAdded, m}));
-    EXPECT_EQ((Step{log[3].object, log[3].message, log[3].data}), (Step{m, setOwner, owner}));
+    EXPECT_EQ((Step{log[1].object, log[1].message, log[1].data}), (Step{m, id::create_rep, &data}));
+    EXPECT_EQ((Step{log[2].object, log[2].message, log[2].data}), (Step{owner, id::member_added, m}));
+    EXPECT_EQ((Step{log[3].object, log[3].message, log[3].data}), (Step{m, id::set_owner, owner}));
     EXPECT_EQ(log[3].owner, owner);
     EXPECT_EQ(DEGetOwner(m), owner);
     EXPECT_EQ(members(owner), std::vector<sDEObject*>{m});
@@ -70,11 +70,11 @@ TEST_F(ObjectsTest, ARefusingOwnerGetsNoMember)
 {
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
     for (int refusal : {0, -1}) {
-        recorder().answers[{kOwner, queryAcceptMember}] = refusal;
+        recorder().answers[{kOwner, id::query_accept_member}] = refusal;
         recorder().log.clear();
         EXPECT_EQ(DECreateObject(kMember, owner, nullptr), nullptr);
         ASSERT_EQ(recorder().log.size(), 1u);
-        EXPECT_EQ(recorder().log[0].message, queryAcceptMember);
+        EXPECT_EQ(recorder().log[0].message, id::query_accept_member);
         EXPECT_TRUE(members(owner).empty());
     }
     DEDestroyObject(owner);
@@ -83,50 +83,50 @@ TEST_F(ObjectsTest, ARefusingOwnerGetsNoMember)
 TEST_F(ObjectsTest, AFailedCreateRepLeavesNothingBehind)
 {
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
-    recorder().answers[{kMember, createRep}] = -1;
+    recorder().answers[{kMember, id::create_rep}] = -1;
     recorder().log.clear();
     EXPECT_EQ(DECreateObject(kMember, owner, nullptr), nullptr);
     EXPECT_TRUE(members(owner).empty());
-    EXPECT_TRUE(recorder().sent(memberAdded).empty());
-    EXPECT_TRUE(recorder().sent(setOwner).empty());
+    EXPECT_TRUE(recorder().sent(id::member_added).empty());
+    EXPECT_TRUE(recorder().sent(id::set_owner).empty());
     // What the classes did set up in create_rep before failing they release in destroy_rep.
-    ASSERT_EQ(recorder().sent(destroyRep).size(), 1u);
+    ASSERT_EQ(recorder().sent(id::destroy_rep).size(), 1u);
     DEDestroyObject(owner);
 }
 
 // A class that makes a member of its own in create_rep and then fails.
 int makesAMemberThenFails(sDEObject* object, int message, void* data)
 {
-    if (message == createRep) {
+    if (message == id::create_rep) {
         EXPECT_NE(DECreateObject(kMember, object, nullptr), nullptr);
         return -1;
     }
-    return DEGetClassMessageProc(objectClass)(object, message, data);
+    return DEGetClassMessageProc(id::object)(object, message, data);
 }
 
 TEST_F(ObjectsTest, AFailedCreateRepTakesTheMembersItMadeWithIt)
 {
     constexpr int kFailing = 7105;
-    ASSERT_GT(DERegisterClass(kFailing, objectClass, 4, makesAMemberThenFails), 0);
+    ASSERT_GT(DERegisterClass(kFailing, id::object, 4, makesAMemberThenFails), 0);
     recorder().log.clear();
     EXPECT_EQ(DECreateObject(kFailing, nullptr, nullptr), nullptr);
-    EXPECT_EQ(recorder().sent(destroyRep).size(), 1u);
+    EXPECT_EQ(recorder().sent(id::destroy_rep).size(), 1u);
 }
 
 TEST_F(ObjectsTest, ObjectAcceptsMembersAndPointsTheirAnimationMember)
 {
-    sDEObject* plain = DECreateObject(objectClass, nullptr, nullptr);
+    sDEObject* plain = DECreateObject(id::object, nullptr, nullptr);
     ASSERT_NE(plain, nullptr);
     sDEObject* m = DECreateObject(kMember, plain, nullptr);
     EXPECT_NE(m, nullptr);
 
-    ASSERT_GT(registerRecordingClass<kDrawn>(2063, 16), 0);
+    ASSERT_GT(registerRecordingClass<kDrawn>(id::geometric_object, 16), 0);
     sDEObject* point = DECreateObject(kDrawn, plain, nullptr);
     ASSERT_NE(point, nullptr);
-    sDEObject* animation = DECreateObject(2002, point, nullptr);
+    sDEObject* animation = DECreateObject(id::engine_class_2002, point, nullptr);
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(DEGetOwner(animation), point);
-    EXPECT_EQ(members(point, 2002), std::vector<sDEObject*>{animation});
+    EXPECT_EQ(members(point, id::engine_class_2002), std::vector<sDEObject*>{animation});
     DEDestroyObject(plain);
 }
 
@@ -212,30 +212,30 @@ TEST_F(ObjectsTest, DestroyingAnOwnerDestroysItsMembersFirst)
 
     DEDestroyObject(owner);
     const std::vector<Step> expected = {
-        {top, memberRemoved, owner},
-        {owner, memberRemoved, b},
-        {b, destroyRep, nullptr},
-        {owner, memberRemoved, a},
-        {a, memberRemoved, a1},
-        {a1, destroyRep, nullptr},
-        {a, destroyRep, nullptr},
-        {owner, destroyRep, nullptr},
+        {top, id::member_removed, owner},
+        {owner, id::member_removed, b},
+        {b, id::destroy_rep, nullptr},
+        {owner, id::member_removed, a},
+        {a, id::member_removed, a1},
+        {a1, id::destroy_rep, nullptr},
+        {a, id::destroy_rep, nullptr},
+        {owner, id::destroy_rep, nullptr},
     };
     EXPECT_EQ(steps(), expected);
     EXPECT_TRUE(members(top).empty());
 
     recorder().log.clear();
     DEDestroyObject(top);
-    EXPECT_EQ(steps(), (std::vector<Step>{{top, destroyRep, nullptr}}));
+    EXPECT_EQ(steps(), (std::vector<Step>{{top, id::destroy_rep, nullptr}}));
     DEDestroyObject(nullptr);
 }
 
 TEST_F(ObjectsTest, DeepOwnerChainsAreDestroyed)
 {
-    sDEObject* root = DECreateObject(objectClass, nullptr, nullptr);
+    sDEObject* root = DECreateObject(id::object, nullptr, nullptr);
     sDEObject* last = root;
     for (int depth = 0; depth < 100000 && last; ++depth)
-        last = DECreateObject(objectClass, last, nullptr);
+        last = DECreateObject(id::object, last, nullptr);
     ASSERT_NE(last, nullptr);
     DEDestroyObject(root);
 }
@@ -244,20 +244,20 @@ TEST_F(ObjectsTest, DeepOwnerChainsAreDestroyed)
 // destroy_rep.
 int makesMembersWhileGoing(sDEObject* object, int message, void* data)
 {
-    if (message == memberRemoved || message == destroyRep) {
-        EXPECT_EQ(DECreateObject(objectClass, object, nullptr), nullptr);
-        sDEObject* elsewhere = DECreateObject(objectClass, nullptr, nullptr);
+    if (message == id::member_removed || message == id::destroy_rep) {
+        EXPECT_EQ(DECreateObject(id::object, object, nullptr), nullptr);
+        sDEObject* elsewhere = DECreateObject(id::object, nullptr, nullptr);
         DESetOwner(elsewhere, object);
         EXPECT_EQ(DEGetOwner(elsewhere), nullptr);
         DEDestroyObject(elsewhere);
     }
-    return DEGetClassMessageProc(objectClass)(object, message, data);
+    return DEGetClassMessageProc(id::object)(object, message, data);
 }
 
 TEST_F(ObjectsTest, AnOwnerBeingDestroyedTakesNoMembers)
 {
     constexpr int kGoing = 7106;
-    ASSERT_GT(DERegisterClass(kGoing, objectClass, 0, makesMembersWhileGoing), 0);
+    ASSERT_GT(DERegisterClass(kGoing, id::object, 0, makesMembersWhileGoing), 0);
     sDEObject* owner = DECreateObject(kGoing, nullptr, nullptr);
     ASSERT_NE(DECreateObject(kMember, owner, nullptr), nullptr);
     DEDestroyObject(owner);
@@ -267,7 +267,7 @@ TEST_F(ObjectsTest, AnOwnerBeingDestroyedTakesNoMembers)
 // twice, and a sibling destroyed on the way is not visited again.
 int destroysOnRemoval(sDEObject* object, int message, void* data)
 {
-    if (message == memberRemoved) {
+    if (message == id::member_removed) {
         DEDestroyObject(static_cast<sDEObject*>(data));
         if (sDEObject* sibling = DEGetMemberByID(object, -1))
             DEDestroyObject(sibling);
@@ -278,7 +278,7 @@ int destroysOnRemoval(sDEObject* object, int message, void* data)
 TEST_F(ObjectsTest, DestroyingAgainFromAHandlerIsHarmless)
 {
     constexpr int kDestroying = 7107;
-    ASSERT_GT(DERegisterClass(kDestroying, objectClass, 0, destroysOnRemoval), 0);
+    ASSERT_GT(DERegisterClass(kDestroying, id::object, 0, destroysOnRemoval), 0);
     sDEObject* owner = DECreateObject(kDestroying, nullptr, nullptr);
     sDEObject* first = DECreateObject(kMember, owner, nullptr);
     DEAssignSpecificID(first, -1);
@@ -287,7 +287,7 @@ TEST_F(ObjectsTest, DestroyingAgainFromAHandlerIsHarmless)
     DEDestroyObject(second);
     EXPECT_TRUE(members(owner).empty());
     int destroyed = 0;
-    for (const auto& r : recorder().sent(destroyRep))
+    for (const auto& r : recorder().sent(id::destroy_rep))
         destroyed += r.object == first || r.object == second;
     EXPECT_EQ(destroyed, 2);
     DEDestroyObject(owner);
@@ -297,7 +297,7 @@ TEST_F(ObjectsTest, DestroyingAgainFromAHandlerIsHarmless)
 int goesWithItsMember(sDEObject* object, int message, void* data)
 {
     int answer = recordingProc<kOwner>(object, message, data);
-    if (message == memberRemoved)
+    if (message == id::member_removed)
         DEDestroyObject(object);
     return answer;
 }
@@ -305,22 +305,22 @@ int goesWithItsMember(sDEObject* object, int message, void* data)
 TEST_F(ObjectsTest, AnOwnerMayGoWhileItsMemberIsGoing)
 {
     constexpr int kLeaving = 7108;
-    ASSERT_GT(DERegisterClass(kLeaving, objectClass, 0, goesWithItsMember), 0);
+    ASSERT_GT(DERegisterClass(kLeaving, id::object, 0, goesWithItsMember), 0);
     sDEObject* owner = DECreateObject(kLeaving, nullptr, nullptr);
     sDEObject* m = DECreateObject(kMember, owner, nullptr);
     recorder().log.clear();
     DEDestroyObject(m);
     const std::vector<Step> expected = {
-        {owner, memberRemoved, m},
-        {owner, destroyRep, nullptr},
-        {m, destroyRep, nullptr},
+        {owner, id::member_removed, m},
+        {owner, id::destroy_rep, nullptr},
+        {m, id::destroy_rep, nullptr},
     };
     EXPECT_EQ(steps(), expected);
 }
 
 TEST_F(ObjectsTest, MembersMatchingAClassComeInCreationOrder)
 {
-    ASSERT_GT(registerRecordingClass<kDrawn>(2063, 4), 0);
+    ASSERT_GT(registerRecordingClass<kDrawn>(id::geometric_object, 4), 0);
     ASSERT_GT(registerRecordingClass<kDerivedDrawn>(kDrawn, 4), 0);
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
     sDEObject* p = DECreateObject(kDrawn, owner, nullptr);
@@ -330,12 +330,12 @@ TEST_F(ObjectsTest, MembersMatchingAClassComeInCreationOrder)
     sDEObject* inner = DECreateObject(kDrawn, p, nullptr);
     ASSERT_NE(inner, nullptr);
 
-    EXPECT_EQ(members(owner, 2063), (std::vector<sDEObject*>{p, q, r}));
+    EXPECT_EQ(members(owner, id::geometric_object), (std::vector<sDEObject*>{p, q, r}));
     EXPECT_EQ(members(owner, kDrawn), (std::vector<sDEObject*>{p, q, r}));
     EXPECT_EQ(members(owner, kDerivedDrawn), (std::vector<sDEObject*>{q}));
     EXPECT_EQ(members(owner, 0), (std::vector<sDEObject*>{p, m, q, r}));
-    EXPECT_EQ(members(owner, objectClass), (std::vector<sDEObject*>{p, m, q, r}));
-    EXPECT_TRUE(members(owner, 7999).empty());
+    EXPECT_EQ(members(owner, id::object), (std::vector<sDEObject*>{p, m, q, r}));
+    EXPECT_TRUE(members(owner, unregisteredClass).empty());
     EXPECT_TRUE(members(m).empty());
 
     // Two queries into one collector keep the first query's objects first.
@@ -345,7 +345,7 @@ TEST_F(ObjectsTest, MembersMatchingAClassComeInCreationOrder)
     EXPECT_EQ(both.objects, (std::vector<sDEObject*>{q, inner}));
 
     DEDestroyObject(q);
-    EXPECT_EQ(members(owner, 2063), (std::vector<sDEObject*>{p, r}));
+    EXPECT_EQ(members(owner, id::geometric_object), (std::vector<sDEObject*>{p, r}));
 
     CollectedObjects c;
     EXPECT_LT(DEGetMembersMatchingClass(nullptr, 0, &c.stream), 0);
@@ -367,9 +367,9 @@ TEST_F(ObjectsTest, MovingAnObjectTellsBothOwnersAndTheObject)
     std::vector<Step> s = steps();
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].object, to);
-    EXPECT_EQ(s[0].message, queryAcceptMember);
+    EXPECT_EQ(s[0].message, id::query_accept_member);
     EXPECT_EQ(recorder().log[0].candidateClass, kMember);
-    const std::vector<Step> rest = {{from, memberRemoved, m}, {to, memberAdded, m}, {m, setOwner, to}};
+    const std::vector<Step> rest = {{from, id::member_removed, m}, {to, id::member_added, m}, {m, id::set_owner, to}};
     EXPECT_EQ(std::vector<Step>(s.begin() + 1, s.end()), rest);
     EXPECT_EQ(recorder().log.back().owner, to);
     EXPECT_EQ(DEGetOwner(m), to);
@@ -385,13 +385,13 @@ TEST_F(ObjectsTest, MovingAnObjectTellsBothOwnersAndTheObject)
     EXPECT_TRUE(recorder().log.empty());
     EXPECT_EQ(DEGetOwner(m), to);
 
-    recorder().answers[{kOwner, queryAcceptMember}] = 0;
+    recorder().answers[{kOwner, id::query_accept_member}] = 0;
     DESetOwner(m, from);
     EXPECT_EQ(DEGetOwner(m), to);
 
     recorder().log.clear();
     DESetOwner(m, nullptr);
-    EXPECT_EQ(steps(), (std::vector<Step>{{to, memberRemoved, m}, {m, setOwner, nullptr}}));
+    EXPECT_EQ(steps(), (std::vector<Step>{{to, id::member_removed, m}, {m, id::set_owner, nullptr}}));
     EXPECT_EQ(DEGetOwner(m), nullptr);
     EXPECT_EQ(DEGetOwner(inner), m);
 
@@ -430,9 +430,9 @@ TEST_F(ObjectsTest, StateBitsChangeOnlyUnderTheirMask)
 
 TEST_F(ObjectsTest, NullObjectsAnswerNothing)
 {
-    EXPECT_EQ(DEGetRep(nullptr, objectClass), nullptr);
+    EXPECT_EQ(DEGetRep(nullptr, id::object), nullptr);
     EXPECT_LT(DEGetClass(nullptr), 0);
-    EXPECT_EQ(DEIsA(nullptr, objectClass), 0);
+    EXPECT_EQ(DEIsA(nullptr, id::object), 0);
     EXPECT_EQ(DEGetOwner(nullptr), nullptr);
     EXPECT_EQ(DEGetID(nullptr), 0);
     EXPECT_EQ(DEAssignID(nullptr), 0);
@@ -440,7 +440,7 @@ TEST_F(ObjectsTest, NullObjectsAnswerNothing)
     DEAssignSpecificID(nullptr, 3);
     DESetOwner(nullptr, nullptr);
     DESetObjectStateBits(nullptr, 1, 1);
-    EXPECT_EQ(DECreateObject(7999, nullptr, nullptr), nullptr);
+    EXPECT_EQ(DECreateObject(unregisteredClass, nullptr, nullptr), nullptr);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         ChainTest::SetUp();
-        ASSERT_GT(registerRecordingClass<kObserver>(objectClass), 0);
+        ASSERT_GT(registerRecordingClass<kObserver>(id::object), 0);
         observer = DECreateObject(kObserver, document, nullptr);
         recorder().log.clear();
     }
@@ -18,7 +18,7 @@ protected:
     std::vector<void*> changes() const
     {
         std::vector<void*> subjects;
-        for (const auto& r : recorder().sent(subjectChanged))
+        for (const auto& r : recorder().sent(id::subject_changed))
             subjects.push_back(r.data);
         return subjects;
     }
@@ -58,7 +58,7 @@ TEST_F(RegisteredObserversTest, ObserversAreNoInputs)
 {
     DERegisterObserverInSubject(observer, b, 1, 1);
     CollectedObjects found;
-    EXPECT_EQ(DEGetObservers(b, 1, &found.stream), 1);
+    EXPECT_EQ(DEGetObservers(b, DE_LINK_INPUT, &found.stream), 1);
     EXPECT_EQ(found.objects, (std::vector<sDEObject*>{r2}));
 }
 
@@ -74,17 +74,17 @@ TEST_F(RegisteredObserversTest, AGoneObserverHearsNothing)
 // An observer that destroys the subject and the next observer while it is being told.
 int destroysOnChange(sDEObject* object, int message, void* data)
 {
-    if (message == subjectChanged) {
+    if (message == id::subject_changed) {
         DEDestroyObject(DEGetMemberByID(DEGetOwner(object), -9));
         DEDestroyObject(static_cast<sDEObject*>(data));
     }
-    return DEGetClassMessageProc(objectClass)(object, message, data);
+    return DEGetClassMessageProc(id::object)(object, message, data);
 }
 
 TEST_F(RegisteredObserversTest, ADeliveryMayDestroyTheSubjectAndOtherObservers)
 {
     constexpr int kDestroying = 7402;
-    ASSERT_GT(DERegisterClass(kDestroying, objectClass, 0, destroysOnChange), 0);
+    ASSERT_GT(DERegisterClass(kDestroying, id::object, 0, destroysOnChange), 0);
     sDEObject* first = DECreateObject(kDestroying, document, nullptr);
     sDEObject* second = DECreateObject(kObserver, document, nullptr);
     DEAssignSpecificID(second, -9);
@@ -94,7 +94,7 @@ TEST_F(RegisteredObserversTest, ADeliveryMayDestroyTheSubjectAndOtherObservers)
     EXPECT_GE(DENotifyObservers(c, 1), 0);
     // The last observer hears of it once, from the subject's destruction.
     EXPECT_EQ(changes(), (std::vector<void*>{c}));
-    EXPECT_EQ(DEGetAttributeElement(r2, outObject, 0), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(r2, id::out_object, 0), nullptr);
 }
 
 } // namespace

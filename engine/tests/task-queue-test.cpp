@@ -20,7 +20,7 @@ TEST_F(TasksChainTest, OneStepOperatesTheChainInOrderOnce)
     EXPECT_EQ(DEOperateScheduled(r1), 0);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r0, r1, r2}));
-    EXPECT_GT(DECheckObjectStateBits(c, defined, defined), 0);
+    EXPECT_GT(DECheckObjectStateBits(c, DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
     EXPECT_EQ(DEOperateScheduled(r0), 0);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated().size(), 3u);
@@ -50,7 +50,7 @@ TEST_F(TasksChainTest, AScheduledPointPassesTheChangeOn)
 
 TEST_F(TasksChainTest, LinkUpdatesComeBeforeOperations)
 {
-    DESetAttribute(r2, inObjects, 0, nullptr);
+    DESetAttribute(r2, id::in_objects, 0, nullptr);
     DEScheduleOperate(r2);
     DEScheduleUpdateLinks(r2);
     DEScheduleUpdateActivity(r2);
@@ -99,7 +99,7 @@ TEST_F(TasksTest, EveryRelationOperatesOnceAfterItsInputs)
             for (sDEObject* input : inputs)
                 EXPECT_LT(at.at(DEGetControllingRelation(input)), at.at(r));
         for (sDEObject* p : points)
-            EXPECT_GT(DECheckObjectStateBits(p, defined, defined), 0);
+            EXPECT_GT(DECheckObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
         for (const auto& [r, inputs] : inputsOf)
             DEDestroyObject(r);
         for (sDEObject* p : points)
@@ -110,18 +110,18 @@ TEST_F(TasksTest, EveryRelationOperatesOnceAfterItsInputs)
 // A relation that schedules itself again waits for the next step instead of running for ever.
 int reschedulesItself(sDEObject* object, int message, void* data)
 {
-    if (message == operate) {
+    if (message == id::operate) {
         graphLog().operated.push_back(object);
         DEScheduleOperate(object);
         return 1;
     }
-    return DEGetClassMessageProc(objectClass)(object, message, data);
+    return DEGetClassMessageProc(id::object)(object, message, data);
 }
 
 TEST_F(TasksTest, AnObjectOperatesAtMostOncePerStep)
 {
     constexpr int kRestless = 7203;
-    ASSERT_GT(DERegisterClass(kRestless, objectClass, 0, reschedulesItself), 0);
+    ASSERT_GT(DERegisterClass(kRestless, id::object, 0, reschedulesItself), 0);
     sDEObject* restless = DECreateObject(kRestless, document, nullptr);
     DEScheduleOperate(restless);
     EXPECT_NE(DEProcessTasks(0), 0);
@@ -152,7 +152,7 @@ TEST_F(TasksTest, RelationsOnACycleAreNotOperated)
 // R1's operate destroys R2, which was to run after it in the same step.
 int destroysTheNext(sDEObject* object, int message, void* data)
 {
-    if (message == operate)
+    if (message == id::operate)
         DEDestroyObject(DEGetMemberByID(DEGetOwner(object), -2));
     return relationProc(object, message, data);
 }
@@ -162,8 +162,8 @@ TEST_F(TasksChainTest, ObjectsDestroyedOnTheWayAreNotTouched)
     constexpr int kDestroying = 7204;
     ASSERT_GT(DERegisterClass(kDestroying, relationClass, 0, destroysTheNext), 0);
     sDEObject* destroying = DECreateObject(kDestroying, document, nullptr);
-    DESetAttribute(destroying, inObjects, 1, &a);
-    DEProcessMessage(destroying, linkAttributes, nullptr);
+    DESetAttribute(destroying, id::in_objects, 1, &a);
+    DEProcessMessage(destroying, id::link_attributes, nullptr);
     DEAssignSpecificID(r2, -2);
 
     DEScheduleOperate(r0);
@@ -180,25 +180,25 @@ TEST_F(TasksChainTest, DestroyingAnInputTellsWhatDependsOnIt)
 {
     DEScheduleOperate(r0);
     DEProcessTasks(0);
-    sDEObject* observer = DECreateObject(objectClass, document, nullptr);
+    sDEObject* observer = DECreateObject(id::object, document, nullptr);
     DERegisterObserverInSubject(observer, b, 1, 1);
     graphLog().operated.clear();
     recorder().log.clear();
     constexpr int kObserver = 7205;
-    ASSERT_GT(registerRecordingClass<kObserver>(objectClass), 0);
+    ASSERT_GT(registerRecordingClass<kObserver>(id::object), 0);
     sDEObject* watching = DECreateObject(kObserver, document, nullptr);
     DERegisterObserverInSubject(watching, b, 1, 1);
 
     DEDestroyObject(b);
-    ASSERT_EQ(recorder().sent(subjectChanged).size(), 1u);
-    EXPECT_EQ(recorder().sent(subjectChanged)[0].data, b);
+    ASSERT_EQ(recorder().sent(id::subject_changed).size(), 1u);
+    EXPECT_EQ(recorder().sent(id::subject_changed)[0].data, b);
     EXPECT_EQ(DEOperateScheduled(r2), 1);
-    EXPECT_EQ(DEGetAttributeSize(r2, inObjects), 1);
-    EXPECT_EQ(DEGetAttributeElement(r2, inObjects, 0), nullptr);
-    EXPECT_EQ(DEGetAttributeElement(r1, outObject, 0), nullptr);
+    EXPECT_EQ(DEGetAttributeSize(r2, id::in_objects), 1);
+    EXPECT_EQ(DEGetAttributeElement(r2, id::in_objects, 0), nullptr);
+    EXPECT_EQ(DEGetAttributeElement(r1, id::out_object, 0), nullptr);
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
-    EXPECT_EQ(DECheckObjectStateBits(c, defined, defined), 0);
+    EXPECT_EQ(DECheckObjectStateBits(c, DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
     DEScheduleOperate(r0);
     EXPECT_EQ(DEProcessTasks(0), 0);
 }

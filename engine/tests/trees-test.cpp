@@ -19,29 +19,29 @@ std::vector<int> childIds(const sDETreeRep* parent)
 TEST(Trees, ElementsKeepTheirOwnTextAndChildrenInOrder)
 {
     std::wstring text = L"value";
-    sDETreeRep* root = DECreateTreeRep(1020, nullptr);
-    sDETreeRep* first = DECreateTreeRep(2188, text.c_str());
+    sDETreeRep* root = DECreateTreeRep(id::object, nullptr);
+    sDETreeRep* first = DECreateTreeRep(id::value, text.c_str());
     text = L"changed";
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text, nullptr);
     EXPECT_STREQ(first->text, L"value");
     DEInsertTreeRepChild(root, first);
-    DEInsertTreeRepChild(root, DECreateTreeRep(2189, L""));
-    DEInsertTreeRepChild(first, DECreateTreeRep(2190, L"y"));
-    EXPECT_EQ(childIds(root), (std::vector<int>{2188, 2189}));
-    EXPECT_EQ(childIds(first), (std::vector<int>{2190}));
+    DEInsertTreeRepChild(root, DECreateTreeRep(id::x, L""));
+    DEInsertTreeRepChild(first, DECreateTreeRep(id::y, L"y"));
+    EXPECT_EQ(childIds(root), (std::vector<int>{id::value, id::x}));
+    EXPECT_EQ(childIds(first), (std::vector<int>{id::y}));
 
     // Inserting a child again, or an element into itself, would close a loop.
     DEInsertTreeRepChild(root, first);
     DEInsertTreeRepChild(root, root);
     DEInsertTreeRepChild(root, nullptr);
-    EXPECT_EQ(childIds(root), (std::vector<int>{2188, 2189}));
+    EXPECT_EQ(childIds(root), (std::vector<int>{id::value, id::x}));
 
     // A single child is unlinked by its caller before it is destroyed.
     sDETreeRep* second = first->next;
     first->next = nullptr;
     DEDestroyTreeRep(second);
-    EXPECT_EQ(childIds(root), (std::vector<int>{2188}));
+    EXPECT_EQ(childIds(root), (std::vector<int>{id::value}));
     DEDestroyTreeRep(root);
     DEDestroyTreeRep(nullptr);
 }
