@@ -6,12 +6,14 @@
 //                 named without the MK prefix, then the entries the engine supplies itself;
 //   ENTRY_LIST    DE_KERNEL_ENTRY(Name) once per exported function, for the engine to fill the table.
 // A kernel function is declared on one line: MK_EXPORT <return type> MK<Name>(<arguments>);
+// Any other line that names MK_EXPORT outside a comment or a preprocessor line, and a function
+// declared twice, fail the build with the header and line.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,26 +31,122 @@ const Entry kEngineEntries[] = {
     {"int", "AreVectorsEqual3", "const sMKVector3* a, const sMKVector3* b"},
 };
 
-bool readEntries(const std::filesystem::path& header, std::vector<Entry>& entries, std::set<std::string>& names)
+// A header's lines with comments blanked out, so that a commented-out declaration or a comment
+// that names MK_EXPORT is no declaration; preprocessor lines, with their continuations, are empty.
+class CodeLines {
+public:
+    explicit CodeLines(std::istream& in)
+        : in_(in)
+    {
+    }
+
+    bool next(std::string& code)
+    {
+        std::string line;
+        if (!std::getline(in_, line))
+            return false;
+        ++number;
+        bool directive = inDirective_ || (!inComment_ && startsDirective(line));
+        inDirective_ = directive && !line.empty() && line.back() == '\\';
+        code = withoutComments(line);
+        if (directive)
+            code.clear();
+        return true;
+    }
+
+    int number = 0;
+
+private:
+    static bool startsDirective(const std::string& line)
+    {
+        auto first = line.find_first_not_of(" \t");
+        return first != std::string::npos && line[first] == '#';
+    }
+
+    std::string withoutComments(const std::string& line)
+    {
+        std::string code;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (inComment_) {
+                if (line.compare(i, 2, "*/") == 0) {
+                    inComment_ = false;
+                    ++i;
+                }
+                continue;
+            }
+            if (line.compare(i, 2, "//") == 0)
+                break;
+            if (line.compare(i, 2, "/*") == 0) {
+                inComment_ = true;
+                code += ' ';
+                ++i;
+                continue;
+            }
+            code += line[i];
+        }
+        return code;
+    }
+
+    std::istream& in_;
+    bool inComment_ = false;
+    bool inDirective_ = false;
+};
+
+// The arguments' parentheses pair up and no second declaration hides among them.
+bool isArgumentList(const std::string& arguments)
 {
-    static const std::regex declaration(R"(^\s*MK_EXPORT\s+(.+?)\s*\bMK(\w+)\s*\((.*)\)\s*;)");
+    int depth = 0;
+    for (char c : arguments) {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth < 0 || c == ';')
+            return false;
+    }
+    return depth == 0;
+}
+
+struct Place {
+    std::string header;
+    int line;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& p)
+{
+    return out << p.header << ":" << p.line;
+}
+
+// Every line that names MK_EXPORT must be one whole declaration: a declaration the table left out
+// would only show when a module looks for its entry.
+bool readEntries(const std::filesystem::path& header, std::vector<Entry>& entries, std::map<std::string, Place>& declared)
+{
+    static const std::regex exportWord(R"(\bMK_EXPORT\b)");
+    static const std::regex declaration(R"(^\s*MK_EXPORT\s+(.+?)\s*\bMK(\w+)\s*\((.*)\)\s*;\s*$)");
     std::ifstream in(header);
     if (!in) {
-        std::cerr << "cannot read " << header << "\n";
+        std::cerr << "cannot read " << header.string() << "\n";
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, declaration))
+    bool sound = true;
+    CodeLines lines(in);
+    std::string code;
+    while (lines.next(code)) {
+        auto words = std::distance(std::sregex_iterator(code.begin(), code.end(), exportWord), std::sregex_iterator());
+        if (words == 0)
             continue;
-        if (!names.insert(m[2]).second) {
-            std::cerr << header << ": MK" << m[2] << " is declared twice\n";
-            return false;
+        Place here{header.string(), lines.number};
+        std::smatch m;
+        if (words > 1 || !std::regex_match(code, m, declaration) || !isArgumentList(m[3])) {
+            std::cerr << here << ": not one whole MK_EXPORT declaration on one line: " << code << "\n";
+            sound = false;
+            continue;
+        }
+        if (auto [first, added] = declared.emplace(m[2], here); !added) {
+            std::cerr << here << ": MK" << m[2] << " is declared twice (first at " << first->second << ")\n";
+            sound = false;
+            continue;
         }
         entries.push_back({m[1], m[2], m[3]});
     }
-    return true;
+    return sound;
 }
 
 void writeMember(std::ostream& out, const Entry& e)
@@ -84,12 +182,14 @@ int main(int argc, char** argv)
     std::sort(headers.begin(), headers.end());
 
     std::vector<Entry> entries;
-    std::set<std::string> names;
+    std::map<std::string, Place> declared;
+    bool sound = true;
     for (const auto& h : headers)
-        if (!readEntries(h, entries, names))
-            return 1;
+        sound = readEntries(h, entries, declared) && sound;
+    if (!sound)
+        return 1;
     for (const auto& e : kEngineEntries)
-        if (names.count(e.name)) {
+        if (declared.count(e.name)) {
             std::cerr << "the kernel now exports MK" << e.name << "; drop the engine's own entry\n";
             return 1;
         }

@@ -1,0 +1,1 @@
+MK_EXPORT int MKFirst(int a); MK_EXPORT int MKSecond(int b);
