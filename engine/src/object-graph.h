@@ -15,6 +15,7 @@
 
 namespace de {
 
+// The public link kinds, and unlinked for an attribute that no relation has linked.
 enum LinkKind { unlinked = 0, inputLink = DE_LINK_INPUT, outputLink = DE_LINK_OUTPUT };
 
 struct Attribute {
