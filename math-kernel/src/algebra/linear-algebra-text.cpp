@@ -1,12 +1,11 @@
 #include "algebra/linear-algebra.h"
 #include "core/flat.h"
 #include "core/real-traits.h"
+#include "kinds.h"
 #include "kx3mk/mk-text.h"
 #include "text/kernel-text.h"
 
 using mk::KernelText;
-using mk::mk_cast;
-using mk::mk_ccast;
 using mk::TextReader;
 using namespace mk::LinearAlgebra;
 
@@ -42,9 +41,9 @@ bool readNumbers(TextReader& reader, Matrix3T<R>& matrix)
 
 // Vectors and matrices have no final check, so the precision is not read.
 template <class T>
-int parseLAObject(T* object, wchar_t const* text, wchar_t const** end, int)
+int parseLAObject(T& object, wchar_t const* text, wchar_t const** end, int)
 {
-    return parseText(text, end, [&](TextReader& reader) { return readNumbers(reader, *object); });
+    return parseText(text, end, [&](TextReader& reader) { return readNumbers(reader, object); });
 }
 
 } // namespace
@@ -54,8 +53,8 @@ int parseLAObject(T* object, wchar_t const* text, wchar_t const** end, int)
 MK_EXPORT int MKSerializeVector2(const sMKVector2* vector, sMKOutStream* out)
 {
     return mk::writeText(out, [&](MKwostream& stream) {
-        const Vector2* v = mk_ccast<Vector2>(vector);
-        const double xy[] = {v->x, v->y};
+        const auto& v = mk::in(vector);
+        const double xy[] = {v.x, v.y};
         KernelText::serialize(stream, 2, xy, 1);
     });
 }
@@ -63,38 +62,38 @@ MK_EXPORT int MKSerializeVector2(const sMKVector2* vector, sMKOutStream* out)
 MK_EXPORT int MKSerializeVector3(const sMKVector3* vector, sMKOutStream* out)
 {
     return mk::writeText(out, [&](MKwostream& stream) {
-        const Vector3* v = mk_ccast<Vector3>(vector);
-        const double xyz[] = {v->x, v->y, v->z};
+        const auto& v = mk::in(vector);
+        const double xyz[] = {v.x, v.y, v.z};
         KernelText::serialize(stream, 3, xyz, 1);
     });
 }
 
 MK_EXPORT int MKSerializeMatrix2(const sMKMatrix2* matrix, sMKOutStream* out)
 {
-    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 2, 2, mk_ccast<Matrix2>(matrix)->m, 2); });
+    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 2, 2, mk::in(matrix).m, 2); });
 }
 
 MK_EXPORT int MKSerializeMatrix3(const sMKMatrix3* matrix, sMKOutStream* out)
 {
-    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 3, 3, mk_ccast<Matrix3>(matrix)->m, 3); });
+    return mk::writeText(out, [&](MKwostream& stream) { KernelText::geserialize(stream, 3, 3, mk::in(matrix).m, 3); });
 }
 
 MK_EXPORT int MKParseVector2(sMKVector2* vector, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Vector2>(vector), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLAObject(mk::out(vector), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParseVector3(sMKVector3* vector, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Vector3>(vector), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLAObject(mk::out(vector), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParseMatrix2(sMKMatrix2* matrix, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Matrix2>(matrix), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLAObject(mk::out(matrix), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParseMatrix3(sMKMatrix3* matrix, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLAObject(mk_cast<Matrix3>(matrix), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLAObject(mk::out(matrix), text, end, mk::Epsilon); });
 }

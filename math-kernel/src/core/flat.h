@@ -28,14 +28,37 @@ int truth(Body&& body) noexcept
     }
 }
 
-template <class Handle, class T>
+// Create, copy and destroy of a kind whose value needs nothing but its class; the class is the
+// kind's (kinds.h).
+template <class Handle>
 Handle* create() noexcept
 {
     try {
-        return toHandle<Handle>(new T());
+        return toHandle<Handle>(new ClassOf<Handle>());
     } catch (...) {
         return nullptr;
     }
+}
+
+// The destination must have been created for the source's kind; kinds that share a class
+// cannot be told apart here. The source is cast first.
+template <class Handle>
+int copy(const Handle* source, Handle* destination) noexcept
+{
+    return status([&] {
+        const auto& from = in(source);
+        out(destination) = from;
+        return 0;
+    });
+}
+
+template <class Handle>
+int destroy(Handle* handle) noexcept
+{
+    return status([&] {
+        delete &out(handle);
+        return 0;
+    });
 }
 
 } // namespace mk::flat

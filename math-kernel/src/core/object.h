@@ -1,6 +1,7 @@
-// The base of every kernel value, the kind-testing handle casts and the generic copy and destroy.
+// The base of every kernel value and the kind-testing handle casts.
 #pragma once
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace mk {
@@ -36,30 +37,27 @@ const T* mk_ccast(const void* handle)
     return mk_cast<T>(handle);
 }
 
-// The destination must have been created for the source's kind; kinds that share a class
-// cannot be told apart here.
-template <class T>
-int copyObject(const void* source, void* destination) noexcept
+// The value class behind a handle kind. Only the inventory of kinds (kinds.h) defines it, so a
+// handle kind that is not listed there has nothing to cast to.
+template <class Handle>
+struct KindOf;
+
+template <class Handle>
+using ClassOf = typename KindOf<std::remove_const_t<Handle>>::type;
+
+// The casts of the flat layer, with the class taken from the handle's kind: a handle of one kind
+// passed where a value of another is used does not compile. Both throw as mk_cast does.
+template <class Handle>
+const ClassOf<Handle>& in(const Handle* handle)
 {
-    try {
-        const T* from = mk_ccast<T>(source);
-        T* to = mk_cast<T>(destination);
-        *to = *from;
-        return 0;
-    } catch (...) {
-        return -1;
-    }
+    return *mk_ccast<ClassOf<Handle>>(handle);
 }
 
-template <class T>
-int destroyObject(void* handle) noexcept
+template <class Handle>
+    requires(!std::is_const_v<Handle>)
+ClassOf<Handle>& out(Handle* handle)
 {
-    try {
-        delete mk_cast<T>(handle);
-        return 0;
-    } catch (...) {
-        return -1;
-    }
+    return *mk_cast<ClassOf<Handle>>(handle);
 }
 
 } // namespace mk

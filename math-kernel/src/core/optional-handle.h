@@ -1,15 +1,15 @@
 // Handles that a caller may leave null, such as the subset that limits a measure: null stands
-// for none, any other handle must pass the kind's cast.
+// for none, any other handle must pass its kind's cast.
 #pragma once
 
 #include "core/object.h"
 
 namespace mk {
 
-template <class T>
-T* mk_cast_or_null(const void* handle)
+template <class Handle>
+const ClassOf<Handle>* inOrNull(const Handle* handle)
 {
-    return handle ? mk_cast<T>(handle) : nullptr;
+    return handle ? &in(handle) : nullptr;
 }
 
 } // namespace mk

@@ -2,31 +2,20 @@
 #include "core/flat.h"
 #include "core/real-traits.h"
 #include "core/scalar.h"
+#include "kinds.h"
 #include "kx3mk/mk-core.h"
 
-using mk::mk_cast;
-using mk::mk_ccast;
-using mk::Real;
 
-MK_EXPORT sMKReal* MKCreateReal(void)
-{
-    return mk::flat::create<sMKReal, Real>();
-}
+MK_EXPORT sMKReal* MKCreateReal(void) { return mk::flat::create<sMKReal>(); }
 
-MK_EXPORT int MKCopyReal(const sMKReal* source, sMKReal* destination)
-{
-    return mk::copyObject<Real>(source, destination);
-}
+MK_EXPORT int MKCopyReal(const sMKReal* source, sMKReal* destination) { return mk::flat::copy(source, destination); }
 
-MK_EXPORT int MKDestroyReal(sMKReal* real)
-{
-    return mk::destroyObject<Real>(real);
-}
+MK_EXPORT int MKDestroyReal(sMKReal* real) { return mk::flat::destroy(real); }
 
 MK_EXPORT int MKSetRealDoubleValue(double value, sMKReal* destination)
 {
     return mk::flat::status([&] {
-        mk_cast<Real>(destination)->value = value;
+        mk::out(destination).value = value;
         return 0;
     });
 }
@@ -34,24 +23,22 @@ MK_EXPORT int MKSetRealDoubleValue(double value, sMKReal* destination)
 MK_EXPORT int MKGetRealDoubleValue(const sMKReal* real, double* value)
 {
     return mk::flat::status([&] {
-        *value = mk_ccast<Real>(real)->value;
+        *value = mk::in(real).value;
         return 0;
     });
 }
 
 MK_EXPORT int MKIsRealZero(const sMKReal* real)
 {
-    return mk::flat::truth([&] { return mk::Traits::isZero(mk_ccast<Real>(real)->value, mk::Epsilon); });
+    return mk::flat::truth([&] { return mk::Traits::isZero(mk::in(real).value, mk::Epsilon); });
 }
 
 MK_EXPORT int MKIsRealInfinity(const sMKReal* real)
 {
-    return mk::flat::truth([&] { return mk::Traits::isInfinite(mk_ccast<Real>(real)->value); });
+    return mk::flat::truth([&] { return mk::Traits::isInfinite(mk::in(real).value); });
 }
 
 MK_EXPORT int MKAreRealsEqual(const sMKReal* a, const sMKReal* b)
 {
-    return mk::flat::truth([&] {
-        return mk::Traits::areEqual(mk_ccast<Real>(a)->value, mk_ccast<Real>(b)->value, mk::Epsilon);
-    });
+    return mk::flat::truth([&] { return mk::Traits::areEqual(mk::in(a).value, mk::in(b).value, mk::Epsilon); });
 }

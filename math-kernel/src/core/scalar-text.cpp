@@ -1,19 +1,19 @@
 #include "core/flat.h"
 #include "core/scalar.h"
+#include "kinds.h"
 #include "kx3mk/mk-text.h"
 #include "text/kernel-text.h"
 
 using mk::KernelText;
-using mk::Real;
 
 MK_EXPORT int MKSerializeReal(const sMKReal* real, sMKOutStream* out)
 {
-    return mk::writeText(out, [&](MKwostream& stream) { KernelText::serialize(stream, mk::mk_ccast<Real>(real)->value); });
+    return mk::writeText(out, [&](MKwostream& stream) { KernelText::serialize(stream, mk::in(real).value); });
 }
 
 // A single number, not a tuple: leading blanks are skipped, and nothing after the number is
 // examined.
 MK_EXPORT int MKParseReal(sMKReal* real, const wchar_t* text, const wchar_t** end)
 {
-    return mk::parseText(text, end, [&](mk::TextReader& reader) { return reader.number(mk::mk_cast<Real>(real)->value); });
+    return mk::parseText(text, end, [&](mk::TextReader& reader) { return reader.number(mk::out(real).value); });
 }

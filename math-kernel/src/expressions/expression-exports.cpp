@@ -5,13 +5,11 @@
 
 #include "core/flat.h"
 #include "core/scalar.h"
+#include "kinds.h"
 #include "kx3mk/mk-expressions.h"
 #include "text/mkwostream.h"
 
-using mk::mk_cast;
-using mk::mk_ccast;
-using Expressions = mk::Expressions;
-using Expression = mk::Expressions::Expression;
+using mk::Expressions;
 
 namespace {
 
@@ -22,19 +20,19 @@ void write(sMKOutStream* out, const std::wstring& text)
     stream.handOver();
 }
 
-bool isIndex(const Expression& expression, std::ptrdiff_t index)
+bool isIndex(const Expressions::Expression& expression, std::ptrdiff_t index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < expression.variables.size();
 }
 
 // The defined flag stays as compilation set it.
-int setVariable(Expression& expression, std::ptrdiff_t index, const sMKReal* value, const int* units)
+int setVariable(Expressions::Expression& expression, std::ptrdiff_t index, const sMKReal* value, const int* units)
 {
-    const mk::Real* real = mk_ccast<mk::Real>(value);
+    const auto& real = mk::in(value);
     if (!units || !isIndex(expression, index))
         return -1;
     expression.variables[static_cast<std::size_t>(index)].value =
-        Expressions::UReal{real->value, units[0], units[1], units[2]};
+        Expressions::UReal{real.value, units[0], units[1], units[2]};
     return 1;
 }
 
@@ -43,17 +41,15 @@ int setVariable(Expression& expression, std::ptrdiff_t index, const sMKReal* val
 MK_EXPORT sMKExpression* MKCreateExpression(void)
 {
     std::fputs("Create Expression\n", stderr);
-    return mk::flat::create<sMKExpression, Expression>();
+    return mk::flat::create<sMKExpression>();
 }
 
-MK_EXPORT int MKDestroyExpression(sMKExpression* expression)
-{
-    return expression ? mk::destroyObject<Expression>(expression) : 0;
-}
+// A null expression is nothing to destroy, not a failure.
+MK_EXPORT int MKDestroyExpression(sMKExpression* expression) { return expression ? mk::flat::destroy(expression) : 0; }
 
 MK_EXPORT int MKInitializeExpression(sMKExpression* expression, const wchar_t* text)
 {
-    return mk::flat::truth([&] { return mk_cast<Expression>(expression)->replaceText(text); });
+    return mk::flat::truth([&] { return mk::out(expression).replaceText(text); });
 }
 
 // Takes the whole remaining text: an expression's text form has no end mark of its own.
@@ -62,10 +58,10 @@ MK_EXPORT int MKParseExpression(sMKExpression* expression, const wchar_t* text, 
     return mk::flat::status([&] {
         if (end)
             *end = text;
-        Expression* target = mk_cast<Expression>(expression);
-        target->replaceText(text);
+        auto& target = mk::out(expression);
+        target.replaceText(text);
         if (end && text)
-            *end = text + target->text.size();
+            *end = text + target.text.size();
         return 0;
     });
 }
@@ -73,7 +69,7 @@ MK_EXPORT int MKParseExpression(sMKExpression* expression, const wchar_t* text, 
 MK_EXPORT int MKSerializeExpression(const sMKExpression* expression, sMKOutStream* out)
 {
     return mk::flat::status([&] {
-        write(out, mk_ccast<Expression>(expression)->text);
+        write(out, mk::in(expression).text);
         return 0;
     });
 }
@@ -81,10 +77,10 @@ MK_EXPORT int MKSerializeExpression(const sMKExpression* expression, sMKOutStrea
 MK_EXPORT int MKGetExpression(const sMKExpression* expression, sMKOutStream* out)
 {
     return mk::flat::status([&] {
-        const Expression* source = mk_ccast<Expression>(expression);
-        if (source->text.empty())
+        const auto& source = mk::in(expression);
+        if (source.text.empty())
             return -1;
-        write(out, source->text);
+        write(out, source.text);
         return 1;
     });
 }
@@ -92,8 +88,8 @@ MK_EXPORT int MKGetExpression(const sMKExpression* expression, sMKOutStream* out
 MK_EXPORT int MKCopyExpression(const sMKExpression* source, sMKExpression* destination)
 {
     return mk::flat::status([&] {
-        const Expression* from = mk_ccast<Expression>(source);
-        return mk_cast<Expression>(destination)->copyFrom(*from) ? 0 : -1;
+        const auto& from = mk::in(source);
+        return mk::out(destination).copyFrom(from) ? 0 : -1;
     });
 }
 
@@ -101,34 +97,34 @@ MK_EXPORT int MKCopyExpression(const sMKExpression* source, sMKExpression* desti
 MK_EXPORT int MKEvaluateExpression(const sMKExpression* expression, sMKReal* value, int* units)
 {
     return mk::flat::status([&] {
-        const Expression* source = mk_ccast<Expression>(expression);
-        mk::Real* real = mk_cast<mk::Real>(value);
+        const auto& source = mk::in(expression);
+        auto& real = mk::out(value);
         if (!units)
             return -1;
         Expressions::UReal result;
-        const int status = source->evaluate(result);
+        const int status = source.evaluate(result);
         units[0] = result.angleUnit;
         units[1] = result.lengthExponent;
         units[2] = result.secondExponent;
         if (status != 1)
             return -1;
-        real->value = result.value;
+        real.value = result.value;
         return 1;
     });
 }
 
 MK_EXPORT int MKGetNumberOfVariables(const sMKExpression* expression)
 {
-    return mk::flat::status([&] { return static_cast<int>(mk_ccast<Expression>(expression)->variables.size()); });
+    return mk::flat::status([&] { return static_cast<int>(mk::in(expression).variables.size()); });
 }
 
 MK_EXPORT int MKGetVariableName(const sMKExpression* expression, int index, sMKOutStream* out)
 {
     return mk::flat::status([&] {
-        const Expression* source = mk_ccast<Expression>(expression);
-        if (!isIndex(*source, index) || source->variables[static_cast<std::size_t>(index)].name.empty())
+        const auto& source = mk::in(expression);
+        if (!isIndex(source, index) || source.variables[static_cast<std::size_t>(index)].name.empty())
             return -1;
-        write(out, source->variables[static_cast<std::size_t>(index)].name);
+        write(out, source.variables[static_cast<std::size_t>(index)].name);
         return 1;
     });
 }
@@ -136,28 +132,28 @@ MK_EXPORT int MKGetVariableName(const sMKExpression* expression, int index, sMKO
 MK_EXPORT int MKGetVariableIndex(const sMKExpression* expression, const wchar_t* name)
 {
     return mk::flat::status([&] {
-        const Expression* source = mk_ccast<Expression>(expression);
-        return name ? static_cast<int>(Expressions::variableIndex(source->variables, name)) : -1;
+        const auto& source = mk::in(expression);
+        return name ? static_cast<int>(Expressions::variableIndex(source.variables, name)) : -1;
     });
 }
 
 MK_EXPORT int MKSetVariableValueI(sMKExpression* expression, int index, const sMKReal* value, const int* units)
 {
-    return mk::flat::status([&] { return setVariable(*mk_cast<Expression>(expression), index, value, units); });
+    return mk::flat::status([&] { return setVariable(mk::out(expression), index, value, units); });
 }
 
 MK_EXPORT int MKSetVariableValueN(sMKExpression* expression, const wchar_t* name, const sMKReal* value,
                                   const int* units)
 {
     return mk::flat::status([&] {
-        Expression* target = mk_cast<Expression>(expression);
+        auto& target = mk::out(expression);
         if (!name)
             return -1;
-        return setVariable(*target, Expressions::variableIndex(target->variables, name), value, units);
+        return setVariable(target, Expressions::variableIndex(target.variables, name), value, units);
     });
 }
 
 MK_EXPORT int MKAreExpressionsEqual(const sMKExpression* a, const sMKExpression* b)
 {
-    return mk::flat::truth([&] { return mk_ccast<Expression>(a) == mk_ccast<Expression>(b); });
+    return mk::flat::truth([&] { return &mk::in(a) == &mk::in(b); });
 }

@@ -3,12 +3,10 @@
 #include "algebra/basic-linear-algebra.h"
 #include "algebra/point-coordinates.h"
 #include "core/flat.h"
+#include "kinds.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "linear/point.h"
 #include "transformations/projective-transformation.h"
-
-using mk::mk_ccast;
-using PT = mk::ProjectiveTransformations;
 
 namespace {
 
@@ -35,16 +33,10 @@ bool isInView(const Point& point, const double* matrix, int precision)
 
 MK_EXPORT int MKClipPoint2(const sMKPoint2* point, const sMKTransfo2* view)
 {
-    return mk::flat::truth([&] {
-        return isInView<3>(*mk_ccast<PT::Point2>(point), mk_ccast<PT::ProjectiveTransformation2>(view)->matrix,
-                           mk::Epsilon);
-    });
+    return mk::flat::truth([&] { return isInView<3>(mk::in(point), mk::in(view).matrix, mk::Epsilon); });
 }
 
 MK_EXPORT int MKClipPoint3(const sMKPoint3* point, const sMKTransfo3* view)
 {
-    return mk::flat::truth([&] {
-        return isInView<4>(*mk_ccast<PT::Point3>(point), mk_ccast<PT::ProjectiveTransformation3>(view)->matrix,
-                           mk::Epsilon);
-    });
+    return mk::flat::truth([&] { return isInView<4>(mk::in(point), mk::in(view).matrix, mk::Epsilon); });
 }

@@ -2,16 +2,12 @@
 // numbers. A line read back is scaled to unit length and rebuilds its spanning points; the
 // space line also its charts.
 #include "core/flat.h"
+#include "kinds.h"
 #include "kx3mk/mk-text-forms.h"
 #include "linear/line2-spanning-points.h"
 #include "linear/line2.h"
 #include "linear/line3.h"
 #include "linear/linear-text.h"
-
-using mk::mk_cast;
-using mk::mk_ccast;
-using Line2 = mk::LinearSystems::Line2;
-using Line3 = mk::LinearSystems::Line3;
 
 namespace mk {
 
@@ -43,20 +39,20 @@ bool readKernelText(TextReader& reader, LinearSystems::Line3& line, int precisio
 
 MK_EXPORT int MKSerializeLine2(const sMKLine2* line, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<Line2>(line), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(line), out); });
 }
 
 MK_EXPORT int MKSerializeLine3(const sMKLine3* line, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<Line3>(line), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(line), out); });
 }
 
 MK_EXPORT int MKParseLine2(sMKLine2* line, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<Line2>(line), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(line), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParseLine3(sMKLine3* line, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<Line3>(line), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(line), text, end, mk::Epsilon); });
 }

@@ -8,6 +8,7 @@
 #include "algebra/basic-linear-algebra.h"
 #include "core/flat.h"
 #include "core/scalar.h"
+#include "kinds.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "linear/line2-spanning-points.h"
 #include "linear/line2.h"
@@ -15,9 +16,6 @@
 #include "linear/plane3.h"
 #include "linear/point.h"
 
-using mk::mk_cast;
-using mk::mk_ccast;
-using mk::Real;
 using LS = mk::LinearSystems;
 using BLA = mk::BasicLinearAlgebra;
 
@@ -87,11 +85,11 @@ bool complete(LS::Line2& line, int precision)
     return true;
 }
 
-template <class Record>
-int toDoubles(const void* handle, double* out)
+template <class Handle>
+int toDoubles(const Handle* handle, double* out)
 {
     return mk::flat::status([&] {
-        const auto s = slots(*mk_ccast<Record>(handle));
+        const auto s = slots(mk::in(handle));
         if (!out)
             return -1;
         for (std::size_t i = 0; i < s.size(); ++i)
@@ -101,41 +99,41 @@ int toDoubles(const void* handle, double* out)
 }
 
 // Each Real is cast as its number is written, so a bad one leaves the earlier ones written.
-template <class Record, class... Reals>
-int toReals(const void* handle, Reals*... reals)
+template <class Handle, class... Reals>
+int toReals(const Handle* handle, Reals*... reals)
 {
     return mk::flat::status([&] {
-        const auto s = slots(*mk_ccast<Record>(handle));
+        const auto s = slots(mk::in(handle));
         std::size_t i = 0;
-        ((mk_cast<Real>(reals)->value = *s[i++]), ...);
+        ((mk::out(reals).value = *s[i++]), ...);
         return 0;
     });
 }
 
-template <class Record>
-int fromDoubles(const double* values, void* handle, int precision)
+template <class Handle>
+int fromDoubles(const double* values, Handle* handle, int precision)
 {
     return mk::flat::status([&] {
-        Record* record = mk_cast<Record>(handle);
+        auto& record = mk::out(handle);
         if (!values)
             return -1;
-        const auto s = slots(*record);
+        const auto s = slots(record);
         for (std::size_t i = 0; i < s.size(); ++i)
             *s[i] = values[i];
-        return complete(*record, precision) ? 0 : -1;
+        return complete(record, precision) ? 0 : -1;
     });
 }
 
 // Each number is stored as its Real is cast: a bad Real leaves the earlier numbers stored.
-template <class Record, class... Reals>
-int fromReals(int precision, void* handle, const Reals*... reals)
+template <class Handle, class... Reals>
+int fromReals(int precision, Handle* handle, const Reals*... reals)
 {
     return mk::flat::status([&] {
-        Record* record = mk_cast<Record>(handle);
-        const auto s = slots(*record);
+        auto& record = mk::out(handle);
+        const auto s = slots(record);
         std::size_t i = 0;
-        ((*s[i++] = mk_ccast<Real>(reals)->value), ...);
-        return complete(*record, precision) ? 0 : -1;
+        ((*s[i++] = mk::in(reals).value), ...);
+        return complete(record, precision) ? 0 : -1;
     });
 }
 
@@ -143,136 +141,136 @@ int fromReals(int precision, void* handle, const Reals*... reals)
 
 MK_EXPORT int MKGetPointDoubleCoordinates1(const sMKPoint1* point, double* xw)
 {
-    return toDoubles<LS::Point1>(point, xw);
+    return toDoubles(point, xw);
 }
 
 MK_EXPORT int MKGetPointDoubleCoordinates2(const sMKPoint2* point, double* xyw)
 {
-    return toDoubles<LS::Point2>(point, xyw);
+    return toDoubles(point, xyw);
 }
 
 MK_EXPORT int MKGetPointDoubleCoordinates3(const sMKPoint3* point, double* xyzw)
 {
-    return toDoubles<LS::Point3>(point, xyzw);
+    return toDoubles(point, xyzw);
 }
 
 MK_EXPORT int MKGetPointCoordinates1(const sMKPoint1* point, sMKReal* x, sMKReal* w)
 {
-    return toReals<LS::Point1>(point, x, w);
+    return toReals(point, x, w);
 }
 
 MK_EXPORT int MKGetPointCoordinates2(const sMKPoint2* point, sMKReal* x, sMKReal* y, sMKReal* w)
 {
-    return toReals<LS::Point2>(point, x, y, w);
+    return toReals(point, x, y, w);
 }
 
 MK_EXPORT int MKGetPointCoordinates3(const sMKPoint3* point, sMKReal* x, sMKReal* y, sMKReal* z, sMKReal* w)
 {
-    return toReals<LS::Point3>(point, x, y, z, w);
+    return toReals(point, x, y, z, w);
 }
 
 MK_EXPORT int MKGetLineDoubleCoordinates2(const sMKLine2* line, double* abc)
 {
-    return toDoubles<LS::Line2>(line, abc);
+    return toDoubles(line, abc);
 }
 
 MK_EXPORT int MKGetLineCoordinates2(const sMKLine2* line, sMKReal* a, sMKReal* b, sMKReal* c)
 {
-    return toReals<LS::Line2>(line, a, b, c);
+    return toReals(line, a, b, c);
 }
 
 MK_EXPORT int MKGetLineDoubleCoordinates3(const sMKLine3* line, double* plucker)
 {
-    return toDoubles<LS::Line3>(line, plucker);
+    return toDoubles(line, plucker);
 }
 
 MK_EXPORT int MKGetLineCoordinates3(const sMKLine3* line, sMKReal* d0, sMKReal* d1, sMKReal* d2, sMKReal* m0,
                                     sMKReal* m1, sMKReal* m2)
 {
-    return toReals<LS::Line3>(line, d0, d1, d2, m0, m1, m2);
+    return toReals(line, d0, d1, d2, m0, m1, m2);
 }
 
 MK_EXPORT int MKGetPlaneDoubleCoordinates3(const sMKPlane3* plane, double* abcd)
 {
-    return toDoubles<LS::Plane3>(plane, abcd);
+    return toDoubles(plane, abcd);
 }
 
 MK_EXPORT int MKGetPlaneCoordinates3(const sMKPlane3* plane, sMKReal* a, sMKReal* b, sMKReal* c, sMKReal* d)
 {
-    return toReals<LS::Plane3>(plane, a, b, c, d);
+    return toReals(plane, a, b, c, d);
 }
 
 MK_EXPORT int MKSetPointDoubleCoordinates1(const double* xw, sMKPoint1* point)
 {
-    return fromDoubles<LS::Point1>(xw, point, mk::Epsilon);
+    return fromDoubles(xw, point, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetPointDoubleCoordinates2(const double* xyw, sMKPoint2* point)
 {
-    return fromDoubles<LS::Point2>(xyw, point, mk::Epsilon);
+    return fromDoubles(xyw, point, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetPointDoubleCoordinates3(const double* xyzw, sMKPoint3* point)
 {
-    return fromDoubles<LS::Point3>(xyzw, point, mk::Epsilon);
+    return fromDoubles(xyzw, point, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetPointCoordinates1(const sMKReal* x, const sMKReal* w, sMKPoint1* point)
 {
-    return fromReals<LS::Point1>(mk::Epsilon, point, x, w);
+    return fromReals(mk::Epsilon, point, x, w);
 }
 
 MK_EXPORT int MKSetPointCoordinates2(const sMKReal* x, const sMKReal* y, const sMKReal* w, sMKPoint2* point)
 {
-    return fromReals<LS::Point2>(mk::Epsilon, point, x, y, w);
+    return fromReals(mk::Epsilon, point, x, y, w);
 }
 
 MK_EXPORT int MKSetPointCoordinates3(const sMKReal* x, const sMKReal* y, const sMKReal* z, const sMKReal* w,
                                      sMKPoint3* point)
 {
-    return fromReals<LS::Point3>(mk::Epsilon, point, x, y, z, w);
+    return fromReals(mk::Epsilon, point, x, y, z, w);
 }
 
 MK_EXPORT int MKSetPointAffineCoordinates3(const sMKReal* x, const sMKReal* y, const sMKReal* z, sMKPoint3* point)
 {
     return mk::flat::status([&] {
-        LS::Point3* p = mk_cast<LS::Point3>(point);
-        p->x = mk_ccast<Real>(x)->value;
-        p->y = mk_ccast<Real>(y)->value;
-        p->z = mk_ccast<Real>(z)->value;
-        p->w = 1.0;
-        return complete(*p, mk::Epsilon) ? 0 : -1;
+        auto& p = mk::out(point);
+        p.x = mk::in(x).value;
+        p.y = mk::in(y).value;
+        p.z = mk::in(z).value;
+        p.w = 1.0;
+        return complete(p, mk::Epsilon) ? 0 : -1;
     });
 }
 
 MK_EXPORT int MKSetLineDoubleCoordinates2(const double* abc, sMKLine2* line)
 {
-    return fromDoubles<LS::Line2>(abc, line, mk::Epsilon);
+    return fromDoubles(abc, line, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetLineCoordinates2(const sMKReal* a, const sMKReal* b, const sMKReal* c, sMKLine2* line)
 {
-    return fromReals<LS::Line2>(mk::Epsilon, line, a, b, c);
+    return fromReals(mk::Epsilon, line, a, b, c);
 }
 
 MK_EXPORT int MKSetLineDoubleCoordinates3(const double* plucker, sMKLine3* line)
 {
-    return fromDoubles<LS::Line3>(plucker, line, mk::Epsilon);
+    return fromDoubles(plucker, line, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetLineCoordinates3(const sMKReal* d0, const sMKReal* d1, const sMKReal* d2, const sMKReal* m0,
                                     const sMKReal* m1, const sMKReal* m2, sMKLine3* line)
 {
-    return fromReals<LS::Line3>(mk::Epsilon, line, d0, d1, d2, m0, m1, m2);
+    return fromReals(mk::Epsilon, line, d0, d1, d2, m0, m1, m2);
 }
 
 MK_EXPORT int MKSetPlaneDoubleCoordinates3(const double* abcd, sMKPlane3* plane)
 {
-    return fromDoubles<LS::Plane3>(abcd, plane, mk::Epsilon);
+    return fromDoubles(abcd, plane, mk::Epsilon);
 }
 
 MK_EXPORT int MKSetPlaneCoordinates3(const sMKReal* a, const sMKReal* b, const sMKReal* c, const sMKReal* d,
                                      sMKPlane3* plane)
 {
-    return fromReals<LS::Plane3>(mk::Epsilon, plane, a, b, c, d);
+    return fromReals(mk::Epsilon, plane, a, b, c, d);
 }

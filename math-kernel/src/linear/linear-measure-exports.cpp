@@ -7,23 +7,14 @@
 #include "core/flat.h"
 #include "core/optional-handle.h"
 #include "core/scalar.h"
+#include "kinds.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "linear/linear-measures.h"
 #include "subsets/curve-subset.h"
 #include "subsets/polygonal-surface-subset.h"
 
-using mk::CurveSubset;
-using mk::mk_cast;
-using mk::mk_cast_or_null;
-using mk::mk_ccast;
-using mk::PolygonalSurfaceSubset;
-using mk::Real;
 using LS = mk::LinearSystems;
 using BLA = mk::BasicLinearAlgebra;
-using Point2 = LS::Point2;
-using Point3 = LS::Point3;
-using Line3 = LS::Line3;
-using Plane3 = LS::Plane3;
 
 namespace {
 
@@ -65,7 +56,7 @@ double dot3(const double* a, const double* b)
 
 // The angle at the vertex between the directions towards b and c; false, with angle untouched,
 // when a point lies at infinity or coincides with the vertex.
-bool angleByThreePoints(const Point3& vertex, const Point3& b, const Point3& c, bool degrees, double& angle,
+bool angleByThreePoints(const LS::Point3& vertex, const LS::Point3& b, const LS::Point3& c, bool degrees, double& angle,
                         int precision)
 {
     double v[4], x[4], y[4];
@@ -87,7 +78,7 @@ bool angleByThreePoints(const Point3& vertex, const Point3& b, const Point3& c, 
 }
 
 // From 0 for a line in or parallel to the plane to a right angle for a line along its normal.
-bool angleByLineAndPlane(const Line3& line, const Plane3& plane, bool degrees, double& angle, int precision)
+bool angleByLineAndPlane(const LS::Line3& line, const LS::Plane3& plane, bool degrees, double& angle, int precision)
 {
     double d[3], n[3];
     BLA::copy(3, line.plucker, 1, d, 1);
@@ -103,25 +94,20 @@ bool angleByLineAndPlane(const Line3& line, const Plane3& plane, bool degrees, d
 
 MK_EXPORT int MKGetDistanceBetweenTwoPoints2(const sMKPoint2* a, const sMKPoint2* b, sMKReal* out)
 {
-    return mk::flat::truth([&] {
-        return LS::distance(*mk_ccast<Point2>(a), *mk_ccast<Point2>(b), mk_cast<Real>(out)->value, mk::Epsilon);
-    });
+    return mk::flat::truth([&] { return LS::distance(mk::in(a), mk::in(b), mk::out(out).value, mk::Epsilon); });
 }
 
 MK_EXPORT int MKGetDistanceBetweenTwoPoints3(const sMKPoint3* a, const sMKPoint3* b, sMKReal* out)
 {
-    return mk::flat::truth([&] {
-        return LS::distance(*mk_ccast<Point3>(a), *mk_ccast<Point3>(b), mk_cast<Real>(out)->value, mk::Epsilon);
-    });
+    return mk::flat::truth([&] { return LS::distance(mk::in(a), mk::in(b), mk::out(out).value, mk::Epsilon); });
 }
 
 MK_EXPORT int MKGetDistanceBetweenPointAndLine3(const sMKPoint3* point, const sMKLine3* line, sMKLineSubset3* subset,
                                                 sMKPoint3* nearest, sMKReal* distance)
 {
     return mk::flat::truth([&] {
-        return LS::projectPointOnLine(*mk_ccast<Point3>(point), *mk_ccast<Line3>(line),
-                                      mk_cast_or_null<CurveSubset>(subset), *mk_cast<Point3>(nearest),
-                                      mk_cast<Real>(distance)->value, mk::Epsilon);
+        return LS::projectPointOnLine(mk::in(point), mk::in(line),
+                                      mk::inOrNull(subset), mk::out(nearest), mk::out(distance).value, mk::Epsilon);
     });
 }
 
@@ -129,9 +115,8 @@ MK_EXPORT int MKGetDistanceBetweenPointAndPlane3(const sMKPoint3* point, const s
                                                  sMKPlaneSubset3* subset, sMKPoint3* nearest, sMKReal* distance)
 {
     return mk::flat::truth([&] {
-        return LS::projectPointOnPlane(*mk_ccast<Point3>(point), *mk_ccast<Plane3>(plane),
-                                       mk_cast_or_null<PolygonalSurfaceSubset>(subset), *mk_cast<Point3>(nearest),
-                                       mk_cast<Real>(distance)->value, mk::Epsilon);
+        return LS::projectPointOnPlane(mk::in(point), mk::in(plane),
+                                       mk::inOrNull(subset), mk::out(nearest), mk::out(distance).value, mk::Epsilon);
     });
 }
 
@@ -140,10 +125,8 @@ MK_EXPORT int MKGetDistanceBetweenTwoLines3(const sMKLine3* a, sMKLineSubset3* s
                                             sMKReal* distance)
 {
     return mk::flat::truth([&] {
-        return LS::distanceBetweenTwoLines(*mk_ccast<Line3>(a), mk_cast_or_null<CurveSubset>(subsetA),
-                                           *mk_ccast<Line3>(b), mk_cast_or_null<CurveSubset>(subsetB),
-                                           *mk_cast<Point3>(onA), *mk_cast<Point3>(onB),
-                                           mk_cast<Real>(distance)->value, mk::Epsilon);
+        return LS::distanceBetweenTwoLines(mk::in(a), mk::inOrNull(subsetA), mk::in(b), mk::inOrNull(subsetB),
+                                           mk::out(onA), mk::out(onB), mk::out(distance).value, mk::Epsilon);
     });
 }
 
@@ -151,15 +134,13 @@ MK_EXPORT int MKGetAngleByThreePoints3(const sMKPoint3* vertex, const sMKPoint3*
                                        sMKReal* out)
 {
     return mk::flat::truth([&] {
-        return angleByThreePoints(*mk_ccast<Point3>(vertex), *mk_ccast<Point3>(b), *mk_ccast<Point3>(c), degrees,
-                                  mk_cast<Real>(out)->value, mk::Epsilon);
+        return angleByThreePoints(mk::in(vertex), mk::in(b), mk::in(c), degrees, mk::out(out).value, mk::Epsilon);
     });
 }
 
 MK_EXPORT int MKGetAngleByLineAndPlane3(const sMKLine3* line, const sMKPlane3* plane, bool degrees, sMKReal* out)
 {
     return mk::flat::truth([&] {
-        return angleByLineAndPlane(*mk_ccast<Line3>(line), *mk_ccast<Plane3>(plane), degrees,
-                                   mk_cast<Real>(out)->value, mk::Epsilon);
+        return angleByLineAndPlane(mk::in(line), mk::in(plane), degrees, mk::out(out).value, mk::Epsilon);
     });
 }

@@ -52,15 +52,15 @@ bool readUnitTuple(TextReader& reader, int n, Field&& field, int precision)
 
 // The object is cast before the stream exists, so a bad handle never reaches the sink.
 template <class T>
-int serializeLSObject(const T* object, sMKOutStream* out)
+int serializeLSObject(const T& object, sMKOutStream* out)
 {
-    return writeText(out, [&](MKwostream& stream) { writeKernelText(stream, *object); });
+    return writeText(out, [&](MKwostream& stream) { writeKernelText(stream, object); });
 }
 
 template <class T>
-int parseLSObject(T* object, wchar_t const* text, wchar_t const** end, int precision)
+int parseLSObject(T& object, wchar_t const* text, wchar_t const** end, int precision)
 {
-    return parseText(text, end, [&](TextReader& reader) { return readKernelText(reader, *object, precision); });
+    return parseText(text, end, [&](TextReader& reader) { return readKernelText(reader, object, precision); });
 }
 
 } // namespace mk

@@ -6,18 +6,11 @@
 
 #include "core/flat.h"
 #include "curves/parameters.h"
+#include "kinds.h"
 #include "kx3mk/mk-text-forms.h"
 #include "linear/linear-text.h"
 #include "linear/point-in-polygon-rep.h"
 #include "text/text-integer.h"
-
-using mk::CurveParameter;
-using mk::mk_cast;
-using mk::mk_ccast;
-using mk::PointOnLineRep;
-using mk::PointOnPlaneRep;
-using mk::SurfaceParameter;
-using PointInPolygonRep = mk::LinearSystems::PointInPolygonRep;
 
 namespace mk {
 
@@ -95,28 +88,24 @@ bool readParameter(TextReader& reader, wchar_t const* text, SurfaceParameter& pa
         && reader.number(parameter.u) && reader.take(L',') && reader.number(parameter.v) && reader.take(L')');
 }
 
-// The parameter kinds read without a precision.
-template <class T>
-int serializeObject(const T* object, sMKOutStream* out)
+// The (edge, t) and (face, u, v) kinds read without a precision. LineParameter2, ConicParameter2
+// and ConicParameter3 share the curve class and its text.
+template <class Handle>
+int serializeParameter(const Handle* parameter, sMKOutStream* out)
 {
-    return writeText(out, [&](MKwostream& stream) { writeParameter(stream, *object); });
+    return flat::status([&] {
+        const auto& object = in(parameter);
+        return writeText(out, [&](MKwostream& stream) { writeParameter(stream, object); });
+    });
 }
 
-template <class T>
-int parseObject(T* object, wchar_t const* text, wchar_t const** end)
+template <class Handle>
+int parseParameter(Handle* parameter, wchar_t const* text, wchar_t const** end)
 {
-    return parseText(text, end, [&](TextReader& reader) { return readParameter(reader, text, *object); });
-}
-
-// LineParameter2, ConicParameter2 and ConicParameter3 share the class and its text.
-int serializeCurveParameter(const void* parameter, sMKOutStream* out)
-{
-    return flat::status([&] { return serializeObject(mk_ccast<CurveParameter>(parameter), out); });
-}
-
-int parseCurveParameter(void* parameter, wchar_t const* text, wchar_t const** end)
-{
-    return flat::status([&] { return parseObject(mk_cast<CurveParameter>(parameter), text, end); });
+    return flat::status([&] {
+        auto& object = out(parameter);
+        return parseText(text, end, [&](TextReader& reader) { return readParameter(reader, text, object); });
+    });
 }
 
 } // namespace
@@ -125,70 +114,70 @@ int parseCurveParameter(void* parameter, wchar_t const* text, wchar_t const** en
 
 MK_EXPORT int MKSerializeLineParameter3(const sMKLineParameter3* parameter, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<PointOnLineRep>(parameter), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(parameter), out); });
 }
 
 MK_EXPORT int MKSerializePlaneParameter3(const sMKPlaneParameter3* parameter, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<PointOnPlaneRep>(parameter), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(parameter), out); });
 }
 
 MK_EXPORT int MKSerializePolygonParameter3(const sMKPolygonParameter3* parameter, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<PointInPolygonRep>(parameter), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(parameter), out); });
 }
 
 MK_EXPORT int MKParseLineParameter3(sMKLineParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<PointOnLineRep>(parameter), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(parameter), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParsePlaneParameter3(sMKPlaneParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<PointOnPlaneRep>(parameter), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(parameter), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParsePolygonParameter3(sMKPolygonParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<PointInPolygonRep>(parameter), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(parameter), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKSerializeLineParameter2(const sMKLineParameter2* parameter, sMKOutStream* out)
 {
-    return mk::serializeCurveParameter(parameter, out);
+    return mk::serializeParameter(parameter, out);
 }
 
 MK_EXPORT int MKSerializeConicParameter2(const sMKConicParameter2* parameter, sMKOutStream* out)
 {
-    return mk::serializeCurveParameter(parameter, out);
+    return mk::serializeParameter(parameter, out);
 }
 
 MK_EXPORT int MKSerializeConicParameter3(const sMKConicParameter3* parameter, sMKOutStream* out)
 {
-    return mk::serializeCurveParameter(parameter, out);
+    return mk::serializeParameter(parameter, out);
 }
 
 MK_EXPORT int MKParseLineParameter2(sMKLineParameter2* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::parseCurveParameter(parameter, text, end);
+    return mk::parseParameter(parameter, text, end);
 }
 
 MK_EXPORT int MKParseConicParameter2(sMKConicParameter2* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::parseCurveParameter(parameter, text, end);
+    return mk::parseParameter(parameter, text, end);
 }
 
 MK_EXPORT int MKParseConicParameter3(sMKConicParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::parseCurveParameter(parameter, text, end);
+    return mk::parseParameter(parameter, text, end);
 }
 
 MK_EXPORT int MKSerializeQuadricParameter3(const sMKQuadricParameter3* parameter, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeObject(mk_ccast<SurfaceParameter>(parameter), out); });
+    return mk::serializeParameter(parameter, out);
 }
 
 MK_EXPORT int MKParseQuadricParameter3(sMKQuadricParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseObject(mk_cast<SurfaceParameter>(parameter), text, end); });
+    return mk::parseParameter(parameter, text, end);
 }

@@ -1,11 +1,10 @@
 // The text of a plane: its coefficients (a, b, c, d). A plane read back is scaled to unit length
 // and rebuilds its spanning points and charts.
 #include "core/flat.h"
+#include "kinds.h"
 #include "kx3mk/mk-text-forms.h"
 #include "linear/linear-text.h"
 #include "linear/plane3.h"
-
-using Plane3 = mk::LinearSystems::Plane3;
 
 namespace mk {
 
@@ -24,10 +23,10 @@ bool readKernelText(TextReader& reader, LinearSystems::Plane3& plane, int precis
 
 MK_EXPORT int MKSerializePlane3(const sMKPlane3* plane, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk::mk_ccast<Plane3>(plane), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(plane), out); });
 }
 
 MK_EXPORT int MKParsePlane3(sMKPlane3* plane, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk::mk_cast<Plane3>(plane), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(plane), text, end, mk::Epsilon); });
 }

@@ -4,17 +4,13 @@
 
 #include "algebra/basic-linear-algebra.h"
 #include "core/flat.h"
+#include "kinds.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "linear/linear-constructions.h"
 #include "linear/linear-measures.h"
 
-using mk::mk_cast;
-using mk::mk_ccast;
 using LS = mk::LinearSystems;
 using BLA = mk::BasicLinearAlgebra;
-using Point2 = LS::Point2;
-using Point3 = LS::Point3;
-using Line2 = LS::Line2;
 
 namespace {
 
@@ -41,24 +37,24 @@ int rankOfRows(int count, int width, const std::vector<double>& rows, int precis
     return BLA::obasis(n, m, matrix.data(), n, basis.data(), n, work.data(), precision);
 }
 
-void appendNumbers(const Point2& point, std::vector<double>& rows)
+void appendNumbers(const LS::Point2& point, std::vector<double>& rows)
 {
     rows.insert(rows.end(), {point.x, point.y, point.w});
 }
 
-void appendNumbers(const Point3& point, std::vector<double>& rows)
+void appendNumbers(const LS::Point3& point, std::vector<double>& rows)
 {
     rows.insert(rows.end(), {point.x, point.y, point.z, point.w});
 }
 
-void appendNumbers(const Line2& line, std::vector<double>& rows)
+void appendNumbers(const LS::Line2& line, std::vector<double>& rows)
 {
     rows.insert(rows.end(), line.coefficients, line.coefficients + 3);
 }
 
 // Up to `trivial` handles the rank is their count, unexamined; beyond it every handle is cast in
 // order and the rank of their numbers is measured.
-template <class Record, int width, class Handle>
+template <int width, class Handle>
 int systemRank(int n, const Handle* const* handles, int trivial, int precision)
 {
     if (n < 1)
@@ -70,7 +66,7 @@ int systemRank(int n, const Handle* const* handles, int trivial, int precision)
     std::vector<double> rows;
     rows.reserve(static_cast<std::size_t>(n) * width);
     for (int i = 0; i < n; ++i)
-        appendNumbers(*mk_ccast<Record>(handles[i]), rows);
+        appendNumbers(mk::in(handles[i]), rows);
     return rankOfRows(n, width, rows, precision);
 }
 
@@ -84,11 +80,11 @@ int lineByPoints(int n, const sMKPoint2* const* points, sMKLine2* out, int preci
         return 0;
     if (!points)
         return -1;
-    std::vector<const Point2*> p(static_cast<std::size_t>(n));
+    std::vector<const LS::Point2*> p(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        p[static_cast<std::size_t>(i)] = mk_ccast<Point2>(points[i]);
-    Line2* line = mk_cast<Line2>(out);
-    Line2 through;
+        p[static_cast<std::size_t>(i)] = &mk::in(points[i]);
+    auto& line = mk::out(out);
+    LS::Line2 through;
     int i = 1;
     while (i < n && !LS::lineByTwoPoints(*p[0], *p[static_cast<std::size_t>(i)], through, precision))
         ++i;
@@ -97,24 +93,24 @@ int lineByPoints(int n, const sMKPoint2* const* points, sMKLine2* out, int preci
     for (int k = 1; k < n; ++k)
         if (!LS::isPointOnLine(*p[static_cast<std::size_t>(k)], through, precision))
             return 0;
-    *line = through;
+    line = through;
     return 1;
 }
 
 // The meeting point of the first two lines, written at once, must lie on all the others.
 int pointByLines(int n, const sMKLine2* const* lines, sMKPoint2* out, int precision)
 {
-    Point2* point = mk_cast<Point2>(out);
+    auto& point = mk::out(out);
     if (n < 0)
         return -1;
     if (n <= 1)
         return 0;
     if (!lines)
         return -1;
-    if (!LS::pointByTwoLines(*mk_ccast<Line2>(lines[0]), *mk_ccast<Line2>(lines[1]), *point, precision))
+    if (!LS::pointByTwoLines(mk::in(lines[0]), mk::in(lines[1]), point, precision))
         return 0;
     for (int i = 2; i < n; ++i)
-        if (!LS::isPointOnLine(*point, *mk_ccast<Line2>(lines[i]), precision))
+        if (!LS::isPointOnLine(point, mk::in(lines[i]), precision))
             return 0;
     return 1;
 }
@@ -129,7 +125,7 @@ int pickPointInArray(int n, const sMKPoint3* const* points, sMKPickingRay* ray, 
         return -1;
     bool picked = false;
     for (int i = 0; i < n; ++i)
-        if (LS::pick(*mk_ccast<Point3>(points[i]), ray, precision)) {
+        if (LS::pick(mk::in(points[i]), ray, precision)) {
             *index = i;
             picked = true;
         }
@@ -140,7 +136,7 @@ int pickPointInArray(int n, const sMKPoint3* const* points, sMKPickingRay* ray, 
 int nearestPointInArray(int n, const sMKPoint3* const* points, const sMKPoint3* point, int* index,
                         int precision)
 {
-    const Point3& target = *mk_ccast<Point3>(point);
+    const LS::Point3& target = mk::in(point);
     if (!index)
         return -1;
     *index = -1;
@@ -152,7 +148,7 @@ int nearestPointInArray(int n, const sMKPoint3* const* points, const sMKPoint3* 
     double bestDistance = 0.0;
     for (int i = 0; i < n; ++i) {
         double d = 0.0;
-        if (LS::distance(target, *mk_ccast<Point3>(points[i]), d, precision) && (best < 0 || d < bestDistance)) {
+        if (LS::distance(target, mk::in(points[i]), d, precision) && (best < 0 || d < bestDistance)) {
             best = i;
             bestDistance = d;
         }
@@ -165,17 +161,17 @@ int nearestPointInArray(int n, const sMKPoint3* const* points, const sMKPoint3* 
 
 MK_EXPORT int MKGetPointSystemRank2(int n, const sMKPoint2* const* points)
 {
-    return mk::flat::status([&] { return systemRank<Point2, 3>(n, points, 2, mk::Epsilon); });
+    return mk::flat::status([&] { return systemRank<3>(n, points, 2, mk::Epsilon); });
 }
 
 MK_EXPORT int MKGetPointSystemRank3(int n, const sMKPoint3* const* points)
 {
-    return mk::flat::status([&] { return systemRank<Point3, 4>(n, points, 3, mk::Epsilon); });
+    return mk::flat::status([&] { return systemRank<4>(n, points, 3, mk::Epsilon); });
 }
 
 MK_EXPORT int MKGetLineSystemRank2(int n, const sMKLine2* const* lines)
 {
-    return mk::flat::status([&] { return systemRank<Line2, 3>(n, lines, 1, mk::Epsilon); });
+    return mk::flat::status([&] { return systemRank<3>(n, lines, 1, mk::Epsilon); });
 }
 
 MK_EXPORT int MKGetLineByPoints2(int n, const sMKPoint2* const* points, sMKLine2* out)

@@ -2,15 +2,10 @@
 // gives the same text whatever its scale; a point at infinity is written as stored. A point read
 // back is scaled to unit length.
 #include "core/flat.h"
+#include "kinds.h"
 #include "kx3mk/mk-text-forms.h"
 #include "linear/linear-text.h"
 #include "linear/point.h"
-
-using mk::mk_cast;
-using mk::mk_ccast;
-using Point1 = mk::LinearSystems::Point1;
-using Point2 = mk::LinearSystems::Point2;
-using Point3 = mk::LinearSystems::Point3;
 
 namespace mk {
 
@@ -76,30 +71,30 @@ bool readKernelText(TextReader& reader, LinearSystems::Point3& point, int precis
 
 MK_EXPORT int MKSerializePoint1(const sMKPoint1* point, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<Point1>(point), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(point), out); });
 }
 
 MK_EXPORT int MKSerializePoint2(const sMKPoint2* point, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<Point2>(point), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(point), out); });
 }
 
 MK_EXPORT int MKSerializePoint3(const sMKPoint3* point, sMKOutStream* out)
 {
-    return mk::flat::status([&] { return mk::serializeLSObject(mk_ccast<Point3>(point), out); });
+    return mk::flat::status([&] { return mk::serializeLSObject(mk::in(point), out); });
 }
 
 MK_EXPORT int MKParsePoint1(sMKPoint1* point, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<Point1>(point), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(point), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParsePoint2(sMKPoint2* point, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<Point2>(point), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(point), text, end, mk::Epsilon); });
 }
 
 MK_EXPORT int MKParsePoint3(sMKPoint3* point, const wchar_t* text, const wchar_t** end)
 {
-    return mk::flat::status([&] { return mk::parseLSObject(mk_cast<Point3>(point), text, end, mk::Epsilon); });
+    return mk::flat::status([&] { return mk::parseLSObject(mk::out(point), text, end, mk::Epsilon); });
 }
