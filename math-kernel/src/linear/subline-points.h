@@ -1,0 +1,34 @@
+// Points of a subline found from its intervals on the line chart: the two ends of a subline made
+// of one stretch, the finite end of a ray and the centre of mass. A subset holds only parameter
+// intervals, so every point is computed through the line it is paired with.
+#pragma once
+
+#include "curves/curve.h"
+#include "curves/segment-processor.h"
+#include "linear/linear-systems.h"
+#include "subsets/curve-subset.h"
+
+namespace mk {
+
+// Intervals in the order every subline answer depends on: edge 0 first, then edge 1.
+void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor);
+
+// The points at the two ends of the subline's single stretch (n = 3 in the plane, 4 in space);
+// false when the subline is not one stretch or the line gives no point at an end.
+template <int n>
+bool stretchPoints(const Curve& line, const CurveSubset& subset, double (&first)[n], double (&second)[n],
+                   int precision);
+
+// The finite end of a subline whose other end lies at infinity, scaled to unit length. Left
+// untouched when the subline is not one stretch; when both ends are finite or both infinite,
+// the first end is written and the answer is false.
+bool sublineOrigin(const LinearSystems::Line3& line, const CurveSubset& subset, LinearSystems::Point3& origin,
+                   int precision);
+
+// The centre of mass of the subline's segments weighted by their lengths, scaled to unit length;
+// an unbounded subline has its centre at its point at infinity. A bounded subline of no length,
+// an empty one included, writes (0, 0, 0, 1) and answers false.
+bool sublineIsobarycenter(const LinearSystems::Line3& line, const CurveSubset& subset,
+                          LinearSystems::Point3& center, int precision);
+
+} // namespace mk
