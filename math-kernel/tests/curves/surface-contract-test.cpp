@@ -1,0 +1,314 @@
+// The promises of the surface interface, one test body each, run over every surface kind and
+// every sample its factory makes: a point's parameter gives the point back, faces the surface
+// does not have are refused with the outputs kept, picked and drawn points lie on the surface,
+// and clipping keeps what lies inside the view box.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "curves/contract-test-support.h"
+#include "kernel-fixture.h"
+#include "linear/linear-kinds.h"
+#include "subsets/polygonal-surface-subset.h"
+#include "triangulation/triangulation.h"
+
+using namespace contract;
+
+namespace {
+
+// Every surface kind; a new kind joins with its line here.
+std::vector<SurfaceKind> surfaceKinds()
+{
+    return {
+        linear_test::plane3Kind(),
+    };
+}
+
+class SurfaceContract : public StartedKernel, public ::testing::WithParamInterface<SurfaceKind> {
+protected:
+    const SurfaceKind& kind() const { return GetParam(); }
+};
+
+constexpr int kNoFace = -5;
+constexpr double kNoParameter = 99;
+
+// Parameters over a whole side of a face, its ends included.
+std::vector<double> sideParameters()
+{
+    std::vector<double> out;
+    for (int k = -4; k <= 4; ++k)
+        out.push_back(k / 4.0);
+    return out;
+}
+
+bool contains(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Faces of the topology the sample does not enable, and indices no topology has.
+std::vector<int> disabledFaces(const SurfaceSample& sample, const mk::SurfaceTopology& topology)
+{
+    std::vector<int> out = {-1, -7, INT_MIN, topology.faceCount, topology.faceCount + 3, 1 << 30};
+    for (int face = 0; face < topology.faceCount; ++face)
+        if (!contains(sample.enabledFaces, face))
+            out.push_back(face);
+    return out;
+}
+
+std::vector<std::vector<double>> pointsOver(const SurfaceSample& sample)
+{
+    std::vector<std::vector<double>> out;
+    for (int face : sample.enabledFaces)
+        for (double u : sideParameters())
+            for (double v : sideParameters()) {
+                std::vector<double> x(4);
+                EXPECT_TRUE(sample.surface->getPointOnSurface(face, u, v, x.data(), p));
+                out.push_back(x);
+            }
+    return out;
+}
+
+// Triangles of a face, as (u, v) corners, with a corner on (0.25, −0.5) whose weight turns
+// negative on some faces.
+const double kTriangles[][3][2] = {
+    {{-1, -1}, {1, -1}, {-1, 1}},
+    {{0, 0}, {0.5, 0}, {0, 0.5}},
+    {{0.25, -0.5}, {0.5, 0.5}, {-0.5, 0.5}},
+};
+
+// The (u, v) corners of every inside triangle of one face of a subset.
+std::vector<std::array<double, 6>> insideTriangles(const mk::PolygonalSurfaceSubset& subset, int face)
+{
+    std::vector<std::array<double, 6>> out;
+    const auto& triangulation = subset.faceTriangulations[static_cast<std::size_t>(face)];
+    EXPECT_TRUE(triangulation) << "face " << face << " has no triangulation";
+    if (!triangulation)
+        return out;
+    auto keep = [](mk::Triangle const* triangle, void* context) {
+        if (triangle->dimension == 2) {
+            std::array<double, 6> corners;
+            std::copy(triangle->corners, triangle->corners + 6, corners.begin());
+            static_cast<std::vector<std::array<double, 6>>*>(context)->push_back(corners);
+        }
+        return true;
+    };
+    triangulation->processTriangles(keep, &out);
+    return out;
+}
+
+bool inTriangle(const std::array<double, 6>& c, double u, double v)
+{
+    auto side = [&](int i, int j) {
+        return (c[2 * j] - c[2 * i]) * (v - c[2 * i + 1]) - (c[2 * j + 1] - c[2 * i + 1]) * (u - c[2 * i]);
+    };
+    const double s0 = side(0, 1), s1 = side(1, 2), s2 = side(2, 0);
+    constexpr double e = 1e-9;
+    return (s0 >= -e && s1 >= -e && s2 >= -e) || (s0 <= e && s1 <= e && s2 <= e);
+}
+
+// The clip weight of x·M against the size of x·M.
+double relativeClipWeight(const double* x, const std::vector<double>& m)
+{
+    double mapped[4] = {};
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            mapped[j] += x[i] * m[static_cast<std::size_t>(i * 4 + j)];
+    const double size = norm(4, mapped);
+    return size == 0 ? 0 : std::fabs(mapped[3]) / size;
+}
+
+} // namespace
+
+TEST_P(SurfaceContract, TopologyAndEnabledFaces)
+{
+    const mk::SurfaceTopology& topology = kind().topology();
+    for (const SurfaceSample& s : kind().samples()) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(&s.surface->getTopology(), &topology);
+        for (int face = 0; face < topology.faceCount; ++face)
+            EXPECT_EQ(s.surface->isFaceEnabled(face), contains(s.enabledFaces, face)) << face;
+        for (int face : disabledFaces(s, topology))
+            EXPECT_FALSE(s.surface->isFaceEnabled(face)) << face;
+    }
+}
+
+// The texture point comes with the same point of the surface.
+TEST_P(SurfaceContract, PointsComeBackFromTheirParameters)
+{
+    for (const SurfaceSample& s : kind().samples()) {
+        SCOPED_TRACE(s.name);
+        for (int face : s.enabledFaces)
+            for (double u : sideParameters())
+                for (double v : sideParameters()) {
+                    SCOPED_TRACE(::testing::Message() << "face " << face << ", (" << u << ", " << v << ")");
+                    double x[4];
+                    ASSERT_TRUE(s.surface->getPointOnSurface(face, u, v, x, p));
+                    EXPECT_TRUE(liesOn(s.offset, 4, x));
+                    double textured[4], texture[3];
+                    ASSERT_TRUE(s.surface->getTexPointOnSurface(face, u, v, textured, texture, p));
+                    EXPECT_TRUE(samePoint(4, textured, x));
+                    EXPECT_TRUE(std::isfinite(texture[0]) && std::isfinite(texture[1]) && std::isfinite(texture[2]));
+
+                    int f = kNoFace;
+                    double a = kNoParameter, b = kNoParameter;
+                    ASSERT_TRUE(s.surface->getPointParameter(x, f, a, b, p));
+                    EXPECT_TRUE(s.surface->isFaceEnabled(f)) << f;
+                    EXPECT_LE(std::fabs(a), 1.0);
+                    EXPECT_LE(std::fabs(b), 1.0);
+                    double back[4];
+                    ASSERT_TRUE(s.surface->getPointOnSurface(f, a, b, back, p));
+                    EXPECT_TRUE(samePoint(4, back, x));
+                }
+
+        // The zero vector is no point.
+        const double zero[4] = {0, 0, 0, 0};
+        int f = kNoFace;
+        double a = kNoParameter, b = kNoParameter;
+        EXPECT_FALSE(s.surface->getPointParameter(zero, f, a, b, p));
+        EXPECT_EQ(f, kNoFace);
+        EXPECT_EQ(a, kNoParameter);
+        EXPECT_EQ(b, kNoParameter);
+    }
+}
+
+TEST_P(SurfaceContract, DisabledFacesAreRefusedWithOutputsKept)
+{
+    const double a[2] = {0, 0}, b[2] = {0.5, 0}, c[2] = {0, 0.5}, d[2] = {0.5, 0.5};
+    for (const SurfaceSample& s : kind().samples()) {
+        SCOPED_TRACE(s.name);
+        for (int face : disabledFaces(s, kind().topology())) {
+            double x[4] = {7, 7, 7, 7}, texture[3] = {7, 7, 7};
+            EXPECT_FALSE(s.surface->getPointOnSurface(face, 0.5, 0.25, x, p)) << face;
+            EXPECT_FALSE(s.surface->getTexPointOnSurface(face, 0.5, 0.25, x, texture, p)) << face;
+            EXPECT_EQ(std::vector<double>(x, x + 4), std::vector<double>(4, 7.0)) << face;
+            EXPECT_EQ(std::vector<double>(texture, texture + 3), std::vector<double>(3, 7.0)) << face;
+            DrawnPrimitives drawn(4, 7);
+            s.surface->discretizePolygonGraphic3(face, a, b, c, &drawn.device, 63, p);
+            s.surface->discretizePolygonGraphic4(face, a, b, d, c, &drawn.device, 63, p);
+            EXPECT_EQ(drawn.records, 0u) << face;
+        }
+    }
+}
+
+// The picked point is the surface's nearest to the ray, and a refused pick leaves the ray and
+// the outputs as they were.
+TEST_P(SurfaceContract, PickedPointsLieOnTheSurface)
+{
+    for (const SurfaceSample& s : kind().samples()) {
+        SCOPED_TRACE(s.name);
+        const std::vector<std::vector<double>> grid = pointsOver(s);
+        int picked = 0;
+        for (const Ray& ray : rays()) {
+            SCOPED_TRACE(::testing::Message() << "ray from (" << ray.origin[0] << ", " << ray.origin[1] << ", "
+                                              << ray.origin[2] << ")");
+            sMKPickingRay r{ray.origin, ray.direction, 123.0, -77.0};
+            int face = kNoFace;
+            double u = kNoParameter, v = kNoParameter;
+            if (!s.surface->pickPointOnSurface(&r, face, u, v, p)) {
+                EXPECT_EQ(r.distance, 123.0);
+                EXPECT_EQ(r.depth, -77.0);
+                EXPECT_EQ(face, kNoFace);
+                EXPECT_EQ(u, kNoParameter);
+                EXPECT_EQ(v, kNoParameter);
+                continue;
+            }
+            ++picked;
+            EXPECT_TRUE(s.surface->isFaceEnabled(face)) << face;
+            EXPECT_LE(std::fabs(u), 1.0);
+            EXPECT_LE(std::fabs(v), 1.0);
+            double x[4];
+            ASSERT_TRUE(s.surface->getPointOnSurface(face, u, v, x, p));
+            EXPECT_TRUE(liesOn(s.offset, 4, x));
+            const double distance = distanceToRay(4, x, ray.origin, ray.direction);
+            ASSERT_TRUE(std::isfinite(distance)) << "picked a point at infinity";
+            double nearest = INFINITY;
+            for (const auto& y : grid)
+                nearest = std::fmin(nearest, distanceToRay(4, y.data(), ray.origin, ray.direction));
+            EXPECT_LE(distance, nearest + 1e-9 * (1 + nearest));
+        }
+        if (!s.atInfinity) {
+            EXPECT_GT(picked, 0) << "no ray picked a finite surface";
+        }
+
+        int face = kNoFace;
+        double u = kNoParameter, v = kNoParameter;
+        EXPECT_FALSE(s.surface->pickPointOnSurface(nullptr, face, u, v, p));
+        EXPECT_EQ(face, kNoFace);
+        EXPECT_EQ(u, kNoParameter);
+        EXPECT_EQ(v, kNoParameter);
+    }
+}
+
+// Triangles, their edges and their corners, all flagged, on every enabled face; quads too.
+TEST_P(SurfaceContract, DrawnVerticesLieOnTheSurface)
+{
+    for (const SurfaceSample& s : kind().samples()) {
+        SCOPED_TRACE(s.name);
+        for (int face : s.enabledFaces)
+            for (const auto& t : kTriangles) {
+                SCOPED_TRACE(::testing::Message() << "face " << face << ", first corner (" << t[0][0] << ", "
+                                                  << t[0][1] << ")");
+                DrawnPrimitives drawn(4, 7);
+                s.surface->discretizePolygonGraphic3(face, t[0], t[1], t[2], &drawn.device, 63, p);
+                ASSERT_TRUE(drawn.wellFormed());
+                EXPECT_GE(drawn.vertexCount(), 3u);
+                const double fourth[2] = {t[1][0] + t[2][0] - t[0][0], t[1][1] + t[2][1] - t[0][1]};
+                s.surface->discretizePolygonGraphic4(face, t[0], t[1], fourth, t[2], &drawn.device, 63, p);
+                ASSERT_TRUE(drawn.wellFormed());
+                for (const auto& primitive : drawn.primitives)
+                    for (const auto& vertex : primitive)
+                        EXPECT_TRUE(liesOn(s.offset, 4, vertex.data()));
+
+                DrawnPrimitives nothingWanted(4, 0);
+                s.surface->discretizePolygonGraphic3(face, t[0], t[1], t[2], &nothingWanted.device, 63, p);
+                s.surface->discretizePolygonGraphic4(face, t[0], t[1], fourth, t[2], &nothingWanted.device, 63, p);
+                EXPECT_EQ(nothingWanted.records, 0u);
+            }
+    }
+}
+
+// A full subset cut to the view keeps every point inside the box, and nothing that the view
+// maps to infinity.
+TEST_P(SurfaceContract, ClippingKeepsWhatLiesInsideTheBox)
+{
+    const mk::SurfaceTopology& topology = kind().topology();
+    int inside = 0;
+    for (const View& view : views(4))
+        for (const SurfaceSample& s : kind().samples()) {
+            SCOPED_TRACE(view.name + " view, " + s.name);
+            mk::PolygonalSurfaceSubset subset(topology, p);
+            s.surface->clipPolygonal(view.matrix.data(), subset, p);
+            for (int face : s.enabledFaces) {
+                const auto kept = insideTriangles(subset, face);
+                for (const auto& corners : kept) {
+                    const double u = (corners[0] + corners[2] + corners[4]) / 3;
+                    const double v = (corners[1] + corners[3] + corners[5]) / 3;
+                    double x[4];
+                    ASSERT_TRUE(s.surface->getPointOnSurface(face, u, v, x, p));
+                    EXPECT_GT(relativeClipWeight(x, view.matrix), 1e-9)
+                        << "face " << face << " keeps (" << u << ", " << v << "), which the view sends to infinity";
+                }
+                for (double u : sideParameters())
+                    for (double v : sideParameters()) {
+                        double x[4];
+                        ASSERT_TRUE(s.surface->getPointOnSurface(face, u, v, x, p));
+                        if (sideOfTheBox(4, x, view.matrix) != Side::kInside)
+                            continue;
+                        ++inside;
+                        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+                                                [u, v](const auto& corners) { return inTriangle(corners, u, v); }))
+                            << "face " << face << " lost (" << u << ", " << v << ")";
+                    }
+            }
+        }
+    EXPECT_GT(inside, 0) << "no sample crosses a box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SurfaceContract, ::testing::ValuesIn(surfaceKinds()),
+                         [](const ::testing::TestParamInfo<SurfaceKind>& info) { return info.param.name; });
