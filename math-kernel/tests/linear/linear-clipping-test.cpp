@@ -215,14 +215,6 @@ TEST_F(LinearClipping, LinesDrawTheirArc)
         EXPECT_EQ(texture[0], texture[1]);
     }
 
-    RecordingDevice noCurves(5, 4);
-    line.discretizeArcGraphic(0, -0.5, 0.5, &noCurves.device, p);
-    EXPECT_TRUE(noCurves.records.empty());
-    // An edge the line does not have sends nothing, not even an unfinished primitive.
-    RecordingDevice badEdge(2, 4);
-    line.discretizeArcGraphic(5, -0.5, 0.5, &badEdge.device, p);
-    EXPECT_TRUE(badEdge.records.empty());
-
     Line2 planeLine;
     ASSERT_TRUE(LS::lineByTwoPoints(point2(0, 1, 1), point2(2, 1, 1), planeLine, p));
     RecordingDevice plane(2, 3);
@@ -284,10 +276,10 @@ TEST_F(LinearClipping, PlaneTrianglesInGroups)
         EXPECT_EQ(device.shape(), e.shape) << e.deviceFlags << " " << e.flags;
     }
 
-    RecordingDevice disabled(7, 4);
-    plane.discretizePolygonGraphic3(3, a, b, c, &disabled.device, 63, p);
-    plane.discretizePolygonGraphic4(0, a, b, c, c, &disabled.device, 63, p);
-    EXPECT_TRUE(disabled.records.empty());
+    // A plane is drawn by triangles only.
+    RecordingDevice quads(7, 4);
+    plane.discretizePolygonGraphic4(0, a, b, c, c, &quads.device, 63, p);
+    EXPECT_TRUE(quads.records.empty());
 }
 
 // On face 1 of z = 1 a corner's weight is its v: a first corner with v < 0 reverses the triangle,

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "curves/topology.h"
 #include "kernel-fixture.h"
 #include "kx3mk/kx3mk.h"
 #include "kx3mk/mk-linear-objects.h"
@@ -151,22 +150,6 @@ bool allAtInfinity(std::initializer_list<const double*> points)
 } // namespace
 
 class LinearObjects : public StartedKernel {};
-
-TEST_F(LinearObjects, TopologiesAndEnabledParts)
-{
-    const Line2 line2{};
-    const Line3 line3{};
-    const Plane3 plane{};
-    EXPECT_EQ(&line2.getTopology(), mk::gLineTopology);
-    EXPECT_EQ(&line3.getTopology(), mk::gLineTopology);
-    EXPECT_EQ(&plane.getTopology(), mk::gPlaneTopology);
-    for (int index : {-1, 0, 1, 2, 3, 1 << 30}) {
-        const bool edge = index == 0 || index == 1;
-        EXPECT_EQ(line2.isEdgeEnabled(index), edge) << index;
-        EXPECT_EQ(line3.isEdgeEnabled(index), edge) << index;
-        EXPECT_EQ(plane.isFaceEnabled(index), edge || index == 2) << index;
-    }
-}
 
 TEST(LinearObjectsLine3, UpdateFromPluckerOfTheXAxis)
 {

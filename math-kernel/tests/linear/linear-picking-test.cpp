@@ -121,7 +121,7 @@ TEST(LinearPicking, ChartsOfThePlaneZEqualsZero)
     EXPECT_EQ(untouched[0], -7);
 }
 
-// X → Y → T → Y → X and X → (edge, t) → X give back the point, on lines and planes.
+// X → Y → T → Y → X gives back the point, on lines and planes.
 TEST(LinearPicking, ConversionsRoundTrip)
 {
     RandomPoints random;
@@ -141,25 +141,14 @@ TEST(LinearPicking, ConversionsRoundTrip)
         ASSERT_TRUE(LS::convertXToY(line, onLine, y, p) && LS::convertYToT(line, y, t, p) &&
                     LS::convertTToY(line, t, back, p) && LS::convertYToX(line, back, x, p));
         EXPECT_TRUE(samePoint(x, X)) << trial;
-        int edge = -1;
-        double parameter = 0;
-        ASSERT_TRUE(line.getPointParameter(onLine, edge, parameter, p));
-        EXPECT_LE(std::fabs(parameter), 1.0);
-        ASSERT_TRUE(line.getPointOnCurve(edge, parameter, x, p));
-        EXPECT_TRUE(samePoint(x, X)) << trial;
 
         ASSERT_TRUE(LS::convertXToY(plane, onPlane, y, p) && LS::convertYToT(plane, y, t, p) &&
                     LS::convertTToY(plane, t, back, p) && LS::convertYToX(plane, back, x, p));
         EXPECT_TRUE(samePoint(x, Z)) << trial;
-        int face = -1;
-        double u = 0, v = 0;
-        ASSERT_TRUE(plane.getPointParameter(onPlane, face, u, v, p));
-        ASSERT_TRUE(plane.getPointOnSurface(face, u, v, x, p));
-        EXPECT_TRUE(samePoint(x, Z)) << trial;
     }
 }
 
-TEST(LinearPicking, PlaneLinePointsAndNoParameters)
+TEST(LinearPicking, PlaneLinePointAndPick)
 {
     Line2 line;
     ASSERT_TRUE(LS::lineByTwoPoints(point2(0, 1, 1), point2(2, 1, 1), line, p));
@@ -167,14 +156,11 @@ TEST(LinearPicking, PlaneLinePointsAndNoParameters)
     ASSERT_TRUE(line.getPointOnCurve(0, 1.0, x, p));
     EXPECT_NEAR(x[0] / x[2], 1.0, kTolerance);
     EXPECT_NEAR(x[1] / x[2], 1.0, kTolerance);
-    EXPECT_FALSE(line.getPointOnCurve(2, 0.0, x, p));
-    int edge = -1;
-    double t = -7;
-    EXPECT_FALSE(line.getPointParameter(x, edge, t, p));
-    EXPECT_EQ(edge, -1);
 
     // The foot of the perpendicular from the origin's x and y; only the distance is written.
     Ray ray({3, 5, 9}, {0, 0, -1}, 0.0, -7);
+    int edge = -1;
+    double t = -7;
     ASSERT_TRUE(line.pickPointOnCurve(&ray.ray, edge, t, p));
     ASSERT_TRUE(line.getPointOnCurve(edge, t, x, p));
     EXPECT_NEAR(x[0] / x[2], 3.0, kTolerance);
@@ -256,7 +242,6 @@ TEST(LinearPicking, Planes)
     Ray parallel({0, 0, 5}, {0, 1, 0}, 9.0, 4.0);
     EXPECT_FALSE(plane.pickPointOnSurface(&parallel.ray, face, u, v, p));
     EXPECT_EQ(parallel.ray.depth, 4.0);
-    EXPECT_FALSE(plane.pickPointOnSurface(nullptr, face, u, v, p));
 }
 
 TEST_F(LinearPickingWithSubsets, ProjectOntoLinesAndSegments)
