@@ -139,9 +139,10 @@ private:
     std::uniform_int_distribution<int> third{0, 2};
 };
 
-bool allAtInfinity(std::initializer_list<const double*> points)
+template <std::size_t N>
+bool allAtInfinity(const double (&points)[N][4])
 {
-    for (const double* point : points)
+    for (const auto& point : points)
         if (point[3] != 0)
             return false;
     return true;
@@ -204,57 +205,6 @@ TEST(LinearObjectsLine3, EqualPointsFailButStillWriteTheCharts)
         EXPECT_FALSE(std::isnan(v));
     EXPECT_FALSE(std::isnan(line.yToT[1][1]));
     EXPECT_FALSE(std::isnan(line.tToY[1][1]));
-}
-
-TEST(LinearObjectsLine3, UpdateFromPointsKeepsItsInvariants)
-{
-    RandomPoints random;
-    for (int round = 0; round < 200; ++round) {
-        SCOPED_TRACE(round);
-        Line3 line{};
-        random.next(line.points[0]);
-        random.next(line.points[1]);
-        // Negative weights are turned, so the spanning points may come in either sign.
-        if (round % 3 == 0)
-            for (double& c : line.points[1])
-                c = -c;
-        ASSERT_TRUE(line.update(LS::kUpdateFromPoints, p));
-        EXPECT_NEAR(norm(6, line.plucker), 1.0, kTolerance);
-        EXPECT_GE(line.points[0][3], 0.0);
-        EXPECT_GE(line.points[1][3], 0.0);
-        EXPECT_TRUE(scaledIdentity(2, &line.yToT[0][0], &line.tToY[0][0]));
-
-        // X = s0·A + s1·B has the weights (s0, s1), up to scale.
-        const double s[2] = {random.scale() - 1.0, random.scale()};
-        double x[4];
-        for (int i = 0; i < 4; ++i)
-            x[i] = s[0] * line.points[0][i] + s[1] * line.points[1][i];
-        const std::vector<double> y = times(4, 2, x, &line.xToY[0][0]);
-        EXPECT_TRUE(proportional(2, y.data(), s));
-
-        // The T parameter of X survives a rescaling of A, unless the line lies at infinity,
-        // where T is Y.
-        if (!allAtInfinity({line.points[0], line.points[1]})) {
-            const std::vector<double> t = times(2, 2, y.data(), &line.yToT[0][0]);
-            Line3 scaled = line;
-            const double lambda = random.scale();
-            for (double& c : scaled.points[0])
-                c *= lambda;
-            ASSERT_TRUE(scaled.update(LS::kUpdateFromPoints, p));
-            const std::vector<double> ys = times(4, 2, x, &scaled.xToY[0][0]);
-            const std::vector<double> ts = times(2, 2, ys.data(), &scaled.yToT[0][0]);
-            EXPECT_TRUE(proportional(2, t.data(), ts.data()));
-        }
-
-        // Points derived from the coordinates span the same line.
-        Line3 derived{};
-        std::copy(line.plucker, line.plucker + 6, derived.plucker);
-        ASSERT_TRUE(derived.update(LS::kUpdateFromCoefficients, p));
-        Line3 respanned = derived;
-        ASSERT_TRUE(respanned.update(LS::kCoefficientsFromPoints, p));
-        EXPECT_TRUE(LS::areLinesEqual(line, respanned, p));
-        EXPECT_TRUE(scaledIdentity(2, &derived.yToT[0][0], &derived.tToY[0][0]));
-    }
 }
 
 TEST(LinearObjectsPlane3, UpdateFromCoefficientsOfZEqualsZero)
@@ -329,57 +279,106 @@ TEST(LinearObjectsPlane3, NormalFollowsTheRightHandRule)
     }
 }
 
-TEST(LinearObjectsPlane3, UpdateFromPointsKeepsItsInvariants)
+namespace {
+
+// The records kept with spanning points and chart matrices, for the invariants they share.
+struct SpannedLine {
+    using Record = Line3;
+    static constexpr int kPoints = 2;
+    static constexpr int kCoefficients = 6;
+    // X·xToY is only proportional to the weights of X.
+    static constexpr bool kExactWeights = false;
+    static double* coefficients(Record& line) { return line.plucker; }
+    static bool equal(const Record& a, const Record& b) { return LS::areLinesEqual(a, b, p); }
+    // A point X = (x, w) of the line (d, m) has x × d − w·m = 0 and m·x = 0.
+    static double offset(const Record& line, const double* x)
+    {
+        const double* d = line.plucker;
+        const double* m = line.plucker + 3;
+        const double rows[4] = {x[1] * d[2] - x[2] * d[1] - x[3] * m[0], x[2] * d[0] - x[0] * d[2] - x[3] * m[1],
+                                x[0] * d[1] - x[1] * d[0] - x[3] * m[2], dot(3, m, x)};
+        return norm(4, rows);
+    }
+};
+
+struct SpannedPlane {
+    using Record = Plane3;
+    static constexpr int kPoints = 3;
+    static constexpr int kCoefficients = 4;
+    static constexpr bool kExactWeights = true;
+    static double* coefficients(Record& plane) { return plane.coefficients; }
+    static bool equal(const Record& a, const Record& b) { return LS::arePlanesEqual(a, b, p); }
+    static double offset(const Record& plane, const double* x) { return std::fabs(dot(4, plane.coefficients, x)); }
+};
+
+template <class Kind>
+class SpannedRecords : public ::testing::Test {};
+using SpannedKinds = ::testing::Types<SpannedLine, SpannedPlane>;
+
+} // namespace
+
+TYPED_TEST_SUITE(SpannedRecords, SpannedKinds);
+
+TYPED_TEST(SpannedRecords, UpdateFromPointsKeepsTheInvariants)
 {
+    using Kind = TypeParam;
+    using Record = typename Kind::Record;
+    constexpr int n = Kind::kPoints;
     RandomPoints random;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        Plane3 plane{};
-        for (auto& point : plane.points)
+        Record record{};
+        for (auto& point : record.points)
             random.next(point);
+        // Negative weights are turned, so the spanning points may come in either sign.
         if (round % 3 == 0)
-            for (double& c : plane.points[2])
+            for (double& c : record.points[n - 1])
                 c = -c;
-        ASSERT_TRUE(plane.update(LS::kUpdateFromPoints, p));
-        EXPECT_NEAR(norm(4, plane.coefficients), 1.0, kTolerance);
-        for (const auto& point : plane.points) {
+        ASSERT_TRUE(record.update(LS::kUpdateFromPoints, p));
+        EXPECT_NEAR(norm(Kind::kCoefficients, Kind::coefficients(record)), 1.0, kTolerance);
+        for (const auto& point : record.points) {
             EXPECT_GE(point[3], 0.0);
-            EXPECT_NEAR(dot(4, plane.coefficients, point), 0.0, kTolerance * norm(4, point));
+            EXPECT_NEAR(Kind::offset(record, point), 0.0, kTolerance * norm(4, point));
         }
-        EXPECT_TRUE(scaledIdentity(3, &plane.yToT[0][0], &plane.tToY[0][0]));
+        EXPECT_TRUE(scaledIdentity(n, &record.yToT[0][0], &record.tToY[0][0]));
 
-        // X = Σ s_i·P_i has exactly the weights s.
+        // X = Σ s_i·P_i has the weights s: exactly on a plane, up to scale on a line.
         const double s[3] = {random.scale() - 1.0, random.scale(), random.scale() - 1.5};
         double x[4] = {};
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < n; ++k)
             for (int i = 0; i < 4; ++i)
-                x[i] += s[k] * plane.points[k][i];
-        const std::vector<double> y = times(4, 3, x, &plane.xToY[0][0]);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(y[k], s[k], kTolerance * 10) << k;
-
-        // The T parameter of X survives a rescaling of a spanning point, unless the plane lies
-        // at infinity, where T is Y.
-        if (!allAtInfinity({plane.points[0], plane.points[1], plane.points[2]})) {
-            const std::vector<double> t = times(3, 3, y.data(), &plane.yToT[0][0]);
-            Plane3 scaled = plane;
-            const double lambda = random.scale();
-            for (double& c : scaled.points[round % 3])
-                c *= lambda;
-            ASSERT_TRUE(scaled.update(LS::kUpdateFromPoints, p));
-            const std::vector<double> ys = times(4, 3, x, &scaled.xToY[0][0]);
-            const std::vector<double> ts = times(3, 3, ys.data(), &scaled.yToT[0][0]);
-            EXPECT_TRUE(proportional(3, t.data(), ts.data()));
+                x[i] += s[k] * record.points[k][i];
+        const std::vector<double> y = times(4, n, x, &record.xToY[0][0]);
+        if constexpr (Kind::kExactWeights) {
+            for (int k = 0; k < n; ++k)
+                EXPECT_NEAR(y[k], s[k], kTolerance * 10) << k;
+        } else {
+            EXPECT_TRUE(proportional(n, y.data(), s));
         }
 
-        // Points derived from the coefficients lie on the same plane.
-        Plane3 derived{};
-        std::copy(plane.coefficients, plane.coefficients + 4, derived.coefficients);
+        // The T parameter of X survives a rescaling of a spanning point, unless the record lies
+        // at infinity, where T is Y.
+        if (!allAtInfinity(record.points)) {
+            const std::vector<double> t = times(n, n, y.data(), &record.yToT[0][0]);
+            Record scaled = record;
+            const double lambda = random.scale();
+            for (double& c : scaled.points[round % n])
+                c *= lambda;
+            ASSERT_TRUE(scaled.update(LS::kUpdateFromPoints, p));
+            const std::vector<double> ys = times(4, n, x, &scaled.xToY[0][0]);
+            const std::vector<double> ts = times(n, n, ys.data(), &scaled.yToT[0][0]);
+            EXPECT_TRUE(proportional(n, t.data(), ts.data()));
+        }
+
+        // Points derived from the coefficients span the same line or plane.
+        Record derived{};
+        std::copy(Kind::coefficients(record), Kind::coefficients(record) + Kind::kCoefficients,
+                  Kind::coefficients(derived));
         ASSERT_TRUE(derived.update(LS::kUpdateFromCoefficients, p));
-        Plane3 respanned = derived;
+        Record respanned = derived;
         ASSERT_TRUE(respanned.update(LS::kCoefficientsFromPoints, p));
-        EXPECT_TRUE(LS::arePlanesEqual(plane, respanned, p));
-        EXPECT_TRUE(scaledIdentity(3, &derived.yToT[0][0], &derived.tToY[0][0]));
+        EXPECT_TRUE(Kind::equal(record, respanned));
+        EXPECT_TRUE(scaledIdentity(n, &derived.yToT[0][0], &derived.tToY[0][0]));
     }
 }
 
