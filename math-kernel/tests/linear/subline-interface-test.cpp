@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/scalar.h"
+#include "curves/contract-test-support.h"
 #include "kernel-fixture.h"
 #include "kx3mk/mk-curve-subsets.h"
 #include "kx3mk/mk-linear-algebra.h"
@@ -39,21 +40,6 @@ Coordinates unit(Coordinates x)
             return ::testing::AssertionFailure() << "coordinate " << i << ": " << a[i] << " against " << b[i];
     return ::testing::AssertionSuccess();
 }
-
-// Records the vertex points a drawing hands over, one list per primitive.
-struct PrimitiveRecorder {
-    std::vector<std::vector<Coordinates>> primitives;
-    MKGraphicDevice device{640, 480, 20.0, 2.0, 2, &PrimitiveRecorder::process, this};
-
-    static void process(void* context, const MKGraphicDeviceData* record)
-    {
-        auto* self = static_cast<PrimitiveRecorder*>(context);
-        if (record->kind == 1)
-            self->primitives.emplace_back();
-        else if (record->kind == 3)
-            self->primitives.back().push_back({record->point[0], record->point[1], record->point[2], record->point[3]});
-    }
-};
 
 } // namespace
 
@@ -354,12 +340,13 @@ TEST_F(SublineInterface, DrawingASegment)
     sMKLine3* l = line();
     sMKLineSubset3* s = subset();
     ASSERT_EQ(MKGetSegmentByTwoPoints3(point(0, 0, 0, 1), point(2, 0, 0, 1), l, s), 2);
-    PrimitiveRecorder recorder;
+    contract::DrawnPrimitives recorder(4, 2);
     EXPECT_EQ(MKDiscretizeGraphicLine3(s, l, &recorder.device), 0);
+    EXPECT_TRUE(recorder.wellFormed());
     ASSERT_EQ(recorder.primitives.size(), 2u);
     double low = 1e9, high = -1e9;
     for (const auto& primitive : recorder.primitives)
-        for (const Coordinates& x : primitive) {
+        for (const auto& x : primitive) {
             ASSERT_NE(x[3], 0);
             low = std::fmin(low, x[0] / x[3]);
             high = std::fmax(high, x[0] / x[3]);
@@ -390,7 +377,7 @@ TEST_F(SublineInterface, BadHandles)
     EXPECT_EQ(value(length), kNever);
     EXPECT_EQ(MKGetLengthOfSubline3(wrongLine, nullptr, length), -1);
 
-    PrimitiveRecorder recorder;
+    contract::DrawnPrimitives recorder(4, 2);
     sMKPoint3* out = output();
     sMKLineParameter3* t = parameter(l, 0.5, 0, 0, 1);
     const std::vector<std::function<int()>> calls = {
@@ -410,7 +397,7 @@ TEST_F(SublineInterface, BadHandles)
     };
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i](), -1) << "call " << i;
-    EXPECT_TRUE(recorder.primitives.empty());
+    EXPECT_EQ(recorder.records, 0u);
     // The casts come before anything is written.
     EXPECT_EQ(at(out)[0], kNever);
     EXPECT_EQ(value(length), kNever);
