@@ -4,6 +4,9 @@
 // so a record that drifts from its own definition is caught.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -36,6 +39,7 @@ struct CurveKind {
     std::string name;
     // 3 for a plane curve, which lies in z = 0 and is picked as seen from above; 4 in space.
     int pointSize;
+    // Called once the library has started, which builds the shared topologies.
     const mk::CurveTopology& (*topology)();
     // Whether getPointParameter answers; a kind that does not refuses every point.
     bool locatesPoints;
@@ -58,6 +62,22 @@ struct SurfaceKind {
 
 inline void PrintTo(const CurveKind& kind, std::ostream* out) { *out << kind.name; }
 inline void PrintTo(const SurfaceKind& kind, std::ostream* out) { *out << kind.name; }
+
+inline bool contains(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The edges or faces of a topology of `count` that a sample does not enable, and indices no
+// topology has: below zero, at and past the count, far out.
+inline std::vector<int> disabledParts(int count, const std::vector<int>& enabled)
+{
+    std::vector<int> out = {-1, -7, INT_MIN, count, count + 3, 1 << 30};
+    for (int part = 0; part < count; ++part)
+        if (!contains(enabled, part))
+            out.push_back(part);
+    return out;
+}
 
 constexpr int p = mk::Epsilon;
 constexpr double kOnTolerance = 1e-9;
@@ -179,6 +199,16 @@ inline std::vector<View> views(int n)
     return out;
 }
 
+// x·M for the n numbers of x.
+inline std::array<double, 4> throughView(int n, const double* x, const std::vector<double>& m)
+{
+    std::array<double, 4> mapped{};
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            mapped[static_cast<std::size_t>(j)] += x[i] * m[static_cast<std::size_t>(i * n + j)];
+    return mapped;
+}
+
 enum class Side { kInside, kOutside, kOnTheBorder };
 
 // Where x·M lies against the box |x'_j / w'| ≤ 1: inside or outside by a margin, or too close to
@@ -186,11 +216,8 @@ enum class Side { kInside, kOutside, kOnTheBorder };
 inline Side sideOfTheBox(int n, const double* x, const std::vector<double>& m)
 {
     constexpr double kMargin = 1e-3;
-    double mapped[4] = {};
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            mapped[j] += x[i] * m[static_cast<std::size_t>(i * n + j)];
-    const double size = norm(n, mapped);
+    const std::array<double, 4> mapped = throughView(n, x, m);
+    const double size = norm(n, mapped.data());
     if (size <= 1e-12 * norm(n, x))
         return Side::kOnTheBorder;
     const double w = mapped[n - 1];

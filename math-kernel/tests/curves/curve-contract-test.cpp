@@ -2,8 +2,6 @@
 // sample its factory makes: a point's parameter gives the point back, edges the curve does not
 // have are refused with the outputs kept, picked and drawn points lie on the curve, and clipping
 // keeps exactly what lies inside the view box.
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,21 +46,6 @@ std::vector<double> edgeParameters()
     return out;
 }
 
-bool contains(const std::vector<int>& list, int value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// Edges of the topology the sample does not enable, and indices no topology has.
-std::vector<int> disabledEdges(const CurveSample& sample, const mk::CurveTopology& topology)
-{
-    std::vector<int> out = {-1, -7, INT_MIN, topology.edgeCount, topology.edgeCount + 3, 1 << 30};
-    for (int edge = 0; edge < topology.edgeCount; ++edge)
-        if (!contains(sample.enabledEdges, edge))
-            out.push_back(edge);
-    return out;
-}
-
 // The points over every enabled edge of the sample.
 std::vector<std::vector<double>> pointsOver(const CurveSample& sample, int n)
 {
@@ -86,7 +69,7 @@ TEST_P(CurveContract, TopologyAndEnabledEdges)
         EXPECT_EQ(&s.curve->getTopology(), &topology);
         for (int edge = 0; edge < topology.edgeCount; ++edge)
             EXPECT_EQ(s.curve->isEdgeEnabled(edge), contains(s.enabledEdges, edge)) << edge;
-        for (int edge : disabledEdges(s, topology))
+        for (int edge : disabledParts(topology.edgeCount, s.enabledEdges))
             EXPECT_FALSE(s.curve->isEdgeEnabled(edge)) << edge;
     }
 }
@@ -133,7 +116,7 @@ TEST_P(CurveContract, DisabledEdgesAreRefusedWithOutputsKept)
 {
     for (const CurveSample& s : kind().samples()) {
         SCOPED_TRACE(s.name);
-        for (int edge : disabledEdges(s, kind().topology())) {
+        for (int edge : disabledParts(kind().topology().edgeCount, s.enabledEdges)) {
             double x[4] = {7, 7, 7, 7};
             EXPECT_FALSE(s.curve->getPointOnCurve(edge, 0.5, x, p)) << edge;
             EXPECT_EQ(std::vector<double>(x, x + 4), std::vector<double>(4, 7.0)) << edge;

@@ -4,7 +4,6 @@
 // and clipping keeps what lies inside the view box.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,21 +45,6 @@ std::vector<double> sideParameters()
     return out;
 }
 
-bool contains(const std::vector<int>& list, int value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// Faces of the topology the sample does not enable, and indices no topology has.
-std::vector<int> disabledFaces(const SurfaceSample& sample, const mk::SurfaceTopology& topology)
-{
-    std::vector<int> out = {-1, -7, INT_MIN, topology.faceCount, topology.faceCount + 3, 1 << 30};
-    for (int face = 0; face < topology.faceCount; ++face)
-        if (!contains(sample.enabledFaces, face))
-            out.push_back(face);
-    return out;
-}
-
 std::vector<std::vector<double>> pointsOver(const SurfaceSample& sample)
 {
     std::vector<std::vector<double>> out;
@@ -74,8 +58,8 @@ std::vector<std::vector<double>> pointsOver(const SurfaceSample& sample)
     return out;
 }
 
-// Triangles of a face, as (u, v) corners, with a corner on (0.25, −0.5) whose weight turns
-// negative on some faces.
+// Triangles of a face by their (u, v) corners; the last starts at v = −0.5, where some faces of
+// some samples give a negative weight, so that it is drawn reversed.
 const double kTriangles[][3][2] = {
     {{-1, -1}, {1, -1}, {-1, 1}},
     {{0, 0}, {0.5, 0}, {0, 0.5}},
@@ -115,11 +99,8 @@ bool inTriangle(const std::array<double, 6>& c, double u, double v)
 // The clip weight of x·M against the size of x·M.
 double relativeClipWeight(const double* x, const std::vector<double>& m)
 {
-    double mapped[4] = {};
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            mapped[j] += x[i] * m[static_cast<std::size_t>(i * 4 + j)];
-    const double size = norm(4, mapped);
+    const std::array<double, 4> mapped = throughView(4, x, m);
+    const double size = norm(4, mapped.data());
     return size == 0 ? 0 : std::fabs(mapped[3]) / size;
 }
 
@@ -133,7 +114,7 @@ TEST_P(SurfaceContract, TopologyAndEnabledFaces)
         EXPECT_EQ(&s.surface->getTopology(), &topology);
         for (int face = 0; face < topology.faceCount; ++face)
             EXPECT_EQ(s.surface->isFaceEnabled(face), contains(s.enabledFaces, face)) << face;
-        for (int face : disabledFaces(s, topology))
+        for (int face : disabledParts(topology.faceCount, s.enabledFaces))
             EXPECT_FALSE(s.surface->isFaceEnabled(face)) << face;
     }
 }
@@ -182,7 +163,7 @@ TEST_P(SurfaceContract, DisabledFacesAreRefusedWithOutputsKept)
     const double a[2] = {0, 0}, b[2] = {0.5, 0}, c[2] = {0, 0.5}, d[2] = {0.5, 0.5};
     for (const SurfaceSample& s : kind().samples()) {
         SCOPED_TRACE(s.name);
-        for (int face : disabledFaces(s, kind().topology())) {
+        for (int face : disabledParts(kind().topology().faceCount, s.enabledFaces)) {
             double x[4] = {7, 7, 7, 7}, texture[3] = {7, 7, 7};
             EXPECT_FALSE(s.surface->getPointOnSurface(face, 0.5, 0.25, x, p)) << face;
             EXPECT_FALSE(s.surface->getTexPointOnSurface(face, 0.5, 0.25, x, texture, p)) << face;
