@@ -72,7 +72,7 @@ inline bool contains(const std::vector<int>& list, int value)
 // topology has: below zero, at and past the count, far out.
 inline std::vector<int> disabledParts(int count, const std::vector<int>& enabled)
 {
-    std::vector<int> out = {-1, -7, INT_MIN, count, count + 3, 1 << 30};
+    std::vector<int> out = {-1, -7, INT_MIN, count, count + 1, count + 3, 1 << 30};
     for (int part = 0; part < count; ++part)
         if (!contains(enabled, part))
             out.push_back(part);
