@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "triangulation/triangulation-processor.h"
+#include "triangulation/triangulation-predicates.h"
+#include "triangulation/triangulation-records.h"
 
 namespace mk {
 

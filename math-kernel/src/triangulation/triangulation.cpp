@@ -1,4 +1,10 @@
 // The one instance of the triangulation: the kernel's real type.
+#include "triangulation/triangulation-constraints.h"
+#include "triangulation/triangulation-flips.h"
+#include "triangulation/triangulation-insertion.h"
+#include "triangulation/triangulation-predicates.h"
+#include "triangulation/triangulation-read-out.h"
+#include "triangulation/triangulation-records.h"
 #include "triangulation/triangulation-regions.h"
 
 namespace mk {

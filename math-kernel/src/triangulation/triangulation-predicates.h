@@ -1,0 +1,125 @@
+// The triangulation's geometric predicates: orientation of unit differences, the in-circle
+// test and the crossings of segments and lines. Included only by triangulation.cpp, which
+// instantiates them.
+#pragma once
+
+#include "algebra/basic-linear-algebra.h"
+#include "triangulation/triangulation.h"
+
+namespace mk::triangulation_detail {
+
+// out := norm(to − from); a difference of zero length stays as it is.
+template <class R>
+void unitDifference(R const* from, R const* to, R* out, int p)
+{
+    out[0] = to[0] - from[0];
+    out[1] = to[1] - from[1];
+    BasicLinearAlgebraT<R>::normalize(2, out, 1, p);
+}
+
+template <class R>
+R cross2(R const* a, R const* b)
+{
+    return a[0] * b[1] - b[0] * a[1];
+}
+
+// cross(norm(a − origin), norm(b − origin)): its sign tells on which side of origin→a b lies.
+template <class R>
+R crossAbout(R const* origin, R const* a, R const* b, int p)
+{
+    R da[2];
+    R db[2];
+    unitDifference(origin, a, da, p);
+    unitDifference(origin, b, db, p);
+    return cross2(da, db);
+}
+
+} // namespace mk::triangulation_detail
+
+namespace mk {
+
+template <class R, class RT>
+int TriangulationT<R, RT>::P2_vector(R const* a, R const* b, R* out)
+{
+    out[0] = b[0] - a[0];
+    out[1] = b[1] - a[1];
+    return 1;
+}
+
+template <class R, class RT>
+int TriangulationT<R, RT>::P2_isPointInCCT(R const* x, R const* a, R const* b, R const* c, int p)
+{
+    if (!x || !a || !b || !c)
+        return -1;
+    R rows[3][3];
+    R const* corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        R const* y = corners[k];
+        rows[k][0] = y[0] - x[0];
+        rows[k][1] = y[1] - x[1];
+        rows[k][2] = (y[0] + x[0]) * (y[0] - x[0]) + (y[1] + x[1]) * (y[1] - x[1]);
+        if (!BasicLinearAlgebraT<R>::normalize(3, rows[k], 1, p))
+            return -2;
+    }
+    R const* A = rows[0];
+    R const* B = rows[1];
+    R const* C = rows[2];
+    R det = (A[0] * B[1] - A[1] * B[0]) * C[2] + (A[1] * B[2] - A[2] * B[1]) * C[0] +
+            (A[2] * B[0] - A[0] * B[2]) * C[1];
+    // The rows are unit vectors, so twice the precision separates a point on the circle.
+    return RT::sign(det, 2 * p) < 0 ? 1 : 0;
+}
+
+template <class R, class RT>
+int TriangulationT<R, RT>::P2_lineSegmentIntersect(R const* p1, R const* p2, R const* a, R const* b, int* flags,
+                                                   R* out, int p)
+{
+    using namespace triangulation_detail;
+    if (flags)
+        *flags = 0;
+    if (!p1 || !p2 || !a || !b)
+        return -1;
+    R d[2];
+    unitDifference(p1, p2, d, p);
+    R da[2];
+    R db[2];
+    unitDifference(p1, a, da, p);
+    unitDifference(p1, b, db, p);
+    int sideA = RT::sign(cross2(d, da), p);
+    int sideB = RT::sign(cross2(d, db), p);
+    if (sideA * sideB == 1)
+        return 0;
+    int onLine = (sideA == 0 ? 1 : 0) | (sideB == 0 ? 2 : 0);
+    if (flags)
+        *flags = onLine;
+    // With both ends on the line the divisor vanishes and no point is defined.
+    if (out && onLine != 3) {
+        R n[2] = {-(p2[1] - p1[1]), p2[0] - p1[0]};
+        R t = (n[0] * (p1[0] - a[0]) + n[1] * (p1[1] - a[1])) / (n[0] * (b[0] - a[0]) + n[1] * (b[1] - a[1]));
+        out[0] = a[0] + t * (b[0] - a[0]);
+        out[1] = a[1] + t * (b[1] - a[1]);
+    }
+    return 1;
+}
+
+template <class R, class RT>
+int TriangulationT<R, RT>::P2_segmentsIntersect(R const* p1, R const* p2, R const* a, R const* b, int* flags, R* out,
+                                                int p)
+{
+    using namespace triangulation_detail;
+    if (flags)
+        *flags = 0;
+    if (!p1 || !p2 || !a || !b)
+        return -1;
+    R e[2];
+    unitDifference(a, b, e, p);
+    R d1[2];
+    R d2[2];
+    unitDifference(a, p1, d1, p);
+    unitDifference(a, p2, d2, p);
+    if (RT::sign(cross2(e, d1), p) * RT::sign(cross2(e, d2), p) == 1)
+        return 0;
+    return P2_lineSegmentIntersect(p1, p2, a, b, flags, out, p);
+}
+
+} // namespace mk
