@@ -2,7 +2,8 @@
 // constrained edges, then the even-odd fill; Delaunay legalisation off, as the subsets run it,
 // and on) against CGAL's constrained Delaunay triangulation with the same insertion order and
 // its nesting-level flood. Each case is first checked: n − 2 triangles inside and every side
-// present. A bounded failure code of ours is reported as the case's error.
+// present, and ours sound by its own check. A bounded failure code of ours is reported as the
+// case's error.
 #include <cmath>
 #include <list>
 #include <string>
@@ -53,6 +54,7 @@ struct OurResult {
     const char* step = "";
     int inside = 0;
     bool sidesPresent = true;
+    int soundness = Tri::TriangulationProcessor::kSound;
 };
 
 OurResult triangulateOurs(const std::vector<Point>& points, bool delaunay, bool check)
@@ -86,6 +88,7 @@ OurResult triangulateOurs(const std::vector<Point>& points, bool delaunay, bool 
     }
     result.inside = t.processTriangles([](mk::Triangle const*, void*) { return true; }, nullptr);
     if (check) {
+        result.soundness = t.checkSoundness(p);
         for (std::size_t i = 0; i < ring.size() && result.sidesPresent; ++i) {
             bool found = false;
             for (Tri::DCEL_Edge* e = t.edgeList; e && !found; e = e->next)
@@ -178,6 +181,11 @@ void Ours(benchmark::State& state, Shape shape, bool delaunay)
     OurResult checked = triangulateOurs(points, delaunay, true);
     if (checked.code != 1) {
         state.SkipWithError((std::string(checked.step) + " answered " + std::to_string(checked.code)).c_str());
+        return;
+    }
+    if (checked.soundness != Tri::TriangulationProcessor::kSound) {
+        state.SkipWithError(
+            (std::string("unsound: ") + Tri::TriangulationProcessor::soundnessRule(checked.soundness)).c_str());
         return;
     }
     if (checked.inside != n - 2 || !checked.sidesPresent) {

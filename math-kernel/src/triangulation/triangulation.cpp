@@ -6,6 +6,7 @@
 #include "triangulation/triangulation-read-out.h"
 #include "triangulation/triangulation-records.h"
 #include "triangulation/triangulation-regions.h"
+#include "triangulation/triangulation-soundness.h"
 
 namespace mk {
 

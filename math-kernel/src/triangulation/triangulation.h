@@ -150,6 +150,32 @@ public:
 
         static bool isBorderEdge(const DCEL_Edge* e);
 
+        // The rules a sound structure keeps, in the order checkSoundness checks them: it answers
+        // the first one broken, or kSound. Every walk it makes is bounded, so a broken structure
+        // gets an answer, never a hang. An empty processor (before initialize, or after it
+        // refused) is sound.
+        static constexpr int kSound = 0;
+        // A vertex, edge or face list runs in a cycle.
+        static constexpr int kRecordListEndless = 1;
+        // A face walk is not three edges, each starting where the one before ends.
+        static constexpr int kFaceNotTriangle = 2;
+        // A face's signed area is not negative.
+        static constexpr int kFaceNotClockwise = 3;
+        // The ring around a vertex leaves it, breaks off, or disagrees on the face between two
+        // of its edges.
+        static constexpr int kVertexRingOpen = 4;
+        // An edge has no face, or the open edges are not the one loop walked from borderEdge.
+        static constexpr int kBoundaryNotOneLoop = 5;
+        // V − E + F is not 1.
+        static constexpr int kEulerCharacteristic = 6;
+        // An edge is still queued for a flip or a legalisation.
+        static constexpr int kWorkMarkLeft = 7;
+        // The triangles' areas do not add up to the rectangle's.
+        static constexpr int kRectangleNotTiled = 8;
+        int checkSoundness(int p) const;
+        // The rule's name, for reports.
+        static const char* soundnessRule(int code);
+
         DCEL_Vertex* vertexList = nullptr;
         DCEL_Edge* edgeList = nullptr;
         DCEL_Face* faceList = nullptr;

@@ -62,50 +62,13 @@ double signedArea(const std::vector<const Vertex*>& c)
     return 0.5 * ((c[1]->u - c[0]->u) * (c[2]->v - c[0]->v) - (c[2]->u - c[0]->u) * (c[1]->v - c[0]->v));
 }
 
-// Every face a clockwise triangle, every ring around a vertex closed and consistent, the
-// boundary one loop, V − E + F = 1, and the triangles tiling the rectangle.
-void expectSound(const Processor& t)
+// Names the first rule the structure breaks.
+::testing::AssertionResult isSound(const Processor& t)
 {
-    double area = 0;
-    for (Face* f = t.faceList; f; f = f->next) {
-        auto c = corners(f);
-        ASSERT_EQ(c.size(), 3u) << "a face is not a triangle";
-        double a = signedArea(c);
-        ASSERT_LT(a, 0) << "a face is not clockwise";
-        area -= a;
-    }
-    for (Vertex* x = t.vertexList; x; x = x->next) {
-        ASSERT_NE(x->edge, nullptr);
-        Edge* e = x->edge;
-        int n = 0;
-        do {
-            ASSERT_TRUE(e->origin == x || e->destination == x) << "ring leaves its vertex";
-            Edge* next = Tri::nextAround(e, x);
-            ASSERT_NE(next, nullptr);
-            // The face between e and the next edge counter-clockwise is shared by both.
-            Face* between = e->origin == x ? e->leftFace : e->rightFace;
-            Face* seen = next->origin == x ? next->rightFace : next->leftFace;
-            ASSERT_EQ(between, seen);
-            e = next;
-            ASSERT_LT(++n, 1000);
-        } while (e != x->edge);
-    }
-    int open = 0;
-    for (Edge* e = t.edgeList; e; e = e->next) {
-        ASSERT_TRUE(e->leftFace || e->rightFace);
-        open += (!e->leftFace || !e->rightFace) ? 1 : 0;
-        ASSERT_EQ(e->flags & 0x6000, 0) << "a work mark was left behind";
-    }
-    ASSERT_NE(t.borderEdge, nullptr);
-    int loop = 0;
-    Edge* e = t.borderEdge;
-    do {
-        e = e->leftFace ? e->destinationNext : e->originNext;
-        ASSERT_LE(++loop, open);
-    } while (e != t.borderEdge);
-    EXPECT_EQ(loop, open);
-    EXPECT_EQ(countOf(t.vertexList) - countOf(t.edgeList) + countOf(t.faceList), 1);
-    EXPECT_NEAR(area, (t.umax - t.umin) * (t.vmax - t.vmin), 1e-9);
+    const int code = t.checkSoundness(p);
+    if (code == Processor::kSound)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "broken: " << Processor::soundnessRule(code) << " (" << code << ")";
 }
 
 struct Collected {
@@ -204,7 +167,7 @@ TEST(TriangulationProcessor, InitializeBuildsTwoTriangles)
     EXPECT_EQ(t.borderEdge->origin, findVertex(t, 0, 1));
     EXPECT_EQ(t.borderEdge->destination, findVertex(t, 0, 0));
     EXPECT_EQ(t.faceList->flags, 0x30);
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 
     ASSERT_EQ(t.initialize(0, 0, 0, 1, p), 0);
     EXPECT_EQ(t.vertexList, nullptr);
@@ -247,7 +210,7 @@ TEST_F(TriangulationSquare, InsertVertexCases)
     EXPECT_NE(findEdge(t, v, findVertex(t, 1, 0)), nullptr);
     EXPECT_NE(findEdge(t, v, findVertex(t, 1, 1)), nullptr);
     EXPECT_NE(findEdge(t, v, findVertex(t, 0, 0)), nullptr);
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 
     // Within 2^-39 of an existing vertex: that vertex, nothing created.
     Vertex* again = nullptr;
@@ -269,7 +232,7 @@ TEST_F(TriangulationSquare, CentreSplitsTheDiagonal)
             EXPECT_NE(findEdge(t, v, corner), nullptr);
         }
     }
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 }
 
 TEST(TriangulationProcessor, DelaunayFlipsTheDiagonal)
@@ -283,7 +246,7 @@ TEST(TriangulationProcessor, DelaunayFlipsTheDiagonal)
         Edge* flipped = findEdge(t, v, findVertex(t, 0, 1));
         EXPECT_EQ(diagonal == nullptr, delaunay);
         EXPECT_EQ(flipped != nullptr, delaunay);
-        expectSound(t);
+        EXPECT_TRUE(isSound(t));
     }
 }
 
@@ -446,7 +409,7 @@ TEST_F(TriangulationSquare, InsertEdgeFlipsAcrossTheDiagonal)
     EXPECT_EQ(out->flags, 1);
     EXPECT_EQ(out->id, 3);
     EXPECT_EQ(findEdge(t, findVertex(t, 0, 0), findVertex(t, 1, 1)), nullptr);
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 }
 
 TEST(TriangulationProcessor, ConstrainedEdgesSplitEachOther)
@@ -479,7 +442,7 @@ TEST(TriangulationProcessor, ConstrainedEdgesSplitEachOther)
         EXPECT_EQ(e->flags, piece.flag);
         EXPECT_EQ(e->id, piece.id);
     }
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 }
 
 TEST(TriangulationProcessor, InsertEdgeThroughAVertex)
@@ -497,7 +460,7 @@ TEST(TriangulationProcessor, InsertEdgeThroughAVertex)
     EXPECT_EQ(findEdge(t, a, m)->flags, 1);
     EXPECT_EQ(findEdge(t, m, b)->flags, 1);
     EXPECT_EQ(findEdge(t, a, b), nullptr);
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 }
 
 TEST(TriangulationProcessor, CopyKeepsOrderAndIsIndependent)
@@ -536,7 +499,7 @@ TEST(TriangulationProcessor, CopyKeepsOrderAndIsIndependent)
         EXPECT_EQ(x->flags, y->flags);
     EXPECT_EQ(copy.borderEdge->origin->u, source.borderEdge->origin->u);
     EXPECT_EQ(copy.borderEdge->origin->v, source.borderEdge->origin->v);
-    expectSound(copy);
+    EXPECT_TRUE(isSound(copy));
 
     Collected fromSource, fromCopy;
     ASSERT_EQ(source.processTriangles(collectTriangle, &fromSource), copy.processTriangles(collectTriangle, &fromCopy));
@@ -544,10 +507,10 @@ TEST(TriangulationProcessor, CopyKeepsOrderAndIsIndependent)
 
     ASSERT_EQ(copy.insertVertex(0.1, 0.9, nullptr, p), 1);
     EXPECT_EQ(countOf(copy.vertexList), countOf(source.vertexList) + 1);
-    expectSound(source);
+    EXPECT_TRUE(isSound(source));
 
     ASSERT_TRUE(copy.copyFrom(copy));
-    expectSound(copy);
+    EXPECT_TRUE(isSound(copy));
 
     Processor empty(true);
     empty.umin = 3;
@@ -599,6 +562,125 @@ TEST_F(TriangulationSquare, Callbacks)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Soundness
+
+namespace {
+
+// Ends every list at its first repeated record, so that a list broken into a cycle can be freed.
+template <class Record>
+void endList(Record* head)
+{
+    std::set<Record*> seen;
+    for (Record* r = head; r; r = r->next) {
+        seen.insert(r);
+        if (seen.count(r->next))
+            r->next = nullptr;
+    }
+}
+
+Edge* edgeWhere(const Processor& t, bool (*wanted)(const Edge*, const Vertex*), const Vertex* centre)
+{
+    for (Edge* e = t.edgeList; e; e = e->next)
+        if (wanted(e, centre))
+            return e;
+    return nullptr;
+}
+
+bool isInner(const Edge* e, const Vertex*)
+{
+    return e->leftFace && e->rightFace;
+}
+
+bool missesCentre(const Edge* e, const Vertex* centre)
+{
+    return e->origin != centre && e->destination != centre;
+}
+
+} // namespace
+
+TEST(TriangulationSoundness, EmptyAndFreshStructuresAreSound)
+{
+    Processor t(false);
+    EXPECT_TRUE(isSound(t)) << "never initialised";
+    ASSERT_EQ(t.initialize(0, 0, 1, 1, p), 1);
+    EXPECT_TRUE(isSound(t));
+    ASSERT_EQ(t.initialize(1, 0, 0, 1, p), 0);
+    EXPECT_TRUE(isSound(t)) << "initialisation refused";
+    EXPECT_STREQ(Processor::soundnessRule(99), "unknown rule");
+}
+
+TEST(TriangulationSoundness, EachBrokenRuleIsNamed)
+{
+    struct Case {
+        const char* name;
+        int rule;
+        void (*breakIt)(Processor&, Vertex* centre);
+    };
+    const Case cases[] = {
+        {"a face list that runs in a cycle", Processor::kRecordListEndless,
+         [](Processor& t, Vertex*) {
+             Face* last = t.faceList;
+             while (last->next)
+                 last = last->next;
+             last->next = t.faceList->next;
+         }},
+        {"a face walk that never comes back to its first edge", Processor::kFaceNotTriangle,
+         [](Processor& t, Vertex*) {
+             Edge* e[3];
+             int s[3];
+             ASSERT_EQ(Tri::walkFace(t.faceList, nullptr, e, s), 3);
+             (s[2] == 0 ? e[2]->originNext : e[2]->destinationNext) = e[1];
+         }},
+        {"a face whose edge does not border it", Processor::kFaceNotTriangle,
+         [](Processor& t, Vertex*) {
+             Edge* other = t.edgeList;
+             while (other->leftFace == t.faceList || other->rightFace == t.faceList)
+                 other = other->next;
+             t.faceList->edge = other;
+         }},
+        {"the whole structure mirrored", Processor::kFaceNotClockwise,
+         [](Processor& t, Vertex*) {
+             for (Vertex* x = t.vertexList; x; x = x->next)
+                 x->u = 1 - x->u;
+         }},
+        {"a vertex without an edge", Processor::kVertexRingOpen,
+         [](Processor&, Vertex* centre) { centre->edge = nullptr; }},
+        {"a vertex whose edge does not end at it", Processor::kVertexRingOpen,
+         [](Processor& t, Vertex* centre) { centre->edge = edgeWhere(t, missesCentre, centre); }},
+        {"no border edge", Processor::kBoundaryNotOneLoop, [](Processor& t, Vertex*) { t.borderEdge = nullptr; }},
+        {"the border edge inside the rectangle", Processor::kBoundaryNotOneLoop,
+         [](Processor& t, Vertex* centre) { t.borderEdge = edgeWhere(t, isInner, centre); }},
+        {"an edge record nothing reaches", Processor::kEulerCharacteristic,
+         [](Processor& t, Vertex* centre) {
+             Edge* stray = new Edge(*edgeWhere(t, isInner, centre));
+             stray->next = t.edgeList;
+             t.edgeList = stray;
+         }},
+        {"an edge left queued for a flip", Processor::kWorkMarkLeft,
+         [](Processor& t, Vertex*) { t.edgeList->flags |= Tri::kQueuedForFlip; }},
+        {"an edge left queued for legalisation", Processor::kWorkMarkLeft,
+         [](Processor& t, Vertex*) { t.edgeList->next->flags |= Tri::kQueuedForLegalisation; }},
+        {"a rectangle wider than its triangles", Processor::kRectangleNotTiled,
+         [](Processor& t, Vertex*) { t.umax = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A square with a vertex inside it: four triangles.
+        Processor t(false);
+        ASSERT_EQ(t.initialize(0, 0, 1, 1, p), 1);
+        Vertex* centre = nullptr;
+        ASSERT_EQ(t.insertVertex(0.3, 0.6, &centre, p), 1);
+        ASSERT_EQ(countOf(t.faceList), 4);
+        ASSERT_TRUE(isSound(t));
+        c.breakIt(t, centre);
+        const int code = t.checkSoundness(p);
+        EXPECT_EQ(code, c.rule) << Processor::soundnessRule(code);
+        EXPECT_STRNE(Processor::soundnessRule(code), "unknown rule");
+        endList(t.faceList);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Properties over random input
 
 namespace {
@@ -629,9 +711,11 @@ TEST(TriangulationProperties, RandomInsertionsStaySound)
                 for (int j = -3; j <= 3; ++j)
                     points.push_back({i / 4.0, j / 4.0});
             std::shuffle(points.begin(), points.end(), std::mt19937(seed));
-            for (const Point& q : points)
-                ASSERT_EQ(t.insertVertex(q.first, q.second, nullptr, p), 1);
-            expectSound(t);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                ASSERT_EQ(t.insertVertex(points[i].first, points[i].second, nullptr, p), 1);
+                ASSERT_TRUE(isSound(t)) << "seed " << seed << " point " << i;
+            }
+            EXPECT_TRUE(isSound(t));
             if (!delaunay)
                 continue;
             // Empty circles: no unconstrained inner edge can be flipped to a better one.
@@ -655,15 +739,18 @@ TEST(TriangulationProperties, LongConstraintsThroughRandomClouds)
     for (unsigned seed = 1; seed <= 10; ++seed) {
         Processor t(false);
         ASSERT_EQ(t.initialize(-1, -1, 1, 1, p), 1);
-        for (const Point& q : randomPoints(seed, 40, -0.95, 0.95))
+        for (const Point& q : randomPoints(seed, 40, -0.95, 0.95)) {
             ASSERT_EQ(t.insertVertex(q.first, q.second, nullptr, p), 1);
+            ASSERT_TRUE(isSound(t)) << "seed " << seed;
+        }
         Vertex *a = nullptr, *b = nullptr;
         ASSERT_EQ(t.insertVertex(0.14, -1, &a, p), 1);
         ASSERT_EQ(t.insertVertex(0.16, 1, &b, p), 1);
+        ASSERT_TRUE(isSound(t)) << "seed " << seed;
         Edge* out = nullptr;
         ASSERT_EQ(t.insertEdge(a, b, 4, -1, &out, 0, p), 1) << "seed " << seed;
         EXPECT_EQ(out, findEdge(t, a, b));
-        expectSound(t);
+        EXPECT_TRUE(isSound(t));
     }
 }
 
@@ -676,6 +763,7 @@ TEST(TriangulationProperties, RandomConstraintsArePresent)
         for (const Point& q : randomPoints(seed, 30, 0.02, 0.98)) {
             Vertex* v = nullptr;
             ASSERT_EQ(t.insertVertex(q.first, q.second, &v, p), 1);
+            ASSERT_TRUE(isSound(t)) << "seed " << seed;
             vertices.push_back(v);
         }
         // Non-crossing chords: consecutive points of the insertion order.
@@ -690,10 +778,11 @@ TEST(TriangulationProperties, RandomConstraintsArePresent)
             int result = t.insertEdge(a, b, 1 << (k % 2 * 2), -1, &out, 0, p);
             ASSERT_EQ(result, 1) << "seed " << seed << " chord " << k;
             ASSERT_NE(out, nullptr);
+            ASSERT_TRUE(isSound(t)) << "seed " << seed << " chord " << k;
             ++inserted;
         }
         EXPECT_GT(inserted, 0);
-        expectSound(t);
+        EXPECT_TRUE(isSound(t));
         // Every constrained edge lies on one of the inserted chords and none crosses another.
         for (Edge* e = t.edgeList; e; e = e->next) {
             if (!(e->flags & 5))
@@ -766,7 +855,7 @@ void fillPolygon(Processor& t, const std::vector<Point>& polygon)
     for (std::size_t i = 0; i < ring.size(); ++i)
         ASSERT_EQ(t.insertEdge(ring[i], ring[(i + 1) % ring.size()], 1, -1, nullptr, 0, p), 1);
     ASSERT_TRUE(t.computeInsideZones());
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 }
 
 double insideArea(const Processor& t)
@@ -824,7 +913,7 @@ TEST(TriangulationRegions, HalfSpaceKeepsTheLeftSide)
     EXPECT_EQ(cut->flags, 4) << "the tracing mark is gone";
     for (Face* f = t.faceList; f; f = f->next)
         EXPECT_EQ(f->flags & 0x30, centroid(f).first > 0 ? 0x20 : 0x30);
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
     std::vector<Tri::BorderEdge> border;
     t.processBorderEdges(collectBorder, &border);
     double length = 0;
@@ -863,7 +952,7 @@ TEST(TriangulationRegions, HalfSpaceCases)
         if (c.cutFlag) {
             EXPECT_EQ(t.edgeList->flags & 0xF, c.cutFlag | 1) << c.name;
         }
-        expectSound(t);
+        EXPECT_TRUE(isSound(t));
     }
 }
 
@@ -897,6 +986,7 @@ TEST(TriangulationRegions, HalfSpaceAfterABorderWalk)
     int count = 0;
     ASSERT_EQ(t.processBorderEdgeChains(count, collectBorder, &chain), 1);
     ASSERT_EQ(t.processHalfSpace(0.1, -5, 0.2, 5, Tri::kChannel1, nullptr, p), 1);
+    EXPECT_TRUE(isSound(t));
     for (Face* f = t.faceList; f; f = f->next) {
         bool left = sideOf({0.1, -5}, {0.2, 5}, centroid(f)) > 0;
         EXPECT_EQ((f->flags & 0x10) != 0, left);
@@ -910,19 +1000,22 @@ TEST(TriangulationRegions, RandomHalfSpacesAndQuads)
     for (int k = 0; k < 40; ++k) {
         Processor t(k % 2 == 1);
         ASSERT_EQ(t.initialize(-1, -1, 1, 1, p), 1);
-        for (const Point& q : randomPoints(k, 15, -1, 1))
+        for (const Point& q : randomPoints(k, 15, -1, 1)) {
             ASSERT_EQ(t.insertVertex(q.first, q.second, nullptr, p), 1);
+            ASSERT_TRUE(isSound(t)) << "case " << k;
+        }
         Point P{coordinate(random), coordinate(random)}, Q{coordinate(random), coordinate(random)};
         Point R{coordinate(random), coordinate(random)}, S{coordinate(random), coordinate(random)};
         if (k < 20) {
             ASSERT_EQ(t.processHalfSpace(P.first, P.second, Q.first, Q.second, Tri::kChannel1, nullptr, p), 1);
+            ASSERT_TRUE(isSound(t)) << "case " << k;
             ASSERT_EQ(t.processHalfSpace(R.first, R.second, S.first, S.second, Tri::kChannel0, nullptr, p), 1);
         } else {
             ASSERT_EQ(t.processTwoQuads(P.first, P.second, Q.first, Q.second, R.first, R.second, S.first, S.second,
                                         Tri::kChannel1, nullptr, nullptr, p),
                       1);
         }
-        expectSound(t);
+        EXPECT_TRUE(isSound(t));
         for (Face* f = t.faceList; f; f = f->next) {
             Point c = centroid(f);
             bool first = sideOf(P, Q, c) > 0, second = sideOf(R, S, c) > 0;
@@ -943,7 +1036,7 @@ TEST(TriangulationRegions, TwoQuadsKeepOppositeAngles)
         Point c = centroid(f);
         EXPECT_EQ((f->flags & 0x30) == 0x30, (c.first < 0) == (c.second > 0));
     }
-    expectSound(t);
+    EXPECT_TRUE(isSound(t));
 
     int vertices = countOf(t.vertexList);
     EXPECT_EQ(t.processTwoQuads(0, -1, 0, 1, -1, 0, 1, 0, static_cast<Tri::HalfSpaceMethod>(2), nullptr, nullptr, p), 0);
