@@ -211,7 +211,7 @@ template <class R>
 int ExpressionsT<R>::func_evaluate(int id, const UReal& x, UReal& out)
 {
     out = UReal{};
-    if (id < 1 || id > kRand)
+    if (id < kUnaryPlus || id > kRand)
         return -1;
     return evaluateTable(id, x, out);
 }
@@ -222,47 +222,48 @@ int ExpressionsT<R>::evaluateTable(int id, const UReal& x, UReal& out)
 {
     const R v = x.value;
     UReal result;
-    switch (id) {
-    case 1: result = x; break;
-    case 2: result = x; result.value = -v; break;
-    case 3: result = x; result.value = std::fabs(v); break;
-    case 4: result.value = std::cos(inRadians(x)); break;
-    case 5: result.value = std::sin(inRadians(x)); break;
-    case 6: {
+    // Every id has its case: the compiler names one that is missing.
+    switch (static_cast<FunctionId>(id)) {
+    case kUnaryPlus: result = x; break;
+    case kUnaryMinus: result = x; result.value = -v; break;
+    case kAbs: result = x; result.value = std::fabs(v); break;
+    case kCos: result.value = std::cos(inRadians(x)); break;
+    case kSin: result.value = std::sin(inRadians(x)); break;
+    case kTan: {
         const R halfTurns = 2 * inRadians(x) / Traits::PI;
         if (isInteger(halfTurns) && std::fmod(halfTurns, R(2)) != R(0))
             return 0;
         result.value = std::tan(inRadians(x));
         break;
     }
-    case 7:
+    case kArcCos:
         if (v > 1 || v < -1)
             return 0;
         result.value = std::acos(v) * Traits::RAD_TO_DEG;
         result.angleUnit = 1;
         break;
-    case 8:
+    case kArcSin:
         if (v > 1 || v < -1)
             return 0;
         result.value = std::asin(v) * Traits::RAD_TO_DEG;
         result.angleUnit = 1;
         break;
-    case 9: result.value = std::atan(v) * Traits::RAD_TO_DEG; result.angleUnit = 1; break;
-    case 10: result.value = std::cosh(v); break;
-    case 11: result.value = std::sinh(v); break;
-    case 12: result.value = std::tanh(v); break;
-    case 13:
+    case kArcTan: result.value = std::atan(v) * Traits::RAD_TO_DEG; result.angleUnit = 1; break;
+    case kCosH: result.value = std::cosh(v); break;
+    case kSinH: result.value = std::sinh(v); break;
+    case kTanH: result.value = std::tanh(v); break;
+    case kArgCh:
         if (v < 1)
             return 0;
         result.value = std::log(v + std::sqrt(v * v - 1));
         break;
-    case 14: result.value = std::log(v + std::sqrt(v * v + 1)); break;
-    case 15:
+    case kArgSh: result.value = std::log(v + std::sqrt(v * v + 1)); break;
+    case kArgTh:
         if (v <= -1 || v >= 1)
             return 0;
         result.value = std::log((1 + v) / (1 - v)) / 2;
         break;
-    case 16:
+    case kSqrt:
         if (v < 0)
             return 0;
         result.value = std::sqrt(v);
@@ -271,26 +272,26 @@ int ExpressionsT<R>::evaluateTable(int id, const UReal& x, UReal& out)
             result.secondExponent = x.secondExponent / 2;
         }
         break;
-    case 17:
+    case kSqr:
         if (multiply(x, x, result) != 1)
             return 0;
         break;
-    case 18: result.value = std::exp(v); break;
-    case 19:
+    case kExp: result.value = std::exp(v); break;
+    case kLn:
         if (v <= 0)
             return 0;
         result.value = std::log(v);
         break;
-    case 20:
+    case kLog:
         if (v <= 0)
             return 0;
         result.value = std::log10(v);
         break;
-    case 21: result = x; result.value = std::floor(v + R(0.5)); break;
-    case 22: result = x; result.value = std::floor(v); break;
-    case 23: result = x; result.value = std::ceil(v); break;
-    case 24: result = x; result.value = v >= 0 ? std::floor(v) : std::ceil(v); break;
-    case 25: result.value = v < 0 ? -1 : v == 0 ? 0 : 1; break;
+    case kRound: result = x; result.value = std::floor(v + R(0.5)); break;
+    case kFloor: result = x; result.value = std::floor(v); break;
+    case kCeil: result = x; result.value = std::ceil(v); break;
+    case kTrunc: result = x; result.value = v >= 0 ? std::floor(v) : std::ceil(v); break;
+    case kSign: result.value = v < 0 ? -1 : v == 0 ? 0 : 1; break;
     case kRand: result.value = std::rand() / 2147483647.0; break;
     }
     out = result;

@@ -25,6 +25,37 @@
 
 namespace mk {
 
+// The ids of the function table: one per function, whatever its spelling. The leading signs
+// are functions too; rand is the last id.
+enum FunctionId : int {
+    kUnaryPlus = 1,
+    kUnaryMinus,
+    kAbs,
+    kCos,
+    kSin,
+    kTan,
+    kArcCos,
+    kArcSin,
+    kArcTan,
+    kCosH,
+    kSinH,
+    kTanH,
+    kArgCh,
+    kArgSh,
+    kArgTh,
+    kSqrt,
+    kSqr,
+    kExp,
+    kLn,
+    kLog,
+    kRound,
+    kFloor,
+    kCeil,
+    kTrunc,
+    kSign,
+    kRand,
+};
+
 struct SymbolFunction {
     const wchar_t* name;
     int id;
@@ -92,8 +123,6 @@ struct ExpressionsT {
     using variable_table = std::vector<variable_entry>;
 
     class Expression;
-
-    static constexpr int kRand = 26;
 
     // Compilation, evaluation and freeing recurse once per level of the tree, and the text comes
     // from users and documents: a tree deeper than this many levels (operators, function calls
