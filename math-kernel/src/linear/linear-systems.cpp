@@ -1,9 +1,14 @@
-// The one instance of the linear records and routines: the kernel's real type.
+// The one instance of the linear records and of the routines their headers define: the
+// kernel's real type.
 #include "linear/line-chart.h"
 #include "linear/line2.h"
 #include "linear/line3.h"
+#include "linear/linear-constructions.h"
+#include "linear/linear-conversions.h"
+#include "linear/linear-measures.h"
 #include "linear/plane-chart.h"
 #include "linear/plane3.h"
+#include "linear/point-in-polygon-rep.h"
 #include "linear/point.h"
 #include "linear/vector-by-two-points.h"
 

@@ -207,6 +207,11 @@ private:
     }
 };
 
+// The records and the routines their headers define are instantiated once, in
+// linear-systems.cpp; a routine defined in a source file (picking, clipping, projection,
+// polygon parameters) is instantiated by that file.
+extern template struct LinearSystemsT<double>;
+
 using LinearSystems = LinearSystemsT<double>;
 
 } // namespace mk
