@@ -56,17 +56,19 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkSoundness(int p) const
         twiceArea -= twice;
     }
 
+    // A ring is as long as its vertex has edges, which may be far more than the walks of the
+    // operations allow themselves: only a ring longer than the edge list is broken.
     for (const DCEL_Vertex* x = vertexList; x; x = x->next) {
         const DCEL_Edge* first = x->edge;
         if (!first)
             return kVertexRingOpen;
         const DCEL_Edge* e = first;
-        int steps = 0;
+        long steps = 0;
         do {
             if (e->origin != x && e->destination != x)
                 return kVertexRingOpen;
             const DCEL_Edge* next = nextAround(e, x);
-            if (!next || ++steps > kRingLimit)
+            if (!next || ++steps > edges)
                 return kVertexRingOpen;
             // The face between e and the next edge counter-clockwise lies on both; null outside.
             const DCEL_Face* between = e->origin == x ? e->leftFace : e->rightFace;

@@ -609,6 +609,23 @@ TEST(TriangulationSoundness, EmptyAndFreshStructuresAreSound)
     EXPECT_STREQ(Processor::soundnessRule(99), "unknown rule");
 }
 
+TEST(TriangulationSoundness, AVertexOfThousandsOfEdgesIsSound)
+{
+    // Each vertex put on the top side joins the corner (0, 0): a ring far longer than any walk
+    // the insertions bound themselves by.
+    Processor t(false);
+    ASSERT_EQ(t.initialize(0, 0, 1, 1, p), 1);
+    const int n = 3 * Tri::kRingLimit / 2;
+    for (int i = 1; i <= n; ++i)
+        ASSERT_EQ(t.insertVertex(static_cast<double>(i) / (n + 1), 1, nullptr, p), 1);
+    int ring = 0;
+    const Vertex* corner = findVertex(t, 0, 0);
+    for (Edge* e = t.edgeList; e; e = e->next)
+        ring += e->origin == corner || e->destination == corner ? 1 : 0;
+    EXPECT_GT(ring, Tri::kRingLimit);
+    EXPECT_TRUE(isSound(t));
+}
+
 TEST(TriangulationSoundness, EachBrokenRuleIsNamed)
 {
     struct Case {
