@@ -39,6 +39,29 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkSoundness(int p) const
         return kSound;
 
     R twiceArea = R(0);
+    if (int broken = checkFaces(twiceArea))
+        return broken;
+    if (int broken = checkVertexRings(edges))
+        return broken;
+    if (int broken = checkBoundary())
+        return broken;
+    if (vertices - edges + faces != 1)
+        return kEulerCharacteristic;
+    for (const DCEL_Edge* e = edgeList; e; e = e->next)
+        if (e->flags & (kQueuedForFlip | kQueuedForLegalisation))
+            return kWorkMarkLeft;
+
+    // Vertices on the rectangle's sides sit there only to within the precision, and crossings
+    // of constrained edges more loosely still: the sum is held to the looser of the two.
+    const R rectangle = (umax - umin) * (vmax - vmin);
+    if (!(rectangle > R(0)) || !RT::isZero((twiceArea / 2 - rectangle) / rectangle, (3 * p) / 4))
+        return kRectangleNotTiled;
+    return kSound;
+}
+
+template <class R, class RT>
+int TriangulationT<R, RT>::TriangulationProcessor::checkFaces(R& twiceArea) const
+{
     for (const DCEL_Face* f = faceList; f; f = f->next) {
         DCEL_Edge* e[3];
         int s[3];
@@ -55,9 +78,14 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkSoundness(int p) const
             return kFaceNotClockwise;
         twiceArea -= twice;
     }
+    return kSound;
+}
 
-    // A ring is as long as its vertex has edges, which may be far more than the walks of the
-    // operations allow themselves: only a ring longer than the edge list is broken.
+// A ring is as long as its vertex has edges, which may be far more than the walks of the
+// operations allow themselves: only a ring longer than the edge list is broken.
+template <class R, class RT>
+int TriangulationT<R, RT>::TriangulationProcessor::checkVertexRings(long edges) const
+{
     for (const DCEL_Vertex* x = vertexList; x; x = x->next) {
         const DCEL_Edge* first = x->edge;
         if (!first)
@@ -78,8 +106,13 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkSoundness(int p) const
             e = next;
         } while (e != first);
     }
+    return kSound;
+}
 
-    // The open edges, walked as the face walk of the outside, make one loop through all of them.
+// The open edges, walked as the face walk of the outside, make one loop through all of them.
+template <class R, class RT>
+int TriangulationT<R, RT>::TriangulationProcessor::checkBoundary() const
+{
     long open = 0;
     bool listed = false;
     for (const DCEL_Edge* e = edgeList; e; e = e->next) {
@@ -98,22 +131,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkSoundness(int p) const
             return kBoundaryNotOneLoop;
         e = e->leftFace ? e->destinationNext : e->originNext;
     } while (e != borderEdge);
-    if (loop != open)
-        return kBoundaryNotOneLoop;
-
-    if (vertices - edges + faces != 1)
-        return kEulerCharacteristic;
-
-    for (const DCEL_Edge* edge = edgeList; edge; edge = edge->next)
-        if (edge->flags & (kQueuedForFlip | kQueuedForLegalisation))
-            return kWorkMarkLeft;
-
-    // Vertices on the rectangle's sides sit there only to within the precision, and crossings
-    // of constrained edges more loosely still: the sum is held to the looser of the two.
-    const R rectangle = (umax - umin) * (vmax - vmin);
-    if (!(rectangle > R(0)) || !RT::isZero((twiceArea / 2 - rectangle) / rectangle, (3 * p) / 4))
-        return kRectangleNotTiled;
-    return kSound;
+    return loop == open ? kSound : kBoundaryNotOneLoop;
 }
 
 template <class R, class RT>

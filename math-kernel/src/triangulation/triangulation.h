@@ -211,6 +211,12 @@ public:
         static int sideOfLine(R const* P, R const* d, const DCEL_Vertex* x, int p);
         template <class Enter, class Cross>
         static void flood(DCEL_Face* start, Enter enter, Cross cross);
+
+        // Parts of checkSoundness, each answering kSound or the code of its rule; checkFaces
+        // adds twice the area of each face to twiceArea.
+        int checkFaces(R& twiceArea) const;
+        int checkVertexRings(long edges) const;
+        int checkBoundary() const;
     };
 
     // Copies the triangle into the context's array; the corners get their own allocation.
