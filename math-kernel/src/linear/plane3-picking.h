@@ -1,5 +1,7 @@
 // Points of the plane by chart parameter, parameters of points, texture points, and picking
 // with a ray.
+#pragma once
+
 #include <cmath>
 
 #include "kx3mk/mk-graphic-device.h"
@@ -83,14 +85,5 @@ bool LinearSystemsT<R>::Plane3::pickPointOnSurface(sMKPickingRay* ray, int& face
     v = pv;
     return true;
 }
-
-template bool LinearSystemsT<double>::Plane3::getPointOnSurface(int, double const&, double const&, double*,
-                                                                int) const;
-template bool LinearSystemsT<double>::Plane3::getTexPointOnSurface(int, double const&, double const&, double*,
-                                                                   double*, int) const;
-template bool LinearSystemsT<double>::pickPointOnSurface(const Plane3&, sMKPickingRay*, double*, int);
-template bool LinearSystemsT<double>::Plane3::pickPointOnSurface(sMKPickingRay*, int&, double&, double&,
-                                                                 int) const;
-template bool LinearSystemsT<double>::Plane3::getPointParameter(double const*, int&, double&, double&, int) const;
 
 } // namespace mk

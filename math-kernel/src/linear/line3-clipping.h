@@ -1,4 +1,6 @@
 // Clipping and drawing of the space line.
+#pragma once
+
 #include "algebra/basic-linear-algebra.h"
 #include "core/graphic-primitives.h"
 #include "core/graphic-stream.h"
@@ -49,9 +51,5 @@ void LinearSystemsT<R>::Line3::discretizeArcGraphic(int edge, double const& t0, 
     stream.vertex(ends[1], textures[1]);
     stream.end();
 }
-
-template void LinearSystemsT<double>::Line3::insertAllClippingTransitions(double const*, CurveClipper&, int) const;
-template void LinearSystemsT<double>::Line3::discretizeArcGraphic(int, double const&, double const&,
-                                                                  MKGraphicDevice const*, int) const;
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Points of the plane line by chart parameter, and picking with a ray seen from above.
+#pragma once
+
 #include <cmath>
 
 #include "algebra/basic-linear-algebra.h"
@@ -46,9 +48,5 @@ bool LinearSystemsT<R>::Line2::getPointParameter(double const*, int&, double&, i
 {
     return false;
 }
-
-template bool LinearSystemsT<double>::Line2::getPointOnCurve(int, double const&, double*, int) const;
-template bool LinearSystemsT<double>::Line2::pickPointOnCurve(sMKPickingRay*, int&, double&, int) const;
-template bool LinearSystemsT<double>::Line2::getPointParameter(double const*, int&, double&, int) const;
 
 } // namespace mk

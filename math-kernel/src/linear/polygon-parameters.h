@@ -1,4 +1,6 @@
 // Points of a convex polygon subset by fan sector around the centroid of its vertices.
+#pragma once
+
 #include <array>
 #include <vector>
 
@@ -10,10 +12,10 @@
 
 namespace mk {
 
-namespace {
+namespace polygon_parameters {
 
 // The subset kinds whose vertex records hold a convex polygon.
-bool isPolygonKind(int kind)
+inline bool isPolygonKind(int kind)
 {
     return kind >= 3 && kind <= 5;
 }
@@ -40,28 +42,28 @@ bool polygonVertices(const Plane& plane, const PolygonalSurfaceSubset& subset,
     return BasicLinearAlgebra::hnormalize(4, centroid, 1, precision);
 }
 
-void cross(const double* a, const double* b, double* out)
+inline void cross(const double* a, const double* b, double* out)
 {
     BasicLinearAlgebra::cross3(a, 1, b, 1, out, 1);
 }
 
-double dot3(const double* a, const double* b)
+inline double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-} // namespace
+} // namespace polygon_parameters
 
 // The first sector in vertex order whose two boundary rays hold the point, on them included.
 template <class R>
 bool LinearSystemsT<R>::getPolygonParameter(const Plane3& plane, const PolygonalSurfaceSubset* subset,
                                             const Point3& point, PointInPolygonRep& out, int precision)
 {
-    if (!subset || !isPolygonKind(subset->subsetKind))
+    if (!subset || !polygon_parameters::isPolygonKind(subset->subsetKind))
         return false;
     std::vector<std::array<double, 4>> vertices;
     double G[4];
-    if (!polygonVertices(plane, *subset, vertices, G, precision))
+    if (!polygon_parameters::polygonVertices(plane, *subset, vertices, G, precision))
         return false;
     if (Traits::isZero(point.w, precision))
         return false;
@@ -72,29 +74,29 @@ bool LinearSystemsT<R>::getPolygonParameter(const Plane3& plane, const Polygonal
         for (std::size_t i = 0; i < 3; ++i)
             V[k][i] = vertices[k][i] - G[i];
     double N[3];
-    cross(V[0].data(), V[1 % n].data(), N);
+    polygon_parameters::cross(V[0].data(), V[1 % n].data(), N);
 
     out.index = -1;
     for (std::size_t i = 0; i < n; ++i) {
         const double* Vi = V[i].data();
         const double* Vj = V[(i + 1) % n].data();
         double c[3];
-        cross(Vi, X, c);
-        const double s1 = dot3(N, c);
+        polygon_parameters::cross(Vi, X, c);
+        const double s1 = polygon_parameters::dot3(N, c);
         if (Traits::sign(s1, precision) < 0)
             continue;
-        cross(X, Vj, c);
-        const double s2 = dot3(N, c);
+        polygon_parameters::cross(X, Vj, c);
+        const double s2 = polygon_parameters::dot3(N, c);
         if (Traits::sign(s2, precision) < 0)
             continue;
         double fan[3], a[3], b[3];
-        cross(Vi, Vj, fan);
+        polygon_parameters::cross(Vi, Vj, fan);
         const double area = norm3(fan);
         // A sector of no area has no measures; the point would get infinite ones.
         if (Traits::isZero(area, precision))
             return false;
-        cross(X, Vj, a);
-        cross(Vi, X, b);
+        polygon_parameters::cross(X, Vj, a);
+        polygon_parameters::cross(Vi, X, b);
         out.index = static_cast<int>(i);
         out.u = norm3(a) / area;
         out.v = norm3(b) / area;
@@ -107,11 +109,11 @@ template <class R>
 bool LinearSystemsT<R>::getPointInConvexPolygon(const Plane3& plane, const PolygonalSurfaceSubset* subset,
                                                 const PointInPolygonRep& rep, Point3& out, int precision)
 {
-    if (!subset || !isPolygonKind(subset->subsetKind))
+    if (!subset || !polygon_parameters::isPolygonKind(subset->subsetKind))
         return false;
     std::vector<std::array<double, 4>> vertices;
     double G[4];
-    if (!polygonVertices(plane, *subset, vertices, G, precision))
+    if (!polygon_parameters::polygonVertices(plane, *subset, vertices, G, precision))
         return false;
     const int n = static_cast<int>(vertices.size());
     const int i = (rep.index % n + n) % n;
@@ -130,10 +132,5 @@ bool LinearSystemsT<R>::getPointInConvexPolygon(const Plane3& plane, const Polyg
     out.w = x[3];
     return true;
 }
-
-template bool LinearSystemsT<double>::getPolygonParameter(const Plane3&, const PolygonalSurfaceSubset*,
-                                                          const Point3&, PointInPolygonRep&, int);
-template bool LinearSystemsT<double>::getPointInConvexPolygon(const Plane3&, const PolygonalSurfaceSubset*,
-                                                              const PointInPolygonRep&, Point3&, int);
 
 } // namespace mk

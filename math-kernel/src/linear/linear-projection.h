@@ -1,5 +1,7 @@
 // The point of a line or plane, or of a subset of one, nearest to a given point: the foot of
 // the perpendicular, moved to the nearest point of the subset when it falls outside.
+#pragma once
+
 #include "curves/parameters.h"
 #include "linear/line-chart.h"
 #include "linear/linear-constructions.h"
@@ -13,7 +15,7 @@
 
 namespace mk {
 
-namespace {
+namespace projection {
 
 using Processor = Triangulation::TriangulationProcessor;
 using Edge = Triangulation::DCEL_Edge;
@@ -21,19 +23,19 @@ using Face = Triangulation::DCEL_Face;
 using Vertex = Triangulation::DCEL_Vertex;
 using Location = Triangulation::PointLocation;
 
-bool isInside(const Face* face)
+inline bool isInside(const Face* face)
 {
     return face && (face->flags & Triangulation::kInside) == Triangulation::kInside;
 }
 
-bool isRegionBorder(const Edge* edge)
+inline bool isRegionBorder(const Edge* edge)
 {
     return (edge->flags & Triangulation::kRegionBorder) != 0;
 }
 
 // A point on an edge belongs to the region when the edge bounds it, or when the triangles on
 // both sides agree that it lies within.
-bool isEdgeInside(const Edge* edge)
+inline bool isEdgeInside(const Edge* edge)
 {
     const int inside = (isInside(edge->leftFace) ? 1 : 0) + (isInside(edge->rightFace) ? 1 : 0);
     if (isRegionBorder(edge))
@@ -48,7 +50,7 @@ bool isEdgeInside(const Edge* edge)
 // A vertex belongs to the region when every triangle around it does, or when some does and the
 // vertex is a corner of the polygon or the end of a region border. -1 when the ring around it
 // cannot be walked or holds no triangle.
-int isVertexInside(const Vertex* vertex)
+inline int isVertexInside(const Vertex* vertex)
 {
     const Edge* first = vertex->edge;
     if (!first)
@@ -80,7 +82,7 @@ int isVertexInside(const Vertex* vertex)
 
 // 1 inside the subset's region, 0 outside it or outside the triangulation, -1 when the
 // triangulation cannot be walked.
-int locateInRegion(const Processor& triangulation, double u, double v, int precision)
+inline int locateInRegion(const Processor& triangulation, double u, double v, int precision)
 {
     const Location where = triangulation.locatePoint(u, v, precision);
     switch (where.kind) {
@@ -102,14 +104,14 @@ struct FaceTriangles {
     int face;
 };
 
-bool handTriangle(Triangle const* triangle, void* context)
+inline bool handTriangle(Triangle const* triangle, void* context)
 {
     auto* faceTriangles = static_cast<FaceTriangles*>(context);
     faceTriangles->processor->process3(triangle, faceData(faceTriangles->face));
     return true;
 }
 
-} // namespace
+} // namespace projection
 
 template <class R>
 bool LinearSystemsT<R>::projectPointOnLine(const Point3& point, const Line3& line, const CurveSubset* subset,
@@ -178,7 +180,7 @@ bool LinearSystemsT<R>::projectPointOnPlane(const Point3& point, const Plane3& p
     const auto face = static_cast<std::size_t>(parameter.face);
     if (face >= subset->faceTriangulations.size() || !subset->faceTriangulations[face])
         return false;
-    const int where = locateInRegion(*subset->faceTriangulations[face], parameter.u, parameter.v, precision);
+    const int where = projection::locateInRegion(*subset->faceTriangulations[face], parameter.u, parameter.v, precision);
     if (where < 0)
         return false;
     if (where == 0) {
@@ -190,8 +192,8 @@ bool LinearSystemsT<R>::projectPointOnPlane(const Point3& point, const Plane3& p
         for (std::size_t f = 0; f < subset->faceTriangulations.size(); ++f) {
             if (!subset->faceTriangulations[f])
                 continue;
-            FaceTriangles context{&nearest, static_cast<int>(f)};
-            subset->faceTriangulations[f]->processTriangles(handTriangle, &context);
+            projection::FaceTriangles context{&nearest, static_cast<int>(f)};
+            subset->faceTriangulations[f]->processTriangles(projection::handTriangle, &context);
         }
     }
     if (!plane.getPointOnSurface(parameter.face, parameter.u, parameter.v, x, precision))
@@ -202,10 +204,5 @@ bool LinearSystemsT<R>::projectPointOnPlane(const Point3& point, const Plane3& p
     out.w = x[3];
     return LinearSystemsT<R>::distance(point, out, distance, precision);
 }
-
-template bool LinearSystemsT<double>::projectPointOnLine(const Point3&, const Line3&, const CurveSubset*, Point3&,
-                                                         double&, int);
-template bool LinearSystemsT<double>::projectPointOnPlane(const Point3&, const Plane3&,
-                                                          const PolygonalSurfaceSubset*, Point3&, double&, int);
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Picking a space point with a ray: the ray's distance field holds the best distance so far.
+#pragma once
+
 #include <cmath>
 
 #include "kx3mk/mk-graphic-device.h"
@@ -25,7 +27,5 @@ bool LinearSystemsT<R>::pick(const Point3& point, sMKPickingRay* ray, int precis
     ray->depth = depth;
     return true;
 }
-
-template bool LinearSystemsT<double>::pick(const Point3&, sMKPickingRay*, int);
 
 } // namespace mk

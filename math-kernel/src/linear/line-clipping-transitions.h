@@ -1,4 +1,6 @@
 // Where a line enters and leaves one slab of the view box, as events of the curve clipper.
+#pragma once
+
 #include <climits>
 #include <cmath>
 
@@ -8,10 +10,10 @@
 
 namespace mk {
 
-namespace {
+namespace clipping_transitions {
 
 // The base-2 exponent of x as frexp gives it, and the smallest int for 0.
-int exponentOf(double x)
+inline int exponentOf(double x)
 {
     if (x == 0.0)
         return INT_MIN;
@@ -20,7 +22,7 @@ int exponentOf(double x)
     return exponent;
 }
 
-} // namespace
+} // namespace clipping_transitions
 
 // A line parallel to the slab's planes is wholly in or out; the clipper learns which from one
 // position on edge 0. Otherwise the weights (xb − c·wb, c·wa − xa) on A and B give the point
@@ -56,16 +58,12 @@ bool LinearSystemsT<R>::insertLineClippingTransitions(R const& xa, R const& wa, 
     const R den = firstHeavier ? wa : wb;
     bool inside = false;
     // The ratio is taken only when it cannot overflow at the precision.
-    if (den != R(0) && exponentOf(num) < exponentOf(den) + precision) {
+    if (den != R(0) && clipping_transitions::exponentOf(num) < clipping_transitions::exponentOf(den) + precision) {
         const R r = num / den;
         inside = Traits::sign(r - lo, precision) >= 0 && Traits::sign(r - hi, precision) <= 0;
     }
     clipper.insertClippingPosition(edge0, 0.4, inside ? CurveClipper::kIn : CurveClipper::kOut, slab);
     return true;
 }
-
-template bool LinearSystemsT<double>::insertLineClippingTransitions(double const&, double const&, double const&,
-                                                                    double const&, double const&, double const&,
-                                                                    CurveClipper&, int, int, int, int);
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Points of the space line by chart parameter, parameters of points, and picking with a ray.
+#pragma once
+
 #include "kx3mk/mk-graphic-device.h"
 #include "linear/line-chart.h"
 #include "linear/line3.h"
@@ -70,10 +72,5 @@ bool LinearSystemsT<R>::Line3::pickPointOnCurve(sMKPickingRay* ray, int& edge, d
     t = parameter;
     return true;
 }
-
-template bool LinearSystemsT<double>::Line3::getPointOnCurve(int, double const&, double*, int) const;
-template bool LinearSystemsT<double>::Line3::getPointParameter(double const*, int&, double&, int) const;
-template bool LinearSystemsT<double>::pickPointOnCurve(const Line3&, sMKPickingRay*, double*, int);
-template bool LinearSystemsT<double>::Line3::pickPointOnCurve(sMKPickingRay*, int&, double&, int) const;
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Clipping of plane subsets to the view box and drawing of the plane's triangles.
+#pragma once
+
 #include <utility>
 
 #include "algebra/basic-linear-algebra.h"
@@ -154,13 +156,5 @@ void LinearSystemsT<R>::Plane3::discretizePolygonGraphic4(int, double const*, do
                                                           double const*, MKGraphicDevice const*, int, int) const
 {
 }
-
-template void LinearSystemsT<double>::Plane3::clipPolygonal(double const*, PolygonalSurfaceSubset&, int) const;
-template void LinearSystemsT<double>::Plane3::discretizePolygonGraphic3(int, double const*, double const*,
-                                                                        double const*, MKGraphicDevice const*, int,
-                                                                        int) const;
-template void LinearSystemsT<double>::Plane3::discretizePolygonGraphic4(int, double const*, double const*,
-                                                                        double const*, double const*,
-                                                                        MKGraphicDevice const*, int, int) const;
 
 } // namespace mk
