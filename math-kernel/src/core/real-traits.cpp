@@ -34,6 +34,28 @@ int RealTraits<double>::sign(double x, int p)
     return x < 0.0 ? -1 : 1;
 }
 
+namespace {
+
+// The base-2 exponent of x as frexp gives it, and below every other exponent for 0.
+long long exponentOf(double x)
+{
+    if (x == 0.0)
+        return std::numeric_limits<long long>::min() / 2;
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    return exponent;
+}
+
+} // namespace
+
+bool RealTraits<double>::areRelativelyEqual(double a, double b, int p)
+{
+    if (a == 0.0 && b == 0.0)
+        return true;
+    const long long gap = exponentOf(a - b) + p;
+    return exponentOf(a) > gap && exponentOf(b) > gap;
+}
+
 bool RealTraits<double>::isInfinite(double x)
 {
     if (std::isnan(x))

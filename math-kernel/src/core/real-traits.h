@@ -38,6 +38,9 @@ struct MK_VISIBLE RealTraits<double> {
     static int sign(double x, int p);
     static bool isZero(double x, int p) { return sign(x, p) == 0; }
     static bool areEqual(double a, double b, int p) { return isZero(a - b, p); }
+    // Two magnitudes compared with each other rather than their difference with zero: equal when
+    // both are exactly 0, or when their difference lies more than p binary places below both.
+    static bool areRelativelyEqual(double a, double b, int p);
     // |x| >= 2^159; never true for 0 or NaN.
     static bool isInfinite(double x);
 };

@@ -1,5 +1,4 @@
 // The exported distances and angles of points, lines and planes.
-#include <climits>
 #include <cmath>
 
 #include "algebra/basic-linear-algebra.h"
@@ -18,32 +17,13 @@ using BLA = mk::BasicLinearAlgebra;
 
 namespace {
 
-int exponentOf(double x)
-{
-    if (x == 0.0)
-        return INT_MIN;
-    int e = 0;
-    std::frexp(x, &e);
-    return e;
-}
-
-// Equal when their difference lies more than `precision` bits below both: a cosine is compared
-// with ±1 relative to its own size, not by the absolute tolerance.
-bool areRelativelyEqual(double x, double y, int precision)
-{
-    if (x == 0.0 && y == 0.0)
-        return true;
-    const long long gap = static_cast<long long>(exponentOf(x - y)) + precision;
-    return exponentOf(x) > gap && exponentOf(y) > gap;
-}
-
 // The angle whose cosine is k, with a cosine at or beyond ±1 taken as the limit angle, where
 // rounding would otherwise make acos fail or drift.
 double angleOfCosine(double k, bool degrees, int precision)
 {
-    if (areRelativelyEqual(k, -1.0, precision) || k < -1.0)
+    if (mk::Traits::areRelativelyEqual(k, -1.0, precision) || k < -1.0)
         return degrees ? 180.0 : mk::Traits::PI;
-    if (areRelativelyEqual(k, 1.0, precision) || k > 1.0)
+    if (mk::Traits::areRelativelyEqual(k, 1.0, precision) || k > 1.0)
         return 0.0;
     const double angle = std::acos(k);
     return degrees ? angle * mk::Traits::RAD_TO_DEG : angle;
