@@ -13,6 +13,8 @@
 #include "kx3mk/mk-base.h"
 #include "linear/linear-parameter-reps.h"
 #include "linear/linear-systems.h"
+#include "nets/folding-context.h"
+#include "nets/net.h"
 #include "transformations/projective-transformations.h"
 
 namespace mk {
@@ -49,6 +51,8 @@ MK_KIND(QuadricSubset3, PolygonalSurfaceSubset)
 MK_KIND(Transfo2, ProjectiveTransformations::ProjectiveTransformation2)
 MK_KIND(Transfo3, ProjectiveTransformations::ProjectiveTransformation3)
 MK_KIND(Expression, Expressions::Expression)
+MK_KIND(Net3, Nets::Net)
+MK_KIND(NetFoldingContext3, Nets::FoldingContext)
 
 #undef MK_KIND
 

@@ -9,6 +9,7 @@
 #include "mk-graphic-device.h"
 #include "mk-linear-algebra.h"
 #include "mk-linear-objects.h"
+#include "mk-nets.h"
 #include "mk-parameters.h"
 #include "mk-plane-subsets.h"
 #include "mk-sublines.h"

@@ -1,0 +1,79 @@
+/* Polyhedral nets: a net is a list of planar polygon faces, each placed in space by its own
+   mapping, whose edges may be glued in pairs; folding changes the placements, never the shapes.
+   A folding context is a tree of hinges rooted at one face with an opening per hinge (1 flat,
+   0 folded as the solid). Faces are named by their position in the net, edges and vertices by
+   their position in their face; a face index of -1 stands for the net's reference face. */
+#ifndef KX3MK_MK_NETS_H
+#define KX3MK_MK_NETS_H
+
+#include <stddef.h>
+
+#include "mk-base.h"
+#include "mk-graphic-device.h"
+#include "mk-text.h"
+
+/* A face and a vertex or edge of it; element -1 after a face pick names the face itself. */
+typedef struct sMKNetElement {
+    int face;
+    int element;
+} sMKNetElement;
+
+/* A hinge: the child face and its edge, the parent face and the twin edge, the hinge's angle
+   (current out of picking, wanted into an update), where a picked point lies along the edge and
+   how far from its line, the edge's homogeneous ends and the parent face's normal times its
+   scale. */
+typedef struct sMKNetFoldingEdge {
+    int face;
+    int edge;
+    int parentFace;
+    int parentEdge;
+    double angle;
+    double foldedAngle;
+    double along;
+    double distance;
+    double start[4];
+    double end[4];
+    double normal[3];
+} sMKNetFoldingEdge;
+
+/* One of the named reference solids, id 1 to 24. */
+typedef struct MKReferencePolyhedronSymbol {
+    int id;
+} MKReferencePolyhedronSymbol;
+
+MK_EXPORT sMKNet3* MKCreateNet3(void);
+MK_EXPORT int MKCopyNet3(const sMKNet3* source, sMKNet3* destination);
+MK_EXPORT int MKDestroyNet3(sMKNet3* net);
+MK_EXPORT int MKGetNetNFaces(const sMKNet3* net);
+MK_EXPORT int MKGetNetReferenceFace3(const sMKNet3* net);
+MK_EXPORT int MKSetNetReferenceFace3(sMKNet3* net, int face);
+MK_EXPORT int MKGetNetFaceSymbol(const sMKNet3* net, int face, MKRegularPolygonSymbol* symbol);
+MK_EXPORT int MKGetNetImage3(const sMKTransfo3* transformation, const sMKNet3* source, sMKNet3* destination);
+MK_EXPORT int MKDiscretizeGraphicNet3(const sMKNet3* net, const MKGraphicDevice* device);
+MK_EXPORT int MKSerializeNet3(const sMKNet3* net, sMKOutStream* out);
+MK_EXPORT int MKParseNet3(sMKNet3* net, const wchar_t* text, const wchar_t** end);
+
+MK_EXPORT sMKNetFoldingContext3* MKCreateNetFoldingContext3(void);
+MK_EXPORT int MKCopyNetFoldingContext3(const sMKNetFoldingContext3* source, sMKNetFoldingContext3* destination);
+MK_EXPORT int MKDestroyNetFoldingContext3(sMKNetFoldingContext3* context);
+MK_EXPORT int MKGetNetFoldingContextFromFace3(const sMKNet3* net, int face, double opening, sMKNetFoldingContext3* context);
+MK_EXPORT int MKUpdateNetFoldingContextGlobal3(const sMKNet3* net, double opening, sMKNetFoldingContext3* context);
+MK_EXPORT int MKUpdateNetFoldingContextEdge3(const sMKNet3* net, const sMKNetFoldingEdge* edge, sMKNetFoldingContext3* context);
+/* The context comes first here: it is the net that is changed. 6 folded, 0 when the context does
+   not describe a complete folding of this net. */
+MK_EXPORT int MKOperateNetFoldingContext3(const sMKNetFoldingContext3* context, sMKNet3* net);
+MK_EXPORT int MKGetNetFoldingContextFirstFixedFace3(const sMKNetFoldingContext3* context, double* opening);
+MK_EXPORT int MKSetNetFoldingContextMappingToIdentity3(sMKNetFoldingContext3* context);
+MK_EXPORT int MKSetNetFoldingContextMappingFromFaceMapping3(const sMKNet3* net, int face, sMKNetFoldingContext3* context);
+MK_EXPORT int MKSetNetFoldingContextDoubleTranslation3(const double translation[3], sMKNetFoldingContext3* context);
+MK_EXPORT int MKGetNetFoldingContextDoubleTranslation3(const sMKNetFoldingContext3* context, double translation[3]);
+MK_EXPORT int MKSerializeNetFoldingContext3(const sMKNetFoldingContext3* context, sMKOutStream* out);
+MK_EXPORT int MKParseNetFoldingContext3(sMKNetFoldingContext3* context, const wchar_t* text, const wchar_t** end);
+
+/* The solid's short name ("tetra" … "sn-dodeca-b"); the net of the eleven solids that have one,
+   folded closed with edges of length 5: 4 convex, 5 star, 0 no net. */
+MK_EXPORT int MKParseReferencePolyhedronSymbol(MKReferencePolyhedronSymbol* symbol, const wchar_t* text, const wchar_t** end);
+MK_EXPORT int MKSerializeReferencePolyhedronSymbol(const MKReferencePolyhedronSymbol* symbol, sMKOutStream* out);
+MK_EXPORT int MKGetReferencePolyhedron3(const MKReferencePolyhedronSymbol* symbol, sMKNet3* net);
+
+#endif

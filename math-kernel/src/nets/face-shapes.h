@@ -1,0 +1,331 @@
+// The builders that give a face its shape in its own plane: regular and star polygons, triangles
+// by their sides, rectangles, and convex and general polygons by their corners. A builder either
+// refuses its input and leaves the face as it was, or sets the corners, the edge ring, the
+// triangles (counter-clockwise for the regular polygon, triangle and rectangle), the symbol and,
+// for the shapes the net text names, the shape text. Positions are the caller's: it places the
+// face and runs Face::map.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include "curves/surface.h"
+#include "curves/topology.h"
+#include "linear/plane3.h"
+#include "linear/point.h"
+#include "nets/face.h"
+#include "plane-subsets/plane-subset-walks.h"
+#include "plane-subsets/plane-subsets.h"
+#include "subsets/polygonal-surface-subset.h"
+#include "text/kernel-text.h"
+#include "triangulation/triangle-processor.h"
+
+namespace mk {
+
+// Collects the inside triangles of a plane subset built in the plane z = 0, as the (u, v) of their
+// corners. It never throws: a corner that cannot be evaluated, or memory that cannot be had, makes
+// it invalid, and it collects nothing more.
+template <class R>
+class NetsT<R>::GeneralFaceTriangleProcessor : public TriangleProcessor {
+public:
+    GeneralFaceTriangleProcessor(const Surface& surface, int precision)
+        : surface(surface), precision(precision)
+    {
+    }
+    ~GeneralFaceTriangleProcessor() override
+    {
+        capacity = 0;
+        count = 0;
+    }
+
+    // data: the index of the subset's face the triangle lies on.
+    void process3(mk::Triangle const* triangle, void* data) override;
+
+    const Surface& surface;
+    int precision;
+    // Doubles allocated and used: six per triangle, the (u, v) of its corners in corner order.
+    int capacity = 0;
+    int count = 0;
+    std::unique_ptr<R[]> corners;
+    bool valid = true;
+
+private:
+    bool makeRoom();
+};
+
+namespace nets_detail {
+
+// The shape text of a builder: its letter and its numbers, "," between them.
+template <class R>
+std::wstring shapeText(wchar_t letter, std::initializer_list<R> numbers)
+{
+    std::wostringstream out;
+    out << letter << L'(';
+    bool first = true;
+    for (R x : numbers) {
+        if (!first)
+            out << L',';
+        first = false;
+        KernelText::serialize(out, x);
+    }
+    out << L')';
+    return out.str();
+}
+
+} // namespace nets_detail
+
+template <class R>
+bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precision)
+{
+    // p is bounded before p + 1 and 2p vertices are counted: symbols come from documents.
+    if (p <= 2 || q <= 0 || p <= 2LL * q || p > PlaneSubsetsT<R>::kLargestRegularPolygon ||
+        Traits::sign(side, precision) <= 0)
+        return false;
+    symbol = {p, q};
+    if (q != 1 && q != 2)
+        return false;
+
+    const R a = Traits::TWO_PI / R(p);
+    const R h = a / R(2);
+    const R r = (side / std::sin(R(q) * h)) / R(2);
+    if (q == 1) {
+        resize(p + 1, p, p);
+        {
+            std::wostringstream text;
+            text << L"R(" << p << L',';
+            KernelText::serialize(text, side);
+            text << L')';
+            shapeText = text.str();
+        }
+        Vertex& centre = vertices[static_cast<std::size_t>(p)];
+        centre.uv[0] = centre.uv[1] = R(0);
+        centre.auxiliary = true;
+        // The angle is accumulated, as the corners of the reference solids' tables were made.
+        R theta = R(0);
+        for (int i = 0; i < p; ++i, theta += a) {
+            Vertex& corner = vertices[static_cast<std::size_t>(i)];
+            corner.uv[0] = r * std::cos(theta);
+            corner.uv[1] = r * std::sin(theta);
+            corner.auxiliary = false;
+            triangles[static_cast<std::size_t>(i)] = {{p, i, (i + 1) % p}};
+        }
+    } else {
+        const R inner = r * std::cos(R(q) * h) / std::cos(R(q - 1) * h);
+        resize(2 * p, p, p);
+        {
+            std::wostringstream text;
+            text << L"S(" << p << L',' << q << L',';
+            KernelText::serialize(text, side);
+            text << L')';
+            shapeText = text.str();
+        }
+        // Corners in drawing order, every second vertex of the p-gon; vertex p + i is where the
+        // chord leaving corner i is crossed first. Triangle i is the spike at corner i, which for
+        // the pentagram leaves the inner pentagon uncovered (it lies inside the solids).
+        R theta = R(0);
+        R phi = h;
+        for (int i = 0; i < p; ++i, theta += R(2) * a, phi += R(2) * a) {
+            Vertex& corner = vertices[static_cast<std::size_t>(i)];
+            corner.uv[0] = r * std::cos(theta);
+            corner.uv[1] = r * std::sin(theta);
+            corner.auxiliary = false;
+            Vertex& crossing = vertices[static_cast<std::size_t>(p + i)];
+            crossing.uv[0] = inner * std::cos(phi);
+            crossing.uv[1] = inner * std::sin(phi);
+            crossing.auxiliary = false;
+            triangles[static_cast<std::size_t>(i)] = {{i, p + i, p + (i + 2) % p}};
+        }
+    }
+    linkEdges();
+    return true;
+}
+
+template <class R>
+bool NetsT<R>::Face::setToTriangle(R const& a, R const& b, R const& c, int precision)
+{
+    if (Traits::sign(a, precision) <= 0 || Traits::sign(b, precision) <= 0 || Traits::sign(c, precision) <= 0)
+        return false;
+    symbol = {0, 0};
+    // The foot of the third corner on the first side; the lengths make a proper triangle only when
+    // it lies strictly within (−c, c). The comparison is written so that a NaN refuses.
+    const R x = (a * a + c * c - b * b) / (R(2) * a);
+    if (Traits::areRelativelyEqual(x, c, precision) || Traits::areRelativelyEqual(x, -c, precision) ||
+        !(x > -c && x < c))
+        return false;
+    const R y = std::sqrt(c * c - x * x);
+    resize(3, 3, 1);
+    const R uv[3][2] = {{R(0), R(0)}, {a, R(0)}, {x, y}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        vertices[i].uv[0] = uv[i][0];
+        vertices[i].uv[1] = uv[i][1];
+        vertices[i].auxiliary = false;
+    }
+    triangles[0] = {{0, 1, 2}};
+    shapeText = nets_detail::shapeText<R>(L'T', {a, b, c});
+    linkEdges();
+    return true;
+}
+
+template <class R>
+bool NetsT<R>::Face::setToRectangle(R const& width, R const& height, int precision)
+{
+    if (Traits::sign(width, precision) <= 0 || Traits::sign(height, precision) <= 0)
+        return false;
+    symbol = {0, 0};
+    resize(4, 4, 2);
+    const R uv[4][2] = {{R(0), R(0)}, {width, R(0)}, {width, height}, {R(0), height}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        vertices[i].uv[0] = uv[i][0];
+        vertices[i].uv[1] = uv[i][1];
+        vertices[i].auxiliary = false;
+    }
+    triangles[0] = {{0, 1, 2}};
+    triangles[1] = {{0, 2, 3}};
+    shapeText = nets_detail::shapeText<R>(L'B', {width, height});
+    linkEdges();
+    return true;
+}
+
+template <class R>
+bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
+{
+    (void)precision;
+    if (n < 3 || !uv)
+        return false;
+    symbol = {0, 0};
+    const auto count = static_cast<std::size_t>(n);
+    if (n == 3) {
+        resize(3, 3, 1);
+        triangles[0] = {{0, 1, 2}};
+    } else if (n == 4) {
+        resize(4, 4, 2);
+        triangles[0] = {{0, 1, 2}};
+        triangles[1] = {{0, 2, 3}};
+    } else {
+        // A fan about the centroid, an auxiliary vertex after the corners.
+        resize(n + 1, n, n);
+        Vertex& centroid = vertices[count];
+        centroid.uv[0] = centroid.uv[1] = R(0);
+        for (std::size_t i = 0; i < count; ++i) {
+            centroid.uv[0] += uv[2 * i];
+            centroid.uv[1] += uv[2 * i + 1];
+        }
+        centroid.uv[0] /= R(n);
+        centroid.uv[1] /= R(n);
+        centroid.auxiliary = true;
+        for (int i = 0; i < n; ++i)
+            triangles[static_cast<std::size_t>(i)] = {{n, i, (i + 1) % n}};
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i].uv[0] = uv[2 * i];
+        vertices[i].uv[1] = uv[2 * i + 1];
+        vertices[i].auxiliary = false;
+    }
+    linkEdges();
+    return true;
+}
+
+template <class R>
+bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
+{
+    using LS = LinearSystemsT<R>;
+    if (n < 3 || !uv)
+        return false;
+    if (n == 3)
+        return setToConvexPolygon(3, uv, precision);
+    symbol = {0, 0};
+    const auto count = static_cast<std::size_t>(n);
+    resize(n, n, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        vertices[i].uv[0] = uv[2 * i];
+        vertices[i].uv[1] = uv[2 * i + 1];
+        vertices[i].auxiliary = false;
+    }
+    linkEdges();
+
+    // The polygon is triangulated as a plane subset of z = 0, whose points have (u, v) as x and y.
+    std::vector<typename LS::Point3> points(count);
+    std::vector<typename LS::Point3 const*> corners(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i].x = uv[2 * i];
+        points[i].y = uv[2 * i + 1];
+        points[i].z = R(0);
+        points[i].w = R(1);
+        corners[i] = &points[i];
+    }
+    typename LS::Plane3 plane;
+    PolygonalSurfaceSubset subset(*gPlaneTopology, precision);
+    MKRegularPolygonSymbol unused{0, 0};
+    if (PlaneSubsetsT<R>::polygonByNPoints(n, corners.data(), plane, subset, &unused, precision) < 1)
+        return false;
+
+    GeneralFaceTriangleProcessor collector(plane, precision);
+    subset_walks::processInsideTriangles(subset, collector);
+    if (collector.count <= 0 || !collector.corners || !collector.valid)
+        return false;
+    // Every triangle gets three auxiliary vertices of its own: the triangulation's corners need not
+    // be the polygon's.
+    const int collected = collector.count / 6;
+    resize(n + 3 * collected, n, collected);
+    for (int t = 0; t < collected; ++t) {
+        for (int j = 0; j < 3; ++j) {
+            Vertex& v = vertices[static_cast<std::size_t>(n + 3 * t + j)];
+            v.uv[0] = collector.corners[static_cast<std::size_t>(6 * t + 2 * j)];
+            v.uv[1] = collector.corners[static_cast<std::size_t>(6 * t + 2 * j + 1)];
+            v.auxiliary = true;
+        }
+        triangles[static_cast<std::size_t>(t)] = {{n + 3 * t, n + 3 * t + 1, n + 3 * t + 2}};
+    }
+    return true;
+}
+
+// Room for six more doubles: 24 at first, then 48 more whenever fewer than six are free.
+template <class R>
+bool NetsT<R>::GeneralFaceTriangleProcessor::makeRoom()
+{
+    if (count > 0 && capacity >= count + 6)
+        return true;
+    const int wanted = count == 0 ? 24 : count + 48;
+    std::unique_ptr<R[]> grown(new (std::nothrow) R[static_cast<std::size_t>(wanted)]);
+    if (!grown) {
+        corners.reset();
+        capacity = 0;
+        count = 0;
+        valid = false;
+        return false;
+    }
+    if (count > 0)
+        std::memcpy(grown.get(), corners.get(), static_cast<std::size_t>(count) * sizeof(R));
+    corners = std::move(grown);
+    capacity = wanted;
+    return true;
+}
+
+template <class R>
+void NetsT<R>::GeneralFaceTriangleProcessor::process3(mk::Triangle const* triangle, void* data)
+{
+    if (!valid || !triangle || triangle->dimension != 2)
+        return;
+    if (!makeRoom())
+        return;
+    const int face = faceOf(data);
+    R* out = corners.get() + count;
+    for (int j = 0; j < 3; ++j) {
+        R point[4];
+        const R* corner = triangle->corners + 2 * j;
+        if (!surface.getPointOnSurface(face, corner[0], corner[1], point, precision) ||
+            Traits::isZero(point[3], precision)) {
+            valid = false;
+            return;
+        }
+        out[2 * j] = point[0] / point[3];
+        out[2 * j + 1] = point[1] / point[3];
+    }
+    count += 6;
+}
+
+} // namespace mk

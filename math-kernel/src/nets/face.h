@@ -1,0 +1,268 @@
+// A face of a net: a polygon in its own (u, v) plane, its ring of edges, its triangulation, and
+// the mapping that places the plane in space. Vertices begin with the polygon's corners (so there
+// are as many corners as edges) and may go on with auxiliary vertices that only the triangulation
+// uses. A vertex's position is derived from its uv by the mapping and is current only after
+// Face::map (placement.h).
+#pragma once
+
+#include <cmath>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kx3mk/mk-graphic-device.h"
+#include "nets/nets.h"
+
+namespace mk {
+
+class NetTextReader;
+
+// Rotation rows: the face's u axis, its v axis and its unit normal in space. A mirrored face keeps
+// a proper rotation and carries the reflection as a negative scale.
+template <class R>
+struct NetsT<R>::Mapping {
+    R translation[3] = {R(0), R(0), R(0)};
+    R rotation[3][3] = {{R(1), R(0), R(0)}, {R(0), R(1), R(0)}, {R(0), R(0), R(1)}};
+    R scale = R(1);
+
+    void setIdentity() { *this = Mapping(); }
+    // out (x, y, z, 1) := translation + scale·(u·row 0 + v·row 1).
+    void map(R const* uv, R* out) const;
+};
+
+template <class R>
+struct NetsT<R>::Vertex {
+    R uv[2] = {R(0), R(0)};
+    R position[4] = {R(0), R(0), R(0), R(1)};
+    // The value of a plane's equation at the position and its sign under the tolerance rule.
+    R splitValue = R(0);
+    int splitSide = 0;
+    // Serves the triangulation only: not a corner, never picked or drawn as a point.
+    bool auxiliary = false;
+};
+
+template <class R>
+struct NetsT<R>::Triangle {
+    int vertices[3];
+};
+
+template <class R>
+class NetsT<R>::Edge {
+public:
+    Face* face = nullptr;
+    // The start's index in the face's vertices; the end is next's start.
+    int vertex = -1;
+    Edge* next = nullptr;
+    Edge* previous = nullptr;
+    // The glued edge of another face, running the other way; null on the border of the net.
+    Edge* twin = nullptr;
+    // PI when the two faces lie flat; foldedAngle is the angle of the closed solid.
+    R angle = R(0);
+    R foldedAngle = R(0);
+    int index = -1;
+    bool splitMark = false;
+
+    const Vertex& start() const { return face->vertices[static_cast<std::size_t>(vertex)]; }
+    const Vertex& end() const { return next->start(); }
+
+    // Both hinge angles of the edge and of its twin from the two faces' placements.
+    void updateAngle();
+    // Places the twin's face about this edge at the edge's angle (folding.h).
+    void operate(int precision);
+};
+
+template <class R>
+class NetsT<R>::Face {
+public:
+    using EdgeMap = std::unordered_map<const Edge*, Edge*>;
+
+    std::vector<Vertex> vertices;
+    std::vector<std::unique_ptr<Edge>> edges;
+    std::vector<Triangle> triangles;
+    // The shape as the net text writes it, set by the shape builders; empty for a face given by
+    // its corners only.
+    std::wstring shapeText;
+    // {p, q} for a regular or star polygon, p = 0 otherwise.
+    MKRegularPolygonSymbol symbol{0, 0};
+    Mapping mapping;
+    int tag = 0;
+    int index = -1;
+    // Scratch mark of the traversals; they run on nets they only read.
+    mutable bool visited = false;
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    // Exactly these sizes. New edges are blank (no face, no neighbours, index -1); the caller
+    // fills every field.
+    void resize(int vertexCount, int edgeCount, int triangleCount);
+    // Everything but the index.
+    void clear();
+    bool isEmpty() const { return triangles.empty(); }
+    bool isClosed() const;
+    bool getSymbol(MKRegularPolygonSymbol& out) const;
+    // Null when i is not an edge index.
+    Edge* edge(int i) const;
+
+    // The deep copy of a face in two passes: twins lie in faces that may not be copied yet, so
+    // they are set once every face's edges are in the map.
+    void setToPass1(const Face& source, EdgeMap& map);
+    void setToPass2(const Face& source, const EdgeMap& map);
+
+    // Shapes (face-shapes.h): each refuses its input, leaving the face as it was, or fills the
+    // corners, the edge ring and the triangles; none touches the mapping, tag or index.
+    bool setToRegularPolygon(int p, int q, R const& side, int precision);
+    bool setToTriangle(R const& a, R const& b, R const& c, int precision);
+    bool setToRectangle(R const& width, R const& height, int precision);
+    bool setToConvexPolygon(int n, R const* uv, int precision);
+    bool setToGeneralPolygon(int n, R const* uv, int precision);
+
+    // Placement (placement.h). translate, rotate and scale change the mapping only.
+    void map();
+    bool getVertex(int i, R* out, int stride) const;
+    bool translate(R const* d, int stride, int precision);
+    bool rotate(R const* m, int stride, int precision);
+    bool scale(R const& f, int precision);
+
+    // Drawing (net-drawing.h): shared sends glued edges and shared corners once per net.
+    void discretizeGraphic(MKGraphicDevice const* device, bool shared, bool) const;
+
+    // Text (net-text.h).
+    void serialize(std::wostream& out) const;
+    bool parse(NetTextReader& in, int precision);
+
+private:
+    // Edge i starts at vertex i; the ring and the indices, as every builder leaves them.
+    void linkEdges();
+};
+
+template <class R>
+void NetsT<R>::Edge::updateAngle()
+{
+    if (!twin)
+        return;
+    const R* nF = face->mapping.rotation[2];
+    const R* nT = twin->face->mapping.rotation[2];
+    const R* a = start().position;
+    const R* b = end().position;
+    const R d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    // Unit normals of faces lying flat can have a product a rounding beyond ±1, where acos fails.
+    const R cosine = nF[0] * nT[0] + nF[1] * nT[1] + nF[2] * nT[2];
+    R a0 = std::acos(std::fmax(R(-1), std::fmin(R(1), cosine)));
+    const R det = nF[0] * (nT[1] * d[2] - nT[2] * d[1]) - nF[1] * (nT[0] * d[2] - nT[2] * d[0]) +
+        nF[2] * (nT[0] * d[1] - nT[1] * d[0]);
+    if (det < R(0))
+        a0 = -a0;
+    const R hinge = Traits::PI - a0;
+    angle = foldedAngle = twin->angle = twin->foldedAngle = hinge;
+}
+
+template <class R>
+void NetsT<R>::Face::resize(int vertexCount, int edgeCount, int triangleCount)
+{
+    vertices.resize(static_cast<std::size_t>(vertexCount));
+    const auto oldEdges = edges.size();
+    edges.resize(static_cast<std::size_t>(edgeCount));
+    for (auto i = oldEdges; i < edges.size(); ++i)
+        edges[i] = std::make_unique<Edge>();
+    triangles.resize(static_cast<std::size_t>(triangleCount));
+}
+
+template <class R>
+void NetsT<R>::Face::clear()
+{
+    vertices.clear();
+    edges.clear();
+    triangles.clear();
+    mapping.setIdentity();
+    shapeText.clear();
+    tag = 0;
+    symbol = {0, 0};
+}
+
+template <class R>
+bool NetsT<R>::Face::isClosed() const
+{
+    for (const auto& e : edges)
+        if (!e->twin)
+            return false;
+    return true;
+}
+
+template <class R>
+bool NetsT<R>::Face::getSymbol(MKRegularPolygonSymbol& out) const
+{
+    out = symbol;
+    return symbol.p > 0;
+}
+
+template <class R>
+typename NetsT<R>::Edge* NetsT<R>::Face::edge(int i) const
+{
+    return i >= 0 && static_cast<std::size_t>(i) < edges.size() ? edges[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+template <class R>
+void NetsT<R>::Face::linkEdges()
+{
+    const int n = static_cast<int>(edges.size());
+    for (int i = 0; i < n; ++i) {
+        Edge& e = *edges[static_cast<std::size_t>(i)];
+        e.face = this;
+        e.vertex = i;
+        e.next = edges[static_cast<std::size_t>((i + 1) % n)].get();
+        e.previous = edges[static_cast<std::size_t>((i + n - 1) % n)].get();
+        e.twin = nullptr;
+    }
+    for (int i = 0; i < n; ++i)
+        edges[static_cast<std::size_t>(i)]->index = i;
+}
+
+template <class R>
+void NetsT<R>::Face::setToPass1(const Face& source, EdgeMap& map)
+{
+    resize(static_cast<int>(source.vertices.size()), static_cast<int>(source.edges.size()),
+           static_cast<int>(source.triangles.size()));
+    vertices = source.vertices;
+    triangles = source.triangles;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        map[source.edges[i].get()] = edges[i].get();
+    auto image = [&map](const Edge* e) -> Edge* {
+        const auto found = map.find(e);
+        return found == map.end() ? nullptr : found->second;
+    };
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Edge& from = *source.edges[i];
+        Edge& to = *edges[i];
+        to.face = this;
+        to.vertex = from.vertex;
+        to.next = image(from.next);
+        to.previous = image(from.previous);
+        to.twin = nullptr;
+        to.angle = from.angle;
+        to.foldedAngle = from.foldedAngle;
+        to.index = from.index;
+        to.splitMark = false;
+    }
+    shapeText = source.shapeText;
+    mapping = source.mapping;
+    tag = source.tag;
+    symbol = source.symbol;
+}
+
+template <class R>
+void NetsT<R>::Face::setToPass2(const Face& source, const EdgeMap& map)
+{
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Edge* twin = source.edges[i]->twin;
+        if (!twin)
+            continue;
+        const auto found = map.find(twin);
+        edges[i]->twin = found == map.end() ? nullptr : found->second;
+    }
+}
+
+} // namespace mk

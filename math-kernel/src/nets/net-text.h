@@ -1,0 +1,334 @@
+// The text of faces, nets and folding contexts. Nets come from documents: a shape's size is
+// bounded by its builder, the whole net by a budget of vertices, and the readers are loops, so
+// no text can make them allocate or recurse without bound. A failed read keeps what was read
+// before the failure, as the net's owner may show it.
+#pragma once
+
+#include <cmath>
+#include <cwctype>
+#include <memory>
+#include <ostream>
+
+#include "algebra/basic-linear-algebra.h"
+#include "nets/face-shapes.h"
+#include "nets/folding-context.h"
+#include "nets/net.h"
+#include "nets/placement.h"
+#include "text/kernel-text.h"
+#include "text/text-integer.h"
+#include "text/text-reader.h"
+
+namespace mk {
+
+// The kernel text reader with what the net forms add: blanks skipped before punctuation where
+// the forms allow it, and a look at the next character without taking it.
+class NetTextReader {
+public:
+    // A net read from text holds at most this many vertices and faces together.
+    static constexpr long long kLargestNet = 1 << 20;
+
+    NetTextReader(TextReader& reader, wchar_t const* text)
+        : reader(reader), text(text)
+    {
+    }
+
+    // The character the reader stands on; 0 at the end of the text.
+    wchar_t peek() { return text[reader.consumed()]; }
+    // Takes the next character, whatever it is; 0 at the end.
+    wchar_t next()
+    {
+        const wchar_t c = peek();
+        if (c != L'\0')
+            reader.take(c);
+        return c;
+    }
+    void skipBlanks()
+    {
+        while (std::iswspace(static_cast<std::wint_t>(peek())))
+            next();
+    }
+    // Blanks skipped, then c.
+    bool expect(wchar_t c)
+    {
+        skipBlanks();
+        return next() == c;
+    }
+    bool number(double& x) { return reader.number(x); }
+    bool integer(int& x) { return readInteger(reader, text, x); }
+    // "(" n numbers ")" with no blank before the punctuation; store(i, x).
+    template <class Store>
+    bool tuple(int n, Store&& store)
+    {
+        return reader.tuple(n, store);
+    }
+    // "(" four integers and a number ")", no blank before the punctuation: the link of a net
+    // (face, edge, face, edge, degrees) or of a context (parent face, parent edge, child face,
+    // child edge, opening).
+    bool link(int* indices, double& value)
+    {
+        return reader.sequence(5, [&](int i) { return i < 4 ? integer(indices[i]) : number(value); });
+    }
+
+    long long budget = kLargestNet;
+
+private:
+    TextReader& reader;
+    wchar_t const* text;
+};
+
+namespace nets_detail {
+
+template <class R>
+void writeRotation(std::wostream& out, const R (&rotation)[3][3])
+{
+    // The rows given as a column-major matrix: the quaternion of the transposed matrix, which
+    // the reader turns back the same way.
+    R q[4] = {R(1), R(0), R(0), R(0)};
+    BasicLinearAlgebraT<R>::rotq(&rotation[0][0], 3, q);
+    KernelText::serialize(out, 4, q, 1);
+}
+
+template <class R>
+bool readRotation(NetTextReader& in, R (&rotation)[3][3], int precision)
+{
+    R q[4];
+    if (!in.tuple(4, [&](int i, double x) { q[i] = x; }) || !BasicLinearAlgebraT<R>::normalize(4, q, 1, precision))
+        return false;
+    BasicLinearAlgebraT<R>::qmatrix(q, &rotation[0][0], 3);
+    return true;
+}
+
+template <class R>
+bool readTranslation(NetTextReader& in, R (&translation)[3])
+{
+    return in.tuple(3, [&](int i, double x) { translation[i] = x; });
+}
+
+} // namespace nets_detail
+
+template <class R>
+void NetsT<R>::Face::serialize(std::wostream& out) const
+{
+    out << L'(';
+    if (shapeText.empty())
+        out << L'G';
+    else
+        out << shapeText;
+    out << L",X";
+    KernelText::serialize(out, 3, mapping.translation, 1);
+    out << L",Q";
+    nets_detail::writeRotation(out, mapping.rotation);
+    out << L",D";
+    KernelText::serialize(out, mapping.scale);
+    if (tag != 0)
+        out << L",I" << tag;
+    out << L')';
+}
+
+template <class R>
+bool NetsT<R>::Face::parse(NetTextReader& in, int precision)
+{
+    clear();
+    if (!in.expect(L'('))
+        return false;
+    for (;;) {
+        in.skipBlanks();
+        bool read = false;
+        switch (in.next()) {
+        case L'R': {
+            int n = 0;
+            double side = 0;
+            read = in.expect(L'(') && in.integer(n) && in.expect(L',') && in.number(side) && in.expect(L')') &&
+                setToRegularPolygon(n, 1, side, precision);
+            break;
+        }
+        case L'S': {
+            int p = 0, q = 0;
+            double side = 0;
+            read = in.expect(L'(') && in.integer(p) && in.expect(L',') && in.integer(q) && in.expect(L',') &&
+                in.number(side) && in.expect(L')') && setToRegularPolygon(p, q, side, precision);
+            break;
+        }
+        case L'T': {
+            double a = 0, b = 0, c = 0;
+            read = in.expect(L'(') && in.number(a) && in.expect(L',') && in.number(b) && in.expect(L',') &&
+                in.number(c) && in.expect(L')') && setToTriangle(a, b, c, precision);
+            break;
+        }
+        case L'B': {
+            double w = 0, h = 0;
+            read = in.expect(L'(') && in.number(w) && in.expect(L',') && in.number(h) && in.expect(L')') &&
+                setToRectangle(w, h, precision);
+            break;
+        }
+        case L'X':
+            read = nets_detail::readTranslation(in, mapping.translation);
+            break;
+        case L'Q':
+            read = nets_detail::readRotation(in, mapping.rotation, precision);
+            break;
+        case L'D':
+            read = in.number(mapping.scale);
+            break;
+        case L'I':
+            read = in.integer(tag);
+            break;
+        case L'G':
+            read = true;
+            break;
+        default:
+            break;
+        }
+        if (!read)
+            return false;
+        in.skipBlanks();
+        const wchar_t separator = in.next();
+        if (separator == L')')
+            return true;
+        if (separator != L',')
+            return false;
+    }
+}
+
+template <class R>
+void NetsT<R>::Net::serialize(std::wostream& out) const
+{
+    out << L"(\n  ";
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (i > 0)
+            out << L",\n    ";
+        out << L'F';
+        faces[i]->serialize(out);
+    }
+    // Each glued pair once, from the edge met first in face and edge order.
+    for (const auto& f : faces)
+        for (const auto& e : f->edges) {
+            const Edge* t = e->twin;
+            if (!t || t->face->index < f->index || (t->face == f.get() && t->index < e->index))
+                continue;
+            out << L",\n  L(" << f->index << L',' << e->index << L',' << t->face->index << L',' << t->index << L',';
+            KernelText::serialize(out, e->angle * Traits::RAD_TO_DEG);
+            out << L')';
+        }
+    out << L"\n)";
+}
+
+template <class R>
+bool NetsT<R>::Net::parse(NetTextReader& in, int precision)
+{
+    clear();
+    auto read = [&] {
+        if (!in.expect(L'('))
+            return false;
+        // The empty net is written with no element at all.
+        in.skipBlanks();
+        if (in.peek() == L')') {
+            in.next();
+            return true;
+        }
+        for (;;) {
+            in.skipBlanks();
+            const wchar_t element = in.next();
+            if (element == L'F') {
+                auto added = std::make_unique<Face>();
+                if (!added->parse(in, precision))
+                    return false;
+                in.budget -= static_cast<long long>(added->vertices.size()) + 1;
+                if (in.budget < 0)
+                    return false;
+                added->index = faceCount();
+                added->map();
+                faces.push_back(std::move(added));
+            } else if (element == L'L') {
+                int at[4] = {-1, -1, -1, -1};
+                double degrees = 0;
+                if (!in.link(at, degrees))
+                    return false;
+                Face* a = face(at[0]);
+                Face* b = face(at[2]);
+                Edge* e = a ? a->edge(at[1]) : nullptr;
+                Edge* t = b ? b->edge(at[3]) : nullptr;
+                // Edges of one face are never glued together, and an edge only once.
+                if (!e || !t || a == b || e->twin || t->twin)
+                    return false;
+                e->twin = t;
+                t->twin = e;
+                e->angle = e->foldedAngle = t->angle = t->foldedAngle = degrees * Traits::DEG_TO_RAD;
+            } else {
+                return false;
+            }
+            in.skipBlanks();
+            const wchar_t separator = in.next();
+            if (separator == L')')
+                return true;
+            if (separator != L',')
+                return false;
+        }
+    };
+    const bool complete = read();
+    if (!faces.empty())
+        referenceFace = 0;
+    return complete;
+}
+
+template <class R>
+void NetsT<R>::FoldingContext::serialize(std::wostream& out) const
+{
+    // The scale is the root face's own when the context is operated, so it is never written.
+    out << L"(\n  X";
+    KernelText::serialize(out, 3, mapping.translation, 1);
+    out << L",Q";
+    nets_detail::writeRotation(out, mapping.rotation);
+    for (const LinkInfo& link : links) {
+        out << L",\n  L(" << link.parentFace << L',' << link.parentEdge << L',' << link.childFace << L','
+            << link.childEdge << L',';
+        KernelText::serialize(out, link.opening);
+        out << L')';
+    }
+    out << L"\n)";
+}
+
+// Link indices are taken as they stand; operating the context validates them against its net.
+template <class R>
+bool NetsT<R>::FoldingContext::parse(NetTextReader& in, int precision)
+{
+    links.clear();
+    mapping.setIdentity();
+    if (!in.expect(L'('))
+        return false;
+    for (;;) {
+        in.skipBlanks();
+        bool read = false;
+        switch (in.next()) {
+        case L'X':
+            read = nets_detail::readTranslation(in, mapping.translation);
+            break;
+        case L'Q':
+            read = nets_detail::readRotation(in, mapping.rotation, precision);
+            break;
+        case L'S':
+            read = in.number(mapping.scale);
+            break;
+        case L'L': {
+            int at[4] = {-1, -1, -1, -1};
+            double opening = 0;
+            read = in.link(at, opening);
+            if (read)
+                links.push_back({at[0], at[2], at[1], at[3], opening});
+            break;
+        }
+        default:
+            break;
+        }
+        if (!read)
+            return false;
+        in.skipBlanks();
+        const wchar_t separator = in.next();
+        if (separator == L')')
+            return true;
+        if (separator != L',')
+            return false;
+    }
+}
+
+} // namespace mk

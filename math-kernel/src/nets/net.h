@@ -1,0 +1,189 @@
+// The net: its faces, owned, in index order; the reference face on which it stands and from which
+// it folds; and a stored algebraic volume that builders fill (-1 when not computed). Edges refer
+// to edges of other faces, so a copy is deep and re-points every twin into itself.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "algebra/basic-linear-algebra.h"
+#include "core/object.h"
+#include "kx3mk/mk-graphic-device.h"
+#include "linear/point.h"
+#include "nets/face.h"
+
+namespace mk {
+
+template <class R>
+class NetsT<R>::Net : public Object {
+public:
+    std::vector<std::unique_ptr<Face>> faces;
+    int referenceFace = -1;
+    R volume = R(-1);
+
+    Net() = default;
+    Net(const Net& source) { setTo(source); }
+    Net& operator=(const Net& source)
+    {
+        setTo(source);
+        return *this;
+    }
+    ~Net() override = default;
+
+    // No faces, no reference face, no volume.
+    void clear();
+    // A deep copy; nothing at all when source is this net.
+    void setTo(const Net& source);
+    bool isClosed() const;
+    int faceCount() const { return static_cast<int>(faces.size()); }
+    // Null when index is not a face's.
+    Face* face(int index) const;
+    // As face, with -1 naming the reference face.
+    Face* faceOrReference(int index) const { return face(index == -1 ? referenceFace : index); }
+    bool getFaceSymbol(int index, MKRegularPolygonSymbol& out) const;
+    // -1 clears it; any other index that is not a face's is refused, and a refusal never leaves an
+    // invalid reference face behind.
+    bool setReferenceFaceIndex(int index);
+    // The first face whose vertices all lie in the plane (4 coefficients) becomes the reference
+    // face; its index, or -1 with no reference face. The vertices' split fields keep the values.
+    int setReferenceFace(R const* plane, int precision);
+    // A new empty face appended with its index.
+    Face& appendFace();
+
+    // Moves the net by the similarity M (placement.h).
+    bool apply(R const* matrix, int ld, int precision);
+
+    // Folding (folding.h). The traversals only read the net; their marks are scratch state.
+    void processEdges(const Face* root, NetEdgeProcessor& processor) const;
+    void createFoldingContext(const Face* root, FoldingContext& context, int precision) const;
+    void updateEdgeConnections(bool glue, int precision);
+
+    void discretizeGraphic(MKGraphicDevice const* device) const;
+
+    void serialize(std::wostream& out) const;
+    bool parse(NetTextReader& in, int precision);
+
+    // The named solid's net folded closed (polyhedra/reference-polyhedra.h): its net kind, 0 when
+    // it has none, the net then empty.
+    int setToReferencePolyhedron(MKReferencePolyhedronSymbol const* symbol, R const& edgeLength, int eps);
+};
+
+template <class R>
+void NetsT<R>::Net::clear()
+{
+    faces.clear();
+    referenceFace = -1;
+    volume = R(-1);
+}
+
+template <class R>
+void NetsT<R>::Net::setTo(const Net& source)
+{
+    if (&source == this)
+        return;
+    clear();
+    faces.reserve(source.faces.size());
+    typename Face::EdgeMap map;
+    for (const auto& from : source.faces) {
+        auto copy = std::make_unique<Face>();
+        copy->setToPass1(*from, map);
+        copy->index = static_cast<int>(faces.size());
+        faces.push_back(std::move(copy));
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        faces[i]->setToPass2(*source.faces[i], map);
+    referenceFace = source.referenceFace;
+    volume = source.volume;
+}
+
+template <class R>
+bool NetsT<R>::Net::isClosed() const
+{
+    for (const auto& f : faces)
+        if (!f->isClosed())
+            return false;
+    return true;
+}
+
+template <class R>
+typename NetsT<R>::Face* NetsT<R>::Net::face(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < faces.size() ? faces[static_cast<std::size_t>(index)].get()
+                                                                         : nullptr;
+}
+
+template <class R>
+bool NetsT<R>::Net::getFaceSymbol(int index, MKRegularPolygonSymbol& out) const
+{
+    const Face* f = face(index);
+    return f && f->getSymbol(out);
+}
+
+template <class R>
+bool NetsT<R>::Net::setReferenceFaceIndex(int index)
+{
+    if (index == -1 || face(index)) {
+        referenceFace = index;
+        return true;
+    }
+    if (!face(referenceFace))
+        referenceFace = -1;
+    return false;
+}
+
+template <class R>
+int NetsT<R>::Net::setReferenceFace(R const* plane, int precision)
+{
+    const int onPlane = precision * 3 / 4;
+    for (const auto& f : faces) {
+        bool inPlane = true;
+        for (Vertex& v : f->vertices) {
+            v.splitValue = plane[0] * v.position[0] + plane[1] * v.position[1] + plane[2] * v.position[2] +
+                plane[3] * v.position[3];
+            v.splitSide = Traits::sign(v.splitValue, onPlane);
+            inPlane = inPlane && v.splitSide == 0;
+        }
+        if (inPlane)
+            return referenceFace = f->index;
+    }
+    return referenceFace = -1;
+}
+
+template <class R>
+typename NetsT<R>::Face& NetsT<R>::Net::appendFace()
+{
+    auto added = std::make_unique<Face>();
+    added->index = faceCount();
+    faces.push_back(std::move(added));
+    return *faces.back();
+}
+
+template <class R>
+int NetsT<R>::setReferenceFaceFromPoints(Net* net, int n, Point3 const* const* points, int precision)
+{
+    if (!net || !points)
+        return -1;
+    net->referenceFace = -1;
+    if (n < 3)
+        return -1;
+    // The three points as the columns of a 4 × 3 matrix; the plane through them is the unit vector
+    // orthogonal to all three, the last column of its QR factor Q.
+    R columns[12];
+    for (int j = 0; j < 3; ++j) {
+        const Point3& point = *points[j];
+        R* column = columns + 4 * j;
+        column[0] = point.x;
+        column[1] = point.y;
+        column[2] = point.z;
+        column[3] = point.w;
+    }
+    R plane[4];
+    R work[15];
+    if (BasicLinearAlgebraT<R>::cbasis(4, columns, 4, plane, 1, work, precision) < 3)
+        return -1;
+    return net->setReferenceFace(plane, precision);
+}
+
+} // namespace mk
