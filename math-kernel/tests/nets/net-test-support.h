@@ -70,7 +70,7 @@ struct TransfoHandle {
     explicit TransfoHandle(const double* matrix)
         : handle(MKCreateTransfo3())
     {
-        EXPECT_EQ(MKSetTransfoDoubleMatrix3(matrix, handle.get()), 1);
+        EXPECT_EQ(MKSetTransfoDoubleMatrix3(matrix, handle.get()), 0);
     }
     std::unique_ptr<sMKTransfo3, Destroy> handle;
     sMKTransfo3* get() const { return handle.get(); }
