@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <new>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "curves/surface.h"
@@ -59,21 +60,26 @@ private:
 
 namespace nets_detail {
 
-// The shape text of a builder: its letter and its numbers, "," between them.
+// A number as the kernel writes it.
 template <class R>
-std::wstring shapeText(wchar_t letter, std::initializer_list<R> numbers)
+std::wstring numberText(R const& x)
 {
     std::wostringstream out;
-    out << letter << L'(';
-    bool first = true;
-    for (R x : numbers) {
-        if (!first)
-            out << L',';
-        first = false;
-        KernelText::serialize(out, x);
-    }
-    out << L')';
+    KernelText::serialize(out, x);
     return out.str();
+}
+
+// The shape text of a builder: its letter and its parameters in brackets, "," between them.
+inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring> parameters)
+{
+    std::wstring text(1, letter);
+    text += L'(';
+    for (const std::wstring& parameter : parameters) {
+        if (text.size() > 2)
+            text += L',';
+        text += parameter;
+    }
+    return text + L')';
 }
 
 } // namespace nets_detail
@@ -94,13 +100,7 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
     const R r = (side / std::sin(R(q) * h)) / R(2);
     if (q == 1) {
         resize(p + 1, p, p);
-        {
-            std::wostringstream text;
-            text << L"R(" << p << L',';
-            KernelText::serialize(text, side);
-            text << L')';
-            shapeText = text.str();
-        }
+        shapeText = nets_detail::shapeText(L'R', {std::to_wstring(p), nets_detail::numberText(side)});
         Vertex& centre = vertices[static_cast<std::size_t>(p)];
         centre.uv[0] = centre.uv[1] = R(0);
         centre.auxiliary = true;
@@ -116,13 +116,8 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
     } else {
         const R inner = r * std::cos(R(q) * h) / std::cos(R(q - 1) * h);
         resize(2 * p, p, p);
-        {
-            std::wostringstream text;
-            text << L"S(" << p << L',' << q << L',';
-            KernelText::serialize(text, side);
-            text << L')';
-            shapeText = text.str();
-        }
+        shapeText = nets_detail::shapeText(
+            L'S', {std::to_wstring(p), std::to_wstring(q), nets_detail::numberText(side)});
         // Corners in drawing order, every second vertex of the p-gon; vertex p + i is where the
         // chord leaving corner i is crossed first. Triangle i is the spike at corner i, which for
         // the pentagram leaves the inner pentagon uncovered (it lies inside the solids).
@@ -165,7 +160,8 @@ bool NetsT<R>::Face::setToTriangle(R const& a, R const& b, R const& c, int preci
         vertices[i].auxiliary = false;
     }
     triangles[0] = {{0, 1, 2}};
-    shapeText = nets_detail::shapeText<R>(L'T', {a, b, c});
+    shapeText = nets_detail::shapeText(
+        L'T', {nets_detail::numberText(a), nets_detail::numberText(b), nets_detail::numberText(c)});
     linkEdges();
     return true;
 }
@@ -185,7 +181,7 @@ bool NetsT<R>::Face::setToRectangle(R const& width, R const& height, int precisi
     }
     triangles[0] = {{0, 1, 2}};
     triangles[1] = {{0, 2, 3}};
-    shapeText = nets_detail::shapeText<R>(L'B', {width, height});
+    shapeText = nets_detail::shapeText(L'B', {nets_detail::numberText(width), nets_detail::numberText(height)});
     linkEdges();
     return true;
 }

@@ -1,6 +1,6 @@
 // The text of faces, nets and folding contexts. Nets come from documents: a shape's size is
-// bounded by its builder, the whole net by a budget of vertices, and the readers are loops, so
-// no text can make them allocate or recurse without bound. A failed read keeps what was read
+// bounded by its builder, the whole net by a budget of vertices and faces, and the readers are
+// loops, so no text can make them allocate or recurse without bound. A failed read keeps what was read
 // before the failure, as the net's owner may show it.
 #pragma once
 
@@ -33,7 +33,11 @@ public:
     }
 
     // The character the reader stands on; 0 at the end of the text.
-    wchar_t peek() { return text[reader.consumed()]; }
+    wchar_t peek()
+    {
+        const std::ptrdiff_t at = reader.consumed();
+        return at < 0 ? L'\0' : text[at];
+    }
     // Takes the next character, whatever it is; 0 at the end.
     wchar_t next()
     {
@@ -55,6 +59,28 @@ public:
     }
     bool number(double& x) { return reader.number(x); }
     bool integer(int& x) { return readInteger(reader, text, x); }
+    // "(" element "," element … ")" with blanks skipped around the punctuation, where
+    // element(letter) reads the element the letter opens. With empty allowed, "()" holds none.
+    template <class Element>
+    bool elements(bool emptyAllowed, Element&& element)
+    {
+        if (!expect(L'('))
+            return false;
+        skipBlanks();
+        if (emptyAllowed && peek() == L')') {
+            next();
+            return true;
+        }
+        for (;;) {
+            skipBlanks();
+            if (!element(next()))
+                return false;
+            skipBlanks();
+            const wchar_t separator = next();
+            if (separator != L',')
+                return separator == L')';
+        }
+    }
     // "(" n numbers ")" with no blank before the punctuation; store(i, x).
     template <class Store>
     bool tuple(int n, Store&& store)
@@ -69,6 +95,7 @@ public:
         return reader.sequence(5, [&](int i) { return i < 4 ? integer(indices[i]) : number(value); });
     }
 
+    // What the net being read may still hold: a face costs its vertices and itself.
     long long budget = kLargestNet;
 
 private:
@@ -129,65 +156,44 @@ template <class R>
 bool NetsT<R>::Face::parse(NetTextReader& in, int precision)
 {
     clear();
-    if (!in.expect(L'('))
-        return false;
-    for (;;) {
-        in.skipBlanks();
-        bool read = false;
-        switch (in.next()) {
+    return in.elements(false, [&](wchar_t letter) {
+        switch (letter) {
         case L'R': {
             int n = 0;
             double side = 0;
-            read = in.expect(L'(') && in.integer(n) && in.expect(L',') && in.number(side) && in.expect(L')') &&
+            return in.expect(L'(') && in.integer(n) && in.expect(L',') && in.number(side) && in.expect(L')') &&
                 setToRegularPolygon(n, 1, side, precision);
-            break;
         }
         case L'S': {
             int p = 0, q = 0;
             double side = 0;
-            read = in.expect(L'(') && in.integer(p) && in.expect(L',') && in.integer(q) && in.expect(L',') &&
+            return in.expect(L'(') && in.integer(p) && in.expect(L',') && in.integer(q) && in.expect(L',') &&
                 in.number(side) && in.expect(L')') && setToRegularPolygon(p, q, side, precision);
-            break;
         }
         case L'T': {
             double a = 0, b = 0, c = 0;
-            read = in.expect(L'(') && in.number(a) && in.expect(L',') && in.number(b) && in.expect(L',') &&
+            return in.expect(L'(') && in.number(a) && in.expect(L',') && in.number(b) && in.expect(L',') &&
                 in.number(c) && in.expect(L')') && setToTriangle(a, b, c, precision);
-            break;
         }
         case L'B': {
             double w = 0, h = 0;
-            read = in.expect(L'(') && in.number(w) && in.expect(L',') && in.number(h) && in.expect(L')') &&
+            return in.expect(L'(') && in.number(w) && in.expect(L',') && in.number(h) && in.expect(L')') &&
                 setToRectangle(w, h, precision);
-            break;
         }
         case L'X':
-            read = nets_detail::readTranslation(in, mapping.translation);
-            break;
+            return nets_detail::readTranslation(in, mapping.translation);
         case L'Q':
-            read = nets_detail::readRotation(in, mapping.rotation, precision);
-            break;
+            return nets_detail::readRotation(in, mapping.rotation, precision);
         case L'D':
-            read = in.number(mapping.scale);
-            break;
+            return in.number(mapping.scale);
         case L'I':
-            read = in.integer(tag);
-            break;
+            return in.integer(tag);
         case L'G':
-            read = true;
-            break;
-        default:
-            break;
-        }
-        if (!read)
-            return false;
-        in.skipBlanks();
-        const wchar_t separator = in.next();
-        if (separator == L')')
             return true;
-        if (separator != L',')
+        default:
             return false;
-    }
+        }
+    });
 }
 
 template <class R>
@@ -213,59 +219,40 @@ void NetsT<R>::Net::serialize(std::wostream& out) const
     out << L"\n)";
 }
 
+// The empty net is written with no element at all. A link names faces read before it.
 template <class R>
 bool NetsT<R>::Net::parse(NetTextReader& in, int precision)
 {
     clear();
-    auto read = [&] {
-        if (!in.expect(L'('))
-            return false;
-        // The empty net is written with no element at all.
-        in.skipBlanks();
-        if (in.peek() == L')') {
-            in.next();
+    const bool complete = in.elements(true, [&](wchar_t letter) {
+        if (letter == L'F') {
+            auto added = std::make_unique<Face>();
+            if (!added->parse(in, precision))
+                return false;
+            in.budget -= static_cast<long long>(added->vertices.size()) + 1;
+            if (in.budget < 0)
+                return false;
+            added->index = faceCount();
+            added->map();
+            faces.push_back(std::move(added));
             return true;
         }
-        for (;;) {
-            in.skipBlanks();
-            const wchar_t element = in.next();
-            if (element == L'F') {
-                auto added = std::make_unique<Face>();
-                if (!added->parse(in, precision))
-                    return false;
-                in.budget -= static_cast<long long>(added->vertices.size()) + 1;
-                if (in.budget < 0)
-                    return false;
-                added->index = faceCount();
-                added->map();
-                faces.push_back(std::move(added));
-            } else if (element == L'L') {
-                int at[4] = {-1, -1, -1, -1};
-                double degrees = 0;
-                if (!in.link(at, degrees))
-                    return false;
-                Face* a = face(at[0]);
-                Face* b = face(at[2]);
-                Edge* e = a ? a->edge(at[1]) : nullptr;
-                Edge* t = b ? b->edge(at[3]) : nullptr;
-                // Edges of one face are never glued together, and an edge only once.
-                if (!e || !t || a == b || e->twin || t->twin)
-                    return false;
-                e->twin = t;
-                t->twin = e;
-                e->angle = e->foldedAngle = t->angle = t->foldedAngle = degrees * Traits::DEG_TO_RAD;
-            } else {
-                return false;
-            }
-            in.skipBlanks();
-            const wchar_t separator = in.next();
-            if (separator == L')')
-                return true;
-            if (separator != L',')
-                return false;
-        }
-    };
-    const bool complete = read();
+        int at[4] = {-1, -1, -1, -1};
+        double degrees = 0;
+        if (letter != L'L' || !in.link(at, degrees))
+            return false;
+        Face* a = face(at[0]);
+        Face* b = face(at[2]);
+        Edge* e = a ? a->edge(at[1]) : nullptr;
+        Edge* t = b ? b->edge(at[3]) : nullptr;
+        // Edges of one face are never glued together, and an edge only once.
+        if (!e || !t || a == b || e->twin || t->twin)
+            return false;
+        e->twin = t;
+        t->twin = e;
+        e->angle = e->foldedAngle = t->angle = t->foldedAngle = degrees * Traits::DEG_TO_RAD;
+        return true;
+    });
     if (!faces.empty())
         referenceFace = 0;
     return complete;
@@ -294,41 +281,26 @@ bool NetsT<R>::FoldingContext::parse(NetTextReader& in, int precision)
 {
     links.clear();
     mapping.setIdentity();
-    if (!in.expect(L'('))
-        return false;
-    for (;;) {
-        in.skipBlanks();
-        bool read = false;
-        switch (in.next()) {
+    return in.elements(false, [&](wchar_t letter) {
+        switch (letter) {
         case L'X':
-            read = nets_detail::readTranslation(in, mapping.translation);
-            break;
+            return nets_detail::readTranslation(in, mapping.translation);
         case L'Q':
-            read = nets_detail::readRotation(in, mapping.rotation, precision);
-            break;
+            return nets_detail::readRotation(in, mapping.rotation, precision);
         case L'S':
-            read = in.number(mapping.scale);
-            break;
+            return in.number(mapping.scale);
         case L'L': {
             int at[4] = {-1, -1, -1, -1};
             double opening = 0;
-            read = in.link(at, opening);
-            if (read)
-                links.push_back({at[0], at[2], at[1], at[3], opening});
-            break;
+            if (!in.link(at, opening))
+                return false;
+            links.push_back({at[0], at[2], at[1], at[3], opening});
+            return true;
         }
         default:
-            break;
+            return false;
         }
-        if (!read)
-            return false;
-        in.skipBlanks();
-        const wchar_t separator = in.next();
-        if (separator == L')')
-            return true;
-        if (separator != L',')
-            return false;
-    }
+    });
 }
 
 } // namespace mk

@@ -92,8 +92,8 @@ bool NetsT<R>::Net::apply(R const* matrix, int ld, int precision)
     R s = std::sqrt(length0);
     if (Traits::isZero(s, precision))
         return false;
-    const R det = b[0][0] * (b[1][1] * b[2][2] - b[2][1] * b[1][2]) - b[1][0] * (b[0][1] * b[2][2] - b[2][1] * b[0][2]) +
-        b[2][0] * (b[0][1] * b[1][2] - b[1][1] * b[0][2]);
+    const R det = b[0][0] * (b[1][1] * b[2][2] - b[2][1] * b[1][2]) -
+        b[1][0] * (b[0][1] * b[2][2] - b[2][1] * b[0][2]) + b[2][0] * (b[0][1] * b[1][2] - b[1][1] * b[0][2]);
     if (det < R(0))
         s = -s;
 

@@ -68,8 +68,10 @@ TEST_F(Folding, ChildrenOfOneLevelAreTakenInTurns)
               0);
     ContextHandle context;
     ASSERT_EQ(MKGetNetFoldingContextFromFace3(net.get(), 0, 1, context.get()), 1);
-    EXPECT_EQ(linksOf(*context), (std::vector<Link>{
-                                     {0, 0, 1, 0}, {0, 1, 2, 0}, {1, 1, 3, 0}, {2, 1, 5, 0}, {1, 2, 4, 0}, {2, 2, 6, 0}}));
+    const std::vector<Link> inTurns = {
+        {0, 0, 1, 0}, {0, 1, 2, 0}, {1, 1, 3, 0}, {2, 1, 5, 0}, {1, 2, 4, 0}, {2, 2, 6, 0},
+    };
+    EXPECT_EQ(linksOf(*context), inTurns);
     EXPECT_EQ(brokenRule(*net), "");
 
     // From another root the tree starts there; faces out of reach are left out.
@@ -97,7 +99,7 @@ TEST_F(Folding, CubeOpensFlatAndFoldsBackWithoutClosing)
 
     ASSERT_EQ(MKOperateNetFoldingContext3(context.get(), net.get()), 6);
     for (const auto& link : context->links)
-        EXPECT_DOUBLE_EQ(net->faces[static_cast<std::size_t>(link.parentFace)]->edges[static_cast<std::size_t>(link.parentEdge)]->angle, kPi);
+        EXPECT_DOUBLE_EQ(net->face(link.parentFace)->edge(link.parentEdge)->angle, kPi);
     for (const auto& f : net->faces)
         for (const auto& v : f->vertices)
             EXPECT_NEAR(v.position[2], 0, 1e-12);
@@ -110,7 +112,7 @@ TEST_F(Folding, CubeOpensFlatAndFoldsBackWithoutClosing)
     ASSERT_EQ(MKOperateNetFoldingContext3(context.get(), net.get()), 6);
     EXPECT_TRUE(samePlaces(*net, *folded));
     for (const auto& link : context->links) {
-        const Edge& e = *net->faces[static_cast<std::size_t>(link.parentFace)]->edges[static_cast<std::size_t>(link.parentEdge)];
+        const Edge& e = *net->face(link.parentFace)->edge(link.parentEdge);
         EXPECT_DOUBLE_EQ(e.angle, e.foldedAngle);
         EXPECT_DOUBLE_EQ(e.angle, kPi / 2);
     }
@@ -289,7 +291,8 @@ TEST_F(Folding, GluingByCoincidence)
 
 TEST_F(Folding, PointsCoincideAtHalfThePrecision)
 {
-    const double a[4] = {1, 2, 3, 1}, scaled[4] = {2, 4, 6, 2}, near[4] = {1 + 1e-7, 2, 3, 1}, off[4] = {1 + 1e-4, 2, 3, 1};
+    const double a[4] = {1, 2, 3, 1}, scaled[4] = {2, 4, 6, 2};
+    const double near[4] = {1 + 1e-7, 2, 3, 1}, off[4] = {1 + 1e-4, 2, 3, 1};
     EXPECT_TRUE(Nets::coincide(a, scaled, p));
     EXPECT_TRUE(Nets::coincide(a, near, p));
     EXPECT_FALSE(Nets::coincide(a, off, p));

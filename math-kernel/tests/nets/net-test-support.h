@@ -85,7 +85,10 @@ struct TextSink {
     {
         static_cast<TextSink*>(context)->calls.emplace_back(text, static_cast<std::size_t>(length));
     }
-    std::wstring text() const { return calls.size() == 1 ? calls.front() : L"<" + std::to_wstring(calls.size()) + L" calls>"; }
+    std::wstring text() const
+    {
+        return calls.size() == 1 ? calls.front() : L"<" + std::to_wstring(calls.size()) + L" calls>";
+    }
 };
 
 inline std::wstring textOf(const sMKNet3* net)
