@@ -43,6 +43,8 @@ struct NetsT {
     static int setReferenceFaceFromPoints(Net* net, int n, Point3 const* const* points, int precision);
 };
 
+extern template struct NetsT<double>;
+
 using Nets = NetsT<double>;
 
 } // namespace mk
