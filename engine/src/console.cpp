@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "utf8.h"
+
 #include <cstdio>
 #include <string>
 
@@ -38,32 +40,6 @@ struct DefaultConsole {
         std::fwrite(bytes.data(), 1, bytes.size(), stderr);
         text.clear();
         open = false;
-    }
-
-    static std::string toUtf8(const std::wstring& text)
-    {
-        std::string out;
-        for (wchar_t w : text) {
-            auto c = static_cast<char32_t>(w);
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x110000) {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += "\xEF\xBF\xBD";
-            }
-        }
-        return out;
     }
 };
 

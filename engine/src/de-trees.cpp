@@ -1,21 +1,48 @@
 #include "barrier.h"
-#include "de/de.h"
+#include "trees.h"
 
 #include <cwchar>
-#include <memory>
+
+namespace de {
+
+sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text)
+{
+    std::unique_ptr<wchar_t[]> copy;
+    if (text) {
+        copy.reset(new wchar_t[text->size() + 1]);
+        std::wmemcpy(copy.get(), text->data(), text->size());
+        copy[text->size()] = L'\0';
+    }
+    auto* element = new sDETreeRep{id, copy.get(), nullptr, nullptr};
+    copy.release();
+    return element;
+}
+
+void destroyTree(sDETreeRep* tree)
+{
+    // Trees are as deep as documents make them. Lifting each first child above its parent keeps
+    // every element reachable through next links alone, so no stack is needed.
+    sDETreeRep* element = tree;
+    while (element) {
+        if (sDETreeRep* child = element->child) {
+            element->child = child->next;
+            child->next = element;
+            element = child;
+            continue;
+        }
+        sDETreeRep* next = element->next;
+        delete[] element->text;
+        delete element;
+        element = next;
+    }
+}
+
+} // namespace de
 
 DE_EXPORT sDETreeRep* DECreateTreeRep(int elementId, const wchar_t* text)
 {
     return de::barrier<sDETreeRep*>(nullptr, [&] {
-        std::unique_ptr<wchar_t[]> copy;
-        if (text) {
-            std::size_t length = std::wcslen(text);
-            copy.reset(new wchar_t[length + 1]);
-            std::wmemcpy(copy.get(), text, length + 1);
-        }
-        auto* element = new sDETreeRep{elementId, copy.get(), nullptr, nullptr};
-        copy.release();
-        return element;
+        return de::newTreeElement(elementId, text ? std::optional<std::wstring_view>(text) : std::nullopt);
     });
 }
 
@@ -33,19 +60,5 @@ DE_EXPORT void DEInsertTreeRepChild(sDETreeRep* parent, sDETreeRep* child)
 
 DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree)
 {
-    // Trees are as deep as documents make them. Lifting each first child above its parent keeps
-    // every element reachable through next links alone, so no stack is needed.
-    sDETreeRep* element = tree;
-    while (element) {
-        if (sDETreeRep* child = element->child) {
-            element->child = child->next;
-            child->next = element;
-            element = child;
-            continue;
-        }
-        sDETreeRep* next = element->next;
-        delete[] element->text;
-        delete element;
-        element = next;
-    }
+    de::destroyTree(tree);
 }

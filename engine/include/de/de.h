@@ -9,6 +9,7 @@
 
 #include "de/de-math-kernel.h"
 
+#include <cstddef>
 #include <string>
 
 /* DE_VISIBLE exports a C++ function of the base library; DE_EXPORT an engine function with C
@@ -306,6 +307,23 @@ DE_EXPORT void DEExtendSetToRelationOutputs(sDEObjectSet* set);
 DE_EXPORT sDETreeRep* DECreateTreeRep(int elementId, const wchar_t* text);
 DE_EXPORT void DEInsertTreeRepChild(sDETreeRep* parent, sDETreeRep* child);
 DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
+
+/* Trees as XML text: an element is written under the registered key of its id, with its text and
+   then its children. DESerializeTreeRep writes the tree (not its root's siblings) into the stream
+   in pieces, without a declaration; DESerializeTreeRepToLocalFile writes the line
+   <?xml version="1.0" encoding="UTF-8"?> and a line feed, then the tree, as UTF-8. Both answer 1
+   when written and 0 when not: an id without a key that can name an element, a tree nested deeper
+   than a reader takes, a file that cannot be written.
+   The readers take UTF-8 text (or an encoding its declaration names) and answer the tree, or null
+   after reporting why on the console. A name not yet bound gets a new id. They refuse, and build
+   nothing, for text that is not well-formed, a document type declaration, an entity other than
+   the five predefined ones and character references, more than 64 MB, or elements nested deeper
+   than 256. DEParseTreeRepFromURL reads file URLs only. */
+DE_EXPORT int DESerializeTreeRep(sDETreeRep* tree, sDEOutStream* stream);
+DE_EXPORT int DESerializeTreeRepToLocalFile(sDETreeRep* tree, const wchar_t* path);
+DE_EXPORT sDETreeRep* DEParseTreeRepFromString(const char* text, std::size_t length);
+DE_EXPORT sDETreeRep* DEParseTreeRepFromLocalFile(const wchar_t* path);
+DE_EXPORT sDETreeRep* DEParseTreeRepFromURL(const char* url);
 
 /* Text parsing. Leading blanks are skipped; end, when given, receives where reading stopped (the
    start of the text when nothing was read). DEParseInt and DEParseDouble answer 1 when a number

@@ -1,0 +1,114 @@
+#include "barrier.h"
+#include "console.h"
+#include "engine.h"
+#include "local-files.h"
+#include "trees.h"
+#include "utf8.h"
+#include "xml-text.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+sDETreeRep* failed(const wchar_t* function, const std::wstring& error)
+{
+    de::report(DEError, std::wstring(function) + L": " + error);
+    return nullptr;
+}
+
+sDETreeRep* parsed(const wchar_t* function, std::string_view text)
+{
+    auto* engine = de::runningEngine();
+    if (!engine)
+        return nullptr;
+    std::wstring error;
+    sDETreeRep* tree = de::parseXml(engine->names, text.data(), text.size(), error);
+    return tree ? tree : failed(function, error);
+}
+
+sDETreeRep* parsedFile(const wchar_t* function, const std::string& path)
+{
+    std::string text;
+    std::wstring error;
+    if (!de::readLocalFile(path, de::maxDocumentBytes, text, error))
+        return failed(function, error);
+    return parsed(function, text);
+}
+
+bool written(const wchar_t* function, const sDETreeRep* tree, std::string& text)
+{
+    auto* engine = de::runningEngine();
+    if (!engine)
+        return false;
+    std::wstring error;
+    if (de::writeXml(engine->names, tree, text, error))
+        return true;
+    failed(function, error);
+    return false;
+}
+
+} // namespace
+
+DE_EXPORT int DESerializeTreeRep(sDETreeRep* tree, sDEOutStream* stream)
+{
+    if (!stream || !stream->putString)
+        return -1;
+    return de::barrier(-1, [&] {
+        std::string text;
+        if (!written(L"DESerializeTreeRep", tree, text))
+            return 0;
+        // Valid by construction: the writer encoded it.
+        std::wstring wide = de::fromUtf8(text).value_or(L"");
+        constexpr std::size_t piece = 4096;
+        for (std::size_t at = 0; at < wide.size(); at += piece) {
+            std::size_t length = std::min(piece, wide.size() - at);
+            stream->putString(stream->data, wide.data() + at, static_cast<int>(length));
+        }
+        return 1;
+    });
+}
+
+DE_EXPORT int DESerializeTreeRepToLocalFile(sDETreeRep* tree, const wchar_t* path)
+{
+    if (!path)
+        return 0;
+    return de::barrier(0, [&] {
+        std::string text(declaration);
+        if (!written(L"DESerializeTreeRepToLocalFile", tree, text))
+            return 0;
+        std::wstring error;
+        if (de::writeLocalFile(de::toUtf8(path), text, error))
+            return 1;
+        failed(L"DESerializeTreeRepToLocalFile", error);
+        return 0;
+    });
+}
+
+DE_EXPORT sDETreeRep* DEParseTreeRepFromString(const char* text, std::size_t length)
+{
+    if (!text)
+        return nullptr;
+    return de::barrier<sDETreeRep*>(nullptr, [&] { return parsed(L"DEParseTreeRepFromString", {text, length}); });
+}
+
+DE_EXPORT sDETreeRep* DEParseTreeRepFromLocalFile(const wchar_t* path)
+{
+    if (!path)
+        return nullptr;
+    return de::barrier<sDETreeRep*>(nullptr, [&] { return parsedFile(L"DEParseTreeRepFromLocalFile", de::toUtf8(path)); });
+}
+
+DE_EXPORT sDETreeRep* DEParseTreeRepFromURL(const char* url)
+{
+    if (!url)
+        return nullptr;
+    return de::barrier<sDETreeRep*>(nullptr, [&] {
+        std::string path;
+        if (!de::localPathOfFileUrl(url, path))
+            return failed(L"DEParseTreeRepFromURL", L"only file URLs are read: " + de::fromUtf8(url).value_or(L"?"));
+        return parsedFile(L"DEParseTreeRepFromURL", path);
+    });
+}

@@ -1,0 +1,298 @@
+#include "xml-text.h"
+
+#include "trees.h"
+#include "utf8.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace de {
+
+namespace {
+
+std::wstring widened(std::string_view ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+bool isAsciiLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+bool isAsciiDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// Keys are identifiers; anything else would not make an element name every reader takes.
+bool isElementName(std::wstring_view name)
+{
+    if (name.empty() || !(isAsciiLetter(name[0]) || name[0] == L'_'))
+        return false;
+    for (wchar_t c : name)
+        if (!(isAsciiLetter(c) || isAsciiDigit(c) || c == L'_' || c == L'-' || c == L'.'))
+            return false;
+    return true;
+}
+
+// "_" and the decimal id, the name of an id that has no key; 0 for any other name.
+int unnamedId(std::wstring_view name)
+{
+    if (name.size() < 2 || name[0] != L'_')
+        return 0;
+    int id = 0;
+    for (wchar_t c : name.substr(1)) {
+        if (!isAsciiDigit(c) || id > (INT_MAX - (c - L'0')) / 10)
+            return 0;
+        id = id * 10 + (c - L'0');
+    }
+    return id;
+}
+
+std::optional<std::string> elementName(const NameTable& names, int id, std::wstring& error)
+{
+    if (id <= 0) {
+        error = L"the element id " + std::to_wstring(id) + L" has no name";
+        return std::nullopt;
+    }
+    if (const wchar_t* key = names.name(id)) {
+        if (!isElementName(key)) {
+            error = L"the key \"" + std::wstring(key) + L"\" cannot name an element";
+            return std::nullopt;
+        }
+        return toUtf8(key);
+    }
+    std::wstring name = L"_" + std::to_wstring(id);
+    if (int bound = names.find(name); bound != 0 && bound != id) {
+        error = L"the element id " + std::to_wstring(id) + L" has no name of its own";
+        return std::nullopt;
+    }
+    return toUtf8(name);
+}
+
+int elementId(NameTable& names, const char* utf8Name, std::wstring& error)
+{
+    std::optional<std::wstring> name = fromUtf8(utf8Name);
+    if (!name) {
+        error = L"an element name is not UTF-8";
+        return 0;
+    }
+    if (int id = names.find(*name))
+        return id;
+    if (int id = unnamedId(*name))
+        return id;
+    int id = names.findOrCreate(*name);
+    if (id == 0)
+        error = L"the element name \"" + *name + L"\" cannot be bound";
+    return id;
+}
+
+// Appends the character reference or predefined entity at the start of text, which begins with
+// "&"; answers the bytes read, or 0 when there is none that a document may hold.
+std::size_t appendReference(std::string_view text, std::string& out)
+{
+    std::size_t end = text.find(';');
+    if (end == std::string_view::npos)
+        return 0;
+    std::string_view name = text.substr(1, end - 1);
+    static constexpr std::pair<std::string_view, char> predefined[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (auto [entity, c] : predefined)
+        if (name == entity) {
+            out += c;
+            return end + 1;
+        }
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    bool hex = name[1] == 'x';
+    std::string_view digits = name.substr(hex ? 2 : 1);
+    unsigned long code = 0;
+    auto [stop, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || failure != std::errc() || stop != digits.data() + digits.size() || code == 0 || code > 0x10FFFF
+        || (code >= 0xD800 && code < 0xE000))
+        return 0;
+    appendUtf8(out, static_cast<wchar_t>(code));
+    return end + 1;
+}
+
+// Text as it is written, with its references resolved; the reader expands nothing else.
+bool unescapeInto(std::string_view text, std::string& out, std::wstring& error)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t amp = text.find('&', i);
+        out.append(text.substr(i, amp - i));
+        if (amp == std::string_view::npos)
+            break;
+        std::size_t read = appendReference(text.substr(amp), out);
+        if (read == 0) {
+            std::size_t semicolon = text.find(';', amp);
+            std::size_t length = semicolon == std::string_view::npos ? text.size() - amp : semicolon - amp + 1;
+            std::string_view shown = text.substr(amp, std::min<std::size_t>(length, 40));
+            error = L"the entity reference \"" + fromUtf8(shown).value_or(L"&") + L"\" is not accepted";
+            return false;
+        }
+        i = amp + read;
+    }
+    return true;
+}
+
+// The element's own text, or nothing when it holds none.
+bool elementText(pugi::xml_node node, std::optional<std::wstring>& text, std::wstring& error)
+{
+    std::string bytes;
+    bool any = false;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata) {
+            if (!unescapeInto(child.value(), bytes, error))
+                return false;
+            any = true;
+        } else if (child.type() == pugi::node_cdata) {
+            bytes += child.value();
+            any = true;
+        }
+    }
+    if (!any) {
+        text.reset();
+        return true;
+    }
+    text = fromUtf8(bytes);
+    if (!text)
+        error = L"the text of an element is not UTF-8";
+    return text.has_value();
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& o)
+        : out(o)
+    {
+    }
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std::wstring& error)
+{
+    if (size > maxDocumentBytes) {
+        error = L"the document is larger than " + std::to_wstring(maxDocumentBytes >> 20) + L" MB";
+        return nullptr;
+    }
+    pugi::xml_document document;
+    // No escapes: references are resolved strictly here, so that an unknown entity is an error
+    // rather than text.
+    constexpr unsigned options = pugi::parse_cdata | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+    pugi::xml_parse_result parsed = document.load_buffer(bytes, size, options, pugi::encoding_auto);
+    if (!parsed) {
+        error = L"the document is not well-formed XML: " + widened(parsed.description()) + L" at byte "
+            + std::to_wstring(parsed.offset);
+        return nullptr;
+    }
+    pugi::xml_node root;
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            error = L"a document type declaration is not accepted";
+            return nullptr;
+        }
+        if (node.type() != pugi::node_element || root) {
+            error = L"the document holds more than its root element";
+            return nullptr;
+        }
+        root = node;
+    }
+    if (!root) {
+        error = L"the document holds no element";
+        return nullptr;
+    }
+
+    auto makeElement = [&](pugi::xml_node node) -> sDETreeRep* {
+        int id = elementId(names, node.name(), error);
+        std::optional<std::wstring> text;
+        if (id == 0 || !elementText(node, text, error))
+            return nullptr;
+        return newTreeElement(id, text ? std::optional<std::wstring_view>(*text) : std::nullopt);
+    };
+    OwnedTree tree(makeElement(root));
+    if (!tree)
+        return nullptr;
+    struct Pending {
+        pugi::xml_node node;
+        sDETreeRep* element;
+        int depth;
+    };
+    // Documents choose their depth, so the walk keeps its own stack.
+    std::vector<Pending> pending{{root, tree.get(), 1}};
+    while (!pending.empty()) {
+        Pending p = pending.back();
+        pending.pop_back();
+        sDETreeRep** tail = &p.element->child;
+        for (pugi::xml_node child : p.node.children()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (p.depth >= maxElementDepth) {
+                error = L"elements are nested deeper than " + std::to_wstring(maxElementDepth);
+                return nullptr;
+            }
+            sDETreeRep* element = makeElement(child);
+            if (!element)
+                return nullptr;
+            *tail = element;
+            tail = &element->next;
+            pending.push_back({child, element, p.depth + 1});
+        }
+    }
+    return tree.release();
+}
+
+bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error)
+{
+    if (!tree) {
+        error = L"there is no tree";
+        return false;
+    }
+    pugi::xml_document document;
+    auto append = [&](pugi::xml_node parent, const sDETreeRep* element) -> pugi::xml_node {
+        std::optional<std::string> name = elementName(names, element->id, error);
+        if (!name)
+            return {};
+        pugi::xml_node node = parent.append_child(name->c_str());
+        if (element->text)
+            node.append_child(pugi::node_pcdata).set_value(toUtf8(element->text).c_str());
+        return node;
+    };
+    pugi::xml_node root = append(document, tree);
+    if (!root)
+        return false;
+    struct Pending {
+        const sDETreeRep* element;
+        pugi::xml_node node;
+        int depth;
+    };
+    std::vector<Pending> pending{{tree, root, 1}};
+    while (!pending.empty()) {
+        Pending p = pending.back();
+        pending.pop_back();
+        for (const sDETreeRep* child = p.element->child; child; child = child->next) {
+            if (p.depth >= maxElementDepth) {
+                error = L"elements are nested deeper than " + std::to_wstring(maxElementDepth);
+                return false;
+            }
+            pugi::xml_node node = append(p.node, child);
+            if (!node)
+                return false;
+            pending.push_back({child, node, p.depth + 1});
+        }
+    }
+    StringWriter writer(text);
+    root.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return true;
+}
+
+} // namespace de
