@@ -117,3 +117,14 @@ DE_EXPORT void DESetObjectStateBits(sDEObject* object, int mask, int value)
     if (object)
         object->stateBits = (object->stateBits & ~mask) | (value & mask);
 }
+
+DE_EXPORT int DEGetReplayID(sDEObject* object)
+{
+    return object ? object->replayId : 0;
+}
+
+DE_EXPORT void DESetReplayID(sDEObject* object, int replayId)
+{
+    if (object)
+        object->replayId = replayId;
+}

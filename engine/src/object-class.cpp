@@ -68,9 +68,22 @@ int areObjectsEquivalent(void* data)
 
 } // namespace
 
-int objectMessageProc(sDEObject*, int messageId, void* data)
+int objectMessageProc(sDEObject* object, int messageId, void* data)
 {
     switch (messageId) {
+    case id::get_file_name: {
+        auto* out = static_cast<sDEOutStream*>(data);
+        if (!object || DE_FAILS(out && out->putString, "out != 0"))
+            return object ? -1 : 0;
+        if (!object->fileName.empty())
+            out->putString(out->data, object->fileName.data(), static_cast<int>(object->fileName.size()));
+        return 1;
+    }
+    case id::set_file_name:
+        if (!object)
+            return 0;
+        object->fileName = data ? static_cast<const wchar_t*>(data) : L"";
+        return 1;
     case id::create_rep:
     case id::destroy_rep:
     case id::copy_from:

@@ -65,10 +65,15 @@ void ObjectGraph::detach(sDEObject* object)
     object->owner = nullptr;
 }
 
-sDEObject* ObjectGraph::create(const ClassInfo& c, sDEObject* owner, void* data)
+sDEObject* ObjectGraph::create(const ClassInfo& c, sDEObject* owner, void* data, bool* refused)
 {
-    if (owner && !accepts(owner, c.id))
+    if (refused)
+        *refused = false;
+    if (owner && !accepts(owner, c.id)) {
+        if (refused)
+            *refused = true;
         return nullptr;
+    }
     sDEObject* object = allocate(c);
     if (send(object, id::create_rep, data) < 0) {
         // The classes that did initialise their part of the rep release it as usual.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct sDEObject {
     std::vector<sDEObject*> members;
     int id = 0;
     int stateBits = 0;
+    // Integer of the construction replay; 0 for none.
+    int replayId = 0;
+    // The file a document was read from or is saved to, as get_file_name answers it.
+    std::wstring fileName;
     // Set once its destruction has begun: it takes no new members and is not destroyed twice.
     bool dying = false;
     bool operatePending = false;
@@ -72,9 +77,9 @@ public:
     ~ObjectGraph() = default;
 
     // Asks the owner, creates the reps and sends create_rep; with an owner, the object then
-    // becomes its last member (member_added, then set_owner). Null when the owner refuses or
-    // create_rep answers below 0; nothing is left behind then.
-    sDEObject* create(const ClassInfo& c, sDEObject* owner, void* data);
+    // becomes its last member (member_added, then set_owner). Null when the owner refuses (then
+    // refused, when given, is set) or create_rep answers below 0; nothing is left behind then.
+    sDEObject* create(const ClassInfo& c, sDEObject* owner, void* data, bool* refused = nullptr);
     // The owner gets member_removed; then every member is destroyed the same way, the last one
     // first, before the object gets destroy_rep and is freed.
     void destroy(sDEObject* object);

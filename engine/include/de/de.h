@@ -213,6 +213,9 @@ DE_EXPORT int DEAssignID(sDEObject* object);
 DE_EXPORT void DEAssignSpecificID(sDEObject* object, int id);
 DE_EXPORT sDEObject* DEGetMemberByID(sDEObject* owner, int id);
 DE_EXPORT int DEGetMembersMatchingClass(sDEObject* owner, int classId, sDEObjectStream* stream);
+/* A number the construction replay gives an object; 0 for none. */
+DE_EXPORT int DEGetReplayID(sDEObject* object);
+DE_EXPORT void DESetReplayID(sDEObject* object, int replayId);
 
 /* State bits: one word per object, 0 for a new object. The engine reads two: an object is
    defined while it has DE_STATE_DEFINED, and a relation with DE_STATE_REDEFINING is under
@@ -307,6 +310,29 @@ DE_EXPORT void DEExtendSetToRelationOutputs(sDEObjectSet* set);
 DE_EXPORT sDETreeRep* DECreateTreeRep(int elementId, const wchar_t* text);
 DE_EXPORT void DEInsertTreeRepChild(sDETreeRep* parent, sDETreeRep* child);
 DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
+
+/* Objects as trees. DESerializeObject makes the tree of an object and of its members whose state
+   bit 512 is clear: the element of an object has its class id and holds the engine's elements
+   object_id, object_state and object_attributes and, between them, the elements that each class
+   of its chain appends on serialize_elements (kept whatever the class answers). References are
+   written relative to the referring object's owner, so they also reach objects outside the tree,
+   such as members of the document's owner, once the tree is read into an owner of that shape.
+   DEParseObject makes the object of the root element's class in owner (null: none), its members
+   as DECreateObject makes them (a member its owner refuses is skipped), hands each value element
+   to parse_element and sets the attributes once all objects exist; objects made start with state
+   bit 512 clear, and the objects made or given attributes get link_attributes in the next task
+   step. It answers null when the root cannot be made. DEParseObjectChecked also writes the status:
+   DE_PARSE_PARTIAL when some element was not taken (an unknown or failed value element, a member
+   that could not be made, a reference that leads nowhere), else DE_PARSE_COMPLETE.
+   DEParseObjectElements applies a tree to an existing object of the root's class: a member element
+   whose id names a member of the same class updates it, any other makes a new member. The stream,
+   when given, receives every object an element reached. It answers DE_PARSE_COMPLETE or
+   DE_PARSE_PARTIAL, and below 0 when the tree cannot apply. The flags are 0. */
+enum DEParseStatus { DE_PARSE_COMPLETE = 0, DE_PARSE_PARTIAL = 2 };
+DE_EXPORT sDETreeRep* DESerializeObject(sDEObject* object);
+DE_EXPORT sDEObject* DEParseObject(sDETreeRep* tree, sDEObject* owner, int flags);
+DE_EXPORT sDEObject* DEParseObjectChecked(sDETreeRep* tree, sDEObject* owner, int flags, int* status);
+DE_EXPORT int DEParseObjectElements(sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed);
 
 /* Trees as XML text: an element is written under the registered key of its id, with its text and
    then its children. DESerializeTreeRep writes the tree (not its root's siblings) into the stream

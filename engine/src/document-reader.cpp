@@ -1,0 +1,268 @@
+#include "document-reader.h"
+
+#include "console.h"
+#include "document-tokens.h"
+#include "links.h"
+
+#include <cwchar>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace de {
+
+namespace {
+
+class TreeReader {
+public:
+    TreeReader(Engine& engine, bool update)
+        : engine_(engine)
+        , update_(update)
+    {
+    }
+
+    sDEObject* makeRoot(const sDETreeRep* tree, sDEObject* owner)
+    {
+        const ClassInfo* c = engine_.classes.find(tree->id);
+        if (!c) {
+            report(DEError, L"DEParseObject: the root element names no class (" + std::to_wstring(tree->id) + L")");
+            return nullptr;
+        }
+        sDEObject* object = make(*c, owner, tree);
+        if (object)
+            setIdentity(object, tree, true);
+        return object;
+    }
+
+    // The object keeps its id; a label on it still serves references.
+    void applyRoot(sDEObject* object, const sDETreeRep* tree) { setIdentity(object, tree, false); }
+
+    // Reads the elements of tree into object, members first made or found, then the attributes.
+    void read(sDEObject* object, const sDETreeRep* tree)
+    {
+        struct Frame {
+            WeakObject object;
+            const sDETreeRep* next;
+        };
+        // Documents choose their depth, so the walk keeps its own stack; it visits elements in
+        // document order.
+        std::vector<Frame> frames{{{object, object->serial}, tree->child}};
+        while (!frames.empty()) {
+            Frame& top = frames.back();
+            const sDETreeRep* element = top.next;
+            if (!element || !isLive(top.object)) {
+                frames.pop_back();
+                continue;
+            }
+            top.next = element->next;
+            sDEObject* o = top.object.object;
+            if (element->id == id::object_id)
+                continue;
+            if (element->id == id::object_state) {
+                readState(o, element);
+            } else if (element->id == id::object_attributes) {
+                attributes_.push_back({{o, o->serial}, element});
+            } else if (const ClassInfo* c = engine_.classes.find(element->id)) {
+                if (sDEObject* member = memberFor(*c, o, element))
+                    frames.push_back({{member, member->serial}, element->child});
+            } else {
+                DEElement value{element->id, element->text};
+                if (send(o, id::parse_element, &value) <= 0)
+                    partial_ = true;
+                touch(o);
+            }
+        }
+    }
+
+    // Sets every attribute read, then schedules the link updates and reports what changed.
+    void finish(sDEObjectStream* changed)
+    {
+        for (const auto& [object, element] : attributes_) {
+            if (!isLive(object))
+                continue;
+            for (const sDETreeRep* a = element->child; a; a = a->next) {
+                std::vector<sDEObject*> targets;
+                for (std::wstring_view path : splitAt(a->text ? a->text : L"", isBlank))
+                    targets.push_back(resolve(object.object, path));
+                setAttribute(object.object, a->id, targets);
+            }
+            touch(object.object);
+            relink(object.object);
+        }
+        for (const WeakObject& o : relinked_)
+            if (isLive(o))
+                engine_.tasks.scheduleLinks(o.object);
+        if (!changed || !changed->process)
+            return;
+        for (const WeakObject& o : changed_)
+            if (isLive(o))
+                changed->process(changed->data, o.object);
+    }
+
+    bool partial() const { return partial_; }
+
+private:
+    bool isLive(const WeakObject& o) const { return engine_.objects.isLive(o.object, o.serial); }
+
+    sDEObject* make(const ClassInfo& c, sDEObject* owner, const sDETreeRep* element)
+    {
+        bool refused = false;
+        sDEObject* made = engine_.objects.create(c, owner, nullptr, &refused);
+        // A member its owner does not take is no loss: the document refuses its preview picture.
+        if (!made && !refused) {
+            const wchar_t* key = engine_.names.name(element->id);
+            report(DEWarning, std::wstring(L"DEParseObject: a ") + (key ? key : L"member") + L" could not be made");
+            partial_ = true;
+        }
+        if (made) {
+            touch(made);
+            relink(made);
+        }
+        return made;
+    }
+
+    sDEObject* memberFor(const ClassInfo& c, sDEObject* owner, const sDETreeRep* element)
+    {
+        if (update_) {
+            int id = idOf(element);
+            sDEObject* existing = id != 0 ? DEGetMemberByID(owner, id) : nullptr;
+            if (existing && existing->cls == &c) {
+                setIdentity(existing, element, false);
+                return existing;
+            }
+        }
+        sDEObject* made = make(c, owner, element);
+        if (made)
+            setIdentity(made, element, true);
+        return made;
+    }
+
+    static const sDETreeRep* identityElement(const sDETreeRep* element)
+    {
+        for (const sDETreeRep* c = element->child; c; c = c->next)
+            if (c->id == id::object_id)
+                return c;
+        return nullptr;
+    }
+
+    int idOf(const sDETreeRep* element)
+    {
+        const sDETreeRep* identity = identityElement(element);
+        if (!identity || !identity->text)
+            return 0;
+        for (std::wstring_view token : splitAt(identity->text, isBlank))
+            if (int id = idOfToken(engine_.names, token, true))
+                return id;
+        return 0;
+    }
+
+    void setIdentity(sDEObject* object, const sDETreeRep* element, bool withId)
+    {
+        const sDETreeRep* identity = identityElement(element);
+        if (!identity || !identity->text)
+            return;
+        for (std::wstring_view token : splitAt(identity->text, isBlank)) {
+            if (int label = labelOfToken(token))
+                labels_[label] = {object, object->serial};
+            else if (int id = withId ? idOfToken(engine_.names, token, true) : 0)
+                object->id = id;
+        }
+    }
+
+    void readState(sDEObject* object, const sDETreeRep* element)
+    {
+        const wchar_t* end = nullptr;
+        unsigned long long bits = element->text ? std::wcstoull(element->text, const_cast<wchar_t**>(&end), 10) : 0;
+        if (!element->text || end == element->text || bits > 0xFFFFFFFFull) {
+            partial_ = true;
+            return;
+        }
+        const unsigned kept = ~static_cast<unsigned>(transientStateBits);
+        object->stateBits = static_cast<int>((static_cast<unsigned>(object->stateBits) & ~kept) | (static_cast<unsigned>(bits) & kept));
+        touch(object);
+    }
+
+    // The object a path leads to from the referring object; null for "0" and, making the read
+    // partial, for a path that leads nowhere.
+    sDEObject* resolve(sDEObject* from, std::wstring_view path)
+    {
+        if (path == L"0")
+            return nullptr;
+        std::vector<std::wstring_view> steps = splitAt(path, isStepSeparator);
+        sDEObject* at = from->owner;
+        std::size_t first = 0;
+        if (!steps.empty()) {
+            if (int label = labelOfToken(steps[0])) {
+                auto found = labels_.find(label);
+                at = found != labels_.end() && isLive(found->second) ? found->second.object : nullptr;
+                first = 1;
+            }
+        }
+        for (std::size_t i = first; i < steps.size() && at; ++i) {
+            if (steps[i] == L"..") {
+                at = at->owner;
+            } else if (steps[i] != L".") {
+                int id = idOfToken(engine_.names, steps[i], false);
+                at = id != 0 ? DEGetMemberByID(at, id) : nullptr;
+            }
+        }
+        if (!at || steps.empty())
+            partial_ = true;
+        return steps.empty() ? nullptr : at;
+    }
+
+    void touch(sDEObject* object)
+    {
+        if (seen_.insert(object->serial).second)
+            changed_.push_back({object, object->serial});
+    }
+
+    void relink(sDEObject* object)
+    {
+        if (relinkSeen_.insert(object->serial).second)
+            relinked_.push_back({object, object->serial});
+    }
+
+    Engine& engine_;
+    const bool update_;
+    bool partial_ = false;
+    std::unordered_map<int, WeakObject> labels_;
+    std::vector<std::pair<WeakObject, const sDETreeRep*>> attributes_;
+    std::vector<WeakObject> changed_;
+    std::unordered_set<std::uint64_t> seen_;
+    std::vector<WeakObject> relinked_;
+    std::unordered_set<std::uint64_t> relinkSeen_;
+};
+
+} // namespace
+
+sDEObject* parseNewObject(Engine& engine, const sDETreeRep* tree, sDEObject* owner, bool& partial)
+{
+    TreeReader reader(engine, false);
+    sDEObject* object = reader.makeRoot(tree, owner);
+    if (!object) {
+        partial = true;
+        return nullptr;
+    }
+    const std::uint64_t serial = object->serial;
+    reader.read(object, tree);
+    reader.finish(nullptr);
+    partial = reader.partial();
+    return engine.objects.isLive(object, serial) ? object : nullptr;
+}
+
+ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed)
+{
+    if (engine.classes.find(tree->id) && !object->cls->isA(tree->id)) {
+        report(DEError, L"DEParseObjectElements: the tree is of another class than the object");
+        return {-1, true};
+    }
+    TreeReader reader(engine, true);
+    reader.applyRoot(object, tree);
+    reader.read(object, tree);
+    reader.finish(changed);
+    return {reader.partial() ? 2 : 0, reader.partial()};
+}
+
+} // namespace de

@@ -1,0 +1,33 @@
+// Trees of objects, as the document writer makes them, read back into objects. Members are made
+// as DECreateObject makes them (the owner may refuse one: its element is then skipped), each
+// value element goes to the object's parse_element, and attributes are set once every object of
+// the tree exists. The objects made and those whose attributes were set get their links rebuilt
+// in the next task step. A read is partial when an element was not taken (an unknown or failed
+// value element, a member that could not be made, a reference that leads nowhere); what was read
+// stays.
+#ifndef KX3DE_DOCUMENT_READER_H
+#define KX3DE_DOCUMENT_READER_H
+
+#include "engine.h"
+
+namespace de {
+
+struct ReadOutcome {
+    // DEParseObjectElements: below 0 when the tree cannot apply to the object.
+    int answer = 0;
+    bool partial = false;
+};
+
+// A new object of the root element's class in owner (which may be null), with its members; null
+// when the root's class is not registered, the owner refuses it or it cannot be made.
+sDEObject* parseNewObject(Engine& engine, const sDETreeRep* tree, sDEObject* owner, bool& partial);
+
+// The tree applied to an existing object of the root's class (or of a class derived from it): a
+// member element whose id names a member of the same class updates that member, any other member
+// element makes a new member. The stream, when given, receives each object that an element
+// reached, in the order they were first reached.
+ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed);
+
+} // namespace de
+
+#endif

@@ -1,0 +1,38 @@
+// The words of the engine's own elements in a serialised object. An object's id is written as a
+// token: the key of a positive id (escaped so that it holds no blank or "/" and does not start
+// like a number or a label), "+" and the number for a positive id without a key, the number of a
+// negative id. A label ("#" and a number) names an object within one serialisation. A reference
+// is a path of steps separated by "/": it starts at the referring object's owner, or at a
+// labelled object when its first step is a label; ".." goes to the owner, "." stays, an id token
+// goes to the member with that id. "0" is no object.
+#ifndef KX3DE_DOCUMENT_TOKENS_H
+#define KX3DE_DOCUMENT_TOKENS_H
+
+#include "name-table.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace de {
+
+// The state bits written with an object: all but those that describe the moment (defined, which
+// recomputation sets; selected and hilited, which mirror the document's sets; left out; not yet
+// committed).
+constexpr int transientStateBits = 1 | 4 | 8 | 512 | 1024;
+
+std::wstring idToken(const NameTable& names, int id);
+// The id of a token, binding a key not yet known when create is set; 0 when the token names
+// none.
+int idOfToken(NameTable& names, std::wstring_view token, bool create);
+std::wstring labelToken(int label);
+// The label of a token, 0 when it is none.
+int labelOfToken(std::wstring_view token);
+
+std::vector<std::wstring_view> splitAt(std::wstring_view text, bool (*isSeparator)(wchar_t));
+bool isBlank(wchar_t c);
+bool isStepSeparator(wchar_t c);
+
+} // namespace de
+
+#endif
