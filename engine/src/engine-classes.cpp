@@ -11,17 +11,17 @@ struct EngineClass {
 };
 
 // Bases come before the classes derived from them. Until a class handles messages of its own it
-// answers as `object` does.
+// answers as its base does.
 constexpr EngineClass kEngineClasses[] = {
     {id::engine_class_2002, id::object}, // animation member of a point
     {id::bitmap, id::object},
-    {id::color, id::object},
+    {id::color, id::object, &colorClass},
     {id::expression, id::object},
     {id::expression_evaluation, id::object},
     {id::text, id::object}, // placed in a 3D view
     {id::geometric_object, id::object, &geometricObjectClass}, // base of the drawn kinds
-    {id::engine_class_2067, id::object}, // style record
-    {id::layer, id::object},
+    {id::engine_class_2067, id::geometric_object}, // style record
+    {id::layer, id::object, &layerClass},
     {id::label, id::object}, // base of the label relations
     {id::default_label, id::label}, // a label without an anchor object
     {id::engine_class_2095, id::object}, // redefinition
@@ -36,9 +36,10 @@ constexpr EngineClass kEngineClasses[] = {
 void registerEngineClasses(ClassRegistry& classes)
 {
     classes.add(id::object, nullptr, 0, objectMessageProc);
-    for (const auto& c : kEngineClasses)
-        classes.add(c.id, classes.find(c.base), c.behaviour ? c.behaviour->repBytes : 0,
-                    c.behaviour ? c.behaviour->proc : objectMessageProc);
+    for (const auto& c : kEngineClasses) {
+        const ClassInfo* base = classes.find(c.base);
+        classes.add(c.id, base, c.behaviour ? c.behaviour->repBytes : 0, c.behaviour ? c.behaviour->proc : base->proc);
+    }
 }
 
 } // namespace de

@@ -16,7 +16,9 @@ struct ClassBehaviour {
     std::size_t repBytes;
 };
 
+extern const ClassBehaviour colorClass;
 extern const ClassBehaviour geometricObjectClass;
+extern const ClassBehaviour layerClass;
 extern const ClassBehaviour realClass;
 extern const ClassBehaviour stringClass;
 

@@ -120,5 +120,92 @@ TEST_F(EngineClassesTest, DrawnObjectsHaveDefaultAttributesOnTheirLayer)
     DEDestroyObject(plain);
 }
 
+sDETreeRep* treeOf(const std::string& xml)
+{
+    return DEParseTreeRepFromString(xml.data(), xml.size());
+}
+
+std::wstring xmlOf(sDETreeRep* tree)
+{
+    std::wstring text;
+    sDEOutStream out{appendTo, &text};
+    DESerializeTreeRep(tree, &out);
+    return text;
+}
+
+// Value objects of initialisation files: each writes and reads its value as a `value` element.
+TEST_F(EngineClassesTest, StringsLayersAndColoursAreReadAndWrittenAsValues)
+{
+    const std::string xml = "<object>"
+                            "<string><object_id>language_string</object_id><value>English \xF0\x9F\x98\x80</value></string>"
+                            "<string><object_id>empty_string</object_id><value></value></string>"
+                            "<layer><object_id>hidden_layer</object_id><value>-2</value></layer>"
+                            "<color><object_id>white</object_id><value> 255 128 0</value></color>"
+                            "</object>";
+    sDETreeRep* tree = treeOf(xml);
+    ASSERT_NE(tree, nullptr);
+    int status = -1;
+    sDEObject* holder = DEParseObjectChecked(tree, nullptr, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(status, DE_PARSE_COMPLETE);
+
+    std::wstring text;
+    EXPECT_TRUE(de::appendStringValue(holder, L"language_string", text));
+    EXPECT_EQ(text, L"English \U0001F600");
+    text = L"kept";
+    EXPECT_TRUE(de::appendStringValue(holder, L"empty_string", text));
+    EXPECT_EQ(text, L"kept");
+    int layer = 0;
+    EXPECT_EQ(DEProcessMessage(DEGetMemberByID(holder, DEGetStringIndex(L"hidden_layer", 0)), id::get_int_value, &layer), 1);
+    EXPECT_EQ(layer, -2);
+    unsigned char rgb[4] = {0, 0, 0, 7};
+    sDEObject* white = DEGetMemberByID(holder, DEGetStringIndex(L"white", 0));
+    EXPECT_EQ(DEProcessMessage(white, id::get_color_rgb, rgb), 1);
+    EXPECT_EQ(rgb[0], 255);
+    EXPECT_EQ(rgb[1], 128);
+    EXPECT_EQ(rgb[2], 0);
+    EXPECT_EQ(rgb[3], 7);
+
+    // A string's text is the sibling after its id, as the language list reads string files.
+    sDETreeRep* written = DESerializeObject(holder);
+    const sDETreeRep* first = written->child;
+    ASSERT_EQ(first->id, id::string);
+    EXPECT_EQ(std::wstring(first->child->text), L"language_string");
+    EXPECT_EQ(first->child->next->id, id::value);
+    EXPECT_EQ(std::wstring(first->child->next->text), L"English \U0001F600");
+    std::wstring again = xmlOf(written);
+    EXPECT_NE(again.find(L"<value>255 128 0</value>"), std::wstring::npos);
+    EXPECT_NE(again.find(L"<value>-2</value>"), std::wstring::npos);
+    DEDestroyTreeRep(written);
+    DEDestroyObject(holder);
+
+    for (const char* bad : {"<layer><value>two</value></layer>", "<color><value>1 2</value></color>",
+                            "<color><value>256 0 0</value></color>", "<color><value>0 -1 0</value></color>",
+                            "<layer><value/></layer>"}) {
+        sDETreeRep* t = treeOf(bad);
+        sDEObject* o = DEParseObjectChecked(t, nullptr, 0, &status);
+        EXPECT_NE(o, nullptr) << bad;
+        EXPECT_EQ(status, DE_PARSE_PARTIAL) << bad;
+        DEDestroyObject(o);
+        DEDestroyTreeRep(t);
+    }
+}
+
+// The style records of the settings dialog are drawn objects for the tests that tell them apart,
+// and answer the start-up message as every object does.
+TEST_F(EngineClassesTest, StyleRecordsAreDrawnObjectsThatAnswerTheStartUpMessageWithZero)
+{
+    EXPECT_GT(DEIsClassA(id::engine_class_2067, id::geometric_object), 0);
+    EXPECT_EQ(DEGetClassMessageProc(id::engine_class_2067), DEGetClassMessageProc(id::geometric_object));
+    sDEObject* application = DECreateObject(id::object, nullptr, nullptr);
+    EXPECT_EQ(DEProcessClassMessage(id::engine_class_2067, id::engine_message_2091, application), 0);
+    int flags = 0x1007;
+    sDEObject* style = DECreateObject(id::engine_class_2067, application, &flags);
+    ASSERT_NE(style, nullptr);
+    EXPECT_GT(DEIsA(style, id::geometric_object), 0);
+    DEDestroyObject(application);
+}
+
 } // namespace
 } // namespace de::test
