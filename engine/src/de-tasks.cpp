@@ -41,3 +41,9 @@ DE_EXPORT int DEProcessTasks(double budgetInMS)
     // After a failure the caller is told that work remains, so that it tries again.
     return de::barrier(1, [&] { return engine->tasks.process(budgetInMS) ? 1 : 0; });
 }
+
+DE_EXPORT void DEDestroyObjectLater(sDEObject* object)
+{
+    if (object)
+        de::barrier([&] { de::runningEngine()->tasks.scheduleDestruction(object); });
+}

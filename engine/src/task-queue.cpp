@@ -26,11 +26,19 @@ void TaskQueue::scheduleLinks(sDEObject* object)
     object->linksPending = true;
 }
 
+void TaskQueue::scheduleDestruction(sDEObject* object)
+{
+    if (!object->dying)
+        destructions_.push_back({object, object->serial});
+}
+
 bool TaskQueue::hasWork() const
 {
     auto pendingLinks = [this](const WeakObject& w) { return isLive(w) && w.object->linksPending; };
     auto pendingOperation = [this](const WeakObject& w) { return isLive(w) && w.object->operatePending; };
-    return std::any_of(links_.begin(), links_.end(), pendingLinks)
+    auto pendingDestruction = [this](const WeakObject& w) { return isLive(w) && !w.object->dying; };
+    return std::any_of(destructions_.begin(), destructions_.end(), pendingDestruction)
+        || std::any_of(links_.begin(), links_.end(), pendingLinks)
         || std::any_of(operations_.begin(), operations_.end(), pendingOperation);
 }
 
@@ -39,6 +47,12 @@ bool TaskQueue::process(double budgetInMS)
     const double start = DEGetTimeInMS();
     auto spent = [&] { return budgetInMS > 0 && DEGetTimeInMS() - start >= budgetInMS; };
     std::unordered_set<std::uint64_t> ran;
+    // Destructions made while these run wait for the next step.
+    std::vector<WeakObject> doomed;
+    doomed.swap(destructions_);
+    for (const WeakObject& w : doomed)
+        if (isLive(w))
+            runningEngine()->objects.destroy(w.object);
     for (;;) {
         while (!links_.empty()) {
             WeakObject w = links_.front();

@@ -1,4 +1,4 @@
-// Pending work of the task steps: link updates, then operations. Entries are weak, so that an
+// Pending work of the task steps: destructions asked for earlier, link updates, then operations. Entries are weak, so that an
 // object destroyed while pending simply drops out.
 #ifndef KX3DE_TASK_QUEUE_H
 #define KX3DE_TASK_QUEUE_H
@@ -22,6 +22,8 @@ public:
     // An object already pending is not queued again; a dying one not at all.
     void scheduleOperate(sDEObject* object);
     void scheduleLinks(sDEObject* object);
+    // The object is destroyed at the start of the next step.
+    void scheduleDestruction(sDEObject* object);
     // Runs pending work until none is left or budgetInMS is used up (no limit for 0 or less);
     // true while work remains. An object operates at most once per call: when it is scheduled
     // again after it ran, it waits for the next call.
@@ -35,6 +37,7 @@ private:
     bool isLive(const WeakObject& w) const { return graph_.isLive(w.object, w.serial); }
 
     const ObjectGraph& graph_;
+    std::vector<WeakObject> destructions_;
     std::deque<WeakObject> links_;
     std::vector<WeakObject> operations_;
 };

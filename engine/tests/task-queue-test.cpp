@@ -203,6 +203,26 @@ TEST_F(TasksChainTest, DestroyingAnInputTellsWhatDependsOnIt)
     EXPECT_EQ(DEProcessTasks(0), 0);
 }
 
+// A document replaced after it was hidden goes in the next step, and what it fed is told.
+TEST_F(TasksChainTest, AnObjectGivenUpGoesInTheNextStep)
+{
+    DEScheduleOperate(r0);
+    DEProcessTasks(0);
+    DEAssignSpecificID(r1, -1);
+    DEDestroyObjectLater(r1);
+    DEDestroyObjectLater(r1);
+    EXPECT_EQ(DEGetMemberByID(document, -1), r1) << "still there until the step";
+    graphLog().operated.clear();
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_EQ(DEGetMemberByID(document, -1), nullptr);
+    EXPECT_EQ(DEGetControllingRelation(b), nullptr);
+
+    // One given up and then destroyed at once is not destroyed again.
+    DEDestroyObjectLater(r2);
+    DEDestroyObject(r2);
+    EXPECT_EQ(DEProcessTasks(0), 0);
+}
+
 TEST(TasksWithoutEngine, AnswerNothing)
 {
     EXPECT_EQ(DEProcessTasks(0), 0);

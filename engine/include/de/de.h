@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 /* DE_VISIBLE exports a C++ function of the base library; DE_EXPORT an engine function with C
    linkage. */
@@ -27,6 +28,14 @@ namespace de::id {
 typedef struct sDEObject sDEObject;
 /* A set of objects; an object leaves every set when it is destroyed. */
 typedef struct sDEObjectSet sDEObjectSet;
+/* Handles of the clone table, of a byte stream into a file, and of the text kernel's texts and
+   drawing devices. */
+typedef struct sDECloneTable sDECloneTable;
+typedef struct sDEByteStream sDEByteStream;
+typedef struct sTKHandle sTKHandle;
+typedef struct sTKRenderDevice sTKRenderDevice;
+/* A layout box, defined with the other records in de-records.h. */
+typedef struct DEBoxHierarchy DEBoxHierarchy;
 
 /* Answers 1 handled or true, 0 not handled or false, -1 error, or a value. */
 typedef int (*DEMessageProc)(sDEObject* object, int messageId, void* data);
@@ -181,9 +190,20 @@ enum DEClipboardDataType {
 };
 
 /* Engine life. DEInitialize answers below 0 on failure and 1 when the engine runs (also when it
-   already ran). DETerminate frees everything; a later DEInitialize starts afresh. */
+   already ran); it keeps the library folder for the modules. DETerminate frees everything; a
+   later DEInitialize starts afresh. */
 DE_EXPORT int DEInitialize(const wchar_t* name, const char* libraryFolder);
 DE_EXPORT void DETerminate(void);
+
+/* Modules. DELoadModule maps <folder>/libkx3de-<name>.so (the folder given, or DEInitialize's when
+   it is null or empty), binding every symbol at once, and runs the module's InitModule once per
+   engine start; the handle out, when given, receives the library's handle. It answers 0, or below
+   0 when the library cannot be mapped or InitModule answers below 0; a library whose InitModule
+   failed stays mapped, as classes it registered may point into it. "base" is the engine's own base
+   library: its classes are the engine's, registered by DEInitialize, so it has no InitModule to
+   run. DEUnloadModule unmaps a loaded module and answers 0, or below 0 for a name not loaded. */
+DE_EXPORT int DELoadModule(const wchar_t* name, void** handle, const char* libraryFolder);
+DE_EXPORT int DEUnloadModule(const wchar_t* name);
 /* The kernel's function table; null while the engine is not running. */
 DE_EXPORT const DEMathKernel* DEGetMathKernelInstance(void);
 
@@ -233,6 +253,9 @@ DE_EXPORT int DESetConsole(const sDEConsole* console);
 DE_EXPORT int DEFailsHere(int condition, const char* sourceFile, int line, const char* expression);
 DE_EXPORT int DEFails(int condition);
 #define DE_FAILS(condition, text) DEFailsHere((condition) ? 1 : 0, __FILE__, __LINE__, "" text)
+
+/* Destroys the object in a later task step. */
+DE_EXPORT void DEDestroyObjectLater(sDEObject* object);
 
 /* Milliseconds of a monotonic clock; only differences mean anything. A time source set with
    DESetTimeSource replaces the clock (tests drive time with it); null restores the clock. */
@@ -304,6 +327,31 @@ DE_EXPORT int DEGetObjectsInSet(sDEObjectSet* set, sDEObjectStream* stream);
 DE_EXPORT void DEExtendSetToInputs(sDEObjectSet* set, int recursive, sDEObject* owner);
 DE_EXPORT void DEExtendSetToOutputs(sDEObjectSet* set);
 DE_EXPORT void DEExtendSetToRelationOutputs(sDEObjectSet* set);
+
+/* Clones: DECloneObjects copies the set's objects into owner, references among them leading to
+   the copies; DEParseAndCloneObjectElements makes a serialised fragment's objects new members of
+   owner, the stream receiving each. Not built yet: they answer failure (null, below 0) and change
+   nothing. */
+DE_EXPORT sDECloneTable* DECreateCloneTable(void);
+DE_EXPORT void DEDestroyCloneTable(sDECloneTable* table);
+DE_EXPORT int DECloneObjects(sDEObjectSet* set, sDECloneTable* table, sDEObject* owner, int flags);
+DE_EXPORT int DEParseAndCloneObjectElements(sDETreeRep* tree, sDEObject* owner, sDEObjectStream* created);
+
+/* Undo: a serialisation suited to deltas, and the two delta trees between an older and a newer
+   one (0: no difference, below 0: failure); the inputs stay the caller's. Not built yet: they
+   answer failure (null, below 0). */
+DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document);
+DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back);
+
+/* Bytes: a byte stream into a new file; Base64 of wide text. DECheckBase64Data answers the decoded
+   size (0 or less: not Base64), DEReadBase64Data decodes size bytes and advances the cursor, and
+   DEWriteBase64Data writes the text into the stream. Not built yet: they answer failure (null,
+   0 or below) and write nothing. */
+DE_EXPORT sDEByteStream* DEGetByteStreamToLocalFile(const wchar_t* path);
+DE_EXPORT void DEDestroyByteStreamToLocalFile(sDEByteStream* stream);
+DE_EXPORT int DECheckBase64Data(const wchar_t* text);
+DE_EXPORT int DEReadBase64Data(int size, unsigned char* bytes, const wchar_t** cursor);
+DE_EXPORT void DEWriteBase64Data(const unsigned char* bytes, int length, sDEOutStream* out);
 
 /* Trees. DEInsertTreeRepChild appends child after the parent's last child; DEDestroyTreeRep frees
    the element, its children and its following siblings. */
@@ -377,6 +425,40 @@ DE_EXPORT sDEObject* DEGetTopOwner(sDEObject* object);
    other than 0, not of that class. */
 DE_EXPORT sDEObject* DELookupAttributeElement(sDEObject* object, int attributeId, int index, int dereference, int classId);
 
+/* Layout boxes: a new box with its parent link set, which the caller links into the tree; the
+   box of an object with its origin in the tree's coordinates; the innermost box under a point
+   (border pixels of each box excluded), with the point in that box's coordinates. Not built yet:
+   they answer failure (null, false) and change nothing. */
+DE_EXPORT DEBoxHierarchy* DECreateBoxHierarchy(int x, int y, int width, int height, sDEObject* object, DEBoxHierarchy* parent);
+DE_EXPORT void DEDestroyBoxHierarchy(DEBoxHierarchy* tree);
+DE_EXPORT bool DEGetObjectBoxInHierarchy(DEBoxHierarchy* tree, sDEObject* object, DEBoxHierarchy** box, int* x, int* y);
+DE_EXPORT DEBoxHierarchy* DEPickBox(DEBoxHierarchy* tree, int x, int y, int* localX, int* localY, int mode, int border);
+
+/* The text kernel: each function sends its arguments as a class message to text_interface
+   (2162) and answers what it answers; the creating ones answer the handle or device made. */
+DE_EXPORT sTKRenderDevice* TKCreateBitmapDevice(int width, int height, unsigned char* background);
+DE_EXPORT sTKHandle* TKCreateText(sDEObject* owner);
+DE_EXPORT int TKDestroyDevice(sTKRenderDevice* device);
+DE_EXPORT int TKDestroyText(sTKHandle* handle);
+DE_EXPORT int TKEditLabel(sTKHandle* handle, sDEObject* view, int element, int x, int y);
+DE_EXPORT int TKEditText(sTKHandle* handle, sDEObject* view, int mode, const DEFontInfo* font, unsigned char* background);
+DE_EXPORT int TKEndEdit(sTKHandle* handle, bool accept);
+DE_EXPORT int TKGetBitmap(sTKRenderDevice* device, int* width, int* height, const unsigned char** pixels, unsigned char* color);
+DE_EXPORT int TKGetFacetAttribute(sTKHandle* handle, int index, const wchar_t* facet, const wchar_t* attribute, sDEOutStream* out);
+DE_EXPORT int TKGetLabelText(sTKHandle* handle, sDEOutStream* out);
+DE_EXPORT int TKGetTextBoundingRect(sTKHandle* handle, sTKRenderDevice* device, int* width, int* height);
+DE_EXPORT int TKInsertHTML(sTKHandle* handle, const wchar_t* html);
+DE_EXPORT int TKInsertText(sTKHandle* handle, const wchar_t* markup);
+DE_EXPORT int TKInvalidateText(sTKHandle* handle);
+DE_EXPORT int TKModifyAnchorStyle(sTKHandle* handle, int anchor, int style, unsigned value);
+DE_EXPORT int TKTextParse(sTKHandle* handle, const wchar_t* markup);
+DE_EXPORT int TKPickTextElement(sTKHandle* handle, int x, int y, int* element, int* facet, int* anchor);
+DE_EXPORT int TKRenderText(sTKHandle* handle, sTKRenderDevice* device, int x, int y, int clipX, int clipY, int clipWidth, int clipHeight, bool cursor);
+DE_EXPORT int TKTextSerialize(sTKHandle* handle, sDEOutStream* out);
+DE_EXPORT int TKSetFacetAttribute(sTKHandle* handle, int index, const wchar_t* facet, const wchar_t* attribute, const wchar_t* value);
+DE_EXPORT int TKSetFont(sTKRenderDevice* device, const DEFontInfo* font, double zoom);
+DE_EXPORT int TKSetLabelText(sTKHandle* handle, const wchar_t* text);
+
 namespace de {
 
 /* Appends the text of the first `string` member whose id is the key's, looked up in object and
@@ -397,6 +479,37 @@ DE_VISIBLE int operateAndCheckImplicitPointSequence(int count, sDEObject** outpu
    1. `object` answers it by comparing the inputs and the places of a and b among the outputs. */
 DE_VISIBLE int areOutputsEqual(sDEObject* a, sDEObject* b);
 
+/* Replaces every argument marker "${n}" of the text with value; true when one was replaced. */
+DE_VISIBLE bool setStringArg(std::wstring& text, int n, std::wstring_view value);
+/* Replaces every "${n}" and "${n:q}" of the text with a placeholder that names the object by its
+   id, "${id}" or "${id:q}", for the construction history to resolve; true when one was
+   replaced. */
+DE_VISIBLE bool setDescriptionStringArg(std::wstring& text, int n, sDEObject* object);
+/* Appends what the object writes for get_text_field of the facet; true when it answered. */
+DE_VISIBLE bool appendTextFacet(sDEObject* object, const wchar_t* facet, std::wstring& text);
+/* Reads one element of a font (font_family, font_point, font_style) into the record: 1 read,
+   0 for another element, below 0 when its text is no value. The family becomes a copy made with
+   new[], and the family the record held before is released with delete[], so a record read this
+   way holds null or such a copy, which its owner releases. */
+DE_VISIBLE int parseFont(const DEElement* element, DEFontInfo* font);
+/* Appends the three font elements to parent; 1, or below 0 when one could not be made. */
+DE_VISIBLE int serializeFont(sDETreeRep* parent, const DEFontInfo* font);
+
+/* 1 when the text, in the expression language, was evaluated into the real. Not built yet: it
+   answers 0 and leaves the real. */
+DE_VISIBLE int evaluateExpressionToReal(const wchar_t* text, sMKReal* real);
+/* The parsed kernel expression of an `expression` object; the text object of an object's name
+   label; the label whose text holds the object as a live value; the object a text labels. Not
+   built yet: they answer null. */
+DE_VISIBLE sMKExpression* getMKExpression(sDEObject* expression);
+DE_VISIBLE sDEObject* getNameLabel(sDEObject* object);
+DE_VISIBLE sDEObject* getFirstContainingLabel(sDEObject* object);
+DE_VISIBLE sDEObject* getLabelTarget(sDEObject* text);
+/* The text-kernel handle an object answers to get_text_handle (2061); null when it has none. */
+DE_VISIBLE sTKHandle* getTextHandle(sDEObject* object);
+
 } // namespace de
+
+#include "de/de-records.h"
 
 #endif

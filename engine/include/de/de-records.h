@@ -1,0 +1,535 @@
+/* Records that pass between the engine's modules, each defined once here so that no module
+   includes another module's headers. Fields keep the order in which the records were laid out
+   word by word; every field has its real type, so pointers and handles are pointer-sized and
+   doubles 8-aligned. Code names fields and measures records with sizeof, never by offsets.
+   Senders zero a record before filling it unless its message says otherwise. */
+#ifndef KX3DE_DE_RECORDS_H
+#define KX3DE_DE_RECORDS_H
+
+#include "de/de.h"
+
+#include <cstdint>
+
+namespace de {
+struct GLContextData;
+} // namespace de
+
+/* --- Layout boxes (base library) --- */
+
+/* One box of a workspace layout: its origin in the parent box and its size in pixels, the page or
+   view it shows, and its links. Made by DECreateBoxHierarchy; the maker links it into the
+   parent's child or the previous box's next. */
+struct DEBoxHierarchy {
+    int x, y;
+    int width, height;
+    sDEObject* object;
+    DEBoxHierarchy* next;
+    DEBoxHierarchy* child;
+    DEBoxHierarchy* parent;
+};
+
+/* --- Settings (settings messages and io_settings) --- */
+
+/* key is a path of names separated by "/". value is out for a read and in for a write. */
+typedef struct DESettingsIntData {
+    const wchar_t* key;
+    int value;
+} DESettingsIntData;
+
+typedef struct DESettingsDoubleData {
+    const wchar_t* key;
+    double value;
+} DESettingsDoubleData;
+
+/* A read points value at the stored characters, valid until the entry changes; a write copies. */
+typedef struct DESettingsStringData {
+    const wchar_t* key;
+    const wchar_t* value;
+} DESettingsStringData;
+
+/* write false reads the settings file at path, true writes it. */
+typedef struct DEIOSettings {
+    const wchar_t* path;
+    bool write;
+} DEIOSettings;
+
+/* --- Input events (process_input_event and the construction and manipulation steps) --- */
+
+/* The kinds of cursor an input event asks for: 0 to 16 the toolkit's standard shapes, then the
+   system's own picture cursors. */
+enum DECursorTypes {
+    DE_CURSOR_ARROW = 0,
+    DE_CURSOR_IBEAM = 4,
+    DE_CURSOR_SIZE_ALL = 9,
+    DE_CURSOR_POINTING_HAND = 13,
+    DE_CURSOR_DRAG = 17,
+    DE_CURSOR_CRYSTAL_BALL = 18,
+    DE_CURSOR_PEN = 19,
+    DE_CURSOR_PANNING = 20
+};
+
+/* type: 0 text, 1 Return, 2 Escape, 3 Backspace, 4 Control+Space, 5 Left, 6 Right, 7 Delete,
+   4097 to 4099 input-method start, compose and end, -1 any other key. unicode is the character of
+   a text key; imString the input-method text. */
+typedef struct DEKeyEvent {
+    int type;
+    int unicode;
+    const wchar_t* imString;
+} DEKeyEvent;
+
+typedef struct DERenderDocumentWorkspace DERenderDocumentWorkspace;
+
+/* kind: 0 pointer gone, 1 click, 2 double click, 3 move, 4 press held, 5 drag, 6 release after a
+   drag, 9 key or input-method text, 10 drag over, 11 drop, 12 finish (made by the document from
+   a Return). modifiers: 2 context click, 4 Shift, 8 Option, 16 inside the area. cursor,
+   tooltipDelay, dragData and dragSource are answers; eventSerial is numbered by the document.
+   dragSource holds the view a drag started from, which the area hands back unchanged. */
+typedef struct DEInputEvent {
+    int kind;
+    int x, y;
+    int localX, localY;
+    double speedX, speedY;
+    DEBoxHierarchy* viewBox;
+    double scale;
+    double zoom;
+    int modifiers;
+    DEKeyEvent key;
+    DEPickVector* pickVector;
+    int cursor;
+    int tooltipDelay;
+    sDEObject* dragData;
+    sDEObject* dragSource;
+    DERenderDocumentWorkspace* pickRequest;
+    std::uint64_t eventSerial;
+} DEInputEvent;
+
+/* Data of process_constructor_input (2109): one step of a construction. The streams receive the
+   objects made (the relation first), hints, relations put under redefinition and existing objects
+   equal to the result; prompt, prompt2 and flags are answers. */
+typedef struct DEProcessConstructorInput {
+    int nInput;
+    sDEObject** input;
+    DEInputEvent* event;
+    int pickIndex;
+    sDEObject* owner;
+    int hover;
+    sDEObjectStream* created;
+    sDEObjectStream* hints;
+    sDEObjectStream* redefined;
+    sDEObjectStream* existing;
+    int prompt;
+    int prompt2;
+    int flags;
+} DEProcessConstructorInput;
+
+/* Data of process_manipulator_input (2110). state belongs to the receiver from the start of a
+   drag to its end, which frees it and sets it back to null. */
+typedef struct DEProcessManipulatorInput {
+    DEInputEvent* event;
+    sDEObject* object;
+    sDEObject* owner;
+    void* state;
+    int hover;
+    sDEObjectStream* hints;
+    int tooltipKey;
+    int tooltipKey2;
+} DEProcessManipulatorInput;
+
+/* Data of query_free_translate (2117) and query_translation_constraint (2118): kind 1 moves
+   along the direction v[0..2], kind 2 within the plane of v[0..2] and v[3..5]. */
+typedef struct DEQueryFreeTranslate {
+    double v[6];
+    int kind;
+    sDEObject* object;
+} DEQueryFreeTranslate;
+
+/* Data of get_translation_roots (2037). */
+typedef struct DEFreeTranslateRoots {
+    sDEObjectStream* roots;
+    sDEObjectStream* constrained;
+} DEFreeTranslateRoots;
+
+/* --- Menus (notify_menu_*, get_menu_value, set_menu_value, get_menu_info) --- */
+
+/* value: the colour picked for a colour item, else null. */
+typedef struct DEMenuActivated {
+    sDEObject* menu;
+    sDEObject* value;
+} DEMenuActivated;
+
+/* state: 1 grayed, 2 checked, 4 separator, 8 hidden. */
+typedef struct DEMenuValue {
+    sDEObject* menu;
+    sDEObject* value;
+    unsigned state;
+} DEMenuValue;
+
+typedef struct DEMenuInfo {
+    sDEObject* text;
+    sDEObject* accelerator;
+    sDEObject* bitmap;
+    sDEObject* value;
+    unsigned state;
+} DEMenuInfo;
+
+/* --- Clipboard --- */
+
+/* mData is the data in for set_clipboard_data and out for get_clipboard_data: a NUL-terminated
+   byte string. */
+typedef struct DEClipboardData {
+    DEClipboardDataType type;
+    char* mData;
+} DEClipboardData;
+
+/* Data of copy_to_clipboard (6029). */
+typedef struct DECopyToClipboard {
+    int type;
+    sDEObject* object;
+    int reserved;
+    sDEObject* clipboard;
+} DECopyToClipboard;
+
+/* --- The document --- */
+
+/* Data of the document-set messages: set 0 hilite, 1 selection, 2 hints, 3 layout selection,
+   4 created; stream receives the members for get_document_set. */
+typedef struct DEDocumentSetInfo {
+    int set;
+    int count;
+    sDEObject** objects;
+    sDEObjectStream* stream;
+} DEDocumentSetInfo;
+
+/* Data of get_document_values (6058) and set_document_values (6207). */
+typedef struct DEDocumentValues {
+    double displayScale;
+    sDEObject* fitPage;
+    sDEObject* fitView;
+    int layoutMode;
+    const wchar_t* versionText;
+} DEDocumentValues;
+
+/* Data of the undo and redo stack messages: which 1 undo, 2 redo. */
+typedef struct DEUndoRedoData {
+    int which;
+    int count;
+} DEUndoRedoData;
+
+/* Data of get_toolbars_info (6088). */
+typedef struct DEDocumentToolbarsInfo {
+    sDEObject* defaultToolbar;
+    sDEObject* embeddedToolbar;
+    sDEObject* documentToolbar;
+} DEDocumentToolbarsInfo;
+
+/* Data of set_window_title (6231) to a document window. */
+typedef struct DEWindowTitleInfo {
+    const wchar_t* title;
+    bool modified;
+} DEWindowTitleInfo;
+
+/* --- Workspace layout and rendering --- */
+
+/* Data of get_document_workspace_layout (6059). flags: 1 fit the width, 2 fit the height, 4 show
+   only view (or page), 8 pages in one row, 16 in two columns. Resolutions are pixels per unit of
+   length; width and height are the space available in and the workspace's size out; xOffset,
+   yOffset and boxes are answers, and whoever asked owns the box tree. */
+typedef struct DEDocumentWorkspaceLayout {
+    int flags;
+    double xResolution, yResolution;
+    int width, height;
+    int xOffset, yOffset;
+    double zoom;
+    double margin;
+    sDEObject* page;
+    sDEObject* view;
+    DEBoxHierarchy* boxes;
+} DEDocumentWorkspaceLayout;
+
+/* Data of get_elements_layout (6061): the receiver's box and the pixels per unit of length. */
+typedef struct DEElementsLayout {
+    DEBoxHierarchy* box;
+    double xScale, yScale;
+} DEElementsLayout;
+
+/* Data of glrender_document_workspace (6095). box and its descendants are drawn, shifted by x and
+   y, into the clip rectangle (window pixels, y downwards) of a drawable height pixels high; with a
+   pick vector nothing is drawn and the views fill it. flags: 1 no grid, 2 frames only around
+   objects with state bit 512, 4 white pages, 8 no texts in text views, 16 no page frames,
+   32 and 64 and 128 views ignore some state bits of their objects. */
+struct DERenderDocumentWorkspace {
+    DEBoxHierarchy* box;
+    double zoom;
+    int x, y;
+    double subpixelX, subpixelY;
+    int clipX, clipY, clipWidth, clipHeight;
+    int height;
+    DEPickVector* pickVector;
+    int flags;
+};
+
+/* Data of glrender_view (6096). */
+typedef struct DEGLRenderView {
+    DEBoxHierarchy* box;
+    double zoom;
+    DEPickVector* pickVector;
+    int flags;
+} DEGLRenderView;
+
+/* Data of get_page_info (6072) and set_page_info (6218); sizes in cm, number -1 for none. */
+typedef struct DEPageInfo {
+    double width, height;
+    int number;
+    sDEObject* defaultLayer;
+    sDEObject* hiddenLayer;
+} DEPageInfo;
+
+/* Data of get_view_values (6092) and set_view_values (6228): size and place on the page in cm. */
+typedef struct DEViewValues {
+    double width, height;
+    double x, y;
+    bool showLocked;
+} DEViewValues;
+
+/* Data of set_view_attributes (6227). */
+typedef struct DEViewAttributes {
+    sDEObject* layers[DE_NB_MAX_VIEW_LAYERS];
+    int nLayers;
+    sDEObject* backgroundColor;
+    sDEObject* autoRotation;
+} DEViewAttributes;
+
+typedef struct DEViewAttrValues {
+    int layers[DE_NB_MAX_VIEW_LAYERS];
+    int nLayers;
+    DERGBA color;
+} DEViewAttrValues;
+
+/* Data of get_view_info (6091); the records of derived views begin with it. */
+typedef struct DEViewInfo {
+    DEViewValues values;
+    DEViewAttributes attributes;
+    DEViewAttrValues attrValues;
+} DEViewInfo;
+
+/* --- Drawing (render) --- */
+
+/* Handed to a device's textProcess: a text, its position (a homogeneous point in model space),
+   offsets in eye units at unit depth, whether the position is given, and where the selection pass
+   writes the picked element and reads the anchor to highlight. */
+typedef struct DETextGraphicDeviceData {
+    sTKHandle* text;
+    double* position;
+    double dx, dy;
+    bool positionGiven;
+    int* pickedElement;
+    int* anchor;
+} DETextGraphicDeviceData;
+
+/* Handed to a device's generic process callback, which no drawing uses. */
+typedef struct DEGraphicDeviceData DEGraphicDeviceData;
+
+/* Data of render (2125): the device an object draws into. The object hands mkDevice to the
+   kernel's drawing or draws texts through textProcess; state and attributes are the drawn
+   object's, filled by the pipeline; curveClip and surfaceClip are the kernel transformations that
+   points and curves, and surfaces, clip themselves with. */
+typedef struct DEGraphicDevice {
+    int (*textProcess)(void* data, DETextGraphicDeviceData* text);
+    void (*process)(void* data, const DEGraphicDeviceData* record);
+    void* data;
+    MKGraphicDevice mkDevice;
+    int state;
+    DEGraphicAttributes attributes;
+    sDEObject* padlockBitmap;
+    int nblayers;
+    const int* layers;
+    const double* surfaceClipMatrix;
+    const double* curveClipMatrix;
+    sMKTransfo3* curveClip;
+    sMKTransfo3* surfaceClip;
+    double scale;
+    de::GLContextData* glData;
+} DEGraphicDevice;
+
+/* --- Windows and dialogs --- */
+
+/* Data of get_window_info (6093) and set_window_info (6229). state: 0 unset, 1 normal, 2
+   maximised, 3 minimised, 4 to 7 docked left, right, top, bottom. */
+typedef struct DEWindowInfo {
+    int x, y;
+    int width, height;
+    int state;
+    int hidden;
+    int dockinfo;
+} DEWindowInfo;
+
+/* Answer of get_child_window_creation_data (6050) and get_screen_window (6076): the toolkit
+   widget to open a child window under, or null. */
+typedef struct DEWindowCreationData {
+    int reserved;
+    void* parent;
+} DEWindowCreationData;
+
+/* Data of run_modal_dialog (6192) to a file dialog. mode: 1 open, 2 save as, 3 export. */
+typedef struct DEFileDialogData {
+    int mode;
+    const wchar_t* fileName;
+    sDEOutStream* outputName;
+    sDEOutStream* outputFilter;
+    int allowHtml;
+    int allowPng;
+} DEFileDialogData;
+
+/* Data of run_message_box_dialog (6191) and of run_modal_dialog to a message box. buttons and
+   result: 1 OK, 2 Yes, 4 No, 8 Cancel. */
+typedef struct DEMessageBoxData {
+    int timeout;
+    unsigned buttons;
+    int kind;
+    int result;
+    const wchar_t* text;
+} DEMessageBoxData;
+
+/* Data of run_modal_dialog to a font dialog: the first three fields are those of a DEFontInfo,
+   family being the caller's buffer of familySize characters. */
+typedef struct DEFontDialogData {
+    wchar_t* family;
+    int pointSize;
+    int style;
+    int familySize;
+} DEFontDialogData;
+
+/* --- Text kernel: the records of the class messages 2165 to 2187 to text_interface (2162) --- */
+
+typedef struct DETKCreateBitmapDevice {
+    int width;
+    int height;
+    unsigned char* background;
+    sTKRenderDevice* device;
+} DETKCreateBitmapDevice;
+
+typedef struct DETKCreateText {
+    sTKHandle* handle;
+    sDEObject* owner;
+} DETKCreateText;
+
+/* element below 0: the label's own text. */
+typedef struct DETKEditLabel {
+    sTKHandle* handle;
+    sDEObject* view;
+    int element;
+    int x;
+    int y;
+} DETKEditLabel;
+
+/* mode -1 edits the whole text, else the element of that id. */
+typedef struct DETKEditText {
+    sTKHandle* handle;
+    sDEObject* view;
+    int mode;
+    const DEFontInfo* font;
+    unsigned char* background;
+} DETKEditText;
+
+typedef struct DETKEndEdit {
+    sTKHandle* handle;
+    bool accept;
+} DETKEndEdit;
+
+typedef struct DETKGetBitmap {
+    sTKRenderDevice* device;
+    int* width;
+    int* height;
+    const unsigned char** pixels;
+    unsigned char* color;
+} DETKGetBitmap;
+
+typedef struct DETKGetFacetAttribute {
+    sTKHandle* handle;
+    int index;
+    const wchar_t* facet;
+    const wchar_t* attribute;
+    sDEOutStream* out;
+} DETKGetFacetAttribute;
+
+typedef struct DETKGetLabelText {
+    sTKHandle* handle;
+    sDEOutStream* out;
+} DETKGetLabelText;
+
+/* width is in and out. */
+typedef struct DETKGetTextBoundingRect {
+    sTKHandle* handle;
+    sTKRenderDevice* device;
+    int* width;
+    int* height;
+} DETKGetTextBoundingRect;
+
+typedef struct DETKInsertHTML {
+    sTKHandle* handle;
+    const wchar_t* html;
+} DETKInsertHTML;
+
+typedef struct DETKInsertText {
+    sTKHandle* handle;
+    const wchar_t* markup;
+} DETKInsertText;
+
+typedef struct DETKModifyAnchorStyle {
+    sTKHandle* handle;
+    int anchor;
+    int style;
+    unsigned value;
+} DETKModifyAnchorStyle;
+
+typedef struct DETKTextParse {
+    sTKHandle* handle;
+    const wchar_t* markup;
+} DETKTextParse;
+
+typedef struct DETKPickTextElement {
+    sTKHandle* handle;
+    int x;
+    int y;
+    int* element;
+    int* facet;
+    int* internalId;
+} DETKPickTextElement;
+
+typedef struct DETKRenderText {
+    sTKHandle* handle;
+    sTKRenderDevice* device;
+    int x;
+    int y;
+    int clipX;
+    int clipY;
+    int clipWidth;
+    int clipHeight;
+    bool cursor;
+} DETKRenderText;
+
+typedef struct DETKTextSerialize {
+    sTKHandle* handle;
+    sDEOutStream* out;
+} DETKTextSerialize;
+
+typedef struct DETKSetFacetAttribute {
+    sTKHandle* handle;
+    int index;
+    const wchar_t* facet;
+    const wchar_t* attribute;
+    const wchar_t* value;
+} DETKSetFacetAttribute;
+
+typedef struct DETKSetFont {
+    sTKRenderDevice* device;
+    const DEFontInfo* font;
+    double zoom;
+} DETKSetFont;
+
+typedef struct DETKSetLabelText {
+    sTKHandle* handle;
+    const wchar_t* text;
+} DETKSetLabelText;
+
+#endif
