@@ -3,15 +3,15 @@
 #include "engine.h"
 #include "math-kernel-table.h"
 
-DE_EXPORT int DEInitialize(const wchar_t*, const char*)
+DE_EXPORT int DEInitialize(const wchar_t*, const char* libraryFolder)
 {
     if (de::runningEngine())
         return 1;
     // The kernel keeps the console pointer for its callers and never reads it.
     if (MKInitLibraryInternal(const_cast<sDEConsole*>(&de::currentConsole())) < 0)
         return -1;
-    if (!de::barrier(false, [] {
-            de::startEngine();
+    if (!de::barrier(false, [&] {
+            de::startEngine(libraryFolder ? libraryFolder : "");
             return true;
         })) {
         MKFreeLibraryInternal();

@@ -14,7 +14,8 @@ std::unique_ptr<Engine> gEngine;
 
 } // namespace
 
-Engine::Engine()
+Engine::Engine(std::string libraryFolder)
+    : modules(std::move(libraryFolder))
 {
     registerEngineClasses(classes);
 }
@@ -24,10 +25,10 @@ Engine* runningEngine()
     return gEngine.get();
 }
 
-void startEngine()
+void startEngine(const std::string& libraryFolder)
 {
     if (!gEngine)
-        gEngine = std::make_unique<Engine>();
+        gEngine = std::make_unique<Engine>(libraryFolder);
 }
 
 void stopEngine()

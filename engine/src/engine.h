@@ -3,18 +3,23 @@
 #define KX3DE_ENGINE_H
 
 #include "class-registry.h"
+#include "modules.h"
 #include "name-table.h"
 #include "object-graph.h"
 #include "object-set.h"
 #include "task-queue.h"
+
+#include <string>
 
 namespace de {
 
 class Engine {
 public:
     // Binds the engine keys and registers the engine classes.
-    Engine();
+    explicit Engine(std::string libraryFolder);
 
+    // Declared first, so that modules are unmapped last, after every object and class is gone.
+    ModuleTable modules;
     NameTable names;
     ClassRegistry classes;
     // Declared after the classes: objects refer to them and go first.
@@ -26,7 +31,7 @@ public:
 // Null while the engine is not running.
 Engine* runningEngine();
 // Starts the engine unless it runs.
-void startEngine();
+void startEngine(const std::string& libraryFolder);
 void stopEngine();
 
 } // namespace de

@@ -39,13 +39,6 @@ std::vector<sDEObject*> membersOf(sDEObject* owner, int classId = 0)
     return collected.objects;
 }
 
-sDEObject* onlyMember(sDEObject* owner, int classId)
-{
-    std::vector<sDEObject*> found = membersOf(owner, classId);
-    EXPECT_EQ(found.size(), 1u) << classId;
-    return found.empty() ? nullptr : found[0];
-}
-
 // A document as the application holds one: two points, a sum of them, a named member, a hint that
 // is not written, and the document's reference to its default tool, a member of the application.
 class DocumentRoundTrip : public DocumentTest {
