@@ -1,0 +1,235 @@
+// Writes the application's data files (settings, strings, initialisation files, templates) into an
+// application directory, from the tables of application-data.def, as engine objects serialised
+// by the engine itself. With --check it reads every file of the directory's etc and templates
+// folders back, applies them to an application as the application does, and reports each key of
+// looked-up-keys.def (and each key given after the folder) that no file gives a text.
+#include "de/de.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind { file, string, setting };
+
+struct Entry {
+    Kind kind;
+    const wchar_t* first;
+    const wchar_t* second;
+};
+
+constexpr Entry kEntries[] = {
+#define TIVRA_FILE(name, root) {Kind::file, L"" name, L"" root},
+#define TIVRA_STRING(key, text) {Kind::string, L"" key, L"" text},
+#define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
+#include "application-data.def"
+#undef TIVRA_FILE
+#undef TIVRA_STRING
+#undef TIVRA_SETTING
+};
+
+constexpr const wchar_t* kLookedUp[] = {
+#define TIVRA_LOOKED_UP(key) L"" key,
+#include "looked-up-keys.def"
+#undef TIVRA_LOOKED_UP
+};
+
+std::string narrow(std::wstring_view text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring widen(std::string_view text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// A settings group as the data files need it: values by id, written as value elements.
+struct Group {
+    std::map<int, std::wstring>* values;
+};
+
+int gSettingsClass = 0;
+
+int groupProc(sDEObject* object, int message, void* data)
+{
+    auto* group = static_cast<Group*>(DEGetRep(object, gSettingsClass));
+    switch (message) {
+    case de::id::create_rep:
+        group->values = new std::map<int, std::wstring>;
+        break;
+    case de::id::destroy_rep:
+        delete group->values;
+        break;
+    case de::id::parse_element: {
+        auto* element = static_cast<const DEElement*>(data);
+        if (!element->text)
+            break;
+        (*group->values)[element->id] = element->text;
+        return 1;
+    }
+    case de::id::serialize_elements:
+        for (const auto& [id, text] : *group->values)
+            DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id, text.c_str()));
+        break;
+    default:
+        break;
+    }
+    return DEGetClassMessageProc(de::id::object)(object, message, data);
+}
+
+// The classes of the data files that the engine does not have: settings groups and documents.
+// Only their keys reach the files, so any free id serves.
+bool registerDataClasses()
+{
+    gSettingsClass = DEGetStringIndex(L"settings", 1);
+    return DERegisterClass(gSettingsClass, de::id::object, sizeof(Group), groupProc) > 0
+        && DERegisterClass(DEGetStringIndex(L"document", 1), de::id::object, 0, DEGetClassMessageProc(de::id::object)) > 0;
+}
+
+// The group of the path's names before its last "/", made when missing; the last name is the
+// value's.
+sDEObject* groupOf(sDEObject* root, std::wstring_view path, std::wstring_view& name)
+{
+    sDEObject* group = root;
+    std::size_t slash;
+    while ((slash = path.find(L'/')) != std::wstring_view::npos) {
+        int id = DEGetStringIndex(std::wstring(path.substr(0, slash)).c_str(), 1);
+        sDEObject* member = DEGetMemberByID(group, id);
+        if (!member) {
+            member = DECreateObject(gSettingsClass, group, nullptr);
+            DEAssignSpecificID(member, id);
+        }
+        group = member;
+        path.remove_prefix(slash + 1);
+    }
+    name = path;
+    return DEGetRep(group, gSettingsClass) ? group : nullptr;
+}
+
+bool add(sDEObject* root, const Entry& e)
+{
+    if (e.kind == Kind::string) {
+        sDEObject* text = DECreateObject(de::id::string, root, nullptr);
+        DEAssignSpecificID(text, DEGetStringIndex(e.first, 1));
+        return text && DEProcessMessage(text, de::id::set_string_value, const_cast<wchar_t*>(e.second)) > 0;
+    }
+    std::wstring_view name;
+    sDEObject* group = groupOf(root, e.first, name);
+    if (!group)
+        return false;
+    (*static_cast<Group*>(DEGetRep(group, gSettingsClass))->values)[DEGetStringIndex(std::wstring(name).c_str(), 1)] = e.second;
+    return true;
+}
+
+bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
+{
+    sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
+    bool ok = root != nullptr;
+    for (const Entry* e = file + 1; ok && e != end; ++e)
+        ok = add(root, *e);
+    sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
+    const fs::path path = folder / (std::wstring(file->first) + L".kx3");
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    ok = tree && DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    DEDestroyTreeRep(tree);
+    DEDestroyObject(root);
+    return ok;
+}
+
+int generate(const fs::path& folder)
+{
+    bool ok = true;
+    for (const Entry* e = std::begin(kEntries); e != std::end(kEntries);) {
+        const Entry* next = e + 1;
+        while (next != std::end(kEntries) && next->kind != Kind::file)
+            ++next;
+        ok = writeFile(folder, e, next) && ok;
+        e = next;
+    }
+    return ok ? 0 : 1;
+}
+
+// Every data file parses; the initialisation files apply to an application completely, templates
+// make a document; then every key looked up has a text.
+int check(const fs::path& folder, std::vector<std::wstring> keys)
+{
+    sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
+    int problems = 0;
+    for (const char* sub : {"etc", "templates"}) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder / sub, error)) {
+            if (entry.path().extension() != ".kx3")
+                continue;
+            sDETreeRep* tree = DEParseTreeRepFromLocalFile(entry.path().wstring().c_str());
+            int status = DE_PARSE_PARTIAL;
+            if (tree && std::string_view(sub) == "templates") {
+                sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
+                DEDestroyObject(document);
+            } else if (tree) {
+                status = DEParseObjectElements(tree, application, nullptr);
+            }
+            DEDestroyTreeRep(tree);
+            if (status != DE_PARSE_COMPLETE) {
+                std::printf("not read completely: %s\n", entry.path().c_str());
+                ++problems;
+            }
+        }
+        if (error) {
+            std::printf("cannot read %s: %s\n", (folder / sub).c_str(), error.message().c_str());
+            ++problems;
+        }
+    }
+    keys.insert(keys.begin(), std::begin(kLookedUp), std::end(kLookedUp));
+    for (const std::wstring& key : keys) {
+        std::wstring text;
+        if (!de::appendStringValue(application, key.c_str(), text) || text.empty()) {
+            std::printf("key without a text: %s\n", narrow(key).c_str());
+            ++problems;
+        }
+    }
+    DEDestroyObject(application);
+    if (problems == 0)
+        std::printf("%zu keys have a text in %s\n", keys.size(), folder.c_str());
+    return problems == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool checking = argc >= 3 && std::string_view(argv[1]) == "--check";
+    if (argc < 2 || (!checking && argc != 2)) {
+        std::fprintf(stderr, "usage: %s APPLICATION_DIRECTORY\n       %s --check APPLICATION_DIRECTORY [KEY...]\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    if (DEInitialize(L"h64", "") < 0 || !registerDataClasses()) {
+        std::fprintf(stderr, "the engine does not start\n");
+        return 1;
+    }
+    int result = 0;
+    if (checking) {
+        std::vector<std::wstring> keys;
+        for (int i = 3; i < argc; ++i)
+            keys.push_back(widen(argv[i]));
+        result = check(argv[2], keys);
+    } else {
+        result = generate(argv[1]);
+    }
+    DETerminate();
+    return result;
+}
