@@ -25,7 +25,8 @@ static_assert(allPlainData<DEBoxHierarchy, DESettingsIntData, DESettingsDoubleDa
                            DETKGetBitmap, DETKGetFacetAttribute, DETKGetLabelText, DETKGetTextBoundingRect,
                            DETKInsertHTML, DETKInsertText, DETKModifyAnchorStyle, DETKTextParse,
                            DETKPickTextElement, DETKRenderText, DETKTextSerialize, DETKSetFacetAttribute,
-                           DETKSetFont, DETKSetLabelText>());
+                           DETKSetFont, DETKSetLabelText, DESetTextField, DEGetRealField, DEAnimationData,
+                           DELabelPositionInfo, DEBitmapData, DEGetTextField, DEPickVector, DEGraphicAttributes>());
 
 // Word 22 of an input event holds the view a drag comes from, which takes a whole pointer.
 static_assert(sizeof(DEInputEvent::dragSource) == sizeof(void*));

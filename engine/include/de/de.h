@@ -168,6 +168,53 @@ typedef struct DEGetTextField {
 } DEGetTextField;
 typedef DEGetTextField DETextFieldInfo;
 
+/* Data of set_text_field (2150): the text typed for the field name. */
+typedef struct DESetTextField {
+    int index;
+    const wchar_t* name;
+    int reserved[3];
+    const wchar_t* text;
+} DESetTextField;
+typedef DESetTextField DESetTextFieldInfo;
+
+/* Data of get_real_field (2055): one field as a kernel real; status 0 when written, 2 when the
+   object has no usable value. */
+typedef struct DEGetRealField {
+    const wchar_t* name;
+    sMKReal* value;
+    int reserved[3];
+    int status;
+} DEGetRealField;
+
+/* An object's animation (get_animation_data 2031, engine_message_2131): whether it moves, its
+   speed in the unit given (DE_ANIMATION_SPEED_UNIT_CM_PER_SEC), then the step state of the
+   geometry module, which restart (set by engine_message_2103) starts afresh. */
+typedef struct DEAnimationData {
+    bool animated;
+    double speed;
+    int animationSpeedUnit;
+    bool reverse;
+    double lastStepTime;
+    bool restart;
+} DEAnimationData;
+
+/* Data of engine_message_2046: where a label's anchor lies in the view. */
+typedef struct DELabelPositionInfo {
+    sDEObject* view;
+    double x;
+    double y;
+} DELabelPositionInfo;
+
+/* Data of get_bitmap_data (2032) and allocate_bitmap_data (2132): size, resolutions in pixels per
+   metre, and RGBA pixels, rows from the top. */
+typedef struct DEBitmapData {
+    int width;
+    int height;
+    int hres;
+    int vres;
+    unsigned char* pixels;
+} DEBitmapData;
+
 constexpr int DE_C_BITMAP = de::id::bitmap;
 constexpr int DE_C_REF = de::id::reference;
 constexpr int DE_C_TOOLBAR = 6249;
