@@ -262,7 +262,7 @@ ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object,
     reader.applyRoot(object, tree);
     reader.read(object, tree);
     reader.finish(changed);
-    return {reader.partial() ? 2 : 0, reader.partial()};
+    return {reader.partial() ? DE_PARSE_PARTIAL : DE_PARSE_COMPLETE, reader.partial()};
 }
 
 } // namespace de

@@ -10,6 +10,8 @@
 
 #include "name-table.h"
 
+#include "de/de.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +21,7 @@ namespace de {
 // The state bits written with an object: all but those that describe the moment (defined, which
 // recomputation sets; selected and hilited, which mirror the document's sets; left out; not yet
 // committed).
-constexpr int transientStateBits = 1 | 4 | 8 | 512 | 1024;
+constexpr int transientStateBits = DE_STATE_DEFINED | 4 | 8 | DE_STATE_LEFT_OUT | 1024;
 
 std::wstring idToken(const NameTable& names, int id);
 // The id of a token, binding a key not yet known when create is set; 0 when the token names

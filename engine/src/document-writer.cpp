@@ -14,8 +14,6 @@ namespace de {
 
 namespace {
 
-constexpr int leftOutBit = 512;
-
 class TreeWriter {
 public:
     explicit TreeWriter(Engine& engine)
@@ -69,7 +67,7 @@ private:
             index_.emplace(o, objects_.size());
             objects_.push_back({o, o->serial});
             for (auto m = o->members.rbegin(); m != o->members.rend(); ++m)
-                if (!((*m)->stateBits & leftOutBit))
+                if (!((*m)->stateBits & DE_STATE_LEFT_OUT))
                     pending.push_back(*m);
         }
     }

@@ -181,12 +181,13 @@ TEST_F(StringFilesTest, NestedSettingsGroupsSurviveASaveAndALoad)
     ASSERT_NE(appSettings, nullptr);
     sDEObject* textFont = DEGetMemberByID(appSettings, DEGetStringIndex(L"text_font", 0));
     ASSERT_NE(textFont, nullptr);
-    EXPECT_EQ(DEGetObjectStateBits(textFont, 512), 0) << "read groups are written again";
+    EXPECT_EQ(DEGetObjectStateBits(textFont, DE_STATE_LEFT_OUT), 0) << "read groups are written again";
     auto* fontValues = static_cast<SettingsRep*>(DEGetRep(textFont, settingsClass))->values;
     EXPECT_EQ(fontValues->at(id::font_point), L"14");
 
     // The defaults are left out of the file, as the settings code marks them.
-    DESetObjectStateBits(DEGetMemberByID(settings, DEGetStringIndex(L"default_app_settings", 0)), 512, 512);
+    DESetObjectStateBits(DEGetMemberByID(settings, DEGetStringIndex(L"default_app_settings", 0)), DE_STATE_LEFT_OUT,
+                         DE_STATE_LEFT_OUT);
     sDETreeRep* tree = DESerializeObject(settings);
     ASSERT_EQ(DESerializeTreeRepToLocalFile(tree, folder.widePath("saved.kx3").c_str()), 1);
     DEDestroyTreeRep(tree);

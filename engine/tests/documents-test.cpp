@@ -54,7 +54,7 @@ protected:
         relation = sum(document, {a, b}, out);
         settings = make(id::object, document, key(L"doc_settings"));
         hint = point(document, 9);
-        DESetObjectStateBits(hint, 512, 512);
+        DESetObjectStateBits(hint, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
         toolReference = make(id::reference, document, key(L"default_document_tool"));
         DESetAttribute(toolReference, id::reference_target, 1, &arrowTool);
         DESetObjectStateBits(a, 64 | 256, 64 | 256);
@@ -109,7 +109,7 @@ TEST_F(DocumentRoundTrip, ClassesIdsValuesAndReferencesComeBackAndLeftOutMembers
     // Kept state bits come back; being defined is for recomputation to say.
     EXPECT_EQ(DEGetObjectStateBits(a2, ~0), 64 | 256);
     EXPECT_EQ(DEGetObjectStateBits(out2, ~0), 0);
-    EXPECT_EQ(DEGetObjectStateBits(copy, 512), 0);
+    EXPECT_EQ(DEGetObjectStateBits(copy, DE_STATE_LEFT_OUT), 0);
 }
 
 // The parsed relation is linked in the next task step and follows its parsed input from then on.
@@ -360,7 +360,7 @@ TEST_F(DocumentTest, ParsedObjectsStartWithTheTransientBitsClear)
     sDEObject* document = DEParseObject(tree, application, 0);
     DEDestroyTreeRep(tree);
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(DEGetObjectStateBits(document, ~0), 1543 & ~(1 | 4 | 8 | 512 | 1024));
+    EXPECT_EQ(DEGetObjectStateBits(document, ~0), 1543 & ~(DE_STATE_DEFINED | 4 | 8 | DE_STATE_LEFT_OUT | 1024));
     EXPECT_EQ(DEGetObjectStateBits(membersOf(document).at(0), ~0), 0);
 }
 
