@@ -1,5 +1,6 @@
 // A module that refers to every function of the engine and of its base library. Modules are
-// loaded with every symbol bound at once, so this one loads only when each of them exists.
+// loaded with every symbol bound at once, so this one loads only when each of them exists; a
+// function added to de.h joins the list.
 #include "de/de.h"
 
 namespace {
