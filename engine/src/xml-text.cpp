@@ -10,6 +10,7 @@
 #include <climits>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace de {
@@ -77,22 +78,61 @@ std::optional<std::string> elementName(const NameTable& names, int id, std::wstr
     return toUtf8(name);
 }
 
-int elementId(NameTable& names, const char* utf8Name, std::wstring& error)
-{
-    std::optional<std::wstring> name = fromUtf8(utf8Name);
-    if (!name) {
-        error = L"an element name is not UTF-8";
-        return 0;
+// Element ids of a text being read. Names the engine does not know yet get placeholders, below 0,
+// and are bound only once the whole text has been read, so that a refused text binds nothing and
+// a text binds at most maxNewNames of them.
+class ElementIds {
+public:
+    explicit ElementIds(NameTable& names)
+        : names_(names)
+    {
     }
-    if (int id = names.find(*name))
-        return id;
-    if (int id = unnamedId(*name))
-        return id;
-    int id = names.findOrCreate(*name);
-    if (id == 0)
-        error = L"the element name \"" + *name + L"\" cannot be bound";
-    return id;
-}
+
+    // The id of the name, a placeholder for a name to bind, or 0 with the reason in error.
+    int of(const char* utf8Name, std::wstring& error)
+    {
+        std::optional<std::wstring> name = fromUtf8(utf8Name);
+        if (!name) {
+            error = L"an element name is not UTF-8";
+            return 0;
+        }
+        if (int id = names_.find(*name))
+            return id;
+        if (int id = unnamedId(*name))
+            return id;
+        auto [found, added] = pending_.try_emplace(*name, -static_cast<int>(pending_.size()) - 1);
+        if (added && pending_.size() > maxNewNames) {
+            error = L"the document names more than " + std::to_wstring(maxNewNames) + L" elements the engine does not know";
+            return 0;
+        }
+        return found->second;
+    }
+
+    // Binds the new names and puts their ids in place of the placeholders.
+    bool bind(sDETreeRep* tree, std::wstring& error)
+    {
+        std::vector<int> ids(pending_.size() + 1);
+        for (const auto& [name, placeholder] : pending_)
+            if (!(ids[static_cast<std::size_t>(-placeholder)] = names_.findOrCreate(name))) {
+                error = L"the element name \"" + name + L"\" cannot be bound";
+                return false;
+            }
+        std::vector<sDETreeRep*> pending{tree};
+        while (!pending.empty()) {
+            sDETreeRep* element = pending.back();
+            pending.pop_back();
+            if (element->id < 0)
+                element->id = ids[static_cast<std::size_t>(-element->id)];
+            for (sDETreeRep* child = element->child; child; child = child->next)
+                pending.push_back(child);
+        }
+        return true;
+    }
+
+private:
+    NameTable& names_;
+    std::unordered_map<std::wstring, int> pending_;
+};
 
 // Appends the character reference or predefined entity at the start of text, which begins with
 // "&"; answers the bytes read, or 0 when there is none that a document may hold.
@@ -212,8 +252,9 @@ sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std:
         return nullptr;
     }
 
+    ElementIds ids(names);
     auto makeElement = [&](pugi::xml_node node) -> sDETreeRep* {
-        int id = elementId(names, node.name(), error);
+        int id = ids.of(node.name(), error);
         std::optional<std::wstring> text;
         if (id == 0 || !elementText(node, text, error))
             return nullptr;
@@ -248,7 +289,7 @@ sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std:
             pending.push_back({child, element, p.depth + 1});
         }
     }
-    return tree.release();
+    return ids.bind(tree.get(), error) ? tree.release() : nullptr;
 }
 
 bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error)

@@ -1,9 +1,10 @@
 // Trees as XML text. An element is written under the registered key of its id (an id without a
 // key as "_" and the number) and holds its text, then its children; reading maps each name back
 // to its id and binds a new id to a name not yet known. A reader takes only what a tree holds,
-// elements and their text, and refuses the whole text, with nothing built, for a document type
-// declaration, any entity but the five predefined ones and character references, more than
-// maxDocumentBytes or elements nested deeper than maxElementDepth. Writers refuse what the reader
+// elements and their text, and refuses the whole text, with nothing built and no name bound, for
+// a document type declaration, any entity but the five predefined ones and character references,
+// more than maxDocumentBytes, elements nested deeper than maxElementDepth or more than
+// maxNewNames names not known yet. Writers refuse what the reader
 // would refuse, so whatever is written reads back.
 #ifndef KX3DE_XML_TEXT_H
 #define KX3DE_XML_TEXT_H
@@ -19,6 +20,7 @@ namespace de {
 
 constexpr std::size_t maxDocumentBytes = std::size_t{64} << 20;
 constexpr int maxElementDepth = 256;
+constexpr std::size_t maxNewNames = 65536;
 
 // The tree of the XML text in bytes (UTF-8, or any encoding its declaration or byte order mark
 // names); null with the reason in error.

@@ -209,6 +209,36 @@ TEST_F(XmlTest, HostileTextIsRefusedWithAClearError)
     }
 }
 
+// Each new name would stay bound for the engine's life, so a text binds a bounded number of them,
+// and a refused text none.
+TEST_F(XmlTest, NewNamesAreBoundedAndBoundOnlyForATextThatIsRead)
+{
+    std::string many = "<object>";
+    for (int i = 0; i <= 65536; ++i)
+        many += "<new_name_" + std::to_string(i) + "/>";
+    many += "</object>";
+    console.messages.clear();
+    EXPECT_EQ(parsed(many), nullptr);
+    ASSERT_EQ(console.messages.size(), 1u);
+    EXPECT_NE(console.messages[0].text.find(L"more than 65536"), std::wstring::npos);
+    EXPECT_EQ(DEGetStringIndex(L"new_name_0", 0), 0);
+
+    EXPECT_EQ(parsed("<object><unbound_before_the_error/>" + nested(300) + "</object>"), nullptr);
+    EXPECT_EQ(DEGetStringIndex(L"unbound_before_the_error", 0), 0);
+    EXPECT_EQ(parsed("<object><unbound_before_the_error>&bad;</unbound_before_the_error></object>"), nullptr);
+    EXPECT_EQ(DEGetStringIndex(L"unbound_before_the_error", 0), 0);
+
+    many.erase(many.rfind("<new_name_65536/>"), 17);
+    sDETreeRep* tree = parsed(many);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GT(DEGetStringIndex(L"new_name_65535", 0), 0);
+    int n = 0;
+    for (const sDETreeRep* c = tree->child; c; c = c->next, ++n)
+        ASSERT_EQ(c->id, DEGetStringIndex((L"new_name_" + std::to_wstring(n)).c_str(), 0)) << n;
+    EXPECT_EQ(n, 65536);
+    DEDestroyTreeRep(tree);
+}
+
 TEST_F(XmlTest, NestingIsReadUpToTheBoundAndWrittenOnlyWithinIt)
 {
     sDETreeRep* deepest = parsed(nested(256));

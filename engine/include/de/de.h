@@ -438,8 +438,9 @@ DE_EXPORT int DEParseObjectElements(sDETreeRep* tree, sDEObject* object, sDEObje
    The readers take UTF-8 text (or an encoding its declaration names) and answer the tree, or null
    after reporting why on the console. A name not yet bound gets a new id. They refuse, and build
    nothing, for text that is not well-formed, a document type declaration, an entity other than
-   the five predefined ones and character references, more than 64 MB, or elements nested deeper
-   than 256. DEParseTreeRepFromURL reads file URLs only. */
+   the five predefined ones and character references, more than 64 MB, elements nested deeper
+   than 256, or more than 65536 names not bound yet; a refused text binds no name.
+   DEParseTreeRepFromURL reads file URLs only. */
 DE_EXPORT int DESerializeTreeRep(sDETreeRep* tree, sDEOutStream* stream);
 DE_EXPORT int DESerializeTreeRepToLocalFile(sDETreeRep* tree, const wchar_t* path);
 DE_EXPORT sDETreeRep* DEParseTreeRepFromString(const char* text, std::size_t length);
