@@ -3,6 +3,7 @@
 #include "console.h"
 #include "document-tokens.h"
 #include "links.h"
+#include "xml-text.h"
 
 #include <cwchar>
 #include <optional>
@@ -152,9 +153,25 @@ private:
         if (!identity || !identity->text)
             return 0;
         for (std::wstring_view token : splitAt(identity->text, isBlank))
-            if (int id = idOfToken(engine_.names, token, true))
+            if (int id = boundId(token))
                 return id;
         return 0;
+    }
+
+    // The token's id, binding a key not known yet while this read has bound fewer than the bound:
+    // bound names stay for the engine's life.
+    int boundId(std::wstring_view token)
+    {
+        if (int id = idOfToken(engine_.names, token, false))
+            return id;
+        if (newNames_ >= maxNewNames) {
+            partial_ = true;
+            return 0;
+        }
+        int id = idOfToken(engine_.names, token, true);
+        if (id)
+            ++newNames_;
+        return id;
     }
 
     void setIdentity(sDEObject* object, const sDETreeRep* element, bool withId)
@@ -165,7 +182,7 @@ private:
         for (std::wstring_view token : splitAt(identity->text, isBlank)) {
             if (int label = labelOfToken(token))
                 labels_[label] = {object, object->serial};
-            else if (int id = withId ? idOfToken(engine_.names, token, true) : 0)
+            else if (int id = withId ? boundId(token) : 0)
                 object->id = id;
         }
     }
@@ -227,6 +244,7 @@ private:
     Engine& engine_;
     const bool update_;
     bool partial_ = false;
+    std::size_t newNames_ = 0;
     std::unordered_map<int, WeakObject> labels_;
     std::vector<std::pair<WeakObject, const sDETreeRep*>> attributes_;
     std::vector<WeakObject> changed_;

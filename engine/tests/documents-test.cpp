@@ -427,6 +427,31 @@ TEST_F(DocumentTest, DeepOwnerTreesAreWrittenAndRead)
     DEDestroyObject(copy);
 }
 
+// Keys a document introduces stay bound for the engine's life: one read binds a bounded number.
+TEST_F(DocumentTest, AReadBindsABoundedNumberOfNewKeys)
+{
+    constexpr int count = 65537;
+    sDETreeRep* tree = DECreateTreeRep(documentClass, nullptr);
+    sDETreeRep** tail = &tree->child;
+    for (int i = 0; i < count; ++i) {
+        sDETreeRep* member = DECreateTreeRep(id::object, nullptr);
+        member->child = DECreateTreeRep(id::object_id, (L"fresh_key_" + std::to_wstring(i)).c_str());
+        *tail = member;
+        tail = &member->next;
+    }
+    int status = -1;
+    sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(status, DE_PARSE_PARTIAL);
+    std::vector<sDEObject*> members = membersOf(document);
+    ASSERT_EQ(members.size(), std::size_t{count});
+    EXPECT_EQ(DEGetID(members[count - 2]), DEGetStringIndex(L"fresh_key_65535", 0));
+    EXPECT_EQ(DEGetID(members[count - 1]), 0);
+    EXPECT_EQ(DEGetStringIndex(L"fresh_key_65536", 0), 0);
+    DEDestroyObject(document);
+}
+
 TEST_F(DocumentTest, TheEngineHoldsEachObjectsFileNameAndReplayId)
 {
     sDEObject* document = make(documentClass, application);

@@ -418,7 +418,8 @@ DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
    bit 512 clear, and the objects made or given attributes get link_attributes in the next task
    step. It answers null when the root cannot be made. DEParseObjectChecked also writes the status:
    DE_PARSE_PARTIAL when some element was not taken (an unknown or failed value element, a member
-   that could not be made, a reference that leads nowhere), else DE_PARSE_COMPLETE.
+   that could not be made, a reference that leads nowhere, an id beyond the 65536 new keys one
+   read may bind), else DE_PARSE_COMPLETE.
    DEParseObjectElements applies a tree to an existing object of the root's class: a member element
    whose id names a member of the same class updates it, any other makes a new member. The stream,
    when given, receives every object an element reached. It answers DE_PARSE_COMPLETE or
