@@ -78,7 +78,10 @@ int ModuleTable::load(const std::wstring& name, const std::string& folder, void*
         answer = barrier(-1, [&] { return initModule(); }) < 0 ? -1 : 0;
         if (answer < 0)
             report(DEError, L"DELoadModule: the InitModule of " + name + L" failed");
-        modules_.back().answer = answer;
+        // InitModule may have loaded or unloaded modules itself.
+        auto entry = std::find_if(modules_.begin(), modules_.end(), [&](const Module& m) { return m.name == name; });
+        if (entry != modules_.end())
+            entry->answer = answer;
     } else {
         modules_.push_back({name, library, 0});
     }
