@@ -523,6 +523,9 @@ DE_VISIBLE int operateAndCheckImplicit(sDEObject* output, sDEObject* relation, D
    implicit[count - 1] of the record's pick and the relation to implicit[count]; 1 when every
    output is defined. */
 DE_VISIBLE int operateAndCheckImplicitPointSequence(int count, sDEObject** outputs, sDEObject* relation, DECreateImplicitObjects* record);
+/* 1 when text, in the kernel's expression language and without variables, was evaluated into
+   real; 0 when it does not compile or evaluate, -1 without a running engine or a real. */
+DE_VISIBLE int evaluateExpressionToReal(const wchar_t* text, sMKReal* real);
 /* 1 when a and b are the same output of equivalent constructions: their controlling relations
    are of one class and the relation of a answers are_objects_equivalent (2003) with {a, b} by
    1. `object` answers it by comparing the inputs and the places of a and b among the outputs. */
