@@ -1,0 +1,44 @@
+// Helpers that the object kinds, the constructions, the measures and the labels share: the kernel
+// handle or info record of an object of a given kind, the plane an object lies on, the drag
+// constraint along a line or within a plane, and small tests on relations and picks. The handles
+// they hand out stay the objects' own.
+#ifndef KX3DE_GEOMETRY3_GEOMETRY3_UTILS_H
+#define KX3DE_GEOMETRY3_GEOMETRY3_UTILS_H
+
+#include "de/de-geometry-records.h"
+
+namespace de {
+
+// The kernel value of a defined object of the kind; null otherwise. getMKLine3 refuses a segment
+// of two equal ends and a null vector, whose lines mean nothing.
+sMKPoint3* getMKPoint3(sDEObject* object);
+sMKLine3* getMKLine3(sDEObject* object);
+sMKConic3* getMKConic3(sDEObject* object);
+sMKPlane3* getMKPlane3(sDEObject* object);
+
+// The info record of a defined line-like, plane-like or polynet object, into a record the caller
+// has zeroed.
+bool getSubline3Info(sDEObject* object, DESubline3Info* info);
+bool getSubplane3Info(sDEObject* object, DESubplane3Info* info);
+bool getPolynet3Info(sDEObject* object, DEPolynet3Info* info);
+// A polynet folded by a folding relation: its net, the relation's folding context and the relation.
+bool getPolynet3FoldingInfo(sDEObject* object, DEPolynet3FoldingInfo* info);
+
+bool isFreePointRelation(sDEObject* object);
+// The first plane among the object's owner's members that the object lies on, or null.
+sDEObject* getSupportPlane(sDEObject* object);
+// Typed coordinates beyond this bound are refused; always true.
+bool getEditCoordinatesThresholdValue(sDEObject* object, double* threshold);
+// True when the current pick of the step stands for an object the pick made, not the one it hit.
+bool isPickedObjectImplicit(DEProcessConstructorInput* pci);
+
+// Drag constraints of a point on the object: along the line, along the plane's normal, or within
+// the plane. The constraining object is other when the object is a bounded part of its line or
+// plane, else null.
+bool getLineTranslationConstraint(sDEObject* line, sDEObject* other, DEQueryFreeTranslate* q);
+bool getNormalToPlaneTranslationConstraint(sDEObject* plane, DEQueryFreeTranslate* q);
+bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFreeTranslate* q);
+
+} // namespace de
+
+#endif

@@ -1,0 +1,57 @@
+#include "kinds/implicit-objects.h"
+
+#include "helpers/failure.h"
+#include "ids/ids.h"
+
+#include <vector>
+
+namespace g3::kind {
+
+DEPickInfo* pickOf(DECreateImplicitObjects* cio)
+{
+    if (G3_FAILS(cio != nullptr, "cio != 0"))
+        return nullptr;
+    DEPickVector* pv = cio->pv;
+    if (G3_FAILS(pv != nullptr && pv->entries != nullptr, "pv != 0"))
+        return nullptr;
+    if (G3_FAILS((cio->index >= 0) && (cio->index < pv->nMax), "(cio->index>=0) && (cio->index<pv->nMax)"))
+        return nullptr;
+    return &pv->entries[cio->index];
+}
+
+Made makeRelation(sDEObject* owner, int relationClass, std::initializer_list<Input> inputs, int outputClass,
+                  int outputAttribute)
+{
+    Made made{DECreateObject(relationClass, owner, nullptr), nullptr};
+    if (made.relation)
+        made.output = DECreateObject(outputClass, owner, nullptr);
+    if (!made.relation || !made.output) {
+        destroy(made);
+        return {};
+    }
+    for (const Input& input : inputs) {
+        std::vector<sDEObject*> objects(input.objects);
+        DESetAttribute(made.relation, input.attribute, static_cast<int>(objects.size()), objects.data());
+    }
+    DESetAttribute(made.relation, outputAttribute, 1, &made.output);
+    return made;
+}
+
+void destroy(Made made)
+{
+    if (made.output)
+        DEDestroyObject(made.output);
+    if (made.relation)
+        DEDestroyObject(made.relation);
+}
+
+int placeAtPick(Made made, DEPickVector* pv)
+{
+    int placed = DEProcessMessage(made.relation, de::id::set_position_from_pick_vector, pv);
+    if (placed > 0)
+        return 1;
+    destroy(made);
+    return placed < 0 ? -1 : 0;
+}
+
+} // namespace g3::kind

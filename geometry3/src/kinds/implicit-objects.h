@@ -1,0 +1,37 @@
+// What line3 and plane3 share to turn a pick on them into the object the pick stands for: a new
+// relation and its output, made in the record's owner and checked by operating the relation.
+#ifndef KX3DE_GEOMETRY3_IMPLICIT_OBJECTS_H
+#define KX3DE_GEOMETRY3_IMPLICIT_OBJECTS_H
+
+#include "de/de-geometry-records.h"
+
+#include <initializer_list>
+
+namespace g3::kind {
+
+// The record's pick; null, after reporting, when the record cannot be read.
+DEPickInfo* pickOf(DECreateImplicitObjects* cio);
+
+struct Input {
+    int attribute;
+    std::initializer_list<sDEObject*> objects;
+};
+
+struct Made {
+    sDEObject* relation;
+    sDEObject* output;
+};
+
+// The relation and then its output (a point3 or line3 as outputAttribute), both owned by owner,
+// with the inputs set. Null members when either could not be made; nothing is left behind then.
+Made makeRelation(sDEObject* owner, int relationClass, std::initializer_list<Input> inputs, int outputClass,
+                  int outputAttribute);
+void destroy(Made made);
+
+// Places a new free point at the pick: 1 placed; otherwise the point and its relation are gone and
+// the answer is 0 (no position) or -1.
+int placeAtPick(Made made, DEPickVector* pv);
+
+} // namespace g3::kind
+
+#endif

@@ -1,0 +1,606 @@
+// point3: a point of space, one kernel Point3 of homogeneous coordinates. The relation that
+// controls a point decides where it lies; the point draws itself, answers its coordinates as
+// numbers and text, takes typed coordinates through that relation, and moves along a segment or
+// a circle when its free point relation is animated.
+#include "de/de-geometry-records.h"
+#include "de/de-streams.h"
+#include "helpers/barrier.h"
+#include "helpers/coordinate-text.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/zero.h"
+#include "ids/ids.h"
+#include "kinds/kinds.h"
+#include "registration/registration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+namespace g3 {
+
+namespace {
+
+using Rep = kind::HandleRep<sMKPoint3>;
+using Homogeneous = double[4];
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::point3;
+constexpr int maxDecimals = 15;
+constexpr double animatedSpeed = 1e-6;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+// The common preconditions: the rep and the kernel. Null when either is missing.
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+// x, y and z over w, or false for a point at infinity.
+bool affineOf(const Homogeneous h, double* xyz)
+{
+    if (isZero(h[3]))
+        return false;
+    const double inverse = 1.0 / h[3];
+    for (int i = 0; i < 3; ++i)
+        xyz[i] = h[i] * inverse;
+    return true;
+}
+
+int coordinateIndex(const wchar_t* name)
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < 3; ++i) {
+        const wchar_t letter[2] = {L"xyz"[i], 0};
+        if (std::wcscmp(name, letter) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool isMovable(sDEObject* object)
+{
+    return DEProcessMessage(object, id::query_set_affine_double_coordinates_target, nullptr) == 1;
+}
+
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->handle != nullptr, "h != 0"))
+        return -1;
+    if (!(dev->mkDevice.flags & 1) || !kind::isDefined(object))
+        return 0;
+    if (G3_FAILS(dev->mkDevice.process != nullptr, "dev != 0"))
+        return -1;
+    Homogeneous h;
+    if (G3_FAILS(mk->GetPointDoubleCoordinates3(rep->handle, h) >= 0, "r >= 0"))
+        return -1;
+    const MKGraphicDeviceData begin{1, 1, 0, nullptr, nullptr};
+    const MKGraphicDeviceData vertex{3, 0, 0, h, nullptr};
+    const MKGraphicDeviceData end{2, 0, 0, h, nullptr};
+    for (const MKGraphicDeviceData* record : {&begin, &vertex, &end})
+        dev->mkDevice.process(dev->mkDevice.context, record);
+    return 0;
+}
+
+// 1 on, 0 not on, -1 on a kernel error.
+int incidence(int kernelAnswer)
+{
+    return kernelAnswer < 0 ? -1 : kernelAnswer == 1 ? 1 : 0;
+}
+
+int isIncidentTo(sDEObject* object, void* data)
+{
+    if (sDEObject* relation = DEGetControllingRelation(object)) {
+        int answer = DEProcessMessage(relation, de::id::is_incident_to, data);
+        if (answer != 0)
+            return answer;
+        sDEObject* pair[2] = {object, static_cast<sDEObject*>(data)};
+        return DEProcessMessage(relation, de::id::is_output_incident_to, pair);
+    }
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    auto* other = static_cast<sDEObject*>(data);
+    if (G3_FAILS(other != nullptr, "obj != 0"))
+        return -1;
+    if (DEIsA(other, id::plane3) == 1) {
+        DESubplane3Info info{};
+        if (DEProcessMessage(other, id::get_subplane3_info, &info) < 0)
+            return -1;
+        return incidence(mk->IsPointOnPlane3(rep->handle, info.plane));
+    }
+    if (DEIsA(other, id::line3) == 1) {
+        DESubline3Info info{};
+        if (DEProcessMessage(other, id::get_subline3_info, &info) < 0)
+            return -1;
+        return incidence(mk->IsPointOnLine3(rep->handle, info.line));
+    }
+    if (DEIsA(other, id::point3) == 1) {
+        sMKPoint3* handle = nullptr;
+        if (DEProcessMessage(other, de::id::get_kernel_handle, &handle) < 0)
+            return -1;
+        return incidence(mk->ArePointsEqual3(rep->handle, handle));
+    }
+    return 0;
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"coords") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    if (!kind::isDefined(object)) {
+        kind::writeUndefined(object, L"undef_point_eqn_string", gtf->out);
+        return 1;
+    }
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    Homogeneous h{};
+    mk->GetPointDoubleCoordinates3(rep->handle, h);
+    std::wstring text = L"<ts3ex>(";
+    de::appendPointCoordinates(text, h, std::min(maxDecimals, gtf->precision), gtf->approx, de::getDecimalSeparator(object),
+                               de::getCoordinateSeparator(object), isMovable(object));
+    text += L")</ts3ex>";
+    kind::write(gtf->out, text);
+    text.clear();
+    de::appendInputVarName(text, object);
+    kind::write(gtf->out, text);
+    return 1;
+}
+
+int getRealField(sDEObject* object, void* data)
+{
+    auto* grf = static_cast<DEGetRealField*>(data);
+    if (G3_FAILS(grf != nullptr, "grf != 0"))
+        return -1;
+    constexpr int noValue = 2;
+    if (!kind::isDefined(object)) {
+        grf->status = noValue;
+        return 1;
+    }
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    grf->status = noValue;
+    Homogeneous h;
+    double xyz[3];
+    if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
+        return 1;
+    grf->status = 0;
+    int i = coordinateIndex(grf->name);
+    if (i < 0)
+        return 0;
+    return mk->SetRealDoubleValue(xyz[i], grf->value) < 0 ? -1 : 1;
+}
+
+// Typed square roots become calls of the expression language: "√(" → "sqrt(" and "√n" →
+// "sqrt(n)". False for a sign followed by anything else.
+bool rewriteSquareRoots(std::wstring& text)
+{
+    constexpr wchar_t sign = L'\u221A';
+    for (std::size_t at = text.find(sign); at != std::wstring::npos; at = text.find(sign, at)) {
+        const wchar_t* after = text.c_str() + at + 1;
+        const wchar_t* end = nullptr;
+        int value = 0;
+        if (*after == L'(') {
+            text.replace(at, 1, L"sqrt");
+        } else if (*after && !std::iswspace(*after) && DEParseInt(after, &end, &value) == 1) {
+            text.insert(static_cast<std::size_t>(end - text.c_str()), 1, L')');
+            text.replace(at, 1, L"sqrt(");
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The value of a typed text, through a temporary kernel real.
+bool evaluate(const DEMathKernel* mk, const std::wstring& text, double& value)
+{
+    sMKReal* real = mk->CreateReal();
+    if (G3_FAILS(real != nullptr, "real != 0"))
+        return false;
+    bool evaluated = de::evaluateExpressionToReal(text.c_str(), real) == 1 && mk->GetRealDoubleValue(real, &value) >= 0;
+    mk->DestroyReal(real);
+    return evaluated;
+}
+
+int setTextField(sDEObject* object, void* data)
+{
+    auto* stf = static_cast<DESetTextField*>(data);
+    if (G3_FAILS(stf != nullptr, "stf != 0"))
+        return -1;
+    int i = coordinateIndex(stf->name);
+    if (i < 0 || !kind::isDefined(object) || !isMovable(object) || !stf->text)
+        return 0;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    std::wstring text = stf->text;
+    double value = 0;
+    if (!rewriteSquareRoots(text) || !evaluate(mk, text, value))
+        return 0;
+    Homogeneous h;
+    double xyz[3];
+    if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
+        return 0;
+    xyz[i] = value;
+    return DEProcessMessage(object, id::query_set_affine_double_coordinates_values, xyz) == 1
+            && DEProcessMessage(object, id::set_affine_double_coordinates, xyz) == 1
+        ? 1
+        : 0;
+}
+
+// The shared preconditions of the affine-coordinate messages; null with the answer -1.
+Rep* affineCoordinatesRep(sDEObject* object, void* data)
+{
+    if (G3_FAILS(data != nullptr, "coords != 0"))
+        return nullptr;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->handle != nullptr, "rep->handle != 0"))
+        return nullptr;
+    if (G3_FAILS(DEGetMathKernelInstance() != nullptr, "mk != 0") || !kind::isDefined(object))
+        return nullptr;
+    return rep;
+}
+
+int getAffineDoubleCoordinates(sDEObject* object, void* data)
+{
+    Rep* rep = affineCoordinatesRep(object, data);
+    if (!rep)
+        return -1;
+    Homogeneous h;
+    if (DEGetMathKernelInstance()->GetPointDoubleCoordinates3(rep->handle, h) < 0)
+        return -1;
+    return affineOf(h, static_cast<double*>(data)) ? 1 : -1;
+}
+
+int setAffineDoubleCoordinates(sDEObject* object, void* data)
+{
+    if (!affineCoordinatesRep(object, data))
+        return -1;
+    sDEObject* relation = DEGetControllingRelation(object);
+    if (!isMovable(object) || !relation)
+        return -1;
+    return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
+}
+
+int querySetAffineDoubleCoordinatesValues(sDEObject* object, void* data)
+{
+    auto* coords = static_cast<const double*>(data);
+    if (G3_FAILS(coords != nullptr, "coords != 0"))
+        return -1;
+    double threshold = 0;
+    if (!de::getEditCoordinatesThresholdValue(object, &threshold))
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (coords[i] < -threshold || coords[i] > threshold)
+            return 0;
+    return 1;
+}
+
+int createFreePoint(sDEObject* object, void* data)
+{
+    auto* cfr = static_cast<sDEObject**>(data);
+    if (G3_FAILS(cfr != nullptr, "cfr != 0"))
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!isClassBuilt(id::free_point_in_space3))
+        return 0;
+    Homogeneous h{};
+    mk->GetPointDoubleCoordinates3(rep->handle, h);
+    sDEObject* relation = DECreateObject(id::free_point_in_space3, nullptr, h);
+    if (!relation)
+        return -1;
+    *cfr = relation;
+    DESetAttribute(relation, id::out_point, 1, &object);
+    return 1;
+}
+
+// Whether the point's free point relation can carry it along: on a segment, or on a circle or an
+// arc of one.
+bool canAnimate(sDEObject* object)
+{
+    sDEObject* relation = DEGetControllingRelation(object);
+    if (!relation)
+        return false;
+    if (DEIsA(relation, id::free_point_on_line3) > 0) {
+        sDEObject* line = DELookupAttributeElement(relation, id::in_line, 0, 1, 0);
+        DESubline3Info info{};
+        return line && DEProcessMessage(line, id::get_subline3_info, &info) > 0 && info.type == DE_SUBLINE_SEGMENT;
+    }
+    if (DEIsA(relation, id::free_point_on_conic3) > 0) {
+        sDEObject* conic = DELookupAttributeElement(relation, id::in_conic, 0, 1, 0);
+        DESubconic3Info info{};
+        return conic && DEProcessMessage(conic, id::get_subconic3_info, &info) > 0
+            && (info.type == DE_CONIC_CIRCLE || info.type == DE_CONIC_CIRCULAR || info.arcType == 1);
+    }
+    return false;
+}
+
+int animate(sDEObject* object, int messageId)
+{
+    if (!canAnimate(object))
+        return 0;
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(object, de::id::engine_class_2002, &stream);
+    sDEObject* adObject = members.empty() ? nullptr : members.front();
+    if (G3_FAILS(adObject != nullptr, "adObject!=0"))
+        return 0;
+    DEAnimationData ad{};
+    if (DEProcessMessage(adObject, de::id::get_animation_data, &ad) != 1)
+        return 0;
+    if (G3_FAILS(ad.animationSpeedUnit >= 0 && ad.animationSpeedUnit < DE_ANIMATION_SPEED_UNIT_COUNT,
+                 "ad.animationSpeedUnit>=0 && ad.animationSpeedUnit<DE_ANIMATION_SPEED_UNIT_COUNT"))
+        return -1;
+    if (messageId == de::id::query_is_animated)
+        return ad.animated && std::fabs(ad.speed) > animatedSpeed ? 1 : 0;
+    if (messageId == de::id::engine_message_2103)
+        ad.restart = true;
+    if (DEProcessMessage(DEGetControllingRelation(object), de::id::animation_step, &ad) != 1)
+        return 0;
+    DEProcessMessage(adObject, de::id::engine_message_2131, &ad);
+    return 1;
+}
+
+int applyInversion(sDEObject* object, void* data)
+{
+    auto* ai = static_cast<DEApplyInversion3*>(data);
+    if (G3_FAILS(ai != nullptr, "ai != 0"))
+        return -1;
+    if (DEIsA(ai->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    const DEMathKernel* mk = kernelFor(source);
+    Rep* target = repOf(ai->target);
+    if (!mk || G3_FAILS(target != nullptr, "rep != 0"))
+        return -1;
+    if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
+        return -1;
+    return mk->GetPointImageByInversion3(ai->center, ai->parameter, source->handle, target->handle) == 1 ? 1 : -1;
+}
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    const DEMathKernel* mk = kernelFor(source);
+    Rep* target = repOf(at->target);
+    if (!mk || G3_FAILS(target != nullptr, "rep != 0"))
+        return -1;
+    if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
+        return -1;
+    int status = mk->GetPointImage3(at->transfo, source->handle, target->handle);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    return status;
+}
+
+int computeDistance(sDEObject* object, void* data)
+{
+    auto* acd = static_cast<DEComputeDistance3*>(data);
+    if (G3_FAILS(acd != nullptr, "acd != 0"))
+        return -1;
+    const DEMathKernel* mk = kernelFor(repOf(object));
+    if (!mk || !acd->other || !acd->point || !acd->otherPoint || !acd->distance)
+        return -1;
+    sMKPoint3* self = de::getMKPoint3(object);
+    if (!self || mk->CopyPoint3(self, acd->point) < 0)
+        return -1;
+    sDEObject* other = acd->other;
+    if (DEIsA(other, id::point3) > 0) {
+        sMKPoint3* point = de::getMKPoint3(other);
+        if (!point || mk->CopyPoint3(point, acd->otherPoint) < 0)
+            return -1;
+        return mk->GetDistanceBetweenTwoPoints3(self, point, acd->distance);
+    }
+    if (DEIsA(other, id::line3) > 0 || DEIsA(other, id::subline3) > 0 || DEIsA(other, id::vector3) > 0) {
+        DESubline3Info info{};
+        if (!de::getSubline3Info(other, &info))
+            return -1;
+        return mk->GetDistanceBetweenPointAndLine3(self, info.line, info.subset, acd->otherPoint, acd->distance);
+    }
+    if (DEIsA(other, id::plane3) > 0 || DEIsA(other, id::subplane3) > 0) {
+        DESubplane3Info info{};
+        if (!de::getSubplane3Info(other, &info))
+            return -1;
+        return mk->GetDistanceBetweenPointAndPlane3(self, info.plane, info.subset, acd->otherPoint, acd->distance);
+    }
+    return -1;
+}
+
+// The distance from the centre to a point into real; 1, 0 for a zero distance, -1 on failure.
+int distanceFromCenter(const DEMathKernel* mk, sMKPoint3* center, sMKPoint3* point, sMKReal* real, double& value)
+{
+    if (mk->GetDistanceBetweenTwoPoints3(center, point, real) != 1)
+        return -1;
+    if (mk->IsRealZero(real) == 1)
+        return 0;
+    return mk->GetRealDoubleValue(real, &value) < 0 ? -1 : 1;
+}
+
+int getDilationFactor(sDEObject* object, void* data)
+{
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    if (G3_FAILS(gdf != nullptr, "gdf != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    sMKReal* l = mk->CreateReal();
+    if (G3_FAILS(l != nullptr, "l != 0"))
+        return -1;
+    sMKPoint3* reference = nullptr;
+    sMKPoint3* center = nullptr;
+    double fromThis = 0, fromReference = 0;
+    int answer = DEProcessMessage(gdf->reference, de::id::get_kernel_handle, &reference) == 1
+            && DEProcessMessage(gdf->center, de::id::get_kernel_handle, &center) == 1
+        ? distanceFromCenter(mk, center, rep->handle, l, fromThis)
+        : -1;
+    if (answer == 1)
+        answer = distanceFromCenter(mk, center, reference, l, fromReference);
+    if (answer == 1 && mk->SetRealDoubleValue(fromThis / fromReference, gdf->factor) < 0)
+        answer = -1;
+    mk->DestroyReal(l);
+    return answer;
+}
+
+int getBarycenter(sDEObject* object, void* data)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || DEIsA(argument, id::point3) <= 0)
+        return -1;
+    sMKPoint3* handle = nullptr;
+    if (DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    return mk->CopyPoint3(rep->handle, handle) < 0 ? -1 : 1;
+}
+
+int queryDistance3Target(void* data)
+{
+    auto* o = static_cast<sDEObject*>(data);
+    if (G3_FAILS(o != nullptr, "o != 0"))
+        return -1;
+    return DEIsA(o, id::point3) > 0 || DEIsA(o, id::line3) > 0 || DEIsA(o, id::plane3) > 0 ? 1 : 0;
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    using kind::answer;
+    switch (messageId) {
+    case de::id::copy_from:
+        return answer(kind::copyFrom(object, classId, data, kind::point3Value, "dstRep != 0", "srcRep != 0"), baseProc,
+                      object, messageId, data);
+    case de::id::create_rep: {
+        kind::Step step = kind::createRep(repOf(object), kind::point3Value);
+        int creationWord = kind::pointCreationWord;
+        return step.passOn ? baseProc(object, messageId, &creationWord) : step.answer;
+    }
+    case de::id::destroy_rep:
+        return answer(kind::destroyRep(repOf(object), kind::point3Value), baseProc, object, messageId, data);
+    case de::id::parse_element:
+        return answer(kind::parseElement(object, repOf(object), data, kind::point3Value), baseProc, object, messageId, data);
+    case de::id::serialize_elements:
+        return answer(kind::serializeElements(object, repOf(object), data, kind::point3Value), baseProc, object, messageId,
+                      data);
+    case de::id::get_kernel_handle:
+        return answer(kind::getKernelHandle(repOf(object), data, 1), baseProc, object, messageId, data);
+    case de::id::create_free_point:
+        return createFreePoint(object, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(object, data);
+    case de::id::get_edit_field_name: {
+        auto* result = static_cast<sDEOutStream*>(data);
+        if (G3_FAILS(result != nullptr, "result != 0"))
+            return -1;
+        kind::write(result, L"coords");
+        return 1;
+    }
+    case de::id::get_label_class:
+        return id::label_of_point3;
+    case de::id::get_pick_rank:
+        return 1;
+    case de::id::get_real_field:
+        return getRealField(object, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::animation_step:
+    case de::id::engine_message_2103:
+    case de::id::query_is_animated:
+        return animate(object, messageId);
+    case de::id::engine_message_2116:
+        return 1;
+    case de::id::render:
+        return render(object, data);
+    case de::id::set_text_field:
+        return setTextField(object, data);
+    case de::id::query_can_animate:
+        return canAnimate(object) ? 1 : 0;
+    case id::apply_inversion3:
+        return applyInversion(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_distance3:
+        return computeDistance(object, data);
+    case id::get_affine_double_coordinates:
+        return getAffineDoubleCoordinates(object, data);
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::query_define_dilation_factor:
+    case id::query_distance3_source:
+    case id::query_get_barycenter:
+    case id::query_transfo3_target:
+        return 1;
+    case id::query_distance3_target:
+        return queryDistance3Target(data);
+    case id::query_inversion3_target:
+        return classId;
+    case id::query_set_affine_double_coordinates_target: {
+        sDEObject* relation = DEGetControllingRelation(object);
+        return relation ? DEProcessMessage(relation, messageId, data) : 0;
+    }
+    case id::query_set_affine_double_coordinates_values:
+        return querySetAffineDoubleCoordinatesValues(object, data);
+    case id::query_trace3_source:
+        return DEGetControllingRelation(object) ? 1 : 0;
+    case id::set_affine_double_coordinates:
+        return setAffineDoubleCoordinates(object, data);
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+int point3MessageProc(sDEObject* object, int messageId, void* data)
+{
+    return guarded([&] { return dispatch(object, messageId, data); });
+}
+
+} // namespace
+
+bool registerPoint3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), point3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,79 @@
+// transfo3: one projective transformation of space, one kernel Transfo3, as the transformation
+// constructions compute it and the views read it. Not a drawn kind: it has no drawing, picking or
+// text, and answers its value messages with 0 on success.
+#include "helpers/barrier.h"
+#include "ids/ids.h"
+#include "kinds/kinds.h"
+
+namespace g3 {
+
+namespace {
+
+using Rep = kind::HandleRep<sMKTransfo3>;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::transfo3;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+// get_transfo3_double_value and set_transfo3_double_value: 16 doubles as the kernel lays out a
+// matrix. Setting scales it to unit norm and leaves the defined bit alone.
+int matrix(sDEObject* object, int messageId, void* data)
+{
+    if (G3_FAILS(data != nullptr, "value != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    int status = messageId == id::get_transfo3_double_value
+        ? mk->GetTransfoDoubleMatrix3(rep->handle, static_cast<double*>(data))
+        : mk->SetTransfoDoubleMatrix3(static_cast<const double*>(data), rep->handle);
+    return status < 0 ? -1 : 0;
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    using kind::answer;
+    switch (messageId) {
+    case de::id::copy_from:
+        return answer(kind::copyFrom(object, classId, data, kind::transfo3Value, "rep != 0", "xrep != 0"), baseProc, object,
+                      messageId, data);
+    case de::id::create_rep:
+        return answer(kind::createRep(repOf(object), kind::transfo3Value), baseProc, object, messageId, data);
+    case de::id::destroy_rep:
+        return answer(kind::destroyRep(repOf(object), kind::transfo3Value), baseProc, object, messageId, data);
+    case de::id::parse_element:
+        return answer(kind::parseElement(object, repOf(object), data, kind::transfo3Value), baseProc, object, messageId,
+                      data);
+    case de::id::serialize_elements:
+        return answer(kind::serializeElements(object, repOf(object), data, kind::transfo3Value), baseProc, object,
+                      messageId, data);
+    case de::id::get_kernel_handle:
+        return answer(kind::getKernelHandle(repOf(object), data, 0), baseProc, object, messageId, data);
+    case id::get_transfo3_double_value:
+    case id::set_transfo3_double_value:
+        return matrix(object, messageId, data);
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+int transfo3MessageProc(sDEObject* object, int messageId, void* data)
+{
+    return guarded([&] { return dispatch(object, messageId, data); });
+}
+
+} // namespace
+
+bool registerTransfo3Class()
+{
+    return kind::registerKind(classId, de::id::object, sizeof(Rep), transfo3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,119 @@
+#include "ids/ids.h"
+#include "registration/pass-through.h"
+#include "registration/registration.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace g3 {
+
+#define G3_BUILT(key, file, function) bool function();
+#define G3_PASS_THROUGH(key, file, base, bytes)
+#define G3_TWIN(key, file, twin)
+#define G3_UNREGISTERED(key, file, base)
+#include "registration/classes.def"
+#undef G3_BUILT
+#undef G3_PASS_THROUGH
+#undef G3_TWIN
+#undef G3_UNREGISTERED
+
+namespace registration {
+namespace {
+
+namespace base {
+using de::id::geometric_object;
+using de::id::label;
+using de::id::object;
+using g3::id::lens;
+} // namespace base
+
+#define G3_BUILT(key, file, function)
+#define G3_PASS_THROUGH(key, file, baseKey, bytes)                                                                    \
+    constexpr char source_##key[] = "src/" file;                                                                      \
+    using Class_##key = PassThrough<id::key, base::baseKey, bytes, source_##key, __LINE__>;
+#define G3_TWIN(key, file, twin)                                                                                      \
+    constexpr char source_##key[] = "src/" file;                                                                      \
+    using Class_##key = TwinOf<id::key, Class_##twin, source_##key, __LINE__>;
+#define G3_UNREGISTERED(key, file, baseKey)                                                                           \
+    constexpr char source_##key[] = "src/" file;                                                                      \
+    using Class_##key = Unregistered<base::baseKey, source_##key, __LINE__>;
+#include "registration/classes.def"
+#undef G3_BUILT
+#undef G3_PASS_THROUGH
+#undef G3_TWIN
+#undef G3_UNREGISTERED
+
+constexpr ClassEntry kClasses[] = {
+#define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, 0, function_},
+#define G3_PASS_THROUGH(key_, file_, base_, bytes_)                                                                   \
+    {id::key_, Registration::passThrough, file_, base::base_, Class_##key_::repBytes, Class_##key_::registerClass},
+#define G3_TWIN(key_, file_, twin_)                                                                                   \
+    {id::key_, Registration::twin, file_, Class_##twin_::baseId, Class_##key_::repBytes, Class_##key_::registerClass},
+#define G3_UNREGISTERED(key_, file_, base_)                                                                           \
+    {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass},
+#include "registration/classes.def"
+#undef G3_BUILT
+#undef G3_PASS_THROUGH
+#undef G3_TWIN
+#undef G3_UNREGISTERED
+};
+
+// Bases that the module registers itself; the classes derived from them come last.
+constexpr int kModuleBases[] = {id::lens};
+
+#define G3_BUILT(key, file, function) false,
+#define G3_PASS_THROUGH(key, file, baseKey, bytes) (std::ranges::count(kModuleBases, base::baseKey) > 0),
+#define G3_TWIN(key, file, twin) false,
+#define G3_UNREGISTERED(key, file, baseKey) false,
+constexpr bool kOnModuleBase[] = {
+#include "registration/classes.def"
+};
+#undef G3_BUILT
+#undef G3_PASS_THROUGH
+#undef G3_TWIN
+#undef G3_UNREGISTERED
+
+consteval bool inRegistrationOrder()
+{
+    constexpr std::size_t n = std::size(kClasses);
+    for (std::size_t i = 1; i < n; ++i) {
+        std::string_view previous = kClasses[i - 1].file;
+        std::string_view file = kClasses[i].file;
+        if (kOnModuleBase[i - 1] && !kOnModuleBase[i])
+            return false;
+        if (kOnModuleBase[i - 1] != kOnModuleBase[i])
+            continue;
+        // A twin shares its predecessor's file; every other file comes after the one before.
+        if (kClasses[i].registration == Registration::twin ? file != previous : file <= previous)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(kClasses) == 142, "140 classes and the two locus register functions");
+static_assert(inRegistrationOrder(), "classes.def is out of order");
+
+} // namespace
+} // namespace registration
+
+std::span<const ClassEntry> classEntries()
+{
+    return registration::kClasses;
+}
+
+bool registerGeometry3Classes()
+{
+    bool all = true;
+    for (const ClassEntry& c : registration::kClasses)
+        all = c.registerClass() && all;
+    return all;
+}
+
+bool isClassBuilt(int classId)
+{
+    return std::ranges::any_of(registration::kClasses, [classId](const ClassEntry& c) {
+        return c.id == classId && c.registration == Registration::built;
+    });
+}
+
+} // namespace g3

@@ -1,0 +1,225 @@
+// A running engine with the module registered, a console that keeps every message, a document
+// to own the objects, and the builders and recorders the kinds' tests share.
+#ifndef KX3DE_GEOMETRY3_TESTS_FIXTURE_H
+#define KX3DE_GEOMETRY3_TESTS_FIXTURE_H
+
+#include "de/de-geometry-records.h"
+#include "geometry3/geometry3.h"
+#include "ids/ids.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace g3::test {
+
+// Every console message as "<marker>text".
+class RecordingConsole {
+public:
+    void install()
+    {
+        sDEConsole console{mark, write, this};
+        DESetConsole(&console);
+    }
+
+    std::vector<std::wstring> messages;
+
+    // The error messages, each "source:line: text".
+    std::vector<std::wstring> errors() const
+    {
+        std::vector<std::wstring> found;
+        for (const auto& m : messages)
+            if (m.rfind(L"<3>", 0) == 0)
+                found.push_back(m.substr(3));
+        return found;
+    }
+
+    // True when an error ends with ": text", from a source whose name starts with source.
+    bool reported(const std::wstring& source, const std::wstring& text) const
+    {
+        for (const auto& e : errors())
+            if (e.rfind(source + L":", 0) == 0 && e.size() >= text.size() + 2
+                && e.compare(e.size() - text.size() - 2, std::wstring::npos, L": " + text) == 0)
+                return true;
+        return false;
+    }
+
+private:
+    static void mark(void* user, int marker)
+    {
+        if (marker != DEEnd)
+            static_cast<RecordingConsole*>(user)->messages.push_back(L"<" + std::to_wstring(marker) + L">");
+    }
+
+    static void write(void* user, const wchar_t* text, int length)
+    {
+        auto* self = static_cast<RecordingConsole*>(user);
+        if (!self->messages.empty())
+            self->messages.back().append(text, static_cast<std::size_t>(length));
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
+        console.install();
+        mk = DEGetMathKernelInstance();
+        ASSERT_NE(mk, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DETerminate();
+        DESetConsole(nullptr);
+    }
+
+    RecordingConsole console;
+    const DEMathKernel* mk = nullptr;
+};
+
+// The module registered, and a document that owns what a test makes.
+class ModuleTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_EQ(InitModule(), 0);
+        document = DECreateObject(de::id::object, nullptr, nullptr);
+        ASSERT_NE(document, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DEDestroyObject(document);
+        EngineTest::TearDown();
+    }
+
+    // A free object of a kind whose value is given by the kernel's value text; undefined when the
+    // text is null.
+    sDEObject* make(int classId, const wchar_t* value)
+    {
+        sDEObject* object = DECreateObject(classId, document, nullptr);
+        if (object && value) {
+            DEElement element{de::id::value, value};
+            EXPECT_EQ(DEProcessMessage(object, de::id::parse_element, &element), 1) << value;
+        }
+        return object;
+    }
+
+    sDEObject* point(double x, double y, double z, double w = 1)
+    {
+        sDEObject* p = DECreateObject(id::point3, document, nullptr);
+        sMKPoint3* handle = nullptr;
+        EXPECT_EQ(DEProcessMessage(p, de::id::get_kernel_handle, &handle), 1);
+        const double xyzw[4] = {x, y, z, w};
+        EXPECT_EQ(mk->SetPointDoubleCoordinates3(xyzw, handle), 0);
+        DESetObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return p;
+    }
+
+    // The plane a·x + b·y + c·z + d = 0.
+    sDEObject* plane(double a, double b, double c, double d)
+    {
+        sDEObject* p = DECreateObject(id::plane3, document, nullptr);
+        sMKPlane3* handle = nullptr;
+        EXPECT_EQ(DEProcessMessage(p, de::id::get_kernel_handle, &handle), 1);
+        const double abcd[4] = {a, b, c, d};
+        EXPECT_EQ(mk->SetPlaneDoubleCoordinates3(abcd, handle), 0);
+        DESetObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return p;
+    }
+
+    // The line through two points.
+    sDEObject* line(std::array<double, 3> a, std::array<double, 3> b)
+    {
+        sDEObject* l = DECreateObject(id::line3, document, nullptr);
+        sMKLine3* handle = nullptr;
+        EXPECT_EQ(DEProcessMessage(l, de::id::get_kernel_handle, &handle), 1);
+        sMKPoint3* pa = mk->CreatePoint3();
+        sMKPoint3* pb = mk->CreatePoint3();
+        const double xa[4] = {a[0], a[1], a[2], 1};
+        const double xb[4] = {b[0], b[1], b[2], 1};
+        mk->SetPointDoubleCoordinates3(xa, pa);
+        mk->SetPointDoubleCoordinates3(xb, pb);
+        EXPECT_EQ(mk->GetLineByTwoPoints3(pa, pb, handle), 1);
+        mk->DestroyPoint3(pa);
+        mk->DestroyPoint3(pb);
+        DESetObjectStateBits(l, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return l;
+    }
+
+    std::array<double, 4> coordinates(sDEObject* p)
+    {
+        sMKPoint3* handle = nullptr;
+        std::array<double, 4> xyzw{};
+        if (DEProcessMessage(p, de::id::get_kernel_handle, &handle) == 1)
+            mk->GetPointDoubleCoordinates3(handle, xyzw.data());
+        return xyzw;
+    }
+
+    // A localised text the kinds look up, as a string member of the document.
+    void addString(const wchar_t* key, const wchar_t* text)
+    {
+        sDEObject* s = DECreateObject(de::id::string, document, nullptr);
+        DEAssignSpecificID(s, DEGetStringIndex(key, 1));
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+    }
+
+    sDEObject* document = nullptr;
+};
+
+// Collects what an engine out-stream receives, piece by piece.
+struct Pieces {
+    std::vector<std::wstring> pieces;
+    sDEOutStream stream{put, this};
+
+    static void put(void* data, const wchar_t* text, int length)
+    {
+        static_cast<Pieces*>(data)->pieces.emplace_back(text, static_cast<std::size_t>(length));
+    }
+
+    std::wstring all() const
+    {
+        std::wstring joined;
+        for (const auto& p : pieces)
+            joined += p;
+        return joined;
+    }
+};
+
+// A graphic device that keeps every record its kernel sink receives.
+struct RecordingDevice {
+    struct Record {
+        int kind;
+        int type;
+        int data;
+        bool hasPoint;
+        std::array<double, 4> point;
+    };
+
+    DEGraphicDevice device{};
+    std::vector<Record> records;
+
+    explicit RecordingDevice(int flags)
+    {
+        device.mkDevice.flags = flags;
+        device.mkDevice.process = process;
+        device.mkDevice.context = this;
+    }
+
+    static void process(void* context, const MKGraphicDeviceData* r)
+    {
+        Record kept{r->kind, r->type, r->data, r->point != nullptr, {}};
+        if (r->point)
+            std::copy(r->point, r->point + 4, kept.point.begin());
+        static_cast<RecordingDevice*>(context)->records.push_back(kept);
+    }
+};
+
+} // namespace g3::test
+
+#endif

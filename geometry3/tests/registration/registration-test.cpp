@@ -1,0 +1,172 @@
+#include "geometry3-fixture.h"
+
+#include "registration/registration.h"
+
+#include <algorithm>
+#include <set>
+
+namespace g3::test {
+namespace {
+
+using RegistrationTest = EngineTest;
+
+// The places of the ids the engine owns stay unbound.
+constexpr int unboundPlaces[] = {5084, 5085, 5156, 5162, 5276};
+
+int keyId(const wchar_t* key)
+{
+    return DEGetStringIndex(key, 0);
+}
+
+TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
+{
+    ASSERT_EQ(InitModule(), 0);
+    EXPECT_TRUE(console.errors().empty());
+
+    const std::pair<const wchar_t*, int> bound[] = {
+        {L"angle_by_circle_arc3", 5000}, {L"in_lines", 5083},  {L"in_object", 2075},       {L"in_objects", 2076},
+        {L"in_origin", 5086},            {L"out_object", 2099}, {L"out_real", 2100},        {L"value", 2188},
+        {L"position", 5214},             {L"point3", 5183},     {L"vanishing_angle", 5277}, {L"volume_of_object3", 5289},
+    };
+    for (const auto& [key, expected] : bound)
+        EXPECT_EQ(keyId(key), expected) << key;
+    for (int place : unboundPlaces)
+        EXPECT_EQ(DEGetString(place), nullptr) << place;
+    // A second module binds position again, to the same id.
+    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
+
+    std::set<int> registered;
+    for (const ClassEntry& c : classEntries()) {
+        if (c.registration == Registration::unregistered) {
+            EXPECT_EQ(DEGetClassMessageProc(c.id), nullptr) << c.file;
+            continue;
+        }
+        EXPECT_NE(DEGetClassMessageProc(c.id), nullptr) << c.file;
+        if (c.base != 0) {
+            EXPECT_GT(DEIsClassA(c.id, c.base), 0) << c.file;
+        }
+        registered.insert(c.id);
+    }
+    EXPECT_EQ(registered.size(), 140u);
+    // The lenses derived from lens come after it.
+    EXPECT_NE(DEGetClassMessageProc(id::parallel_lens), nullptr);
+    EXPECT_NE(DEGetClassMessageProc(id::photo_lens), nullptr);
+    EXPECT_GT(DEIsClassA(id::photo_lens, id::lens), 0);
+
+    const std::pair<int, int> kinds[] = {
+        {id::point3, de::id::geometric_object}, {id::line3, de::id::geometric_object},
+        {id::plane3, de::id::geometric_object}, {id::transfo3, de::id::object},
+    };
+    for (const auto& [kind, base] : kinds) {
+        EXPECT_GT(DEIsClassA(kind, base), 0) << kind;
+        EXPECT_TRUE(isClassBuilt(kind));
+    }
+    EXPECT_FALSE(isClassBuilt(id::free_point_in_space3));
+}
+
+TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
+{
+    // in_point (5089) cannot be bound once its id has another name.
+    ASSERT_GT(DESetStringIndex(L"someone_elses_key", 5089), 0);
+    EXPECT_EQ(InitModule(), -1);
+
+    EXPECT_EQ(keyId(L"in_planes"), 5088);
+    EXPECT_EQ(keyId(L"in_point"), 0);
+    EXPECT_EQ(keyId(L"in_points"), 0);
+    EXPECT_EQ(keyId(L"volume_of_object3"), 0);
+    ASSERT_EQ(console.errors().size(), 1u);
+    EXPECT_TRUE(console.reported(L"src/keys", L"status > 0")) << console.errors()[0];
+
+    int registered = 0;
+    for (const ClassEntry& c : classEntries())
+        registered += DEGetClassMessageProc(c.id) != nullptr;
+    EXPECT_EQ(registered, 140);
+}
+
+TEST_F(RegistrationTest, ARefusedClassFailsTheModuleAndTheOtherClassesStillRegister)
+{
+    // The first class of the order and a built one are taken before the module loads.
+    auto taken = [](sDEObject*, int, void*) { return 0; };
+    ASSERT_GT(DERegisterClass(id::angle_by_circle_arc3, de::id::object, 0, taken), 0);
+    ASSERT_GT(DERegisterClass(id::point3, de::id::object, 0, taken), 0);
+    EXPECT_EQ(InitModule(), -1);
+
+    EXPECT_EQ(keyId(L"volume_of_object3"), 5289);
+    for (const ClassEntry& c : classEntries())
+        if (c.registration != Registration::unregistered) {
+            EXPECT_NE(DEGetClassMessageProc(c.id), nullptr) << c.file;
+        }
+    EXPECT_EQ(DEGetClassMessageProc(id::point3), +taken);
+    EXPECT_NE(DEGetClassMessageProc(id::volume_of_object3), +taken);
+}
+
+TEST_F(RegistrationTest, TheLocusFunctionsRegisterNothingAndCountAsSuccess)
+{
+    ASSERT_TRUE(registerGeometry3Classes());
+    EXPECT_EQ(DEGetClassMessageProc(id::locus1d3), nullptr);
+    EXPECT_EQ(DEGetClassMessageProc(id::locus_of_point_driven_by_object3), nullptr);
+    EXPECT_EQ(std::ranges::count(classEntries(), Registration::unregistered, &ClassEntry::registration), 2);
+    EXPECT_EQ(classEntries().size(), 142u);
+}
+
+TEST_F(RegistrationTest, SubLabelsShareTheProcAndRepOfTheirTwins)
+{
+    ASSERT_EQ(InitModule(), 0);
+    auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
+    const std::pair<int, int> twins[] = {
+        {id::label_of_subline3, id::label_of_line3},
+        {id::label_of_subconic3, id::label_of_conic3},
+        {id::label_of_subplane3, id::label_of_plane3},
+    };
+    for (const auto& [sub, twin] : twins) {
+        EXPECT_NE(sub, twin);
+        EXPECT_EQ(DEGetClassMessageProc(sub), DEGetClassMessageProc(twin));
+        EXPECT_EQ(entry(sub).repBytes, entry(twin).repBytes);
+        EXPECT_GT(DEIsClassA(sub, de::id::label), 0);
+        EXPECT_STREQ(entry(sub).file, entry(twin).file);
+    }
+}
+
+// Reps are sized for this machine: a record with a pointer per 32-bit word, a flag for one byte.
+TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMachine)
+{
+    auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
+    const std::pair<int, int> sizes[] = {
+        {id::angle_by_circle_arc3, 0},
+        {id::line_perpendicular_to_line_by_point3, 1},
+        {id::free_point_on_line3, int(sizeof(void*))},
+        {id::free_point_in_space3, 8 * int(sizeof(void*))},
+        {id::free_crystal_ball3, 11 * int(sizeof(void*))},
+        {id::label_of_line3, 2 * int(sizeof(void*))},
+    };
+    for (const auto& [id, bytes] : sizes)
+        EXPECT_EQ(entry(id).repBytes, bytes) << id;
+}
+
+TEST_F(RegistrationTest, EveryPassThroughClassHandsEveryMessageToItsBase)
+{
+    ASSERT_EQ(InitModule(), 0);
+    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
+    for (const ClassEntry& c : classEntries()) {
+        if (c.registration != Registration::passThrough && c.registration != Registration::twin)
+            continue;
+        sDEObject* object = DECreateObject(c.id, document, nullptr);
+        ASSERT_NE(object, nullptr) << c.file;
+        EXPECT_EQ(DEGetClass(object), c.id);
+        EXPECT_GT(DEIsA(object, c.base), 0) << c.file;
+        if (c.repBytes > 0) {
+            EXPECT_NE(DEGetRep(object, c.id), nullptr) << c.file;
+        }
+        // Answers that only the engine's root class gives: the arity rule, and its check.
+        DEQueryAttributeArity one{1, id::in_point};
+        DEQueryAttributeArity two{2, id::in_point};
+        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, &one), 1) << c.file;
+        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, &two), 0) << c.file;
+        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, nullptr), -1) << c.file;
+        DEDestroyObject(object);
+    }
+    DEDestroyObject(document);
+}
+
+} // namespace
+} // namespace g3::test
