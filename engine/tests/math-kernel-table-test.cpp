@@ -76,6 +76,7 @@ TEST_F(MathKernelTableTest, LineSubsetsAreEqualWhenTheyHoldTheSameStretch)
     sMKLineSubset3* full = mk->CreateLineSubset3();
     sMKLineSubset3* full2 = mk->CreateLineSubset3();
     sMKTransfo3* cube = mk->CreateTransfo3();
+    ASSERT_EQ(mk->SetTransfoToIdentity3(cube), 0);
     sMKLineSubset3* inCube = mk->CreateLineSubset3();
     ASSERT_EQ(mk->ClipLineSubset3(inCube, line, cube), 0);
     sMKLineSubset3* segmentInCube = mk->CreateLineSubset3();

@@ -4,13 +4,17 @@
 #define KX3DE_GEOMETRY3_TESTS_FIXTURE_H
 
 #include "de/de-geometry-records.h"
+#include "de/de-streams.h"
 #include "geometry3/geometry3.h"
 #include "ids/ids.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace g3::test {
@@ -61,6 +65,40 @@ private:
     }
 };
 
+// Classes of the tests' own whose procs answer chosen messages as a test says and pass the others
+// to their base.
+struct ScriptedClasses {
+    std::map<std::pair<int, int>, std::function<int(sDEObject* object, void* data)>> answers;
+    std::map<int, DEMessageProc> bases;
+};
+
+inline ScriptedClasses& scripted()
+{
+    static ScriptedClasses classes;
+    return classes;
+}
+
+template <int ClassId>
+int scriptedProc(sDEObject* object, int messageId, void* data)
+{
+    auto& s = scripted();
+    if (auto a = s.answers.find({ClassId, messageId}); a != s.answers.end())
+        return a->second(object, data);
+    return s.bases.at(ClassId)(object, messageId, data);
+}
+
+template <int ClassId>
+bool registerScripted(int baseId)
+{
+    scripted().bases[ClassId] = DEGetClassMessageProc(baseId);
+    return DERegisterClass(ClassId, baseId, 0, scriptedProc<ClassId>) > 0;
+}
+
+inline void answer(int classId, int messageId, std::function<int(sDEObject* object, void* data)> how)
+{
+    scripted().answers[{classId, messageId}] = std::move(how);
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +113,7 @@ protected:
     {
         DETerminate();
         DESetConsole(nullptr);
+        scripted() = ScriptedClasses{};
     }
 
     RecordingConsole console;
@@ -150,6 +189,23 @@ protected:
         mk->DestroyPoint3(pb);
         DESetObjectStateBits(l, DE_STATE_DEFINED, DE_STATE_DEFINED);
         return l;
+    }
+
+    sMKPoint3* pointHandle(sDEObject* p)
+    {
+        sMKPoint3* handle = nullptr;
+        DEProcessMessage(p, de::id::get_kernel_handle, &handle);
+        return handle;
+    }
+
+    // The document's members in their order.
+    std::vector<sDEObject*> members()
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(document, 0, &stream);
+        return found;
     }
 
     std::array<double, 4> coordinates(sDEObject* p)

@@ -36,13 +36,13 @@ inline bool isDefined(sDEObject* object)
     return DECheckObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED) > 0;
 }
 
-// The answers of the protocol's steps. passOn: the caller hands the message to its base's proc.
+// The answer of a protocol step, or passOn when the caller hands the message to its base's proc.
 struct Step {
     int answer;
     bool passOn;
 };
 constexpr Step failed{-1, false};
-constexpr Step passOn{0, true};
+constexpr Step toBase{0, true};
 
 template <class Handle>
 Step createRep(HandleRep<Handle>* rep, const ValueFunctions<Handle>& f)
@@ -55,7 +55,7 @@ Step createRep(HandleRep<Handle>* rep, const ValueFunctions<Handle>& f)
     rep->handle = (mk->*f.create)();
     if (G3_FAILS(rep->handle != nullptr, "rep->handle != 0"))
         return failed;
-    return passOn;
+    return toBase;
 }
 
 // The handle goes whatever happens, so the object never keeps a handle it can no longer reach, and
@@ -64,14 +64,14 @@ template <class Handle>
 Step destroyRep(HandleRep<Handle>* rep, const ValueFunctions<Handle>& f)
 {
     if (!rep || !rep->handle)
-        return passOn;
+        return toBase;
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return passOn;
+        return toBase;
     int s = (mk->*f.destroy)(rep->handle);
     rep->handle = nullptr;
     static_cast<void>(G3_FAILS(s >= 0, "s >= 0"));
-    return passOn;
+    return toBase;
 }
 
 // data is the source object, of the same class. The texts name the two reps as each kind does.
@@ -93,7 +93,7 @@ Step copyFrom(sDEObject* object, int classId, void* data, const ValueFunctions<H
         return failed;
     if ((mk->*f.copy)(from->handle, destination->handle) < 0)
         return failed;
-    return passOn;
+    return toBase;
 }
 
 // A value element sets the value and the defined bit from the kernel's reading of its text.
@@ -104,7 +104,7 @@ Step parseElement(sDEObject* object, HandleRep<Handle>* rep, void* data, const V
     if (G3_FAILS(element != nullptr, "element != 0"))
         return failed;
     if (element->id != de::id::value || !element->text)
-        return passOn;
+        return toBase;
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return failed;
     const DEMathKernel* mk = DEGetMathKernelInstance();
@@ -123,7 +123,7 @@ template <class Handle>
 Step serializeElements(sDEObject* object, HandleRep<Handle>* rep, void* data, const ValueFunctions<Handle>& f)
 {
     if (!isDefined(object))
-        return passOn;
+        return toBase;
     auto* parent = static_cast<sDETreeRep*>(data);
     if (G3_FAILS(parent != nullptr, "value != 0"))
         return failed;
@@ -149,7 +149,7 @@ Step serializeElements(sDEObject* object, HandleRep<Handle>* rep, void* data, co
     if (G3_FAILS(ve != nullptr, "ve != 0"))
         return failed;
     DEInsertTreeRepChild(parent, ve);
-    return passOn;
+    return toBase;
 }
 
 template <class Handle>
@@ -181,6 +181,12 @@ inline void writeUndefined(sDEObject* object, const wchar_t* key, sDEOutStream* 
 inline int answer(Step step, DEMessageProc baseProc, sDEObject* object, int messageId, void* data)
 {
     return step.passOn ? baseProc(object, messageId, data) : step.answer;
+}
+
+// A drawn kind's create_rep hands its base the kind's creation word, not the message's data.
+inline int answerWithCreationWord(Step step, DEMessageProc baseProc, sDEObject* object, int creationWord)
+{
+    return step.passOn ? baseProc(object, de::id::create_rep, &creationWord) : step.answer;
 }
 
 // Registers a kind the way every register function of the module does.

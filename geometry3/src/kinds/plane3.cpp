@@ -298,11 +298,9 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case de::id::copy_from:
         return answer(kind::copyFrom(object, classId, data, kind::plane3Value, "rep != 0", "xrep != 0"), baseProc, object,
                       messageId, data);
-    case de::id::create_rep: {
-        kind::Step step = kind::createRep(repOf(object), kind::plane3Value);
-        int creationWord = kind::surfaceCreationWord;
-        return step.passOn ? baseProc(object, messageId, &creationWord) : step.answer;
-    }
+    case de::id::create_rep:
+        return kind::answerWithCreationWord(kind::createRep(repOf(object), kind::plane3Value), baseProc, object,
+                                            kind::surfaceCreationWord);
     case de::id::destroy_rep:
         return answer(kind::destroyRep(repOf(object), kind::plane3Value), baseProc, object, messageId, data);
     case de::id::parse_element:

@@ -510,11 +510,9 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case de::id::copy_from:
         return answer(kind::copyFrom(object, classId, data, kind::point3Value, "dstRep != 0", "srcRep != 0"), baseProc,
                       object, messageId, data);
-    case de::id::create_rep: {
-        kind::Step step = kind::createRep(repOf(object), kind::point3Value);
-        int creationWord = kind::pointCreationWord;
-        return step.passOn ? baseProc(object, messageId, &creationWord) : step.answer;
-    }
+    case de::id::create_rep:
+        return kind::answerWithCreationWord(kind::createRep(repOf(object), kind::point3Value), baseProc, object,
+                                            kind::pointCreationWord);
     case de::id::destroy_rep:
         return answer(kind::destroyRep(repOf(object), kind::point3Value), baseProc, object, messageId, data);
     case de::id::parse_element:

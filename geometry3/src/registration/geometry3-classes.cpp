@@ -44,13 +44,15 @@ using g3::id::lens;
 #undef G3_UNREGISTERED
 
 constexpr ClassEntry kClasses[] = {
-#define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, 0, function_},
+#define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, 0, function_, nullptr},
 #define G3_PASS_THROUGH(key_, file_, base_, bytes_)                                                                   \
-    {id::key_, Registration::passThrough, file_, base::base_, Class_##key_::repBytes, Class_##key_::registerClass},
+    {id::key_,       Registration::passThrough,     file_, base::base_, Class_##key_::repBytes,                       \
+     Class_##key_::registerClass, Class_##key_::proc},
 #define G3_TWIN(key_, file_, twin_)                                                                                   \
-    {id::key_, Registration::twin, file_, Class_##twin_::baseId, Class_##key_::repBytes, Class_##key_::registerClass},
+    {id::key_,       Registration::twin,            file_, Class_##twin_::baseId, Class_##key_::repBytes,              \
+     Class_##key_::registerClass, Class_##twin_::proc},
 #define G3_UNREGISTERED(key_, file_, base_)                                                                           \
-    {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass},
+    {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass, nullptr},
 #include "registration/classes.def"
 #undef G3_BUILT
 #undef G3_PASS_THROUGH
@@ -111,8 +113,9 @@ bool registerGeometry3Classes()
 
 bool isClassBuilt(int classId)
 {
-    return std::ranges::any_of(registration::kClasses, [classId](const ClassEntry& c) {
-        return c.id == classId && c.registration == Registration::built;
+    DEMessageProc proc = DEGetClassMessageProc(classId);
+    return proc && std::ranges::none_of(registration::kClasses, [classId, proc](const ClassEntry& c) {
+        return c.id == classId && c.passThroughProc == proc;
     });
 }
 

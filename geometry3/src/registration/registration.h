@@ -3,6 +3,8 @@
 #ifndef KX3DE_GEOMETRY3_REGISTRATION_H
 #define KX3DE_GEOMETRY3_REGISTRATION_H
 
+#include "de/de.h"
+
 #include <span>
 
 namespace g3 {
@@ -24,13 +26,15 @@ struct ClassEntry {
     // Rep bytes of a class registered here; the rep of a built class is its own file's business.
     int repBytes;
     bool (*registerClass)();
+    // The proc that passes every message on, for a class that is not built.
+    DEMessageProc passThroughProc;
 };
 
 std::span<const ClassEntry> classEntries();
 
-// True when the class is registered by code of its own. A relation that is not built yet computes
-// nothing, so a kind refuses to create one for a pick rather than leave a relation that never
-// defines its output.
+// True when the class is registered with behaviour of its own, not with a proc that passes every
+// message on. A relation that is not built computes nothing, so a kind refuses to create one for
+// a pick rather than leave a relation behind that never defines its output.
 bool isClassBuilt(int classId);
 
 } // namespace g3

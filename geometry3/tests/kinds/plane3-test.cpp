@@ -1,0 +1,182 @@
+#include "geometry3-fixture.h"
+
+#include <cmath>
+
+namespace g3::test {
+namespace {
+
+constexpr int scriptedRelation = 8001;
+
+using Plane3Test = ModuleTest;
+
+TEST_F(Plane3Test, APlaneAnswersItsInfoAsAWholePlane)
+{
+    sDEObject* pl = plane(0, 0, 1, 0);
+    sMKPlane3* handle = nullptr;
+    DEProcessMessage(pl, de::id::get_kernel_handle, &handle);
+    DESubplane3Info info{};
+    info.subset = reinterpret_cast<sMKPlaneSubset3*>(0x1);
+    info.symbol = {5, 2};
+    EXPECT_EQ(DEProcessMessage(pl, id::get_subplane3_info, &info), 1);
+    EXPECT_EQ(info.plane, handle);
+    EXPECT_EQ(info.subset, nullptr);
+    EXPECT_EQ(info.type, DE_SUBPLANE_PLANE);
+    EXPECT_EQ(info.subtypeMask, 0);
+    EXPECT_EQ(info.symbol.p, 0);
+    EXPECT_EQ(info.symbol.q, 0);
+    EXPECT_EQ(DEProcessMessage(pl, id::get_subplane3_info, nullptr), -1);
+    EXPECT_EQ(DEProcessMessage(pl, id::get_subline3_info, &info), 0);
+}
+
+TEST_F(Plane3Test, ConstantAnswers)
+{
+    sDEObject* pl = plane(0, 0, 1, 0);
+    const std::pair<int, int> answers[] = {
+        {de::id::get_pick_rank, 3},      {de::id::get_label_class, id::label_of_plane3},
+        {id::query_distance3_source, 1}, {id::query_transfo3_target, 1},
+        {id::query_inversion3_target, id::quadric3},
+    };
+    for (const auto& [message, expected] : answers)
+        EXPECT_EQ(DEProcessMessage(pl, message, nullptr), expected) << message;
+    // A plane measures no distance: a point or a line measures its distance to the plane.
+    sMKPoint3* a = mk->CreatePoint3();
+    sMKPoint3* b = mk->CreatePoint3();
+    sMKReal* d = mk->CreateReal();
+    for (sDEObject* other : {point(0, 0, 1), plane(0, 0, 1, -1), static_cast<sDEObject*>(nullptr)}) {
+        DEComputeDistance3 acd{other, a, b, d};
+        EXPECT_EQ(DEProcessMessage(pl, id::compute_distance3, &acd), -1);
+    }
+    mk->DestroyPoint3(a);
+    mk->DestroyPoint3(b);
+    mk->DestroyReal(d);
+}
+
+TEST_F(Plane3Test, TheEquation)
+{
+    Pieces out;
+    DEGetTextField field{};
+    field.name = L"eqn";
+    field.precision = 2;
+    field.approx = true;
+    field.out = &out.stream;
+    EXPECT_EQ(DEProcessMessage(plane(1, 2, 3, -4), de::id::get_text_field, &field), 1);
+    EXPECT_EQ(out.pieces, std::vector<std::wstring>{L"<ts3ex>x+2y+3z = 4</ts3ex>"});
+    addString(L"undef_plane_eqn_string", L"no plane");
+    out.pieces.clear();
+    EXPECT_EQ(DEProcessMessage(DECreateObject(id::plane3, document, nullptr), de::id::get_text_field, &field), 1);
+    EXPECT_EQ(out.all(), L"no plane");
+    field.name = L"coords";
+    EXPECT_EQ(DEProcessMessage(plane(1, 2, 3, -4), de::id::get_text_field, &field), 0);
+}
+
+TEST_F(Plane3Test, APlaneDrawsItsPartInsideTheView)
+{
+    sMKTransfo3* cube = mk->CreateTransfo3();
+    ASSERT_EQ(mk->SetTransfoToIdentity3(cube), 0);
+    RecordingDevice device(4);
+    device.device.surfaceClip = cube;
+    EXPECT_EQ(DEProcessMessage(plane(0, 0, 1, 0), de::id::render, &device.device), 0);
+    ASSERT_FALSE(device.records.empty());
+    for (const auto& r : device.records)
+        if (r.kind == 3) {
+            EXPECT_NEAR(r.point[2], 0, 1e-12);
+        }
+    RecordingDevice undefinedPlane(4);
+    undefinedPlane.device.surfaceClip = cube;
+    EXPECT_EQ(DEProcessMessage(DECreateObject(id::plane3, document, nullptr), de::id::render, &undefinedPlane.device), 0);
+    EXPECT_TRUE(undefinedPlane.records.empty());
+    RecordingDevice withoutClip(4);
+    EXPECT_EQ(DEProcessMessage(plane(0, 0, 1, 0), de::id::render, &withoutClip.device), -1);
+    EXPECT_TRUE(console.reported(L"src/plane3", L"s >= 0"));
+    mk->DestroyTransfo3(cube);
+}
+
+TEST_F(Plane3Test, OnlyTheFreeBasePlaneHasABarycenter)
+{
+    sDEObject* base = plane(0, 0, 2, 0);
+    sDEObject* target = point(4, 5, 6);
+    EXPECT_EQ(DEProcessMessage(base, id::query_get_barycenter, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(base, id::get_barycenter, target), 1);
+    EXPECT_EQ(coordinates(target), (std::array<double, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(DEProcessMessage(base, id::get_barycenter, plane(1, 0, 0, 0)), -1);
+
+    for (sDEObject* other : {plane(0, 0, 1, -1), plane(1, 0, 0, 0)}) {
+        EXPECT_EQ(DEProcessMessage(other, id::query_get_barycenter, nullptr), 0);
+        EXPECT_EQ(DEProcessMessage(other, id::get_barycenter, target), 0);
+    }
+    ASSERT_TRUE(registerScripted<scriptedRelation>(de::id::object));
+    sDEObject* relation = DECreateObject(scriptedRelation, document, nullptr);
+    DESetAttribute(relation, id::out_plane, 1, &base);
+    DELinkOutputAttribute(relation, id::out_plane);
+    EXPECT_EQ(DEProcessMessage(base, id::query_get_barycenter, nullptr), 0);
+}
+
+TEST_F(Plane3Test, ImagesByTransformationsAndInversions)
+{
+    sDEObject* pl = plane(0, 0, 1, 0);
+    sDEObject* image = DECreateObject(id::plane3, document, nullptr);
+    sMKTransfo3* translation = mk->CreateTransfo3();
+    double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1};
+    ASSERT_EQ(mk->SetTransfoDoubleMatrix3(m, translation), 0);
+    DEApplyTransfo3 at{translation, image};
+    EXPECT_EQ(DEProcessMessage(pl, id::apply_transfo3, &at), 1);
+    sMKPlane3* result = nullptr;
+    sMKPlane3* expected = nullptr;
+    DEProcessMessage(image, de::id::get_kernel_handle, &result);
+    DEProcessMessage(plane(0, 0, 1, -3), de::id::get_kernel_handle, &expected);
+    EXPECT_EQ(mk->ArePlanesEqual3(result, expected), 1);
+    DEApplyTransfo3 toPoint{translation, point(0, 0, 0)};
+    EXPECT_EQ(DEProcessMessage(pl, id::apply_transfo3, &toPoint), 0);
+
+    sMKReal* k = mk->CreateReal();
+    sMKPoint3* center = mk->CreatePoint3();
+    DEApplyInversion3 toSphere{k, center, DECreateObject(id::quadric3, document, nullptr)};
+    EXPECT_EQ(DEProcessMessage(pl, id::apply_inversion3, &toSphere), -1);
+    EXPECT_TRUE(console.reported(L"src/plane3", L"hquadric != 0 && hplane != 0"));
+    DEApplyInversion3 toPlane{k, center, image};
+    EXPECT_EQ(DEProcessMessage(pl, id::apply_inversion3, &toPlane), 0);
+    mk->DestroyReal(k);
+    mk->DestroyPoint3(center);
+    mk->DestroyTransfo3(translation);
+}
+
+TEST_F(Plane3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
+{
+    sDEObject* pl = plane(0, 0, 1, 0);
+    sDEObject* other = plane(1, 0, 0, 0);
+    sDEObject* third = plane(0, 1, 0, 0);
+    sDEObject* l = line({0, 0, 1}, {1, 1, 2});
+    sDEObject* conic = DECreateObject(id::conic3, document, nullptr);
+    DEPickInfo picks[1]{};
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = picks;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    struct Case {
+        int kind;
+        std::array<sDEObject*, 3> picked;
+        int answer;
+    };
+    const Case cases[] = {
+        {6, {pl, other, third}, 0},
+        {8, {pl, l, nullptr}, 0},
+        {8, {l, pl, nullptr}, 0},
+        {8, {conic, pl, nullptr}, 0},
+        {8, {pl, pl, nullptr}, -1},
+        {18, {pl, other, nullptr}, 0},
+        {19, {pl, other, nullptr}, 0},
+        {25, {pl, nullptr, nullptr}, 0},
+    };
+    const std::size_t before = members().size();
+    for (const auto& c : cases) {
+        picks[0] = DEPickInfo{};
+        picks[0].kind = c.kind;
+        std::copy(c.picked.begin(), c.picked.end(), picks[0].objects);
+        EXPECT_EQ(DEProcessMessage(pl, de::id::create_implicit_objects, &cio), c.answer) << c.kind;
+        EXPECT_EQ(members().size(), before) << c.kind;
+        EXPECT_EQ(picks[0].implicit[0], nullptr);
+    }
+}
+
+} // namespace
+} // namespace g3::test
