@@ -46,11 +46,11 @@ using g3::id::lens;
 constexpr ClassEntry kClasses[] = {
 #define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, 0, function_, nullptr},
 #define G3_PASS_THROUGH(key_, file_, base_, bytes_)                                                                   \
-    {id::key_,       Registration::passThrough,     file_, base::base_, Class_##key_::repBytes,                       \
-     Class_##key_::registerClass, Class_##key_::proc},
+    {id::key_, Registration::passThrough, file_, base::base_, Class_##key_::repBytes, Class_##key_::registerClass,    \
+     Class_##key_::proc},
 #define G3_TWIN(key_, file_, twin_)                                                                                   \
-    {id::key_,       Registration::twin,            file_, Class_##twin_::baseId, Class_##key_::repBytes,              \
-     Class_##key_::registerClass, Class_##twin_::proc},
+    {id::key_, Registration::twin, file_, Class_##twin_::baseId, Class_##key_::repBytes, Class_##key_::registerClass, \
+     Class_##twin_::proc},
 #define G3_UNREGISTERED(key_, file_, base_)                                                                           \
     {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass, nullptr},
 #include "registration/classes.def"

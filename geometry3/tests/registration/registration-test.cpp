@@ -66,8 +66,8 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
 {
-    // in_point (5089) cannot be bound once its id has another name.
-    ASSERT_GT(DESetStringIndex(L"someone_elses_key", 5089), 0);
+    // in_point cannot be bound once its id has another name.
+    ASSERT_GT(DESetStringIndex(L"someone_elses_key", id::in_point), 0);
     EXPECT_EQ(InitModule(), -1);
 
     EXPECT_EQ(keyId(L"in_planes"), 5088);
