@@ -129,7 +129,6 @@ TEST_F(BaseTextsTest, AFontIsWrittenAsThreeElementsAndReadBack)
 TEST_F(BaseTextsTest, FunctionsNotBuiltYetAnswerFailure)
 {
     sDEObject* o = DECreateObject(id::object, nullptr, nullptr);
-    EXPECT_EQ(de::evaluateExpressionToReal(L"1+1", nullptr), 0);
     EXPECT_EQ(de::getMKExpression(o), nullptr);
     EXPECT_EQ(de::getNameLabel(o), nullptr);
     EXPECT_EQ(de::getFirstContainingLabel(o), nullptr);

@@ -1,14 +1,12 @@
 /* Records of the geometry module's object kinds as the rest of the system reads them: the info
    records that a kind answers (a kind with several kernel handles keeps its rep in the same
-   record), the argument records of the kinds' messages, and the records of the input, picking
-   and drawing pipelines that the kinds read. A handle handed out in an info record stays the
+   record) and the argument records of the kinds' messages; the input, picking and drawing
+   records they read are the engine's (de-records.h). A handle handed out in an info record stays the
    answering object's own: readers never destroy it. */
 #ifndef KX3DE_DE_GEOMETRY_RECORDS_H
 #define KX3DE_DE_GEOMETRY_RECORDS_H
 
 #include "de/de.h"
-
-#include <cstdint>
 
 /* Subline codes, as the kernel's subline constructions answer them. */
 enum DESublineType {
@@ -155,24 +153,6 @@ typedef struct DEComputeVolume3 {
     sMKReal* volume;
 } DEComputeVolume3;
 
-/* get_real_field (2055). status: 0 when the value was written, 2 when the object has none. */
-typedef struct DEGetRealField {
-    const wchar_t* name;
-    sMKReal* value;
-    int reserved[3];
-    int status;
-} DEGetRealField;
-
-/* set_text_field (2150): the text typed for the named field. */
-typedef struct DESetTextField {
-    int index;
-    const wchar_t* name;
-    const wchar_t* prefix;
-    int reserved[2];
-    const wchar_t* text;
-} DESetTextField;
-typedef DESetTextField DESetTextFieldInfo;
-
 /* apply_transfo3 (5005) and apply_inversion3 (5004): the image goes into the target's value. */
 typedef struct DEApplyTransfo3 {
     sMKTransfo3* transfo;
@@ -205,116 +185,5 @@ typedef struct DEGetVariableName {
     sDEObject* inputObject;
     sDEOutStream* result;
 } DEGetVariableName;
-
-/* get_animation_data (2031), engine_message_2131 and animation_step (2102). Senders zero it.
-   reverse, lastStepTime and restart are the free point's step state; engine_message_2103 sets
-   restart before the first step. */
-typedef struct DEAnimationData {
-    bool animated;
-    double speed;
-    int animationSpeedUnit;
-    bool reverse;
-    double lastStepTime;
-    bool restart;
-} DEAnimationData;
-
-/* query_free_translate (2117) and query_translation_constraint (2118): kind 1 moves along the
-   direction v[0..2], kind 2 within the plane spanned by v[0..2] and v[3..5]; object is the
-   constraining object or null. */
-typedef struct DEQueryFreeTranslate {
-    double v[6];
-    int kind;
-    sDEObject* object;
-} DEQueryFreeTranslate;
-
-/* A box of the layout: position in the parent box and size in pixels, the object it shows. */
-typedef struct DEBoxHierarchy {
-    int x;
-    int y;
-    int width;
-    int height;
-    sDEObject* object;
-    struct DEBoxHierarchy* next;
-    struct DEBoxHierarchy* child;
-    struct DEBoxHierarchy* parent;
-} DEBoxHierarchy;
-
-typedef struct DEKeyEvent {
-    int type;
-    int unicode;
-    const wchar_t* imString;
-} DEKeyEvent;
-
-struct DERenderDocumentWorkspace;
-
-/* One input event as the document hands it on. localX and localY are the pointer's position in
-   viewBox; scale converts pixels to text positions. */
-typedef struct DEInputEvent {
-    int kind;
-    int x;
-    int y;
-    int localX;
-    int localY;
-    double speedX;
-    double speedY;
-    DEBoxHierarchy* viewBox;
-    double scale;
-    double zoom;
-    int modifiers;
-    DEKeyEvent key;
-    DEPickVector* pickVector;
-    int cursor;
-    int tooltipDelay;
-    sDEObject* dragData;
-    sDEObject* dragSource;
-    struct DERenderDocumentWorkspace* pickRequest;
-    std::uint64_t serial;
-} DEInputEvent;
-
-/* process_constructor_input (2109): one step of a construction. input holds the picks so far,
-   the current one last; pickIndex is the current pick in the event's pick vector (-1 none). A
-   construction hands the relation and then its outputs to created. */
-typedef struct DEProcessConstructorInput {
-    int nInput;
-    sDEObject** input;
-    DEInputEvent* event;
-    int pickIndex;
-    sDEObject* owner;
-    int hover;
-    sDEObjectStream* created;
-    sDEObjectStream* hints;
-    sDEObjectStream* redefined;
-    sDEObjectStream* existing;
-    int prompt;
-    int prompt2;
-    int flags;
-} DEProcessConstructorInput;
-
-struct DETextGraphicDeviceData;
-struct DEGraphicDeviceData;
-namespace de {
-struct GLContextData;
-}
-
-/* render (2125): the view's drawing device. Objects draw into mkDevice, whose flags select the
-   groups drawn in this pass, and clip their subsets with curveClip (points, curves, bounded
-   plane regions) or surfaceClip (other plane regions, quadrics). */
-typedef struct DEGraphicDevice {
-    int (*textProcess)(void* data, DETextGraphicDeviceData* text);
-    void (*process)(void* data, const DEGraphicDeviceData* record);
-    void* data;
-    MKGraphicDevice mkDevice;
-    int state;
-    DEGraphicAttributes attributes;
-    sDEObject* padlockBitmap;
-    int nblayers;
-    const int* layers;
-    const double* surfaceClipMatrix;
-    const double* curveClipMatrix;
-    sMKTransfo3* curveClip;
-    sMKTransfo3* surfaceClip;
-    double scale;
-    de::GLContextData* glData;
-} DEGraphicDevice;
 
 #endif

@@ -547,9 +547,6 @@ DE_VISIBLE int parseFont(const DEElement* element, DEFontInfo* font);
 /* Appends the three font elements to parent; 1, or below 0 when one could not be made. */
 DE_VISIBLE int serializeFont(sDETreeRep* parent, const DEFontInfo* font);
 
-/* 1 when the text, in the expression language, was evaluated into the real. Not built yet: it
-   answers 0 and leaves the real. */
-DE_VISIBLE int evaluateExpressionToReal(const wchar_t* text, sMKReal* real);
 /* The parsed kernel expression of an `expression` object; the text object of an object's name
    label; the label whose text holds the object as a live value; the object a text labels. Not
    built yet: they answer null. */

@@ -2,13 +2,7 @@
 
 namespace de {
 
-// Expression objects come later; until then nothing is evaluated.
-
-int evaluateExpressionToReal(const wchar_t*, sMKReal*)
-{
-    return 0;
-}
-
+// Expression objects come later; until then no object holds a parsed expression.
 sMKExpression* getMKExpression(sDEObject*)
 {
     return nullptr;
