@@ -2,10 +2,11 @@
 // handles point at. The flat layer deduces its casts (mk::in, mk::out) and its create, copy and
 // destroy from this list, so a handle passed where another kind's value is used does not compile.
 // Kinds listed with one class pass each other's casts. A kind whose class is still to come
-// (Conic2, Conic3, Quadric3, CircleArcParameter3, Net3, NetFoldingContext3) joins with one line.
+// (Net3, NetFoldingContext3) joins with one line.
 #pragma once
 
 #include "algebra/linear-algebra.h"
+#include "conics/quadratic-systems.h"
 #include "core/object.h"
 #include "core/scalar.h"
 #include "curves/parameters.h"
@@ -48,6 +49,10 @@ MK_KIND(ConicSubset2, CurveSubset)
 MK_KIND(ConicSubset3, CurveSubset)
 MK_KIND(PlaneSubset3, PolygonalSurfaceSubset)
 MK_KIND(QuadricSubset3, PolygonalSurfaceSubset)
+MK_KIND(Conic2, QuadraticSystems::Conic2)
+MK_KIND(Conic3, QuadraticSystems::Conic3)
+MK_KIND(Quadric3, QuadraticSystems::Quadric3)
+MK_KIND(CircleArcParameter3, QuadraticSystems::PointOnCircleArcRep)
 MK_KIND(Transfo2, ProjectiveTransformations::ProjectiveTransformation2)
 MK_KIND(Transfo3, ProjectiveTransformations::ProjectiveTransformation3)
 MK_KIND(Expression, Expressions::Expression)

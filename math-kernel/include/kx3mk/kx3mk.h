@@ -3,6 +3,7 @@
 #define KX3MK_KX3MK_H
 
 #include "mk-base.h"
+#include "mk-conics.h"
 #include "mk-core.h"
 #include "mk-curve-subsets.h"
 #include "mk-expressions.h"
@@ -12,6 +13,7 @@
 #include "mk-nets.h"
 #include "mk-parameters.h"
 #include "mk-plane-subsets.h"
+#include "mk-quadrics.h"
 #include "mk-sublines.h"
 #include "mk-surface-subsets.h"
 #include "mk-text-forms.h"

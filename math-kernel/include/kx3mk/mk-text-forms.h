@@ -7,7 +7,8 @@
    and the line and plane parameters are scaled to unit length when read, and a zero tuple fails;
    lines and planes also rebuild their other representations. The polygon parameter's index is
    written as a number and must read back as an integer. LineParameter2, ConicParameter2 and
-   ConicParameter3 share one form, (edge,t), as QuadricParameter3 has (face,u,v).
+   ConicParameter3 share one form, (edge,t), as QuadricParameter3 has (face,u,v); a
+   CircleArcParameter3 is its bare number, read as MKParseReal reads one.
    Symbols are written {p} when q is 1 and {p/q} otherwise; a symbol text reads only with p at
    least 3 and q at least 1 and not a multiple of p, q being folded into 1 .. p/2. */
 #ifndef KX3MK_MK_TEXT_FORMS_H
@@ -46,6 +47,8 @@ MK_EXPORT int MKParseConicParameter2(sMKConicParameter2* parameter, const wchar_
 MK_EXPORT int MKParseConicParameter3(sMKConicParameter3* parameter, const wchar_t* text, const wchar_t** end);
 MK_EXPORT int MKSerializeQuadricParameter3(const sMKQuadricParameter3* parameter, sMKOutStream* out);
 MK_EXPORT int MKParseQuadricParameter3(sMKQuadricParameter3* parameter, const wchar_t* text, const wchar_t** end);
+MK_EXPORT int MKSerializeCircleArcParameter3(const sMKCircleArcParameter3* parameter, sMKOutStream* out);
+MK_EXPORT int MKParseCircleArcParameter3(sMKCircleArcParameter3* parameter, const wchar_t* text, const wchar_t** end);
 
 MK_EXPORT int MKSerializeRegularPolygonSymbol(const MKRegularPolygonSymbol* symbol, sMKOutStream* out);
 MK_EXPORT int MKParseRegularPolygonSymbol(MKRegularPolygonSymbol* symbol, const wchar_t* text, const wchar_t** end);

@@ -53,6 +53,12 @@ struct BasicLinearAlgebraT {
     // sweep starts at the top of the block, a budget of 10n² − 1 steps, a final Shell sort.
     static bool steqr(int n, R* d, R* e, R* z, int ldz, R* work, int p);
 
+    // LU factors of the n × n matrix A in place, with partial pivoting (row k exchanged with row
+    // ipiv[k], the first of equal magnitudes chosen), as getrs reads them. A pivot zero at p skips
+    // its column's elimination and the factorisation goes on, so a frame of lower rank still has
+    // factors; the answer is false when that happened.
+    static bool getrf(int n, R* A, int lda, int* ipiv, int p);
+
     // B := A⁻¹·B from the LU factors of A with 0-based pivots (row i was exchanged with row
     // ipiv[i]). trans 't' or 'T' does nothing at all.
     static void getrs(char trans, int n, int nrhs, const R* LU, int lda, const int* ipiv, R* B, int ldb);
@@ -432,6 +438,36 @@ bool BasicLinearAlgebraT<R>::steqr(int n, R* d, R* e, R* z, int ldz, R* work, in
         }
     }
     return true;
+}
+
+template <class R>
+bool BasicLinearAlgebraT<R>::getrf(int n, R* A, int lda, int* ipiv, int p)
+{
+    bool regular = true;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (std::fabs(A[i + k * lda]) > std::fabs(A[pivot + k * lda]))
+                pivot = i;
+        ipiv[k] = pivot;
+        if (pivot != k)
+            for (int j = 0; j < n; ++j) {
+                const R t = A[k + j * lda];
+                A[k + j * lda] = A[pivot + j * lda];
+                A[pivot + j * lda] = t;
+            }
+        if (Traits::isZero(A[k + k * lda], p)) {
+            regular = false;
+            continue;
+        }
+        const R inverse = R(1) / A[k + k * lda];
+        for (int i = k + 1; i < n; ++i)
+            A[i + k * lda] *= inverse;
+        for (int j = k + 1; j < n; ++j)
+            for (int i = k + 1; i < n; ++i)
+                A[i + j * lda] -= A[i + k * lda] * A[k + j * lda];
+    }
+    return regular;
 }
 
 template <class R>

@@ -7,6 +7,7 @@
 #include "linear/line-chart.h"
 #include "linear/line3.h"
 #include "linear/linear-systems.h"
+#include "linear/plane-chart.h"
 #include "linear/plane3.h"
 
 namespace mk {
@@ -95,6 +96,18 @@ bool LinearSystemsT<R>::mapPointOnLine(int n, int edge, R const& t, R const* p0,
         return false;
     BasicLinearAlgebraT<R>::copy(n, x, 1, out, 1);
     return true;
+}
+
+template <class R>
+bool LinearSystemsT<R>::mapPointOnPlane(int n, int face, R const& u, R const& v, R const* p0, R const* p1,
+                                        R const* p2, R* out, int precision)
+{
+    R y[3];
+    if (!convertPToYOnPlane(face, u, v, y, precision))
+        return false;
+    for (int i = 0; i < n; ++i)
+        out[i] = y[0] * p0[i] + y[1] * p1[i] + y[2] * p2[i];
+    return BasicLinearAlgebraT<R>::normalize(n, out, 1, precision);
 }
 
 } // namespace mk

@@ -137,6 +137,11 @@ struct LinearSystemsT {
     static bool convertYToX(const Plane3& plane, R const* y, R* x, int precision);
     // The point at (edge, t) of the line through the n-coordinate points p0 and p1.
     static bool mapPointOnLine(int n, int edge, R const& t, R const* p0, R const* p1, R* out, int precision);
+    // The point at (face, u, v) of the plane chart over the n-coordinate points p0, p1 and p2.
+    // False, with out untouched, for a face the chart does not have; false, with the unscaled
+    // point written, when the point is zero.
+    static bool mapPointOnPlane(int n, int face, R const& u, R const& v, R const* p0, R const* p1, R const* p2,
+                                R* out, int precision);
 
     // Picking (point3-picking.cpp, line3-picking.cpp, plane3-picking.cpp): the ray's origin and
     // unit direction are read; its distance and depth are written as each kind says.

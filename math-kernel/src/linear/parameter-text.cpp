@@ -1,9 +1,10 @@
 // The text of the parameter kinds: the T coordinates of a point on a space line or a plane, the
-// fan sector and weights of a point in a polygon, and the (edge, t) and (face, u, v) addresses
-// of points on curves and surfaces.
+// fan sector and weights of a point in a polygon, the (edge, t) and (face, u, v) addresses of
+// points on curves and surfaces, and the fraction of a circle arc.
 #include <cmath>
 #include <climits>
 
+#include "conics/point-on-circle-arc-rep.h"
 #include "core/flat.h"
 #include "curves/parameters.h"
 #include "kinds.h"
@@ -75,6 +76,12 @@ void writeParameter(std::wostream& out, const SurfaceParameter& parameter)
     out << L')';
 }
 
+// A bare number, as a Real's text.
+void writeParameter(std::wostream& out, const QuadraticSystems::PointOnCircleArcRep& parameter)
+{
+    KernelText::serialize(out, parameter.t);
+}
+
 // Stored as read; nothing is checked afterwards.
 bool readParameter(TextReader& reader, wchar_t const* text, CurveParameter& parameter)
 {
@@ -88,7 +95,12 @@ bool readParameter(TextReader& reader, wchar_t const* text, SurfaceParameter& pa
         && reader.number(parameter.u) && reader.take(L',') && reader.number(parameter.v) && reader.take(L')');
 }
 
-// The (edge, t) and (face, u, v) kinds read without a precision. LineParameter2, ConicParameter2
+bool readParameter(TextReader& reader, wchar_t const*, QuadraticSystems::PointOnCircleArcRep& parameter)
+{
+    return reader.number(parameter.t);
+}
+
+// The (edge, t), (face, u, v) and circle-arc kinds read without a precision. LineParameter2, ConicParameter2
 // and ConicParameter3 share the curve class and its text.
 template <class Handle>
 int serializeParameter(const Handle* parameter, sMKOutStream* out)
@@ -178,6 +190,16 @@ MK_EXPORT int MKSerializeQuadricParameter3(const sMKQuadricParameter3* parameter
 }
 
 MK_EXPORT int MKParseQuadricParameter3(sMKQuadricParameter3* parameter, const wchar_t* text, const wchar_t** end)
+{
+    return mk::parseParameter(parameter, text, end);
+}
+
+MK_EXPORT int MKSerializeCircleArcParameter3(const sMKCircleArcParameter3* parameter, sMKOutStream* out)
+{
+    return mk::serializeParameter(parameter, out);
+}
+
+MK_EXPORT int MKParseCircleArcParameter3(sMKCircleArcParameter3* parameter, const wchar_t* text, const wchar_t** end)
 {
     return mk::parseParameter(parameter, text, end);
 }

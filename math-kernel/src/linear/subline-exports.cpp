@@ -1,15 +1,12 @@
-// The exported functions of the LineSubset2 and LineSubset3 kinds: sublines created, reset,
-// clipped, drawn, measured, tested and built from points. A subset holds only parameter
-// intervals of the line chart, so every answer in points is computed through the line it is
-// paired with.
+// The exported functions of the LineSubset2 and LineSubset3 kinds: sublines clipped, drawn,
+// measured, tested and built from points (created and reset with the other curve subsets). A
+// subset holds only parameter intervals of the line chart, so every answer in points is computed
+// through the line it is paired with.
 #include "kx3mk/mk-sublines.h"
-
-#include <stdexcept>
 
 #include "algebra/point-coordinates.h"
 #include "core/flat.h"
 #include "core/scalar.h"
-#include "curves/curve-clipper.h"
 #include "kinds.h"
 #include "linear/line-chart.h"
 #include "linear/line2.h"
@@ -19,7 +16,7 @@
 #include "linear/linear-parameter-reps.h"
 #include "linear/point.h"
 #include "linear/subline-points.h"
-#include "processors/edge-interval-clipper-processor.h"
+#include "processors/curve-subset-clipping.h"
 #include "processors/edge-interval-graphic-processor.h"
 #include "processors/edge-interval-projection-processor.h"
 #include "processors/length-processor.h"
@@ -33,30 +30,6 @@ namespace {
 
 constexpr int p = mk::Epsilon;
 
-template <class Handle>
-Handle* createLineSubset() noexcept
-{
-    Handle* subset = nullptr;
-    mk::flat::status([&] {
-        // Before the library start there is no topology to share.
-        if (!mk::gLineTopology)
-            throw std::logic_error("the library is not started");
-        subset = mk::toHandle<Handle>(new mk::ClassOf<Handle>(*mk::gLineTopology));
-        return 0;
-    });
-    return subset;
-}
-
-template <class Handle>
-int setToFull(Handle* handle)
-{
-    return mk::flat::status([&] {
-        for (auto& tree : mk::out(handle).trees)
-            tree->setTo(true);
-        return 0;
-    });
-}
-
 template <class SubsetHandle, class LineHandle, class TransfoHandle>
 int clip(SubsetHandle* subsetHandle, const LineHandle* lineHandle, const TransfoHandle* viewHandle)
 {
@@ -64,13 +37,7 @@ int clip(SubsetHandle* subsetHandle, const LineHandle* lineHandle, const Transfo
         auto& subset = mk::out(subsetHandle);
         const auto& line = mk::in(lineHandle);
         const auto& view = mk::in(viewHandle);
-        mk::CurveClipper clipper(*subset.topology);
-        line.insertAllClippingTransitions(view.matrix, clipper, p);
-        // An unsettled clipping state leaves the subset as it was rather than guess.
-        if (clipper.buildClippingState()) {
-            mk::EdgeIntervalClipperProcessor outside(&subset, p);
-            clipper.getClippedEdges(outside);
-        }
+        mk::clipToView(line, view.matrix, subset, p);
         return 0;
     });
 }
@@ -130,19 +97,6 @@ int sublineCode(int code)
 }
 
 } // namespace
-
-MK_EXPORT sMKLineSubset2* MKCreateLineSubset2(void) { return createLineSubset<sMKLineSubset2>(); }
-MK_EXPORT sMKLineSubset3* MKCreateLineSubset3(void) { return createLineSubset<sMKLineSubset3>(); }
-
-MK_EXPORT int MKSetToFullLineSubset2(sMKLineSubset2* subset)
-{
-    return setToFull(subset);
-}
-
-MK_EXPORT int MKSetToFullLineSubset3(sMKLineSubset3* subset)
-{
-    return setToFull(subset);
-}
 
 MK_EXPORT int MKClipLineSubset2(sMKLineSubset2* subset, const sMKLine2* line, const sMKTransfo2* view)
 {

@@ -72,12 +72,6 @@ bool stretchEnds(const EndpointsProcessor& found, ChartPoint& a, ChartPoint& b, 
 
 } // namespace
 
-void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor)
-{
-    for (std::size_t edge = 0; edge < subset.trees.size(); ++edge)
-        subset.trees[edge]->getSegments(processor, static_cast<int>(edge));
-}
-
 template <int n>
 bool stretchPoints(const Curve& line, const CurveSubset& subset, double (&first)[n], double (&second)[n],
                    int precision)

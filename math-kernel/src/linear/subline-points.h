@@ -4,14 +4,10 @@
 #pragma once
 
 #include "curves/curve.h"
-#include "curves/segment-processor.h"
 #include "linear/linear-systems.h"
 #include "subsets/curve-subset.h"
 
 namespace mk {
-
-// Intervals in the order every subline answer depends on: edge 0 first, then edge 1.
-void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor);
 
 // The points at the two ends of the subline's single stretch (n = 3 in the plane, 4 in space);
 // false when the subline is not one stretch or the line gives no point at an end.

@@ -21,4 +21,10 @@ CurveSubset& CurveSubset::operator=(const CurveSubset& other)
     return *this;
 }
 
+void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor)
+{
+    for (std::size_t edge = 0; edge < subset.trees.size(); ++edge)
+        subset.trees[edge]->getSegments(processor, static_cast<int>(edge));
+}
+
 } // namespace mk

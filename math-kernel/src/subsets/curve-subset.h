@@ -7,6 +7,7 @@
 
 #include "core/object.h"
 #include "curves/bsp-tree1.h"
+#include "curves/segment-processor.h"
 #include "curves/topology.h"
 
 namespace mk {
@@ -24,5 +25,9 @@ public:
     const CurveTopology* topology;
     std::vector<std::unique_ptr<BSPTree1>> trees; // one per edge
 };
+
+// Every inside interval, edge by edge in edge order and in ascending order on each edge, which
+// is the order every answer taken from a subset's intervals depends on.
+void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor);
 
 } // namespace mk

@@ -1,0 +1,12 @@
+// The one instance of the conic records and routines: the kernel's real type.
+#include "conics/clip-axis-segment-processor.h"
+#include "conics/conic2.h"
+#include "conics/conic3.h"
+#include "conics/length-and-angle-of-circle-arc-processor.h"
+#include "conics/point-on-circle-arc-rep.h"
+
+namespace mk {
+
+template struct QuadraticSystemsT<double>;
+
+} // namespace mk

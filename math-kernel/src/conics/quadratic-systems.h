@@ -1,0 +1,189 @@
+// mk::QuadraticSystems: conics of the plane and of space, quadric surfaces and the routines
+// between them and the linear objects. A conic is kept in the projective frame of three of its
+// points P0, P1, P2 and three numbers (a, b, c): the points x0·P0 + x1·P1 + x2·P2 with
+// a·x0·x1 + b·x0·x2 + c·x1·x2 = 0. A quadric is kept as the 4 × 4 frame that maps a standard
+// sphere, cone or plane onto it. Points are homogeneous with the weight last.
+//
+// The records are nested classes, defined one per header (conic2.h, conic3.h, quadric3.h in the
+// quadrics folder, point-on-circle-arc-rep.h); the routines are defined in the files of their
+// own families.
+#pragma once
+
+#include "algebra/linear-algebra.h"
+#include "core/real-traits.h"
+#include "linear/linear-systems.h"
+
+struct sMKPickingRay;
+
+namespace mk {
+
+class CurveClipper;
+class CurveSubset;
+class PolygonalSurfaceSubset;
+
+template <class R>
+struct QuadraticSystemsT {
+    using Traits = RealTraits<R>;
+    using LS = LinearSystemsT<R>;
+    using Point2 = typename LS::Point2;
+    using Point3 = typename LS::Point3;
+    using Line2 = typename LS::Line2;
+    using Line3 = typename LS::Line3;
+    using Plane3 = typename LS::Plane3;
+    using Vector3 = LinearAlgebra::Vector3T<R>;
+
+    class Conic2;
+    class Conic3;
+    class Quadric3;
+    class PointOnCircleArcRep;
+    class LengthAndAngleOfCircleArcProcessor;
+    class ClipAxisSegmentProcessor;
+
+    // The conic kinds; any other value is no curve at all.
+    enum ConicKind : int {
+        kProperConic = 0, // edges 0 and 1
+        kLinePair = 1,    // lines P0P1 (edges 2, 3) and P0P2 (edges 4, 5), P0 the double point
+        kDoubleLine = 2,  // line P0P1 (edges 6, 7)
+    };
+    // The quadric kinds that have faces; kinds 1 and 3 are never built.
+    enum QuadricKind : int {
+        kSphere = 0,    // faces 0 to 5
+        kCone = 2,      // faces 6 to 13; a cylinder when the apex lies at infinity
+        kPlanePair = 4, // faces 14 to 19
+        kPlane = 5,     // faces 20 to 22
+    };
+    // What affineKindOfConic3 tells a space conic to be; negative when it cannot decide.
+    enum AffineKind : int {
+        kEllipse = 2,
+        kParabola = 3,
+        kHyperbola = 4,
+        kTwoLines = 5,
+        kOneLine = 6,
+        kCircle = 7,
+    };
+
+    // A conic as the point mapping reads it, built on the stack over a conic that outlives it:
+    // dimension 3 for a plane conic, 4 for a space conic; frame holds three points of that many
+    // coordinates.
+    struct sConicMapping {
+        int dimension;
+        int kind;
+        R a, b, c;
+        R const* frame;
+    };
+    // The mapping and what drawing needs besides; the factors are null for a plane conic.
+    struct sConicData : sConicMapping {
+        R const* matrix;
+        R const* frameLU;
+        int const* framePivots;
+    };
+    // One coordinate of a proper conic against its weight at the three frame points, with the
+    // conic's numbers: the quadratics x(t) and w(t) of the mapping before any scaling.
+    struct sConicCoordinate {
+        R values[3];
+        R weights[3];
+        R a, b, c;
+    };
+
+    static bool isEdgeEnabled(int kind, int edge)
+    {
+        switch (kind) {
+        case kProperConic:
+            return edge == 0 || edge == 1;
+        case kLinePair:
+            return edge >= 2 && edge <= 5;
+        case kDoubleLine:
+            return edge == 6 || edge == 7;
+        default:
+            return false;
+        }
+    }
+
+    // The point of edge e at t, scaled to unit length (conic-mapping.cpp). A proper conic's
+    // point is the quadratic of the edge, whatever its scale; a degenerate conic's point is a
+    // line chart's. False for an edge the kind does not have, with the point not written, and
+    // for a proper conic whose point is exactly zero, with zeros written.
+    static bool mapPointOnConic(const sConicMapping& mapping, int edge, R const& t, R* point, int precision);
+
+    // Clipping (conic-clipping.cpp). The (edge, t) where a proper conic's coordinate over its
+    // weight equals bound: their number, -1 for a null array, -2 when the roots fail.
+    static int findConic1DTransitions(const sConicCoordinate& coordinate, R bound, int* edges, R* parameters,
+                                      int precision);
+    // Feeds the clipper with a conic whose frame is already in clip coordinates: 0, -2 when a
+    // crossing search fails (what was given stays), -3 for a kind that is no curve.
+    static int insertConicClippingTransitions(const sConicMapping& mapping, CurveClipper& clipper, int precision);
+
+    // Incidence with the linear objects (conic-polars.cpp, conic-intersections.cpp,
+    // quadric-incidence.cpp). The intersections answer how many points they wrote, in order
+    // into first and then second, and a negative code of their own on failure.
+    static bool isPointOnConic(const Point2& point, const Conic2& conic, int precision);
+    static bool isPointOnConic(const Point3& point, const Conic3& conic, int precision);
+    static bool polarLineByPointAndConic(const Point2& point, const Conic2& conic, Line2& polar, int precision);
+    static bool polarPointByLineAndConic(const Line2& line, const Conic2& conic, Point2& pole, int precision);
+    // Writes only the line's points and Plücker coordinates, and its charts.
+    static bool polarLineByPointAndConic(const Point3& point, const Conic3& conic, Line3& polar, int precision);
+    static bool polarPointByLineAndConic(const Line3& line, const Conic3& conic, Point3& pole, int precision);
+    static bool polarPlaneByPointAndQuadric(const Point3& point, const Quadric3& quadric, Plane3& polar,
+                                            int precision);
+    static bool polarPointByPlaneAndQuadric(const Plane3& plane, const Quadric3& quadric, Point3& pole,
+                                            int precision);
+    static int getPointsByLineAndConic(const Line2& line, const Conic2& conic, Point2& first, Point2& second,
+                                       int precision);
+    static int getPointsByLineAndConic(const Line3& line, const Conic3& conic, Point3& first, Point3& second,
+                                       int precision);
+    static int getPointsByLineAndQuadric(const Line3& line, const Quadric3& quadric, Point3& first, Point3& second,
+                                         int precision);
+    static int getPointsByPlaneAndConic(const Plane3& plane, const Conic3& conic, Point3& first, Point3& second,
+                                        int precision);
+    // Writes two points of a space line in the order of their parameter along it: 2, or -88 when
+    // a point has no parameter on the line.
+    static int writeInLineOrder(const Line3& line, const R* x, const R* y, Point3& first, Point3& second,
+                                int precision);
+
+    // Circle arcs and measures (circle-arcs.cpp). The arc angle: 1 with it, 0 when the conic is
+    // not a circle or an arc cannot be measured.
+    static int angleOfCircleArc(const Conic3& conic, const CurveSubset& subset, bool degrees, R& angle,
+                                int precision);
+    // 1 with three points a third of the circumference apart from P0, 0 for a conic that is no
+    // circle, -1 when the length or a point cannot be computed.
+    static int threePointsOnCircle(const Conic3& conic, Point3& first, Point3& second, Point3& third, int precision);
+    // The area of an ellipse or circle: area is set to 0 first; 1, 0 with LARGEST_POSITIVE for an
+    // unbounded conic, -1.
+    static int areaOfConic(const Conic3& conic, R& area, int precision);
+
+    // Routines of the conic metrics, arcs, quadric core, constructions and measures.
+    static int affineKindOfConic3(const Conic3& conic, int precision);
+    static bool getCenterOfConic3(const Conic3& conic, Point3& centre, int precision);
+    static bool getConicMetrics3(const Conic3& conic, R& first, R& second, int precision);
+    static bool getLengthOfConicArc(const Conic3& conic, const CurveSubset* subset, R& length, int precision);
+    static bool getPointOnConicFromPointAndArcLength(const Conic3& conic, const Point3& start, R const& length,
+                                                     Point3& out, int precision);
+    static bool convertConicParameterToCircleArcParameter3(const Conic3& conic, const CurveSubset& subset, int edge,
+                                                           R const& t, PointOnCircleArcRep& out, int precision);
+    static bool getPointOnCircleArc(const PointOnCircleArcRep& parameter, const Conic3& conic,
+                                    const CurveSubset& subset, const Point3& a, const Point3& b, const Point3& c,
+                                    Point3& out, int precision);
+    static bool buildElementsFromConic(const Conic3& conic, R* elements, int precision);
+    static bool conicByFiveCoplanarLines(const Line3& l0, const Line3& l1, const Line3& l2, const Line3& l3,
+                                         const Line3& l4, const Plane3* support, Conic3& out, int precision);
+    static bool getCircleByTwoSpheres(const Quadric3& first, const Quadric3& second, Conic3& out, int precision);
+    static int getPointsByTwoCoplanarCircles(const Conic3& a, const Conic3& b, Point3& first, Point3& second,
+                                             int precision);
+    static bool getQuadricParameter(const Point3& point, const Quadric3& quadric, int& face, R& u, R& v,
+                                    int precision);
+    static bool getQuadricBarycenter(const Quadric3& quadric, const PolygonalSurfaceSubset* subset, Point3& out,
+                                     int precision);
+    static int sphereByFourPoints(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3,
+                                  Quadric3& out, int precision);
+    static int sphereByCenterAndPoint(const Point3& centre, const Point3& point, Quadric3& out, int precision);
+    static bool coneByConicAndPoint(const Conic3& base, const Point3& apex, Quadric3& out, bool deriveBounds,
+                                    int precision);
+    static bool cylinderByConicAndLine(const Conic3& base, const Line3& line, Quadric3& out, int precision);
+    static bool cylinderBySublineAndPoint(int mode, const Line3& axis, const CurveSubset& subset, const Point3& point,
+                                          Quadric3& out, int precision);
+    static bool cylinderByConicAndVector(const Conic3& base, const Vector3& vector, Quadric3& out, int precision);
+};
+
+using QuadraticSystems = QuadraticSystemsT<double>;
+
+} // namespace mk
