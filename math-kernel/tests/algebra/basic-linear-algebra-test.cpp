@@ -554,6 +554,48 @@ TEST(BasicLinearAlgebraGetrs, TransposedDoesNothing)
     }
 }
 
+// ----------------------------------------------------------------------------- getrf
+
+TEST(BasicLinearAlgebraGetrf, FactorsThatGetrsSolvesWith)
+{
+    std::mt19937 random(2207);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    for (int n = 1; n <= 5; ++n) {
+        const int lda = n + 1;
+        Matrix A(lda * n, 42.0);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                A[i + j * lda] = uniform(random) + (i == (j + 1) % n ? n : 0);
+        Matrix lu = A;
+        std::vector<int> piv(n, -1);
+        EXPECT_TRUE(BLA::getrf(n, lu.data(), lda, piv.data(), 39));
+        for (int j = 0; j < n; ++j)
+            EXPECT_EQ(lu[n + j * lda], 42.0) << "rows past n stay";
+        double b[5], x[5];
+        for (int i = 0; i < n; ++i) {
+            x[i] = uniform(random);
+            b[i] = 0;
+        }
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k)
+                b[i] += A[i + k * lda] * x[k];
+        BLA::getrs('N', n, 1, lu.data(), lda, piv.data(), b, n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(b[i], x[i], 1e-12) << n << "x" << n;
+    }
+}
+
+// A frame of lower rank still gets factors: the zero column is passed over and the rest is
+// eliminated; the first of equal magnitudes is the pivot.
+TEST(BasicLinearAlgebraGetrf, ZeroPivotSkipsItsColumn)
+{
+    Matrix A = {0, 0, 0, 1, -3, 3, 2, 4, 7};
+    int piv[3];
+    EXPECT_FALSE(BLA::getrf(3, A.data(), 3, piv, 39));
+    EXPECT_EQ(std::vector<int>(piv, piv + 3), (std::vector<int>{0, 1, 2}));
+    expectNear(A.data(), {0, 0, 0, 1, -3, -1, 2, 4, 11});
+}
+
 // ----------------------------------------------------------------------------- concatRotation
 
 TEST(BasicLinearAlgebraConcatRotation, QuarterTurnAboutZOnTheIdentity)
