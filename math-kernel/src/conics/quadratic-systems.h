@@ -5,7 +5,7 @@
 // sphere, cone or plane onto it. Points are homogeneous with the weight last.
 //
 // The records are nested classes, defined one per header (conic2.h, conic3.h, quadric3.h in the
-// quadrics folder, point-on-circle-arc-rep.h); the routines are defined in the files of their
+// quadrics folder, point-on-circle-arc-rep.h); the routines are defined in the headers of their
 // own families.
 #pragma once
 
@@ -183,6 +183,10 @@ struct QuadraticSystemsT {
                                           Quadric3& out, int precision);
     static bool cylinderByConicAndVector(const Conic3& base, const Vector3& vector, Quadric3& out, int precision);
 };
+
+// The records and the routines their headers define are instantiated once: the conic ones in
+// quadratic-systems.cpp, the quadric ones in quadrics.cpp of the quadrics folder.
+extern template struct QuadraticSystemsT<double>;
 
 using QuadraticSystems = QuadraticSystemsT<double>;
 

@@ -1,5 +1,7 @@
 // Where lines meet quadrics, polar planes of points and poles of planes. The quadric's matrix
 // maps a point to its polar plane; its inverse maps a plane to its pole.
+#pragma once
+
 #include "algebra/basic-linear-algebra.h"
 #include "algebra/point-coordinates.h"
 #include "conics/conic-forms.h"
@@ -11,12 +13,6 @@
 
 namespace mk {
 
-namespace {
-
-using conic_forms::Layout;
-
-} // namespace
-
 // Whatever the kind, the line meets the surface Xᵀ·Q·X = 0; a root that gives no point (a
 // degenerate pair) is left out of the count.
 template <class R>
@@ -25,11 +21,11 @@ int QuadraticSystemsT<R>::getPointsByLineAndQuadric(const Line3& line, const Qua
 {
     const R* A = line.points[0];
     const R* B = line.points[1];
-    const auto& Q = quadric.matrix;
+    const auto form = [&](const R* x, const R* y) {
+        return conic_forms::form<conic_forms::Layout::kColumns>(quadric.matrix, x, y);
+    };
     R roots[2][2];
-    const int count = PolynomialsT<R>::polyRoots2(
-        conic_forms::form<Layout::kColumns>(Q, A, A), conic_forms::form<Layout::kColumns>(Q, A, B),
-        conic_forms::form<Layout::kColumns>(Q, B, B), roots[0], roots[1], precision);
+    const int count = PolynomialsT<R>::polyRoots2(form(A, A), form(A, B), form(B, B), roots[0], roots[1], precision);
     if (count < 0)
         return -1;
     R points[2][4];
@@ -56,7 +52,7 @@ bool QuadraticSystemsT<R>::polarPlaneByPointAndQuadric(const Point3& point, cons
         return false;
     R x[4], plane[4];
     loadPoint(point, x);
-    conic_forms::product<Layout::kColumns>(quadric.matrix, x, plane);
+    conic_forms::product<conic_forms::Layout::kColumns>(quadric.matrix, x, plane);
     if (!BasicLinearAlgebraT<R>::normalize(4, plane, 1, precision))
         return false;
     BasicLinearAlgebraT<R>::copy(4, plane, 1, polar.coefficients, 1);
@@ -73,7 +69,7 @@ bool QuadraticSystemsT<R>::polarPointByPlaneAndQuadric(const Plane3& plane, cons
     R lu[4][4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            lu[j][i] = conic_forms::entry<Layout::kColumns>(quadric.matrix, i, j);
+            lu[j][i] = conic_forms::entry<conic_forms::Layout::kColumns>(quadric.matrix, i, j);
     int pivots[4];
     if (!BasicLinearAlgebraT<R>::getrf(4, lu[0], 4, pivots, precision))
         return false;
@@ -83,10 +79,5 @@ bool QuadraticSystemsT<R>::polarPointByPlaneAndQuadric(const Plane3& plane, cons
     storePoint(y, pole);
     return true;
 }
-
-template int QuadraticSystemsT<double>::getPointsByLineAndQuadric(const Line3&, const Quadric3&, Point3&, Point3&,
-                                                                  int);
-template bool QuadraticSystemsT<double>::polarPlaneByPointAndQuadric(const Point3&, const Quadric3&, Plane3&, int);
-template bool QuadraticSystemsT<double>::polarPointByPlaneAndQuadric(const Plane3&, const Quadric3&, Point3&, int);
 
 } // namespace mk

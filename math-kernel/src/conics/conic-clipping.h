@@ -1,5 +1,7 @@
 // The events a conic gives the curve clipper: where it crosses the planes of the view box on
 // each axis, and whether it lies inside on an axis it does not cross.
+#pragma once
+
 #include <cmath>
 #include <vector>
 
@@ -12,7 +14,7 @@
 
 namespace mk {
 
-namespace {
+namespace conic_detail {
 
 struct Crossing {
     int edge;
@@ -51,7 +53,7 @@ void mapFrame(int n, const double* clip, const R* frame, R* mapped)
         }
 }
 
-} // namespace
+} // namespace conic_detail
 
 // On edge 0 the coordinate minus bound times the weight is A + 2B·t + C·t² with the numbers
 // below; its roots come as pairs (u, v) of 1/t. Edge 1 at t is edge 0 at −1/t, so the root
@@ -126,7 +128,7 @@ int QuadraticSystemsT<R>::insertConicClippingTransitions(const sConicMapping& ma
         const R X[3] = {P0[axis], P1[axis], P2[axis]};
         const R W[3] = {P0[w], P1[w], P2[w]};
         const sConicCoordinate coordinate{{X[0], X[1], X[2]}, {W[0], W[1], W[2]}, mapping.a, mapping.b, mapping.c};
-        std::vector<Crossing> crossings[2];
+        std::vector<conic_detail::Crossing> crossings[2];
         for (int side = 0; side < 2; ++side) {
             const R bound = side == 0 ? R(-1) : R(1);
             int edges[2];
@@ -136,8 +138,8 @@ int QuadraticSystemsT<R>::insertConicClippingTransitions(const sConicMapping& ma
                 return -2;
             for (int k = 0; k < count; ++k) {
                 const R t = parameters[k];
-                const EdgeQuadratic<R> x(edges[k], mapping.a, mapping.b, mapping.c, X);
-                const EdgeQuadratic<R> y(edges[k], mapping.a, mapping.b, mapping.c, W);
+                const conic_detail::EdgeQuadratic<R> x(edges[k], mapping.a, mapping.b, mapping.c, X);
+                const conic_detail::EdgeQuadratic<R> y(edges[k], mapping.a, mapping.b, mapping.c, W);
                 const R N = x.slope(t) * y.at(t) - x.at(t) * y.slope(t);
                 if (Traits::isZero(N, precision))
                     continue;
@@ -146,8 +148,8 @@ int QuadraticSystemsT<R>::insertConicClippingTransitions(const sConicMapping& ma
                     {edges[k], t, entering ? CurveClipper::kEnter : CurveClipper::kLeave, false});
             }
         }
-        for (Crossing& upper : crossings[1])
-            for (Crossing& lower : crossings[0])
+        for (conic_detail::Crossing& upper : crossings[1])
+            for (conic_detail::Crossing& lower : crossings[0])
                 if (!lower.dropped && lower.edge == upper.edge && Traits::isZero(lower.t - upper.t, precision)) {
                     upper.dropped = true;
                     lower.dropped = lower.direction != upper.direction;
@@ -155,7 +157,7 @@ int QuadraticSystemsT<R>::insertConicClippingTransitions(const sConicMapping& ma
                 }
         bool inserted = false;
         for (const auto& side : crossings)
-            for (const Crossing& crossing : side)
+            for (const conic_detail::Crossing& crossing : side)
                 if (!crossing.dropped) {
                     clipper.insertClippingTransition(crossing.edge, crossing.t, crossing.direction, axis);
                     inserted = true;
@@ -184,7 +186,7 @@ void QuadraticSystemsT<R>::Conic2::insertAllClippingTransitions(double const* cl
     if (!clip)
         return;
     R mapped[3][3];
-    mapFrame(3, clip, frame[0], mapped[0]);
+    conic_detail::mapFrame(3, clip, frame[0], mapped[0]);
     sConicMapping clipped = mapping();
     clipped.frame = mapped[0];
     insertConicClippingTransitions(clipped, clipper, p);
@@ -210,17 +212,10 @@ void QuadraticSystemsT<R>::Conic3::insertAllClippingTransitions(double const* cl
             for (int axis = 0; axis < 3; ++axis)
                 clipper.insertClippingPosition(edge, 0.1, CurveClipper::kOut, axis);
     R mapped[3][4];
-    mapFrame(4, clip, frame[0], mapped[0]);
+    conic_detail::mapFrame(4, clip, frame[0], mapped[0]);
     sConicMapping clipped = mapping();
     clipped.frame = mapped[0];
     insertConicClippingTransitions(clipped, clipper, p);
 }
-
-template int QuadraticSystemsT<double>::findConic1DTransitions(const sConicCoordinate&, double, int*, double*, int);
-template int QuadraticSystemsT<double>::insertConicClippingTransitions(const sConicMapping&, CurveClipper&, int);
-template void QuadraticSystemsT<double>::Conic2::insertAllClippingTransitions(double const*, CurveClipper&,
-                                                                              int) const;
-template void QuadraticSystemsT<double>::Conic3::insertAllClippingTransitions(double const*, CurveClipper&,
-                                                                              int) const;
 
 } // namespace mk

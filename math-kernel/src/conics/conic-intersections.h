@@ -1,6 +1,8 @@
 // Where lines and planes meet conics. Along a line through A and B the points λ·A + μ·B of a
 // curve with symmetric matrix S solve α·λ² + 2β·λ·μ + γ·μ² = 0, α = Aᵀ·S·A, β = Aᵀ·S·B and
 // γ = Bᵀ·S·B; a line lying on the curve (all three zero) has no point.
+#pragma once
+
 #include <cmath>
 
 #include "algebra/basic-linear-algebra.h"
@@ -15,9 +17,7 @@
 
 namespace mk {
 
-namespace {
-
-using conic_forms::form;
+namespace conic_detail {
 
 // A root's components that are zero by the tolerance rule become exactly zero, so that a root
 // at infinity or at the origin of a chart lands on the right edge.
@@ -29,7 +29,7 @@ void cleanRoot(R* root, int precision)
             root[k] = R(0);
 }
 
-} // namespace
+} // namespace conic_detail
 
 // The points are given on the line's own chart and ordered by it: edge 0 first, then the
 // smaller parameter, unless the two parameters agree at the precision.
@@ -42,8 +42,9 @@ int QuadraticSystemsT<R>::getPointsByLineAndConic(const Line2& line, const Conic
     const R* A = line.points[0];
     const R* B = line.points[1];
     R roots[2][2];
-    const int count = PolynomialsT<R>::polyRoots2(form(conic.matrix, A, A), form(conic.matrix, A, B),
-                                                  form(conic.matrix, B, B), roots[0], roots[1], precision);
+    const auto& M = conic.matrix;
+    const int count = PolynomialsT<R>::polyRoots2(conic_forms::form(M, A, A), conic_forms::form(M, A, B),
+                                                  conic_forms::form(M, B, B), roots[0], roots[1], precision);
     if (count < 0)
         return -2;
     int edges[2];
@@ -51,7 +52,7 @@ int QuadraticSystemsT<R>::getPointsByLineAndConic(const Line2& line, const Conic
     R points[2][3];
     for (int k = 0; k < count; ++k) {
         R* root = roots[k];
-        cleanRoot(root, precision);
+        conic_detail::cleanRoot(root, precision);
         if (root[0] == R(0) && root[1] == R(0))
             return -3;
         if (std::fabs(root[1]) > std::fabs(root[0])) {
@@ -157,14 +158,15 @@ int QuadraticSystemsT<R>::getPointsByLineAndConic(const Line3& line, const Conic
 
     if (z[0][3] == R(0) && z[1][3] == R(0)) {
         R roots[2][2];
-        const int count = PolynomialsT<R>::polyRoots2(form(conic.matrix, z[0], z[0]), form(conic.matrix, z[0], z[1]),
-                                                      form(conic.matrix, z[1], z[1]), roots[0], roots[1], precision);
+        const auto& M = conic.matrix;
+        const int count = PolynomialsT<R>::polyRoots2(conic_forms::form(M, z[0], z[0]), conic_forms::form(M, z[0], z[1]),
+                                                      conic_forms::form(M, z[1], z[1]), roots[0], roots[1], precision);
         if (count < 0)
             return -7;
         R points[2][4];
         for (int k = 0; k < count; ++k) {
             R* root = roots[k];
-            cleanRoot(root, precision);
+            conic_detail::cleanRoot(root, precision);
             for (int i = 0; i < 4; ++i) {
                 points[k][i] = R(0);
                 for (int j = 0; j < 3; ++j)
@@ -189,7 +191,7 @@ int QuadraticSystemsT<R>::getPointsByLineAndConic(const Line3& line, const Conic
         return -5;
     R q[4];
     conic_forms::frameCoordinates(conic.frameLU, conic.framePivots, x, q);
-    if (!Traits::isZero(form(conic.matrix, q, q), precision))
+    if (!Traits::isZero(conic_forms::form(conic.matrix, q, q), precision))
         return 0;
     storePoint(x, first);
     return 1;
@@ -224,12 +226,5 @@ int QuadraticSystemsT<R>::getPointsByPlaneAndConic(const Plane3& plane, const Co
     const int count = getPointsByLineAndConic(line, conic, first, second, precision);
     return count < 0 ? -1 : count;
 }
-
-template int QuadraticSystemsT<double>::getPointsByLineAndConic(const Line2&, const Conic2&, Point2&, Point2&, int);
-template int QuadraticSystemsT<double>::getPointsByLineAndConic(const Line3&, const Conic3&, Point3&, Point3&, int);
-template int QuadraticSystemsT<double>::getPointsByPlaneAndConic(const Plane3&, const Conic3&, Point3&, Point3&,
-                                                                 int);
-template int QuadraticSystemsT<double>::writeInLineOrder(const Line3&, const double*, const double*, Point3&, Point3&,
-                                                         int);
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Picking a plane conic from the point under the cursor.
+#pragma once
+
 #include "algebra/basic-linear-algebra.h"
 #include "conics/conic2.h"
 #include "kx3mk/mk-graphic-device.h"
@@ -8,7 +10,7 @@
 
 namespace mk {
 
-namespace {
+namespace conic_detail {
 
 template <class Point2, class R>
 Point2 pointOf(const R* x)
@@ -20,7 +22,7 @@ Point2 pointOf(const R* x)
     return point;
 }
 
-} // namespace
+} // namespace conic_detail
 
 // A proper conic offers the points where it crosses the vertical and the horizontal line
 // through the pick point, and the nearest of them is picked: near enough to the foot of the
@@ -41,7 +43,8 @@ bool QuadraticSystemsT<R>::Conic2::pickPointOnCurve(sMKPickingRay* ray, int& edg
         for (int k = 0; k < 2; ++k) {
             const R* through = k == 0 ? P1 : P2;
             const R start[3] = {P0[0] + through[0], P0[1] + through[1], P0[2] + through[2]};
-            if (!LS::lineByTwoPoints(pointOf<Point2>(start), pointOf<Point2>(through), lines[k], p))
+            const Point2 first = conic_detail::pointOf<Point2>(start), second = conic_detail::pointOf<Point2>(through);
+            if (!LS::lineByTwoPoints(first, second, lines[k], p))
                 return false;
         }
         int e1 = 0, e2 = 0;
@@ -66,7 +69,7 @@ bool QuadraticSystemsT<R>::Conic2::pickPointOnCurve(sMKPickingRay* ray, int& edg
         Line2 line;
         int e = 0;
         double parameter = 0.0;
-        if (!LS::lineByTwoPoints(pointOf<Point2>(P0), pointOf<Point2>(P1), line, p)
+        if (!LS::lineByTwoPoints(conic_detail::pointOf<Point2>(P0), conic_detail::pointOf<Point2>(P1), line, p)
             || !line.pickPointOnCurve(ray, e, parameter, p))
             return false;
         edge = 6 + e;
@@ -112,7 +115,5 @@ bool QuadraticSystemsT<R>::Conic2::pickPointOnCurve(sMKPickingRay* ray, int& edg
     t = bestT;
     return true;
 }
-
-template bool QuadraticSystemsT<double>::Conic2::pickPointOnCurve(sMKPickingRay*, int&, double&, int) const;
 
 } // namespace mk

@@ -1,4 +1,6 @@
 // Points of quadric faces by parameter, and the fixed clipping sphere of large quadrics.
+#pragma once
+
 #include <cmath>
 
 #include "algebra/basic-linear-algebra.h"
@@ -7,7 +9,7 @@
 
 namespace mk {
 
-namespace {
+namespace quadric_detail {
 
 // out := F·x for the column-major frame F.
 template <class R>
@@ -17,7 +19,7 @@ void applyFrame(const R (&frame)[4][4], const R* x, R* out)
         out[i] = x[0] * frame[0][i] + x[1] * frame[1][i] + x[2] * frame[2][i] + x[3] * frame[3][i];
 }
 
-} // namespace
+} // namespace quadric_detail
 
 // The sphere is the map of the unit sphere seen as a cube: faces 0 and 1 hold the caps about
 // the ends of the first axis, 2 and 3 of the second, 4 and 5 of the third. A cone's faces run
@@ -39,7 +41,7 @@ bool QuadraticSystemsT<R>::Quadric3::getPointOnSurface(int face, double const& u
         const R charts[3][3] = {{R(1), u, v}, {v, R(1), u}, {u, v, R(1)}};
         const R* chart = charts[face / 2];
         const R standard[4] = {chart[0], chart[1], chart[2], w};
-        applyFrame(frame, standard, x);
+        quadric_detail::applyFrame(frame, standard, x);
         break;
     }
     case kCone: {
@@ -67,7 +69,7 @@ bool QuadraticSystemsT<R>::Quadric3::getPointOnSurface(int face, double const& u
             standard[2] = s * t * a;
         }
         standard[3] = w * sigma;
-        applyFrame(frame, standard, x);
+        quadric_detail::applyFrame(frame, standard, x);
         break;
     }
     case kPlanePair:
@@ -111,11 +113,5 @@ int QuadraticSystemsT<R>::Quadric3::getAdHocClippingSphere(R const* centre, R ra
     *sphereRadius = distance + radius > R(12) ? R(20) : R(12);
     return 1;
 }
-
-template bool QuadraticSystemsT<double>::Quadric3::getPointOnSurface(int, double const&, double const&, double*,
-                                                                     int) const;
-template bool QuadraticSystemsT<double>::Quadric3::getTexPointOnSurface(int, double const&, double const&, double*,
-                                                                        double*, int) const;
-template int QuadraticSystemsT<double>::Quadric3::getAdHocClippingSphere(double const*, double, double*, double*);
 
 } // namespace mk

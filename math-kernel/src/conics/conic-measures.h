@@ -1,4 +1,6 @@
 // Angles, lengths and areas of circles and circle arcs, and points a third of a circle apart.
+#pragma once
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@
 
 namespace mk {
 
-namespace {
+namespace conic_detail {
 
 // The point's affine coordinates; false for a point at infinity.
 template <class R>
@@ -38,7 +40,7 @@ bool centreAndRadius(const typename QS::Conic3& conic, R (&centre)[4], R& radius
     return true;
 }
 
-} // namespace
+} // namespace conic_detail
 
 // The angle between the radii to the interval's ends is taken the long way round when the turn
 // from the first to the second runs clockwise about the normal. The cosine is kept within
@@ -91,7 +93,7 @@ int QuadraticSystemsT<R>::angleOfCircleArc(const Conic3& conic, const CurveSubse
     if (kind != kCircle)
         return 0;
     R centre[4], radius = R(0);
-    if (!centreAndRadius<QuadraticSystemsT>(conic, centre, radius, precision))
+    if (!conic_detail::centreAndRadius<QuadraticSystemsT>(conic, centre, radius, precision))
         return 0;
     Point3 affineCentre;
     storePoint(centre, affineCentre);
@@ -145,7 +147,7 @@ int QuadraticSystemsT<R>::areaOfConic(const Conic3& conic, R& area, int precisio
     }
     case kCircle: {
         R centre[4], radius = R(0);
-        if (!centreAndRadius<QuadraticSystemsT>(conic, centre, radius, precision))
+        if (!conic_detail::centreAndRadius<QuadraticSystemsT>(conic, centre, radius, precision))
             return -1;
         area = radius * radius * Traits::PI;
         return 1;
@@ -154,11 +156,5 @@ int QuadraticSystemsT<R>::areaOfConic(const Conic3& conic, R& area, int precisio
         return -1;
     }
 }
-
-template void QuadraticSystemsT<double>::LengthAndAngleOfCircleArcProcessor::operator()(int, double const*,
-                                                                                      double const*, int);
-template int QuadraticSystemsT<double>::angleOfCircleArc(const Conic3&, const CurveSubset&, bool, double&, int);
-template int QuadraticSystemsT<double>::threePointsOnCircle(const Conic3&, Point3&, Point3&, Point3&, int);
-template int QuadraticSystemsT<double>::areaOfConic(const Conic3&, double&, int);
 
 } // namespace mk

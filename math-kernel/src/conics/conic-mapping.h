@@ -1,4 +1,6 @@
 // Points of conic edges by parameter, and the parameter of a point of a space conic.
+#pragma once
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -103,10 +105,5 @@ bool QuadraticSystemsT<R>::Conic3::getPointParameter(double const* point, int& e
     sMKPickingRay ray{origin, direction, 0.0, 0.0};
     return pickPointOnCurve(&ray, edge, t, p);
 }
-
-template bool QuadraticSystemsT<double>::mapPointOnConic(const sConicMapping&, int, double const&, double*, int);
-template bool QuadraticSystemsT<double>::Conic2::getPointOnCurve(int, double const&, double*, int) const;
-template bool QuadraticSystemsT<double>::Conic3::getPointOnCurve(int, double const&, double*, int) const;
-template bool QuadraticSystemsT<double>::Conic3::getPointParameter(double const*, int&, double&, int) const;
 
 } // namespace mk

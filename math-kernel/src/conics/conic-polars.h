@@ -1,6 +1,8 @@
 // Points on conics, polar lines of points and poles of lines. A conic's matrix maps a point to
 // its polar line and its adjugate maps a line to its pole; a space conic does both in the frame
 // coordinates of its plane.
+#pragma once
+
 #include "algebra/basic-linear-algebra.h"
 #include "algebra/point-coordinates.h"
 #include "conics/conic-forms.h"
@@ -10,7 +12,7 @@
 
 namespace mk {
 
-namespace {
+namespace conic_detail {
 
 // The two columns of an orthonormal basis that complete the unit vector l, each turned to a
 // third coordinate that is not negative; false when l gives no basis.
@@ -31,7 +33,7 @@ bool complement(const R* l, R (&g)[3], R (&h)[3], int precision)
     return true;
 }
 
-} // namespace
+} // namespace conic_detail
 
 template <class R>
 bool QuadraticSystemsT<R>::isPointOnConic(const Point2& point, const Conic2& conic, int precision)
@@ -63,7 +65,7 @@ bool QuadraticSystemsT<R>::polarLineByPointAndConic(const Point2& point, const C
     if (!BasicLinearAlgebraT<R>::normalize(3, l, 1, precision))
         return false;
     BasicLinearAlgebraT<R>::copy(3, l, 1, polar.coefficients, 1);
-    complement(l, polar.points[0], polar.points[1], precision);
+    conic_detail::complement(l, polar.points[0], polar.points[1], precision);
     return true;
 }
 
@@ -102,7 +104,7 @@ bool QuadraticSystemsT<R>::polarLineByPointAndConic(const Point3& point, const C
     if (!BLA::normalize(3, l, 1, precision))
         return false;
     R g[3], h[3];
-    if (!complement(l, g, h, precision))
+    if (!conic_detail::complement(l, g, h, precision))
         return false;
     R points[2][4];
     for (int k = 0; k < 2; ++k) {
@@ -137,12 +139,5 @@ bool QuadraticSystemsT<R>::polarPointByLineAndConic(const Line3& line, const Con
     }
     return LS::pointByTwoCoplanarLines(polars[0], polars[1], pole, precision);
 }
-
-template bool QuadraticSystemsT<double>::isPointOnConic(const Point2&, const Conic2&, int);
-template bool QuadraticSystemsT<double>::isPointOnConic(const Point3&, const Conic3&, int);
-template bool QuadraticSystemsT<double>::polarLineByPointAndConic(const Point2&, const Conic2&, Line2&, int);
-template bool QuadraticSystemsT<double>::polarPointByLineAndConic(const Line2&, const Conic2&, Point2&, int);
-template bool QuadraticSystemsT<double>::polarLineByPointAndConic(const Point3&, const Conic3&, Line3&, int);
-template bool QuadraticSystemsT<double>::polarPointByLineAndConic(const Line3&, const Conic3&, Point3&, int);
 
 } // namespace mk
