@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conics/point-on-circle-arc-rep.h"
 #include "curves/parameters.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "kx3mk/mk-parameters.h"
@@ -282,6 +283,24 @@ TEST(TextForms, CurveAndSurfaceParameters)
     EXPECT_EQ(onSurface.u, 0.125);
     EXPECT_EQ(onSurface.v, 1);
     EXPECT_EQ(MKParseQuadricParameter3(surfaceHandle, L"(0.5,1,1)", nullptr), -1);
+}
+
+// A circle-arc parameter is its bare number, read as a Real's: blanks before it are skipped and
+// nothing after it is looked at.
+TEST(TextForms, CircleArcParameter)
+{
+    mk::QuadraticSystems::PointOnCircleArcRep onArc;
+    onArc.t = 0.25;
+    auto* arcHandle = handle<mk::QuadraticSystems::PointOnCircleArcRep, sMKCircleArcParameter3>(onArc);
+    EXPECT_EQ(written(MKSerializeCircleArcParameter3, arcHandle), L"0.25");
+    const wchar_t* text = L" -1e-3)";
+    const wchar_t* end = nullptr;
+    EXPECT_EQ(MKParseCircleArcParameter3(arcHandle, text, &end), 0);
+    EXPECT_EQ(onArc.t, -1e-3);
+    EXPECT_EQ(end, text + 6);
+    EXPECT_EQ(MKParseCircleArcParameter3(arcHandle, L"(0.5)", &end), -1);
+    EXPECT_EQ(onArc.t, -1e-3);
+    EXPECT_EQ(MKParseCircleArcParameter3(nullptr, L"0.5", nullptr), -1);
 }
 
 TEST(TextForms, RegularPolygonSymbolsWritten)
