@@ -164,11 +164,14 @@ int QuadraticSystemsT<R>::insertConicClippingTransitions(const sConicMapping& ma
                 }
         if (inserted)
             continue;
-        // Not crossed: the whole conic lies on one side, which one sampled point tells.
+        // Not crossed: the whole conic lies on one side, which one sampled point tells. A point
+        // where the conic touches a bound tells nothing: a circle inscribed in the view would be
+        // taken for one outside it.
         for (R t = R(-1); t < R(1); t += R(0.2)) {
             R y[4];
             if (!mapPointOnConic(mapping, 0, t, y, precision)
-                || !BasicLinearAlgebraT<R>::hnormalize(n, y, 1, precision))
+                || !BasicLinearAlgebraT<R>::hnormalize(n, y, 1, precision)
+                || Traits::isZero(std::fabs(y[axis]) - R(1), precision))
                 continue;
             const short state = std::fabs(y[axis]) >= R(1) ? CurveClipper::kOut : CurveClipper::kIn;
             clipper.insertClippingPosition(0, t, state, axis);

@@ -16,6 +16,7 @@
 #include "kx3mk/mk-quadrics.h"
 #include "kx3mk/mk-surface-subsets.h"
 #include "kx3mk/mk-transformations.h"
+#include "processors/curve-subset-clipping.h"
 #include "subsets/curve-subset.h"
 #include "subsets/polygonal-surface-subset.h"
 #include "transformations/projective-transformation.h"
@@ -148,15 +149,29 @@ TEST_F(ConicClipping, TransitionDirectionsAndPositions)
     }
 }
 
-// The unit circle touches x = ±1 and y = ±1 only: no transition, and a position for each axis.
-TEST_F(ConicClipping, TouchingPointsGiveNoTransition)
+// The unit circle touches x = ±1 and y = ±1 only: no transition, and for each axis a position
+// inside, taken where the circle does not touch the bound (its edge 0 starts at the touching
+// point (0, −1)). Clipped, it is shown whole.
+TEST_F(ConicClipping, InscribedCircleIsShownWhole)
 {
-    Clipper clipper(*mk::gConicTopology);
-    ASSERT_EQ(QS::insertConicClippingTransitions(circle2(0, 0, 1).mapping(), clipper, p), 0);
-    const auto events = eventsOf(clipper);
-    ASSERT_EQ(events.size(), 2u);
-    for (const Event& e : events)
-        EXPECT_EQ(e.kind, Clipper::kPosition);
+    for (const Conic2& circle : {circle2(0, 0, 1), unitCircle2()}) {
+        Clipper clipper(*mk::gConicTopology);
+        ASSERT_EQ(QS::insertConicClippingTransitions(circle.mapping(), clipper, p), 0);
+        const auto events = eventsOf(clipper);
+        ASSERT_EQ(events.size(), 2u);
+        for (const Event& e : events) {
+            EXPECT_EQ(e.kind, Clipper::kPosition);
+            EXPECT_EQ(e.state, Clipper::kIn) << "axis " << e.axis << " at t " << e.t;
+        }
+    }
+
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    mk::CurveSubset subset(*mk::gConicTopology);
+    mk::clipToView(unitCircle2(), identity, subset, p);
+    for (int edge = 0; edge < 2; ++edge)
+        for (double t = -1; t <= 1; t += 0.125)
+            EXPECT_NE(subset.trees[static_cast<std::size_t>(edge)]->getPointPosition(t, p), mk::BSPTree1::kOut)
+                << "edge " << edge << ", t " << t;
 }
 
 // Degenerate conics are clipped as their lines, each on its own pair of edges; a kind that is no
