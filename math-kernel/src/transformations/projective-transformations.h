@@ -105,10 +105,6 @@ private:
     static void rotationBlock(const R* u, R cos, R sin, R* block);
     // matrix := [[block, p − block·p], [0, 1]], the map that fixes the point p.
     static void setAffineMap(const R* block, const R* point, R* matrix);
-
-    // LU factors of the n × n matrix a in place, by elimination with row exchanges (row k was
-    // exchanged with row pivots[k]), as getrs reads them. False at a pivot zero at the precision.
-    static bool factorLU(int n, R* a, int* pivots, int precision);
 };
 
 extern template struct ProjectiveTransformationsT<double>;

@@ -302,33 +302,6 @@ bool ProjectiveTransformationsT<R>::similitudeByTwoTriangles(const Point3* const
     return true;
 }
 
-template <class R>
-bool ProjectiveTransformationsT<R>::factorLU(int n, R* a, int* pivots, int precision)
-{
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i < n; ++i)
-            if (std::fabs(a[i + k * n]) > std::fabs(a[pivot + k * n]))
-                pivot = i;
-        pivots[k] = pivot;
-        if (Traits::isZero(a[pivot + k * n], precision))
-            return false;
-        if (pivot != k)
-            for (int j = 0; j < n; ++j) {
-                const R t = a[k + j * n];
-                a[k + j * n] = a[pivot + j * n];
-                a[pivot + j * n] = t;
-            }
-        for (int i = k + 1; i < n; ++i) {
-            const R factor = a[i + k * n] / a[k + k * n];
-            a[i + k * n] = factor;
-            for (int j = k + 1; j < n; ++j)
-                a[i + j * n] -= factor * a[k + j * n];
-        }
-    }
-    return true;
-}
-
 // With Q the inverse of the matrix of columns p2, p3, p1, Q·p4 = λ gives the weights that make
 // the fourth point the unit point.
 template <class R>
@@ -340,7 +313,7 @@ bool ProjectiveTransformationsT<R>::transfoByFourPoints(const Point2& p1, const 
     coordinates(p3, lu + 3);
     coordinates(p1, lu + 6);
     int pivots[3];
-    if (!factorLU(3, lu, pivots, precision))
+    if (!BLA::getrf(3, lu, 3, pivots, precision))
         return false;
     R* q = out.matrix;
     setIdentity(3, q);
