@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "algebra/basic-linear-algebra.h"
-#include "conics/clip-axis-segment-processor.h"
 #include "conics/conic2.h"
 #include "conics/conic3.h"
 #include "conics/polynomials.h"
@@ -40,7 +39,7 @@ struct EdgeQuadratic {
     R constant, linear, square;
 };
 
-// y := M·x for the 3 × 3 or 4 × 4 column-major matrix M.
+// The three frame points of n coordinates, each mapped to y = M·x by the column-major n × n M.
 template <class R>
 void mapFrame(int n, const double* clip, const R* frame, R* mapped)
 {

@@ -20,21 +20,15 @@ namespace {
 
 constexpr int p = mk::Epsilon;
 
-// An edge is valid by the subset's topology, whatever the conic's kind.
-bool isInside(const mk::CurveSubset& subset, const mk::CurveParameter& parameter)
-{
-    return parameter.edge >= 0 && parameter.edge < subset.topology->edgeCount
-        && subset.trees[static_cast<std::size_t>(parameter.edge)]->getPointPosition(parameter.t, p) > 0;
-}
-
 } // namespace
 
+// An edge is valid by the subset's topology, whatever the conic's kind.
 MK_EXPORT int MKIsParameterInConicSubset3(const sMKConicParameter3* parameter, const sMKConic3* conic, const sMKConicSubset3* subset)
 {
     return mk::flat::truth([&] {
         const auto& at = mk::in(parameter);
         mk::in(conic); // refused when it is no Conic3, though the subset alone decides
-        return isInside(mk::in(subset), at);
+        return mk::contains(mk::in(subset), at.edge, at.t, p);
     });
 }
 
@@ -46,7 +40,7 @@ MK_EXPORT int MKProjectParameterOnConicSubset3(sMKConicParameter3* parameter, co
         auto& at = mk::out(parameter);
         const auto& s = mk::in(subset);
         const auto& curve = mk::in(conic);
-        if (isInside(s, at))
+        if (mk::contains(s, at.edge, at.t, p))
             return true;
         mk::EdgeIntervalProjectionProcessor nearest(&curve, &at, 4, p);
         nearest.active = curve.getPointOnCurve(at.edge, at.t, nearest.target, p)

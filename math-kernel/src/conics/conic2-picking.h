@@ -43,8 +43,8 @@ bool QuadraticSystemsT<R>::Conic2::pickPointOnCurve(sMKPickingRay* ray, int& edg
         for (int k = 0; k < 2; ++k) {
             const R* through = k == 0 ? P1 : P2;
             const R start[3] = {P0[0] + through[0], P0[1] + through[1], P0[2] + through[2]};
-            const Point2 first = conic_detail::pointOf<Point2>(start), second = conic_detail::pointOf<Point2>(through);
-            if (!LS::lineByTwoPoints(first, second, lines[k], p))
+            const Point2 from = conic_detail::pointOf<Point2>(start), to = conic_detail::pointOf<Point2>(through);
+            if (!LS::lineByTwoPoints(from, to, lines[k], p))
                 return false;
         }
         int e1 = 0, e2 = 0;

@@ -83,12 +83,6 @@ bool chartPosition(const LS::Line3& line, const mk::PointOnLineRep& parameter, m
     return LS::convertTToY(line, parameter.t, y, p) && LS::convertYToPOnLine(y, position.edge, position.t, p);
 }
 
-bool isInside(const mk::CurveSubset& subset, const mk::CurveParameter& position)
-{
-    const auto edge = static_cast<std::size_t>(position.edge);
-    return edge < subset.trees.size() && subset.trees[edge]->getPointPosition(position.t, p) >= 1;
-}
-
 // Negative answers of the subline constructions (a point at infinity, or equal points for a
 // ray) are the exported 0.
 int sublineCode(int code)
@@ -170,7 +164,7 @@ MK_EXPORT int MKIsParameterInLineSubset3(const sMKLineParameter3* parameter, con
         const auto& l = mk::in(line);
         const auto& s = mk::in(subset);
         mk::CurveParameter position;
-        return chartPosition(l, rep, position) && isInside(s, position);
+        return chartPosition(l, rep, position) && mk::contains(s, position.edge, position.t, p);
     });
 }
 
@@ -183,7 +177,7 @@ MK_EXPORT int MKProjectParameterOnLineSubset3(sMKLineParameter3* parameter, cons
         mk::CurveParameter position;
         if (!chartPosition(l, rep, position))
             return false;
-        if (!isInside(s, position)) {
+        if (!mk::contains(s, position.edge, position.t, p)) {
             mk::EdgeIntervalProjectionProcessor nearest(&l, &position, 4, p);
             if (!l.getPointOnCurve(position.edge, position.t, nearest.target, p)
                 || !BLA::hnormalize(4, nearest.target, 1, p))

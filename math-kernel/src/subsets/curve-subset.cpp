@@ -21,6 +21,12 @@ CurveSubset& CurveSubset::operator=(const CurveSubset& other)
     return *this;
 }
 
+bool contains(const CurveSubset& subset, int edge, double t, int precision)
+{
+    return edge >= 0 && edge < subset.topology->edgeCount
+        && subset.trees[static_cast<std::size_t>(edge)]->getPointPosition(t, precision) != BSPTree1::kOut;
+}
+
 void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor)
 {
     for (std::size_t edge = 0; edge < subset.trees.size(); ++edge)

@@ -26,6 +26,10 @@ public:
     std::vector<std::unique_ptr<BSPTree1>> trees; // one per edge
 };
 
+// Whether the parameter t of the edge lies in the subset, an interval's end included; an edge
+// the subset's topology does not have lies outside.
+bool contains(const CurveSubset& subset, int edge, double t, int precision);
+
 // Every inside interval, edge by edge in edge order and in ascending order on each edge, which
 // is the order every answer taken from a subset's intervals depends on.
 void visitIntervals(const CurveSubset& subset, SegmentProcessor& processor);
