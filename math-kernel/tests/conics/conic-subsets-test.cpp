@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,14 +8,12 @@
 #include "conics/clip-axis-segment-processor.h"
 #include "conics/conic-test-support.h"
 #include "conics/length-and-angle-of-circle-arc-processor.h"
-#include "curves/curve-test-support.h"
 #include "curves/parameters.h"
 #include "kernel-fixture.h"
 #include "kx3mk/mk-conics.h"
 #include "kx3mk/mk-curve-subsets.h"
 #include "kx3mk/mk-parameters.h"
 #include "kx3mk/mk-quadrics.h"
-#include "kx3mk/mk-sublines.h"
 #include "kx3mk/mk-surface-subsets.h"
 #include "subsets/curve-subset.h"
 #include "subsets/polygonal-surface-subset.h"
