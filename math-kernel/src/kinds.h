@@ -1,8 +1,7 @@
 // The kernel's handle kinds, one line each: the kind of kx3mk/mk-base.h and the value class its
 // handles point at. The flat layer deduces its casts (mk::in, mk::out) and its create, copy and
 // destroy from this list, so a handle passed where another kind's value is used does not compile.
-// Kinds listed with one class pass each other's casts. A kind whose class is still to come
-// (Net3, NetFoldingContext3) joins with one line.
+// Kinds listed with one class pass each other's casts. A new kind joins with one line.
 #pragma once
 
 #include "algebra/linear-algebra.h"
