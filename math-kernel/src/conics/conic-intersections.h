@@ -158,9 +158,9 @@ int QuadraticSystemsT<R>::getPointsByLineAndConic(const Line3& line, const Conic
 
     if (z[0][3] == R(0) && z[1][3] == R(0)) {
         R roots[2][2];
-        const auto& M = conic.matrix;
-        const int count = PolynomialsT<R>::polyRoots2(conic_forms::form(M, z[0], z[0]), conic_forms::form(M, z[0], z[1]),
-                                                      conic_forms::form(M, z[1], z[1]), roots[0], roots[1], precision);
+        const auto form = [&](const R* x, const R* y) { return conic_forms::form(conic.matrix, x, y); };
+        const int count = PolynomialsT<R>::polyRoots2(form(z[0], z[0]), form(z[0], z[1]), form(z[1], z[1]), roots[0],
+                                                      roots[1], precision);
         if (count < 0)
             return -7;
         R points[2][4];
