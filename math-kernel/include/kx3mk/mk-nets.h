@@ -6,6 +6,7 @@
 #ifndef KX3MK_MK_NETS_H
 #define KX3MK_MK_NETS_H
 
+#include <stdbool.h>
 #include <stddef.h>
 
 #include "mk-base.h"
@@ -52,6 +53,33 @@ MK_EXPORT int MKGetNetImage3(const sMKTransfo3* transformation, const sMKNet3* s
 MK_EXPORT int MKDiscretizeGraphicNet3(const sMKNet3* net, const MKGraphicDevice* device);
 MK_EXPORT int MKSerializeNet3(const sMKNet3* net, sMKOutStream* out);
 MK_EXPORT int MKParseNet3(sMKNet3* net, const wchar_t* text, const wchar_t** end);
+
+/* Queries: 1 found, 0 not (an index out of range), -1 error. The vertex is scaled to unit length,
+   the edge's ends are as the face holds them. The unique vertices are the corners told apart by
+   the gluing: the answer is their count, the first n of them are written. */
+MK_EXPORT int MKGetNetVertex3(const sMKNet3* net, int face, int vertex, sMKPoint3* point);
+MK_EXPORT int MKGetNetEdgeVertices3(const sMKNet3* net, int face, int edge, sMKPoint3* start, sMKPoint3* end);
+MK_EXPORT int MKGetNetEdge3(const sMKNet3* net, int face, int edge, sMKLine3* line, sMKLineSubset3* subset);
+MK_EXPORT int MKGetNetFace3(const sMKNet3* net, int face, sMKPlane3* plane, sMKPlaneSubset3* subset, int* kind, MKRegularPolygonSymbol* symbol);
+MK_EXPORT int MKGetNetUniqueVertices(const sMKNet3* net, int n, sMKPoint3* const* points);
+MK_EXPORT int MKGetNearestNetVertex3(const sMKNet3* net, const sMKPoint3* point, sMKNetElement* element);
+MK_EXPORT int MKGetNearestNetEdge3(const sMKNet3* net, const sMKPoint3* a, const sMKPoint3* b, sMKNetElement* element);
+
+/* Picking under a ray: kind 1 vertex, 2 edge, 3 nearest face, 4 farthest face; the ray's distance
+   and depth are lowered to those of the element picked. 1 picked, 0 not, -1 error. */
+MK_EXPORT int MKPickNetElement3(const sMKNet3* net, int kind, sMKPickingRay* ray, sMKNetElement* element);
+MK_EXPORT int MKPickNetFaceElement3(const sMKNet3* net, int kind, sMKPickingRay* ray, sMKNetElement* element);
+MK_EXPORT int MKPickNetFoldingEdge3(const sMKNet3* net, sMKPickingRay* ray, sMKNetFoldingEdge* edge);
+
+/* Measures (mode 0; the volume's mode 1 always computes it from the faces): 1 with the value,
+   0 for an area reaching infinity, -1 error. */
+MK_EXPORT int MKGetAreaOfPolynet3(const sMKNet3* net, int mode, sMKReal* area);
+MK_EXPORT int MKGetVolumeOfPolynet3(const sMKNet3* net, int mode, sMKReal* volume);
+
+/* Keeps the part of a closed net on the point's side of the plane and closes it by a cap face,
+   which becomes the reference face: 1 when faces remain, 0 when none do or nothing was cut (an
+   open net, a point at infinity or on the plane), -1 error. */
+MK_EXPORT int MKIntersectNetWithHalfSpace3(sMKNet3* net, const sMKPlane3* plane, const sMKPoint3* point);
 
 MK_EXPORT sMKNetFoldingContext3* MKCreateNetFoldingContext3(void);
 MK_EXPORT int MKCopyNetFoldingContext3(const sMKNetFoldingContext3* source, sMKNetFoldingContext3* destination);

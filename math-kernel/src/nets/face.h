@@ -41,6 +41,11 @@ struct NetsT<R>::Vertex {
     int splitSide = 0;
     // Serves the triangulation only: not a corner, never picked or drawn as a point.
     bool auxiliary = false;
+
+    // This vertex becomes the point where the segment a b crosses the plane whose values a and b
+    // hold (net-cut.h); unless forced, only when a and b lie strictly on opposite sides. The
+    // auxiliary flag is the caller's.
+    bool setToSplit(const Vertex& a, const Vertex& b, bool force, int precision);
 };
 
 template <class R>
@@ -126,6 +131,27 @@ public:
     bool translate(R const* d, int stride, int precision);
     bool rotate(R const* m, int stride, int precision);
     bool scale(R const& f, int precision);
+
+    // Queries (net-queries.h). Vertices and edges are named by their index in this face; an
+    // element found is written as (index, vertex or edge) and the best value is carried in and out.
+    bool getEdge(int i, R* start, int startStride, R* end, int endStride) const;
+    bool getNearestVertex(R const* point, R& best, sMKNetElement& element, int precision) const;
+    bool getNearestEdge(R const* a, R const* b, R& best, sMKNetElement& element, int precision) const;
+
+    // Picking (net-picking.h): hit in the face's (u, v), direction the ray's there, depth along
+    // the ray in units of its direction's length.
+    bool projectPickingRay(sMKPickingRay const& ray, R* hit, R* direction, R& depth, int precision) const;
+    bool pickElement(int kind, sMKPickingRay& ray, sMKNetElement& element, bool allFaces, int precision) const;
+    bool pickFoldingEdge(sMKPickingRay& ray, sMKNetFoldingEdge& record, const Edge* hinge, int precision) const;
+    // A corner shared by glued faces is named through the face of the lowest index met around it.
+    sMKNetElement representative(int vertex) const;
+
+    // The half-space cut (net-cut.h). Between split and removeSplitHalf a face holds both halves;
+    // afterwards its edges and vertices are no longer in polygon order, only the ring is.
+    void updateSplitValues(R const* plane, int precision);
+    bool isOnSplitPlane() const;
+    void split(R const* plane, int precision);
+    void removeSplitHalf();
 
     // Drawing (net-drawing.h): shared sends glued edges and shared corners once per net.
     void discretizeGraphic(MKGraphicDevice const* device, bool shared, bool) const;

@@ -62,6 +62,34 @@ public:
 
     void discretizeGraphic(MKGraphicDevice const* device) const;
 
+    // Queries (net-queries.h); face indices are plain, -1 is not the reference face here.
+    bool getVertex(int face, int vertex, R* out, int stride) const;
+    bool getEdge(int face, int edge, R* start, int startStride, R* end, int endStride) const;
+    // The face as a plane polygon through its corners in ring order; kind (required) and symbol
+    // (optional) are cleared first.
+    bool getFace(int face, Plane3& plane, PolygonalSurfaceSubset& subset, int* kind, MKRegularPolygonSymbol* symbol,
+                 int precision) const;
+    // The number of corners, told apart by the gluing; the first n are written into the points.
+    int getUniqueVertices(int n, Point3* const* points) const;
+    bool getNearestVertex(R const* point, sMKNetElement& element, int precision) const;
+    bool getNearestEdge(R const* a, R const* b, sMKNetElement& element, int precision) const;
+
+    // Picking (net-picking.h): the ray's distance and depth carry over from face to face.
+    bool pickElement(int kind, sMKPickingRay& ray, sMKNetElement& element, int precision) const;
+    bool pickFoldingEdge(sMKPickingRay& ray, sMKNetFoldingEdge& record, int precision) const;
+
+    // Measures (net-measures.h): 1 with the value, 0 (area) when a face reaches infinity, -1 on
+    // failure.
+    int getArea(R& out, int precision) const;
+    int getAlgebraicVolume(R& out, int precision) const;
+
+    // The half-space cut (net-cut.h): the part on the positive side of the plane, closed again
+    // by a cap face.
+    int intersectWithHalfSpace(R const* plane, R const* point, int precision);
+    void split(R const* plane, int precision);
+    void removeSplitHalf();
+    int insertSplitFace(int precision);
+
     void serialize(std::wostream& out) const;
     bool parse(NetTextReader& in, int precision);
 
@@ -136,16 +164,9 @@ bool NetsT<R>::Net::setReferenceFaceIndex(int index)
 template <class R>
 int NetsT<R>::Net::setReferenceFace(R const* plane, int precision)
 {
-    const int onPlane = precision * 3 / 4;
     for (const auto& f : faces) {
-        bool inPlane = true;
-        for (Vertex& v : f->vertices) {
-            v.splitValue = plane[0] * v.position[0] + plane[1] * v.position[1] + plane[2] * v.position[2] +
-                plane[3] * v.position[3];
-            v.splitSide = Traits::sign(v.splitValue, onPlane);
-            inPlane = inPlane && v.splitSide == 0;
-        }
-        if (inPlane)
+        f->updateSplitValues(plane, precision * 3 / 4);
+        if (f->isOnSplitPlane())
             return referenceFace = f->index;
     }
     return referenceFace = -1;

@@ -8,9 +8,11 @@
 // face; no face is marked visited.
 //
 // The records are defined in face.h, net.h and folding-context.h; the operations by theme in
-// face-shapes.h, placement.h, folding.h, net-text.h and net-drawing.h.
+// face-shapes.h, placement.h, folding.h, net-text.h, net-drawing.h, net-queries.h, net-picking.h,
+// net-measures.h and net-cut.h.
 #pragma once
 
+#include "core/object.h"
 #include "core/real-traits.h"
 #include "kx3mk/mk-nets.h"
 #include "linear/linear-systems.h"
@@ -21,6 +23,7 @@ template <class R>
 struct NetsT {
     using Traits = RealTraits<R>;
     using Point3 = typename LinearSystemsT<R>::Point3;
+    using Plane3 = typename LinearSystemsT<R>::Plane3;
 
     struct Mapping;
     struct Vertex;
@@ -32,7 +35,9 @@ struct NetsT {
     class FoldingContext;
     class NetEdgeProcessor;
     class CreateFoldingContextNEP;
+    class PickFoldingEdgeNEP;
     class GeneralFaceTriangleProcessor;
+    struct SplitVertexInfo;
 
     // Homogeneous points coincide when the mean of |p_i·q_j − p_j·q_i| over i < j is zero at half
     // the precision: gluing must survive the rounding of a whole chain of folds.
@@ -41,6 +46,13 @@ struct NetsT {
     // The reference face becomes the first face lying in the plane through the first three points;
     // -1, and no reference face, when there are fewer or they are dependent.
     static int setReferenceFaceFromPoints(Net* net, int n, Point3 const* const* points, int precision);
+
+    // The exact volume of a pyramid (mode 0, extra its apex, a Point3) or a prism (mode 1, extra
+    // its vector, a Vector3) over the polygon of the base points, stored in the net: 1 stored, 0
+    // not (the net or an argument missing, fewer than three points, or no height), -1 when the
+    // base has no area or extra is not of the mode's kind (net-measures.h).
+    static int computeGeometricVolume(Net* net, int mode, int n, Point3 const* const* base, Object const* extra,
+                                      int precision);
 };
 
 extern template struct NetsT<double>;
