@@ -98,6 +98,17 @@ MK_EXPORT int MKGetNetFoldingContextDoubleTranslation3(const sMKNetFoldingContex
 MK_EXPORT int MKSerializeNetFoldingContext3(const sMKNetFoldingContext3* context, sMKOutStream* out);
 MK_EXPORT int MKParseNetFoldingContext3(sMKNetFoldingContext3* context, const wchar_t* text, const wchar_t** end);
 
+/* Solids: the convex hull of points (a tetrahedron of four), a prism over a polygon and a vector,
+   a pyramid over a polygon and an apex, and the axis-parallel box of two opposite corners. Each
+   clears the net first and answers its net kind: 1 flat (the two sides of a polygon),
+   2 tetrahedron, 3 box, 4 convex solid, 5 solid with non-convex caps; 0 undefined; -1 error. */
+MK_EXPORT int MKGetConvexHullByNPoints3(int n, const sMKPoint3* const* points, sMKNet3* net);
+MK_EXPORT int MKGetTetrahedronByFourPoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPoint3* d, sMKNet3* net);
+MK_EXPORT int MKGetPrismByPolygonAndVector3Ex(int n, const sMKPoint3* const* points, const sMKVector3* vector, bool convex, sMKNet3* net);
+MK_EXPORT int MKGetPrismByPolygonAndVector3(int n, const sMKPoint3* const* points, const sMKVector3* vector, sMKNet3* net);
+MK_EXPORT int MKGetPyramidByPolygonAndPoint3(int n, const sMKPoint3* const* points, const sMKPoint3* apex, bool convex, sMKNet3* net);
+MK_EXPORT int MKGetXYZBoxByTwoPoints3(const sMKPoint3* a, const sMKPoint3* b, sMKNet3* net);
+
 /* The solid's short name ("tetra" … "sn-dodeca-b"); the net of the eleven solids that have one,
    folded closed with edges of length 5: 4 convex, 5 star, 0 no net. */
 MK_EXPORT int MKParseReferencePolyhedronSymbol(MKReferencePolyhedronSymbol* symbol, const wchar_t* text, const wchar_t** end);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "kinds.h"
 #include "kx3mk/mk-nets.h"
 #include "kx3mk/mk-transformations.h"
+#include "linear/point.h"
 #include "nets/face-shapes.h"
 #include "nets/folding.h"
 #include "nets/net-drawing.h"
@@ -115,6 +117,47 @@ Face& addFace(Net& net, Build&& build)
     return f;
 }
 
+using Point3 = mk::LinearSystems::Point3;
+
+inline const sMKPoint3* handle(const Point3& point) { return mk::toHandle<sMKPoint3>(const_cast<Point3*>(&point)); }
+
+inline Point3 point3(double x, double y, double z, double w = 1)
+{
+    Point3 point;
+    point.x = x;
+    point.y = y;
+    point.z = z;
+    point.w = w;
+    return point;
+}
+
+// Points held by the test and handed to the kernel as an array of handles.
+struct Points {
+    Points(std::initializer_list<std::array<double, 3>> xyz)
+    {
+        for (const auto& p : xyz)
+            values.push_back(point3(p[0], p[1], p[2]));
+        makeHandles();
+    }
+    explicit Points(std::vector<Point3> points)
+        : values(std::move(points))
+    {
+        makeHandles();
+    }
+    void makeHandles()
+    {
+        handles.clear();
+        for (const Point3& p : values)
+            handles.push_back(handle(p));
+    }
+    int size() const { return static_cast<int>(values.size()); }
+    const sMKPoint3* const* data() const { return handles.data(); }
+    Point3 const* const* points() const { return reinterpret_cast<Point3 const* const*>(handles.data()); }
+
+    std::vector<Point3> values;
+    std::vector<const sMKPoint3*> handles;
+};
+
 inline void glue(Edge& a, Edge& b, double angle)
 {
     a.twin = &b;
@@ -174,6 +217,40 @@ inline std::string brokenRule(const Net& net)
         }
         if (f.vertices.size() < n)
             out << "face " << i << " has fewer vertices than edges; ";
+    }
+    return out.str();
+}
+
+// The rules a net keeps after a cut, when a face's edges and vertices need no longer be in ring
+// order: every edge on its face's one ring, indices in range, twins paired across faces.
+inline std::string brokenCutRule(const Net& net)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < net.faces.size(); ++i) {
+        const Face& f = *net.faces[i];
+        if (f.index != static_cast<int>(i))
+            out << "face " << i << " has index " << f.index << "; ";
+        const std::size_t n = f.edges.size();
+        std::size_t ring = 0;
+        for (const Edge* e = n ? f.edges[0].get() : nullptr; e && ring <= n; e = e->next) {
+            ++ring;
+            if (e->next == f.edges[0].get())
+                break;
+        }
+        if (ring != n)
+            out << "face " << i << " has edges off its ring; ";
+        for (std::size_t k = 0; k < n; ++k) {
+            const Edge& e = *f.edges[k];
+            if (e.face != &f || e.index != static_cast<int>(k) || e.vertex < 0 ||
+                e.vertex >= static_cast<int>(f.vertices.size()) || !e.next || e.next->previous != &e)
+                out << "edge " << i << "." << k << " is not in its place; ";
+            if (e.twin && (e.twin->twin != &e || e.twin->face == &f))
+                out << "edge " << i << "." << k << " has a twin that is not its pair; ";
+        }
+        for (const auto& t : f.triangles)
+            for (int c : t.vertices)
+                if (c < 0 || c >= static_cast<int>(f.vertices.size()))
+                    out << "face " << i << " has a triangle corner out of range; ";
     }
     return out.str();
 }

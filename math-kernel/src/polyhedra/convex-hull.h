@@ -1,0 +1,685 @@
+// The convex hull of space points, built incrementally on a DCEL: a first triangle (a flat hull,
+// two faces back to back), then one point at a time. A point the hull sees gets a cone of new
+// faces over the horizon between the faces it sees and those it lies behind; faces in whose
+// plane it lies are replaced as if seen, and the coplanar faces of the cone are merged back into
+// one. A point in the plane of a still flat hull rebuilds the polygon by a planar quickhull.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <vector>
+
+#include "algebra/basic-linear-algebra.h"
+#include "nets/net.h"
+#include "polyhedra/dcel.h"
+#include "polyhedra/polyhedron.h"
+
+namespace mk {
+
+template <class R, class RT>
+class PolyhedronT<R, RT>::ConvexHullProcessor : public DCELProcessor {
+public:
+    using Side = typename DCELProcessor::Side;
+
+    // Face marks: behind the point, in its plane, seeing it; edge marks: on the horizon, not;
+    // the mark of everything the final flood fill reaches.
+    static constexpr int kBehind = 1;
+    static constexpr int kInPlane = 2;
+    static constexpr int kSeen = 3;
+    static constexpr int kHorizon = 4;
+    static constexpr int kNotHorizon = 5;
+    static constexpr int kKept = 6;
+
+    // The hull of the points as a net: 1 flat, 2 a solid of exactly four points, 4 any other
+    // solid; 0 for fewer than three points not on one line; -1 for a point at infinity, a null
+    // point or a failure. The reference face is the one in the plane of the first three points,
+    // else face 0.
+    static int computeNet(int n, Point3 const* const* points, Net& net, int eps);
+
+    // Appends a finite point; false when the array cannot grow.
+    bool addPoint(R const* point);
+    R const* point(int i) const { return points.get() + 3 * i; }
+
+    // 1 with the first triangle built and next the first point still to insert; 0 when no three
+    // points span a triangle; -1 out of memory; -3 no normal.
+    int prepareTopologyTriangle(int& next, int eps);
+    // 1 the hull changed, 0 the point is inside or on it, negative on failure.
+    int insertPoint(R const* p, int eps);
+
+    // The indices, other than a and b, strictly right of the line from a to b: 1, 0 for no
+    // indices, -1 for a or b out of range, -2 out of memory.
+    static int CH2_rightSplit(int n, R const* xy, int eps, const std::vector<int>& indices, int a, int b,
+                              std::vector<int>& out);
+    // Appends the hull chain from a (included) to b (excluded) over the indices right of a→b: 1,
+    // else negative with the hull emptied. An explicit stack, as the chain can be as deep as the
+    // points are many.
+    static int CH2_qHull(int n, R const* xy, int eps, const std::vector<int>& indices, int a, int b,
+                         std::vector<int>& hull);
+
+    // Marks the edge, its faces and vertices with the tag and goes on through its links: 0 for
+    // a null edge, else 1.
+    static int expandEdgeFlag(DCEL_Edge* edge, int tag);
+
+    int count = 0;
+    int capacity = 0;
+    std::unique_ptr<R[]> points;
+    // 1 while the hull is planar.
+    int flat = 0;
+    // Points the triangle's scan passed over that lie beyond its first corner on the line of its
+    // first edge: nothing else would bring them into the hull.
+    std::vector<int> passedOver;
+
+private:
+    int walkHorizon(DCEL_Edge* first, std::vector<Side>& horizon);
+    int buildCone(DCEL_Vertex* P, const std::vector<Side>& horizon, int eps);
+    int mergeCoplanar(DCEL_Vertex* P, int eps);
+    int mergeAcross(DCEL_Edge* e);
+    int planarStage(R const* p, int eps);
+    int planarHull(R const* p, int eps);
+};
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::ConvexHullProcessor::addPoint(R const* p)
+{
+    if (count == capacity) {
+        if (capacity > std::numeric_limits<int>::max() / 3 - 32)
+            return false;
+        const int grown = capacity + 32;
+        std::unique_ptr<R[]> more(new (std::nothrow) R[static_cast<std::size_t>(3 * grown)]);
+        if (!more)
+            return false;
+        if (count > 0)
+            std::copy(points.get(), points.get() + 3 * count, more.get());
+        points = std::move(more);
+        capacity = grown;
+    }
+    std::copy(p, p + 3, points.get() + 3 * count);
+    ++count;
+    return true;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::computeNet(int n, Point3 const* const* input, Net& net, int eps)
+{
+    net.clear();
+    if (n >= 1 && !input)
+        return -1;
+    ConvexHullProcessor hull;
+    for (int i = 0; i < n; ++i) {
+        const Point3* p = input[i];
+        if (!p || RT::isZero(p->w, eps))
+            return -1;
+        const R x[3] = {p->x / p->w, p->y / p->w, p->z / p->w};
+        if (!hull.addPoint(x))
+            return -1;
+    }
+    bool flat = false;
+    if (hull.count > 3) {
+        // pproject3 rewrites the points it is given.
+        std::vector<R> rows;
+        rows.reserve(4 * static_cast<std::size_t>(hull.count));
+        for (int i = 0; i < hull.count; ++i)
+            rows.insert(rows.end(), {hull.point(i)[0], hull.point(i)[1], hull.point(i)[2], R(1)});
+        R centre[3], axis1[3], axis2[3];
+        flat = BasicLinearAlgebraT<R>::pproject3(hull.count, rows.data(), 4, centre, axis1, axis2, eps) == 1;
+    }
+    int next = 0;
+    const int prepared = hull.prepareTopologyTriangle(next, eps);
+    if (prepared <= 0)
+        return prepared < 0 ? -1 : 0;
+    if (hull.isEmpty())
+        return -1;
+    for (int i = next; i < hull.count; ++i)
+        if (hull.insertPoint(hull.point(i), eps) < 0)
+            return -1;
+    for (int i : hull.passedOver)
+        if (hull.insertPoint(hull.point(i), eps) < 0)
+            return -1;
+    flat = flat || hull.flat == 1;
+    const int translated = hull.translateToNet(&net, eps);
+    if (translated != 1) {
+        net.clear();
+        return translated == 0 ? 0 : -1;
+    }
+    if (NetsT<R>::setReferenceFaceFromPoints(&net, n, input, eps) < 0)
+        net.referenceFace = net.faceCount() > 0 ? 0 : -1;
+    return flat ? kFlat : n == 4 ? kTetrahedron : kConvexSolid;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::prepareTopologyTriangle(int& next, int eps)
+{
+    using namespace polyhedron_detail;
+    next = 0;
+    this->clear();
+    passedOver.clear();
+    if (!points || count < 3)
+        return 0;
+    auto length = [](R const* d) { return std::sqrt(dot3(d, d)); };
+    const R* A = point(0);
+    int b = -1, c = -1;
+    std::vector<int> passed;
+    for (int i = 1; i < count && c < 0; ++i) {
+        const R* P = point(i);
+        R pa[3];
+        difference3(P, A, pa);
+        if (b < 0) {
+            if (RT::isZero(length(pa), eps))
+                passed.push_back(i);
+            else
+                b = i;
+            continue;
+        }
+        R pb[3], ba[3], cross[3];
+        difference3(P, point(b), pb);
+        difference3(point(b), A, ba);
+        if (RT::isZero(length(pa), eps) || RT::isZero(length(pb), eps)) {
+            passed.push_back(i);
+            continue;
+        }
+        BasicLinearAlgebraT<R>::cross3(ba, 1, pa, 1, cross, 1);
+        if (RT::sign(cross[0], eps) != 0 || RT::sign(cross[1], eps) != 0 || RT::sign(cross[2], eps) != 0) {
+            c = i;
+        } else if (dot3(pa, pa) > dot3(ba, ba)) {
+            passed.push_back(b);
+            b = i;
+        } else {
+            passed.push_back(i);
+        }
+    }
+    if (c < 0)
+        return 0;
+    next = c + 1;
+    // A point behind A on the line AB lies outside the triangle and everything built on it.
+    R ba[3];
+    difference3(point(b), A, ba);
+    for (int i : passed) {
+        R pa[3];
+        difference3(point(i), A, pa);
+        if (RT::sign(dot3(pa, ba), eps) < 0)
+            passedOver.push_back(i);
+    }
+    std::sort(passedOver.begin(), passedOver.end());
+
+    DCEL_Vertex* va = this->newVertex(A);
+    DCEL_Vertex* vb = this->newVertex(point(b));
+    DCEL_Vertex* vc = this->newVertex(point(c));
+    DCEL_Edge* e0 = this->newEdge();
+    DCEL_Edge* e1 = this->newEdge();
+    DCEL_Edge* e2 = this->newEdge();
+    DCEL_Face* F0 = this->newFace(true);
+    DCEL_Face* F1 = this->newFace(true);
+    if (!va || !vb || !vc || !e0 || !e1 || !e2 || !F0 || !F1) {
+        this->clear();
+        return -1;
+    }
+    auto set = [F0, F1](DCEL_Edge* e, DCEL_Vertex* from, DCEL_Vertex* to, DCEL_Edge* l0, DCEL_Edge* l1) {
+        e->vertex[0] = from;
+        e->vertex[1] = to;
+        e->link[0] = l0;
+        e->link[1] = l1;
+        e->face[0] = F0;
+        e->face[1] = F1;
+    };
+    set(e0, va, vb, e2, e1);
+    set(e1, vb, vc, e0, e2);
+    set(e2, vc, va, e1, e0);
+    va->edge = vb->edge = e0;
+    vc->edge = e1;
+    F0->edge = F1->edge = e0;
+    if (!this->formNormal(F0, eps) || !this->formNormal(F1, eps)) {
+        this->clear();
+        return -3;
+    }
+    flat = 1;
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::insertPoint(R const* p, int eps)
+{
+    using namespace polyhedron_detail;
+    if (this->isEmpty() || !p)
+        return -1;
+    if (!this->faces)
+        return planarStage(p, eps);
+    bool seen = false, inPlane = false, allInPlane = true;
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
+        if (!f->edge)
+            return -11;
+        const DCEL_Vertex* V = f->edge->vertex[0];
+        if (!V)
+            return -12;
+        R d[3];
+        difference3(p, V->point, d);
+        const int s = RT::sign(dot3(f->normal, d), eps);
+        f->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
+        seen = seen || s > 0;
+        inPlane = inPlane || s == 0;
+        allInPlane = allInPlane && s == 0;
+    }
+    if (allInPlane)
+        return planarStage(p, eps);
+    if (!seen)
+        return 0;
+
+    DCEL_Edge* first = nullptr;
+    for (DCEL_Edge* e = this->edges; e; e = e->next) {
+        if (!e->face[0] || !e->face[1])
+            return -21;
+        const int m0 = e->face[0]->mark, m1 = e->face[1]->mark;
+        const bool horizon = m0 != m1 && (m0 == kBehind || m1 == kBehind);
+        e->mark = horizon ? kHorizon : kNotHorizon;
+        if (horizon && !first)
+            first = e;
+    }
+    if (!first)
+        return -22;
+    DCEL_Vertex* P = this->newVertex(p);
+    if (!P)
+        return -23;
+    std::vector<Side> horizon;
+    if (const int failed = walkHorizon(first, horizon))
+        return failed;
+    if (const int failed = buildCone(P, horizon, eps))
+        return failed;
+    if (inPlane)
+        if (const int failed = mergeCoplanar(P, eps))
+            return failed;
+
+    for (DCEL_Vertex* v = this->vertices; v; v = v->next)
+        v->mark = 0;
+    expandEdgeFlag(P->edge, kKept);
+    this->destroyUnmarked(kKept);
+    flat = 0;
+    return 1;
+}
+
+// Around each horizon edge's corner on its free side, through the faces to be replaced, to the
+// next horizon edge; the edges passed on the way are cut loose at that corner, so that the final
+// flood fill no longer reaches them.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first, std::vector<Side>& horizon)
+{
+    DCEL_Edge* h = first;
+    for (long guard = 0; guard <= this->edgeCount; ++guard) {
+        if (h->mark != kHorizon)
+            return -31;
+        if (!h->face[0] || !h->face[1])
+            return -32;
+        const int s = h->face[1]->mark == kBehind ? 0 : 1;
+        DCEL_Vertex* X = h->vertex[s];
+        DCEL_Edge* following = nullptr;
+        DCEL_Edge* at = h->link[s];
+        for (long turn = 0; !following; ++turn) {
+            if (!at)
+                return -33;
+            if (at == h || turn > this->edgeCount)
+                return -34;
+            if (at->mark == kHorizon) {
+                following = at;
+                break;
+            }
+            const int t = at->sideAt(X);
+            if (t < 0)
+                return -33;
+            DCEL_Edge* after = at->link[t];
+            at->vertex[t] = nullptr;
+            at->link[t] = nullptr;
+            at->face[t] = nullptr;
+            at = after;
+        }
+        h->face[s]->edge = nullptr;
+        h->face[s] = nullptr;
+        if (X)
+            X->edge = h;
+        h->link[s] = following;
+        horizon.push_back({h, s});
+        h = following;
+        if (h == first)
+            return 0;
+    }
+    return -34;
+}
+
+// One triangle per horizon edge, with the new point; cone edge i lies between the faces of
+// horizon edges i − 1 and i, the first one between the last face and the first.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::buildCone(DCEL_Vertex* P, const std::vector<Side>& horizon, int eps)
+{
+    DCEL_Edge* c0 = this->newEdge();
+    if (!c0)
+        return -41;
+    c0->vertex[1] = P;
+    P->edge = c0;
+    DCEL_Edge* c = c0;
+    for (std::size_t i = 0; i < horizon.size(); ++i) {
+        DCEL_Edge* h = horizon[i].edge;
+        const int s = horizon[i].side;
+        DCEL_Face* F = this->newFace(true);
+        if (!F)
+            return -42;
+        DCEL_Edge* following = i + 1 == horizon.size() ? c0 : this->newEdge();
+        if (!following)
+            return -43;
+        c->vertex[0] = h->vertex[1 - s];
+        c->link[0] = h;
+        c->face[0] = F;
+        F->edge = c;
+        h->link[s] = following;
+        h->face[s] = F;
+        following->vertex[1] = P;
+        following->link[1] = c;
+        following->face[1] = F;
+        if (!this->formNormal(F, eps))
+            return -44;
+        c = following;
+    }
+    return 0;
+}
+
+// Two faces meeting at e are one face: face 1 takes face 0's boundary, and the walks and the
+// rotations about e's ends skip e.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::mergeAcross(DCEL_Edge* e)
+{
+    DCEL_Face* kept = e->face[1];
+    DCEL_Face* dropped = e->face[0];
+    if (!kept || !dropped || kept == dropped)
+        return -56;
+    Side beforeKept{}, beforeDropped{};
+    std::vector<Side> droppedWalk;
+    if (!this->predecessor({e, 1}, beforeKept) || !this->predecessor({e, 0}, beforeDropped) ||
+        this->walk(dropped, droppedWalk) != 0)
+        return -55;
+    beforeKept.edge->link[beforeKept.side] = e->link[0];
+    beforeDropped.edge->link[beforeDropped.side] = e->link[1];
+    for (const Side& s : droppedWalk)
+        if (s.edge != e)
+            s.edge->face[s.side] = kept;
+    for (int i = 0; i < 2; ++i)
+        if (e->vertex[i] && e->vertex[i]->edge == e)
+            e->vertex[i]->edge = e->link[i];
+    if (kept->edge == e)
+        kept->edge = e->link[1];
+    dropped->edge = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        e->vertex[i] = nullptr;
+        e->link[i] = nullptr;
+        e->face[i] = nullptr;
+    }
+    return 0;
+}
+
+// Around the new point: two neighbouring faces of the cone that lie in one plane become one.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::mergeCoplanar(DCEL_Vertex* P, int eps)
+{
+    using namespace polyhedron_detail;
+    DCEL_Edge* e = P->edge;
+    if (!e)
+        return -51;
+    const DCEL_Edge* start = nullptr;
+    for (long guard = 0; guard <= this->edgeCount; ++guard) {
+        const int s = e->sideAt(P);
+        if (s < 0 || !e->link[s])
+            return -52;
+        DCEL_Edge* n = e->link[s];
+        DCEL_Face* G = e->face[1 - s];
+        if (!G)
+            return -53;
+        const int ns = n->sideAt(P);
+        const DCEL_Vertex* far = ns < 0 ? nullptr : n->vertex[1 - ns];
+        if (!far)
+            return -54;
+        R d[3];
+        difference3(far->point, P->point, d);
+        if (RT::sign(dot3(G->normal, d), eps) == 0) {
+            if (const int failed = mergeAcross(e))
+                return failed;
+        } else if (!start) {
+            start = e;
+        }
+        e = n;
+        if (e == start)
+            return 0;
+    }
+    return -55;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::expandEdgeFlag(DCEL_Edge* edge, int tag)
+{
+    if (!edge)
+        return 0;
+    std::vector<DCEL_Edge*> pending{edge};
+    while (!pending.empty()) {
+        DCEL_Edge* e = pending.back();
+        pending.pop_back();
+        if (!e || e->mark == tag)
+            continue;
+        e->mark = tag;
+        for (int i = 0; i < 2; ++i) {
+            if (e->face[i])
+                e->face[i]->mark = tag;
+            if (e->vertex[i])
+                e->vertex[i]->mark = tag;
+            pending.push_back(e->link[i]);
+        }
+    }
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::planarStage(R const* p, int eps)
+{
+    const int result = planarHull(p, eps);
+    flat = 1;
+    return result;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::planarHull(R const* p, int eps)
+{
+    using namespace polyhedron_detail;
+    using BLA = BasicLinearAlgebraT<R>;
+    if (!this->vertices)
+        return -101;
+    std::vector<R> pts;
+    try {
+        for (const DCEL_Vertex* v = this->vertices; v; v = v->next)
+            pts.insert(pts.end(), v->point, v->point + 3);
+        pts.insert(pts.end(), p, p + 3);
+    } catch (const std::bad_alloc&) {
+        return -102;
+    }
+    const int m = static_cast<int>(pts.size() / 3);
+    if (!this->faces)
+        return -104;
+    const R* O = pts.data();
+    const R* n = this->faces->normal;
+    R e1[3], e2[3];
+    bool framed = false;
+    for (int j = 1; j < m && !framed; ++j) {
+        difference3(pts.data() + 3 * j, O, e1);
+        if (RT::isZero(std::sqrt(dot3(e1, e1)), eps))
+            continue;
+        BLA::cross3(n, 1, e1, 1, e2, 1);
+        BLA::normalize(3, e1, 1, eps);
+        BLA::normalize(3, e2, 1, eps);
+        framed = true;
+    }
+    if (!framed)
+        return -104;
+    std::vector<R> xy;
+    std::vector<int> all;
+    try {
+        xy.resize(2 * static_cast<std::size_t>(m));
+        all.resize(static_cast<std::size_t>(m));
+    } catch (const std::bad_alloc&) {
+        return -103;
+    }
+    int low = 0, high = 0;
+    for (int j = 0; j < m; ++j) {
+        R d[3];
+        difference3(pts.data() + 3 * j, O, d);
+        R* q = xy.data() + 2 * j;
+        q[0] = dot3(e1, d);
+        q[1] = dot3(e2, d);
+        const R* l = xy.data() + 2 * low;
+        const R* h = xy.data() + 2 * high;
+        if (q[1] < l[1] || (q[1] == l[1] && q[0] > l[0]))
+            low = j;
+        if (q[1] > h[1] || (q[1] == h[1] && q[0] < h[0]))
+            high = j;
+    }
+    std::iota(all.begin(), all.end(), 0);
+
+    std::vector<int> part, hull;
+    int code = 1;
+    if (CH2_rightSplit(m, xy.data(), eps, all, low, high, part) != 1)
+        code = -4;
+    else if (CH2_qHull(m, xy.data(), eps, part, low, high, hull) != 1)
+        code = -5;
+    else if (CH2_rightSplit(m, xy.data(), eps, all, high, low, part) != 1)
+        code = -6;
+    else if (CH2_qHull(m, xy.data(), eps, part, high, low, hull) != 1)
+        code = -7;
+    if (code != 1 || hull.size() < 3) {
+        std::fprintf(stderr, "ConvexHull3D::CH2_computeConvexHull2D()=%d (err=-106)\n", code);
+        return -106;
+    }
+
+    // The polygon, counter-clockwise about n, as the two sides of a flat polyhedron.
+    this->clear();
+    auto fail = [this] {
+        std::fputs("ConvexHull3D::Compute2D(): fatal error -105\n", stderr);
+        this->clear();
+        return -105;
+    };
+    DCEL_Face* Fa = this->newFace(true);
+    DCEL_Face* Fb = this->newFace(true);
+    if (!Fa || !Fb)
+        return fail();
+    const std::size_t k = hull.size();
+    std::vector<DCEL_Edge*> ring(k);
+    std::vector<DCEL_Vertex*> corners(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        corners[i] = this->newVertex(pts.data() + 3 * hull[i]);
+        ring[i] = this->newEdge();
+        if (!corners[i] || !ring[i])
+            return fail();
+        corners[i]->edge = ring[i];
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        DCEL_Edge* e = ring[i];
+        e->vertex[0] = corners[i];
+        e->vertex[1] = corners[(i + 1) % k];
+        e->link[0] = ring[(i + k - 1) % k];
+        e->link[1] = ring[(i + 1) % k];
+        e->face[0] = Fa;
+        e->face[1] = Fb;
+    }
+    Fa->edge = Fb->edge = ring[0];
+    if (!this->formNormal(Fa, eps) || !this->formNormal(Fb, eps))
+        return fail();
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::CH2_rightSplit(int n, R const* xy, int eps,
+                                                             const std::vector<int>& indices, int a, int b,
+                                                             std::vector<int>& out)
+{
+    out.clear();
+    if (indices.empty())
+        return 0;
+    if (a < 0 || a >= n || b < 0 || b >= n)
+        return -1;
+    auto unit = [xy, eps](int from, int to, R* d) {
+        d[0] = xy[2 * to] - xy[2 * from];
+        d[1] = xy[2 * to + 1] - xy[2 * from + 1];
+        BasicLinearAlgebraT<R>::normalize(2, d, 1, eps);
+    };
+    R d[2];
+    unit(a, b, d);
+    try {
+        for (int i : indices) {
+            if (i == a || i == b)
+                continue;
+            R q[2];
+            unit(a, i, q);
+            if (RT::sign(d[0] * q[1] - q[0] * d[1], eps) < 0)
+                out.push_back(i);
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return -2;
+    }
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::CH2_qHull(int n, R const* xy, int eps, const std::vector<int>& indices,
+                                                        int a, int b, std::vector<int>& hull)
+{
+    // A failure below the first split is reported as the failure of its branch.
+    struct Chain {
+        std::vector<int> indices;
+        int a;
+        int b;
+        int branch;
+    };
+    std::vector<Chain> pending;
+    auto fail = [&hull](int code) {
+        hull.clear();
+        return code;
+    };
+    try {
+        pending.push_back({indices, a, b, 0});
+        while (!pending.empty()) {
+            Chain chain = std::move(pending.back());
+            pending.pop_back();
+            if (chain.indices.empty()) {
+                hull.push_back(chain.a);
+                continue;
+            }
+            if (chain.a < 0 || chain.a >= n || chain.b < 0 || chain.b >= n)
+                return fail(chain.branch ? chain.branch : -3);
+            const R* A = xy + 2 * chain.a;
+            const R* B = xy + 2 * chain.b;
+            R w[2] = {B[1] - A[1], A[0] - B[0]};
+            BasicLinearAlgebraT<R>::normalize(2, w, 1, eps);
+            int c = -1;
+            R farthest = R(0);
+            for (int i : chain.indices) {
+                if (i == chain.a || i == chain.b)
+                    continue;
+                const R* Q = xy + 2 * i;
+                const R along = w[0] * (Q[0] - A[0]) + w[1] * (Q[1] - A[1]);
+                if (c < 0 || along > farthest) {
+                    c = i;
+                    farthest = along;
+                }
+            }
+            if (c < 0)
+                return fail(chain.branch ? chain.branch : -3);
+            if (c >= n)
+                return fail(chain.branch ? chain.branch : -4);
+            std::vector<int> toC, fromC;
+            CH2_rightSplit(n, xy, eps, chain.indices, chain.a, c, toC);
+            CH2_rightSplit(n, xy, eps, chain.indices, c, chain.b, fromC);
+            pending.push_back({std::move(fromC), c, chain.b, chain.branch ? chain.branch : -7});
+            pending.push_back({std::move(toC), chain.a, c, chain.branch ? chain.branch : -5});
+        }
+    } catch (const std::bad_alloc&) {
+        return fail(-4);
+    }
+    return 1;
+}
+
+} // namespace mk

@@ -1,0 +1,590 @@
+// The DCEL records, the processor that owns them, and its translation into a net: one net face
+// per DCEL face in list order, shaped in a frame of its own plane and placed by the similitude
+// that carries that frame onto the face's corners, then glued edge to edge.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "algebra/basic-linear-algebra.h"
+#include "linear/point.h"
+#include "nets/face-shapes.h"
+#include "nets/face.h"
+#include "nets/net.h"
+#include "nets/placement.h"
+#include "polyhedra/polyhedron.h"
+#include "transformations/projective-transformation.h"
+
+namespace mk {
+
+template <class R, class RT>
+struct PolyhedronT<R, RT>::DCEL_Vertex {
+    DCEL_Vertex* next = nullptr;
+    DCEL_Edge* edge = nullptr;
+    R point[3] = {R(0), R(0), R(0)};
+    int mark = 0;
+};
+
+template <class R, class RT>
+struct PolyhedronT<R, RT>::DCEL_Edge {
+    DCEL_Edge* next = nullptr;
+    DCEL_Vertex* vertex[2] = {nullptr, nullptr};
+    DCEL_Edge* link[2] = {nullptr, nullptr};
+    DCEL_Face* face[2] = {nullptr, nullptr};
+    int mark = 0;
+
+    // The side whose face, or vertex, is the one given; -1 when neither is.
+    int sideOf(const DCEL_Face* f) const { return face[0] == f ? 0 : face[1] == f ? 1 : -1; }
+    int sideAt(const DCEL_Vertex* v) const { return vertex[0] == v ? 0 : vertex[1] == v ? 1 : -1; }
+};
+
+template <class R, class RT>
+struct PolyhedronT<R, RT>::DCEL_Face {
+    DCEL_Face* next = nullptr;
+    DCEL_Edge* edge = nullptr;
+    // Outward when the solid's boundary was given the right way round; the walk turns clockwise
+    // about it.
+    R normal[3] = {R(0), R(0), R(0)};
+    bool convex = false;
+    int mark = 0;
+};
+
+template <class R, class RT>
+class PolyhedronT<R, RT>::DCELProcessor {
+public:
+    // An edge on the side of one face.
+    struct Side {
+        DCEL_Edge* edge;
+        int side;
+        const DCEL_Vertex* corner() const { return edge->vertex[side]; }
+    };
+
+    DCELProcessor() = default;
+    DCELProcessor(const DCELProcessor&) = delete;
+    DCELProcessor& operator=(const DCELProcessor&) = delete;
+    ~DCELProcessor() { clear(); }
+
+    bool isEmpty() const { return !vertices && !edges && !faces; }
+    // Zeroed records put at the front of their lists; null when memory runs out.
+    DCEL_Vertex* newVertex(R const* point);
+    DCEL_Edge* newEdge();
+    DCEL_Face* newFace(bool convex);
+    void clear();
+    // Deletes, faces first, then edges, then vertices, every record whose mark is not the tag.
+    void destroyUnmarked(int tag);
+
+    // The next edge of the walk of the face on side s of e, and its side there; false when the
+    // link is missing or does not have that face.
+    static bool step(Side& at);
+    // The face's boundary from its first edge: 0, -13 when it runs longer than there are edges,
+    // -14 when it breaks off.
+    int walk(const DCEL_Face* f, std::vector<Side>& out) const;
+    // The side of the same face's walk that comes before the given one.
+    bool predecessor(Side at, Side& before) const;
+    // The face's normal, (X − V) × (W − V) normalised, at the first edge of its walk where that
+    // is not zero: V the edge's corner, X its other vertex, W the next edge's corner.
+    bool formNormal(DCEL_Face* f, int eps) const;
+    // Whether the vertices span exactly a plane.
+    bool isFlat(int eps) const;
+
+    // 1 done, 0 nothing to translate, negative on failure (the net is then partly filled).
+    int translateToNet(Net* net, int eps);
+
+    // The rules a sound polyhedron keeps, in the order checkSoundness checks them; it answers the
+    // first one broken. Every walk is bounded, so a broken structure gets an answer, never a hang.
+    static constexpr int kSound = 0;
+    // A list runs in a cycle.
+    static constexpr int kRecordListEndless = 1;
+    // A record points to a record missing from the lists, or an edge lacks a vertex, link or face
+    // or has one face or one vertex on both sides.
+    static constexpr int kRecordAstray = 2;
+    // Link i does not hand the walk of face i on at vertex i.
+    static constexpr int kLinkAstray = 3;
+    // A face's walk does not close within the number of edges or has fewer than three corners.
+    static constexpr int kFaceWalkOpen = 4;
+    // An edge's side is on no face's walk, or on two.
+    static constexpr int kSideNotOnOneWalk = 5;
+    // A vertex's edge does not end at it.
+    static constexpr int kVertexEdgeAstray = 6;
+    // V − E + F is not 2.
+    static constexpr int kEulerCharacteristic = 7;
+    // A face's normal is not of unit length, a corner lies off the face's plane, or the walk does
+    // not turn clockwise about the normal.
+    static constexpr int kNormalAstray = 8;
+    int checkSoundness(int eps) const;
+    static const char* soundnessRule(int code);
+
+    DCEL_Vertex* vertices = nullptr;
+    DCEL_Edge* edges = nullptr;
+    DCEL_Face* faces = nullptr;
+
+protected:
+    // The records on the edge list: walks are bounded by it.
+    long edgeCount = 0;
+};
+
+namespace polyhedron_detail {
+
+// The number of records on a list, or -1 when it runs in a cycle: a second pointer going twice as
+// fast meets the first one only on a cycle.
+template <class Record>
+long listLength(const Record* head)
+{
+    for (const Record *slow = head, *fast = head; fast && fast->next;) {
+        slow = slow->next;
+        fast = fast->next->next;
+        if (slow == fast)
+            return -1;
+    }
+    long n = 0;
+    for (; head; head = head->next)
+        ++n;
+    return n;
+}
+
+// Deletes every record of the list the test picks, keeping the others in their order.
+template <class Record, class Test>
+long eraseFromList(Record*& head, Test&& doomed)
+{
+    long erased = 0;
+    for (Record** at = &head; *at;) {
+        if (doomed(*at)) {
+            Record* gone = *at;
+            *at = gone->next;
+            delete gone;
+            ++erased;
+        } else {
+            at = &(*at)->next;
+        }
+    }
+    return erased;
+}
+
+template <class R>
+R dot3(R const* a, R const* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+template <class R>
+void difference3(R const* a, R const* b, R* out)
+{
+    for (int k = 0; k < 3; ++k)
+        out[k] = a[k] - b[k];
+}
+
+} // namespace polyhedron_detail
+
+template <class R, class RT>
+typename PolyhedronT<R, RT>::DCEL_Vertex* PolyhedronT<R, RT>::DCELProcessor::newVertex(R const* point)
+{
+    auto* v = new (std::nothrow) DCEL_Vertex();
+    if (!v)
+        return nullptr;
+    for (int k = 0; k < 3; ++k)
+        v->point[k] = point[k];
+    v->next = vertices;
+    vertices = v;
+    return v;
+}
+
+template <class R, class RT>
+typename PolyhedronT<R, RT>::DCEL_Edge* PolyhedronT<R, RT>::DCELProcessor::newEdge()
+{
+    auto* e = new (std::nothrow) DCEL_Edge();
+    if (!e)
+        return nullptr;
+    e->next = edges;
+    edges = e;
+    ++edgeCount;
+    return e;
+}
+
+template <class R, class RT>
+typename PolyhedronT<R, RT>::DCEL_Face* PolyhedronT<R, RT>::DCELProcessor::newFace(bool convex)
+{
+    auto* f = new (std::nothrow) DCEL_Face();
+    if (!f)
+        return nullptr;
+    f->convex = convex;
+    f->next = faces;
+    faces = f;
+    return f;
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::DCELProcessor::clear()
+{
+    auto all = [](const auto*) { return true; };
+    polyhedron_detail::eraseFromList(faces, all);
+    polyhedron_detail::eraseFromList(edges, all);
+    polyhedron_detail::eraseFromList(vertices, all);
+    edgeCount = 0;
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::DCELProcessor::destroyUnmarked(int tag)
+{
+    auto unmarked = [tag](const auto* record) { return record->mark != tag; };
+    polyhedron_detail::eraseFromList(faces, unmarked);
+    edgeCount -= polyhedron_detail::eraseFromList(edges, unmarked);
+    polyhedron_detail::eraseFromList(vertices, unmarked);
+}
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::DCELProcessor::step(Side& at)
+{
+    DCEL_Edge* next = at.edge->link[at.side];
+    const DCEL_Face* f = at.edge->face[at.side];
+    if (!next || !f)
+        return false;
+    const int side = next->sideOf(f);
+    if (side < 0)
+        return false;
+    at = {next, side};
+    return true;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::DCELProcessor::walk(const DCEL_Face* f, std::vector<Side>& out) const
+{
+    out.clear();
+    if (!f || !f->edge)
+        return -14;
+    const int first = f->edge->sideOf(f);
+    if (first < 0)
+        return -14;
+    Side at{f->edge, first};
+    do {
+        if (static_cast<long>(out.size()) > edgeCount)
+            return -13;
+        if (!at.corner())
+            return -14;
+        out.push_back(at);
+        if (!step(at))
+            return -14;
+    } while (at.edge != f->edge || at.side != first);
+    return 0;
+}
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::DCELProcessor::predecessor(Side at, Side& before) const
+{
+    Side walker = at;
+    for (long steps = 0; steps <= edgeCount; ++steps) {
+        Side ahead = walker;
+        if (!step(ahead))
+            return false;
+        if (ahead.edge == at.edge && ahead.side == at.side) {
+            before = walker;
+            return true;
+        }
+        walker = ahead;
+    }
+    return false;
+}
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::DCELProcessor::formNormal(DCEL_Face* f, int eps) const
+{
+    using BLA = BasicLinearAlgebraT<R>;
+    if (!f || !f->edge)
+        return false;
+    const int first = f->edge->sideOf(f);
+    if (first < 0)
+        return false;
+    Side at{f->edge, first};
+    for (long steps = 0; steps <= edgeCount; ++steps) {
+        Side next = at;
+        if (!step(next))
+            return false;
+        const DCEL_Vertex* V = at.corner();
+        const DCEL_Vertex* X = at.edge->vertex[1 - at.side];
+        const DCEL_Vertex* W = next.corner();
+        if (!V || !X || !W)
+            return false;
+        R a[3], b[3], n[3];
+        polyhedron_detail::difference3(X->point, V->point, a);
+        polyhedron_detail::difference3(W->point, V->point, b);
+        BLA::cross3(a, 1, b, 1, n, 1);
+        if (BLA::normalize(3, n, 1, eps)) {
+            for (int k = 0; k < 3; ++k)
+                f->normal[k] = n[k];
+            return true;
+        }
+        at = next;
+        if (at.edge == f->edge && at.side == first)
+            return false;
+    }
+    return false;
+}
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::DCELProcessor::isFlat(int eps) const
+{
+    std::vector<R> rows;
+    try {
+        for (const DCEL_Vertex* v = vertices; v; v = v->next)
+            rows.insert(rows.end(), {v->point[0], v->point[1], v->point[2], R(1)});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (rows.empty())
+        return false;
+    R centre[3], axis1[3], axis2[3];
+    return BasicLinearAlgebraT<R>::pproject3(static_cast<int>(rows.size() / 4), rows.data(), 4, centre, axis1, axis2,
+                                             eps) == 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
+{
+    using BLA = BasicLinearAlgebraT<R>;
+    using PT = ProjectiveTransformationsT<R>;
+    using Face = typename NetsT<R>::Face;
+    using Edge = typename NetsT<R>::Edge;
+    if (!net)
+        return -1;
+    net->clear();
+    if (isEmpty())
+        return 0;
+    int count = 0;
+    for (DCEL_Face* f = faces; f; f = f->next)
+        f->mark = count++;
+
+    std::vector<std::vector<Side>> walks(static_cast<std::size_t>(count));
+    std::size_t fi = 0;
+    for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
+        if (!f->edge)
+            return -10;
+        std::vector<Side>& w = walks[fi];
+        if (const int broken = walk(f, w))
+            return broken;
+        const std::size_t k = w.size();
+        if (k < 3)
+            return -11;
+
+        // The frame (u, v) at the first corner, u towards the last one, v = u × normal: the
+        // corners, clockwise about the normal, run counter-clockwise in it.
+        const R* O = w[0].corner()->point;
+        R u[3], v[3];
+        polyhedron_detail::difference3(w[0].edge->vertex[1 - w[0].side]->point, O, u);
+        BLA::normalize(3, u, 1, eps);
+        BLA::cross3(u, 1, f->normal, 1, v, 1);
+        BLA::normalize(3, v, 1, eps);
+        std::vector<R> uv;
+        try {
+            uv.resize(2 * k);
+        } catch (const std::bad_alloc&) {
+            return -12;
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            R d[3];
+            polyhedron_detail::difference3(w[j].corner()->point, O, d);
+            uv[2 * j] = polyhedron_detail::dot3(u, d);
+            uv[2 * j + 1] = polyhedron_detail::dot3(v, d);
+        }
+
+        Point3 from[3], to[3];
+        auto set = [&](int slot, std::size_t j) {
+            from[slot].x = uv[2 * j];
+            from[slot].y = uv[2 * j + 1];
+            from[slot].z = R(0);
+            from[slot].w = R(1);
+            const R* p = w[j].corner()->point;
+            to[slot].x = p[0];
+            to[slot].y = p[1];
+            to[slot].z = p[2];
+            to[slot].w = R(1);
+        };
+        set(0, 0);
+        set(1, 1);
+        Point3 const* fromPointers[3] = {&from[0], &from[1], &from[2]};
+        Point3 const* toPointers[3] = {&to[0], &to[1], &to[2]};
+        typename PT::ProjectiveTransformation3 placement;
+        bool placed = false;
+        for (std::size_t i = 2; i < k && !placed; ++i) {
+            set(2, i);
+            placed = PT::similitudeByTwoTriangles(fromPointers, toPointers, placement, eps);
+        }
+        if (!placed)
+            return -15;
+
+        Face* face = nullptr;
+        try {
+            face = &net->appendFace();
+        } catch (const std::bad_alloc&) {
+            return -16;
+        }
+        const int corners = static_cast<int>(k);
+        const bool shaped = f->convex || k == 3 ? face->setToConvexPolygon(corners, uv.data(), eps)
+                                               : face->setToGeneralPolygon(corners, uv.data(), eps);
+        if (!shaped)
+            return -17;
+        // Row r of the face's rotation is the image of local axis r: column r of the map.
+        const R* M = placement.matrix;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                face->mapping.rotation[r][c] = M[c + 4 * r];
+            face->mapping.translation[r] = M[r + 12];
+        }
+        face->mapping.scale = R(1);
+        face->map();
+    }
+
+    // Net edge j of a face runs from corner j to corner j + 1, which is walk edge j + 1.
+    fi = 0;
+    for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
+        const std::vector<Side>& w = walks[fi];
+        const std::size_t k = w.size();
+        Face* F = net->face(static_cast<int>(fi));
+        if (!F)
+            return -21;
+        for (std::size_t j = 0; j < k; ++j) {
+            const Side& s = w[(j + 1) % k];
+            Edge* e = F->edge(static_cast<int>(j));
+            if (!e)
+                return -25;
+            if (e->twin)
+                continue;
+            const DCEL_Face* g = s.edge->face[1 - s.side];
+            if (!g)
+                return -24;
+            Face* G = net->face(g->mark);
+            if (!G || g->mark < 0 || g->mark >= count)
+                return -26;
+            const std::vector<Side>& wg = walks[static_cast<std::size_t>(g->mark)];
+            std::size_t q = 0;
+            while (q < wg.size() && (wg[q].edge != s.edge || wg[q].side != 1 - s.side))
+                ++q;
+            if (q == wg.size())
+                return -26;
+            Edge* t = G->edge(static_cast<int>((q + wg.size() - 1) % wg.size()));
+            if (!t)
+                return -27;
+            e->twin = t;
+            t->twin = e;
+            e->updateAngle();
+        }
+    }
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::DCELProcessor::checkSoundness(int eps) const
+{
+    using namespace polyhedron_detail;
+    const long V = listLength(vertices);
+    const long E = listLength(edges);
+    const long F = listLength(faces);
+    if (V < 0 || E < 0 || F < 0)
+        return kRecordListEndless;
+    if (V == 0 && E == 0 && F == 0)
+        return kSound;
+
+    std::unordered_set<const void*> known;
+    for (const DCEL_Vertex* v = vertices; v; v = v->next)
+        known.insert(v);
+    for (const DCEL_Edge* e = edges; e; e = e->next)
+        known.insert(e);
+    for (const DCEL_Face* f = faces; f; f = f->next)
+        known.insert(f);
+    auto listed = [&known](const void* record) { return record && known.count(record) > 0; };
+    for (const DCEL_Vertex* v = vertices; v; v = v->next)
+        if (!listed(v->edge))
+            return kRecordAstray;
+    for (const DCEL_Face* f = faces; f; f = f->next)
+        if (!listed(f->edge))
+            return kRecordAstray;
+    for (const DCEL_Edge* e = edges; e; e = e->next)
+        for (int i = 0; i < 2; ++i)
+            if (!listed(e->vertex[i]) || !listed(e->link[i]) || !listed(e->face[i]) || e->vertex[0] == e->vertex[1] ||
+                e->face[0] == e->face[1])
+                return kRecordAstray;
+
+    for (const DCEL_Edge* e = edges; e; e = e->next)
+        for (int i = 0; i < 2; ++i) {
+            const DCEL_Edge* l = e->link[i];
+            const int t = l->sideOf(e->face[i]);
+            if (t < 0 || l->vertex[1 - t] != e->vertex[i])
+                return kLinkAstray;
+        }
+
+    std::unordered_set<const void*> sides;
+    std::vector<Side> w;
+    for (const DCEL_Face* f = faces; f; f = f->next) {
+        if (walk(f, w) != 0 || w.size() < 3)
+            return kFaceWalkOpen;
+        for (const Side& s : w)
+            if (!sides.insert(reinterpret_cast<const char*>(s.edge) + s.side).second)
+                return kSideNotOnOneWalk;
+    }
+    if (static_cast<long>(sides.size()) != 2 * E)
+        return kSideNotOnOneWalk;
+
+    for (const DCEL_Vertex* v = vertices; v; v = v->next)
+        if (v->edge->sideAt(v) < 0)
+            return kVertexEdgeAstray;
+    if (V - E + F != 2)
+        return kEulerCharacteristic;
+
+    R largest = R(1);
+    for (const DCEL_Vertex* v = vertices; v; v = v->next)
+        for (R x : v->point)
+            largest = std::fmax(largest, std::fabs(x));
+    for (const DCEL_Face* f = faces; f; f = f->next) {
+        if (!RT::isZero(dot3(f->normal, f->normal) - R(1), eps / 2))
+            return kNormalAstray;
+        walk(f, w);
+        const R* V0 = w[0].corner()->point;
+        // Twice the area vector of the corners as walked: a clockwise walk points it against
+        // the normal.
+        R area[3] = {R(0), R(0), R(0)};
+        for (std::size_t j = 0; j < w.size(); ++j) {
+            R a[3], b[3], c[3];
+            difference3(w[j].corner()->point, V0, a);
+            difference3(w[(j + 1) % w.size()].corner()->point, V0, b);
+            if (!RT::isZero(dot3(f->normal, a) / largest, eps / 2))
+                return kNormalAstray;
+            BasicLinearAlgebraT<R>::cross3(a, 1, b, 1, c, 1);
+            for (int k = 0; k < 3; ++k)
+                area[k] += c[k];
+        }
+        if (!(dot3(area, f->normal) < R(0)))
+            return kNormalAstray;
+    }
+    return kSound;
+}
+
+template <class R, class RT>
+const char* PolyhedronT<R, RT>::DCELProcessor::soundnessRule(int code)
+{
+    switch (code) {
+    case kSound:
+        return "sound";
+    case kRecordListEndless:
+        return "a record list runs in a cycle";
+    case kRecordAstray:
+        return "a record points outside the lists or an edge is incomplete";
+    case kLinkAstray:
+        return "a link does not hand the face walk on";
+    case kFaceWalkOpen:
+        return "a face walk does not close or has fewer than three corners";
+    case kSideNotOnOneWalk:
+        return "an edge side is on no face walk or on two";
+    case kVertexEdgeAstray:
+        return "a vertex's edge does not end at it";
+    case kEulerCharacteristic:
+        return "V - E + F is not 2";
+    case kNormalAstray:
+        return "a face normal is not unit, not the corners' plane's, or the walk is not clockwise about it";
+    default:
+        return "unknown rule";
+    }
+}
+
+} // namespace mk
