@@ -264,14 +264,25 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
     if (collector.count <= 0 || !collector.corners || !collector.valid)
         return false;
     // Every triangle gets three auxiliary vertices of its own: the triangulation's corners need not
-    // be the polygon's.
+    // be the polygon's. The triangles turn the way the corners do, as those of the other shapes
+    // do: the volume a net encloses is summed over its triangles.
+    R turn = R(0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const R* a = uv + 2 * i;
+        const R* b = uv + 2 * ((i + 1) % count);
+        turn += a[0] * b[1] - a[1] * b[0];
+    }
     const int collected = collector.count / 6;
     resize(n + 3 * collected, n, collected);
     for (int t = 0; t < collected; ++t) {
+        const R* c = collector.corners.get() + 6 * t;
+        const R area = (c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]);
+        const bool reversed = (area < R(0)) != (turn < R(0));
         for (int j = 0; j < 3; ++j) {
             Vertex& v = vertices[static_cast<std::size_t>(n + 3 * t + j)];
-            v.uv[0] = collector.corners[static_cast<std::size_t>(6 * t + 2 * j)];
-            v.uv[1] = collector.corners[static_cast<std::size_t>(6 * t + 2 * j + 1)];
+            const int from = reversed ? 2 - j : j;
+            v.uv[0] = c[2 * from];
+            v.uv[1] = c[2 * from + 1];
             v.auxiliary = true;
         }
         triangles[static_cast<std::size_t>(t)] = {{n + 3 * t, n + 3 * t + 1, n + 3 * t + 2}};

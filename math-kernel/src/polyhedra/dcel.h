@@ -88,6 +88,9 @@ public:
     // The face's normal, (X − V) × (W − V) normalised, at the first edge of its walk where that
     // is not zero: V the edge's corner, X its other vertex, W the next edge's corner.
     bool formNormal(DCEL_Face* f, int eps) const;
+    // Twice the area vector of the corners as walked (about which they turn counter-clockwise);
+    // false when the walk is broken.
+    bool areaVector(const DCEL_Face* f, R* out) const;
     // Whether the vertices span exactly a plane.
     bool isFlat(int eps) const;
 
@@ -324,6 +327,25 @@ bool PolyhedronT<R, RT>::DCELProcessor::formNormal(DCEL_Face* f, int eps) const
 }
 
 template <class R, class RT>
+bool PolyhedronT<R, RT>::DCELProcessor::areaVector(const DCEL_Face* f, R* out) const
+{
+    std::vector<Side> w;
+    if (walk(f, w) != 0)
+        return false;
+    out[0] = out[1] = out[2] = R(0);
+    const R* V0 = w[0].corner()->point;
+    for (std::size_t j = 0; j < w.size(); ++j) {
+        R a[3], b[3], c[3];
+        polyhedron_detail::difference3(w[j].corner()->point, V0, a);
+        polyhedron_detail::difference3(w[(j + 1) % w.size()].corner()->point, V0, b);
+        BasicLinearAlgebraT<R>::cross3(a, 1, b, 1, c, 1);
+        for (int k = 0; k < 3; ++k)
+            out[k] += c[k];
+    }
+    return true;
+}
+
+template <class R, class RT>
 bool PolyhedronT<R, RT>::DCELProcessor::isFlat(int eps) const
 {
     std::vector<R> rows;
@@ -541,20 +563,15 @@ int PolyhedronT<R, RT>::DCELProcessor::checkSoundness(int eps) const
             return kNormalAstray;
         walk(f, w);
         const R* V0 = w[0].corner()->point;
-        // Twice the area vector of the corners as walked: a clockwise walk points it against
-        // the normal.
-        R area[3] = {R(0), R(0), R(0)};
-        for (std::size_t j = 0; j < w.size(); ++j) {
-            R a[3], b[3], c[3];
-            difference3(w[j].corner()->point, V0, a);
-            difference3(w[(j + 1) % w.size()].corner()->point, V0, b);
+        for (const Side& s : w) {
+            R a[3];
+            difference3(s.corner()->point, V0, a);
             if (!RT::isZero(dot3(f->normal, a) / largest, eps / 2))
                 return kNormalAstray;
-            BasicLinearAlgebraT<R>::cross3(a, 1, b, 1, c, 1);
-            for (int k = 0; k < 3; ++k)
-                area[k] += c[k];
         }
-        if (!(dot3(area, f->normal) < R(0)))
+        // A clockwise walk turns its area vector against the normal.
+        R area[3];
+        if (!areaVector(f, area) || !(dot3(area, f->normal) < R(0)))
             return kNormalAstray;
     }
     return kSound;

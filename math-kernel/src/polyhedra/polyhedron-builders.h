@@ -389,12 +389,20 @@ bool PolyhedronT<R, RT>::PolyhedronProcessor::splitFace(DCEL_Face* S, DCEL_Verte
     return true;
 }
 
+// The normal at the first edge of a walk is the face's own only where the corner is convex: a
+// non-convex face whose walk starts at a reflex corner would get the opposite one, and with it
+// a mirrored frame and an inward normal among outward ones. Its walk decides instead.
 template <class R, class RT>
 bool PolyhedronT<R, RT>::PolyhedronProcessor::formNormals(int eps)
 {
-    for (DCEL_Face* f = this->faces; f; f = f->next)
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
         if (!this->formNormal(f, eps))
             return false;
+        R area[3];
+        if (!f->convex && this->areaVector(f, area) && polyhedron_detail::dot3(area, f->normal) > R(0))
+            for (R& x : f->normal)
+                x = -x;
+    }
     return true;
 }
 

@@ -144,6 +144,12 @@ struct Points {
     {
         makeHandles();
     }
+    // A copy's handles are its own points'.
+    Points(const Points& other)
+        : values(other.values)
+    {
+        makeHandles();
+    }
     void makeHandles()
     {
         handles.clear();
