@@ -1,0 +1,197 @@
+// The convex hull of space points: ours (a net of merged faces) against qhull's, with its default
+// merging of coplanar facets, over the corners of the reference solids and over random points on
+// a sphere. The insertion visits every record for every point, so larger sets are left out. Each
+// case is first checked: both hulls have the same numbers of vertices and faces. The ratios of
+// our time over qhull's are printed at the end.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libqhull_r/qhull_ra.h>
+}
+
+#include "kinds.h"
+#include "kx3mk/mk-core.h"
+#include "kx3mk/mk-nets.h"
+#include "linear/point.h"
+#include "nets/net-queries.h"
+#include "nets/net.h"
+#include "polyhedra/convex-hull.h"
+
+namespace {
+
+using Point3 = mk::LinearSystems::Point3;
+using Net = mk::Nets::Net;
+
+struct Case {
+    std::string label;
+    std::vector<double> xyz;
+};
+
+struct Counts {
+    int vertices = -1;
+    int faces = -1;
+};
+
+std::vector<Case> makeCases()
+{
+    std::vector<Case> cases;
+    const struct {
+        int id;
+        const char* label;
+    } solids[] = {{1, "tetra"}, {2, "cube"}, {3, "octa"}, {4, "dodeca"}, {5, "icosa"}, {15, "cubocta"}, {18, "icosidodeca"}};
+    for (const auto& solid : solids) {
+        sMKNet3* handle = MKCreateNet3();
+        const MKReferencePolyhedronSymbol symbol{solid.id};
+        MKGetReferencePolyhedron3(&symbol, handle);
+        const Net& net = mk::in(handle);
+        const int n = net.getUniqueVertices(0, nullptr);
+        std::vector<Point3> corners(static_cast<std::size_t>(n));
+        std::vector<Point3*> pointers;
+        for (Point3& p : corners)
+            pointers.push_back(&p);
+        net.getUniqueVertices(n, pointers.data());
+        Case c{solid.label, {}};
+        for (const Point3& p : corners)
+            c.xyz.insert(c.xyz.end(), {p.x / p.w, p.y / p.w, p.z / p.w});
+        cases.push_back(c);
+        MKDestroyNet3(handle);
+    }
+    for (int n : {1000, 10000}) {
+        std::mt19937 random(static_cast<unsigned>(n));
+        std::normal_distribution<double> gauss;
+        Case c{"sphere-" + std::to_string(n), {}};
+        for (int i = 0; i < n; ++i) {
+            const double x = gauss(random), y = gauss(random), z = gauss(random);
+            const double r = std::sqrt(x * x + y * y + z * z);
+            c.xyz.insert(c.xyz.end(), {x / r, y / r, z / r});
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> all = makeCases();
+    return all;
+}
+
+Counts ours(const Case& c, Net& net)
+{
+    const std::size_t n = c.xyz.size() / 3;
+    std::vector<Point3> points(n);
+    std::vector<const Point3*> pointers(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        points[i].x = c.xyz[3 * i];
+        points[i].y = c.xyz[3 * i + 1];
+        points[i].z = c.xyz[3 * i + 2];
+        points[i].w = 1;
+        pointers[i] = &points[i];
+    }
+    Counts counts;
+    if (mk::Polyhedron::ConvexHullProcessor::computeNet(static_cast<int>(n), pointers.data(), net, mk::Epsilon) > 0) {
+        counts.vertices = net.getUniqueVertices(0, nullptr);
+        counts.faces = net.faceCount();
+    }
+    return counts;
+}
+
+Counts qhull(const Case& c)
+{
+    qhT context;
+    qhT* qh = &context;
+    qh_zero(qh, stderr);
+    std::vector<double> xyz = c.xyz;
+    Counts counts;
+    char options[] = "qhull";
+    if (qh_new_qhull(qh, 3, static_cast<int>(xyz.size() / 3), xyz.data(), False, options, nullptr, stderr) == 0) {
+        facetT* facet;
+        vertexT* vertex;
+        counts.faces = counts.vertices = 0;
+        FORALLfacets
+            ++counts.faces;
+        FORALLvertices
+            ++counts.vertices;
+    }
+    qh_freeqhull(qh, !qh_ALL);
+    int curlong = 0, totlong = 0;
+    qh_memfreeshort(qh, &curlong, &totlong);
+    return counts;
+}
+
+void Ours(benchmark::State& state, const Case* c)
+{
+    for (auto _ : state) {
+        Net net;
+        benchmark::DoNotOptimize(ours(*c, net).faces);
+    }
+}
+
+void Qhull(benchmark::State& state, const Case* c)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qhull(*c).faces);
+}
+
+// Collects the time of every run and prints, once all have run, ours over qhull's for each case.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nTivra time / qhull time:\n");
+        for (const Case& c : cases()) {
+            const auto tivra = times.find("ConvexHull/tivra/" + c.label);
+            const auto theirs = times.find("ConvexHull/qhull/" + c.label);
+            if (tivra == times.end() || theirs == times.end() || theirs->second <= 0.0)
+                continue;
+            std::printf("  %-16s %10.2f\n", c.label.c_str(), tivra->second / theirs->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int console = 0;
+    MKInitLibraryInternal(&console);
+    for (const Case& c : cases()) {
+        Net net;
+        const Counts mine = ours(c, net);
+        const Counts theirs = qhull(c);
+        if (mine.vertices != theirs.vertices || mine.faces != theirs.faces || mine.faces <= 0) {
+            std::fprintf(stderr, "%s: different hulls: %d vertices and %d faces against qhull's %d and %d\n",
+                         c.label.c_str(), mine.vertices, mine.faces, theirs.vertices, theirs.faces);
+            continue;
+        }
+        std::printf("%s: %d vertices, %d faces\n", c.label.c_str(), mine.vertices, mine.faces);
+        benchmark::RegisterBenchmark(("ConvexHull/tivra/" + c.label).c_str(), Ours, &c)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ConvexHull/qhull/" + c.label).c_str(), Qhull, &c)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    MKFreeLibraryInternal();
+    return 0;
+}
