@@ -172,6 +172,15 @@ typedef struct DEMenuInfo {
     unsigned state;
 } DEMenuInfo;
 
+/* --- Tool bars --- */
+
+/* Answer of get_tool_info (6086) from a tool: its name and its picture (a bitmap object), each
+   null when the tool has none. */
+typedef struct DEToolInfo {
+    sDEObject* text;
+    sDEObject* picture;
+} DEToolInfo;
+
 /* --- Clipboard --- */
 
 /* mData is the data in for set_clipboard_data and out for get_clipboard_data: a NUL-terminated

@@ -1,0 +1,282 @@
+#include "application/application-window.h"
+
+#include "application/picture-resolver.h"
+#include "application/workspace.h"
+#include "ids/ids.h"
+#include "interface-qt/interface-qt.h"
+#include "menus/menu-handler.h"
+#include "registration/registration.h"
+#include "utils/failure.h"
+#include "utils/pictures.h"
+#include "utils/text.h"
+#include "utils/widgets.h"
+
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+QMenuBar* globalMenuBar = nullptr;
+
+namespace deqt {
+
+namespace {
+
+DEMessageProc baseProc = nullptr;
+
+struct ApplicationWindowRep {
+    ApplicationWindow* window;
+};
+
+constexpr int kDefaultSplashMs = 3000;
+constexpr const wchar_t* kSplashTimeoutKey = L"app_settings/splash_screen_timeout";
+constexpr const wchar_t* kShowFpsKey = L"default_app_settings/show_fps";
+
+enum WorkspaceLayout { cascade = 1, tile = 2, tileHorizontally = 3 };
+
+ApplicationWindowRep* repOf(sDEObject* object)
+{
+    return static_cast<ApplicationWindowRep*>(DEGetRep(object, id::application_window));
+}
+
+// The last path segment resolved against everything before it, with the text after the last "?"
+// as the query; nothing is opened without a "/".
+int openUrlInDefaultBrowser(const wchar_t* address)
+{
+    QString text;
+    setTo(text, address);
+    if (text.isEmpty())
+        return 1;
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    const qsizetype question = text.lastIndexOf(QLatin1Char('?'));
+    if (slash < 0)
+        return 1;
+    const QString base = text.left(slash);
+    const QString name = question > slash ? text.mid(slash + 1, question - slash - 1) : text.mid(slash + 1);
+    const QString query = question >= 0 ? text.mid(question + 1) : QString();
+    QUrl url(base + QLatin1Char('/') + name);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    platform::openUrl(url.toString(QUrl::FullyEncoded).toStdString());
+    return 1;
+}
+
+int classMessage(int messageId, void* data)
+{
+    auto* application = static_cast<sDEObject*>(data);
+    switch (messageId) {
+    case de::id::engine_message_2091:
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+        PictureResolver::installAppMimeSourceFactory(application);
+        return 1;
+    case id::unload_application_constants:
+        PictureResolver::removeAppMimeSourceFactory(application);
+        clearResourceCache();
+        return 1;
+    case id::open_url_in_default_browser:
+        return openUrlInDefaultBrowser(static_cast<const wchar_t*>(data));
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool registerApplicationWindowClass()
+{
+    return ApplicationWindow::registerClass();
+}
+
+bool ApplicationWindow::registerClass()
+{
+    baseProc = DEGetClassMessageProc(id::window);
+    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
+        return false;
+    return DERegisterClass(id::application_window, id::window, sizeof(ApplicationWindowRep),
+                           applicationWindowMessageProc) > 0;
+}
+
+int applicationWindowMessageProc(sDEObject* object, int messageId, void* data)
+{
+    if (!object)
+        return classMessage(messageId, data);
+    ApplicationWindowRep* rep = repOf(object);
+    if (DQ_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case de::id::create_rep:
+        if (DQ_FAILS(data != nullptr, "wcd != 0"))
+            return -1;
+        rep->window = new ApplicationWindow(object);
+        return baseProc(object, messageId, rep->window);
+    case de::id::destroy_rep: {
+        ApplicationWindow* window = rep->window;
+        rep->window = nullptr;
+        delete window;
+        return 0;
+    }
+    default:
+        if (DQ_FAILS(rep->window != nullptr, "aw != 0"))
+            return -1;
+        return rep->window->process(messageId, data);
+    }
+}
+
+ApplicationWindow::ApplicationWindow(sDEObject* object)
+    : QMainWindow(nullptr)
+    , mObject(object)
+    , mMenubar(new QMenuBar(nullptr))
+{
+    // The docks' own menu would offer to hide the bars the application shows.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setMainWidget(this);
+    // On Linux the bar lives in the window, which owns it from here on.
+    setMenuBar(mMenubar);
+    globalMenuBar = mMenubar;
+    platform::setApplicationStrip(this);
+}
+
+ApplicationWindow::~ApplicationWindow()
+{
+    // The handler is a child of the bar: it goes first, while the bar is whole.
+    delete mMenuHandler;
+    mMenuHandler = nullptr;
+    delete mSplash;
+    mSplash = nullptr;
+    if (globalMenuBar == mMenubar)
+        globalMenuBar = nullptr;
+    if (mObject) {
+        ApplicationWindowRep* rep = repOf(mObject);
+        if (rep && rep->window) {
+            // Deleted from the toolkit's side: the engine object ends too, exactly once.
+            rep->window = nullptr;
+            sDEObject* object = mObject;
+            mObject = nullptr;
+            DEDestroyObject(object);
+        }
+    }
+}
+
+int ApplicationWindow::process(int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::set_owner:
+        mOwner = static_cast<sDEObject*>(data);
+        break;
+    case id::attach_splash_screen:
+        return attachSplashScreen(static_cast<QWidget*>(data));
+    case id::close_splash_screen:
+        closeSplashScreen();
+        return 0;
+    case id::get_child_window_creation_data: {
+        auto* creation = static_cast<DEWindowCreationData*>(data);
+        if (DQ_FAILS(creation != nullptr, "wcd != 0"))
+            return -1;
+        creation->reserved = 0;
+        creation->parent = mWorkspace;
+        return 0;
+    }
+    case id::has_modal_dialog:
+        return QApplication::activeModalWidget() || platform::modalDepth() > 0 ? 1 : 0;
+    case id::layout_workspace: {
+        auto* mode = static_cast<const int*>(data);
+        if (DQ_FAILS(mode != nullptr, "dlw != 0"))
+            return -1;
+        if (mWorkspace) {
+            if (*mode == cascade)
+                mWorkspace->cascadeSubWindows();
+            else if (*mode == tile)
+                mWorkspace->tileSubWindows();
+            else if (*mode == tileHorizontally)
+                mWorkspace->tileHorizontal();
+        }
+        return 1;
+    }
+    case id::notify_language_changed:
+        clearResourceCache();
+        return 1;
+    case id::set_window_info:
+    case id::show_window:
+        // The host places and shows the application window itself.
+        return 0;
+    case id::set_window_menu:
+        return setWindowMenu(static_cast<sDEObject*>(data));
+    case id::set_window_title: {
+        auto* title = static_cast<const wchar_t*>(data);
+        if (DQ_FAILS(title != nullptr, "title != 0"))
+            return -1;
+        QString caption;
+        setTo(caption, title);
+        setWindowTitle(caption);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return baseProc(mObject, messageId, data);
+}
+
+int ApplicationWindow::setWindowMenu(sDEObject* menu)
+{
+    if (DQ_FAILS(mMenubar != nullptr, "mMenubar != 0"))
+        return -1;
+    delete mMenuHandler;
+    mMenuHandler = nullptr;
+    if (!menu) {
+        QApplication::processEvents();
+        return 0;
+    }
+    mMenuHandler = MenuHandler::createMenuBarHandler(mOwner, menu, mMenubar);
+    return mMenuHandler ? 0 : -1;
+}
+
+int ApplicationWindow::attachSplashScreen(QWidget* splash)
+{
+    if (mSplash || !splash)
+        return -1;
+    mSplash = splash;
+    DESettingsIntData timeout{kSplashTimeoutKey, 0};
+    const bool stored = DEProcessMessage(DEGetOwner(mObject), id::get_settings_int_value, &timeout) == 1;
+    // A short stored delay means that the splash stays until it is closed.
+    if (stored && timeout.value < kDefaultSplashMs)
+        return 1;
+    QTimer::singleShot(stored ? timeout.value : kDefaultSplashMs, splash, &QWidget::close);
+    return 1;
+}
+
+void ApplicationWindow::closeSplashScreen()
+{
+    if (!mSplash)
+        return;
+    // The window owns the splash: once closed and forgotten it goes.
+    QWidget* splash = mSplash;
+    mSplash = nullptr;
+    splash->close();
+    splash->deleteLater();
+    QApplication::processEvents();
+}
+
+void ApplicationWindow::slotShowFPS()
+{
+    if (!mOwner)
+        return;
+    int shown = DEProcessMessage(mOwner, id::check_settings_bool_value, const_cast<wchar_t*>(kShowFpsKey));
+    DESettingsIntData value{kShowFpsKey, shown == 1 ? 0 : 1};
+    DEProcessMessage(mOwner, id::set_settings_int_value, &value);
+}
+
+void ApplicationWindow::closeEvent(QCloseEvent* event)
+{
+    // Inside a nested loop (a modal dialog's) the application cannot end.
+    const bool topLevelLoop = QThread::currentThread()->loopLevel() == 1;
+    if (topLevelLoop && (!mOwner || DEProcessMessage(mOwner, id::close_application, nullptr) == 0))
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace deqt

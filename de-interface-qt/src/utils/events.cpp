@@ -1,0 +1,101 @@
+#include "utils/events.h"
+
+#include "utils/text.h"
+
+#include "platform/platform.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace deqt {
+
+namespace {
+
+enum KeyType { noKey = -1, character = 0, returnKey = 1, escape = 2, backspace = 3, controlSpace = 4, left = 5, right = 6, deleteKey = 7 };
+
+int specialKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return returnKey;
+    case Qt::Key_Escape:
+        return escape;
+    case Qt::Key_Backspace:
+        return backspace;
+    case Qt::Key_Space:
+        return event.modifiers().testFlag(Qt::ControlModifier) ? controlSpace : noKey;
+    case Qt::Key_Left:
+        return left;
+    case Qt::Key_Right:
+        return right;
+    case Qt::Key_Delete:
+        return deleteKey;
+    default:
+        return noKey;
+    }
+}
+
+} // namespace
+
+int getMouseModifierFlags(const QMouseEvent* event)
+{
+    if (!event)
+        return 0;
+    int flags = 0;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->button() == Qt::RightButton || event->buttons().testFlag(Qt::RightButton)
+        || modifiers.testFlag(Qt::ControlModifier))
+        flags |= 2;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        flags |= 4;
+    if (modifiers.testFlag(Qt::AltModifier))
+        flags |= 8;
+    return flags;
+}
+
+int convertKeyEvent(const QKeyEvent* event, DEKeyEvent* out)
+{
+    if (!event || !out)
+        return 0;
+    out->type = noKey;
+    out->unicode = 0;
+    if (int type = specialKey(*event); type != noKey) {
+        out->type = type;
+        return 1;
+    }
+    const QString text = event->text();
+    const bool control = !text.isEmpty() && text.at(0).unicode() >= 1 && text.at(0).unicode() <= 31;
+    if (text.isEmpty() || control || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        return out->type != noKey ? 1 : 0;
+    out->type = character;
+    // The whole character, also when it takes a surrogate pair.
+    int units = 1;
+    out->unicode = static_cast<int>(characterAt(text, 0, &units));
+    return 1;
+}
+
+QFont convertDEFont(const DEFontInfo* info)
+{
+    if (!info || info->point < 1)
+        return QFont();
+    QString family;
+    setTo(family, info->family);
+    QFont font(family, info->point);
+    if (info->style & 1)
+        font.setBold(true);
+    if (info->style & 2)
+        font.setItalic(true);
+    if (info->style & 8)
+        font.setUnderline(true);
+    if (info->style & 4)
+        font.setStrikeOut(true);
+    return font;
+}
+
+void getScreenResolution(const QWidget*, double* x, double* y)
+{
+    platform::displayPixelsPerCm(x, y);
+}
+
+} // namespace deqt

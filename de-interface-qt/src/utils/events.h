@@ -1,0 +1,26 @@
+// Qt input events as the engine's modifier bits and key records, engine font records as QFonts,
+// and the display's resolution.
+#ifndef KX3DE_INTERFACE_QT_EVENTS_H
+#define KX3DE_INTERFACE_QT_EVENTS_H
+
+#include "de/de.h"
+
+#include <QFont>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace deqt {
+
+// 2 the secondary action (right button, or Control), 4 Shift, 8 Alt.
+int getMouseModifierFlags(const QMouseEvent* event);
+// 1 when out holds a usable key, else 0.
+int convertKeyEvent(const QKeyEvent* event, DEKeyEvent* out);
+QFont convertDEFont(const DEFontInfo* info);
+// Pixels per centimetre of the main display; the widget does not change the result.
+void getScreenResolution(const QWidget* widget, double* x, double* y);
+
+} // namespace deqt
+
+#endif

@@ -1,0 +1,43 @@
+// The common look of palettes and dialogs, cleaned menu texts, the choices of a named engine
+// menu, and the application's main widget and menu bar.
+#ifndef KX3DE_INTERFACE_QT_WIDGETS_H
+#define KX3DE_INTERFACE_QT_WIDGETS_H
+
+#include "de/de.h"
+
+#include <QList>
+#include <QString>
+
+class QDockWidget;
+class QWidget;
+
+namespace deqt {
+
+// One choice of an engine menu: the item's key without its "_menu" ending, and its localised text.
+struct ChoiceItem {
+    QString mValue;
+    QString mText;
+};
+
+// The text without its ampersands; "&&" keeps one.
+QString cleanMenuString(QString text);
+void prepareWidgetForPalette(QWidget* widget);
+void setupDialogButtonsHeight(QWidget* widget);
+void setupDockWindow(QDockWidget* dock);
+// Puts Cancel and then OK at the end of the dialog's button row.
+void setupModalDialogMenubar(QWidget* dialog);
+// The choices of the owner's member menuKey, in menu order; with a class, only those whose key
+// names a member of that class.
+QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, int classId);
+
+// The widget whose close ends the application: the application window.
+QWidget* mainWidget();
+void setMainWidget(QWidget* widget);
+
+// Ids of menu and tool items: negative, and never the same twice in a run, so one map can hold
+// the items of every menu of a handler and every button of a tool bar.
+int nextItemId();
+
+} // namespace deqt
+
+#endif
