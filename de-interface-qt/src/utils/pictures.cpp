@@ -161,7 +161,7 @@ void clearResourceCache()
     g_iconCache_noArrow.clear();
 }
 
-QCursor getCursor(DECursorTypes type, sDEObject* owner)
+QCursor getCursor(int type, sDEObject* owner)
 {
     if (auto found = g_cursorCache.find(type); found != g_cursorCache.end())
         return found->second;

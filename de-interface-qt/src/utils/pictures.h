@@ -23,9 +23,10 @@ QPixmap makePixmapFromColor(sDEObject* color, int width, int height);
 QIcon getIcon(sDEObject* bitmap, sDEObject* overlay);
 void clearResourceCache();
 
-// The cursor of a DECursorTypes kind; the owner's members hold the pictures of the colour cursors
-// and are read when the kind's cursor is first made.
-QCursor getCursor(DECursorTypes type, sDEObject* owner);
+// The cursor of a DECursorTypes kind, given as the int an input event carries (any other value
+// gives the arrow); the owner's members hold the pictures of the colour cursors and are read when
+// the kind's cursor is first made.
+QCursor getCursor(int type, sDEObject* owner);
 
 } // namespace deqt
 
