@@ -64,10 +64,8 @@ PictureResolver::PictureResolver(sDEObject* application)
         mFolder = directory + QStringLiteral("/etc");
 }
 
-QVariant PictureResolver::stored(const QString& name) const
+QVariant PictureResolver::fromFolder(const QString& name) const
 {
-    if (auto found = mData.find(name); found != mData.end())
-        return found->second;
     if (mFolder.isEmpty())
         return {};
     QFile file(mFolder + QLatin1Char('/') + name);
@@ -93,9 +91,14 @@ QVariant PictureResolver::data(const QString& name)
         return image;
     }
 
-    QVariant source = stored(name + QStringLiteral(".png"));
+    // What was set for the name answers before the files.
+    QVariant source;
+    if (auto found = mData.find(name); found != mData.end())
+        source = found->second;
     if (!source.isValid())
-        source = stored(name);
+        source = fromFolder(name + QStringLiteral(".png"));
+    if (!source.isValid())
+        source = fromFolder(name);
     if (!source.isValid())
         return {};
     if (source.typeId() == QMetaType::QImage) {

@@ -33,7 +33,7 @@ public:
     void setData(const QString& name, const QVariant& source);
 
 private:
-    QVariant stored(const QString& name) const;
+    QVariant fromFolder(const QString& name) const;
 
     sDEObject* mApplication;
     // The etc folder; empty when the application named no directory.
