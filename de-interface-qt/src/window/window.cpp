@@ -42,7 +42,8 @@ constexpr Suffix kSuffixes[] = {
 };
 constexpr int kRequiredSuffixes = 5;
 
-// Where a palette or other window with nothing stored first appears; x -1 means centred.
+// The height at which a palette or help window with nothing stored first appears, centred
+// across; any other window goes to (20, 20).
 struct DefaultPlace {
     int classId;
     int y;
