@@ -186,4 +186,36 @@ typedef struct DEGetVariableName {
     sDEOutStream* result;
 } DEGetVariableName;
 
+/* set_fpis_creation_info (5246): how a pick ray places a free point in space. Horizontal
+   placement puts it on the plane at height z, vertical placement on the vertical line through
+   (x, y); option snaps each coordinate to a multiple of 0.5. */
+typedef struct DEPointInSpaceInfo {
+    double x, y, z;
+    bool vertical;
+    bool option;
+} DEPointInSpaceInfo;
+
+/* set_pointhint_info (5248): where a point hint shows a point (affine coordinates) and the radius
+   of its ring of grid marks. */
+typedef struct DEPointhintInfo {
+    double x, y, z;
+    double radius;
+} DEPointhintInfo;
+
+/* set_arrowhint_info (5243): the place of an arrow hint (affine coordinates) and the direction it
+   shows. */
+typedef struct DEArrowhintInfo {
+    double position[3];
+    double direction[3];
+} DEArrowhintInfo;
+
+/* A free lens's zoom drag, from press to release, in the manipulator input's state. The view
+   sets reanchor before each drag step: 0 when the lens took the step before, so that the drag
+   goes on from the anchor; otherwise the lens anchors afresh where the pointer is. */
+typedef struct LensManipulatorData {
+    int reanchor;
+    int anchorX, anchorY;
+    double val;
+} LensManipulatorData;
+
 #endif

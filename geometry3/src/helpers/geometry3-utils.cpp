@@ -2,6 +2,7 @@
 
 #include "de/de-streams.h"
 #include "helpers/failure.h"
+#include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
 
@@ -44,29 +45,6 @@ bool askInfo(sDEObject* object, int messageId, void* info)
     return DEProcessMessage(object, messageId, info) > 0;
 }
 
-// A temporary kernel point, destroyed with the scope.
-class TemporaryPoint3 {
-public:
-    explicit TemporaryPoint3(const DEMathKernel* mk)
-        : mk_(mk)
-        , point_(mk->CreatePoint3())
-    {
-    }
-    ~TemporaryPoint3()
-    {
-        if (point_)
-            mk_->DestroyPoint3(point_);
-    }
-    TemporaryPoint3(const TemporaryPoint3&) = delete;
-    TemporaryPoint3& operator=(const TemporaryPoint3&) = delete;
-
-    sMKPoint3* get() const { return point_; }
-
-private:
-    const DEMathKernel* mk_;
-    sMKPoint3* point_;
-};
-
 // The first three homogeneous coordinates of a point the kernel constructs: the direction of a
 // line or the normal of a plane.
 template <class Source>
@@ -75,7 +53,7 @@ bool directionOf(const Source* source, int (*DEMathKernel::*construct)(const Sou
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return false;
-    TemporaryPoint3 point(mk);
+    g3::TemporaryPoint3 point(mk);
     double xyzw[4];
     if (!point.get() || (mk->*construct)(source, point.get()) != 1 || mk->GetPointDoubleCoordinates3(point.get(), xyzw) < 0)
         return false;

@@ -6,6 +6,7 @@
 #define KX3DE_GEOMETRY3_KIND_PROTOCOL_H
 
 #include "de/de-streams.h"
+#include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 
 #include <cmath>
@@ -116,9 +117,32 @@ Step parseElement(sDEObject* object, HandleRep<Handle>* rep, void* data, const V
     return {rc >= 0 ? 1 : 0, false};
 }
 
+// Appends to parent the element of that id holding the kernel's text of the value. A value that
+// is not finite is refused: the kernel would write it, and no reader could read it back.
+template <class Handle>
+Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
+                           const ValueFunctions<Handle>& f, int elementId)
+{
+    double values[16];
+    if ((mk.*f.readDoubles)(handle, values) < 0)
+        return Written::kernelFailed;
+    for (int i = 0; i < f.doubleCount; ++i)
+        if (!std::isfinite(values[i]))
+            return Written::notFinite;
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    if ((mk.*f.serialize)(handle, &stream) < 0)
+        return Written::kernelFailed;
+    sDETreeRep* element = DECreateTreeRep(elementId, text.c_str());
+    if (!element)
+        return Written::noElement;
+    DEInsertTreeRepChild(parent, element);
+    return Written::yes;
+}
+
 // A defined object writes its value as a value element of the parent; an undefined one writes
-// none and comes back undefined. A value that is not finite is refused: the kernel would write
-// it, and no reader could read it back.
+// none and comes back undefined.
 template <class Handle>
 Step serializeElements(sDEObject* object, HandleRep<Handle>* rep, void* data, const ValueFunctions<Handle>& f)
 {
@@ -132,23 +156,10 @@ Step serializeElements(sDEObject* object, HandleRep<Handle>* rep, void* data, co
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return failed;
-    double values[16];
-    if ((mk->*f.readDoubles)(rep->handle, values) < 0)
+    Written written = appendValueElement(*mk, rep->handle, parent, f, de::id::value);
+    if (written == Written::kernelFailed || G3_FAILS(written != Written::notFinite, "value is finite")
+        || G3_FAILS(written != Written::noElement, "ve != 0"))
         return failed;
-    bool finite = true;
-    for (int i = 0; i < f.doubleCount; ++i)
-        finite = finite && std::isfinite(values[i]);
-    if (G3_FAILS(finite, "value is finite"))
-        return failed;
-    std::wstring text;
-    MKOutStreamToString toText(text);
-    sMKOutStream stream = toText.stream();
-    if ((mk->*f.serialize)(rep->handle, &stream) < 0)
-        return failed;
-    sDETreeRep* ve = DECreateTreeRep(de::id::value, text.c_str());
-    if (G3_FAILS(ve != nullptr, "ve != 0"))
-        return failed;
-    DEInsertTreeRepChild(parent, ve);
     return toBase;
 }
 

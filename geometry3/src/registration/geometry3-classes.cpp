@@ -24,7 +24,6 @@ namespace base {
 using de::id::geometric_object;
 using de::id::label;
 using de::id::object;
-using g3::id::lens;
 } // namespace base
 
 #define G3_BUILT(key, file, function)
@@ -60,31 +59,12 @@ constexpr ClassEntry kClasses[] = {
 #undef G3_UNREGISTERED
 };
 
-// Bases that the module registers itself; the classes derived from them come last.
-constexpr int kModuleBases[] = {id::lens};
-
-#define G3_BUILT(key, file, function) false,
-#define G3_PASS_THROUGH(key, file, baseKey, bytes) (std::ranges::count(kModuleBases, base::baseKey) > 0),
-#define G3_TWIN(key, file, twin) false,
-#define G3_UNREGISTERED(key, file, baseKey) false,
-constexpr bool kOnModuleBase[] = {
-#include "registration/classes.def"
-};
-#undef G3_BUILT
-#undef G3_PASS_THROUGH
-#undef G3_TWIN
-#undef G3_UNREGISTERED
-
 consteval bool inRegistrationOrder()
 {
     constexpr std::size_t n = std::size(kClasses);
     for (std::size_t i = 1; i < n; ++i) {
         std::string_view previous = kClasses[i - 1].file;
         std::string_view file = kClasses[i].file;
-        if (kOnModuleBase[i - 1] && !kOnModuleBase[i])
-            return false;
-        if (kOnModuleBase[i - 1] != kOnModuleBase[i])
-            continue;
         // A twin shares its predecessor's file; every other file comes after the one before.
         if (kClasses[i].registration == Registration::twin ? file != previous : file <= previous)
             return false;

@@ -163,7 +163,6 @@ TEST_F(Plane3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
         {8, {l, pl, nullptr}, 0},
         {8, {conic, pl, nullptr}, 0},
         {8, {pl, pl, nullptr}, -1},
-        {18, {pl, other, nullptr}, 0},
         {19, {pl, other, nullptr}, 0},
         {25, {pl, nullptr, nullptr}, 0},
     };
@@ -176,6 +175,47 @@ TEST_F(Plane3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
         EXPECT_EQ(members().size(), before) << c.kind;
         EXPECT_EQ(picks[0].implicit[0], nullptr);
     }
+}
+
+// Kind 18 stands for the line where the two picked planes meet; kind 19 for a point on that
+// line, whose relation is not built yet.
+TEST_F(Plane3Test, TwoPlanesMakeTheLineWhereTheyMeet)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* wall = plane(1, 0, 0, -2);
+    sDEObject* same = plane(0, 0, 2, 0);
+    DEPickInfo picks[1]{};
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = picks;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    auto pick = [&](int kind, sDEObject* a, sDEObject* b) {
+        picks[0] = DEPickInfo{};
+        picks[0].kind = kind;
+        picks[0].objects[0] = a;
+        picks[0].objects[1] = b;
+        return DEProcessMessage(ground, de::id::create_implicit_objects, &cio);
+    };
+
+    ASSERT_EQ(pick(18, ground, wall), 1);
+    sDEObject* line = picks[0].implicit[0];
+    ASSERT_GT(DEIsA(picks[0].implicit[1], id::line_by_two_planes3), 0);
+    EXPECT_EQ(DEGetAttributeElement(picks[0].implicit[1], id::out_line, 0), line);
+    ASSERT_GT(DEIsA(line, id::line3), 0);
+    for (sDEObject* onLine : {point(2, 0, 0), point(2, 7, 0)})
+        EXPECT_EQ(DEProcessMessage(onLine, de::id::is_incident_to, line), 1);
+    EXPECT_EQ(DEProcessMessage(point(1, 0, 0), de::id::is_incident_to, line), 0);
+    // The line is the relation's, so the pick on it and on either plane agree by construction.
+    EXPECT_EQ(DEProcessMessage(line, de::id::is_incident_to, wall), 1);
+
+    // Two parallel planes meet at infinity; one plane given twice meets itself in no one line.
+    EXPECT_EQ(pick(18, ground, same), 0);
+    EXPECT_GT(DEIsA(picks[0].implicit[0], id::line3), 0);
+    EXPECT_FALSE(DECheckObjectStateBits(picks[0].implicit[0], DE_STATE_DEFINED, DE_STATE_DEFINED) > 0);
+
+    const std::size_t before = members().size();
+    EXPECT_EQ(pick(19, ground, wall), 0);
+    EXPECT_EQ(members().size(), before);
 }
 
 } // namespace

@@ -406,15 +406,29 @@ TEST_F(Point3Test, ConstantAnswers)
     EXPECT_EQ(DEProcessMessage(p, id::query_distance3_target, nullptr), -1);
 }
 
-TEST_F(Point3Test, NoFreePointIsMadeWhileItsRelationIsNotBuilt)
+TEST_F(Point3Test, APlacedPointGetsAFreePointInSpaceAtItsPlace)
 {
     sDEObject* p = point(1, 2, 3);
     sDEObject* made = nullptr;
     const std::size_t members = this->members().size();
-    EXPECT_EQ(DEProcessMessage(p, de::id::create_free_point, &made), 0);
-    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(DEProcessMessage(p, de::id::create_free_point, &made), 1);
+    ASSERT_GT(DEIsA(made, id::free_point_in_space3), 0);
+    EXPECT_EQ(DEGetOwner(made), nullptr);
     EXPECT_EQ(this->members().size(), members);
+    EXPECT_EQ(DEGetAttributeElement(made, id::out_point, 0), p);
+
+    // The relation starts where the point is: operating it moves nothing.
+    const double elsewhere[4] = {5, 5, 5, 1};
+    mk->SetPointDoubleCoordinates3(elsewhere, pointHandle(p));
+    EXPECT_EQ(DEProcessMessage(made, de::id::operate, nullptr), 1);
+    const auto xyz = affine(p);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(xyz[i], i + 1.0, 1e-12);
+    DEDestroyObject(made);
+
+    made = nullptr;
     EXPECT_EQ(DEProcessMessage(DECreateObject(id::point3, document, nullptr), de::id::create_free_point, &made), 0);
+    EXPECT_EQ(made, nullptr);
     EXPECT_EQ(DEProcessMessage(p, de::id::create_free_point, nullptr), -1);
 }
 

@@ -61,7 +61,8 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_GT(DEIsClassA(kind, base), 0) << kind;
         EXPECT_TRUE(isClassBuilt(kind));
     }
-    EXPECT_FALSE(isClassBuilt(id::free_point_in_space3));
+    EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
+    EXPECT_FALSE(isClassBuilt(id::free_point_on_line3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -133,9 +134,9 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
-        {id::line_perpendicular_to_line_by_point3, 1},
+        {id::point_by_real_and_line3, 1},
         {id::free_point_on_line3, int(sizeof(void*))},
-        {id::free_point_in_space3, 8 * int(sizeof(void*))},
+        {id::free_point_on_conic3, 2 * int(sizeof(void*))},
         {id::free_crystal_ball3, 11 * int(sizeof(void*))},
         {id::label_of_line3, 2 * int(sizeof(void*))},
     };

@@ -1,0 +1,239 @@
+#include "constructions/construction.h"
+
+#include "de/de-streams.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/intersection-utils.h"
+#include "ids/ids.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+namespace g3::construction {
+
+bool fails(const Class& c, bool condition, int line, const char* text)
+{
+    return DEFailsHere(condition ? 1 : 0, c.source, line, text) != 0;
+}
+
+bool registerClass(const Class& c, int repBytes, DEMessageProc proc, DEMessageProc& baseProc)
+{
+    baseProc = DEGetClassMessageProc(de::id::object);
+    if (CONSTRUCTION_FAILS(c, baseProc != nullptr, "baseProc != 0"))
+        return false;
+    return DERegisterClass(c.id, de::id::object, repBytes, proc) > 0;
+}
+
+void linkAttributes(const Class& c, sDEObject* relation)
+{
+    DELinkOutputAttribute(relation, c.outputAttribute);
+    for (int i = 0; i < c.inputCount; ++i)
+        DELinkInputAttribute(relation, c.inputs[i].attribute);
+}
+
+Step queryAttributeArity(const Class& c, void* data)
+{
+    auto* qaa = static_cast<DEQueryAttributeArity*>(data);
+    if (CONSTRUCTION_FAILS(c, qaa != nullptr, "qaa != 0"))
+        return kind::failed;
+    if (qaa->attribute == c.outputAttribute && qaa->count == 1)
+        return {1, false};
+    for (int i = 0; i < c.inputCount; ++i)
+        if (qaa->attribute == c.inputs[i].attribute && qaa->count == c.inputs[i].count)
+            return {1, false};
+    return kind::toBase;
+}
+
+Step getTextField(const Class& c, sDEObject* relation, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return kind::failed;
+    if (!gtf->name || std::wcscmp(gtf->name, L"desc") != 0)
+        return kind::toBase;
+    std::wstring key = c.descriptionKey;
+    if (c.prefixedDescription && gtf->prefix)
+        key = std::wstring(gtf->prefix) + L"_" + key;
+    std::wstring text;
+    de::appendStringValue(relation, key.c_str(), text);
+    int n = 0;
+    for (int i = 0; i < c.inputCount; ++i)
+        for (int k = 0; k < c.inputs[i].count; ++k)
+            de::setDescriptionStringArg(
+                text, n++, DELookupAttributeElement(relation, c.inputs[i].attribute, k, 0, c.inputs[i].describedAs));
+    kind::write(gtf->out, text);
+    return {1, false};
+}
+
+Answer protocol(const Class& c, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::link_attributes:
+        linkAttributes(c, relation);
+        return {true, baseProc(relation, messageId, data)};
+    case de::id::query_attribute_arity:
+        return {true, kind::answer(queryAttributeArity(c, data), baseProc, relation, messageId, data)};
+    case de::id::get_text_field:
+        return {true, kind::answer(getTextField(c, relation, data), baseProc, relation, messageId, data)};
+    default:
+        return {false, 0};
+    }
+}
+
+sDEObject* output(const Class& c, sDEObject* relation)
+{
+    return DELookupAttributeElement(relation, c.outputAttribute, 0, 0, c.outputKind);
+}
+
+sDEObject* input(sDEObject* relation, int attribute, int index, int classId)
+{
+    return DELookupAttributeElement(relation, attribute, index, 1, classId);
+}
+
+const DEMathKernel* kernel(const Class& c)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return CONSTRUCTION_FAILS(c, mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool setDefined(const Class& c, sDEObject* output, bool defined)
+{
+    DESetObjectStateBits(output, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
+    int status = DENotifyObservers(output, 1);
+    return !CONSTRUCTION_FAILS(c, status >= 0, "status >= 0");
+}
+
+sMKLine3* outputLine(sDEObject* output, int minimum)
+{
+    DESubline3Info info{};
+    return DEProcessMessage(output, id::get_subline3_info, &info) >= minimum ? info.line : nullptr;
+}
+
+sMKPlane3* outputPlane(sDEObject* output, int minimum)
+{
+    DESubplane3Info info{};
+    return DEProcessMessage(output, id::get_subplane3_info, &info) >= minimum ? info.plane : nullptr;
+}
+
+bool handTo(sDEObjectStream* stream, sDEObject* object)
+{
+    if (!stream || !stream->process)
+        return false;
+    stream->process(stream->data, object);
+    return true;
+}
+
+int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
+        return -1;
+    for (const Element& e : inputs) {
+        sDEObject* object = input(relation, e.attribute, e.index, e.classId);
+        if (!object)
+            return -1;
+        handTo(os, object);
+    }
+    return 0;
+}
+
+int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> roots,
+                        bool constrained)
+{
+    auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
+    if (CONSTRUCTION_FAILS(c, ftr != nullptr, "ftr != 0"))
+        return -1;
+    for (const Element& e : roots) {
+        sDEObject* root = input(relation, e.attribute, e.index, e.classId);
+        if (!root)
+            return -1;
+        handTo(ftr->roots, root);
+    }
+    if (constrained)
+        handTo(ftr->constrained, relation);
+    return 1;
+}
+
+int alongInputLine(sDEObject* relation, void* data)
+{
+    auto* q = static_cast<DEQueryFreeTranslate*>(data);
+    return q && de::getLineTranslationConstraint(input(relation, id::in_line), nullptr, q) ? 1 : 0;
+}
+
+int withinInputPlane(sDEObject* relation, void* data)
+{
+    auto* q = static_cast<DEQueryFreeTranslate*>(data);
+    return q && de::getPlaneTranslationConstraint(input(relation, id::in_plane), nullptr, q) ? 1 : 0;
+}
+
+int alongInputPlaneNormal(sDEObject* relation, void* data)
+{
+    auto* q = static_cast<DEQueryFreeTranslate*>(data);
+    return q && de::getNormalToPlaneTranslationConstraint(input(relation, id::in_plane), q) ? 1 : 0;
+}
+
+bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& objects)
+{
+    DEObjectStreamToVector toObjects(objects);
+    sDEObjectStream stream = toObjects.stream();
+    return DEProcessMessage(object, de::id::stream_incident_objects, &stream) >= 0;
+}
+
+bool contains(const std::vector<sDEObject*>& objects, sDEObject* object)
+{
+    return object && std::ranges::find(objects, object) != objects.end();
+}
+
+int promptOf(const wchar_t* key)
+{
+    return DEGetStringIndex(key, 0);
+}
+
+bool isLineLike(sDEObject* object)
+{
+    return de::getMKLine3(object) != nullptr;
+}
+
+bool isPlaneLike(sDEObject* object)
+{
+    return de::getMKPlane3(object) != nullptr;
+}
+
+bool isPoint(sDEObject* object)
+{
+    return DEIsA(object, id::point3) > 0;
+}
+
+sDEObject* pickAt(const DEProcessConstructorInput* pci, int index)
+{
+    return pci->input ? DEDereference(pci->input[index]) : nullptr;
+}
+
+bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index)
+{
+    sDEObject* pick = pickAt(pci, index);
+    for (int earlier = 0; earlier < index; ++earlier) {
+        sDEObject* other = pickAt(pci, earlier);
+        if (pick == other || de::areOutputsEqual(pick, other) == 1 || de::sameNumericalObjects(pick, other) == 1)
+            return false;
+    }
+    return true;
+}
+
+int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, int outputKind,
+         int outputAttribute, sDEObjectStream* to)
+{
+    kind::Made made = kind::makeRelation(owner, relationClass, inputs, outputKind, outputAttribute);
+    if (!made.relation)
+        return -1;
+    handTo(to, made.relation);
+    handTo(to, made.output);
+    return 1;
+}
+
+int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs)
+{
+    return make(pci->owner, c.id, inputs, c.outputKind, c.outputAttribute, pci->created) == 1 ? 2 : -1;
+}
+
+} // namespace g3::construction

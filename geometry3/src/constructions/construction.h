@@ -1,0 +1,170 @@
+// What every construction relation shares: a relation of base `object` whose inputs and one
+// output are engine attributes, recomputed by operate from its inputs through the kernel. A class
+// describes itself once (its id, its source file, its output and its inputs in attribute order,
+// its description key) and hands the common messages to the functions here; its own file keeps
+// what it computes, how it answers incidence and how it takes picks. Failed preconditions are
+// reported against the class's source file.
+#ifndef KX3DE_GEOMETRY3_CONSTRUCTION_H
+#define KX3DE_GEOMETRY3_CONSTRUCTION_H
+
+#include "de/de-geometry-records.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kind-protocol.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace g3::construction {
+
+using kind::Step;
+
+struct Input {
+    int attribute;
+    int count;
+    // The class an input is looked up with when the description names it; 0 for any.
+    int describedAs;
+};
+
+struct Class {
+    int id;
+    // "src/" and the key with dashes.
+    const char* source;
+    int outputAttribute;
+    int outputKind;
+    Input inputs[3];
+    int inputCount;
+    const wchar_t* descriptionKey;
+    // The key of the description is prefix, "_" and descriptionKey when the request has a prefix.
+    bool prefixedDescription;
+};
+
+// A failed precondition, reported against the class's file; true when the caller must give up.
+bool fails(const Class& c, bool condition, int line, const char* text);
+#define CONSTRUCTION_FAILS(c, condition, text) (::g3::construction::fails((c), (condition), __LINE__, "" text))
+
+bool registerClass(const Class& c, int repBytes, DEMessageProc proc, DEMessageProc& baseProc);
+
+struct Answer {
+    bool handled;
+    int value;
+};
+// The messages every construction answers alike: link_attributes, query_attribute_arity and
+// get_text_field, each passed on to the base proc as the protocol says. Any other message is not
+// handled here.
+Answer protocol(const Class& c, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// The output, then the inputs, in the class's order.
+void linkAttributes(const Class& c, sDEObject* relation);
+Step queryAttributeArity(const Class& c, void* data);
+// The field "desc": the description with the inputs, as stored, for its arguments.
+Step getTextField(const Class& c, sDEObject* relation, void* data);
+
+// The output as stored, of the output's kind; null when missing.
+sDEObject* output(const Class& c, sDEObject* relation);
+// An input element, dereferenced; null when missing or not of the class (0 for any).
+sDEObject* input(sDEObject* relation, int attribute, int index = 0, int classId = 0);
+const DEMathKernel* kernel(const Class& c);
+// Sets or clears the output's defined bit and notifies its observers; false after a report.
+bool setDefined(const Class& c, sDEObject* output, bool defined);
+
+// The standard operate: without the output nothing changes and the answer is 0; otherwise
+// compute(mk, output) answers 1 (defined), 0 (undefined) or -1 (failed, nothing set), the output
+// takes its defined bit and the base proc answers.
+template <class Compute>
+int operate(const Class& c, sDEObject* relation, void* data, DEMessageProc baseProc, Compute&& compute)
+{
+    sDEObject* out = output(c, relation);
+    if (!out)
+        return 0;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    int defined = compute(*mk, out);
+    if (defined < 0 || !setDefined(c, out, defined == 1))
+        return -1;
+    return baseProc(relation, de::id::operate, data);
+}
+
+// The kernel handle an object answers with get_kernel_handle (at least 0), or null.
+template <class Handle>
+Handle* kernelHandle(sDEObject* object)
+{
+    Handle* handle = nullptr;
+    if (!object || DEProcessMessage(object, de::id::get_kernel_handle, &handle) < 0)
+        return nullptr;
+    return handle;
+}
+
+// The info records of a line-like or plane-like output, or null when it does not answer with at
+// least minimum.
+sMKLine3* outputLine(sDEObject* output, int minimum);
+sMKPlane3* outputPlane(sDEObject* output, int minimum);
+
+struct Element {
+    int attribute;
+    int index;
+    int classId;
+};
+
+// Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
+int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
+// Hands the root inputs to the record's roots and, when constrained, the relation to its
+// constrained stream; 1, or -1 when an input is missing.
+int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> roots,
+                        bool constrained);
+// Answers of query_translation_constraint: a drag along the input line (in_line), within the
+// input plane (in_plane) or along that plane's normal. 1 filled, 0 without a record or a usable
+// input.
+int alongInputLine(sDEObject* relation, void* data);
+int withinInputPlane(sDEObject* relation, void* data);
+int alongInputPlaneNormal(sDEObject* relation, void* data);
+
+// The objects that an object's stream_incident_objects hands over; false when it fails.
+bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& objects);
+bool contains(const std::vector<sDEObject*>& objects, sDEObject* object);
+bool handTo(sDEObjectStream* stream, sDEObject* object);
+
+// Pick steps.
+int promptOf(const wchar_t* key);
+bool isLineLike(sDEObject* object);
+bool isPlaneLike(sDEObject* object);
+// The pick at index, dereferenced.
+sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
+// A point pick that is neither the same object, the same output of an equivalent construction
+// nor numerically the same point as any earlier pick.
+bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
+bool isPoint(sDEObject* object);
+
+// Two picks that take one role each, in either order: their places in a and b, or false when the
+// picks are not one of each.
+template <class IsA, class IsB>
+bool oneOfEach(const DEProcessConstructorInput* pci, IsA&& isA, IsB&& isB, int& a, int& b)
+{
+    sDEObject* first = pickAt(pci, 0);
+    sDEObject* second = pickAt(pci, 1);
+    if (isA(first) && isB(second)) {
+        a = 0;
+        b = 1;
+        return true;
+    }
+    if (isB(first) && isA(second)) {
+        a = 1;
+        b = 0;
+        return true;
+    }
+    return false;
+}
+
+// Creates the relation of class relationClass and its output in the record's owner, sets the
+// inputs, and hands the relation and then the output to the stream. 1, or -1 when an object
+// could not be made (nothing is left behind then).
+int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, int outputKind,
+         int outputAttribute, sDEObjectStream* to);
+// The last pick step of the class: its relation and output, handed to created; 2, or -1.
+int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs);
+
+constexpr int constructionFlags = 1921;
+
+} // namespace g3::construction
+
+#endif

@@ -1,0 +1,122 @@
+// plane_by_line_and_point3: the plane through a line and a point, undefined while the point lies
+// on the line. The inputs must be defined.
+#include "constructions/construction.h"
+#include "helpers/barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/intersection-utils.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::plane_by_line_and_point3,
+                       G3_SOURCE,
+                       id::out_plane,
+                       id::plane3,
+                       {{id::in_line, 1, 0}, {id::in_point, 1, 0}},
+                       2,
+                       L"plblap3_description_string",
+                       false};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
+        sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
+        sMKPlane3* plane = outputPlane(out, 1);
+        return plane && l && p && mk.GetPlaneByLineAndPoint3(p, l, plane) > 0 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    if (DEIsA(x, id::plane3) <= 0)
+        return 0;
+    sDEObject* plane = input(relation, id::out_plane, 0, id::plane3);
+    std::vector<sDEObject*> common;
+    if (!plane || de::getCommonObjects(plane, x, common) < 0)
+        return -1;
+    sDEObject* point = input(relation, id::in_point, 0, id::point3);
+    sDEObject* line = input(relation, id::in_line);
+    if (!point || !line)
+        return -1;
+    return contains(common, point) && contains(common, line) ? 1 : 0;
+}
+
+// The point and the line, and what lies on the line.
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    if (streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}}) < 0)
+        return -1;
+    return DEProcessMessage(input(relation, id::in_line), de::id::stream_incident_objects, data);
+}
+
+// The prompt of the step before stays while a pick is refused.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
+        return -1;
+    if (pci->nInput == 0) {
+        pci->prompt = kClass.id;
+        return 1;
+    }
+    if (pci->nInput < 0 || pci->nInput > 2)
+        return 0;
+    int point = -1, line = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (point < 0 && isPoint(pick))
+            point = i;
+        else if (line < 0 && isLineLike(pick))
+            line = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1) {
+        pci->prompt = promptOf(L"plblap3_plane_by_x_string");
+        return 1;
+    }
+    pci->prompt = promptOf(L"plblap3_and_by_x_string");
+    return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_point, {pci->input[point]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int planeByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return guarded([&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPlaneByLineAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, planeByLineAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3
