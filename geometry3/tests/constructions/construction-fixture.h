@@ -1,0 +1,226 @@
+// Constructions as a construction tool drives them: prototypes that are offered pick steps, and
+// the relations and outputs those steps create, linked and operated as the tool does. The prompt
+// keys are bound first, so that a prompt that names the wrong key, or none, reads differently.
+#ifndef KX3DE_GEOMETRY3_TESTS_CONSTRUCTION_FIXTURE_H
+#define KX3DE_GEOMETRY3_TESTS_CONSTRUCTION_FIXTURE_H
+
+#include "geometry3-fixture.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace g3::test {
+
+constexpr const wchar_t* kPromptKeys[] = {
+    L"lbtp3_line_by_x_string",
+    L"lbtp3_and_x_string",
+    L"lbtpl3_line_by_x_string",
+    L"lbtpl3_and_x_string",
+    L"lpatlbp3_line_parallel_to_x_string",
+    L"lpatlbp3_line_parallel_by_x_string",
+    L"lpatlbp3_to_x_string",
+    L"lpatlbp3_by_x_string",
+    L"lpetlbp3_perpendicular_line_by_x_string",
+    L"lpetlbp3_perpendicular_line_to_x_string",
+    L"lpetlbp3_by_x_string",
+    L"lpetlbp3_to_x_string",
+    L"lptlipbp3_perpendicular_line_by_x_string",
+    L"lptlipbp3_perpendicular_line_to_x_string",
+    L"lptlipbp3_perpendicular_line_in_x_string",
+    L"lptlipbp3_by_x_string",
+    L"lptlipbp3_to_x_string",
+    L"lptlipbp3_in_x_string",
+    L"lptpbp3_perpendicular_to_x_string",
+    L"lptpbp3_perpendicular_by_x_string",
+    L"lptpbp3_to_x_string",
+    L"lptpbp3_by_x_string",
+    L"plbtp3_plane_by_x_string",
+    L"plbtp3_by_x_string",
+    L"plbtp3_and_by_x_string",
+    L"pbbtp3_plane_by_x_string",
+    L"pbbtp3_by_x_string",
+    L"pbbtp3_and_by_x_string",
+    L"plblap3_plane_by_x_string",
+    L"plblap3_and_by_x_string",
+    L"plbtcl3_plane_containing_x_string",
+    L"plbtcl3_and_x_string",
+    L"plptplbp3_plane_parallel_to_x_string",
+    L"plptplbp3_plane_parallel_by_x_string",
+    L"plptplbp3_to_x_string",
+    L"plptplbp3_by_x_string",
+    L"ppbos_bisector_of_x_string",
+    L"ppbotp_bisector_of_x_string",
+    L"ppbotp_and_of_x_string",
+    L"plptlbp3_plane_perpendicular_to_x_string",
+    L"plptlbp3_plane_perpendicular_by_x_string",
+    L"plptlbp3_to_x_string",
+    L"plptlbp3_by_x_string",
+};
+
+inline bool isDefined(sDEObject* object)
+{
+    return DECheckObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED) > 0;
+}
+
+class ConstructionTest : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        for (const wchar_t* key : kPromptKeys)
+            ASSERT_GT(DEGetStringIndex(key, 1), 0) << key;
+    }
+
+    static int prompt(const wchar_t* key) { return DEGetStringIndex(key, 0); }
+
+    // What one pick step answered and made.
+    struct Step {
+        int answer = 0;
+        int prompt = 0;
+        std::vector<sDEObject*> created;
+        std::vector<sDEObject*> hints;
+    };
+
+    struct Offer {
+        int modifiers = 0;
+        bool hover = false;
+        // The prompt the record holds before the step, to see whether the step sets it.
+        int promptBefore = -7;
+    };
+
+    // One pick step offered to a prototype, with the picks so far (the current one last).
+    Step offer(sDEObject* prototype, std::vector<sDEObject*> picks, Offer how)
+    {
+        DEInputEvent event{};
+        event.kind = how.hover ? 3 : 1;
+        event.modifiers = how.modifiers;
+        Step step;
+        DEObjectStreamToVector toCreated(step.created);
+        DEObjectStreamToVector toHints(step.hints);
+        sDEObjectStream created = toCreated.stream();
+        sDEObjectStream hints = toHints.stream();
+        DEProcessConstructorInput pci{};
+        pci.nInput = static_cast<int>(picks.size());
+        pci.input = picks.data();
+        pci.event = &event;
+        pci.pickIndex = -1;
+        pci.owner = document;
+        pci.hover = how.hover ? 1 : 0;
+        pci.created = &created;
+        pci.hints = &hints;
+        pci.prompt = how.promptBefore;
+        step.answer = DEProcessMessage(prototype, de::id::process_constructor_input, &pci);
+        step.prompt = pci.prompt;
+        return step;
+    }
+
+    Step offer(sDEObject* prototype, std::vector<sDEObject*> picks) { return offer(prototype, std::move(picks), Offer{}); }
+
+    // The tool's part after a step that made objects: the relation links its attributes and
+    // operates once.
+    static void settle(const Step& step)
+    {
+        if (step.created.empty())
+            return;
+        DEProcessMessage(step.created.front(), de::id::link_attributes, nullptr);
+        DEProcessMessage(step.created.front(), de::id::operate, nullptr);
+    }
+
+    // The output of a construction completed with these picks, linked and operated; null when
+    // the last step did not complete.
+    sDEObject* construct(int classId, std::vector<sDEObject*> picks)
+    {
+        sDEObject* prototype = DECreateObject(classId, document, nullptr);
+        Step step = offer(prototype, std::move(picks));
+        DEDestroyObject(prototype);
+        if (step.answer != 2 || step.created.size() != 2)
+            return nullptr;
+        settle(step);
+        return step.created[1];
+    }
+
+    // A relation of the class with the inputs set and its output made, as a document would read it.
+    sDEObject* relation(int classId, std::initializer_list<std::pair<int, std::vector<sDEObject*>>> inputs, int outputKind,
+                        int outputAttribute)
+    {
+        sDEObject* r = DECreateObject(classId, document, nullptr);
+        for (auto [attribute, objects] : inputs)
+            DESetAttribute(r, attribute, static_cast<int>(objects.size()), objects.data());
+        sDEObject* out = DECreateObject(outputKind, document, nullptr);
+        DESetAttribute(r, outputAttribute, 1, &out);
+        DEProcessMessage(r, de::id::link_attributes, nullptr);
+        return r;
+    }
+
+    // A relation that takes the object as input, so that notifying the object schedules it.
+    sDEObject* observerOf(sDEObject* object)
+    {
+        sDEObject* observer = DECreateObject(de::id::object, document, nullptr);
+        DESetAttribute(observer, id::in_object, 1, &object);
+        DELinkInputAttribute(observer, id::in_object);
+        return observer;
+    }
+
+    void moveTo(sDEObject* p, double x, double y, double z)
+    {
+        const double xyzw[4] = {x, y, z, 1};
+        mk->SetPointDoubleCoordinates3(xyzw, pointHandle(p));
+        DENotifyObservers(p, 1);
+    }
+
+    // Distances from a point's kernel value to a line's and to a plane's.
+    double distanceToLine(sDEObject* p, sDEObject* l)
+    {
+        sMKLine3* line = nullptr;
+        DEProcessMessage(l, de::id::get_kernel_handle, &line);
+        sMKPoint3* foot = mk->CreatePoint3();
+        sMKReal* d = mk->CreateReal();
+        double value = NAN;
+        if (mk->GetDistanceBetweenPointAndLine3(pointHandle(p), line, nullptr, foot, d) >= 0)
+            mk->GetRealDoubleValue(d, &value);
+        mk->DestroyPoint3(foot);
+        mk->DestroyReal(d);
+        return value;
+    }
+
+    double distanceToPlane(sDEObject* p, sDEObject* pl)
+    {
+        sMKPlane3* plane = nullptr;
+        DEProcessMessage(pl, de::id::get_kernel_handle, &plane);
+        double abcd[4] = {};
+        mk->GetPlaneDoubleCoordinates3(plane, abcd);
+        const auto xyzw = coordinates(p);
+        const double n = std::sqrt(abcd[0] * abcd[0] + abcd[1] * abcd[1] + abcd[2] * abcd[2]);
+        return std::fabs(abcd[0] * xyzw[0] + abcd[1] * xyzw[1] + abcd[2] * xyzw[2] + abcd[3] * xyzw[3])
+            / (n * std::fabs(xyzw[3]));
+    }
+
+    // The text a relation gives for the field "desc".
+    std::wstring description(sDEObject* r, const wchar_t* prefix = nullptr)
+    {
+        Pieces out;
+        DEGetTextField gtf{};
+        gtf.name = L"desc";
+        gtf.prefix = prefix;
+        gtf.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(r, de::id::get_text_field, &gtf), 1);
+        return out.all();
+    }
+
+    std::vector<sDEObject*> streamed(sDEObject* r, int messageId, int* answer = nullptr)
+    {
+        std::vector<sDEObject*> objects;
+        DEObjectStreamToVector to(objects);
+        sDEObjectStream stream = to.stream();
+        int a = DEProcessMessage(r, messageId, &stream);
+        if (answer)
+            *answer = a;
+        return objects;
+    }
+};
+
+} // namespace g3::test
+
+#endif

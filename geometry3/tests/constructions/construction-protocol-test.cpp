@@ -1,0 +1,244 @@
+// The protocol every line and plane construction shares, checked once over all of them: how each
+// registers, links, takes arities, describes itself, answers its flags, and refuses records it
+// cannot read.
+#include "construction-fixture.h"
+
+#include "registration/registration.h"
+
+#include <algorithm>
+
+namespace g3::test {
+namespace {
+
+struct Attribute {
+    int id;
+    int count;
+};
+
+struct Kind {
+    int id;
+    const wchar_t* source;
+    int outputKind;
+    int outputAttribute;
+    std::vector<Attribute> inputs;
+    const wchar_t* descriptionKey;
+    bool takesPicks;
+    int flagKey;
+};
+
+const std::vector<Kind>& kinds()
+{
+    static const std::vector<Kind> all = {
+        {id::line_by_two_points3, L"src/line-by-two-points3", id::line3, id::out_line, {{id::in_points, 2}},
+         L"lbtp3_description_string", true, 0},
+        {id::line_by_two_planes3, L"src/line-by-two-planes3", id::line3, id::out_line, {{id::in_planes, 2}},
+         L"lbtpl3_description_string", true, 0},
+        {id::line_of_subline3, L"src/line-of-subline3", id::line3, id::out_line, {{id::in_subline, 1}},
+         L"losl3_description_string", false, 0},
+        {id::line_of_vector3, L"src/line-of-vector3", id::line3, id::out_line, {{id::in_vector, 1}},
+         L"lov3_description_string", false, 0},
+        {id::line_parallel_to_line_by_point3, L"src/line-parallel-to-line-by-point3", id::line3, id::out_line,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"lpatlbp3_description_string", true, 0},
+        {id::line_perpendicular_to_line_by_point3, L"src/line-perpendicular-to-line-by-point3", id::line3, id::out_line,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"lpetlbp3_description_string", true, id::tool_disabled_unless_ctrl},
+        {id::line_perpendicular_to_line_in_plane_by_point3, L"src/line-perpendicular-to-line-in-plane-by-point3", id::line3,
+         id::out_line, {{id::in_line, 1}, {id::in_plane, 1}, {id::in_point, 1}}, L"lptlipbp3_description_string", true,
+         id::tool_disabled_unless_ctrl},
+        {id::line_perpendicular_to_plane_by_point3, L"src/line-perpendicular-to-plane-by-point3", id::line3, id::out_line,
+         {{id::in_plane, 1}, {id::in_point, 1}}, L"lptpbp3_description_string", true, id::tool_disabled_if_ctrl},
+        {id::plane_by_three_points3, L"src/plane-by-three-points3", id::plane3, id::out_plane, {{id::in_points, 3}},
+         L"plbtp3_description_string", true, 0},
+        {id::plane_bisector_by_three_points3, L"src/plane-bisector-by-three-points3", id::plane3, id::out_plane,
+         {{id::in_points, 3}}, L"pbbtp3_description_string", true, 0},
+        {id::plane_by_line_and_point3, L"src/plane-by-line-and-point3", id::plane3, id::out_plane,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"plblap3_description_string", true, 0},
+        {id::plane_by_two_coplanar_lines3, L"src/plane-by-two-coplanar-lines3", id::plane3, id::out_plane,
+         {{id::in_lines, 2}}, L"plbtcl3_description_string", true, 0},
+        {id::plane_of_subplane3, L"src/plane-of-subplane3", id::plane3, id::out_plane, {{id::in_subplane, 1}},
+         L"posp3_description_string", false, 0},
+        {id::plane_parallel_to_plane_by_point3, L"src/plane-parallel-to-plane-by-point3", id::plane3, id::out_plane,
+         {{id::in_plane, 1}, {id::in_point, 1}}, L"plptplbp3_description_string", true, 0},
+        {id::plane_perpendicular_bisector_of_segment3, L"src/plane-perpendicular-bisector-of-segment3", id::plane3,
+         id::out_plane, {{id::in_segment, 1}}, L"ppbos_description_string", true, 0},
+        {id::plane_perpendicular_bisector_of_two_points3, L"src/plane-perpendicular-bisector-of-two-points3", id::plane3,
+         id::out_plane, {{id::in_points, 2}}, L"ppbotp_description_string", true, 0},
+        {id::plane_perpendicular_to_line_by_point3, L"src/plane-perpendicular-to-line-by-point3", id::plane3, id::out_plane,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"plptlbp3_description_string", true, id::tool_disabled_if_ctrl},
+    };
+    return all;
+}
+
+using ConstructionProtocolTest = ConstructionTest;
+
+TEST_F(ConstructionProtocolTest, EveryConstructionIsABuiltRelationWithItsFlagRep)
+{
+    for (const Kind& k : kinds()) {
+        EXPECT_TRUE(isClassBuilt(k.id)) << k.source;
+        EXPECT_GT(DEIsClassA(k.id, de::id::object), 0) << k.source;
+        EXPECT_EQ(DEIsClassA(k.id, de::id::geometric_object), 0) << k.source;
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        ASSERT_NE(relation, nullptr) << k.source;
+        if (k.flagKey) {
+            EXPECT_NE(DEGetRep(relation, k.id), nullptr) << k.source;
+        }
+    }
+}
+
+// Linking makes the relation the output's controlling relation and an observer of each input,
+// so that moving an input schedules it.
+TEST_F(ConstructionProtocolTest, LinkingMakesTheOutputAndObservesTheInputs)
+{
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        std::vector<sDEObject*> inputs;
+        for (const Attribute& a : k.inputs) {
+            std::vector<sDEObject*> objects;
+            for (int i = 0; i < a.count; ++i)
+                objects.push_back(point(i, 0, 0));
+            DESetAttribute(relation, a.id, a.count, objects.data());
+            inputs.insert(inputs.end(), objects.begin(), objects.end());
+        }
+        sDEObject* out = DECreateObject(k.outputKind, document, nullptr);
+        DESetAttribute(relation, k.outputAttribute, 1, &out);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::link_attributes, nullptr), 1) << k.source;
+        EXPECT_EQ(DEGetControllingRelation(out), relation) << k.source;
+        for (sDEObject* input : inputs)
+            EXPECT_EQ(DEGetFirstMatchingObserver(input, DE_LINK_INPUT, k.id), relation) << k.source;
+    }
+}
+
+TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheBase)
+{
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        auto arity = [&](int count, int attribute) {
+            DEQueryAttributeArity qaa{count, attribute};
+            return DEProcessMessage(relation, de::id::query_attribute_arity, &qaa);
+        };
+        EXPECT_EQ(arity(1, k.outputAttribute), 1) << k.source;
+        EXPECT_EQ(arity(2, k.outputAttribute), 0) << k.source;
+        for (const Attribute& a : k.inputs) {
+            EXPECT_EQ(arity(a.count, a.id), 1) << k.source;
+            // The base takes one element of any attribute and no other count.
+            EXPECT_EQ(arity(a.count + 1, a.id), 0) << k.source;
+        }
+        EXPECT_EQ(DEProcessMessage(relation, de::id::query_attribute_arity, nullptr), -1) << k.source;
+        EXPECT_TRUE(console.reported(k.source, L"qaa != 0")) << k.source;
+    }
+}
+
+TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttributeOrder)
+{
+    for (const Kind& k : kinds())
+        addString(k.descriptionKey, L"[${0}|${1}|${2}]");
+    addString(L"pre_losl3_description_string", L"prefixed ${0}");
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        std::wstring expected = L"[";
+        int n = 0;
+        for (const Attribute& a : k.inputs) {
+            std::vector<sDEObject*> objects;
+            for (int i = 0; i < a.count; ++i) {
+                // Points, where a kind is asked for, are found by their own class.
+                sDEObject* o = DECreateObject(id::point3, document, nullptr);
+                if (k.id == id::line_of_subline3)
+                    o = DECreateObject(id::subline3, document, nullptr);
+                if (k.id == id::line_of_vector3)
+                    o = DECreateObject(id::vector3, document, nullptr);
+                if (k.id == id::plane_of_subplane3)
+                    o = DECreateObject(id::subplane3, document, nullptr);
+                objects.push_back(o);
+                expected += (n++ > 0 ? L"|${" : L"${") + std::to_wstring(DEAssignID(o)) + L"}";
+            }
+            DESetAttribute(relation, a.id, a.count, objects.data());
+        }
+        for (; n < 3; ++n)
+            expected += L"|${" + std::to_wstring(n) + L"}";
+        expected += L"]";
+        EXPECT_EQ(description(relation), expected) << k.source;
+
+        DEGetTextField other{};
+        other.name = L"coords";
+        Pieces out;
+        other.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::get_text_field, &other), 0) << k.source;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::get_text_field, nullptr), -1) << k.source;
+        EXPECT_TRUE(console.reported(k.source, L"gtf != 0")) << k.source;
+    }
+    // Only the implicit constructions put a request's prefix before their key.
+    sDEObject* ofSubline = DECreateObject(id::line_of_subline3, document, nullptr);
+    EXPECT_EQ(description(ofSubline, L"pre"), L"prefixed ${0}");
+    sDEObject* byPoints = DECreateObject(id::line_by_two_points3, document, nullptr);
+    EXPECT_EQ(description(byPoints, L"pre"), L"[${0}|${1}|${2}]");
+}
+
+TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassId)
+{
+    for (const Kind& k : kinds()) {
+        sDEObject* prototype = DECreateObject(k.id, document, nullptr);
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), k.takesPicks ? 1921 : 0) << k.source;
+        if (!k.takesPicks) {
+            EXPECT_EQ(offer(prototype, {}).answer, 0) << k.source;
+            continue;
+        }
+        Step first = offer(prototype, {});
+        EXPECT_EQ(first.answer, 1) << k.source;
+        EXPECT_EQ(first.prompt, k.id) << k.source;
+        EXPECT_TRUE(first.created.empty()) << k.source;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, nullptr), -1) << k.source;
+        EXPECT_TRUE(console.reported(k.source, L"pci != 0")) << k.source;
+    }
+}
+
+// Without its output a relation computes nothing and tells nobody; with the output and no
+// inputs, the output is undefined and its observers hear of it.
+TEST_F(ConstructionProtocolTest, OperateNeedsTheOutputAndLeavesItUndefinedWithoutInputs)
+{
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 0) << k.source;
+
+        sDEObject* out = DECreateObject(k.outputKind, document, nullptr);
+        DESetObjectStateBits(out, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        DESetAttribute(relation, k.outputAttribute, 1, &out);
+        sDEObject* watcher = observerOf(out);
+        DEProcessTasks(0);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1) << k.source;
+        EXPECT_FALSE(isDefined(out)) << k.source;
+        EXPECT_TRUE(DEOperateScheduled(watcher)) << k.source;
+    }
+}
+
+TEST_F(ConstructionProtocolTest, TheToolFlagIsReadFromAPrototypesDefinition)
+{
+    for (const Kind& k : kinds()) {
+        if (!k.flagKey)
+            continue;
+        sDEObject* prototype = DECreateObject(k.id, document, nullptr);
+        DEElement set{k.flagKey, L"true"};
+        DEElement unreadable{k.flagKey, L"maybe"};
+        DEElement other{id::position, L"true"};
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::parse_element, &unreadable), 0) << k.source;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::parse_element, &other), 0) << k.source;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::parse_element, nullptr), -1) << k.source;
+        EXPECT_TRUE(console.reported(k.source, L"element != 0")) << k.source;
+        // Unset, the flag refuses nothing.
+        EXPECT_EQ(offer(prototype, {}, {.modifiers = 8}).answer, 1) << k.source;
+        EXPECT_EQ(offer(prototype, {}, {.modifiers = 0}).answer, 1) << k.source;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::parse_element, &set), 1) << k.source;
+        const bool needsOption = k.flagKey == id::tool_disabled_unless_ctrl;
+        EXPECT_EQ(offer(prototype, {}, {.modifiers = 8}).answer, needsOption ? 1 : 0) << k.source;
+        EXPECT_EQ(offer(prototype, {}, {.modifiers = 2}).answer, needsOption ? 0 : 1) << "Control is not Option";
+        // The flag is never written.
+        sDETreeRep* tree = DESerializeObject(prototype);
+        ASSERT_NE(tree, nullptr);
+        bool written = false;
+        for (sDETreeRep* e = tree->child; e; e = e->next)
+            written = written || e->id == k.flagKey;
+        EXPECT_FALSE(written) << k.source;
+        DEDestroyTreeRep(tree);
+    }
+}
+
+} // namespace
+} // namespace g3::test
