@@ -88,6 +88,8 @@ protected:
         bool hover = false;
         // The prompt the record holds before the step, to see whether the step sets it.
         int promptBefore = -7;
+        // The owner of what the step makes; the document when null.
+        sDEObject* owner = nullptr;
     };
 
     // One pick step offered to a prototype, with the picks so far (the current one last).
@@ -106,7 +108,7 @@ protected:
         pci.input = picks.data();
         pci.event = &event;
         pci.pickIndex = -1;
-        pci.owner = document;
+        pci.owner = how.owner ? how.owner : document;
         pci.hover = how.hover ? 1 : 0;
         pci.created = &created;
         pci.hints = &hints;

@@ -240,5 +240,48 @@ TEST_F(ConstructionProtocolTest, TheToolFlagIsReadFromAPrototypesDefinition)
     }
 }
 
+// An owner that refuses the output's kind: the step fails and leaves neither the relation nor
+// the output behind.
+TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNothing)
+{
+    constexpr int pickyOwner = 7931;
+    ASSERT_TRUE(registerScripted<pickyOwner>(de::id::object));
+    int refused = 0;
+    answer(pickyOwner, de::id::query_accept_member,
+           [&](sDEObject*, void* data) { return static_cast<DEQueryAcceptMember*>(data)->classId == refused ? 0 : 1; });
+    sDEObject* owner = DECreateObject(pickyOwner, document, nullptr);
+    auto ownedCount = [&] {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        return DEGetMembersMatchingClass(owner, 0, &stream);
+    };
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(0, 1, 0);
+    struct Case {
+        int prototypeClass;
+        std::vector<sDEObject*> picks;
+        bool hover;
+        int refusedClass;
+    };
+    const Case cases[] = {
+        {id::line_by_two_points3, {a, b}, false, id::line3},
+        {id::line_by_two_points3, {a, b}, false, id::line_by_two_points3},
+        {id::plane_by_three_points3, {a, b, c}, false, id::plane3},
+        {id::line_by_two_planes3, {plane(0, 0, 1, 0), plane(1, 0, 0, 0)}, false, id::line3},
+        {id::plane_by_three_points3, {a, b}, true, id::line3},
+    };
+    for (const auto& k : cases) {
+        refused = k.refusedClass;
+        sDEObject* prototype = DECreateObject(k.prototypeClass, document, nullptr);
+        Step step = offer(prototype, k.picks, {.hover = k.hover, .owner = owner});
+        EXPECT_EQ(step.answer, -1) << k.prototypeClass;
+        EXPECT_TRUE(step.created.empty());
+        EXPECT_TRUE(step.hints.empty());
+        EXPECT_EQ(ownedCount(), 0) << k.prototypeClass;
+    }
+}
+
 } // namespace
 } // namespace g3::test

@@ -31,8 +31,9 @@ protected:
         sDEObject* p = DECreateObject(id::point3, document, nullptr);
         DESetAttribute(relation, id::out_point, 1, &p);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        if (info)
+        if (info) {
             EXPECT_EQ(DEProcessMessage(relation, id::set_fpis_creation_info, const_cast<DEPointInSpaceInfo*>(info)), 1);
+        }
         return relation;
     }
 
@@ -215,6 +216,24 @@ TEST_F(FreePointInSpaceTest, APickStepWithNothingPickedMakesAPointInSpace)
 
     EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, nullptr), -1);
     EXPECT_TRUE(console.reported(L"src/free-point-in-space3", L"pci != 0"));
+
+    // An owner that takes no points: the step fails and leaves no relation behind.
+    constexpr int pointlessOwner = 7941;
+    ASSERT_TRUE(registerScripted<pointlessOwner>(de::id::object));
+    answer(pointlessOwner, de::id::query_accept_member,
+           [](sDEObject*, void* data) { return static_cast<DEQueryAcceptMember*>(data)->classId == id::point3 ? 0 : 1; });
+    sDEObject* owner = DECreateObject(pointlessOwner, document, nullptr);
+    DEPickVector pv = pickVector(downwards);
+    DEInputEvent event{};
+    event.pickVector = &pv;
+    DEProcessConstructorInput pci{};
+    pci.event = &event;
+    pci.owner = owner;
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), -1);
+    std::vector<sDEObject*> owned;
+    DEObjectStreamToVector toOwned(owned);
+    sDEObjectStream ownedStream = toOwned.stream();
+    EXPECT_EQ(DEGetMembersMatchingClass(owner, 0, &ownedStream), 0);
 }
 
 TEST_F(FreePointInSpaceTest, ADragMovesThePointInItsPlaneOrWithShiftOnItsVertical)
@@ -284,8 +303,9 @@ TEST_F(FreePointInSpaceTest, DragStepsShowWhereThePointIsAndWhereItCanGo)
         EXPECT_EQ(DEGetClass(hints[0]), id::pointhint3);
         for (sDEObject* hint : hints) {
             EXPECT_EQ(DEGetOwner(hint), document);
-            if (hint != hints[0])
+            if (hint != hints[0]) {
                 EXPECT_EQ(DEGetClass(hint), id::arrowhint3);
+            }
         }
     }
     EXPECT_EQ(drag(relation, 6, nullptr), 1);
