@@ -59,6 +59,7 @@ typedef struct DEIOSettings {
    system's own picture cursors. */
 enum DECursorTypes {
     DE_CURSOR_ARROW = 0,
+    DE_CURSOR_WAIT = 3,
     DE_CURSOR_IBEAM = 4,
     DE_CURSOR_SIZE_ALL = 9,
     DE_CURSOR_POINTING_HAND = 13,
@@ -236,6 +237,34 @@ typedef struct DEWindowTitleInfo {
     const wchar_t* title;
     bool modified;
 } DEWindowTitleInfo;
+
+/* Data of update_workspace_layout (6260): the window lays its workspace out again, repaints it
+   when repaintArea is set and, with setOffsets, scrolls to the offsets. */
+typedef struct DEWorkspaceUpdate {
+    bool repaintArea;
+    bool setOffsets;
+    int xOffset;
+    int yOffset;
+} DEWorkspaceUpdate;
+
+/* Data of popup_context_menu (6161): the menu object shown at a workspace position. */
+typedef struct DEContextMenu {
+    int x, y;
+    sDEObject* menu;
+} DEContextMenu;
+
+/* Data of print_to_bitmap (6166): the picture of the objects (a page, a view) rendered into bitmap
+   at resolution dots per inch, scale times oversampled; progressive builds it tile by tile. */
+typedef struct DEPrintToBitmap {
+    sDEObject* document;
+    sDEObject* firstObject;
+    sDEObject* secondObject;
+    int width, height;
+    int resolution;
+    int scale;
+    sDEObject* bitmap;
+    bool progressive;
+} DEPrintToBitmap;
 
 /* --- Workspace layout and rendering --- */
 

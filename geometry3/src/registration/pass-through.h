@@ -4,40 +4,11 @@
 #ifndef KX3DE_GEOMETRY3_PASS_THROUGH_H
 #define KX3DE_GEOMETRY3_PASS_THROUGH_H
 
-#include "de/de.h"
+#include "de/de-class-registration.h"
 
 namespace g3::registration {
 
-// A rep as large as the class's record was on 32-bit machines with every word widened to a
-// pointer: never smaller than the record will be here. A one-byte record is a flag.
-consteval int passThroughRepBytes(int bytes32)
-{
-    struct Flag {
-        bool value;
-    };
-    return bytes32 == 0 ? 0 : bytes32 == 1 ? int(sizeof(Flag)) : int(sizeof(void*)) * ((bytes32 + 3) / 4);
-}
-
-inline bool registerForwardingClass(int classId, int baseId, int repBytes, DEMessageProc proc, DEMessageProc& baseProc,
-                                    const char* source, int line)
-{
-    baseProc = DEGetClassMessageProc(baseId);
-    if (DEFailsHere(baseProc != nullptr, source, line, "baseProc != 0"))
-        return false;
-    return DERegisterClass(classId, baseId, repBytes, proc) > 0;
-}
-
-// Every message goes to the base's proc with the same object, id and data.
-template <int ClassId, int BaseId, int Bytes32, const char* Source, int Line>
-struct PassThrough {
-    static constexpr int baseId = BaseId;
-    static constexpr int repBytes = passThroughRepBytes(Bytes32);
-    static inline DEMessageProc baseProc = nullptr;
-
-    static int proc(sDEObject* object, int messageId, void* data) { return baseProc(object, messageId, data); }
-
-    static bool registerClass() { return registerForwardingClass(ClassId, BaseId, repBytes, proc, baseProc, Source, Line); }
-};
+using de::PassThrough;
 
 // A sub-label: another class with the proc and rep of its twin, registered from the twin's file.
 template <int ClassId, class Twin, const char* Source, int Line>
@@ -46,7 +17,7 @@ struct TwinOf {
 
     static bool registerClass()
     {
-        return registerForwardingClass(ClassId, Twin::baseId, repBytes, Twin::proc, Twin::baseProc, Source, Line);
+        return de::registerClassOnBase(ClassId, Twin::baseId, repBytes, Twin::proc, Twin::baseProc, Source, Line);
     }
 };
 
