@@ -1,0 +1,12 @@
+/* The interface library, loaded by the engine as "interface": the toolkit-neutral side of the user
+   interface. Its one entry point binds the library's keys to their ids and registers its classes;
+   everything else reaches the library through engine messages. */
+#ifndef KX3DE_INTERFACE_INTERFACE_H
+#define KX3DE_INTERFACE_INTERFACE_H
+
+#include "de/de.h"
+
+/* 0 when every key was bound and every class registered, -1 otherwise. */
+DE_EXPORT int InitModule(void);
+
+#endif

@@ -1,0 +1,255 @@
+// The state of a document object that the engine does not keep: its five object sets, the tool
+// that runs and the objects it has taken and made, undo, replay, animation and highlighting.
+// Everything reaches it as an engine message to the document object, which Document::process
+// answers; the engine owns every object that the sets and lists point to, the Document only the
+// undo trees and the replay table. Set membership is mirrored in the objects' state bits.
+#ifndef KX3DE_INTERFACE_DOCUMENT_H
+#define KX3DE_INTERFACE_DOCUMENT_H
+
+#include "de/de.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The document sets, by index.
+enum DocumentSet { hiliteSet = 0, selectionSet = 1, hintsSet = 2, layoutSelectionSet = 3, createdSet = 4 };
+constexpr int kDocumentSetCount = 5;
+
+// State bits that the document and its tools give meaning to.
+enum DocumentStateBit {
+    selectedBit = 4,
+    takenInputBit = 32,
+    notCommittedBit = 1024,
+    noActivityUpdateBit = 2048,
+    toolbarMemberBit = 0x100000
+};
+
+// Data of detect_existing_double (6030).
+struct DetectExistingDouble {
+    sDEObject* object;
+    sDEObject* existing;
+};
+
+// Data of process_label_input_event (6170).
+struct LabelInputEvent {
+    sDEObject* object;
+    DEKeyEvent* key;
+};
+
+// How long both tool lists were when a tool reached a step for good.
+struct ToolState {
+    int inputCount;
+    int temporaryCount;
+    // Kept as given; nothing reads it.
+    bool flag;
+};
+
+struct TreeDeleter {
+    void operator()(sDETreeRep* tree) const { DEDestroyTreeRep(tree); }
+};
+using OwnedTree = std::unique_ptr<sDETreeRep, TreeDeleter>;
+
+// One undo step: applying back to the newer state gives the older, forward the reverse.
+struct BidirTransitionInfo {
+    OwnedTree back;
+    OwnedTree forward;
+};
+
+// The construction replay: size 0 means it is off.
+struct ReplayConstructionData {
+    int size = 0;
+    int index = 0;
+    std::unique_ptr<std::vector<sDEObject*>> objTable;
+    bool cycling = false;
+};
+
+// What a new free point in space is given.
+struct PointInSpaceInfo {
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool vertical = false;
+    bool option = false;
+};
+
+class Document {
+public:
+    explicit Document(sDEObject* document);
+    virtual ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The answer to a message sent to the document object; what the document does not handle goes
+    // to the base class's proc.
+    int process(int messageId, void* data);
+
+    // Sets. A bad index or an object already in (insert) or not in (remove) the set gives false;
+    // inserting sets the set's state bits on the object, removing and clearing clear them.
+    bool insertInDocumentSet(int set, sDEObject* object);
+    bool removeFromDocumentSet(int set, sDEObject* object);
+    bool clearDocumentSet(int set);
+    bool isInDocumentSet(int set, sDEObject* object) const;
+
+    // The active page and view, chosen and stored in the document object's attributes when none is.
+    sDEObject* getActivePage();
+    sDEObject* getActiveView();
+    // The active page's layers; null without them.
+    sDEObject* getVisibleLayer();
+    sDEObject* getHiddenLayer();
+    // The folded net that net commands act on; the argument has no effect.
+    sDEObject* getTargetNet(int unused);
+    void destroyHints();
+
+    // The tool-state stack.
+    void pushToolState(bool flag);
+    void popToolState();
+    void applyToolState();
+    void clearToolState(bool discard, bool unused);
+
+    // Menus of the document object, found by the id of their key.
+    void initColorMenu(const wchar_t* key, sDEObject* colour, bool enabled);
+    void initChoiceMenu(const wchar_t* key, sDEObject* choice, bool enabled);
+
+    // Undo and redo.
+    int markRecoveryState(bool markDirty);
+    int undo(int n);
+    int redo(int n);
+    int recoverLastState();
+    void setDirty(bool dirty);
+    void clearStack(std::list<BidirTransitionInfo>& stack);
+    void clearUndoRedoData();
+    int getUndoStackSize() const;
+    int getRedoStackSize() const;
+
+    // Input.
+    int processInputEvent(DEInputEvent* event);
+    int findExistingDouble(sDEObject* object, sDEObject** existing);
+    bool processLabelInputEvent(sDEObject* object, DEKeyEvent* key, bool keepEmpty);
+
+    // Replay, highlighting, layout and menu commands.
+    void replayConstruction_reset();
+    void hiliteCreated();
+    void clearTooltip();
+    bool getWorkspaceLayout(DEDocumentWorkspaceLayout* layout);
+    int getMenuValue(DEMenuValue* value);
+    int menuActivated(DEMenuActivated* info);
+    int menuHighlighted(DEMenuActivated* info, bool highlighted);
+    void tryLaunchPopupMenu(DEInputEvent* event);
+
+    ReplayConstructionData mReplayConstructionData;
+    sDEObject* mDocument;
+    sDEObject* mOwner = nullptr;
+    std::array<std::set<sDEObject*>, kDocumentSetCount> mDocumentSets;
+    sDEObject* mDocumentWindow = nullptr;
+    sDEObject* mToolbar = nullptr;
+    sDEObject* mActiveTool = nullptr;
+    sDEObject* mArrowTool = nullptr;
+    DEDocumentValues mDocumentValues{1.0, nullptr, nullptr, 0, nullptr};
+    std::wstring mVersion;
+    std::vector<sDEObject*> mHints;
+    std::vector<sDEObject*> mConstructionInputs;
+    std::vector<sDEObject*> mTemporaryObjects;
+    std::vector<ToolState> mToolStates;
+    sDEObject* mLabelTarget = nullptr;
+    int mLabelIMLength = -1;
+    int mLabelCursor = -1;
+    DEPickVector mKeptPickVector{};
+    PointInSpaceInfo mPointInSpaceInfo;
+    bool mVerticalPlacement = false;
+    void* mManipulationState = nullptr;
+    sDEObject* mManipulationTarget = nullptr;
+    OwnedTree mLastState;
+    std::list<BidirTransitionInfo> mUndoStack;
+    std::list<BidirTransitionInfo> mRedoStack;
+    bool mDirty = false;
+    int mSavedIndex = 0;
+    int mAnimationState = 0;
+    double mHiliteStartTime = -1.0;
+    std::array<sDEObject*, 4> mHiliteReals{};
+    bool mHiliteFreePoints = false;
+    std::uint64_t mAnimationStepCount = 0;
+
+private:
+    using Handler = int (Document::*)(int messageId, void* data);
+    struct Route {
+        int messageId;
+        Handler handler;
+    };
+    struct Routes;
+
+    int toBase(int messageId, void* data);
+    // Window requests go to the window member unchanged, or with null data; without a window the
+    // answer is Missing.
+    template <int Missing>
+    int toWindow(int messageId, void* data);
+    template <int Missing>
+    int toWindowWithoutData(int messageId, void* data);
+
+    void notifySetChanged(int set);
+    void restoreRedefinition(sDEObject* input);
+
+    // Messages of the document's own.
+    int memberAdded(int, void* data);
+    int memberRemoved(int, void* data);
+    int setOwner(int, void* data);
+    int parseElement(int, void* data);
+    int queryAttributeArity(int, void* data);
+    int queryAcceptMember(int, void* data);
+    int serializeElements(int, void* data);
+    int getVariableName(int, void* data);
+    int processManipulatorInput(int, void* data);
+    int getManipulationFlags(int, void* data);
+    int clearDocumentSetMessage(int, void* data);
+    int copyToClipboard(int, void* data);
+    int detectExistingDouble(int, void* data);
+    int getActiveTool(int, void* data);
+    int getActiveViewMessage(int, void* data);
+    int getDocumentSet(int, void* data);
+    int getDocumentSetSize(int, void* data);
+    int getDocumentValues(int, void* data);
+    int getDocumentWorkspaceLayout(int, void* data);
+    int getExpressionWindow(int, void* data);
+    int getFreePointsHiliteMode(int, void* data);
+    int getMenuValueMessage(int, void* data);
+    int getTargetNetMessage(int, void* data);
+    int getToolHelp(int, void* data);
+    int glrenderDocumentWorkspace(int, void* data);
+    int insertInDocumentSetMessage(int, void* data);
+    int isDocumentDirty(int, void* data);
+    int markDocumentRecoveryState(int, void* data);
+    int notifyMenu(int messageId, void* data);
+    int notifySelectionChanged(int, void* data);
+    int popupContextMenu(int, void* data);
+    int processInputEventMessage(int, void* data);
+    int processLabelInputEventMessage(int, void* data);
+    int queueDocumentTasks(int, void* data);
+    int recoverLastDocumentState(int, void* data);
+    int removeOrInsertInDocumentSet(int, void* data);
+    int setDocumentDirty(int, void* data);
+    int setDocumentValues(int, void* data);
+    int setViewAttributes(int, void* data);
+    int setWindowToolbar(int, void* data);
+
+    // Messages of parts of the document that are built apart.
+    int undoRedoMessage(int messageId, void* data);
+    int toolsAndWindowMessage(int messageId, void* data);
+    int replayMessage(int messageId, void* data);
+    int highlightMessage(int messageId, void* data);
+    int selectionAttributesMessage(int messageId, void* data);
+    int animationMessage(int messageId, void* data);
+    int editionCoordinatesMessage(int messageId, void* data);
+};
+
+// The Document of a document object; null for another object.
+Document* documentOf(sDEObject* document);
+
+bool registerDocumentClass();
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,49 @@
+#include "helpers/number-text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// Room for any int, and for a double in either form: "%.3f" of the largest double has 313
+// characters.
+constexpr int kRoom = 320;
+
+std::wstring widened(const char* begin, const char* end)
+{
+    return std::wstring(begin, end);
+}
+
+std::optional<std::wstring> formatted(double value, std::chars_format format)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char text[kRoom];
+    auto [end, error] = std::to_chars(text, text + kRoom, value, format, 3);
+    if (error != std::errc())
+        return std::nullopt;
+    return widened(text, end);
+}
+
+} // namespace
+
+std::wstring integerText(int value)
+{
+    char text[kRoom];
+    auto [end, error] = std::to_chars(text, text + kRoom, value);
+    return error == std::errc() ? widened(text, end) : std::wstring();
+}
+
+std::optional<std::wstring> fixedText(double value)
+{
+    return formatted(value, std::chars_format::fixed);
+}
+
+std::optional<std::wstring> scientificText(double value)
+{
+    return formatted(value, std::chars_format::scientific);
+}
+
+} // namespace ui

@@ -1,0 +1,23 @@
+// Ids of the geometry module that the library names. Modules reach each other only through engine
+// messages, so the library keeps the few ids it sends or tests for here, as documents fix them.
+#ifndef KX3DE_INTERFACE_GEOMETRY_IDS_H
+#define KX3DE_INTERFACE_GEOMETRY_IDS_H
+
+namespace ui::geometry {
+
+constexpr int get_polynet3_info = 5060;
+constexpr int point3 = 5183;
+constexpr int polynet3 = 5206;
+constexpr int query_set_affine_double_coordinates_values = 5227;
+
+// The intersections that make two points: a label goes to one of their points.
+constexpr int points_by_circle_and_sphere3 = 5193;
+constexpr int points_by_line_and_conic3 = 5194;
+constexpr int points_by_line_and_quadric3 = 5195;
+constexpr int points_by_plane_and_conic3 = 5196;
+constexpr int points_by_two_circles3 = 5198;
+constexpr int points_by_two_coplanar_circles3 = 5199;
+
+} // namespace ui::geometry
+
+#endif

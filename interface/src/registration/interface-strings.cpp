@@ -1,0 +1,72 @@
+#include "ids/ids.h"
+#include "registration/registration.h"
+
+#include <string_view>
+
+namespace ui {
+
+namespace {
+
+struct KeyBinding {
+    const wchar_t* key;
+    int id;
+    // The key's line in keys.def, where a refusal is reported.
+    int line;
+};
+
+constexpr KeyBinding kKeys[] = {
+#define UI_KEY(key, value) {L"" #key, value, __LINE__},
+#include "ids/keys.def"
+#undef UI_KEY
+};
+
+constexpr char kKeysSource[] = "src/keys";
+constexpr int firstLibraryId = 6000;
+constexpr int lastLibraryId = 6267;
+
+constexpr bool isLibraryId(int id)
+{
+    return id >= firstLibraryId && id <= lastLibraryId;
+}
+
+// The library's own ids ascend through the list; every other key follows the library key it is
+// bound after.
+consteval bool keysInBindingOrder()
+{
+    int previous = 0;
+    for (const KeyBinding& k : kKeys) {
+        if (!isLibraryId(k.id))
+            continue;
+        if (k.id <= previous)
+            return false;
+        previous = k.id;
+    }
+    return true;
+}
+
+consteval bool eachKeyAndIdOnce()
+{
+    for (std::size_t i = 0; i < std::size(kKeys); ++i)
+        for (std::size_t j = i + 1; j < std::size(kKeys); ++j)
+            if (kKeys[i].id == kKeys[j].id || std::wstring_view(kKeys[i].key) == std::wstring_view(kKeys[j].key))
+                return false;
+    return true;
+}
+
+static_assert(std::size(kKeys) == 260, "253 library keys and seven shared ones");
+static_assert(keysInBindingOrder(), "keys.def is out of order");
+static_assert(eachKeyAndIdOnce(), "keys.def binds a key or an id twice");
+
+} // namespace
+
+bool registerInterfaceStrings()
+{
+    for (const KeyBinding& k : kKeys) {
+        int status = DESetStringIndex(k.key, k.id);
+        if (DEFailsHere(status > 0, kKeysSource, k.line, "status > 0"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ui

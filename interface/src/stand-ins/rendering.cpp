@@ -1,0 +1,12 @@
+#include "stand-ins/rendering.h"
+
+namespace de {
+
+bool renderWorkspaceNode(DERenderDocumentWorkspace*)
+{
+    return false;
+}
+
+void releaseGLContextData() {}
+
+} // namespace de
