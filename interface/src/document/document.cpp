@@ -582,7 +582,7 @@ void Document::setDirty(bool dirty)
     if (mDirty == dirty)
         return;
     mDirty = dirty;
-    process(id::set_window_title, nullptr);
+    DEProcessMessage(mDocument, id::set_window_title, nullptr);
     if (!dirty)
         mSavedIndex = getUndoStackSize();
 }

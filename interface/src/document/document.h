@@ -23,13 +23,11 @@ enum DocumentSet { hiliteSet = 0, selectionSet = 1, hintsSet = 2, layoutSelectio
 constexpr int kDocumentSetCount = 5;
 
 // State bits that the document and its tools give meaning to.
-enum DocumentStateBit {
-    selectedBit = 4,
-    takenInputBit = 32,
-    notCommittedBit = 1024,
-    noActivityUpdateBit = 2048,
-    toolbarMemberBit = 0x100000
-};
+constexpr int selectedBit = 4;
+constexpr int takenInputBit = 32;
+constexpr int notCommittedBit = 1024;
+constexpr int noActivityUpdateBit = 2048;
+constexpr int toolbarMemberBit = 0x100000;
 
 // Data of detect_existing_double (6030).
 struct DetectExistingDouble {
