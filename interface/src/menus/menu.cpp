@@ -102,11 +102,13 @@ int process(sDEObject* object, int messageId, void* data)
         break;
     }
     case de::id::query_accept_member: {
-        // Submenus live in the submenus attribute; members only give texts and pictures.
+        // Submenus live in the submenus attribute; members give texts and pictures, and a choice
+        // item's reference to its choice.
         auto* query = static_cast<const DEQueryAcceptMember*>(data);
         if (UI_FAILS(query != nullptr, "qam != 0"))
             return -1;
-        return DEIsClassA(query->classId, de::id::bitmap) > 0 || DEIsClassA(query->classId, de::id::string) > 0;
+        return DEIsClassA(query->classId, de::id::bitmap) > 0 || DEIsClassA(query->classId, de::id::string) > 0
+            || DEIsClassA(query->classId, de::id::reference) > 0;
     }
     case de::id::serialize_elements: {
         auto* parent = static_cast<sDETreeRep*>(data);
