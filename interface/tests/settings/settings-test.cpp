@@ -278,6 +278,17 @@ TEST_F(SettingsTest, MissingOrUnwritableFilesChangeNothing)
     EXPECT_EQ(io(path, false), -1);
 }
 
+// The defaults the application ships, as the build writes them.
+TEST_F(SettingsTest, TheApplicationsSettingsFileGivesTheDefaults)
+{
+    ASSERT_EQ(io(std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "etc" / "settings.kx3", false), 1);
+    EXPECT_EQ(getInt(L"app_settings/layout_anchor_size"), std::make_pair(1, 4));
+    EXPECT_EQ(getDouble(L"app_settings/arrow_tool_mouse_speed_threshold"), std::make_pair(1, 4.0));
+    EXPECT_EQ(getInt(L"app_settings/high_bitmap_quality"), std::make_pair(1, 100));
+    EXPECT_EQ(getString(L"app_settings/language"), std::make_pair(1, std::wstring(L"en_us")));
+    EXPECT_EQ(getInt(L"default_app_settings/plugin_limitation"), std::make_pair(1, 0));
+}
+
 TEST_F(SettingsTest, NullRecordsAreRefused)
 {
     const std::pair<int, const wchar_t*> messages[] = {
