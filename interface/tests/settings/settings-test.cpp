@@ -222,6 +222,9 @@ TEST_F(SettingsTest, TheFileLeavesOutDefaultsDocumentsAndWindowsAndEndsWithTheVe
     ASSERT_EQ(setInt(L"default_app_settings/layout_anchor_size", 6), 1);
     ASSERT_EQ(setString(L"own_value", L"kept"), 1);
     make(cls::window, application);
+    // Records of the settings dialog go by their names as groups do.
+    name(make(de::id::engine_class_2067, application), L"dialog_record");
+    name(make(de::id::engine_class_2067, application), L"default_dialog_record");
     sDEObject* unnamed = make(id::settings, application);
     DESetObjectStateBits(unnamed, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
     const std::vector<sDEObject*> before = members(application);
@@ -241,6 +244,8 @@ TEST_F(SettingsTest, TheFileLeavesOutDefaultsDocumentsAndWindowsAndEndsWithTheVe
     EXPECT_EQ(text.find("default_app_settings"), std::string::npos) << text;
     EXPECT_EQ(text.find("document"), std::string::npos) << text;
     EXPECT_EQ(text.find("<window"), std::string::npos) << text;
+    EXPECT_NE(text.find("<object_id>dialog_record</object_id>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("default_dialog_record"), std::string::npos) << text;
     sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.wstring().c_str());
     ASSERT_NE(tree, nullptr);
     const auto children = childrenOf(tree);
