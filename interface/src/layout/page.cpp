@@ -47,7 +47,8 @@ int parseElement(sDEObject* page, DEPageInfo& rep, const DEElement& element)
 // A page without a number writes none.
 bool serializeElements(const DEPageInfo& rep, sDETreeRep* parent)
 {
-    return appendElement(parent, id::width, fixedText(rep.width)) && appendElement(parent, id::height, fixedText(rep.height))
+    return appendElement(parent, id::width, fixedText(rep.width))
+        && appendElement(parent, id::height, fixedText(rep.height))
         && (rep.number < 0 || appendElement(parent, id::number, integerText(rep.number).c_str()));
 }
 

@@ -68,7 +68,8 @@ int parseElement(sDEObject* view, DEViewValues& rep, const DEElement& element)
 
 bool serializeElements(const DEViewValues& rep, sDETreeRep* parent)
 {
-    return appendElement(parent, id::width, fixedText(rep.width)) && appendElement(parent, id::height, fixedText(rep.height))
+    return appendElement(parent, id::width, fixedText(rep.width))
+        && appendElement(parent, id::height, fixedText(rep.height))
         && appendElement(parent, id::x, fixedText(rep.x)) && appendElement(parent, id::y, fixedText(rep.y))
         && appendElement(parent, id::show_locked, rep.showLocked ? L"true" : L"false");
 }

@@ -62,7 +62,9 @@ protected:
 
 TEST_F(DocumentSetsTest, MembershipIsMirroredInStateBits)
 {
-    const std::pair<int, int> bits[] = {{hiliteSet, 0x8}, {selectionSet, 0x4}, {hintsSet, 0x610}, {layoutSelectionSet, 0x4}, {createdSet, 0}};
+    const std::pair<int, int> bits[] = {
+        {hiliteSet, 0x8}, {selectionSet, 0x4}, {hintsSet, 0x610}, {layoutSelectionSet, 0x4}, {createdSet, 0},
+    };
     for (const auto& [set, mask] : bits) {
         sDEObject* o = make(cls::recorded_object);
         ASSERT_EQ(insert(set, {o}), 1) << set;

@@ -47,7 +47,9 @@ TEST_F(DocumentTest, ItsElementsAreReadBack)
         EXPECT_EQ(parseElement(documentObject, id::animation_state, text), 1) << text;
         EXPECT_EQ(document->mAnimationState, state) << text;
     }
-    const std::pair<int, const wchar_t*> written[] = {{0, L"stopped"}, {1, L"starting"}, {2, L"running"}, {3, L"stopped"}, {-1, L"stopped"}};
+    const std::pair<int, const wchar_t*> written[] = {
+        {0, L"stopped"}, {1, L"starting"}, {2, L"running"}, {3, L"stopped"}, {-1, L"stopped"},
+    };
     for (const auto& [state, text] : written) {
         document->mAnimationState = state;
         EXPECT_EQ(serializeElements(documentObject).elements[2].second, text) << state;

@@ -73,7 +73,9 @@ TEST_F(PageTest, ANewPageIsAnA4SheetWithoutNumber)
 
     DEPageInfo info{14.8, 21.0, 0, nullptr, nullptr};
     ASSERT_EQ(DEProcessMessage(page, id::set_page_info, &info), 1);
-    const std::vector<std::pair<std::wstring, std::wstring>> a5 = {{L"width", L"14.800"}, {L"height", L"21.000"}, {L"number", L"0"}};
+    const std::vector<std::pair<std::wstring, std::wstring>> a5 = {
+        {L"width", L"14.800"}, {L"height", L"21.000"}, {L"number", L"0"},
+    };
     EXPECT_EQ(serializeElements(page).elements, a5);
 
     // An undefined page writes nothing of its own.

@@ -197,7 +197,8 @@ TEST_F(MenuTest, AChoiceMenuChecksItsChoiceAndClearsTheOtherItems)
     name(small, L"size_small");
     sDEObject* big = make(cls::recorded_object);
     name(big, L"size_big");
-    sDEObject* main = choiceMenu(L"style_point_size_menu", {{L"size_small", small}, {L"size_big", big}, {L"size_line", nullptr}});
+    sDEObject* main =
+        choiceMenu(L"style_point_size_menu", {{L"size_small", small}, {L"size_big", big}, {L"size_line", nullptr}});
     std::vector<sDEObject*> items;
     for (int i = 0; i < 3; ++i)
         items.push_back(DEGetAttributeElement(main, id::submenus, i));

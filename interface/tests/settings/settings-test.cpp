@@ -175,7 +175,8 @@ TEST_F(SettingsTest, WritingUnderAMissingGroupMakesItAndAKeyWithoutSlashIsTheObj
     ASSERT_EQ(setString(L"width", L"narrow"), 1);
     EXPECT_EQ(getString(L"width"), std::make_pair(1, std::wstring(L"narrow")));
     int valueId = 0;
-    EXPECT_EQ(findGroupAndId(application, L"width", &valueId, false), static_cast<SettingsRep*>(DEGetRep(application, id::settings))->group);
+    const SettingsGroup* own = static_cast<SettingsRep*>(DEGetRep(application, id::settings))->group;
+    EXPECT_EQ(findGroupAndId(application, L"width", &valueId, false), own);
     EXPECT_EQ(valueId, id::width);
 }
 
