@@ -55,6 +55,18 @@ protected:
 
     void select(bool selected) { DESetObjectStateBits(view, selectedBit, selected ? selectedBit : 0); }
 
+    // The boxes a layout added under a box of the test's own, each freed alone.
+    static void freeChildBoxes(DEBoxHierarchy& box)
+    {
+        for (DEBoxHierarchy* child = box.child; child;) {
+            DEBoxHierarchy* next = child->next;
+            child->next = nullptr;
+            DEDestroyBoxHierarchy(child);
+            child = next;
+        }
+        box.child = nullptr;
+    }
+
     sDEObject* page = nullptr;
     sDEObject* view = nullptr;
     DEBoxHierarchy pageBox{};
@@ -219,9 +231,11 @@ TEST_F(ViewTest, ASelectedViewMakesItsEightSizeHandlesOnce)
     EXPECT_TRUE(members(view, id::size_handle).empty());
     select(true);
     DEProcessMessage(view, id::get_elements_layout, &layout);
+    freeChildBoxes(viewBox);
     const std::vector<sDEObject*> handles = members(view, id::size_handle);
     EXPECT_EQ(handles.size(), 8u);
     DEProcessMessage(view, id::get_elements_layout, &layout);
+    freeChildBoxes(viewBox);
     EXPECT_EQ(members(view, id::size_handle), handles);
 }
 
