@@ -36,8 +36,6 @@ const Entry kEngineEntries[] = {
 // Functions that modules already call and the kernel does not declare yet. Until it does, each
 // entry answers -1, or null where it returns a handle; the kernel's own declaration replaces it.
 const Entry kStandIns[] = {
-    {"int", "GetPointImageByInversion3",
-     "const sMKPoint3* centre, const sMKReal* parameter, const sMKPoint3* source, sMKPoint3* image"},
     {"int", "GetLineImageByInversion3",
      "const sMKPoint3* centre, const sMKReal* parameter, const sMKLine3* source, sMKConic3* image"},
     {"int", "GetPlaneImageByInversion3",

@@ -364,12 +364,20 @@ TEST_F(Point3Test, ImagesByTransformationsAndInversions)
     DEApplyTransfo3 toLine{translation, line({0, 0, 0}, {1, 0, 0})};
     EXPECT_EQ(DEProcessMessage(p, id::apply_transfo3, &toLine), 0);
 
-    // The kernel's point inversion is not there yet: its stand-in fails.
+    // (1, 2, 3) lies √14 from the origin: with power 4 its image lies 4/√14 from it.
     sMKReal* k = mk->CreateReal();
     mk->SetRealDoubleValue(4, k);
     sMKPoint3* origin = mk->CreatePoint3();
+    const double originCoordinates[4] = {0, 0, 0, 1};
+    ASSERT_EQ(mk->SetPointDoubleCoordinates3(originCoordinates, origin), 0);
     DEApplyInversion3 ai{k, origin, image};
-    EXPECT_EQ(DEProcessMessage(p, id::apply_inversion3, &ai), -1);
+    EXPECT_EQ(DEProcessMessage(p, id::apply_inversion3, &ai), 1);
+    const std::array<double, 3> inverted = affine(image);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(inverted[i], (i + 1) * 4.0 / 14.0, 1e-12);
+    // The centre itself has no image, which the kind reports as a failed step.
+    DEApplyInversion3 fromTheCentre{k, origin, image};
+    EXPECT_EQ(DEProcessMessage(point(0, 0, 0), id::apply_inversion3, &fromTheCentre), -1);
     DEApplyInversion3 toPlane{k, origin, plane(0, 0, 1, 0)};
     EXPECT_EQ(DEProcessMessage(p, id::apply_inversion3, &toPlane), 0);
     EXPECT_EQ(DEProcessMessage(p, id::apply_inversion3, nullptr), -1);

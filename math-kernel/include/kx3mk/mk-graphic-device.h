@@ -9,7 +9,10 @@
 /* One record of the stream. A primitive is a begin record (kind 1), any number of vertex
    records (kind 3) and an end record (kind 2); primitives never nest. The emitter may reuse one
    record for the whole stream, so a receiver reads only the fields of the record's kind: type
-   and data in a begin record, type (the vertex mark), point and texture in a vertex record. The
+   and data in a begin record, type (the vertex mark), point and texture in a vertex record. A
+   space conic's arc is a primitive of type 10 holding one record of kind 3 for all its pieces:
+   its type is their number n, point holds 9n numbers (each piece's start, control and end point,
+   x, y, z each) and texture 2n (the length along the arc before and after each piece). The
    record and its arrays are valid only during the call. */
 typedef struct MKGraphicDeviceData {
     int kind;

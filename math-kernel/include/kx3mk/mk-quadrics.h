@@ -33,4 +33,9 @@ MK_EXPORT int MKGetPointsByLineAndQuadric3(const sMKLine3* line, const sMKQuadri
 MK_EXPORT int MKClipQuadricSubset3(sMKQuadricSubset3* subset, const sMKQuadric3* quadric, const sMKTransfo3* view);
 MK_EXPORT int MKPickPointOnQuadric3(const sMKQuadric3* quadric, sMKPickingRay* ray, sMKQuadricParameter3* out);
 
+/* The inversion of centre c and power k (the parameter's value) maps x to c + k(x - c)/|x - c|^2
+   and a point at infinity to the centre: 1, 0 when k is zero or not a number, the centre lies at
+   infinity or the point is the centre, -1. */
+MK_EXPORT int MKGetPointImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKPoint3* source, sMKPoint3* out);
+
 #endif

@@ -7,40 +7,13 @@
 #include "algebra/basic-linear-algebra.h"
 #include "algebra/point-coordinates.h"
 #include "conics/conic-forms.h"
+#include "conics/conic-metrics.h"
 #include "conics/conic3.h"
 #include "conics/length-and-angle-of-circle-arc-processor.h"
 #include "linear/linear-constructions.h"
 #include "subsets/curve-subset.h"
 
 namespace mk {
-
-namespace conic_detail {
-
-// The point's affine coordinates; false for a point at infinity.
-template <class R>
-bool affinePoint(const R* x, R (&out)[4], int precision)
-{
-    BasicLinearAlgebraT<R>::copy(4, x, 1, out, 1);
-    return BasicLinearAlgebraT<R>::hnormalize(4, out, 1, precision);
-}
-
-// The centre of a circle and its radius |P0 − centre|, both from affine points.
-template <class QS, class R>
-bool centreAndRadius(const typename QS::Conic3& conic, R (&centre)[4], R& radius, int precision)
-{
-    typename QS::Point3 found;
-    R point[4], p0[4];
-    if (!QS::getCenterOfConic3(conic, found, precision))
-        return false;
-    loadPoint(found, point);
-    if (!affinePoint(point, centre, precision) || !affinePoint(conic.frame[0], p0, precision))
-        return false;
-    const R offset[3] = {p0[0] - centre[0], p0[1] - centre[1], p0[2] - centre[2]};
-    radius = linear_detail::norm(3, offset);
-    return true;
-}
-
-} // namespace conic_detail
 
 // The angle between the radii to the interval's ends is taken the long way round when the turn
 // from the first to the second runs clockwise about the normal. The cosine is kept within

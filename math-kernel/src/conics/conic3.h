@@ -38,6 +38,11 @@ public:
     void insertAllClippingTransitions(double const* clip, CurveClipper& clipper, int p) const override;
     void discretizeArcGraphic(int edge, double const& t0, double const& t1, MKGraphicDevice const* device,
                               int p) const override;
+
+private:
+    // The two ways a proper conic is picked from the point H where the ray meets its plane.
+    bool pickRadially(const Plane3& plane, const R* H, int& edge, R& t, int p) const;
+    bool pickByCoordinates(const R* H, sMKPickingRay& ray, int& edge, R& t, int p) const;
 };
 
 } // namespace mk

@@ -1,13 +1,18 @@
 // The one instance of the conic records and of the routines their headers define: the kernel's
 // real type.
 #include "conics/clip-axis-segment-processor.h"
+#include "conics/conic-arc-processor.h"
+#include "conics/conic-arcs.h"
 #include "conics/conic-clipping.h"
 #include "conics/conic-intersections.h"
 #include "conics/conic-mapping.h"
 #include "conics/conic-measures.h"
+#include "conics/conic-metrics.h"
 #include "conics/conic-polars.h"
 #include "conics/conic2-picking.h"
 #include "conics/conic2.h"
+#include "conics/conic3-drawing.h"
+#include "conics/conic3-picking.h"
 #include "conics/conic3.h"
 #include "conics/length-and-angle-of-circle-arc-processor.h"
 #include "conics/point-on-circle-arc-rep.h"

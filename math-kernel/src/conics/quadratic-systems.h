@@ -20,6 +20,7 @@ namespace mk {
 class CurveClipper;
 class CurveSubset;
 class PolygonalSurfaceSubset;
+class TriangleProcessor;
 
 template <class R>
 struct QuadraticSystemsT {
@@ -38,6 +39,8 @@ struct QuadraticSystemsT {
     class PointOnCircleArcRep;
     class LengthAndAngleOfCircleArcProcessor;
     class ClipAxisSegmentProcessor;
+    class ConicArcProcessor;
+    class ConicRendererProcessor;
 
     // The conic kinds; any other value is no curve at all.
     enum ConicKind : int {
@@ -182,6 +185,19 @@ struct QuadraticSystemsT {
     static bool cylinderBySublineAndPoint(int mode, const Line3& axis, const CurveSubset& subset, const Point3& point,
                                           Quadric3& out, int precision);
     static bool cylinderByConicAndVector(const Conic3& base, const Vector3& vector, Quadric3& out, int precision);
+
+    // The image of a point by the inversion of centre c and power k (point-inversion.h): x goes
+    // to c + k·(x − c)/|x − c|², a point at infinity to the centre. False when k is zero or not a
+    // number, the centre lies at infinity or the point is the centre.
+    static bool pointImageByInversion(const Point3& centre, R const& power, const Point3& source, Point3& out,
+                                      int precision);
+
+    // Routines of the conic drawing and circle constructions.
+    static int discretizeConic(const sConicData& data, int edge, R const& t0, R const& t1,
+                               TriangleProcessor& processor, int flatness, int precision);
+    static bool circleArcByThreePoints(const Point3& a, const Point3& b, const Point3& c, const Plane3* support,
+                                       Conic3& out, CurveSubset& subset, int precision);
+    static bool circleByAxisAndPoint(const Line3& axis, const Point3& point, Conic3& out, int precision);
 };
 
 // The records and the routines their headers define are instantiated once: the conic ones in

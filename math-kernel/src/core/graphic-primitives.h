@@ -3,7 +3,13 @@
 
 namespace mk {
 
-enum GraphicPrimitive : int { kPointPrimitives = 1, kLinePrimitives = 2, kTrianglePrimitives = 3 };
+// kConicPieces: one record of a space conic's pieces follows (GraphicStream::items).
+enum GraphicPrimitive : int {
+    kPointPrimitives = 1,
+    kLinePrimitives = 2,
+    kTrianglePrimitives = 3,
+    kConicPieces = 10,
+};
 
 // The vertex mark of the ends of a triangle's edge.
 inline constexpr int kTriangleEdgeMark = 4;

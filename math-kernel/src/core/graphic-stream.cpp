@@ -30,6 +30,16 @@ void GraphicStream::vertex(double const* point, double const* texture, int mark)
     send();
 }
 
+void GraphicStream::items(int count, double const* points, double const* texture)
+{
+    record.kind = kVertex;
+    record.type = count;
+    record.data = 0;
+    record.point = points;
+    record.texture = texture;
+    send();
+}
+
 void GraphicStream::end()
 {
     record.kind = kEnd;

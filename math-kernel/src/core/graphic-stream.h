@@ -20,6 +20,9 @@ public:
     void begin(int type, int data = 0);
     // mark: 0 plain, 4 triangle edge or conic control point, 8 a net edge without twin.
     void vertex(double const* point, double const* texture, int mark = 0);
+    // One record of count items whose layout the primitive's type tells, all their numbers in
+    // the two arrays.
+    void items(int count, double const* points, double const* texture);
     void end();
 
 private:

@@ -14,16 +14,11 @@ namespace {
 
 using BLA = BasicLinearAlgebra;
 
-struct ChartPoint {
-    int edge;
-    double t;
-};
+} // namespace
 
-// A subline made of one stretch: one interval, or two or three that run into each other
-// through the junctions of the two edges (edge 0 at t = 1 is edge 1 at t = −1, and the other
-// way round). Where the point at infinity lies depends on the line's spanning points, so the
-// ends are told by their positions in the chart, never by their points.
-bool stretchEnds(const EndpointsProcessor& found, ChartPoint& a, ChartPoint& b, int precision)
+// Where the point at infinity lies depends on the line's spanning points, so the ends are told
+// by their positions in the chart, never by their points.
+bool stretchEnds(int count, const EndpointsProcessor::Interval* in, ChartPoint& a, ChartPoint& b, int precision)
 {
     using Interval = EndpointsProcessor::Interval;
     const auto atEnd = [&](double t) { return Traits::isZero(t - 1, precision); };
@@ -37,10 +32,7 @@ bool stretchEnds(const EndpointsProcessor& found, ChartPoint& a, ChartPoint& b, 
         b = {to.edge, to.end};
         return true;
     };
-    if (found.full)
-        return false;
-    const Interval* in = found.intervals;
-    switch (found.count) {
+    switch (count) {
     case 1:
         return take(in[0], in[0]);
     case 2:
@@ -51,7 +43,7 @@ bool stretchEnds(const EndpointsProcessor& found, ChartPoint& a, ChartPoint& b, 
         if (joins(in[1], in[0]))
             return take(in[1], in[0]);
         return false;
-    default: {
+    case 3: {
         int k = 0;
         while (k < 3 && !(atStart(in[k].start) && atEnd(in[k].end)))
             ++k;
@@ -67,10 +59,10 @@ bool stretchEnds(const EndpointsProcessor& found, ChartPoint& a, ChartPoint& b, 
             return take(j, i);
         return false;
     }
+    default:
+        return false;
     }
 }
-
-} // namespace
 
 template <int n>
 bool stretchPoints(const Curve& line, const CurveSubset& subset, double (&first)[n], double (&second)[n],
@@ -79,7 +71,7 @@ bool stretchPoints(const Curve& line, const CurveSubset& subset, double (&first)
     EndpointsProcessor found(&line, n, precision);
     visitIntervals(subset, found);
     ChartPoint a{}, b{};
-    return stretchEnds(found, a, b, precision) && line.getPointOnCurve(a.edge, a.t, first, precision)
+    return stretchEnds(found.count, found.intervals, a, b, precision) && line.getPointOnCurve(a.edge, a.t, first, precision)
         && line.getPointOnCurve(b.edge, b.t, second, precision);
 }
 

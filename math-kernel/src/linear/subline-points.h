@@ -5,9 +5,22 @@
 
 #include "curves/curve.h"
 #include "linear/linear-systems.h"
+#include "processors/endpoints-processor.h"
 #include "subsets/curve-subset.h"
 
 namespace mk {
+
+// A place on a curve's chart: an edge and a parameter on it.
+struct ChartPoint {
+    int edge;
+    double t;
+};
+
+// The ends of the one stretch that a walk's intervals make: one interval, or two or three that
+// run into each other through the junctions of the two edges (edge 0 at t = 1 is edge 1 at
+// t = −1, and the other way round). count is how many intervals the walk offered, kept the first
+// three of them; false for none, more than three, or intervals that make no one stretch.
+bool stretchEnds(int count, const EndpointsProcessor::Interval* kept, ChartPoint& a, ChartPoint& b, int precision);
 
 // The points at the two ends of the subline's single stretch (n = 3 in the plane, 4 in space);
 // false when the subline is not one stretch or the line gives no point at an end.

@@ -52,6 +52,10 @@ public:
                                    MKGraphicDevice const*, int, int) const override
     {
     }
+
+private:
+    // bounds from the base conic and the apex; flat: the apex lies in the base plane.
+    bool deriveBoundingPlanes(bool flat, int precision);
 };
 
 } // namespace mk

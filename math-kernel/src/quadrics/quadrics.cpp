@@ -1,16 +1,28 @@
 // The one instance of the quadric record and of the routines the quadric headers define: the
 // kernel's real type. The conic records and routines are instantiated with their family.
+#include "quadrics/point-inversion.h"
+#include "quadrics/quadric-constructions.h"
 #include "quadrics/quadric-faces.h"
 #include "quadrics/quadric-incidence.h"
+#include "quadrics/quadric-secondary-fields.h"
 #include "quadrics/quadric3.h"
 
 namespace mk {
 
 using QS = QuadraticSystemsT<double>;
+using Point3 = QS::Point3;
 
 template class QS::Quadric3;
 template int QS::getPointsByLineAndQuadric(const Line3&, const Quadric3&, Point3&, Point3&, int);
 template bool QS::polarPlaneByPointAndQuadric(const Point3&, const Quadric3&, Plane3&, int);
 template bool QS::polarPointByPlaneAndQuadric(const Plane3&, const Quadric3&, Point3&, int);
+template bool QS::getQuadricBarycenter(const Quadric3&, const PolygonalSurfaceSubset*, Point3&, int);
+template int QS::sphereByFourPoints(const Point3&, const Point3&, const Point3&, const Point3&, Quadric3&, int);
+template int QS::sphereByCenterAndPoint(const Point3&, const Point3&, Quadric3&, int);
+template bool QS::coneByConicAndPoint(const Conic3&, const Point3&, Quadric3&, bool, int);
+template bool QS::cylinderByConicAndLine(const Conic3&, const Line3&, Quadric3&, int);
+template bool QS::cylinderBySublineAndPoint(int, const Line3&, const CurveSubset&, const Point3&, Quadric3&, int);
+template bool QS::cylinderByConicAndVector(const Conic3&, const Vector3&, Quadric3&, int);
+template bool QS::pointImageByInversion(const Point3&, double const&, const Point3&, Point3&, int);
 
 } // namespace mk
