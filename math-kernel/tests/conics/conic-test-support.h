@@ -127,6 +127,54 @@ inline Conic3 circle3(double cx, double cy, double h, double r)
     return section({{{cx + r, cy, h, 1}, {cx, cy + r, h, 1}, {cx - r, cy, h, 1}}}, circularCylinder(cx, cy, r));
 }
 
+// x²/A² + y²/B² = w², cut by any plane.
+inline Matrix4 ellipticCylinder(double A, double B)
+{
+    return {{{1 / (A * A), 0, 0, 0}, {0, 1 / (B * B), 0, 0}, {0, 0, 0, 0}, {0, 0, 0, -1}}};
+}
+
+// The ellipse with semi-axes A along x and B along y about the origin of the plane z = 0,
+// through (A, 0), (0, B) and (−A, 0).
+inline Conic3 ellipse3(double A, double B)
+{
+    return section({{{A, 0, 0, 1}, {0, B, 0, 1}, {-A, 0, 0, 1}}}, ellipticCylinder(A, B));
+}
+
+// The parabola y = x² of the plane z = 0, through (0, 0), (1, 1) and (−1, 1).
+inline Conic3 parabola3()
+{
+    const Matrix4 S = {{{1, 0, 0, 0}, {0, 0, 0, -0.5}, {0, 0, 0, 0}, {0, -0.5, 0, 0}}};
+    return section({{{0, 0, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}}}, S);
+}
+
+// The hyperbola x² − y² = 1 of the plane z = 0, through (1, 0), (5/4, 3/4) and (−1, 0).
+inline Conic3 hyperbola3()
+{
+    const Matrix4 S = {{{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, -1}}};
+    return section({{{1, 0, 0, 1}, {1.25, 0.75, 0, 1}, {-1, 0, 0, 1}}}, S);
+}
+
+// The unit circle of the plane x + y + z = 0 about the origin, where that plane cuts the unit
+// sphere, its frame points given with the weights 2, −1 and 0.5.
+inline Conic3 tiltedCircle3()
+{
+    const double s = 1 / std::sqrt(2.0);
+    const Matrix4 sphere = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, -1}}};
+    return section({{{2 * s, -2 * s, 0, 2}, {0, -s, s, -1}, {-0.5 * s, 0, 0.5 * s, 0.5}}}, sphere);
+}
+
+// The lines x = 0 and y = 0 of the plane z = 0, crossing at the origin P0.
+inline Conic3 linePair3()
+{
+    return conic3(QS::kLinePair, {{{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}}}, 0, 0, 1);
+}
+
+// The x axis counted twice, P2 completing the frame of the plane z = 0.
+inline Conic3 doubleLine3()
+{
+    return conic3(QS::kDoubleLine, {{{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}}}, 0, 0, 0);
+}
+
 // The sphere of radius r about c, completed as its construction completes it.
 inline Quadric3 sphere(const Vec3& c, double r)
 {
