@@ -135,8 +135,12 @@ bool QuadraticSystemsT<R>::convertConicParameterToCircleArcParameter3(const Coni
         out.t = R(1);
         return true;
     }
+    // A segment of no length holds no point other than its ends.
     if (conic.kind == kDoubleLine) {
-        out.t = distance3(P, A) / distance3(A, B);
+        const R length = distance3(A, B);
+        if (Traits::isZero(length, precision))
+            return false;
+        out.t = distance3(P, A) / length;
         return true;
     }
 

@@ -181,6 +181,7 @@ TEST_F(ConicArcs, ArcParametersOfEndsAndOfSegments)
         {"segment at a quarter", doubleLine3(), kUnitSegment, 6, 1.0 / 3, true, 0.25},
         {"segment at its end", doubleLine3(), kUnitSegment, 7, 0, true, 1},
         {"four pieces", doubleLine3(), kFourPieces, 6, 0.05, false, 0},
+        {"off a segment of no length", doubleLine3(), {{6, 0.5, 0.5}}, 6, 0, false, 0},
         {"no piece", unitCircle(), {}, 0, 0, false, 0},
         {"an edge the conic does not have", unitCircle(), kUpperHalf, 6, 0, false, 0},
     };
