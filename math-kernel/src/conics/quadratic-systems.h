@@ -154,10 +154,14 @@ struct QuadraticSystemsT {
     // unbounded conic, -1.
     static int areaOfConic(const Conic3& conic, R& area, int precision);
 
-    // Routines of the conic metrics, arcs, quadric core, constructions and measures.
+    // Space conic measures (conic-metrics.h): the affine kind, negative when the line at infinity
+    // of the conic's plane or its meeting with the conic fails; the centre, at infinity for a
+    // parabola and none for a double line; the semi-axes of an ellipse or circle, larger first.
     static int affineKindOfConic3(const Conic3& conic, int precision);
     static bool getCenterOfConic3(const Conic3& conic, Point3& centre, int precision);
     static bool getConicMetrics3(const Conic3& conic, R& first, R& second, int precision);
+    // Along circles and segments of double lines (conic-arcs.h). An arc starts at its end nearer
+    // the conic's P0, and its parameter is the fraction of its length from there.
     static bool getLengthOfConicArc(const Conic3& conic, const CurveSubset* subset, R& length, int precision);
     static bool getPointOnConicFromPointAndArcLength(const Conic3& conic, const Point3& start, R const& length,
                                                      Point3& out, int precision);
@@ -166,6 +170,7 @@ struct QuadraticSystemsT {
     static bool getPointOnCircleArc(const PointOnCircleArcRep& parameter, const Conic3& conic,
                                     const CurveSubset& subset, const Point3& a, const Point3& b, const Point3& c,
                                     Point3& out, int precision);
+    // Conic elements, conics by lines, circle intersections and quadric parameters.
     static bool buildElementsFromConic(const Conic3& conic, R* elements, int precision);
     static bool conicByFiveCoplanarLines(const Line3& l0, const Line3& l1, const Line3& l2, const Line3& l3,
                                          const Line3& l4, const Plane3* support, Conic3& out, int precision);
@@ -174,8 +179,14 @@ struct QuadraticSystemsT {
                                              int precision);
     static bool getQuadricParameter(const Point3& point, const Quadric3& quadric, int& face, R& u, R& v,
                                     int precision);
+    // The barycentre of a sphere, solid cone or cylinder (quadric-secondary-fields.h); the subset
+    // is not read.
     static bool getQuadricBarycenter(const Quadric3& quadric, const PolygonalSurfaceSubset* subset, Point3& out,
                                      int precision);
+    // Quadric constructions (quadric-constructions.h). The sphere routines answer 1 for a sphere,
+    // 0 when it degenerates into a plane (written), -1 otherwise. A cylinder around an axis is
+    // bounded across it: mode 0 (the whole axis) where the axis leaves the cube of half-side 8
+    // about its point nearest the origin, 1 (a ray) never, 2 at the ends of a segment.
     static int sphereByFourPoints(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3,
                                   Quadric3& out, int precision);
     static int sphereByCenterAndPoint(const Point3& centre, const Point3& point, Quadric3& out, int precision);
