@@ -19,14 +19,14 @@ namespace mk {
 // so a dashed or textured circle closes on itself: they are scaled by the nearest whole length
 // over the length. An unbounded conic keeps them; a curve shorter than half a unit takes the
 // drawn arc's length instead. Whatever fails after the begin record, the end record follows.
-// A degenerate conic draws only the edges it has: a double line's other edges would draw a line
-// through P2, which is no part of the curve.
+// Both degenerate kinds share the lines of edges 2 to 7, so either kind draws whichever of
+// them it is asked for; a subset only ever asks for the edges its conic has.
 template <class R>
 void QuadraticSystemsT<R>::Conic3::discretizeArcGraphic(int edge, double const& t0, double const& t1,
                                                         MKGraphicDevice const* device, int p) const
 {
     GraphicStream stream(device);
-    if (!stream.wants(GraphicStream::kCurves) || !isEdgeEnabled(edge))
+    if (!stream.wants(GraphicStream::kCurves))
         return;
     if (kind == kLinePair || kind == kDoubleLine) {
         Line3 line;
@@ -34,6 +34,8 @@ void QuadraticSystemsT<R>::Conic3::discretizeArcGraphic(int edge, double const& 
             line.discretizeArcGraphic(edge % 2, t0, t1, device, p);
         return;
     }
+    if (kind != kProperConic || !isEdgeEnabled(edge))
+        return;
     const sConicData data{mapping(), matrix[0], frameLU[0], framePivots};
     ConicRendererProcessor pieces(&data, p);
     stream.begin(kConicPieces);

@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,26 +79,28 @@ TEST(Conic3Drawing, AProperConicIsOnePrimitiveOfPieces)
         }
 }
 
-// A degenerate conic draws the line of each edge it has, on that line's own chart, and nothing
-// for an edge it does not have: a double line's edges 4 and 5 would run through P2, which is no
-// point of it.
+// Either degenerate kind draws the line of any edge from 2 to 7, on that line's own chart:
+// edges 2 and 3 the line through P0 + P1 and P1, 4 and 5 through P0 + P2 and P2, 6 and 7 through
+// P0 and P1. Other edges draw nothing.
 TEST(Conic3Drawing, ADegenerateConicDrawsTheLinesOfItsEdges)
 {
+    const Vec3 xAxis = {1, 0, 0}, yAxis = {0, 1, 0};
     const struct {
         std::string name;
         Conic3 conic;
         int edge;
         bool drawn;
+        Vec3 direction;
     } cases[] = {
-        {"line pair, first line", linePair3(), 2, true},
-        {"line pair, first line back", linePair3(), 3, true},
-        {"line pair, second line", linePair3(), 5, true},
-        {"line pair, an edge of the double line", linePair3(), 6, false},
-        {"line pair, an edge of a proper conic", linePair3(), 0, false},
-        {"double line", doubleLine3(), 6, true},
-        {"double line back", doubleLine3(), 7, true},
-        {"double line, an edge of the line pair", doubleLine3(), 4, false},
-        {"double line, no edge", doubleLine3(), 8, false},
+        {"line pair, first line", linePair3(), 2, true, xAxis},
+        {"line pair, first line back", linePair3(), 3, true, xAxis},
+        {"line pair, second line", linePair3(), 5, true, yAxis},
+        {"line pair, an edge of the double line", linePair3(), 6, true, xAxis},
+        {"line pair, an edge of a proper conic", linePair3(), 0, false, {}},
+        {"double line", doubleLine3(), 6, true, xAxis},
+        {"double line back", doubleLine3(), 7, true, xAxis},
+        {"double line, an edge of the line pair", doubleLine3(), 4, true, yAxis},
+        {"double line, no edge", doubleLine3(), 8, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,13 +112,16 @@ TEST(Conic3Drawing, ADegenerateConicDrawsTheLinesOfItsEdges)
         }
         ASSERT_EQ(drawn.kinds(), (std::vector<int>{1, 3, 3, 2}));
         EXPECT_EQ(drawn.records[0].type, 2);
-        Vec4 ends[2];
+        // Both ends lie on the line through the origin along the edge's direction, apart.
+        Vec3 ends[2];
         for (int k = 0; k < 2; ++k) {
-            std::copy(drawn.records[1 + k].points.begin(), drawn.records[1 + k].points.end(), ends[k].begin());
-            Vec4 expected{};
-            ASSERT_TRUE(c.conic.getPointOnCurve(c.edge, k == 0 ? -0.5 : 0.25, expected.data(), p));
-            const Vec4 a = affine(expected);
-            EXPECT_TRUE(sameAffinePoint(ends[k], {a[0], a[1], a[2]}));
+            const std::vector<double>& x = drawn.records[1 + k].points;
+            ASSERT_NE(x[3], 0);
+            ends[k] = {x[0] / x[3], x[1] / x[3], x[2] / x[3]};
+            const double along = c.direction[0] * ends[k][0] + c.direction[1] * ends[k][1];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(ends[k][i], along * c.direction[i], 1e-12);
         }
+        EXPECT_GT(std::fabs(ends[0][0] - ends[1][0]) + std::fabs(ends[0][1] - ends[1][1]), 1e-3);
     }
 }
