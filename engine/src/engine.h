@@ -2,6 +2,7 @@
 #ifndef KX3DE_ENGINE_H
 #define KX3DE_ENGINE_H
 
+#include "byte-streams.h"
 #include "class-registry.h"
 #include "modules.h"
 #include "name-table.h"
@@ -26,6 +27,7 @@ public:
     ObjectGraph objects;
     TaskQueue tasks{objects};
     ObjectSets sets{objects};
+    ByteStreams byteStreams;
 };
 
 // Null while the engine is not running.

@@ -390,10 +390,15 @@ DE_EXPORT int DEParseAndCloneObjectElements(sDETreeRep* tree, sDEObject* owner, 
 DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document);
 DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back);
 
-/* Bytes: a byte stream into a new file; Base64 of wide text. DECheckBase64Data answers the decoded
-   size (0 or less: not Base64), DEReadBase64Data decodes size bytes and advances the cursor, and
-   DEWriteBase64Data writes the text into the stream. Not built yet: they answer failure (null,
-   0 or below) and write nothing. */
+/* Bytes. DEGetByteStreamToLocalFile opens a byte stream on a new file (emptied when it exists),
+   null when it cannot; DEDestroyByteStreamToLocalFile closes it. Base64 has the standard alphabet
+   and "=" padding; the writer writes one line, and the readers let blanks stand between characters
+   but refuse any other character, padding before the end, an incomplete quadruple and bits left
+   over in the last one. DECheckBase64Data answers the size the whole text decodes to, below 0 when
+   it is no Base64 or the size does not fit an int (an empty text answers 0). DEReadBase64Data
+   decodes up to size bytes from the cursor, moves the cursor past what it consumed and answers the
+   number of bytes written, or -1 (cursor unchanged) when it meets text that is no Base64.
+   DEWriteBase64Data writes the Base64 text of the bytes into the stream. */
 DE_EXPORT sDEByteStream* DEGetByteStreamToLocalFile(const wchar_t* path);
 DE_EXPORT void DEDestroyByteStreamToLocalFile(sDEByteStream* stream);
 DE_EXPORT int DECheckBase64Data(const wchar_t* text);
