@@ -14,7 +14,7 @@ struct EngineClass {
 // answers as its base does.
 constexpr EngineClass kEngineClasses[] = {
     {id::engine_class_2002, id::object}, // animation member of a point
-    {id::bitmap, id::object},
+    {id::bitmap, id::object, &bitmapClass},
     {id::color, id::object, &colorClass},
     {id::expression, id::object},
     {id::expression_evaluation, id::object},

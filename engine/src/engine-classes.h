@@ -16,6 +16,7 @@ struct ClassBehaviour {
     std::size_t repBytes;
 };
 
+extern const ClassBehaviour bitmapClass;
 extern const ClassBehaviour colorClass;
 extern const ClassBehaviour geometricObjectClass;
 extern const ClassBehaviour layerClass;
