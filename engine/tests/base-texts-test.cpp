@@ -143,10 +143,6 @@ TEST_F(BaseTextsTest, FunctionsNotBuiltYetAnswerFailure)
     EXPECT_LT(DEBuildDeltaTrees(nullptr, nullptr, &forward, &back), 0);
     EXPECT_EQ(forward, nullptr);
     EXPECT_EQ(back, nullptr);
-    EXPECT_EQ(DECreateBoxHierarchy(0, 0, 10, 10, o, nullptr), nullptr);
-    int x = 7;
-    EXPECT_EQ(DEPickBox(nullptr, 1, 1, &x, &x, 0, 5), nullptr);
-    EXPECT_EQ(x, 7);
     DEDestroyObject(o);
 }
 

@@ -479,10 +479,15 @@ DE_EXPORT sDEObject* DEGetTopOwner(sDEObject* object);
    other than 0, not of that class. */
 DE_EXPORT sDEObject* DELookupAttributeElement(sDEObject* object, int attributeId, int index, int dereference, int classId);
 
-/* Layout boxes: a new box with its parent link set, which the caller links into the tree; the
-   box of an object with its origin in the tree's coordinates; the innermost box under a point
-   (border pixels of each box excluded), with the point in that box's coordinates. Not built yet:
-   they answer failure (null, false) and change nothing. */
+/* Layout boxes. DECreateBoxHierarchy makes a box with its parent link set (null for a negative
+   size), which the caller links into the parent's child or the previous box's next;
+   DEDestroyBoxHierarchy frees a box, its children and its following siblings. Boxes keep their
+   origin relative to their parent's; DEGetObjectBoxInHierarchy finds the first box of the object
+   (a box before its children, its children before its next sibling) with its origin in the
+   coordinates of the tree's top level. DEPickBox answers the innermost box under the point, with
+   the point in that box's coordinates: at each level the last box that holds the point, else the
+   last one that holds it within border pixels around it, so that small boxes can be caught; the
+   mode is 0. */
 DE_EXPORT DEBoxHierarchy* DECreateBoxHierarchy(int x, int y, int width, int height, sDEObject* object, DEBoxHierarchy* parent);
 DE_EXPORT void DEDestroyBoxHierarchy(DEBoxHierarchy* tree);
 DE_EXPORT bool DEGetObjectBoxInHierarchy(DEBoxHierarchy* tree, sDEObject* object, DEBoxHierarchy** box, int* x, int* y);
