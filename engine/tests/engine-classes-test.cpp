@@ -120,6 +120,57 @@ TEST_F(EngineClassesTest, DrawnObjectsHaveDefaultAttributesOnTheirLayer)
     DEDestroyObject(plain);
 }
 
+TEST_F(EngineClassesTest, KindsWithSurfacesDrawThemPlainUntilTheyHaveAStyle)
+{
+    constexpr int kDrawn = 7602;
+    ASSERT_GT(DERegisterClass(kDrawn, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    struct Case {
+        int creationWord;
+        bool surface;
+    };
+    // The creation words of a point, a line, a plane and a subplane.
+    const Case cases[] = {{0x9007, false}, {0x19038, false}, {0x293b8, true}, {0x293bf, true}};
+    for (const auto& c : cases) {
+        int word = c.creationWord;
+        sDEObject* o = DECreateObject(kDrawn, nullptr, &word);
+        DEGraphicAttributes attributes{};
+        EXPECT_EQ(DEProcessMessage(o, id::get_graphic_attributes, &attributes), 1);
+        EXPECT_EQ((attributes.mask & 128) != 0, c.surface) << std::hex << c.creationWord;
+        if (c.surface) {
+            EXPECT_GE(attributes.surfaceStyle, 1) << "style 0 draws nothing";
+        }
+        DEDestroyObject(o);
+    }
+}
+
+TEST_F(EngineClassesTest, TheStyleRecordOfADrawnObjectCarriesItsLayer)
+{
+    constexpr int kDrawn = 7603;
+    ASSERT_GT(DERegisterClass(kDrawn, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    int word = 0x293b8;
+    sDEObject* from = DECreateObject(kDrawn, nullptr, &word);
+    sDEObject* to = DECreateObject(kDrawn, nullptr, &word);
+    sDEObject* layer = DECreateObject(id::layer, nullptr, nullptr);
+    DESetAttribute(from, id::engine_attribute_2064, 1, &layer);
+
+    // As a construction copies the record of one object to another.
+    DEGraphicAttributesInfo info{};
+    EXPECT_EQ(DEProcessMessage(from, id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.layer, layer);
+    EXPECT_EQ(DEProcessMessage(to, id::engine_message_2136, &info), 1);
+    EXPECT_EQ(DEGetAttributeElement(to, id::engine_attribute_2064, 0), layer);
+
+    // A record without a layer leaves the layer alone.
+    DEGraphicAttributesInfo none{};
+    none.flags = DE_GA_POINT_STYLE;
+    EXPECT_EQ(DEProcessMessage(to, id::engine_message_2136, &none), 1);
+    EXPECT_EQ(DEGetAttributeElement(to, id::engine_attribute_2064, 0), layer);
+    EXPECT_LT(DEProcessMessage(to, id::engine_message_2038, nullptr), 0);
+    EXPECT_LT(DEProcessMessage(to, id::engine_message_2136, nullptr), 0);
+    for (sDEObject* o : {from, to, layer})
+        DEDestroyObject(o);
+}
+
 sDETreeRep* treeOf(const std::string& xml)
 {
     return DEParseTreeRepFromString(xml.data(), xml.size());

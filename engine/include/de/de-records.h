@@ -28,6 +28,53 @@ struct DEBoxHierarchy {
     DEBoxHierarchy* parent;
 };
 
+/* --- Graphic attributes (engine_message_2038, engine_message_2136, engine_message_2048) --- */
+
+/* Which fields of a DEGraphicAttributesInfo apply. */
+enum DEGraphicAttributesFlags {
+    DE_GA_POINT_STYLE = 0x1,
+    DE_GA_POINT_SIZE = 0x2,
+    DE_GA_POINT_COLOR = 0x4,
+    DE_GA_CURVE_STYLE = 0x8,
+    DE_GA_CURVE_RADIUS = 0x10,
+    DE_GA_CURVE_COLOR = 0x20,
+    DE_GA_SURFACE_STYLE = 0x80,
+    DE_GA_SURFACE_THICKNESS = 0x100,
+    DE_GA_SURFACE_COLOR = 0x200,
+    DE_GA_DEFAULT_ENTRY = 0x1000,
+    DE_GA_LABEL_FONT = 0x2000,
+    DE_GA_LABEL_COLOR = 0x4000,
+    DE_GA_HIDDEN_PARTS = 0x8000
+};
+
+/* An object's style as objects: value objects for styles and sizes, colour objects, its layer
+   and its label font; a null object is no common value (the record of a selection). state[0]
+   and state[1] carry the hidden-parts bit (value 1: hidden parts not drawn) of the first object
+   and of any other, so that they differ for a mixed selection; value 2 in state[0] marks a
+   change. The document fills the lock counts of its selection. */
+typedef struct DEGraphicAttributesInfo {
+    int flags;
+    int reserved1;
+    sDEObject* layer;
+    sDEObject* pointStyle;
+    sDEObject* pointSize;
+    sDEObject* pointColor;
+    sDEObject* curveStyle;
+    sDEObject* curveRadius;
+    sDEObject* curveColor;
+    int reserved9;
+    sDEObject* surfaceStyle;
+    sDEObject* surfaceThickness;
+    sDEObject* surfaceColor;
+    int reserved13[2];
+    sDEObject* labelColor;
+    DEFontInfo labelFont;
+    int reserved19[3];
+    int state[2];
+    int unlockedCount;
+    int lockedCount;
+} DEGraphicAttributesInfo;
+
 /* --- Settings (settings messages and io_settings) --- */
 
 /* key is a path of names separated by "/". value is out for a read and in for a write. */

@@ -51,6 +51,14 @@ TEST_F(Plane3Test, ConstantAnswers)
     mk->DestroyReal(d);
 }
 
+TEST_F(Plane3Test, APlaneIsDrawnBeforeAnyStyleIsGiven)
+{
+    DEGraphicAttributes attributes{};
+    EXPECT_EQ(DEProcessMessage(plane(0, 0, 1, 0), de::id::get_graphic_attributes, &attributes), 1);
+    EXPECT_NE(attributes.mask & 128, 0);
+    EXPECT_GE(attributes.surfaceStyle, 1);
+}
+
 TEST_F(Plane3Test, TheEquation)
 {
     Pieces out;
