@@ -18,17 +18,17 @@ constexpr EngineClass kEngineClasses[] = {
     {id::color, id::object, &colorClass},
     {id::expression, id::object},
     {id::expression_evaluation, id::object},
-    {id::text, id::object}, // placed in a 3D view
+    {id::text, id::object, &textClass}, // placed in a 3D view
     {id::geometric_object, id::object, &geometricObjectClass}, // base of the drawn kinds
     {id::engine_class_2067, id::geometric_object}, // style record
     {id::layer, id::object, &layerClass},
-    {id::label, id::object}, // base of the label relations
-    {id::default_label, id::label}, // a label without an anchor object
+    {id::label, id::object, &labelClass}, // base of the label relations
+    {id::default_label, id::label, &defaultLabelClass}, // a label without an anchor object
     {id::engine_class_2095, id::object}, // redefinition
     {id::real, id::object, &realClass},
     {id::reference, id::object}, // its target in reference_target
     {id::string, id::object, &stringClass},
-    {id::engine_class_2161, id::object}, // rich text of text views, base of the history
+    {id::engine_class_2161, id::object, &engineClass2161}, // rich text of text views, base of the history
 };
 
 } // namespace

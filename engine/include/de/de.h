@@ -557,10 +557,14 @@ DE_VISIBLE int parseFont(const DEElement* element, DEFontInfo* font);
 /* Appends the three font elements to parent; 1, or below 0 when one could not be made. */
 DE_VISIBLE int serializeFont(sDETreeRep* parent, const DEFontInfo* font);
 
-/* The parsed kernel expression of an `expression` object; the text object of an object's name
-   label; the label whose text holds the object as a live value; the object a text labels. Not
-   built yet: they answer null. */
+/* The parsed kernel expression of an `expression` object. Not built yet: it answers null. */
 DE_VISIBLE sMKExpression* getMKExpression(sDEObject* expression);
+/* Labels are relations of class `label` (2088) beside what they label, in the same owner: the
+   labelled object in in_object, the value shown live in engine_attribute_2078, the shown `text`
+   (2062) in label_text. getNameLabel answers the text of the first label of the object that
+   shows no other object's value; getFirstContainingLabel the text of the first label that shows
+   the object's value (a real's measure label); getLabelTarget the object a text's controlling
+   label shows, else the one it labels. Null when there is none. */
 DE_VISIBLE sDEObject* getNameLabel(sDEObject* object);
 DE_VISIBLE sDEObject* getFirstContainingLabel(sDEObject* object);
 DE_VISIBLE sDEObject* getLabelTarget(sDEObject* text);

@@ -1,0 +1,153 @@
+#include "engine-classes.h"
+
+#include "rich-text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+namespace de {
+
+namespace {
+
+// A text placed in a 3D view: at the anchor its label gives it, or without one at the view's
+// centre, moved by its offset in view units. The last selection pass leaves what it picked in
+// the text, which answers engine_message_2045 with it.
+struct TextRep {
+    RichText rich;
+    double offset[2];
+    double anchor[4];
+    bool anchored;
+    int pickedFacet;
+    int pickedAnchor;
+};
+
+constexpr DERGBA defaultTextColor{0, 0, 0, 255};
+constexpr DEFontInfo defaultTextFont{L"Helvetica", 10, 0};
+constexpr double defaultTextSize = 1.0;
+
+std::wstring numberText(double value)
+{
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::wstring(digits, end);
+}
+
+int setTextPosition(TextRep& rep, const double* position)
+{
+    if (DE_FAILS(position != nullptr, "pos != 0"))
+        return -1;
+    // Positions are written with the document, which holds only finite numbers.
+    if (!std::isfinite(position[0]) || !std::isfinite(position[1]))
+        return -1;
+    rep.offset[0] = position[0];
+    rep.offset[1] = position[1];
+    return 1;
+}
+
+void serializeOffset(const TextRep& rep, sDETreeRep* parent)
+{
+    DEInsertTreeRepChild(parent, DECreateTreeRep(id::x, numberText(rep.offset[0]).c_str()));
+    DEInsertTreeRepChild(parent, DECreateTreeRep(id::y, numberText(rep.offset[1]).c_str()));
+}
+
+int writeType(sDEObject* object, const DEGetTextField* field)
+{
+    if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
+        return -1;
+    if (!field->name || std::wcscmp(field->name, L"type") != 0)
+        return 0;
+    const wchar_t* key = DEGetString(DEGetClass(object));
+    if (!key)
+        return 0;
+    field->out->putString(field->out->data, key, static_cast<int>(std::wcslen(key)));
+    return 1;
+}
+
+int render(sDEObject* object, TextRep& rep, DEGraphicDevice* device)
+{
+    if (DE_FAILS(device != nullptr && device->textProcess, "dev != 0"))
+        return -1;
+    sTKHandle* handle = textHandle(object, rep.rich);
+    if (!handle)
+        return 0;
+    rep.pickedFacet = rep.pickedAnchor = 0;
+    DETextGraphicDeviceData text{handle,         rep.anchored ? rep.anchor : nullptr, rep.offset[0], rep.offset[1],
+                                 rep.anchored, &rep.pickedFacet,                     &rep.pickedAnchor};
+    device->textProcess(device->data, &text);
+    return 1;
+}
+
+int getGraphicAttributes(sDEObject* object, DEGraphicAttributes* attributes)
+{
+    if (DE_FAILS(attributes != nullptr, "ga != 0"))
+        return -1;
+    int layer = 0;
+    if (sDEObject* layerObject = DEGetAttributeElement(object, id::engine_attribute_2064, 0))
+        if (DEProcessMessage(layerObject, id::get_int_value, &layer) <= 0)
+            layer = 0;
+    attributes->layer = layer;
+    attributes->size = defaultTextSize;
+    attributes->textColor = defaultTextColor;
+    attributes->textFont = defaultTextFont;
+    return 1;
+}
+
+int textMessageProc(sDEObject* object, int messageId, void* data)
+{
+    auto* rep = static_cast<TextRep*>(DEGetRep(object, id::text));
+    if (!rep)
+        return objectMessageProc(object, messageId, data);
+    if (std::optional<int> answer = richTextMessage(object, rep->rich, messageId, data))
+        return *answer;
+    switch (messageId) {
+    case id::set_text_position:
+        return setTextPosition(*rep, static_cast<const double*>(data));
+    case id::serialize_elements:
+        serializeOffset(*rep, static_cast<sDETreeRep*>(data));
+        break;
+    case id::parse_element: {
+        auto* element = static_cast<const DEElement*>(data);
+        int axis = element->id == id::x ? 0 : element->id == id::y ? 1 : -1;
+        if (axis < 0)
+            break;
+        return element->text && DEParseDouble(element->text, nullptr, &rep->offset[axis]) == 1 ? 1 : -1;
+    }
+    case id::get_text_field:
+        return writeType(object, static_cast<const DEGetTextField*>(data));
+    case id::get_graphic_attributes:
+        return getGraphicAttributes(object, static_cast<DEGraphicAttributes*>(data));
+    case id::render:
+        return render(object, *rep, static_cast<DEGraphicDevice*>(data));
+    case id::engine_message_2045:
+        if (DE_FAILS(data != nullptr, "field != 0"))
+            return -1;
+        *static_cast<int*>(data) = rep->pickedFacet > 0 ? rep->pickedFacet : 0;
+        return rep->pickedFacet > 0 ? rep->pickedFacet : 0;
+    case id::engine_message_2039:
+        return 1;
+    case id::get_pick_rank:
+        return 4;
+    default:
+        break;
+    }
+    return objectMessageProc(object, messageId, data);
+}
+
+} // namespace
+
+void placeText(sDEObject* text, const double* anchor)
+{
+    auto* rep = static_cast<TextRep*>(DEGetRep(text, id::text));
+    if (!rep)
+        return;
+    rep->anchored = anchor != nullptr;
+    for (int i = 0; i < 4; ++i)
+        rep->anchor[i] = anchor ? anchor[i] : 0;
+    invalidateText(rep->rich);
+}
+
+const ClassBehaviour textClass{textMessageProc, sizeof(TextRep)};
+
+} // namespace de

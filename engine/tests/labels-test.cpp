@@ -1,0 +1,250 @@
+#include "document-fixture.h"
+#include "text-interface-double.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace de::test {
+namespace {
+
+constexpr int pointLabelClass = 7611;
+
+// A label on a value point, anchored at (value, 0, 0); a negative value has no anchor.
+int pointLabelProc(sDEObject* label, int message, void* data)
+{
+    if (message == id::get_label_anchor) {
+        sDEObject* point = DEGetAttributeElement(label, id::in_object, 0);
+        double v = valueOf(point);
+        if (!point || v < 0)
+            return 0;
+        auto* anchor = static_cast<double*>(data);
+        anchor[0] = v;
+        anchor[1] = anchor[2] = 0;
+        anchor[3] = 1;
+        return 1;
+    }
+    return DEGetClassMessageProc(id::label)(label, message, data);
+}
+
+// What a device's textProcess got, and what the selection pass writes back.
+struct TextDevice {
+    std::vector<DETextGraphicDeviceData> drawn;
+    std::vector<std::vector<double>> positions;
+    int pickedFacet = 0;
+
+    DEGraphicDevice device()
+    {
+        DEGraphicDevice d{};
+        d.textProcess = process;
+        d.data = this;
+        return d;
+    }
+
+    static int process(void* data, DETextGraphicDeviceData* text)
+    {
+        auto* self = static_cast<TextDevice*>(data);
+        self->drawn.push_back(*text);
+        self->positions.push_back(text->position ? std::vector<double>(text->position, text->position + 4) : std::vector<double>{});
+        if (text->pickedElement)
+            *text->pickedElement = self->pickedFacet;
+        return 0;
+    }
+};
+
+class LabelsTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        registerTextInterfaceDouble();
+        ASSERT_GT(DERegisterClass(pointLabelClass, id::label, 0, pointLabelProc), 0);
+        document = make(documentClass, application);
+    }
+
+    // A label of the class and its text in the document, linked and operated.
+    std::pair<sDEObject*, sDEObject*> label(int classId, sDEObject* anchor, sDEObject* shown, sDEObject* view = nullptr)
+    {
+        sDEObject* l = make(classId, document);
+        sDEObject* t = make(id::text, document);
+        DEAssignID(l);
+        DEAssignID(t);
+        if (anchor)
+            DESetAttribute(l, id::in_object, 1, &anchor);
+        if (view)
+            DESetAttribute(l, id::engine_attribute_2081, 1, &view);
+        if (shown)
+            DESetAttribute(l, id::engine_attribute_2078, 1, &shown);
+        DESetAttribute(l, id::label_text, 1, &t);
+        EXPECT_GT(DEProcessMessage(l, id::link_attributes, nullptr), 0);
+        EXPECT_GE(DEProcessMessage(l, id::operate, nullptr), 0);
+        return {l, t};
+    }
+
+    static bool defined(sDEObject* o) { return DECheckObjectStateBits(o, DE_STATE_DEFINED, DE_STATE_DEFINED) > 0; }
+
+    sDEObject* document = nullptr;
+};
+
+TEST_F(LabelsTest, AMeasureLabelPlacedByThePointerShowsItsRealAtItsOffset)
+{
+    sDEObject* real = make(id::real, document);
+    DEAssignID(real);
+    sDEObject* view = make(id::object, document);
+    // As a measure tool makes the label of its result.
+    sDEObject* l = make(id::default_label, document);
+    sDEObject* t = make(id::text, document);
+    DESetAttribute(l, id::engine_attribute_2081, 1, &view);
+    DESetAttribute(l, id::engine_attribute_2078, 1, &real);
+    DESetAttribute(l, id::label_text, 1, &t);
+    DEPickVector pv{};
+    EXPECT_EQ(DEProcessMessage(l, id::set_label_anchor_from_pick, &pv), 1);
+    EXPECT_GT(DEProcessMessage(l, id::link_attributes, nullptr), 0);
+    EXPECT_GE(DEProcessMessage(l, id::operate, nullptr), 0);
+    double position[2] = {0.4, -0.4};
+    EXPECT_EQ(DEProcessMessage(t, id::set_text_position, position), 1);
+    sTKHandle* handle = nullptr;
+    ASSERT_GT(DEProcessMessage(t, id::get_text_handle, &handle), 0);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(TKTextParse(handle, L"<t3object index=0 facet=x></t3object>"), 1);
+
+    EXPECT_EQ(DEGetControllingRelation(t), l);
+    EXPECT_TRUE(defined(t)) << "a label without anchor object shows its text by its offset";
+    EXPECT_EQ(de::getFirstContainingLabel(real), t);
+    EXPECT_EQ(de::getLabelTarget(t), real);
+    EXPECT_EQ(de::getTextHandle(l), handle) << "a label answers with its text's handle";
+    EXPECT_EQ(de::getNameLabel(real), nullptr);
+    EXPECT_EQ(textInterface().text(handle)->owner, t);
+
+    TextDevice device;
+    DEGraphicDevice d = device.device();
+    EXPECT_GE(DEProcessMessage(t, id::render, &d), 0);
+    ASSERT_EQ(device.drawn.size(), 1u);
+    EXPECT_EQ(device.drawn[0].text, handle);
+    EXPECT_FALSE(device.drawn[0].positionGiven);
+    EXPECT_EQ(device.drawn[0].position, nullptr);
+    EXPECT_EQ(device.drawn[0].dx, 0.4);
+    EXPECT_EQ(device.drawn[0].dy, -0.4);
+}
+
+TEST_F(LabelsTest, ANameLabelFollowsTheAnchorOfItsObject)
+{
+    sDEObject* p = point(document, 2);
+    sDEObject* measured = make(id::real, document);
+    // A measure anchored at the point comes first: it is no name label of the point.
+    auto [measure, measureText] = label(pointLabelClass, p, measured);
+    auto [name, text] = label(pointLabelClass, p, nullptr);
+
+    EXPECT_EQ(de::getNameLabel(p), text);
+    EXPECT_EQ(de::getLabelTarget(text), p);
+    EXPECT_EQ(de::getLabelTarget(measureText), measured);
+    EXPECT_EQ(de::getFirstContainingLabel(measured), measureText);
+    EXPECT_EQ(de::getFirstContainingLabel(p), nullptr);
+    EXPECT_EQ(de::getLabelTarget(p), nullptr) << "a point is no label's text";
+    EXPECT_TRUE(defined(text));
+
+    TextDevice device;
+    DEGraphicDevice d = device.device();
+    DEProcessMessage(text, id::render, &d);
+    ASSERT_EQ(device.positions.size(), 1u);
+    EXPECT_EQ(device.positions[0], (std::vector<double>{2, 0, 0, 1}));
+    EXPECT_TRUE(device.drawn[0].positionGiven);
+
+    // The label takes the point as input: moving the point moves the text.
+    int invalidations = textInterface().text(de::getTextHandle(text))->invalidations;
+    setValue(p, 5);
+    DEProcessTasks(0);
+    DEProcessMessage(text, id::render, &d);
+    EXPECT_EQ(device.positions.back(), (std::vector<double>{5, 0, 0, 1}));
+    EXPECT_GT(textInterface().text(de::getTextHandle(text))->invalidations, invalidations) << "live values refresh";
+
+    // An object without an anchor now leaves its label's text undefined.
+    setValue(p, -1);
+    DEProcessTasks(0);
+    EXPECT_FALSE(defined(text));
+}
+
+TEST_F(LabelsTest, TextsKeepTheirMarkupAndOffsetInDocuments)
+{
+    auto [l, t] = label(id::default_label, nullptr, nullptr);
+    double position[2] = {0.1, -2.5e-3};
+    DEProcessMessage(t, id::set_text_position, position);
+    TKTextParse(de::getTextHandle(t), L"a <b>bold</b> \U0001F600");
+    sDEObject* history = make(id::engine_class_2161, document);
+    DEAssignID(history);
+    TKTextParse(de::getTextHandle(history), L"history");
+
+    sDETreeRep* tree = DESerializeObject(document);
+    sDEObject* copy = DEParseObject(tree, application, 0);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(copy, nullptr);
+    sDEObject* text = DEGetMemberByID(copy, DEGetID(t));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(textInterface().text(de::getTextHandle(text))->markup, L"a <b>bold</b> \U0001F600");
+    EXPECT_EQ(textInterface().text(de::getTextHandle(DEGetMemberByID(copy, DEGetID(history))))->markup, L"history");
+    TextDevice device;
+    DEGraphicDevice d = device.device();
+    DEProcessMessage(text, id::render, &d);
+    ASSERT_EQ(device.drawn.size(), 1u);
+    EXPECT_EQ(device.drawn[0].dx, 0.1);
+    EXPECT_EQ(device.drawn[0].dy, -2.5e-3);
+    DEDestroyObject(copy);
+
+    double notFinite[2] = {INFINITY, 0};
+    EXPECT_EQ(DEProcessMessage(t, id::set_text_position, notFinite), -1);
+}
+
+TEST_F(LabelsTest, ATextAnswersAsAPickableTextOfAView)
+{
+    auto [l, t] = label(id::default_label, nullptr, nullptr);
+    sDEObject* layer = make(id::layer, document);
+    DESetAttribute(t, id::engine_attribute_2064, 1, &layer);
+    EXPECT_EQ(DEProcessMessage(t, id::get_pick_rank, nullptr), 4);
+    EXPECT_EQ(DEProcessMessage(t, id::engine_message_2039, nullptr), 1);
+    std::wstring type;
+    EXPECT_TRUE(de::appendTextFacet(t, L"type", type));
+    EXPECT_EQ(type, L"text");
+    DEGraphicAttributes attributes{};
+    EXPECT_EQ(DEProcessMessage(t, id::get_graphic_attributes, &attributes), 1);
+    EXPECT_EQ(attributes.textColor.a, 255);
+    EXPECT_NE(attributes.textFont.family, nullptr);
+    EXPECT_GT(attributes.textFont.point, 0);
+    EXPECT_GT(attributes.size, 0);
+
+    // The selection pass leaves the picked field in the text, which tells it afterwards.
+    TextDevice device;
+    device.pickedFacet = 42;
+    DEGraphicDevice d = device.device();
+    DEProcessMessage(t, id::render, &d);
+    int field = 0;
+    EXPECT_EQ(DEProcessMessage(t, id::engine_message_2045, &field), 42);
+    EXPECT_EQ(field, 42);
+    device.pickedFacet = 0;
+    DEProcessMessage(t, id::render, &d);
+    EXPECT_EQ(DEProcessMessage(t, id::engine_message_2045, &field), 0);
+    EXPECT_EQ(field, 0);
+    EXPECT_LT(DEProcessMessage(t, id::render, nullptr), 0);
+}
+
+TEST_F(LabelsTest, ATextOwnsItsHandleFromFirstNeedToItsEnd)
+{
+    sDEObject* t = make(id::text, document);
+    EXPECT_TRUE(textInterface().texts.empty()) << "no handle before it is needed";
+    sTKHandle* h = de::getTextHandle(t);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(de::getTextHandle(t), h);
+    DEDestroyObject(t);
+    EXPECT_TRUE(textInterface().texts.empty());
+}
+
+using NoTextInterfaceTest = EngineTest;
+
+TEST_F(NoTextInterfaceTest, ATextHasNoHandle)
+{
+    sDEObject* t = DECreateObject(id::text, nullptr, nullptr);
+    EXPECT_EQ(de::getTextHandle(t), nullptr);
+    DEDestroyObject(t);
+}
+
+} // namespace
+} // namespace de::test
