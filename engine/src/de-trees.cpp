@@ -2,6 +2,8 @@
 #include "trees.h"
 
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 namespace de {
 
@@ -35,6 +37,24 @@ void destroyTree(sDETreeRep* tree)
         delete element;
         element = next;
     }
+}
+
+sDETreeRep* copyTree(const sDETreeRep* element)
+{
+    OwnedTree copy(newTreeElement(element->id, textOf(element)));
+    // Pairs of an element and its copy whose children are still to copy.
+    std::vector<std::pair<const sDETreeRep*, sDETreeRep*>> pending{{element, copy.get()}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        sDETreeRep** slot = &to->child;
+        for (const sDETreeRep* c = from->child; c; c = c->next) {
+            *slot = newTreeElement(c->id, textOf(c));
+            pending.emplace_back(c, *slot);
+            slot = &(*slot)->next;
+        }
+    }
+    return copy.release();
 }
 
 } // namespace de

@@ -1,13 +1,28 @@
-#include "de/de.h"
+#include "barrier.h"
+#include "delta-trees.h"
+#include "document-writer.h"
+#include "engine.h"
 
-// Delta trees are not built yet: every call fails and hands out no tree.
-
-DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject*)
+DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document)
 {
-    return nullptr;
+    auto* engine = de::runningEngine();
+    if (!engine || !document)
+        return nullptr;
+    return de::barrier<sDETreeRep*>(nullptr, [&] { return de::serializeObject(*engine, document, de::Serialisation::undo); });
 }
 
-DE_EXPORT int DEBuildDeltaTrees(sDETreeRep*, sDETreeRep*, sDETreeRep**, sDETreeRep**)
+DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back)
 {
-    return -1;
+    auto* engine = de::runningEngine();
+    if (!forward || !back)
+        return -1;
+    *forward = *back = nullptr;
+    if (!engine)
+        return -1;
+    return de::barrier(-1, [&] {
+        de::DeltaTrees delta = de::buildDeltaTrees(*engine, older, newer);
+        *forward = delta.forward;
+        *back = delta.back;
+        return delta.answer;
+    });
 }

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "document-tokens.h"
 #include "links.h"
+#include "member-ordinals.h"
 #include "xml-text.h"
 
 #include <cwchar>
@@ -64,8 +65,12 @@ public:
                 readState(o, element);
             } else if (element->id == id::object_attributes) {
                 attributes_.push_back({{o, o->serial}, element});
+            } else if (element->id == id::object_order && update_) {
+                orders_.push_back({{o, o->serial}, element});
             } else if (const ClassInfo* c = engine_.classes.find(element->id)) {
-                if (sDEObject* member = memberFor(*c, o, element))
+                if (update_ && isRemoval(element))
+                    remove(*c, o, element);
+                else if (sDEObject* member = memberFor(*c, o, element))
                     frames.push_back({{member, member->serial}, element->child});
             } else {
                 DEElement value{element->id, element->text};
@@ -76,9 +81,15 @@ public:
         }
     }
 
-    // Sets every attribute read, then schedules the link updates and reports what changed.
+    // Orders members and sets every attribute read, then updates links and reports what changed.
+    // Objects read into an existing object are linked at once, so that a relation a delta made
+    // again controls its outputs when the read returns; new objects are linked in the next task
+    // step, with the rest of the document.
     void finish(sDEObjectStream* changed)
     {
+        for (const auto& [owner, element] : orders_)
+            if (isLive(owner))
+                reorder(owner.object, element);
         for (const auto& [object, element] : attributes_) {
             if (!isLive(object))
                 continue;
@@ -91,9 +102,14 @@ public:
             touch(object.object);
             relink(object.object);
         }
-        for (const WeakObject& o : relinked_)
-            if (isLive(o))
+        for (const WeakObject& o : relinked_) {
+            if (!isLive(o))
+                continue;
+            if (update_)
+                send(o.object, id::link_attributes, nullptr);
+            else
                 engine_.tasks.scheduleLinks(o.object);
+        }
         if (!changed || !changed->process)
             return;
         for (const WeakObject& o : changed_)
@@ -126,8 +142,7 @@ private:
     sDEObject* memberFor(const ClassInfo& c, sDEObject* owner, const sDETreeRep* element)
     {
         if (update_) {
-            int id = idOf(element);
-            sDEObject* existing = id != 0 ? DEGetMemberByID(owner, id) : nullptr;
+            sDEObject* existing = existingMember(owner, element);
             if (existing && existing->cls == &c) {
                 setIdentity(existing, element, false);
                 return existing;
@@ -137,6 +152,68 @@ private:
         if (made)
             setIdentity(made, element, true);
         return made;
+    }
+
+    // The member an element's id names, by id or by ordinal.
+    sDEObject* existingMember(sDEObject* owner, const sDETreeRep* element)
+    {
+        if (std::optional<Ordinal> ordinal = ordinalOf(element))
+            return memberAtOrdinal(owner, *ordinal);
+        int id = idOf(element);
+        return id != 0 ? DEGetMemberByID(owner, id) : nullptr;
+    }
+
+    static std::optional<Ordinal> ordinalOf(const sDETreeRep* element)
+    {
+        const sDETreeRep* identity = identityElement(element);
+        if (!identity || !identity->text)
+            return std::nullopt;
+        for (std::wstring_view token : splitAt(identity->text, isBlank))
+            if (std::optional<Ordinal> ordinal = ordinalOfToken(token))
+                return ordinal;
+        return std::nullopt;
+    }
+
+    static bool isRemoval(const sDETreeRep* element)
+    {
+        for (const sDETreeRep* c = element->child; c; c = c->next)
+            if (c->id == id::object_removed)
+                return true;
+        return false;
+    }
+
+    void remove(const ClassInfo& c, sDEObject* owner, const sDETreeRep* element)
+    {
+        sDEObject* member = existingMember(owner, element);
+        if (!member || member->cls != &c) {
+            partial_ = true;
+            return;
+        }
+        engine_.objects.destroy(member);
+    }
+
+    // Puts the members the element names into its order, in the places they hold; the others
+    // stay where they are.
+    void reorder(sDEObject* owner, const sDETreeRep* element)
+    {
+        std::vector<sDEObject*> wanted;
+        std::unordered_set<const sDEObject*> named;
+        for (std::wstring_view token : splitAt(element->text ? element->text : L"", isBlank)) {
+            sDEObject* member = nullptr;
+            if (std::optional<Ordinal> ordinal = ordinalOfToken(token))
+                member = memberAtOrdinal(owner, *ordinal);
+            else if (int id = idOfToken(engine_.names, token, false))
+                member = DEGetMemberByID(owner, id);
+            if (!member || !named.insert(member).second) {
+                partial_ = true;
+                return;
+            }
+            wanted.push_back(member);
+        }
+        auto next = wanted.begin();
+        for (sDEObject*& slot : owner->members)
+            if (named.count(slot))
+                slot = *next++;
     }
 
     static const sDETreeRep* identityElement(const sDETreeRep* element)
@@ -219,6 +296,8 @@ private:
         for (std::size_t i = first; i < steps.size() && at; ++i) {
             if (steps[i] == L"..") {
                 at = at->owner;
+            } else if (std::optional<Ordinal> ordinal = ordinalOfToken(steps[i])) {
+                at = memberAtOrdinal(at, *ordinal);
             } else if (steps[i] != L".") {
                 int id = idOfToken(engine_.names, steps[i], false);
                 at = id != 0 ? DEGetMemberByID(at, id) : nullptr;
@@ -247,6 +326,7 @@ private:
     std::size_t newNames_ = 0;
     std::unordered_map<int, WeakObject> labels_;
     std::vector<std::pair<WeakObject, const sDETreeRep*>> attributes_;
+    std::vector<std::pair<WeakObject, const sDETreeRep*>> orders_;
     std::vector<WeakObject> changed_;
     std::unordered_set<std::uint64_t> seen_;
     std::vector<WeakObject> relinked_;

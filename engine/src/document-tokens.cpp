@@ -25,7 +25,7 @@ int hexValue(wchar_t c)
 
 bool mustEscape(wchar_t c, bool first)
 {
-    return c <= 0x20 || c == 0x7F || c == L'%' || c == L'/' || (first && std::wcschr(L"#+-.0123456789", c));
+    return c <= 0x20 || c == 0x7F || c == L'%' || c == L'/' || (first && std::wcschr(L"#+-.0123456789~", c));
 }
 
 std::wstring escaped(std::wstring_view key)
@@ -101,7 +101,7 @@ std::wstring idToken(const NameTable& names, int id)
 
 int idOfToken(NameTable& names, std::wstring_view token, bool create)
 {
-    if (token.empty() || token[0] == L'#' || token == L"." || token == L"..")
+    if (token.empty() || token[0] == L'#' || token[0] == L'~' || token == L"." || token == L"..")
         return 0;
     if (token[0] == L'-' || token[0] == L'+')
         return decimal(token.substr(1), token[0] == L'-');
@@ -119,6 +119,26 @@ std::wstring labelToken(int label)
 int labelOfToken(std::wstring_view token)
 {
     return token.size() > 1 && token[0] == L'#' ? decimal(token.substr(1), false) : 0;
+}
+
+std::wstring ordinalToken(Ordinal ordinal)
+{
+    return L"~" + std::to_wstring(ordinal.index) + L"." + std::to_wstring(ordinal.classId);
+}
+
+std::optional<Ordinal> ordinalOfToken(std::wstring_view token)
+{
+    std::size_t dot = token.find(L'.');
+    if (token.size() < 4 || token[0] != L'~' || dot == std::wstring_view::npos)
+        return std::nullopt;
+    std::wstring_view index = token.substr(1, dot - 1);
+    std::wstring_view classId = token.substr(dot + 1);
+    int k = decimal(index, false);
+    int c = decimal(classId, false);
+    // decimal answers 0 for what is no number; a real 0 is spelt "0".
+    if ((k == 0 && index != L"0") || c <= 0)
+        return std::nullopt;
+    return Ordinal{k, c};
 }
 
 std::vector<std::wstring_view> splitAt(std::wstring_view text, bool (*isSeparator)(wchar_t))

@@ -5,6 +5,10 @@
 // is a path of steps separated by "/": it starts at the referring object's owner, or at a
 // labelled object when its first step is a label; ".." goes to the owner, "." stays, an id token
 // goes to the member with that id. "0" is no object.
+// Serialisations for undo name the members without an id by place instead of labels, so that
+// two serialisations of one document name them alike: the ordinal token "~k.c" is the k-th member
+// without an id, counted from 0, among the members of class id c that are written (state bit 512
+// clear).
 #ifndef KX3DE_DOCUMENT_TOKENS_H
 #define KX3DE_DOCUMENT_TOKENS_H
 
@@ -12,6 +16,7 @@
 
 #include "de/de.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +35,14 @@ int idOfToken(NameTable& names, std::wstring_view token, bool create);
 std::wstring labelToken(int label);
 // The label of a token, 0 when it is none.
 int labelOfToken(std::wstring_view token);
+
+struct Ordinal {
+    int index;
+    int classId;
+};
+std::wstring ordinalToken(Ordinal ordinal);
+// None when the token is no ordinal token.
+std::optional<Ordinal> ordinalOfToken(std::wstring_view token);
 
 std::vector<std::wstring_view> splitAt(std::wstring_view text, bool (*isSeparator)(wchar_t));
 bool isBlank(wchar_t c);

@@ -1,7 +1,7 @@
 #include "document-writer.h"
 
 #include "console.h"
-#include "document-tokens.h"
+#include "member-ordinals.h"
 #include "trees.h"
 
 #include <algorithm>
@@ -16,8 +16,9 @@ namespace {
 
 class TreeWriter {
 public:
-    explicit TreeWriter(Engine& engine)
+    TreeWriter(Engine& engine, Serialisation kind)
         : engine_(engine)
+        , kind_(kind)
     {
     }
 
@@ -121,14 +122,25 @@ private:
         for (int i = 0; i < ups; ++i)
             path += i == 0 ? L".." : L"/..";
         for (auto step = std::make_reverse_iterator(below); step != chain.rend(); ++step) {
-            const sDEObject* o = *step;
-            if (o->id == 0 || DEGetMemberByID(o->owner, o->id) != o)
+            std::optional<std::wstring> token = stepTo(*step);
+            if (!token)
                 return std::nullopt;
             if (!path.empty())
                 path += L'/';
-            path += idToken(engine_.names, o->id);
+            path += *token;
         }
         return path.empty() ? L"." : path;
+    }
+
+    // The token that finds the object among its owner's members.
+    std::optional<std::wstring> stepTo(const sDEObject* o) const
+    {
+        if (o->id != 0)
+            return DEGetMemberByID(o->owner, o->id) == o ? std::optional(idToken(engine_.names, o->id)) : std::nullopt;
+        if (kind_ == Serialisation::undo)
+            if (std::optional<Ordinal> ordinal = ordinalOf(o))
+                return ordinalToken(*ordinal);
+        return std::nullopt;
     }
 
     int labelOf(const sDEObject* object)
@@ -150,6 +162,8 @@ private:
         std::wstring identity;
         if (object->id != 0)
             identity = idToken(engine_.names, object->id);
+        else if (std::optional<Ordinal> ordinal = kind_ == Serialisation::undo ? ordinalOf(object) : std::nullopt)
+            identity = ordinalToken(*ordinal);
         if (auto label = labels_.find(object); label != labels_.end())
             identity += (identity.empty() ? L"" : L" ") + labelToken(label->second);
         if (!identity.empty())
@@ -179,6 +193,7 @@ private:
     }
 
     Engine& engine_;
+    const Serialisation kind_;
     std::vector<WeakObject> objects_;
     std::unordered_map<const sDEObject*, std::size_t> index_;
     std::unordered_map<const sDEObject*, int> labels_;
@@ -186,9 +201,9 @@ private:
 
 } // namespace
 
-sDETreeRep* serializeObject(Engine& engine, sDEObject* root)
+sDETreeRep* serializeObject(Engine& engine, sDEObject* root, Serialisation kind)
 {
-    return TreeWriter(engine).write(root);
+    return TreeWriter(engine, kind).write(root);
 }
 
 } // namespace de

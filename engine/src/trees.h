@@ -16,6 +16,14 @@ sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text);
 // Frees the element, its children and its following siblings, however deep the tree.
 void destroyTree(sDETreeRep* tree);
 
+// A copy of the element with its children, without its following siblings.
+sDETreeRep* copyTree(const sDETreeRep* element);
+// The element's text, or none.
+inline std::optional<std::wstring_view> textOf(const sDETreeRep* element)
+{
+    return element->text ? std::optional<std::wstring_view>(element->text) : std::nullopt;
+}
+
 struct TreeDeleter {
     void operator()(sDETreeRep* tree) const { destroyTree(tree); }
 };

@@ -137,12 +137,6 @@ TEST_F(BaseTextsTest, FunctionsNotBuiltYetAnswerFailure)
     EXPECT_EQ(DECreateCloneTable(), nullptr);
     EXPECT_LT(DECloneObjects(nullptr, nullptr, o, 0), 0);
     EXPECT_LT(DEParseAndCloneObjectElements(nullptr, o, nullptr), 0);
-    EXPECT_EQ(DESerializeObjectForUndo(o), nullptr);
-    sDETreeRep* forward = nullptr;
-    sDETreeRep* back = nullptr;
-    EXPECT_LT(DEBuildDeltaTrees(nullptr, nullptr, &forward, &back), 0);
-    EXPECT_EQ(forward, nullptr);
-    EXPECT_EQ(back, nullptr);
     DEDestroyObject(o);
 }
 

@@ -384,9 +384,15 @@ DE_EXPORT void DEDestroyCloneTable(sDECloneTable* table);
 DE_EXPORT int DECloneObjects(sDEObjectSet* set, sDECloneTable* table, sDEObject* owner, int flags);
 DE_EXPORT int DEParseAndCloneObjectElements(sDETreeRep* tree, sDEObject* owner, sDEObjectStream* created);
 
-/* Undo: a serialisation suited to deltas, and the two delta trees between an older and a newer
-   one (0: no difference, below 0: failure); the inputs stay the caller's. Not built yet: they
-   answer failure (null, below 0). */
+/* Undo. DESerializeObjectForUndo serialises as DESerializeObject does, except that members
+   without an id are named by their place among the written members of their class, so that
+   every written member has a name that the next serialisation of the document gives it too.
+   DEBuildDeltaTrees compares two such trees of one object and answers 0 when they do not differ
+   (no tree is made), below 0 when they are no undo serialisations of one object, and above 0
+   with two trees: DEParseObjectElements of forward takes the object from the older state to the
+   newer one, of back from the newer to the older. The root children of a delta are the elements
+   of changed members, named by class and id; members are removed and made again with their ids.
+   The inputs stay the caller's. */
 DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document);
 DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back);
 
@@ -425,10 +431,13 @@ DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
    DE_PARSE_PARTIAL when some element was not taken (an unknown or failed value element, a member
    that could not be made, a reference that leads nowhere, an id beyond the 65536 new keys one
    read may bind), else DE_PARSE_COMPLETE.
-   DEParseObjectElements applies a tree to an existing object of the root's class: a member element
-   whose id names a member of the same class updates it, any other makes a new member. The stream,
-   when given, receives every object an element reached. It answers DE_PARSE_COMPLETE or
-   DE_PARSE_PARTIAL, and below 0 when the tree cannot apply. The flags are 0. */
+   DEParseObjectElements applies a tree, such as a delta, to an existing object of the root's
+   class: a member element whose id names a member of the same class updates it, one marked
+   removed destroys it, any other makes a new member; an order element puts members in order.
+   The objects made or given attributes get link_attributes before it returns. The stream, when
+   given, receives every object an element reached that is still alive at the end. It answers
+   DE_PARSE_COMPLETE or DE_PARSE_PARTIAL, and below 0 when the tree cannot apply. The flags are
+   0. */
 enum DEParseStatus { DE_PARSE_COMPLETE = 0, DE_PARSE_PARTIAL = 2 };
 DE_EXPORT sDETreeRep* DESerializeObject(sDEObject* object);
 DE_EXPORT sDEObject* DEParseObject(sDETreeRep* tree, sDEObject* owner, int flags);
