@@ -7,6 +7,7 @@
 #include "xml-text.h"
 
 #include <cwchar>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +41,32 @@ public:
     // The object keeps its id; a label on it still serves references.
     void applyRoot(sDEObject* object, const sDETreeRep* tree) { setIdentity(object, tree, false); }
 
+    // Each member element of the root becomes a new member of owner with an id of its own; the
+    // root's other elements are the container's, not the fragment's. References by the id the
+    // fragment gave a member lead to its copy, and each member's labels are its own: the members
+    // of a fragment are written one by one.
+    void readFragment(sDEObject* owner, const sDETreeRep* tree)
+    {
+        cloneOwner_ = owner;
+        const std::uint64_t ownerSerial = owner->serial;
+        for (const sDETreeRep* element = tree->child; element; element = element->next) {
+            const ClassInfo* c = engine_.classes.find(element->id);
+            if (!c || !engine_.objects.isLive(owner, ownerSerial))
+                continue;
+            ++scope_;
+            sDEObject* made = make(*c, owner, element);
+            if (!made)
+                continue;
+            setIdentity(made, element, false);
+            if (int fragmentId = idOf(element)) {
+                DEAssignID(made);
+                fragmentIds_.try_emplace(fragmentId, WeakObject{made, made->serial});
+            }
+            fragment_.push_back({made, made->serial});
+            read(made, element);
+        }
+    }
+
     // Reads the elements of tree into object, members first made or found, then the attributes.
     void read(sDEObject* object, const sDETreeRep* tree)
     {
@@ -64,7 +91,7 @@ public:
             if (element->id == id::object_state) {
                 readState(o, element);
             } else if (element->id == id::object_attributes) {
-                attributes_.push_back({{o, o->serial}, element});
+                attributes_.push_back({{o, o->serial}, element, scope_});
             } else if (element->id == id::object_order && update_) {
                 orders_.push_back({{o, o->serial}, element});
             } else if (const ClassInfo* c = engine_.classes.find(element->id)) {
@@ -90,13 +117,13 @@ public:
         for (const auto& [owner, element] : orders_)
             if (isLive(owner))
                 reorder(owner.object, element);
-        for (const auto& [object, element] : attributes_) {
+        for (const auto& [object, element, scope] : attributes_) {
             if (!isLive(object))
                 continue;
             for (const sDETreeRep* a = element->child; a; a = a->next) {
                 std::vector<sDEObject*> targets;
                 for (std::wstring_view path : splitAt(a->text ? a->text : L"", isBlank))
-                    targets.push_back(resolve(object.object, path));
+                    targets.push_back(resolve(object.object, path, scope));
                 setAttribute(object.object, a->id, targets);
             }
             touch(object.object);
@@ -112,7 +139,7 @@ public:
         }
         if (!changed || !changed->process)
             return;
-        for (const WeakObject& o : changed_)
+        for (const WeakObject& o : cloneOwner_ ? fragment_ : changed_)
             if (isLive(o))
                 changed->process(changed->data, o.object);
     }
@@ -258,7 +285,7 @@ private:
             return;
         for (std::wstring_view token : splitAt(identity->text, isBlank)) {
             if (int label = labelOfToken(token))
-                labels_[label] = {object, object->serial};
+                labels_[{scope_, label}] = {object, object->serial};
             else if (int id = withId ? boundId(token) : 0)
                 object->id = id;
         }
@@ -279,7 +306,7 @@ private:
 
     // The object a path leads to from the referring object; null for "0" and, making the read
     // partial, for a path that leads nowhere.
-    sDEObject* resolve(sDEObject* from, std::wstring_view path)
+    sDEObject* resolve(sDEObject* from, std::wstring_view path, int scope)
     {
         if (path == L"0")
             return nullptr;
@@ -288,7 +315,7 @@ private:
         std::size_t first = 0;
         if (!steps.empty()) {
             if (int label = labelOfToken(steps[0])) {
-                auto found = labels_.find(label);
+                auto found = labels_.find({scope, label});
                 at = found != labels_.end() && isLive(found->second) ? found->second.object : nullptr;
                 first = 1;
             }
@@ -300,7 +327,11 @@ private:
                 at = memberAtOrdinal(at, *ordinal);
             } else if (steps[i] != L".") {
                 int id = idOfToken(engine_.names, steps[i], false);
-                at = id != 0 ? DEGetMemberByID(at, id) : nullptr;
+                auto copy = at == cloneOwner_ ? fragmentIds_.find(id) : fragmentIds_.end();
+                if (copy != fragmentIds_.end())
+                    at = isLive(copy->second) ? copy->second.object : nullptr;
+                else
+                    at = id != 0 ? DEGetMemberByID(at, id) : nullptr;
             }
         }
         if (!at || steps.empty())
@@ -324,8 +355,18 @@ private:
     const bool update_;
     bool partial_ = false;
     std::size_t newNames_ = 0;
-    std::unordered_map<int, WeakObject> labels_;
-    std::vector<std::pair<WeakObject, const sDETreeRep*>> attributes_;
+    // Labels by the member of a fragment they were written with (0 outside fragments).
+    std::map<std::pair<int, int>, WeakObject> labels_;
+    struct AttributesRead {
+        WeakObject object;
+        const sDETreeRep* element;
+        int scope;
+    };
+    std::vector<AttributesRead> attributes_;
+    sDEObject* cloneOwner_ = nullptr;
+    int scope_ = 0;
+    std::unordered_map<int, WeakObject> fragmentIds_;
+    std::vector<WeakObject> fragment_;
     std::vector<std::pair<WeakObject, const sDETreeRep*>> orders_;
     std::vector<WeakObject> changed_;
     std::unordered_set<std::uint64_t> seen_;
@@ -360,6 +401,22 @@ ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object,
     reader.applyRoot(object, tree);
     reader.read(object, tree);
     reader.finish(changed);
+    return {reader.partial() ? DE_PARSE_PARTIAL : DE_PARSE_COMPLETE, reader.partial()};
+}
+
+} // namespace de
+
+namespace de {
+
+ReadOutcome parseFragment(Engine& engine, const sDETreeRep* tree, sDEObject* owner, sDEObjectStream* created)
+{
+    if (engine.classes.find(tree->id) && !owner->cls->isA(tree->id)) {
+        report(DEError, L"DEParseAndCloneObjectElements: the fragment is of another class than the owner");
+        return {-1, true};
+    }
+    TreeReader reader(engine, false);
+    reader.readFragment(owner, tree);
+    reader.finish(created);
     return {reader.partial() ? DE_PARSE_PARTIAL : DE_PARSE_COMPLETE, reader.partial()};
 }
 

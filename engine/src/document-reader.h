@@ -28,6 +28,11 @@ sDEObject* parseNewObject(Engine& engine, const sDETreeRep* tree, sDEObject* own
 // reached, in the order they were first reached.
 ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed);
 
+// The members of a fragment (a tree whose root stands for owner's class, as copying writes one)
+// made new members of owner with ids of their own; references among them lead to the new
+// members, others as from any member of owner. The stream, when given, receives each new member.
+ReadOutcome parseFragment(Engine& engine, const sDETreeRep* tree, sDEObject* owner, sDEObjectStream* created);
+
 } // namespace de
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "byte-streams.h"
 #include "class-registry.h"
+#include "clones.h"
 #include "modules.h"
 #include "name-table.h"
 #include "object-graph.h"
@@ -27,6 +28,7 @@ public:
     ObjectGraph objects;
     TaskQueue tasks{objects};
     ObjectSets sets{objects};
+    CloneTables clones;
     ByteStreams byteStreams;
 };
 

@@ -130,13 +130,16 @@ TEST_F(BaseTextsTest, FunctionsNotBuiltYetAnswerFailure)
 {
     sDEObject* o = DECreateObject(id::object, nullptr, nullptr);
     EXPECT_EQ(de::getMKExpression(o), nullptr);
+    DEDestroyObject(o);
+}
+
+TEST_F(BaseTextsTest, APlainObjectHasNoLabelAndNoText)
+{
+    sDEObject* o = DECreateObject(id::object, nullptr, nullptr);
     EXPECT_EQ(de::getNameLabel(o), nullptr);
     EXPECT_EQ(de::getFirstContainingLabel(o), nullptr);
     EXPECT_EQ(de::getLabelTarget(o), nullptr);
     EXPECT_EQ(de::getTextHandle(o), nullptr);
-    EXPECT_EQ(DECreateCloneTable(), nullptr);
-    EXPECT_LT(DECloneObjects(nullptr, nullptr, o, 0), 0);
-    EXPECT_LT(DEParseAndCloneObjectElements(nullptr, o, nullptr), 0);
     DEDestroyObject(o);
 }
 

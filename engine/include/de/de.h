@@ -375,10 +375,16 @@ DE_EXPORT void DEExtendSetToInputs(sDEObjectSet* set, int recursive, sDEObject* 
 DE_EXPORT void DEExtendSetToOutputs(sDEObjectSet* set);
 DE_EXPORT void DEExtendSetToRelationOutputs(sDEObjectSet* set);
 
-/* Clones: DECloneObjects copies the set's objects into owner, references among them leading to
-   the copies; DEParseAndCloneObjectElements makes a serialised fragment's objects new members of
-   owner, the stream receiving each. Not built yet: they answer failure (null, below 0) and change
-   nothing. */
+/* Clones. DECloneObjects copies the set's objects into owner, each with copies of its members
+   (keeping their ids) and reaching owner whole, by query_accept_member, member_added and
+   set_owner; a copy keeps the original's id unless owner has a member with it. References to an
+   object that was copied lead to its copy, others stay; the table then holds every original and
+   its copy. It answers the number of objects of the set, or below 0 with no copy left. The flags
+   do not change the copy.
+   DEParseAndCloneObjectElements makes each member element of a fragment's root a new member of
+   owner with an id of its own; references to a member by the id the fragment gave it lead to the
+   new member. The stream, when given, receives each new member. It answers as
+   DEParseObjectElements does. */
 DE_EXPORT sDECloneTable* DECreateCloneTable(void);
 DE_EXPORT void DEDestroyCloneTable(sDECloneTable* table);
 DE_EXPORT int DECloneObjects(sDEObjectSet* set, sDECloneTable* table, sDEObject* owner, int flags);
