@@ -63,14 +63,16 @@ public:
         sDEObject* top = engine_.objects.create(*original->cls, nullptr, nullptr);
         if (!top)
             return nullptr;
+        const std::uint64_t topSerial = top->serial;
         record(original, top);
         // Owners are as deep as documents make them, so the walk keeps its own list.
-        std::vector<std::pair<sDEObject*, WeakObject>> pending{{original, {top, top->serial}}};
+        std::vector<std::pair<WeakObject, WeakObject>> pending{{{original, original->serial}, {top, top->serial}}};
         while (!pending.empty()) {
-            auto [from, weakTo] = pending.back();
+            auto [weakFrom, weakTo] = pending.back();
             pending.pop_back();
-            if (!isLive(weakTo))
+            if (!isLive(weakFrom) || !isLive(weakTo))
                 continue;
+            sDEObject* from = weakFrom.object;
             sDEObject* to = weakTo.object;
             copyOwnState(from, to);
             // A member list may change while members are made; the originals are taken first.
@@ -86,10 +88,10 @@ public:
                     continue;
                 copy->id = m.object->id;
                 record(m.object, copy);
-                pending.push_back({m.object, {copy, copy->serial}});
+                pending.push_back({m, {copy, copy->serial}});
             }
         }
-        return top;
+        return isLive({top, topSerial}) ? top : nullptr;
     }
 
     // Gives every copy the attributes of its original, copies taking the place of originals.
@@ -157,21 +159,24 @@ private:
 bool cloneObjects(Engine& engine, std::vector<sDEObject*> objects, sDECloneTable& table, sDEObject* owner)
 {
     std::sort(objects.begin(), objects.end(), [](const sDEObject* a, const sDEObject* b) { return a->serial < b->serial; });
-    std::vector<sDEObject*> tops;
+    // The classes that copies and originals answer to may destroy objects on the way.
+    std::vector<WeakObject> tops;
     for (sDEObject* o : objects)
         if (!liesWithinAny(o, objects))
-            tops.push_back(o);
+            tops.push_back({o, o->serial});
     const std::uint64_t ownerSerial = owner->serial;
     Cloner cloner(engine, table);
     std::vector<std::pair<WeakObject, int>> made;
     bool failed = false;
-    for (sDEObject* original : tops) {
-        sDEObject* copy = cloner.copyTree(original);
+    for (const WeakObject& original : tops) {
+        if (!engine.objects.isLive(original.object, original.serial))
+            continue;
+        sDEObject* copy = cloner.copyTree(original.object);
         if (!copy) {
             failed = true;
             break;
         }
-        made.push_back({{copy, copy->serial}, original->id});
+        made.push_back({{copy, copy->serial}, original.object->id});
     }
     if (!failed) {
         cloner.copyAttributes();

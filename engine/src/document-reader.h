@@ -1,8 +1,8 @@
 // Trees of objects, as the document writer makes them, read back into objects. Members are made
 // as DECreateObject makes them (the owner may refuse one: its element is then skipped), each
 // value element goes to the object's parse_element, and attributes are set once every object of
-// the tree exists. The objects made and those whose attributes were set get their links rebuilt
-// in the next task step. A read is partial when an element was not taken (an unknown or failed
+// the tree exists. A read into a new object or of a fragment has the objects made and those whose
+// attributes were set linked in the next task step. A read is partial when an element was not taken (an unknown or failed
 // value element, a member that could not be made, a reference that leads nowhere); what was read
 // stays.
 #ifndef KX3DE_DOCUMENT_READER_H
@@ -23,9 +23,11 @@ struct ReadOutcome {
 sDEObject* parseNewObject(Engine& engine, const sDETreeRep* tree, sDEObject* owner, bool& partial);
 
 // The tree applied to an existing object of the root's class (or of a class derived from it): a
-// member element whose id names a member of the same class updates that member, any other member
-// element makes a new member. The stream, when given, receives each object that an element
-// reached, in the order they were first reached.
+// member element whose id names a member of the same class updates that member, one marked
+// removed destroys it, any other member element makes a new member, and an order element puts
+// members in order (delta-trees.h). The objects made or given attributes are linked before it
+// returns. The stream, when given, receives each object that an element reached and that is
+// still alive, in the order they were first reached.
 ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed);
 
 // The members of a fragment (a tree whose root stands for owner's class, as copying writes one)
