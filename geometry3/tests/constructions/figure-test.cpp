@@ -3,7 +3,11 @@
 // while the engine recomputes what depends on it.
 #include "construction-fixture.h"
 
+#include "de/de-streams.h"
+
+#include <cmath>
 #include <map>
+#include <vector>
 
 namespace g3::test {
 namespace {
@@ -85,6 +89,14 @@ protected:
         return answer;
     }
 
+    static double distance(const std::array<double, 4>& p, const std::array<double, 4>& q)
+    {
+        double sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += std::pow(p[i] / p[3] - q[i] / q[3], 2);
+        return std::sqrt(sum);
+    }
+
     double height(sDEObject* p)
     {
         const auto h = coordinates(p);
@@ -146,6 +158,98 @@ TEST_F(FigureTest, ADraggedPointCarriesTheLineAndPlaneThroughIt)
 
     // The points keep their own positions: a line through two of them is no repeat of either.
     EXPECT_EQ(de::areOutputsEqual(a, b), 0);
+}
+
+// Undo as the document does it: serialisations before and after a change, and the tree that
+// leads back applied with what it reached scheduled after its controlling relation.
+class UndoStep {
+public:
+    explicit UndoStep(sDEObject* document)
+        : document_(document)
+        , before_(DESerializeObjectForUndo(document))
+    {
+    }
+    ~UndoStep()
+    {
+        for (sDETreeRep* t : {before_, forward_, back_})
+            DEDestroyTreeRep(t);
+    }
+
+    int record()
+    {
+        sDETreeRep* after = DESerializeObjectForUndo(document_);
+        int answer = DEBuildDeltaTrees(before_, after, &forward_, &back_);
+        DEDestroyTreeRep(after);
+        return answer;
+    }
+
+    void apply(bool back)
+    {
+        std::vector<sDEObject*> reached;
+        DEObjectStreamToVector collect(reached);
+        sDEObjectStream stream = collect.stream();
+        ASSERT_GE(DEParseObjectElements(back ? back_ : forward_, document_, &stream), 0);
+        for (sDEObject* o : reached) {
+            if (sDEObject* relation = DEGetControllingRelation(o))
+                DEScheduleOperate(relation);
+            DEScheduleOperate(o);
+        }
+        DEProcessTasks(0);
+    }
+
+private:
+    sDEObject* document_;
+    sDETreeRep* before_;
+    sDETreeRep* forward_ = nullptr;
+    sDETreeRep* back_ = nullptr;
+};
+
+TEST_F(FigureTest, UndoPutsADraggedPointBackAndMakesADeletedLineAgain)
+{
+    sDEObject* a = pickedPoint(ray({0, 0, 10}, {0, 0, -1}));
+    sDEObject* b = placedPoint({0, 0, 2, false, false}, ray({4, 1, 10}, {0, 0, -1}));
+    ASSERT_TRUE(a && b);
+    sDEObject* l = construct(id::line_by_two_points3, {a, b});
+    ASSERT_TRUE(l && isDefined(l));
+    DEProcessTasks(0);
+    const auto bBefore = coordinates(b);
+    {
+        UndoStep move(document);
+        ASSERT_EQ(drag(b, 4, ray({4, 1, 10}, {0, 0, -1}), 0), 1);
+        ASSERT_EQ(drag(b, 5, ray({-2, 3, 20}, {0, 0, -1}), 0), 1);
+        ASSERT_EQ(drag(b, 6, ray({0, 0, 1}, {0, 0, -1}), 0), 1);
+        DEProcessTasks(0);
+        ASSERT_GT(distance(coordinates(b), bBefore), 1);
+        ASSERT_EQ(move.record(), 1);
+        move.apply(true);
+        EXPECT_LT(distance(coordinates(b), bBefore), 1e-12);
+        EXPECT_LT(distanceToLine(b, l), 1e-9) << "the line follows the point back";
+    }
+
+    // The document numbers what its tools make.
+    sDEObject* relation = DEGetControllingRelation(l);
+    ASSERT_NE(relation, nullptr);
+    for (sDEObject* o : {a, b, l, relation, DEGetControllingRelation(a), DEGetControllingRelation(b)})
+        if (DEGetID(o) == 0)
+            DEAssignID(o);
+    const int lineId = DEGetID(l);
+    const int relationId = DEGetID(relation);
+    UndoStep removal(document);
+    DEDestroyObject(relation);
+    DEDestroyObject(l);
+    ASSERT_EQ(removal.record(), 1);
+    removal.apply(true);
+    sDEObject* again = DEGetMemberByID(document, lineId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(DEGetClass(again), id::line3);
+    ASSERT_EQ(DEGetControllingRelation(again), DEGetMemberByID(document, relationId)) << "the line's relation is linked again";
+    ASSERT_TRUE(isDefined(again));
+    ASSERT_EQ(drag(b, 4, ray({4, 1, 10}, {0, 0, -1}), 0), 1);
+    ASSERT_EQ(drag(b, 5, ray({-2, 3, 20}, {0, 0, -1}), 0), 1);
+    ASSERT_EQ(drag(b, 6, ray({0, 0, 1}, {0, 0, -1}), 0), 1);
+    DEProcessTasks(0);
+    EXPECT_LT(distanceToLine(b, again), 1e-9) << "the line made again follows its points";
+    EXPECT_LT(distanceToLine(a, again), 1e-9);
 }
 
 } // namespace
