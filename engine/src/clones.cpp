@@ -139,6 +139,9 @@ private:
         OwnedTree values(newTreeElement(from->cls->id, std::nullopt));
         send(from, id::serialize_elements, values.get());
         for (const sDETreeRep* v = values->child; v; v = v->next) {
+            // A document read would take an element named by a class for a member, not a value.
+            if (engine_.classes.find(v->id))
+                continue;
             DEElement element{v->id, v->text};
             send(to, id::parse_element, &element);
         }
