@@ -252,5 +252,46 @@ TEST_F(FigureTest, UndoPutsADraggedPointBackAndMakesADeletedLineAgain)
     EXPECT_LT(distanceToLine(a, again), 1e-9);
 }
 
+// A copy as a locus makes one: the line's construction copied into an object of its own, fed by
+// the points that stayed in the document.
+TEST_F(FigureTest, ACopiedLineConstructionComputesFromThePointsLeftOutside)
+{
+    sDEObject* a = pickedPoint(ray({0, 0, 10}, {0, 0, -1}));
+    sDEObject* b = placedPoint({0, 0, 2, false, false}, ray({4, 1, 10}, {0, 0, -1}));
+    ASSERT_TRUE(a && b);
+    sDEObject* l = construct(id::line_by_two_points3, {a, b});
+    ASSERT_TRUE(l && isDefined(l));
+    sDEObject* relation = DEGetControllingRelation(l);
+    sDEObject* holder = DECreateObject(de::id::object, document, nullptr);
+    sDEObjectSet* set = DECreateObjectSet();
+    DEInsertObjectInSet(set, relation);
+    DEInsertObjectInSet(set, l);
+    sDECloneTable* table = DECreateCloneTable();
+    ASSERT_EQ(DECloneObjects(set, table, holder, 1), 2);
+    DEDestroyCloneTable(table);
+    DEDestroyObjectSet(set);
+    DEProcessTasks(0);
+
+    std::vector<sDEObject*> copies;
+    DEObjectStreamToVector collect(copies);
+    sDEObjectStream stream = collect.stream();
+    DEGetMembersMatchingClass(holder, id::line3, &stream);
+    ASSERT_EQ(copies.size(), 1u);
+    sDEObject* copy = copies[0];
+    sDEObject* copiedRelation = DEGetControllingRelation(copy);
+    ASSERT_NE(copiedRelation, nullptr);
+    EXPECT_NE(copiedRelation, relation);
+    EXPECT_TRUE(isDefined(copy)) << "the copy carries the line's value";
+    for (sDEObject* p : {a, b})
+        EXPECT_LT(distanceToLine(p, copy), 1e-9);
+
+    ASSERT_EQ(drag(b, 4, ray({4, 1, 10}, {0, 0, -1}), 0), 1);
+    ASSERT_EQ(drag(b, 5, ray({-2, 3, 20}, {0, 0, -1}), 0), 1);
+    ASSERT_EQ(drag(b, 6, ray({0, 0, 1}, {0, 0, -1}), 0), 1);
+    DEProcessTasks(0);
+    EXPECT_LT(distanceToLine(b, copy), 1e-9) << "the copy follows the point it was not copied with";
+    EXPECT_LT(distanceToLine(b, l), 1e-9);
+}
+
 } // namespace
 } // namespace g3::test
