@@ -25,6 +25,11 @@ struct BasicLinearAlgebraT {
     // nothing changed, when the last element is zero at p.
     static bool hnormalize(int n, R* x, int inc, int p);
 
+    // The Euclidean length of x is scale·(the result). scale is 1 unless the sum of squares
+    // overflows; then it is the largest magnitude and the result the length of x/scale, so that a
+    // huge but finite vector neither measures infinite nor scales to zero.
+    static R norm(int n, const R* x, int inc, R& scale);
+
     // Scales x to unit Euclidean length; false, with nothing changed, when its norm is zero at p.
     static bool normalize(int n, R* x, int inc, int p);
 
@@ -109,14 +114,34 @@ bool BasicLinearAlgebraT<R>::hnormalize(int n, R* x, int inc, int p)
 }
 
 template <class R>
+R BasicLinearAlgebraT<R>::norm(int n, const R* x, int inc, R& scale)
+{
+    scale = R(1);
+    const R sum = dot(n, x, inc, x, inc);
+    if (!std::isinf(sum))
+        return std::sqrt(sum);
+    scale = R(0);
+    for (int i = 0; i < n; ++i)
+        scale = std::fmax(scale, std::fabs(x[i * inc]));
+    R scaled = R(0);
+    for (int i = 0; i < n; ++i) {
+        const R y = x[i * inc] / scale;
+        scaled += y * y;
+    }
+    return std::sqrt(scaled);
+}
+
+// x / 1 is x, so ordinary vectors get the bits of x·(1/‖x‖).
+template <class R>
 bool BasicLinearAlgebraT<R>::normalize(int n, R* x, int inc, int p)
 {
-    R norm = std::sqrt(dot(n, x, inc, x, inc));
-    if (Traits::isZero(norm, p))
+    R scale;
+    const R length = norm(n, x, inc, scale);
+    if (Traits::isZero(length, p))
         return false;
-    R scale = R(1) / norm;
+    const R inverse = R(1) / length;
     for (int i = 0; i < n; ++i)
-        x[i * inc] *= scale;
+        x[i * inc] = x[i * inc] / scale * inverse;
     return true;
 }
 

@@ -3,8 +3,6 @@
 // record's matrix is unset.
 #pragma once
 
-#include <cmath>
-
 #include "core/object.h"
 #include "linear/point.h"
 #include "transformations/projective-transformations.h"
@@ -19,38 +17,18 @@ public:
     R matrix[n * n];
 };
 
-// A sum of squares that overflows is recomputed over the values scaled by their largest
-// magnitude, so that a huge but finite matrix is not scaled to zero.
-template <class R>
-R ProjectiveTransformationsT<R>::frobeniusNorm(int count, const R* values)
-{
-    R sum = R(0);
-    for (int i = 0; i < count; ++i)
-        sum += values[i] * values[i];
-    if (!std::isinf(sum))
-        return std::sqrt(sum);
-    R largest = R(0);
-    for (int i = 0; i < count; ++i)
-        largest = std::fmax(largest, std::fabs(values[i]));
-    R scaled = R(0);
-    for (int i = 0; i < count; ++i) {
-        const R x = values[i] / largest;
-        scaled += x * x;
-    }
-    return largest * std::sqrt(scaled);
-}
-
 template <class R>
 bool ProjectiveTransformationsT<R>::setMatrix(int n, const R* values, R* matrix, int precision)
 {
     const int count = n * n;
-    const R norm = frobeniusNorm(count, values);
+    R scale;
+    const R norm = BLA::norm(count, values, 1, scale);
     // A refused zero matrix leaves the previous value in place: callers that keep a
     // transformation go on using it.
     if (Traits::isZero(norm, precision))
         return false;
     for (int i = 0; i < count; ++i)
-        matrix[i] = values[i] / norm;
+        matrix[i] = values[i] / scale / norm;
     if (n != 3)
         return true;
     const R* m = matrix;

@@ -89,7 +89,6 @@ struct ProjectiveTransformationsT {
 private:
     using BLA = BasicLinearAlgebraT<R>;
 
-    static R frobeniusNorm(int count, const R* values);
     static R dot3(const R* x, const R* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; }
 
     static void coordinates(const Point2& point, R* x);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -158,6 +159,53 @@ TEST(BasicLinearAlgebraNormalize, UnitLengthOrFalse)
     double tiny[3] = {1e-13, 0, -1e-13};
     EXPECT_FALSE(BLA::normalize(3, tiny, 1, P));
     EXPECT_EQ(tiny[0], 1e-13);
+}
+
+// A vector whose squares overflow is scaled, not turned into zeros, so that a point read from
+// (1e200,0,0,1) keeps its direction.
+TEST(BasicLinearAlgebraNormalize, HugeVectorsKeepTheirDirection)
+{
+    struct Case {
+        std::vector<double> x;
+        std::vector<double> unit;
+    };
+    const double r2 = std::sqrt(0.5);
+    const Case cases[] = {
+        {{1e200, 0, 0, 1}, {1, 0, 0, 1e-200}},
+        {{-1e300, 1e300}, {-r2, r2}},
+        {{DBL_MAX, DBL_MAX, 0}, {r2, r2, 0}},
+        {{0, 3e200, 4e200}, {0, 0.6, 0.8}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x = c.x;
+        ASSERT_TRUE(BLA::normalize(static_cast<int>(x.size()), x.data(), 1, P));
+        for (std::size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(x[i], c.unit[i], 1e-15) << i;
+    }
+    const double huge[2] = {3e200, 4e200};
+    double scale = 0;
+    EXPECT_DOUBLE_EQ(BLA::norm(2, huge, 1, scale) * scale, 5e200);
+    const double largest[2] = {DBL_MAX, DBL_MAX};
+    EXPECT_EQ(BLA::norm(2, largest, 1, scale), std::sqrt(2.0));
+    EXPECT_EQ(scale, DBL_MAX);
+}
+
+// Values whose squares stay finite take the plain path: the same bits as the sum of squares.
+TEST(BasicLinearAlgebraNormalize, OrdinaryVectorsUnchangedToTheBit)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-30, 150);
+    for (int round = 0; round < 1000; ++round) {
+        double x[4], plain[4];
+        for (int i = 0; i < 4; ++i)
+            x[i] = plain[i] = std::ldexp(mantissa(random), exponent(random));
+        const double sum = plain[0] * plain[0] + plain[1] * plain[1] + plain[2] * plain[2] + plain[3] * plain[3];
+        const double scale = 1 / std::sqrt(sum);
+        ASSERT_TRUE(BLA::normalize(4, x, 1, P));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(x[i], plain[i] * scale);
+    }
 }
 
 TEST(BasicLinearAlgebraCross3, RightHandedWithIncrements)

@@ -126,6 +126,28 @@ TEST(TextForms, PointsReadBackAsTheSamePoint)
     }
 }
 
+// Coordinates whose squares overflow keep their direction when read or set, and the text
+// written from them reads back as the same point.
+TEST(TextForms, HugeCoordinatesReadBack)
+{
+    const wchar_t* texts[] = {L"(1e200,0,0,1)", L"(1e300,-1e300,1e-300,1)", L"(0,0,1.7976931348623157e+308,1e308)"};
+    for (const wchar_t* text : texts) {
+        Point3 point;
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), text, nullptr), 0);
+        const std::wstring written = ::written(MKSerializePoint3, handle<Point3, sMKPoint3>(point));
+        Point3 back;
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(back), written.c_str(), nullptr), 0) << std::string(written.begin(), written.end());
+        EXPECT_TRUE(LS::arePointsEqual(point, back, p));
+    }
+    Point3 point;
+    ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), L"(1e200,0,0,1)", nullptr), 0);
+    EXPECT_EQ(coordinates(point), (std::array<double, 4>{1, 0, 0, 1e-200}));
+
+    const double huge[] = {0, -1e200, 0, 1};
+    ASSERT_EQ(MKSetPointDoubleCoordinates3(huge, handle<Point3, sMKPoint3>(point)), 0);
+    EXPECT_EQ(coordinates(point), (std::array<double, 4>{0, -1, 0, 1e-200}));
+}
+
 TEST(TextForms, LinesAndPlanes)
 {
     // The line at infinity of the plane: its two points are at infinity too.

@@ -1,4 +1,5 @@
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -48,6 +49,7 @@ TEST(TransformationMatrix, SetMatrixNormalisesAndRefusesZeroAndSingularPlaneMatr
         {"zero keeps the old value", {0, 0, 0, 0, 0, 0, 0, 0, 0}, -1, marker},
         {"tiny is zero", {1e-12, 0, 0, 0, 1e-12, 0, 0, 0, 1e-12}, -1, marker},
         {"huge is not zero", {1e200, 0, 0, 0, 1e200, 0, 0, 0, 1e200}, 0, {r3, 0, 0, 0, r3, 0, 0, 0, r3}},
+        {"a norm beyond the largest double", {DBL_MAX, 0, 0, 0, DBL_MAX, 0, 0, 0, DBL_MAX}, 0, {r3, 0, 0, 0, r3, 0, 0, 0, r3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
