@@ -12,9 +12,11 @@ namespace mk {
 namespace {
 
 // x holds the n coordinates, weight last. The weight is inverted once and multiplied in, so the
-// digits are those of x·(1/w), which can differ from x/w in the last place.
+// digits are those of x·(1/w), which can differ from x/w in the last place. The stored numbers
+// are checked too: an infinite weight would otherwise write the finite text of another point.
 void writePoint(std::wostream& out, int n, const double* x)
 {
+    KernelText::requireFinite(n, x);
     const double w = x[n - 1];
     if (Traits::isZero(w, Epsilon)) {
         KernelText::serialize(out, n, x, 1);

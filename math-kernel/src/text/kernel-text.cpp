@@ -1,7 +1,9 @@
 #include "text/kernel-text.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 #include "core/real-traits.h"
 
@@ -34,10 +36,7 @@ void KernelText::serialize(std::wostream& out, double const& x)
         out << L'0';
         return;
     }
-    if (e == 2047) {
-        out << (fraction != 0 ? L"nan" : negative ? L"-inf" : L"inf");
-        return;
-    }
+    requireFinite(1, &x);
 
     const std::uint64_t significand = ((std::uint64_t{1} << 52) | fraction) << 11;
     std::uint64_t digits = truncatedProduct(significand, Traits::Mantissa10[e]);
@@ -88,6 +87,13 @@ void KernelText::serialize(std::wostream& out, double const& x)
             text[length++] = L'.';
     }
     out.write(text, length);
+}
+
+void KernelText::requireFinite(int n, double const* x)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i]))
+            throw std::domain_error("a number that is not finite has no text that reads back");
 }
 
 void KernelText::serialize(std::wostream& out, int n, double const* x, int incx)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "kx3mk/mk-text.h"
 #include "text/mkwostream.h"
@@ -13,8 +14,12 @@ namespace mk {
 struct KernelText {
     // The number text of x: the same characters for the same double wherever the kernel writes
     // one. Integer arithmetic on the decimal tables only, so the text does not depend on the C
-    // library's formatting.
+    // library's formatting. Texts are read back, and no reader takes an infinity or a NaN: a
+    // non-finite x throws std::domain_error, and the value's writer refuses.
     static void serialize(std::wostream& out, double const& x);
+    // Throws as serialize does when one of the n numbers is not finite: for writers that write
+    // numbers computed from the stored ones.
+    static void requireFinite(int n, double const* x);
     // "(" x[0] "," x[incx] "," … ")".
     static void serialize(std::wostream& out, int n, double const* x, int incx);
     // A tuple of m inner tuples; inner tuple i holds the n elements from a[i·lda].
@@ -22,13 +27,19 @@ struct KernelText {
 };
 
 // Runs write(stream) on a stream created on the sink before anything else, so that every path,
-// a bad handle included, makes exactly one call to the sink. 0, or -1 when anything throws.
+// a bad handle included, makes exactly one call to the sink. 0, or -1 when anything throws; a
+// write that fails hands over an empty text, as part of a value's text is no value at all.
 template <class Write>
 int writeText(sMKOutStream* sink, Write&& write) noexcept
 {
     try {
         MKwostream out(sink);
-        write(out);
+        try {
+            write(out);
+        } catch (...) {
+            out.str(std::wstring());
+            throw;
+        }
         out.handOver();
         return 0;
     } catch (...) {

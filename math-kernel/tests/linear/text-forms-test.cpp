@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,15 @@
 
 #include "conics/point-on-circle-arc-rep.h"
 #include "curves/parameters.h"
+#include "kinds.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "kx3mk/mk-parameters.h"
 #include "kx3mk/mk-text-forms.h"
+#include "kx3mk/mk-transformations.h"
 #include "linear/linear-parameter-reps.h"
 #include "linear/linear-test-support.h"
 #include "linear/point-in-polygon-rep.h"
+#include "transformations/projective-transformation.h"
 
 using namespace linear_test;
 using PointInPolygonRep = LS::PointInPolygonRep;
@@ -422,6 +426,74 @@ TEST(TextForms, RegularPolygonSymbolsRoundTrip)
             EXPECT_EQ(back.p, symbol.p);
             EXPECT_EQ(back.q, symbol.q);
         }
+}
+
+// A value holding an infinity or a NaN has no text that reads back: every writer refuses with
+// one empty text. A point is checked as stored, since an infinite weight would make the written
+// quotients finite.
+TEST(TextForms, NonFiniteValuesAreNotWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    RecordingSink sink;
+    std::vector<int> results;
+    for (const double bad : {inf, -inf, nan}) {
+        Point3 space = point3(1, 2, 3, bad);
+        results.push_back(MKSerializePoint3(handle<Point3, sMKPoint3>(space), &sink.stream));
+        space = point3(bad, 2, 3, 0);
+        results.push_back(MKSerializePoint3(handle<Point3, sMKPoint3>(space), &sink.stream));
+        Point2 plane = point2(1, bad, 1);
+        results.push_back(MKSerializePoint2(handle<Point2, sMKPoint2>(plane), &sink.stream));
+        LS::Point1 onLine;
+        onLine.x = bad;
+        onLine.w = 1;
+        results.push_back(MKSerializePoint1(handle<LS::Point1, sMKPoint1>(onLine), &sink.stream));
+
+        Line2 line2;
+        ASSERT_EQ(MKParseLine2(handle<Line2, sMKLine2>(line2), L"(1,1,-2)", nullptr), 0);
+        line2.coefficients[2] = bad;
+        results.push_back(MKSerializeLine2(handle<Line2, sMKLine2>(line2), &sink.stream));
+        Line3 line3;
+        ASSERT_EQ(MKParseLine3(handle<Line3, sMKLine3>(line3), L"(0,0,-2,0,2,0)", nullptr), 0);
+        line3.plucker[5] = bad;
+        results.push_back(MKSerializeLine3(handle<Line3, sMKLine3>(line3), &sink.stream));
+        Plane3 plane3;
+        ASSERT_EQ(MKParsePlane3(handle<Plane3, sMKPlane3>(plane3), L"(0,0,2,-2)", nullptr), 0);
+        plane3.coefficients[0] = bad;
+        results.push_back(MKSerializePlane3(handle<Plane3, sMKPlane3>(plane3), &sink.stream));
+
+        mk::PointOnLineRep onLineParameter;
+        onLineParameter.t[0] = 1;
+        onLineParameter.t[1] = bad;
+        results.push_back(MKSerializeLineParameter3(handle<mk::PointOnLineRep, sMKLineParameter3>(onLineParameter), &sink.stream));
+        mk::PointOnPlaneRep onPlaneParameter;
+        onPlaneParameter.t[0] = bad;
+        results.push_back(MKSerializePlaneParameter3(handle<mk::PointOnPlaneRep, sMKPlaneParameter3>(onPlaneParameter), &sink.stream));
+        PointInPolygonRep inPolygon;
+        inPolygon.index = 2;
+        inPolygon.v = bad;
+        results.push_back(MKSerializePolygonParameter3(handle<PointInPolygonRep, sMKPolygonParameter3>(inPolygon), &sink.stream));
+        mk::CurveParameter onCurve;
+        onCurve.edge = 1;
+        onCurve.t = bad;
+        results.push_back(MKSerializeConicParameter3(handle<mk::CurveParameter, sMKConicParameter3>(onCurve), &sink.stream));
+        mk::SurfaceParameter onSurface;
+        onSurface.u = bad;
+        results.push_back(MKSerializeQuadricParameter3(handle<mk::SurfaceParameter, sMKQuadricParameter3>(onSurface), &sink.stream));
+
+        sMKTransfo2* t2 = MKCreateTransfo2();
+        MKSetTransfoToIdentity2(t2);
+        mk::out(t2).matrix[4] = bad;
+        results.push_back(MKSerializeTransfo2(t2, &sink.stream));
+        sMKTransfo3* t3 = MKCreateTransfo3();
+        MKSetTransfoToIdentity3(t3);
+        mk::out(t3).matrix[15] = bad;
+        results.push_back(MKSerializeTransfo3(t3, &sink.stream));
+        MKDestroyTransfo2(t2);
+        MKDestroyTransfo3(t3);
+    }
+    EXPECT_EQ(results, std::vector<int>(results.size(), -1));
+    EXPECT_EQ(sink.calls, std::vector<std::wstring>(results.size(), L""));
 }
 
 // A bad handle fails before the stream exists: the sink is never called.

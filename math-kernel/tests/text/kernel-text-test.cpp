@@ -14,6 +14,7 @@
 #include "kx3mk/mk-core.h"
 #include "kx3mk/mk-linear-algebra.h"
 #include "kx3mk/mk-text.h"
+#include "kinds.h"
 #include "text/kernel-text.h"
 
 namespace {
@@ -83,13 +84,50 @@ TEST(KernelText, NumberTexts)
         {1e100, "1e+100"},
         {DBL_MAX, "1.7976931348623157e+308"},
         {DBL_MIN, "2.2250738585072014e-308"},
-        {std::numeric_limits<double>::infinity(), "inf"},
-        {-std::numeric_limits<double>::infinity(), "-inf"},
-        {std::numeric_limits<double>::quiet_NaN(), "nan"},
-        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(writeReal(c.value), widen(c.text)) << c.text;
+}
+
+// No reader takes an infinity or a NaN, so a value holding one is refused: one empty text, -1.
+TEST(KernelText, NonFiniteNumbersAreNotWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {inf, -inf, nan, -nan}) {
+        RecordingSink sink;
+        sMKReal* real = MKCreateReal();
+        MKSetRealDoubleValue(bad, real);
+        EXPECT_EQ(MKSerializeReal(real, &sink.stream), -1);
+
+        sMKVector2* v2 = MKCreateVector2();
+        const double xy[] = {1, bad};
+        MKSetVectorDoubleCoordinates2(xy, v2);
+        EXPECT_EQ(MKSerializeVector2(v2, &sink.stream), -1);
+
+        sMKVector3* v3 = MKCreateVector3();
+        const double xyz[] = {bad, 2, 3};
+        MKSetVectorDoubleCoordinates3(xyz, v3);
+        EXPECT_EQ(MKSerializeVector3(v3, &sink.stream), -1);
+
+        // The last element, so that the rows before it have been written when it is met.
+        sMKMatrix2* m2 = MKCreateMatrix2();
+        ASSERT_EQ(MKParseMatrix2(m2, L"((1,2),(3,4))", nullptr), 0);
+        mk::out(m2).m[3] = bad;
+        EXPECT_EQ(MKSerializeMatrix2(m2, &sink.stream), -1);
+
+        sMKMatrix3* m3 = MKCreateMatrix3();
+        ASSERT_EQ(MKParseMatrix3(m3, L"((1,0,0),(0,1,0),(0,0,1))", nullptr), 0);
+        mk::out(m3).m[8] = bad;
+        EXPECT_EQ(MKSerializeMatrix3(m3, &sink.stream), -1);
+
+        EXPECT_EQ(sink.calls, std::vector<std::wstring>(5, L""));
+        MKDestroyReal(real);
+        MKDestroyVector2(v2);
+        MKDestroyVector3(v3);
+        MKDestroyMatrix2(m2);
+        MKDestroyMatrix3(m3);
+    }
 }
 
 // The writer is used on any wide stream, not only the kernel's own.
