@@ -72,7 +72,7 @@ bool startsWith(const wchar_t* text, std::wstring_view word)
 DE_EXPORT int DESkipSpaces(const wchar_t* text, const wchar_t** end)
 {
     if (!text)
-        return -1;
+        return finish(end, text, -1);
     const wchar_t* after = skipBlanks(text);
     return finish(end, after, static_cast<int>(after - text));
 }
@@ -80,7 +80,7 @@ DE_EXPORT int DESkipSpaces(const wchar_t* text, const wchar_t** end)
 DE_EXPORT int DEParseInt(const wchar_t* text, const wchar_t** end, int* value)
 {
     if (!text || !value)
-        return -1;
+        return finish(end, text, -1);
     const wchar_t* c = skipBlanks(text);
     bool negative = *c == L'-';
     if (*c == L'-' || *c == L'+')
@@ -103,7 +103,7 @@ DE_EXPORT int DEParseInt(const wchar_t* text, const wchar_t** end, int* value)
 DE_EXPORT int DEParseDouble(const wchar_t* text, const wchar_t** end, double* value)
 {
     if (!text || !value)
-        return -1;
+        return finish(end, text, -1);
     const wchar_t* start = skipBlanks(text);
     std::wstring_view digits = decimalAt(start);
     if (digits.empty())
@@ -122,7 +122,7 @@ DE_EXPORT int DEParseDouble(const wchar_t* text, const wchar_t** end, double* va
 DE_EXPORT int DEParseBool(const wchar_t* text, const wchar_t** end, int* value)
 {
     if (!text || !value)
-        return -1;
+        return finish(end, text, -1);
     const wchar_t* c = skipBlanks(text);
     for (auto [word, meaning] : {std::pair{std::wstring_view(L"true"), 1}, std::pair{std::wstring_view(L"false"), 0}})
         if (startsWith(c, word)) {
@@ -135,7 +135,7 @@ DE_EXPORT int DEParseBool(const wchar_t* text, const wchar_t** end, int* value)
 DE_EXPORT int DEParseWord(const wchar_t* text, const wchar_t** end, const wchar_t* word)
 {
     if (!text || !word || !*word)
-        return -1;
+        return finish(end, text, -1);
     const wchar_t* c = skipBlanks(text);
     std::wstring_view w(word);
     return startsWith(c, w) ? finish(end, c + w.size(), 1) : finish(end, text, 0);
@@ -145,7 +145,7 @@ DE_EXPORT int DEParseBitset(const wchar_t* text, const wchar_t** end, int count,
 {
     constexpr int maxNames = static_cast<int>(sizeof(int) * CHAR_BIT);
     if (!text || !bits || count < 0 || count > maxNames || (count > 0 && !names))
-        return -1;
+        return finish(end, text, -1);
     unsigned mask = 0;
     int read = 0;
     const wchar_t* c = skipBlanks(text);

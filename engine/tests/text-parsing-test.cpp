@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace de::test {
@@ -161,6 +162,38 @@ TEST(TextParsing, Bitsets)
     EXPECT_EQ(static_cast<unsigned>(bits), 0x80000001u);
     EXPECT_LT(DEParseBitset(L"n0", nullptr, 33, all, &bits), 0);
     EXPECT_LT(DEParseBitset(L"n0", nullptr, 1, nullptr, &bits), 0);
+}
+
+// end is set on every answer, argument errors included, so a caller never reads a stale position.
+TEST(TextParsing, ArgumentErrorsSetEndToTheText)
+{
+    const wchar_t* text = L"  12 true on";
+    const wchar_t* stale = L"stale";
+    const wchar_t* names[] = {L"on"};
+    int value = 0;
+    double number = 0;
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        std::function<int(const wchar_t*, const wchar_t**)> parse;
+    };
+    const Case cases[] = {
+        {"int without a value", text, [](const wchar_t* t, const wchar_t** e) { return DEParseInt(t, e, nullptr); }},
+        {"int without a text", nullptr, [&](const wchar_t* t, const wchar_t** e) { return DEParseInt(t, e, &value); }},
+        {"double without a value", text, [](const wchar_t* t, const wchar_t** e) { return DEParseDouble(t, e, nullptr); }},
+        {"double without a text", nullptr, [&](const wchar_t* t, const wchar_t** e) { return DEParseDouble(t, e, &number); }},
+        {"bool without a value", text, [](const wchar_t* t, const wchar_t** e) { return DEParseBool(t, e, nullptr); }},
+        {"word empty", text, [](const wchar_t* t, const wchar_t** e) { return DEParseWord(t, e, L""); }},
+        {"word null", text, [](const wchar_t* t, const wchar_t** e) { return DEParseWord(t, e, nullptr); }},
+        {"spaces without a text", nullptr, [](const wchar_t* t, const wchar_t** e) { return DESkipSpaces(t, e); }},
+        {"bitset without bits", text, [&](const wchar_t* t, const wchar_t** e) { return DEParseBitset(t, e, 1, names, nullptr); }},
+        {"bitset with too many names", text, [&](const wchar_t* t, const wchar_t** e) { return DEParseBitset(t, e, 33, names, &value); }},
+    };
+    for (const Case& c : cases) {
+        const wchar_t* end = stale;
+        EXPECT_EQ(c.parse(c.text, &end), -1) << c.name;
+        EXPECT_EQ(end, c.text) << c.name;
+    }
 }
 
 } // namespace
