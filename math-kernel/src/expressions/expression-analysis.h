@@ -48,27 +48,45 @@ int ExpressionsT<R>::functionId(std::wstring_view name)
     return 0;
 }
 
+template <class R>
+void ExpressionsT<R>::trimBlanks(substring& s)
+{
+    while (s.start < s.end && isBlank(s.text[s.start]))
+        ++s.start;
+    while (s.end > s.start && isBlank(s.text[s.end - 1]))
+        --s.end;
+}
+
 // Outer parentheses drop only when the characters between them never close more than they open:
-// (2)+(3) keeps its parentheses.
+// (2)+(3) keeps its parentheses. Dropping one pair at a time and rescanning would take time
+// quadratic in the nesting, so one pass counts the pairs that drop: the k-th "(" of the leading
+// run of brackets and blanks goes with the k-th ")" of the trailing run, and the text between
+// them stays above depth k exactly when k is below the least depth reached between the two runs
+// and the whole text does not close more than it opens.
 template <class R>
 void ExpressionsT<R>::trim(substring& s)
 {
-    for (;;) {
-        while (s.start < s.end && isBlank(s.text[s.start]))
-            ++s.start;
-        while (s.end > s.start && isBlank(s.text[s.end - 1]))
-            --s.end;
-        if (s.end - s.start < 2 || s.text[s.start] != L'(' || s.text[s.end - 1] != L')')
-            return;
-        std::ptrdiff_t depth = 0;
-        for (std::ptrdiff_t i = s.start + 1; i < s.end - 1; ++i) {
-            if (s.text[i] == L'(')
-                ++depth;
-            else if (s.text[i] == L')' && --depth < 0)
-                return;
-        }
+    trimBlanks(s);
+    const wchar_t* x = s.text;
+    std::ptrdiff_t opens = 0, closes = 0;
+    std::ptrdiff_t middle = s.start, middleEnd = s.end;
+    for (; middle < s.end && (x[middle] == L'(' || isBlank(x[middle])); ++middle)
+        opens += x[middle] == L'(';
+    for (; middleEnd > s.start && (x[middleEnd - 1] == L')' || isBlank(x[middleEnd - 1])); --middleEnd)
+        closes += x[middleEnd - 1] == L')';
+    std::ptrdiff_t depth = opens, lowest = opens;
+    for (std::ptrdiff_t i = middle; i < middleEnd; ++i) {
+        if (x[i] == L'(')
+            ++depth;
+        else if (x[i] == L')')
+            lowest = std::min(lowest, --depth);
+    }
+    if (depth < closes)
+        return;
+    for (std::ptrdiff_t pairs = std::min({opens, closes, lowest}); pairs > 0; --pairs) {
         ++s.start;
         --s.end;
+        trimBlanks(s);
     }
 }
 

@@ -150,6 +150,10 @@ struct ExpressionsT {
     static int op_evaluate(wchar_t op, const UReal& a, const UReal& b, UReal& out);
     static int func_evaluate(int id, const UReal& x, UReal& out);
 
+    // Drops the blanks (codes below 33) at both ends, then each pair of outer parentheses whose
+    // inside never closes more than it opens, with the blanks inside it; time linear in s.
+    static void trim(substring& s);
+
     // The id of the function of that name (1 to 26), or 0.
     static int functionId(std::wstring_view name);
     // The index of the entry of that name, or -1.
@@ -157,7 +161,7 @@ struct ExpressionsT {
 
 private:
     static bool isBlank(wchar_t c) { return c < 33; }
-    static void trim(substring& s);
+    static void trimBlanks(substring& s);
     // Positions found by the operator scan at parenthesis depth 0; -1 when absent.
     struct Marks {
         std::ptrdiff_t firstParen = -1;

@@ -366,6 +366,9 @@ TEST(ExpressionLanguage, NestingDeeperThanTheBoundDoesNotCompile)
         {L"x" + repeat(L"+x", levels), E::kTooDeep},
         {repeat(L"x^(", 5000) + L"x" + repeat(L")", 5000), E::kTooDeep},
         {repeat(L"(", 2000) + L"x" + repeat(L")", 2000), 1},
+        // Dropped parentheses are not levels of the tree, and dropping them takes one pass.
+        {repeat(L"( ", 100000) + L"x" + repeat(L" )", 100000), 1},
+        {repeat(L"(", 100000) + L"sin(x)" + repeat(L")", 100000), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text.size() << " characters");
@@ -376,6 +379,47 @@ TEST(ExpressionLanguage, NestingDeeperThanTheBoundDoesNotCompile)
             continue;
         UReal out;
         EXPECT_EQ(E::cr_evaluate(compiled.tree.get(), &compiled.variables, out), 1);
+    }
+}
+
+// Trimming drops, in one pass, exactly the pairs that dropping one pair at a time and checking
+// the inside each time would drop: every text of up to eight brackets, blanks and letters.
+TEST(ExpressionLanguage, TrimmingDropsTheSamePairsAsOneAtATime)
+{
+    const auto oneAtATime = [](E::substring& s) {
+        for (;;) {
+            while (s.start < s.end && s.text[s.start] < 33)
+                ++s.start;
+            while (s.end > s.start && s.text[s.end - 1] < 33)
+                --s.end;
+            if (s.end - s.start < 2 || s.text[s.start] != L'(' || s.text[s.end - 1] != L')')
+                return;
+            std::ptrdiff_t depth = 0;
+            for (std::ptrdiff_t i = s.start + 1; i < s.end - 1; ++i) {
+                if (s.text[i] == L'(')
+                    ++depth;
+                else if (s.text[i] == L')' && --depth < 0)
+                    return;
+            }
+            ++s.start;
+            --s.end;
+        }
+    };
+    const wchar_t alphabet[] = {L'(', L')', L' ', L'a'};
+    for (int length = 0; length <= 8; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= 4;
+        for (int code = 0; code < count; ++code) {
+            std::wstring text;
+            for (int i = 0, rest = code; i < length; ++i, rest /= 4)
+                text += alphabet[rest % 4];
+            E::substring fast{text.c_str(), 0, length}, slow = fast;
+            E::trim(fast);
+            oneAtATime(slow);
+            ASSERT_EQ(fast.start, slow.start) << std::string(text.begin(), text.end());
+            ASSERT_EQ(fast.end, slow.end) << std::string(text.begin(), text.end());
+        }
     }
 }
 
