@@ -83,8 +83,7 @@ template <class R>
 void ExpressionsT<R>::compileVariable(const substring& name, compile_result& node, variable_table& vars)
 {
     node.name.assign(name.text + name.start, static_cast<std::size_t>(name.end - name.start));
-    if (variableIndex(vars, node.name) < 0)
-        vars.push_back(variable_entry{true, node.name, UReal{}});
+    node.index = vars.add(variable_entry{true, node.name, UReal{}});
 }
 
 // A step that fails stays unfolded, so its error shows when the expression is evaluated.

@@ -51,7 +51,10 @@ int ExpressionsT<R>::lookUp(const compile_result& node, const variable_table* va
         return -31;
     if (vars->empty())
         return -32;
-    const std::ptrdiff_t index = variableIndex(*vars, node.name);
+    // The position found at compilation serves the table it was compiled with; any other table
+    // is looked up by name.
+    const bool compiledWith = node.index < vars->size() && (*vars)[node.index].name == node.name;
+    const std::ptrdiff_t index = compiledWith ? static_cast<std::ptrdiff_t>(node.index) : vars->find(node.name);
     if (index < 0)
         return -33;
     const variable_entry& entry = (*vars)[static_cast<std::size_t>(index)];
@@ -59,15 +62,6 @@ int ExpressionsT<R>::lookUp(const compile_result& node, const variable_table* va
         return -34;
     out = entry.value;
     return 1;
-}
-
-template <class R>
-std::ptrdiff_t ExpressionsT<R>::variableIndex(const variable_table& vars, std::wstring_view name)
-{
-    for (std::size_t i = 0; i < vars.size(); ++i)
-        if (vars[i].name == name)
-            return static_cast<std::ptrdiff_t>(i);
-    return -1;
 }
 
 // Each operator builds its result apart and writes out only on success, so a failure leaves

@@ -133,7 +133,7 @@ MK_EXPORT int MKGetVariableIndex(const sMKExpression* expression, const wchar_t*
 {
     return mk::flat::status([&] {
         const auto& source = mk::in(expression);
-        return name ? static_cast<int>(Expressions::variableIndex(source.variables, name)) : -1;
+        return name ? static_cast<int>(source.variables.find(name)) : -1;
     });
 }
 
@@ -149,7 +149,7 @@ MK_EXPORT int MKSetVariableValueN(sMKExpression* expression, const wchar_t* name
         auto& target = mk::out(expression);
         if (!name)
             return -1;
-        return setVariable(target, Expressions::variableIndex(target.variables, name), value, units);
+        return setVariable(target, target.variables.find(name), value, units);
     });
 }
 

@@ -45,7 +45,7 @@ public:
         replaceText(sourceText.c_str());
         bool matched = variables.size() == sourceVariables.size();
         for (const variable_entry& entry : sourceVariables) {
-            const std::ptrdiff_t index = variableIndex(variables, entry.name);
+            const std::ptrdiff_t index = variables.find(entry.name);
             if (index < 0)
                 matched = false;
             else

@@ -16,9 +16,12 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/real-traits.h"
@@ -110,6 +113,8 @@ struct ExpressionsT {
         std::unique_ptr<compile_result> right;
         std::unique_ptr<compile_result> argument;
         std::wstring name;
+        // A variable's position in the table it was compiled with.
+        std::size_t index = 0;
         UReal constant;
     };
 
@@ -119,8 +124,57 @@ struct ExpressionsT {
         UReal value;
     };
 
-    // In order of first appearance; names are unique.
-    using variable_table = std::vector<variable_entry>;
+    // The free names of a text in order of first appearance, each once, with a hash index from
+    // name to position: a text of many names compiles, and its names are looked up, in time
+    // linear in their number. Names are not changed in place.
+    class variable_table {
+    public:
+        variable_table() = default;
+        variable_table(std::initializer_list<variable_entry> entries)
+        {
+            for (const variable_entry& entry : entries)
+                add(entry);
+        }
+
+        std::size_t size() const { return entries.size(); }
+        bool empty() const { return entries.empty(); }
+        variable_entry& operator[](std::size_t i) { return entries[i]; }
+        const variable_entry& operator[](std::size_t i) const { return entries[i]; }
+        auto begin() { return entries.begin(); }
+        auto end() { return entries.end(); }
+        auto begin() const { return entries.begin(); }
+        auto end() const { return entries.end(); }
+
+        void clear()
+        {
+            entries.clear();
+            positions.clear();
+        }
+
+        // The position of the entry of that name, or -1.
+        std::ptrdiff_t find(std::wstring_view name) const
+        {
+            const auto found = positions.find(name);
+            return found == positions.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+        }
+
+        // The position of the entry of that name, the entry appended when there is none.
+        std::size_t add(const variable_entry& entry)
+        {
+            const auto [found, added] = positions.try_emplace(entry.name, entries.size());
+            if (added)
+                entries.push_back(entry);
+            return found->second;
+        }
+
+    private:
+        struct NameHash {
+            using is_transparent = void;
+            std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
+        };
+        std::vector<variable_entry> entries;
+        std::unordered_map<std::wstring, std::size_t, NameHash, std::equal_to<>> positions;
+    };
 
     class Expression;
 
@@ -156,8 +210,6 @@ struct ExpressionsT {
 
     // The id of the function of that name (1 to 26), or 0.
     static int functionId(std::wstring_view name);
-    // The index of the entry of that name, or -1.
-    static std::ptrdiff_t variableIndex(const variable_table& vars, std::wstring_view name);
 
 private:
     static bool isBlank(wchar_t c) { return c < 33; }

@@ -332,6 +332,17 @@ TEST(ExpressionLanguage, VariableLookUpFailures)
     EXPECT_EQ(E::cr_evaluate(c.tree.get(), &c.variables, out), -34);
 }
 
+// A tree evaluated over a table other than its own finds its names wherever they stand.
+TEST(ExpressionLanguage, AnotherTableIsLookedUpByName)
+{
+    const Compiled c = compile(L"x-y");
+    ASSERT_EQ(c.status, 1);
+    const E::variable_table swapped{{true, L"y", UReal{2}}, {true, L"z", UReal{7}}, {true, L"x", UReal{10}}};
+    UReal out;
+    ASSERT_EQ(E::cr_evaluate(c.tree.get(), &swapped, out), 1);
+    EXPECT_EQ(out.value, 8.0);
+}
+
 // rand draws from the standard generator at every evaluation and is never folded.
 TEST(ExpressionLanguage, RandomDrawsFromTheStandardGenerator)
 {

@@ -152,6 +152,30 @@ TEST(ExpressionInterface, VariablesInOrderOfFirstAppearance)
     EXPECT_EQ(e.units, (Units{0, 1, 0}));
 }
 
+// A sum of 65,536 distinct names: every name is found at its index and set by name, and the sum
+// evaluates, each in time linear in the number of names.
+TEST(ExpressionInterface, ManyDistinctNames)
+{
+    const int count = 65536;
+    const auto name = [](int i) { return L"v" + std::to_wstring(i); };
+    // Balanced, so that the tree stays within the nesting bound.
+    const auto sum = [&](auto&& self, int first, int n) -> std::wstring {
+        return n == 1 ? name(first) : L"(" + self(self, first, n / 2) + L")+(" + self(self, first + n / 2, n - n / 2) + L")";
+    };
+    const std::wstring text = sum(sum, 0, count);
+    ExpressionHandle expression;
+    ASSERT_EQ(MKInitializeExpression(expression, text.c_str()), 1);
+    ASSERT_EQ(MKGetNumberOfVariables(expression), count);
+    const int plain[3] = {0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(MKGetVariableIndex(expression, name(i).c_str()), i);
+        ASSERT_EQ(MKSetVariableValueN(expression, name(i).c_str(), RealHandle(i), plain), 1);
+    }
+    const Evaluation e = evaluate(expression);
+    EXPECT_EQ(e.result, 1);
+    EXPECT_EQ(e.value, count * (count - 1.0) / 2);
+}
+
 TEST(ExpressionInterface, SettingAVariableChecksItsArguments)
 {
     ExpressionHandle expression(L"x");
