@@ -74,6 +74,8 @@ void ExpressionsT<R>::trim(substring& s)
         opens += x[middle] == L'(';
     for (; middleEnd > s.start && (x[middleEnd - 1] == L')' || isBlank(x[middleEnd - 1])); --middleEnd)
         closes += x[middleEnd - 1] == L')';
+    if (opens == 0 || closes == 0)
+        return;
     std::ptrdiff_t depth = opens, lowest = opens;
     for (std::ptrdiff_t i = middle; i < middleEnd; ++i) {
         if (x[i] == L'(')
