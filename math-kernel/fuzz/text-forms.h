@@ -8,6 +8,7 @@
 // rule throws Broken, which a fuzz target lets end the process.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,9 @@
 #include "linear/plane3.h"
 #include "linear/point-in-polygon-rep.h"
 #include "linear/point.h"
+#include "nets/folding-context.h"
+#include "nets/net-text.h"
+#include "nets/net.h"
 #include "transformations/projective-transformation.h"
 
 namespace text_forms {
@@ -174,6 +178,81 @@ inline int readRegularPolygonSymbol(const char* form, const std::wstring& text)
     return 0;
 }
 
+// A plain record rather than a handle, written as its name.
+inline int readReferencePolyhedronSymbol(const char* form, const std::wstring& text)
+{
+    MKReferencePolyhedronSymbol first{0};
+    const wchar_t* end = nullptr;
+    const int answer = MKParseReferencePolyhedronSymbol(&first, text.c_str(), &end);
+    requireEnd(form, answer, text, end);
+    if (answer != 0)
+        return answer;
+    const std::wstring once =
+        written(form, [&](sMKOutStream* out) { return MKSerializeReferencePolyhedronSymbol(&first, out); });
+    MKReferencePolyhedronSymbol second{0};
+    require(MKParseReferencePolyhedronSymbol(&second, once.c_str(), &end) == 0 && end == once.c_str() + once.size(),
+            form, "the name written does not read back");
+    require(second.id == first.id, form, "the name read back is another solid");
+    return 0;
+}
+
+// Numbers that went through a conversion and back: rotations through their quaternions, hinge
+// angles through degrees.
+inline bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+template <class Mapping>
+bool samePlacement(const Mapping& a, const Mapping& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!near(a.translation[i], b.translation[i]))
+            return false;
+        for (int j = 0; j < 3; ++j)
+            if (!near(a.rotation[i][j], b.rotation[i][j]))
+                return false;
+    }
+    return true;
+}
+
+// The same faces with the same shapes, tags and placements, glued along the same edges at the
+// same angles.
+inline bool sameNet(const mk::Nets::Net& a, const mk::Nets::Net& b)
+{
+    if (a.faces.size() != b.faces.size() || a.referenceFace != b.referenceFace)
+        return false;
+    for (std::size_t i = 0; i < a.faces.size(); ++i) {
+        const auto& f = *a.faces[i];
+        const auto& g = *b.faces[i];
+        if (f.shapeText != g.shapeText || f.tag != g.tag || f.vertices.size() != g.vertices.size() ||
+            f.edges.size() != g.edges.size() || !samePlacement(f.mapping, g.mapping) || !near(f.mapping.scale, g.mapping.scale))
+            return false;
+        for (std::size_t k = 0; k < f.edges.size(); ++k) {
+            const auto* s = f.edges[k]->twin;
+            const auto* t = g.edges[k]->twin;
+            if (!s != !t || (s && (s->face->index != t->face->index || s->index != t->index || !near(f.edges[k]->angle, g.edges[k]->angle))))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The scale is read but not written: the root keeps its own when the context is operated.
+inline bool sameContext(const mk::Nets::FoldingContext& a, const mk::Nets::FoldingContext& b)
+{
+    if (a.links.size() != b.links.size() || !samePlacement(a.mapping, b.mapping))
+        return false;
+    for (std::size_t i = 0; i < a.links.size(); ++i) {
+        const auto& k = a.links[i];
+        const auto& l = b.links[i];
+        if (k.parentFace != l.parentFace || k.childFace != l.childFace || k.parentEdge != l.parentEdge ||
+            k.childEdge != l.childEdge || !near(k.opening, l.opening))
+            return false;
+    }
+    return true;
+}
+
 struct Evaluation {
     int answer = 0;
     std::uint64_t bits = 0;
@@ -277,9 +356,12 @@ inline constexpr TextForm kTextForms[] = {
     {"parameter-text", "ConicParameter3", readBack<sMKConicParameter3, MKParseConicParameter3, MKSerializeConicParameter3>},
     {"parameter-text", "QuadricParameter3",
      readBack<sMKQuadricParameter3, MKParseQuadricParameter3, MKSerializeQuadricParameter3>},
-    {"regular-polygon-symbol", "RegularPolygonSymbol", readRegularPolygonSymbol},
+    {"symbols", "RegularPolygonSymbol", readRegularPolygonSymbol},
+    {"symbols", "ReferencePolyhedronSymbol", readReferencePolyhedronSymbol},
     {"transformation-text", "Transfo2", readBack<sMKTransfo2, MKParseTransfo2, MKSerializeTransfo2>},
     {"transformation-text", "Transfo3", readBack<sMKTransfo3, MKParseTransfo3, MKSerializeTransfo3>},
+    {"net-text", "Net3", readBack<sMKNet3, MKParseNet3, MKSerializeNet3, sameNet>},
+    {"net-text", "NetFoldingContext3", readBack<sMKNetFoldingContext3, MKParseNetFoldingContext3, MKSerializeNetFoldingContext3, sameContext>},
     {"expression", "Expression", readExpression},
 };
 

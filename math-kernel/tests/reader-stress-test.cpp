@@ -1,6 +1,7 @@
 // Every reader of outside text on large hand-made texts: each answers, success or its failure
 // code, in time linear in the text, and what it reads writes back. A reader that rescans its
 // text per level, per name or per character makes this test take minutes instead of seconds.
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,7 +50,15 @@ const Stress kStresses[] = {
     {"Digits", [] { return L"0." + std::wstring(1000000, L'3'); }, {"Real", "Expression"}},
     {"Symbols", [] { return repeat(L"{5/2}", 20000); }, {"RegularPolygonSymbol"}},
     {"Signs", [] { return repeat(L"-", 100000) + L"1"; }, {}},
+    // A short text of large faces meets the net's budget of vertices.
+    {"FacesBeyondTheBudget", [] { return L"(" + repeat(L"F(R(1000,1)),", 1100) + L"F(G))"; }, {}},
+    {"Links", [] { return L"(" + repeat(L"L(0,1,2,3,0.5),", 100000) + L"X(0,0,0))"; }, {"NetFoldingContext3"}},
 };
+
+void PrintTo(const Stress& stress, std::ostream* out)
+{
+    *out << stress.name;
+}
 
 class ReaderStress : public testing::TestWithParam<Stress> {};
 
