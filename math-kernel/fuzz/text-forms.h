@@ -1,7 +1,7 @@
 // Every kernel reader of outside text, each with its writer and what "the same value" means for
 // its kind. The fuzz targets run the readers of one family on every input, the stress test runs
 // every reader on large texts. A reader joins with one line in kTextForms; a family of its own
-// also takes a line in the fuzz folder's list of targets.
+// also takes its name in the list of CMakeLists.txt here and a seed list, seeds/<family>.txt.
 //
 // A reader must answer its success or failure code, move end only on success and then within the
 // text, and a text that reads must write back to a text that reads to the same value. A broken
@@ -108,8 +108,8 @@ inline void requireEnd(const char* form, int answer, const std::wstring& text, c
 }
 
 // The reading of a handle kind: the text into a new value, and when that succeeds, the value's
-// text into another one, which must be the same: same(first, second) when the kind scales what
-// it reads, else the same text written from both.
+// text into another one, which must be the same: same(first, second) for kinds whose numbers
+// change on the way (scaled, or converted and back), else the same text written from both.
 template <class Handle, auto parse, auto serialize, auto same = nullptr>
 int readBack(const char* form, const std::wstring& text)
 {
