@@ -22,6 +22,7 @@
 #include "kx3mk/kx3mk.h"
 
 #include "algebra/linear-algebra.h"
+#include "conics/point-on-circle-arc-rep.h"
 #include "core/real-traits.h"
 #include "core/scalar.h"
 #include "curves/parameters.h"
@@ -356,6 +357,8 @@ inline constexpr TextForm kTextForms[] = {
     {"parameter-text", "ConicParameter3", readBack<sMKConicParameter3, MKParseConicParameter3, MKSerializeConicParameter3>},
     {"parameter-text", "QuadricParameter3",
      readBack<sMKQuadricParameter3, MKParseQuadricParameter3, MKSerializeQuadricParameter3>},
+    {"parameter-text", "CircleArcParameter3",
+     readBack<sMKCircleArcParameter3, MKParseCircleArcParameter3, MKSerializeCircleArcParameter3>},
     {"symbols", "RegularPolygonSymbol", readRegularPolygonSymbol},
     {"symbols", "ReferencePolyhedronSymbol", readReferencePolyhedronSymbol},
     {"transformation-text", "Transfo2", readBack<sMKTransfo2, MKParseTransfo2, MKSerializeTransfo2>},

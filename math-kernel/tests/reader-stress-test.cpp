@@ -42,12 +42,12 @@ const std::set<std::string> kPairs = {"Vector2",        "Point1",          "Line
 const Stress kStresses[] = {
     {"NestedBrackets", [] { return repeat(L"(", 100000) + L"1" + repeat(L")", 100000); }, {"Expression"}},
     {"DistinctNames", [] { return sumOfNames(0, 65536); }, {"Expression"}},
-    {"BlanksBeforeANumber", [] { return std::wstring(1000000, L' ') + L"1"; }, {"Real", "Expression"}},
+    {"BlanksBeforeANumber", [] { return std::wstring(1000000, L' ') + L"1"; }, {"Real", "CircleArcParameter3", "Expression"}},
     {"BlanksInATuple",
      [] { return L"(" + std::wstring(1000000, L' ') + L"1," + std::wstring(1000000, L' ') + L"2)"; }, kPairs},
     {"Commas", [] { return L"(" + std::wstring(1000000, L',') + L")"; }, {"Expression"}},
-    {"CommasAfterANumber", [] { return L"1" + std::wstring(1000000, L','); }, {"Real"}},
-    {"Digits", [] { return L"0." + std::wstring(1000000, L'3'); }, {"Real", "Expression"}},
+    {"CommasAfterANumber", [] { return L"1" + std::wstring(1000000, L','); }, {"Real", "CircleArcParameter3"}},
+    {"Digits", [] { return L"0." + std::wstring(1000000, L'3'); }, {"Real", "CircleArcParameter3", "Expression"}},
     {"Symbols", [] { return repeat(L"{5/2}", 20000); }, {"RegularPolygonSymbol"}},
     {"Signs", [] { return repeat(L"-", 100000) + L"1"; }, {}},
     // A short text of large faces meets the net's budget of vertices.

@@ -480,6 +480,9 @@ TEST(TextForms, NonFiniteValuesAreNotWritten)
         mk::SurfaceParameter onSurface;
         onSurface.u = bad;
         results.push_back(MKSerializeQuadricParameter3(handle<mk::SurfaceParameter, sMKQuadricParameter3>(onSurface), &sink.stream));
+        mk::QuadraticSystems::PointOnCircleArcRep onArc;
+        onArc.t = bad;
+        results.push_back(MKSerializeCircleArcParameter3(handle<mk::QuadraticSystems::PointOnCircleArcRep, sMKCircleArcParameter3>(onArc), &sink.stream));
 
         sMKTransfo2* t2 = MKCreateTransfo2();
         MKSetTransfoToIdentity2(t2);
