@@ -87,9 +87,10 @@ inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring
 template <class R>
 bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precision)
 {
-    // p is bounded before p + 1 and 2p vertices are counted: symbols come from documents.
+    // p is bounded before p + 1 and 2p vertices are counted: symbols come from documents. An
+    // infinite side has no shape text that reads back.
     if (p <= 2 || q <= 0 || p <= 2LL * q || p > PlaneSubsetsT<R>::kLargestRegularPolygon ||
-        Traits::sign(side, precision) <= 0)
+        Traits::sign(side, precision) <= 0 || !std::isfinite(side))
         return false;
     symbol = {p, q};
     if (q != 1 && q != 2)
@@ -169,7 +170,8 @@ bool NetsT<R>::Face::setToTriangle(R const& a, R const& b, R const& c, int preci
 template <class R>
 bool NetsT<R>::Face::setToRectangle(R const& width, R const& height, int precision)
 {
-    if (Traits::sign(width, precision) <= 0 || Traits::sign(height, precision) <= 0)
+    if (Traits::sign(width, precision) <= 0 || Traits::sign(height, precision) <= 0 || !std::isfinite(width) ||
+        !std::isfinite(height))
         return false;
     symbol = {0, 0};
     resize(4, 4, 2);

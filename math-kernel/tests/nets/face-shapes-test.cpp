@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ TEST_F(FaceShapes, RegularPolygonsRefused)
         {"zero side", 4, 1, 0, false},       {"side zero at the precision", 4, 1, 1e-13, false},
         {"negative side", 4, 1, -1, false},  {"beyond the largest polygon", 1001, 1, 1, false},
         {"step that overflows 2q", 5, 2000000000, 1, false},
+        {"infinite side", 4, 1, std::numeric_limits<double>::infinity(), false},
+        {"infinite side of a star", 5, 2, std::numeric_limits<double>::infinity(), false},
     };
     for (const auto& c : cases) {
         Shaped s;
@@ -189,6 +192,8 @@ TEST_F(FaceShapes, TrianglesAndRectanglesRefused)
         {"zero width", [](Face& f) { return f.setToRectangle(0, 1, p); }},
         {"negative height", [](Face& f) { return f.setToRectangle(1, -1, p); }},
         {"height zero at the precision", [](Face& f) { return f.setToRectangle(1, 1e-13, p); }},
+        {"infinite width", [](Face& f) { return f.setToRectangle(std::numeric_limits<double>::infinity(), 1, p); }},
+        {"infinite side", [](Face& f) { return f.setToTriangle(1, std::numeric_limits<double>::infinity(), 1, p); }},
     };
     for (const auto& c : cases) {
         Shaped s;
