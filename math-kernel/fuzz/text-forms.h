@@ -310,6 +310,12 @@ inline int readExpression(const char* form, const std::wstring& text)
         require(MKSetVariableValueN(expression, name.c_str(), mk::toHandle<sMKReal>(&value), units) == 1, form,
                 "a name cannot be set");
     }
+    // Names come from outside too: the whole text as a name is found only where it is one.
+    const int asName = MKGetVariableIndex(expression, text.c_str());
+    require(asName >= -1 && asName < count, form, "a name is found outside the table");
+    if (asName >= 0)
+        require(written(form, [&](sMKOutStream* out) { return MKGetVariableName(expression, asName, out); }, 1) == text,
+                form, "a name is found at the index of another");
     const Evaluation once = evaluate(expression);
     require(once.answer == 1 || once.answer == -1, form, "evaluating answers neither 1 nor -1");
 
