@@ -183,6 +183,24 @@ typedef struct DEProcessManipulatorInput {
     int tooltipKey2;
 } DEProcessManipulatorInput;
 
+/* Data of get_support (2115): the object on which a dragged object lies, whose relation then
+   takes the drag. */
+typedef struct DEGetSupport {
+    DEInputEvent* event;
+    sDEObject* support;
+} DEGetSupport;
+
+/* Data of open_text_editor (6148) to the text tool: the text (null: a new one) and the index of
+   its field to edit (-1: the whole text) in the view, the caret at dx, dy pixels from the text's
+   position. */
+typedef struct DEOpenTextEditor {
+    sDEObject* view;
+    int field;
+    sDEObject* text;
+    int dx;
+    int dy;
+} DEOpenTextEditor;
+
 /* Data of query_free_translate (2117) and query_translation_constraint (2118): kind 1 moves
    along the direction v[0..2], kind 2 within the plane of v[0..2] and v[3..5]. */
 typedef struct DEQueryFreeTranslate {
@@ -228,6 +246,28 @@ typedef struct DEToolInfo {
     sDEObject* text;
     sDEObject* picture;
 } DEToolInfo;
+
+/* Data of get_tool_help (6085): the stream that receives the tool's help as HTML. */
+typedef struct DEToolHelp {
+    sDEOutStream* out;
+} DEToolHelp;
+
+/* Data of get_toolbar_info (6087) and set_toolbar_info (6225). flags: 1 also answer the objects,
+   2 ask about activeToolsetIndex rather than the active toolset. For set, a negative
+   activeToolIndex leaves the toolset's active tool as it is. */
+typedef struct DEToolbarInfo {
+    int flags;
+    int activeToolsetIndex;
+    int activeToolIndex;
+    sDEObject* activeToolset;
+    sDEObject* activeTool;
+} DEToolbarInfo;
+
+/* Answer of get_toolset_info (6089): the toolset's text (a string) and picture (a bitmap). */
+typedef struct DEToolsetInfo {
+    sDEObject* text;
+    sDEObject* picture;
+} DEToolsetInfo;
 
 /* --- Clipboard --- */
 

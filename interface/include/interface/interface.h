@@ -9,4 +9,9 @@
 /* 0 when every key was bound and every class registered, -1 otherwise. */
 DE_EXPORT int InitModule(void);
 
+/* Places the document's views that no page lists, each at the left edge of the record's box and
+   below its top by the view's own y, widening the box to the widest; views left out of the
+   document file (state bit 512) are not placed. True when at least one view was placed. */
+DE_EXPORT bool layoutOrphelinViews(sDEObject* document, DEElementsLayout* layout);
+
 #endif

@@ -18,6 +18,8 @@
 
 namespace ui {
 
+struct EventTarget;
+
 // The document sets, by index.
 enum DocumentSet { hiliteSet = 0, selectionSet = 1, hintsSet = 2, layoutSelectionSet = 3, createdSet = 4 };
 constexpr int kDocumentSetCount = 5;
@@ -126,6 +128,11 @@ public:
 
     // Input.
     int processInputEvent(DEInputEvent* event);
+    bool getEventTarget(DEInputEvent* event, EventTarget* target);
+    int processManipulatorInputEvent(DEInputEvent* event, const EventTarget& target);
+    int processConstructorInputEvent(DEInputEvent* event, const EventTarget& target);
+    bool createImplicitObjects(DEPickVector* pv, int index);
+    bool checkImplicits(DEPickVector* pv, DERenderDocumentWorkspace* request);
     int findExistingDouble(sDEObject* object, sDEObject** existing);
     bool processLabelInputEvent(sDEObject* object, DEKeyEvent* key, bool keepEmpty);
 
@@ -133,7 +140,14 @@ public:
     void replayConstruction_reset();
     void hiliteCreated();
     void clearTooltip();
+    void setTooltip(int promptId, int detailId, int count, sDEObject** objects, int x, int y, bool leftOfPoint,
+                    bool abovePoint, bool lastIsNew, int pickKind, bool moreAfter, bool moreBefore);
     bool getWorkspaceLayout(DEDocumentWorkspaceLayout* layout);
+    // The page and view under the pointer become the active ones.
+    void setActiveLayout(DEBoxHierarchy* box);
+    void removeView(sDEObject* view);
+    void removePage(sDEObject* page);
+    bool addPageFromTemplate(const std::wstring& path);
     int getMenuValue(DEMenuValue* value);
     int menuActivated(DEMenuActivated* info);
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
@@ -190,6 +204,29 @@ private:
 
     void notifySetChanged(int set);
     void restoreRedefinition(sDEObject* input);
+
+    // Tools and the document's toolbar.
+    int activateTool(sDEObject* tool);
+    void abandonRedefinition();
+    void notifyToolActivated(sDEObject* tool);
+    void resetDocumentState();
+    void notifyLanguageChanged();
+    int setDocumentToolbar();
+    int getToolbarsInfo(DEDocumentToolbarsInfo* info);
+    int saveWindowInfo();
+    int setWindowTitle();
+
+    // Undo.
+    int applyDelta(sDETreeRep* delta);
+    int stepThroughStack(int n, bool backwards);
+
+    // Input events.
+    static constexpr int kKeyGoesOn = -2;
+    int processConstructorKey(DEInputEvent* event, const EventTarget& target);
+    bool carryOutRedefinitions(DEInputEvent* event, int answer, bool preview, std::vector<sDEObject*>& created,
+                               std::vector<sDEObject*>& redefined);
+    void replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick);
+    void addNewPointHints(sDEObject* point);
 
     // Messages of the document's own.
     int memberAdded(int, void* data);

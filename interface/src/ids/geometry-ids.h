@@ -5,7 +5,22 @@
 
 namespace ui::geometry {
 
+constexpr int angle_mark3 = 5003;
+constexpr int arrowhint3 = 5008;
+constexpr int distance_mark3 = 5035;
+constexpr int free_crystal_ball3 = 5043;
+constexpr int free_point_in_space3 = 5045;
+constexpr int get_affine_double_coordinates = 5050;
 constexpr int get_polynet3_info = 5060;
+constexpr int in_polynet = 5091;
+constexpr int out_point = 5158;
+constexpr int out_points = 5159;
+constexpr int pointhint3 = 5192;
+constexpr int set_arrowhint_info = 5243;
+constexpr int set_fpis_creation_info = 5246;
+constexpr int set_pointhint_info = 5248;
+constexpr int subline3 = 5264;
+constexpr int subplane3 = 5265;
 constexpr int point3 = 5183;
 constexpr int polynet3 = 5206;
 constexpr int query_set_affine_double_coordinates_values = 5227;

@@ -12,6 +12,8 @@ void Document::hiliteCreated()
 
 void Document::clearTooltip() {}
 
+void Document::setTooltip(int, int, int, sDEObject**, int, int, bool, bool, bool, int, bool, bool) {}
+
 // hilite_free_points, set_free_points_hilite_mode.
 int Document::highlightMessage(int, void*)
 {

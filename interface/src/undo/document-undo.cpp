@@ -1,0 +1,185 @@
+// Undo works on serialisations, not on commands: each recorded step keeps the two delta trees
+// between the serialisation taken then and the one before it. The document also remembers the
+// undo depth at which it was last clean, which keeps the modified flag right through undo and
+// redo.
+#include "document/document.h"
+
+#include "helpers/failure.h"
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
+
+#include "de/de-streams.h"
+
+#include <list>
+#include <string_view>
+
+namespace ui {
+
+namespace {
+
+constexpr std::wstring_view kUndoRedoWarning = L"An error occured during undo/redo operation.";
+
+void warnUndoRedoFailed()
+{
+    sDEConsole console{};
+    DEGetConsole(&console);
+    if (!console.mark || !console.write)
+        return;
+    console.mark(console.user, DEWarning);
+    console.write(console.user, kUndoRedoWarning.data(), int(kUndoRedoWarning.size()));
+    console.mark(console.user, DEEnd);
+}
+
+struct Deltas {
+    int status;
+    OwnedTree forward;
+    OwnedTree back;
+};
+
+// The engine owns neither input; whatever trees it hands out are ours, also on failure.
+Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
+{
+    sDETreeRep* forward = nullptr;
+    sDETreeRep* back = nullptr;
+    int status = DEBuildDeltaTrees(older, newer, &forward, &back);
+    return {status, OwnedTree(forward), OwnedTree(back)};
+}
+
+// The view's crystal ball keeps the orientation the user gave it.
+void dropCrystalBalls(sDETreeRep* root)
+{
+    sDETreeRep** link = &root->child;
+    while (sDETreeRep* child = *link) {
+        if (child->id != geometry::free_crystal_ball3) {
+            link = &child->next;
+            continue;
+        }
+        *link = child->next;
+        child->next = nullptr;
+        DEDestroyTreeRep(child);
+    }
+}
+
+} // namespace
+
+// Applies a delta to the live document and has what it changed recomputed: the controlling
+// relation first, then the object.
+int Document::applyDelta(sDETreeRep* delta)
+{
+    std::list<sDEObject*> changed;
+    DEObjectStreamToList toChanged(changed);
+    sDEObjectStream stream = toChanged.stream();
+    const int status = DEParseObjectElements(delta, mDocument, &stream);
+    for (sDEObject* object : changed) {
+        if (sDEObject* relation = DEGetControllingRelation(object))
+            DEScheduleOperate(relation);
+        DEScheduleOperate(object);
+    }
+    return status;
+}
+
+int Document::markRecoveryState(bool markDirty)
+{
+    OwnedTree current(DESerializeObjectForUndo(mDocument));
+    if (!current)
+        return -1;
+    if (!mLastState) {
+        mLastState = std::move(current);
+        return 1;
+    }
+    Deltas deltas = buildDeltaTrees(mLastState.get(), current.get());
+    if (deltas.status == 0)
+        return 0;
+    if (deltas.status < 0) {
+        warnUndoRedoFailed();
+        return -1;
+    }
+    clearStack(mRedoStack);
+    if (mSavedIndex > getUndoStackSize())
+        mSavedIndex = -1;
+    mUndoStack.push_back({std::move(deltas.back), std::move(deltas.forward)});
+    mLastState = std::move(current);
+    if (markDirty)
+        setDirty(true);
+    return 1;
+}
+
+// Moves up to n records from one stack to the other, applying each record's tree; a record whose
+// tree fails stays moved and the answer is -1.
+int Document::stepThroughStack(int n, bool backwards)
+{
+    std::list<BidirTransitionInfo>& from = backwards ? mUndoStack : mRedoStack;
+    std::list<BidirTransitionInfo>& to = backwards ? mRedoStack : mUndoStack;
+    int done = 0;
+    while (done < n && !from.empty()) {
+        if (backwards)
+            to.splice(to.begin(), from, std::prev(from.end()));
+        else
+            to.splice(to.end(), from, from.begin());
+        const BidirTransitionInfo& record = backwards ? to.front() : to.back();
+        if (applyDelta(backwards ? record.back.get() : record.forward.get()) < 0)
+            return -1;
+        ++done;
+    }
+    if (mLastState) {
+        mLastState.reset();
+        markRecoveryState(true);
+    }
+    setDirty(mSavedIndex != getUndoStackSize());
+    DEProcessMessage(mDocument, id::replay_construction_quit, nullptr);
+    return done;
+}
+
+int Document::undo(int n)
+{
+    return stepThroughStack(n, true);
+}
+
+int Document::redo(int n)
+{
+    return stepThroughStack(n, false);
+}
+
+// Takes the document back to the last recorded state, as a preview is taken back, without
+// touching the stacks or the modified flag.
+int Document::recoverLastState()
+{
+    if (!mLastState)
+        return -1;
+    OwnedTree current(DESerializeObjectForUndo(mDocument));
+    if (!current)
+        return -1;
+    Deltas deltas = buildDeltaTrees(mLastState.get(), current.get());
+    if (deltas.status <= 0)
+        return deltas.status == 0 ? 0 : -1;
+    if (!deltas.back)
+        return -1;
+    dropCrystalBalls(deltas.back.get());
+    return applyDelta(deltas.back.get()) < 0 ? -1 : 1;
+}
+
+// clear_document_stack, get_document_stack_size, operate_document_stack.
+int Document::undoRedoMessage(int messageId, void* data)
+{
+    auto* request = static_cast<DEUndoRedoData*>(data);
+    if (UI_FAILS(request != nullptr, "urd != 0"))
+        return -1;
+    if (request->which != 1 && request->which != 2)
+        return -1;
+    std::list<BidirTransitionInfo>& stack = request->which == 1 ? mUndoStack : mRedoStack;
+    switch (messageId) {
+    case id::get_document_stack_size:
+        request->count = int(stack.size());
+        return request->count;
+    case id::clear_document_stack:
+        clearStack(stack);
+        return 1;
+    default:
+        DEProcessMessage(mDocument, id::reset_document_state, nullptr);
+        mVerticalPlacement = false;
+        destroyHints();
+        return request->which == 1 ? undo(request->count) : redo(request->count);
+    }
+}
+
+} // namespace ui
