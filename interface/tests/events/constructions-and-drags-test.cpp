@@ -1,0 +1,173 @@
+// Whole steps through the document with the geometry module: a line tool built from two clicks,
+// the same line asked for again, and a free point dragged with the arrow tool.
+#include "geometry-document-fixture.h"
+
+#include "events/event-target.h"
+
+#include <algorithm>
+
+namespace ui::test {
+namespace {
+
+class LineToolTest : public GeometryDocumentTest {
+protected:
+    void SetUp() override
+    {
+        GeometryDocumentTest::SetUp();
+        tool = DECreateObject(id::construction_tool, application, nullptr);
+        ASSERT_NE(DECreateObject(geometry3::line_by_two_points3, tool, nullptr), nullptr);
+        a = freePoint(0, 0, 0);
+        b = freePoint(2, 1, 0);
+        DEProcessTasks(0);
+        // Tool activation runs through the window; without one the test closes the circle.
+        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
+        ASSERT_EQ(document->mActiveTool, tool);
+    }
+
+    int click(sDEObject* picked)
+    {
+        Event e = over(clickEvent, {picked});
+        return send(e);
+    }
+
+    std::vector<sDEObject*> lines() { return membersOf(geometry3::line_by_two_points3); }
+
+    std::vector<sDEObject*> membersOf(int classId)
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector to(found);
+        sDEObjectStream stream = to.stream();
+        DEGetMembersMatchingClass(documentObject, classId, &stream);
+        return found;
+    }
+
+    sDEObject* tool = nullptr;
+    sDEObject* a = nullptr;
+    sDEObject* b = nullptr;
+};
+
+TEST_F(LineToolTest, TwoClicksMakeTheLineThroughBothPoints)
+{
+    EXPECT_EQ(DEProcessMessage(tool, de::id::get_constructor_flags, nullptr), 0x7C1);
+
+    EXPECT_EQ(click(a), 1);
+    EXPECT_EQ(document->mConstructionInputs, std::vector<sDEObject*>{a});
+    EXPECT_NE(DEGetObjectStateBits(a, takenInputBit), 0);
+
+    // Clicking the first point again is refused and nothing else is under the pointer.
+    EXPECT_EQ(click(a), 0);
+    EXPECT_EQ(document->mConstructionInputs, std::vector<sDEObject*>{a});
+
+    // Moving over the second point previews the line and leaves nothing behind.
+    Event move = over(pointerMoveEvent, {b});
+    EXPECT_EQ(send(move), 1);
+    EXPECT_EQ(lines().size(), 1u) << "the preview's line";
+    EXPECT_EQ(move.event.cursor, DE_CURSOR_POINTING_HAND);
+
+    EXPECT_EQ(click(b), 2);
+    ASSERT_EQ(lines().size(), 1u);
+    std::vector<sDEObject*> made = membersOf(geometry3::line3);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(DEGetID(made.front()), 0) << "committed";
+    EXPECT_EQ(DEGetObjectStateBits(made.front(), notCommittedBit), 0);
+    EXPECT_TRUE(document->isInDocumentSet(createdSet, made.front()));
+    EXPECT_TRUE(document->mConstructionInputs.empty());
+    EXPECT_EQ(DEGetObjectStateBits(a, takenInputBit), 0);
+}
+
+TEST_F(LineToolTest, TheSameLineAgainGivesTheExistingLine)
+{
+    ASSERT_EQ(click(a), 1);
+    ASSERT_EQ(click(b), 2);
+    DEProcessTasks(0);
+    std::vector<sDEObject*> first = membersOf(geometry3::line3);
+    ASSERT_EQ(first.size(), 1u);
+    document->clearDocumentSet(createdSet);
+
+    EXPECT_EQ(click(b), 1);
+    EXPECT_EQ(click(a), 2);
+    EXPECT_EQ(membersOf(geometry3::line3), first) << "the new line is destroyed";
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(set(createdSet), first);
+    EXPECT_TRUE(document->mTemporaryObjects.empty());
+}
+
+TEST_F(LineToolTest, EscapeDropsTheInputsAndThenLeavesTheTool)
+{
+    sDEObject* defaultTool = DECreateObject(id::tool, application, nullptr);
+    sDEObject* reference = DECreateObject(de::id::reference, documentObject, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &defaultTool);
+    DEAssignSpecificID(reference, DEGetStringIndex(L"default_document_tool", 1));
+
+    ASSERT_EQ(click(a), 1);
+    Event escape = over(keyEvent, {});
+    escape.event.key.type = escapeKey;
+    EXPECT_EQ(send(escape), 1);
+    EXPECT_TRUE(document->mConstructionInputs.empty());
+    EXPECT_EQ(DEGetObjectStateBits(a, takenInputBit), 0);
+    EXPECT_EQ(document->mActiveTool, tool) << "inputs were dropped, the tool stays";
+
+    // Without a window the document only asks for the default tool; the selection empties.
+    document->insertInDocumentSet(selectionSet, b);
+    EXPECT_EQ(send(escape), 1);
+    EXPECT_TRUE(set(selectionSet).empty());
+}
+
+TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine does not serialise documents for undo yet";
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
+    EXPECT_FALSE(document->mDirty);
+    ASSERT_EQ(click(a), 1);
+    EXPECT_EQ(document->getUndoStackSize(), 0);
+    ASSERT_EQ(click(b), 2);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+    EXPECT_TRUE(document->mDirty);
+
+    DEUndoRedoData undo{1, 1};
+    EXPECT_EQ(DEProcessMessage(documentObject, id::operate_document_stack, &undo), 1);
+    DEProcessTasks(0);
+    EXPECT_TRUE(membersOf(geometry3::line3).empty());
+    EXPECT_FALSE(document->mDirty);
+}
+
+using ArrowDragTest = GeometryDocumentTest;
+
+TEST_F(ArrowDragTest, ADragOfAFreePointGoesToItsRelation)
+{
+    sDEObject* p = freePoint(0, 0, 0);
+    DEProcessTasks(0);
+
+    Event begin = over(dragBeginEvent, {p}, 0, 0);
+    EXPECT_EQ(send(begin), 1);
+    EXPECT_NE(document->mManipulationState, nullptr) << "the arrow tool's drag record";
+    EXPECT_EQ(document->mManipulationTarget, arrowTool);
+    EXPECT_EQ(begin.event.cursor, DE_CURSOR_DRAG);
+    EXPECT_TRUE(document->isInDocumentSet(hiliteSet, p));
+
+    Event step = over(dragStepEvent, {}, 3, 4);
+    EXPECT_EQ(send(step), 1);
+    DEProcessTasks(0);
+    const auto at = position(p);
+    EXPECT_NEAR(at[0], 3, 1e-9);
+    EXPECT_NEAR(at[1], 4, 1e-9);
+
+    Event end = over(dragEndEvent, {}, 3, 4);
+    EXPECT_EQ(send(end), 4);
+    EXPECT_EQ(document->mManipulationState, nullptr);
+    EXPECT_EQ(end.event.cursor, DE_CURSOR_POINTING_HAND);
+    EXPECT_FALSE(document->mDirty) << "a drag is recorded without marking the document modified";
+}
+
+TEST_F(ArrowDragTest, ADragBegunOnNothingKeepsNoRecord)
+{
+    Event begin = over(dragBeginEvent, {}, 0, 0);
+    EXPECT_EQ(send(begin), 1);
+    EXPECT_EQ(document->mManipulationState, nullptr);
+    Event step = over(dragStepEvent, {}, 1, 1);
+    EXPECT_EQ(send(step), 1) << "the arrow tool answers 0, the document 1";
+}
+
+} // namespace
+} // namespace ui::test

@@ -1,0 +1,153 @@
+// A document of the library with the geometry module loaded as the engine loads it: an
+// application with its arrow tool, a document with one page and one view, free points in space
+// placed by pick rays, and input events with their pick vectors, sent as the rendering area
+// sends them.
+#ifndef KX3DE_INTERFACE_TESTS_GEOMETRY_DOCUMENT_FIXTURE_H
+#define KX3DE_INTERFACE_TESTS_GEOMETRY_DOCUMENT_FIXTURE_H
+
+#include "interface-fixture.h"
+
+#include "ids/geometry-ids.h"
+
+#include "de/de-geometry-records.h"
+
+#include <array>
+#include <vector>
+
+namespace ui::test {
+
+namespace geometry3 {
+constexpr int line3 = 5126;
+constexpr int line_by_two_points3 = 5128;
+} // namespace geometry3
+
+class GeometryDocumentTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_EQ(DELoadModule(L"geometry3", nullptr, KX3DE_GEOMETRY3_FOLDER), 0);
+        ASSERT_EQ(InitModule(), 0);
+        mk = DEGetMathKernelInstance();
+        ASSERT_NE(mk, nullptr);
+        ASSERT_TRUE(registerScripted<id::application>(id::settings));
+        application = DECreateObject(id::application, nullptr, nullptr);
+        arrowTool = DECreateObject(id::arrow_tool, application, nullptr);
+        DEAssignSpecificID(arrowTool, id::arrow_tool);
+        documentObject = DECreateObject(id::document, application, nullptr);
+        ASSERT_NE(documentObject, nullptr);
+        document = documentOf(documentObject);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->mArrowTool, arrowTool);
+        page = DECreateObject(id::page, documentObject, nullptr);
+        view = DECreateObject(id::view, documentObject, nullptr);
+        DESetAttribute(page, id::views, 1, &view);
+        ASSERT_EQ(document->getActiveView(), view);
+        box = DEBoxHierarchy{0, 0, 400, 300, view, nullptr, nullptr, nullptr};
+    }
+
+    void TearDown() override
+    {
+        // The document keeps its active tool by pointer; tools outlive documents in use.
+        if (document)
+            document->mActiveTool = nullptr;
+        DEDestroyObject(application);
+        EngineTest::TearDown();
+    }
+
+    // A free point in space at (x, y, z), placed by a ray straight down, with an engine id.
+    sDEObject* freePoint(double x, double y, double z)
+    {
+        sDEObject* relation = DECreateObject(geometry::free_point_in_space3, documentObject, nullptr);
+        sDEObject* point = DECreateObject(geometry::point3, documentObject, nullptr);
+        DESetAttribute(relation, geometry::out_point, 1, &point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEPointInSpaceInfo creation{0, 0, z, false, false};
+        DEProcessMessage(relation, geometry::set_fpis_creation_info, &creation);
+        DEPickVector pv = rayDown(x, y);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv), 1);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1);
+        DEAssignID(relation);
+        DEAssignID(point);
+        return point;
+    }
+
+    static DEPickVector rayDown(double x, double y)
+    {
+        DEPickVector pv{};
+        pv.hasRay = true;
+        pv.origin[0] = x;
+        pv.origin[1] = y;
+        pv.origin[2] = 30;
+        pv.direction[2] = -1;
+        return pv;
+    }
+
+    std::array<double, 3> position(sDEObject* point)
+    {
+        sMKPoint3* handle = nullptr;
+        EXPECT_EQ(DEProcessMessage(point, de::id::get_kernel_handle, &handle), 1);
+        double h[4] = {0, 0, 0, 0};
+        mk->GetPointDoubleCoordinates3(handle, h);
+        return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    }
+
+    // An event over the view whose picks are the given objects, each a direct pick, under a ray
+    // straight down onto (x, y).
+    struct Event {
+        DEInputEvent event{};
+        DEPickVector pv{};
+        std::vector<DEPickInfo> entries;
+    };
+
+    Event over(int kind, std::vector<sDEObject*> picked, double x = 0, double y = 0, int modifiers = 0)
+    {
+        Event e;
+        e.pv = rayDown(x, y);
+        for (sDEObject* object : picked) {
+            DEPickInfo pick{};
+            pick.kind = 1;
+            pick.objects[0] = object;
+            e.entries.push_back(pick);
+        }
+        e.event.kind = kind;
+        e.event.viewBox = &box;
+        e.event.modifiers = modifiers;
+        e.event.scale = 0.05;
+        return e;
+    }
+
+    int send(Event& e)
+    {
+        e.pv.n = e.pv.nMax = int(e.entries.size());
+        e.pv.entries = e.entries.data();
+        e.event.pickVector = &e.pv;
+        return DEProcessMessage(documentObject, id::process_input_event, &e.event);
+    }
+
+    std::vector<sDEObject*> set(int index) const
+    {
+        return {document->mDocumentSets[std::size_t(index)].begin(), document->mDocumentSets[std::size_t(index)].end()};
+    }
+
+    const DEMathKernel* mk = nullptr;
+    sDEObject* application = nullptr;
+    sDEObject* arrowTool = nullptr;
+    sDEObject* documentObject = nullptr;
+    Document* document = nullptr;
+    sDEObject* page = nullptr;
+    sDEObject* view = nullptr;
+    DEBoxHierarchy box{};
+};
+
+// Whether the engine can serialise documents for undo; until it can, undo has nothing to record.
+inline bool engineRecordsUndo(sDEObject* document)
+{
+    sDETreeRep* tree = DESerializeObjectForUndo(document);
+    DEDestroyTreeRep(tree);
+    return tree != nullptr;
+}
+
+} // namespace ui::test
+
+#endif
