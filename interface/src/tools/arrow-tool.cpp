@@ -12,7 +12,6 @@
 #include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
-#include "stand-ins/selection-moves.h"
 
 #include "de/de-class-registration.h"
 #include "de/de-streams.h"
@@ -38,17 +37,6 @@ constexpr int kProbePick = vertexPick;
 constexpr int kTextPick = 20;
 constexpr wchar_t kPluginLimitation[] = L"default_app_settings/plugin_limitation";
 constexpr double kStillPointerSpeedSquared = 0.05;
-
-// The drag record: what is dragged and who takes the drag events.
-struct ArrowToolManipulatorData {
-    sDEObject* draggedObject;
-    sDEObject* handler;
-    void* handlerState;
-    bool selectionMove;
-    sDEObject* singleObject;
-    SelectionMoveManipulatorData move;
-    DEPickInfo pick;
-};
 
 void clearProbe(DEPickInfo& pick)
 {
