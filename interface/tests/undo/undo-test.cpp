@@ -1,0 +1,161 @@
+// Undo and redo by delta trees on a document of free points, and the modified flag that follows
+// the undo depth at which the document was last saved.
+#include "geometry-document-fixture.h"
+
+#include "events/event-target.h"
+
+namespace ui::test {
+namespace {
+
+constexpr int set_affine_double_coordinates = 5241;
+
+class UndoTest : public GeometryDocumentTest {
+protected:
+    void SetUp() override
+    {
+        GeometryDocumentTest::SetUp();
+        if (!engineRecordsUndo(documentObject))
+            GTEST_SKIP() << "the engine does not serialise documents for undo yet";
+        point = freePoint(0, 0, 0);
+        DEProcessTasks(0);
+        ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
+    }
+
+    // Moves the point and records the change.
+    void moveTo(double x)
+    {
+        double xyz[3] = {x, 0, 0};
+        ASSERT_EQ(DEProcessMessage(DEGetControllingRelation(point), set_affine_double_coordinates, xyz), 1);
+        DEProcessTasks(0);
+        ASSERT_EQ(DEProcessMessage(documentObject, id::mark_document_recovery_state, nullptr), 1);
+    }
+
+    int stack(int message, int which, int count = 0)
+    {
+        DEUndoRedoData data{which, count};
+        int answer = DEProcessMessage(documentObject, message, &data);
+        DEProcessTasks(0);
+        return answer;
+    }
+
+    double x() { return position(point)[0]; }
+
+    void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
+
+    sDEObject* point = nullptr;
+};
+
+TEST_F(UndoTest, ARecordingWithoutChangeIsNoStep)
+{
+    EXPECT_EQ(document->markRecoveryState(true), 0);
+    EXPECT_EQ(document->getUndoStackSize(), 0);
+    EXPECT_FALSE(document->mDirty);
+    moveTo(1);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+    EXPECT_TRUE(document->mDirty);
+    EXPECT_EQ(document->markRecoveryState(true), 0);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+}
+
+TEST_F(UndoTest, UndoAndRedoMoveStepsBetweenTheStacks)
+{
+    moveTo(1);
+    moveTo(2);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 3), 2) << "three asked, two done";
+    EXPECT_NEAR(x(), 0, 1e-9);
+    EXPECT_EQ(stack(id::get_document_stack_size, 2), 2);
+    EXPECT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_NEAR(x(), 1, 1e-9);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 0), 0) << "none done, the state recorded afresh";
+    EXPECT_EQ(document->markRecoveryState(true), 0);
+
+    // A new step drops what could be redone.
+    moveTo(5);
+    EXPECT_EQ(stack(id::get_document_stack_size, 2), 0);
+    EXPECT_EQ(stack(id::get_document_stack_size, 1), 2);
+    EXPECT_EQ(stack(id::clear_document_stack, 1), 1);
+    EXPECT_EQ(document->getUndoStackSize(), 0);
+
+    EXPECT_EQ(stack(id::operate_document_stack, 3, 1), -1);
+    EXPECT_EQ(DEProcessMessage(documentObject, id::operate_document_stack, nullptr), -1);
+    EXPECT_TRUE(console.reported(L"src/document", L"urd != 0"));
+}
+
+TEST_F(UndoTest, TheDocumentIsCleanAtTheSavedDepthUntilThatStateIsLost)
+{
+    moveTo(1);
+    save();
+    EXPECT_FALSE(document->mDirty);
+    EXPECT_EQ(document->mSavedIndex, 1);
+    moveTo(2);
+    EXPECT_TRUE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty) << "back at the saved depth";
+    stack(id::operate_document_stack, 2, 1);
+    EXPECT_TRUE(document->mDirty);
+
+    // Saved at depth 2, undone to depth 1, then changed: the saved state cannot come back.
+    save();
+    EXPECT_EQ(document->mSavedIndex, 2);
+    stack(id::operate_document_stack, 1, 1);
+    moveTo(7);
+    EXPECT_EQ(document->mSavedIndex, -1);
+    for (int which : {1, 2, 1}) {
+        stack(id::operate_document_stack, which, 1);
+        EXPECT_TRUE(document->mDirty);
+    }
+}
+
+TEST_F(UndoTest, SavingACleanDocumentKeepsTheSavedDepth)
+{
+    moveTo(1);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty);
+    EXPECT_EQ(document->mSavedIndex, 0);
+    save();
+    EXPECT_EQ(document->mSavedIndex, 0) << "nothing happens when the flag is already clear";
+}
+
+TEST_F(UndoTest, ADragIsRecordedWithoutMarkingTheDocumentModified)
+{
+    Event begin = over(dragBeginEvent, {point}, 0, 0);
+    ASSERT_EQ(send(begin), 1);
+    Event step = over(dragStepEvent, {}, 3, 0);
+    ASSERT_EQ(send(step), 1);
+    DEProcessTasks(0);
+    Event end = over(dragEndEvent, {}, 3, 0);
+    EXPECT_EQ(send(end), 4);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+    EXPECT_FALSE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_NEAR(x(), 0, 1e-9);
+}
+
+TEST_F(UndoTest, ADeltaThatCannotBeBuiltIsReportedAndChangesNothing)
+{
+    moveTo(1);
+    document->mLastState.reset(DECreateTreeRep(7999, nullptr));
+    EXPECT_EQ(document->markRecoveryState(true), -1);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+    bool warned = false;
+    for (const std::wstring& m : console.messages)
+        warned = warned || m == L"<2>An error occured during undo/redo operation.";
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(document->recoverLastState(), -1);
+}
+
+TEST_F(UndoTest, RecoveringTakesTheDocumentBackWithoutTouchingTheStacks)
+{
+    moveTo(1);
+    double xyz[3] = {4, 0, 0};
+    DEProcessMessage(DEGetControllingRelation(point), set_affine_double_coordinates, xyz);
+    DEProcessTasks(0);
+    EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 1);
+    DEProcessTasks(0);
+    EXPECT_NEAR(x(), 1, 1e-9);
+    EXPECT_EQ(document->getUndoStackSize(), 1);
+    EXPECT_EQ(document->recoverLastState(), 0) << "nothing left to take back";
+}
+
+} // namespace
+} // namespace ui::test
