@@ -92,6 +92,18 @@ TEST_F(LineToolTest, TheSameLineAgainGivesTheExistingLine)
     EXPECT_TRUE(document->mTemporaryObjects.empty());
 }
 
+TEST_F(LineToolTest, WhileNewObjectsShowNoPickIsTriedForAPointerMoveWithoutInputs)
+{
+    document->insertInDocumentSet(createdSet, b);
+    Event move = over(pointerMoveEvent, {a});
+    EXPECT_EQ(send(move), 0);
+    EXPECT_TRUE(document->mConstructionInputs.empty());
+    EXPECT_EQ(DEGetObjectStateBits(a, takenInputBit), 0);
+    document->clearDocumentSet(createdSet);
+    Event again = over(pointerMoveEvent, {a});
+    EXPECT_EQ(send(again), 1);
+}
+
 TEST_F(LineToolTest, EscapeDropsTheInputsAndThenLeavesTheTool)
 {
     sDEObject* defaultTool = DECreateObject(id::tool, application, nullptr);

@@ -152,6 +152,33 @@ TEST_F(DocumentToolsTest, TheDocumentGetsItsToolbarOnce)
     EXPECT_TRUE(console.reported(L"src/document", L"dti!=0"));
 }
 
+TEST_F(DocumentToolsTest, TheApplicationsToolbarIsClonedIntoTheDocument)
+{
+    if (sDECloneTable* probe = DECreateCloneTable())
+        DEDestroyCloneTable(probe);
+    else
+        GTEST_SKIP() << "the engine clones no objects yet";
+    sDEObject* toolbar = make(id::toolbar, application);
+    sDEObject* reference = make(de::id::reference, application);
+    DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+    name(reference, L"default_document_toolbar");
+
+    EXPECT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+    ASSERT_NE(document->mToolbar, nullptr);
+    EXPECT_NE(document->mToolbar, toolbar);
+    EXPECT_EQ(DEGetOwner(document->mToolbar), documentObject);
+    EXPECT_NE(DEGetObjectStateBits(document->mToolbar, DE_STATE_LEFT_OUT), 0) << "not written with the document";
+    const std::size_t count = members(documentObject, id::toolbar).size();
+    EXPECT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+    EXPECT_EQ(members(documentObject, id::toolbar).size(), count);
+
+    // A reload clones afresh.
+    sDEObject* first = document->mToolbar;
+    EXPECT_EQ(DEProcessMessage(documentObject, id::reload_document_toolbar, nullptr), 1);
+    EXPECT_NE(document->mToolbar, nullptr);
+    EXPECT_NE(document->mToolbar, first);
+}
+
 TEST_F(DocumentToolsTest, TheWindowTitleCarriesTheModifiedMark)
 {
     EXPECT_EQ(DEProcessMessage(documentObject, id::set_window_title, nullptr), 0) << "no window";
