@@ -67,6 +67,37 @@ struct MemberStep {
     std::vector<sDEObject*> existing;
 };
 
+// What a member made counts only when some output is defined, and a complete step that repeats
+// existing objects hands them on instead: the new ones go unless the step is only a preview.
+void settle(MemberStep& step, const DEProcessConstructorInput& caller)
+{
+    if (step.answer >= 1 && !step.created.empty()) {
+        sDEObject* relation = step.created.front();
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        if (std::none_of(step.created.begin() + 1, step.created.end(), isDefined)) {
+            if (step.answer == 2 && !step.existing.empty())
+                destroyAll(step.created);
+            else
+                step.answer = 0;
+        }
+    }
+    if (step.answer != 2)
+        return;
+    handAll(caller.existing, step.existing);
+    std::vector<sDEObject*> doubles;
+    for (sDEObject* object : step.created) {
+        if (!isDefined(object))
+            continue;
+        DetectExistingDouble query{object, nullptr};
+        if (DEProcessMessage(caller.owner, id::detect_existing_double, &query) == 1 && query.existing)
+            doubles.push_back(query.existing);
+    }
+    handAll(caller.existing, doubles);
+    if (!doubles.empty() && caller.event && caller.event->kind != 3)
+        destroyAll(step.created);
+}
+
 int processConstructorInput(const std::list<sDEObject*>& members, DEProcessConstructorInput* caller)
 {
     int best = 0;
@@ -94,35 +125,7 @@ int processConstructorInput(const std::list<sDEObject*>& members, DEProcessConst
             destroyAll(retainedHints);
             return step.answer;
         }
-        if (step.answer >= 1 && !step.created.empty()) {
-            sDEObject* relation = step.created.front();
-            DEProcessMessage(relation, de::id::link_attributes, nullptr);
-            DEProcessMessage(relation, de::id::operate, nullptr);
-            // A construction whose outputs are all undefined made nothing usable.
-            if (std::none_of(step.created.begin() + 1, step.created.end(), isDefined)) {
-                if (step.answer == 2 && !step.existing.empty())
-                    destroyAll(step.created);
-                else
-                    step.answer = 0;
-            }
-        }
-        if (step.answer == 2) {
-            handAll(caller->existing, step.existing);
-            bool doubled = false;
-            std::vector<sDEObject*> doubles;
-            for (sDEObject* object : step.created) {
-                if (!isDefined(object))
-                    continue;
-                DetectExistingDouble query{object, nullptr};
-                if (DEProcessMessage(caller->owner, id::detect_existing_double, &query) == 1 && query.existing) {
-                    doubles.push_back(query.existing);
-                    doubled = true;
-                }
-            }
-            handAll(caller->existing, doubles);
-            if (doubled && caller->event && caller->event->kind != 3)
-                destroyAll(step.created);
-        }
+        settle(step, *caller);
         if (step.answer > best) {
             std::swap(retainedCreated, step.created);
             std::swap(retainedHints, step.hints);
