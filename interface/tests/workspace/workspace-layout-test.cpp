@@ -111,8 +111,10 @@ TEST_F(WorkspaceLayoutTest, FittingTheWidthSetsTheScaleAndANarrowWorkspaceIsCent
     layout.page = p;
     ASSERT_EQ(lay(0x1, 800, 2000), 0);
     EXPECT_DOUBLE_EQ(layout.zoom, 1.0) << "(800 / 40 - 1) / 19";
-    EXPECT_EQ(layout.xOffset, 20) << "the page's box starts one margin in";
-    EXPECT_EQ(layout.yOffset, 20 - (2000 - 400) / 2) << "a workspace lower than the window is centred";
+    // The page's box starts one margin (20 pixels) in; the shown page, narrower and lower than the
+    // window, is centred in it.
+    EXPECT_EQ(layout.xOffset, 20 - (800 - 760) / 2);
+    EXPECT_EQ(layout.yOffset, 20 - (2000 - 400) / 2);
 }
 
 TEST_F(WorkspaceLayoutTest, AViewShownAloneHasTheOnlyBox)
