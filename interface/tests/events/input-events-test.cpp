@@ -225,5 +225,45 @@ TEST_F(InputEventsTest, ImplicitObjectsThatNoReceiverTakesAreDestroyed)
     EXPECT_EQ(members(documentObject).size(), before) << "the implicit point is gone";
 }
 
+TEST_F(InputEventsTest, AnImplicitObjectEqualToAnExistingOneGivesWayToIt)
+{
+    flags(cls::recorded_tool, 0x201, 0);
+    answer(cls::recorded_tool, de::id::process_constructor_input, [](sDEObject*, void*) { return 0; });
+    sDEObject* existing = make(cls::point3);
+    DEAssignID(existing);
+    DESetObjectStateBits(existing, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    sDEObject* made = nullptr;
+    sDEObject* madeRelation = nullptr;
+    answer(cls::recorded_object, de::id::create_implicit_objects, [&](sDEObject*, void* data) {
+        auto* request = static_cast<DECreateImplicitObjects*>(data);
+        made = DECreateObject(cls::point3, request->owner, nullptr);
+        madeRelation = DECreateObject(cls::recorded_object, request->owner, nullptr);
+        request->pv->entries[request->index].implicit[0] = made;
+        request->pv->entries[request->index].implicit[1] = madeRelation;
+        return 1;
+    });
+    answer(cls::point3, de::id::is_incident_to, [&](sDEObject* object, void* other) {
+        return object == made && other == existing ? 1 : 0;
+    });
+    sDEObject* curve = make(cls::recorded_object);
+    sDEObject* view = make(viewClass);
+    // Kind 4 needs no second pick pass to count as seen.
+    DEPickInfo pick{};
+    pick.kind = 4;
+    pick.objects[0] = curve;
+    DEPickVector pv{1, 1, &pick, false, 0, 0, {}, {}, {}, {}};
+    DERenderDocumentWorkspace request{};
+    DEInputEvent click = eventOver(view, clickEvent);
+    click.pickVector = &pv;
+    click.pickRequest = &request;
+    EXPECT_EQ(send(click), 0);
+    EXPECT_EQ(pick.kind, 29);
+    EXPECT_EQ(pick.objects[0], existing);
+    EXPECT_EQ(pick.implicit[0], existing);
+    EXPECT_EQ(pick.implicit[1], nullptr);
+    EXPECT_EQ(members(documentObject, cls::point3), std::vector<sDEObject*>{existing}) << "the made point is gone";
+    ASSERT_EQ(receivedBy(documentObject, id::glrender_document_workspace).size(), 1u) << "the second pick pass";
+}
+
 } // namespace
 } // namespace ui::test
