@@ -130,6 +130,30 @@ TEST_F(WorkspaceLayoutTest, AViewShownAloneHasTheOnlyBox)
     EXPECT_EQ(layout.width, 140);
 }
 
+TEST_F(WorkspaceLayoutTest, ViewsOfNoPageStandAtTheLeftEdge)
+{
+    sDEObject* p = page(20, 20, 1);
+    sDEObject* listed = make(id::view);
+    DESetAttribute(p, id::views, 1, &listed);
+    sDEObject* orphan = make(id::view);
+    DEViewValues values{40, 10, 5, 2, false};
+    DEProcessMessage(orphan, id::set_view_values, &values);
+    sDEObject* leftOut = make(id::view);
+    DESetObjectStateBits(leftOut, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+
+    layout.boxes = DECreateBoxHierarchy(0, 0, 100, 100, documentObject, nullptr);
+    DEElementsLayout elements{layout.boxes, 10, 10};
+    EXPECT_TRUE(layoutOrphelinViews(documentObject, &elements));
+    EXPECT_EQ(children(), (std::vector<Placed>{{orphan, 0, 20, 400, 100}}));
+    EXPECT_EQ(layout.boxes->width, 400) << "the parent takes the widest view's width";
+
+    DESetObjectStateBits(orphan, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+    DEBoxHierarchy* second = DECreateBoxHierarchy(0, 0, 100, 100, documentObject, nullptr);
+    DEElementsLayout none{second, 10, 10};
+    EXPECT_FALSE(layoutOrphelinViews(documentObject, &none));
+    DEDestroyBoxHierarchy(second);
+}
+
 using PagesAndViewsTest = InterfaceTest;
 
 TEST_F(PagesAndViewsTest, RemovingThePageRemovesItsViewsAndTheActivePage)
@@ -143,6 +167,33 @@ TEST_F(PagesAndViewsTest, RemovingThePageRemovesItsViewsAndTheActivePage)
     EXPECT_TRUE(members(documentObject, id::page).empty());
     EXPECT_TRUE(members(documentObject, id::view).empty());
     EXPECT_EQ(DELookupAttributeElement(documentObject, id::active_page, 0, 1, id::page), nullptr);
+}
+
+TEST_F(PagesAndViewsTest, AnEventMakesThePageAndViewUnderThePointerActive)
+{
+    sDEObject* first = make(id::page);
+    sDEObject* firstView = make(id::view);
+    DESetAttribute(first, id::views, 1, &firstView);
+    sDEObject* second = make(id::page);
+    sDEObject* secondView = make(id::view);
+    DESetAttribute(second, id::views, 1, &secondView);
+    ASSERT_EQ(document->getActiveView(), firstView);
+    forgetReceived();
+
+    DEBoxHierarchy pageBox{0, 0, 100, 100, second, nullptr, nullptr, nullptr};
+    DEBoxHierarchy viewBox{10, 10, 50, 50, secondView, nullptr, nullptr, &pageBox};
+    DEInputEvent move{};
+    move.kind = 3;
+    move.viewBox = &viewBox;
+    DEProcessMessage(documentObject, id::process_input_event, &move);
+    EXPECT_EQ(document->getActiveView(), firstView) << "a pointer move changes nothing";
+
+    DEInputEvent click = move;
+    click.kind = 1;
+    DEProcessMessage(documentObject, id::process_input_event, &click);
+    EXPECT_EQ(document->getActiveView(), secondView);
+    EXPECT_EQ(document->getActivePage(), second);
+    EXPECT_EQ(receivedBy(application, id::notify_layout_active_changed).size(), 1u);
 }
 
 } // namespace
