@@ -222,6 +222,13 @@ private:
 
     // Input events.
     static constexpr int kKeyGoesOn = -2;
+    struct PickOffer {
+        int answer = 0;
+        bool accepted = false;
+        DEPickInfo* pick = nullptr;
+    };
+    PickOffer offerPicks(DEInputEvent* event, const EventTarget& target, DEProcessConstructorInput& pci,
+                         std::vector<sDEObject*>& created, std::vector<sDEObject*>& redefined);
     int processConstructorKey(DEInputEvent* event, const EventTarget& target);
     bool carryOutRedefinitions(DEInputEvent* event, int answer, bool preview, std::vector<sDEObject*>& created,
                                std::vector<sDEObject*>& redefined);

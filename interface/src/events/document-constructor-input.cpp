@@ -132,6 +132,87 @@ int Document::processConstructorKey(DEInputEvent* event, const EventTarget& targ
     }
 }
 
+// Offers the picks under the pointer, best first, as the next input until the tool takes one.
+// Holding Shift over a new point in space switches to vertical placement, from where the point
+// lies now.
+Document::PickOffer Document::offerPicks(DEInputEvent* event, const EventTarget& target, DEProcessConstructorInput& pci,
+                                         std::vector<sDEObject*>& created, std::vector<sDEObject*>& redefined)
+{
+    PickOffer offer;
+    DEPickVector* pv = event->pickVector;
+    const bool pointerMove = event->kind == pointerMoveEvent;
+    const std::size_t n = mConstructionInputs.size();
+    mConstructionInputs.resize(n + 1, nullptr);
+    const int entries = std::min(pv->n, pv->nMax);
+    for (int i = 0; i < entries; ++i) {
+        DEPickInfo& entry = pv->entries[i];
+        if (!entry.implicit[0])
+            continue;
+        mConstructionInputs[n] = entry.implicit[0];
+        pci.nInput = int(n + 1);
+        pci.input = mConstructionInputs.data();
+        pci.pickIndex = i;
+        offer.answer = DEProcessMessage(target.object, de::id::process_constructor_input, &pci);
+        if (offer.answer == 0)
+            continue;
+        if (offer.answer < 0)
+            break;
+        if (!isPoint(entry.implicit[0]))
+            mVerticalPlacement = false;
+        double xyz[3];
+        if (((isPoint(entry.implicit[0]) && !mVerticalPlacement) || entry.kind == emptySpacePick)
+            && pointCoordinates(entry.implicit[0], xyz)) {
+            mPointInSpaceInfo.x = xyz[0];
+            mPointInSpaceInfo.y = xyz[1];
+            mPointInSpaceInfo.z = xyz[2];
+        }
+        if (pointerMove && !mVerticalPlacement && (event->modifiers & shiftModifier)) {
+            mVerticalPlacement = true;
+            int space = i;
+            while (space < entries && pv->entries[space].kind != emptySpacePick)
+                ++space;
+            for (sDEObject* relation : redefined) {
+                DESetObjectStateBits(relation, DE_STATE_REDEFINING, 0);
+                DEScheduleOperate(relation);
+            }
+            redefined.clear();
+            if (space < entries) {
+                sDEObject* point = pv->entries[space].implicit[0];
+                if (!UI_FAILS(point != nullptr, "pi->implicit[0] != 0"))
+                    setPointCoordinates(point, mPointInSpaceInfo.x, mPointInSpaceInfo.y, mPointInSpaceInfo.z);
+                if (point && space != i) {
+                    for (sDEObject* object : created)
+                        if (DEIsA(object, de::id::engine_class_2095) > 0)
+                            DEProcessMessage(object, de::id::engine_message_2140, nullptr);
+                    for (auto o = created.rbegin(); o != created.rend(); ++o)
+                        DEDestroyObject(*o);
+                    created.clear();
+                    destroyHints();
+                    offer.answer = 0;
+                    i = space - 1;
+                    continue;
+                }
+            }
+        }
+        offer.pick = &entry;
+        offer.accepted = true;
+        break;
+    }
+    const bool keep = offer.pick && (pointerMove || !(pci.flags & 1));
+    if (offer.answer < 0 || !keep) {
+        // The pick does not stay an input: the step goes on without it.
+        mConstructionInputs.resize(n);
+        pci.nInput = 0;
+        pci.input = nullptr;
+        pci.pickIndex = -1;
+        offer.pick = nullptr;
+        return offer;
+    }
+    insertInDocumentSet(hiliteSet, mConstructionInputs[n]);
+    DESetObjectStateBits(mConstructionInputs[n], takenInputBit, takenInputBit);
+    return offer;
+}
+
 int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarget& target)
 {
     if (event->kind == keyEvent)
@@ -169,88 +250,15 @@ int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarge
     const bool justCreatedShown = pointerMove && n == 0 && !mDocumentSets[createdSet].empty();
     const bool tryPicks = !justCreatedShown && getActiveView() && pv && pv->entries && event->kind != finishEvent;
 
-    int answer = 0;
     bool preview = pointerMove;
-    bool accepted = false;
-    DEPickInfo* pick = nullptr;
-    if (tryPicks) {
-        mConstructionInputs.resize(n + 1, nullptr);
-        const int entries = std::min(pv->n, pv->nMax);
-        for (int i = 0; i < entries; ++i) {
-            DEPickInfo& entry = pv->entries[i];
-            if (!entry.implicit[0])
-                continue;
-            mConstructionInputs[n] = entry.implicit[0];
-            pci.nInput = int(n + 1);
-            pci.input = mConstructionInputs.data();
-            pci.pickIndex = i;
-            answer = DEProcessMessage(target.object, de::id::process_constructor_input, &pci);
-            if (answer == 0)
-                continue;
-            if (answer < 0)
-                break;
-            if (!isPoint(entry.implicit[0]))
-                mVerticalPlacement = false;
-            double xyz[3];
-            if (((isPoint(entry.implicit[0]) && !mVerticalPlacement) || entry.kind == emptySpacePick)
-                && pointCoordinates(entry.implicit[0], xyz)) {
-                mPointInSpaceInfo.x = xyz[0];
-                mPointInSpaceInfo.y = xyz[1];
-                mPointInSpaceInfo.z = xyz[2];
-            }
-            if (pointerMove && !mVerticalPlacement && (event->modifiers & shiftModifier)) {
-                // The new point is placed vertically from here on, where it lies now.
-                mVerticalPlacement = true;
-                int space = i;
-                while (space < entries && pv->entries[space].kind != emptySpacePick)
-                    ++space;
-                for (sDEObject* relation : redefined) {
-                    DESetObjectStateBits(relation, DE_STATE_REDEFINING, 0);
-                    DEScheduleOperate(relation);
-                }
-                redefined.clear();
-                if (space < entries) {
-                    sDEObject* point = pv->entries[space].implicit[0];
-                    if (!UI_FAILS(point != nullptr, "pi->implicit[0] != 0"))
-                        setPointCoordinates(point, mPointInSpaceInfo.x, mPointInSpaceInfo.y, mPointInSpaceInfo.z);
-                    if (point && space != i) {
-                        for (sDEObject* object : created)
-                            if (DEIsA(object, de::id::engine_class_2095) > 0)
-                                DEProcessMessage(object, de::id::engine_message_2140, nullptr);
-                        for (auto o = created.rbegin(); o != created.rend(); ++o)
-                            DEDestroyObject(*o);
-                        created.clear();
-                        destroyHints();
-                        answer = 0;
-                        i = space - 1;
-                        continue;
-                    }
-                }
-            }
-            pick = &entry;
-            accepted = true;
-            break;
-        }
-        if (answer < 0) {
-            mConstructionInputs.resize(n);
-            return -1;
-        }
-        if (!pick) {
-            mConstructionInputs.resize(n);
-            pci.nInput = 0;
-            pci.input = nullptr;
-            pci.pickIndex = -1;
-        } else if (!pointerMove && (pci.flags & 1)) {
-            mConstructionInputs.resize(n);
-            pci.nInput = 0;
-            pci.input = nullptr;
-            pci.pickIndex = -1;
-            pick = nullptr;
-        } else {
-            insertInDocumentSet(hiliteSet, mConstructionInputs[n]);
-            DESetObjectStateBits(mConstructionInputs[n], takenInputBit, takenInputBit);
-        }
-    }
+    PickOffer offer;
+    if (tryPicks)
+        offer = offerPicks(event, target, pci, created, redefined);
+    if (offer.answer < 0)
+        return -1;
+    int answer = offer.answer;
+    const bool accepted = offer.accepted;
+    DEPickInfo* pick = offer.pick;
     if (!accepted) {
         const bool finishing = (target.flags & returnClass) && event->kind == finishEvent;
         if (!(target.flags & withoutPickFlag) && !finishing) {
