@@ -233,6 +233,8 @@ private:
     bool carryOutRedefinitions(DEInputEvent* event, int answer, bool preview, std::vector<sDEObject*>& created,
                                std::vector<sDEObject*>& redefined);
     void replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick);
+    sDEObject* activeViewLayer(bool& answered);
+    void placeInLayers(sDEObject* layer, bool completed);
     void addNewPointHints(sDEObject* point);
 
     // Messages of the document's own.

@@ -45,6 +45,34 @@ bool isPoint(sDEObject* object)
 }
 
 // Affine coordinates of a point; false for one at infinity or without a value.
+bool isDrawn(sDEObject* object)
+{
+    return object && DEIsA(object, de::id::geometric_object) > 0;
+}
+
+void moveToLayer(sDEObject* object, sDEObject* layer)
+{
+    DEGraphicAttributesInfo info{};
+    DEProcessMessage(object, de::id::engine_message_2038, &info);
+    info.layer = layer;
+    DEProcessMessage(object, de::id::engine_message_2136, &info);
+}
+
+constexpr int kTwoPointIntersections[] = {
+    geometry::points_by_circle_and_sphere3, geometry::points_by_line_and_conic3,
+    geometry::points_by_line_and_quadric3,  geometry::points_by_plane_and_conic3,
+    geometry::points_by_three_surfaces3,    geometry::points_by_two_circles3,
+    geometry::points_by_two_coplanar_circles3,
+};
+constexpr int kNetCuts[] = {geometry::polynet_free_folding_from_polynet3, geometry::polynet_intersection_with_half_space3,
+                            geometry::polynet_intersection_with_visible_half_space3};
+
+template <std::size_t N>
+bool isOfAny(sDEObject* object, const int (&classes)[N])
+{
+    return object && std::ranges::any_of(classes, [object](int c) { return DEIsA(object, c) > 0; });
+}
+
 sDEObject* firstMemberOfClass(sDEObject* owner, int classId)
 {
     std::vector<sDEObject*> members;
@@ -326,8 +354,13 @@ int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarge
         setTooltip(pci.prompt, pci.prompt2, int(mConstructionInputs.size()),
                    mConstructionInputs.empty() ? nullptr : mConstructionInputs.data(), event->x + 16, event->y - 25,
                    false, true, tookImplicits, pick ? pick->kind : 0, answer != 2, mConstructionInputs.size() > 1);
-        return 1;
     }
+    bool viewAnswered = false;
+    sDEObject* layer = activeViewLayer(viewAnswered);
+    if (viewAnswered)
+        placeInLayers(layer, answer == 2 && !preview);
+    if (preview)
+        return 1;
 
     if (answer == 2 && !existing.empty()) {
         if (created.empty()) {
@@ -338,10 +371,13 @@ int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarge
         for (sDEObject* object : existing) {
             if (DEGetOwner(object) != mDocument)
                 continue;
-            if (DEIsA(object, de::id::text) > 0) {
+            if (viewAnswered && isDrawn(object)) {
+                moveToLayer(object, layer);
+                DESetObjectStateBits(object, noReplayStepBit, 0);
+            } else if (viewAnswered && DEIsA(object, de::id::text) > 0) {
                 if (sDEObject* relation = DEGetControllingRelation(object))
                     DEProcessMessage(relation, de::id::set_position_from_pick_vector, &mKeptPickVector);
-            } else if (DEIsA(object, de::id::real) > 0) {
+            } else if (viewAnswered && DEIsA(object, de::id::real) > 0) {
                 if (sDEObject* label = de::getFirstContainingLabel(object)) {
                     insertInDocumentSet(createdSet, label);
                     if (sDEObject* relation = DEGetControllingRelation(label))
@@ -361,6 +397,35 @@ int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarge
         return 2;
     }
     return 1;
+}
+
+// The first layer of the active view; answered tells whether the view gave its information.
+sDEObject* Document::activeViewLayer(bool& answered)
+{
+    sDEObject* view = getActiveView();
+    DEViewInfo info{};
+    answered = view && DEProcessMessage(view, id::get_view_info, &info) == 1;
+    return answered && info.attributes.nLayers > 0 ? info.attributes.layers[0] : nullptr;
+}
+
+// What the step made goes to the view's first layer; the second point of a two-point
+// intersection and a net that a cut or a folding takes are hidden.
+void Document::placeInLayers(sDEObject* layer, bool completed)
+{
+    const std::size_t from = mToolStates.empty() ? 0 : std::size_t(mToolStates.back().temporaryCount);
+    for (std::size_t i = from; i < mTemporaryObjects.size(); ++i) {
+        sDEObject* object = mTemporaryObjects[i];
+        if (isDrawn(object))
+            moveToLayer(object, layer);
+        if (i >= 2 && isOfAny(object, kTwoPointIntersections) && isPoint(mTemporaryObjects[i - 1])
+            && isPoint(mTemporaryObjects[i - 2]))
+            moveToLayer(mTemporaryObjects[i - 1], getHiddenLayer());
+        if (completed && isOfAny(object, kNetCuts)) {
+            sDEObject* net = DELookupAttributeElement(object, geometry::in_polynet, 0, 1, 0);
+            if (!UI_FAILS(net != nullptr, "p!=0"))
+                moveToLayer(net, getHiddenLayer());
+        }
+    }
 }
 
 // A redefinition puts a new object in place of an existing one: every link to the first input

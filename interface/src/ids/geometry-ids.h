@@ -30,8 +30,14 @@ constexpr int points_by_circle_and_sphere3 = 5193;
 constexpr int points_by_line_and_conic3 = 5194;
 constexpr int points_by_line_and_quadric3 = 5195;
 constexpr int points_by_plane_and_conic3 = 5196;
+constexpr int points_by_three_surfaces3 = 5197;
 constexpr int points_by_two_circles3 = 5198;
 constexpr int points_by_two_coplanar_circles3 = 5199;
+
+// Relations that cut or fold a net: the net they take goes to the hidden layer.
+constexpr int polynet_free_folding_from_polynet3 = 5210;
+constexpr int polynet_intersection_with_half_space3 = 5211;
+constexpr int polynet_intersection_with_visible_half_space3 = 5212;
 
 } // namespace ui::geometry
 

@@ -75,6 +75,27 @@ TEST_F(LineToolTest, TwoClicksMakeTheLineThroughBothPoints)
     EXPECT_EQ(DEGetObjectStateBits(a, takenInputBit), 0);
 }
 
+TEST_F(LineToolTest, WhatAStepMakesGoesToTheViewsFirstLayer)
+{
+    sDEObject* layer = DECreateObject(de::id::layer, documentObject, nullptr);
+    DESetAttribute(view, id::layers, 1, &layer);
+    ASSERT_EQ(click(a), 1);
+    ASSERT_EQ(click(b), 2);
+    std::vector<sDEObject*> made = membersOf(geometry3::line3);
+    ASSERT_EQ(made.size(), 1u);
+    DEGraphicAttributesInfo info{};
+    EXPECT_EQ(DEProcessMessage(made.front(), de::id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.layer, layer);
+
+    // The same line again: the existing one is shown in the view's first layer.
+    sDEObject* other = DECreateObject(de::id::layer, documentObject, nullptr);
+    DESetAttribute(view, id::layers, 1, &other);
+    ASSERT_EQ(click(a), 1);
+    ASSERT_EQ(click(b), 2);
+    EXPECT_EQ(DEProcessMessage(made.front(), de::id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.layer, other);
+}
+
 TEST_F(LineToolTest, TheSameLineAgainGivesTheExistingLine)
 {
     ASSERT_EQ(click(a), 1);
