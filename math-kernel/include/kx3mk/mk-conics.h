@@ -80,6 +80,11 @@ MK_EXPORT int MKGetPointsByTwoCoplanarCircles3(const sMKConic3* a, const sMKConi
    distance of a line's; after 0 the parameter may have been changed. */
 MK_EXPORT int MKClipConicSubset2(sMKConicSubset2* subset, const sMKConic2* conic, const sMKTransfo2* view);
 MK_EXPORT int MKClipConicSubset3(sMKConicSubset3* subset, const sMKConic3* conic, const sMKTransfo3* view);
+/* Drawing: every interval of the subset as an arc of the conic, 0; -1 for a null device or a bad
+   handle. A plane conic's arc is one primitive of cubic control polygons (four points a piece),
+   sent whatever the device's flags. */
+MK_EXPORT int MKDiscretizeGraphicConic2(const sMKConicSubset2* subset, const sMKConic2* conic, const MKGraphicDevice* device);
+MK_EXPORT int MKDiscretizeGraphicConic3(const sMKConicSubset3* subset, const sMKConic3* conic, const MKGraphicDevice* device);
 MK_EXPORT int MKPickPointOnConic2(const sMKConic2* conic, sMKPickingRay* ray, sMKConicParameter2* out);
 MK_EXPORT int MKPickPointOnConic3(const sMKConic3* conic, sMKPickingRay* ray, sMKConicParameter3* out);
 

@@ -31,6 +31,9 @@ MK_EXPORT int MKGetPointsByLineAndQuadric3(const sMKLine3* line, const sMKQuadri
 
 /* A quadric subset is never cut to the view: 0 with the subset unchanged. */
 MK_EXPORT int MKClipQuadricSubset3(sMKQuadricSubset3* subset, const sMKQuadric3* quadric, const sMKTransfo3* view);
+/* The inside triangles of every face drawn as patches of the quadric: 0, -1 for a null device or a
+   bad handle. */
+MK_EXPORT int MKDiscretizeGraphicQuadric3(const sMKQuadricSubset3* subset, const sMKQuadric3* quadric, const MKGraphicDevice* device);
 MK_EXPORT int MKPickPointOnQuadric3(const sMKQuadric3* quadric, sMKPickingRay* ray, sMKQuadricParameter3* out);
 
 /* The inversion of centre c and power k (the parameter's value) maps x to c + k(x - c)/|x - c|^2

@@ -1,7 +1,7 @@
-// Collects the pieces a conic arc is cut into, as triangles of its start, end and control
-// point, into the arrays its owner reads afterwards: nine coordinates per piece (start, control
-// and end point) and two running lengths (before and after the piece, measured from start to
-// control point). The renderer's collection is the one a space conic's drawing reads.
+// Collects the triangles of a conic's discretisation for an owner that draws or measures the
+// arc afterwards: per triangle its start, control and end point (x, y, z each) and the running
+// length before and after it, the length growing by the distance from the start to the control
+// point. It may be fed several arcs in turn; the arrays then grow across them.
 #pragma once
 
 #include <cmath>
@@ -16,20 +16,25 @@ namespace mk {
 template <class R>
 class QuadraticSystemsT<R>::ConicArcProcessor : public TriangleProcessor {
 public:
-    ConicArcProcessor(const sConicData* data, int precision) : data(data), precision(precision) {}
+    ConicArcProcessor(const sConicData* data, int precision)
+        : data(data), precision(precision)
+    {
+    }
 
-    // A triangle of another dimension than 4 is no piece of a space conic and is left out.
+    // Corners A, B, X of four numbers each; a triangle of another dimension (a face triangle) is
+    // not a piece and is ignored.
     void process3(Triangle const* triangle, void*) override
     {
         if (!triangle || triangle->dimension != 4)
             return;
-        const R* A = triangle->corners;
-        const R* B = A + 4;
-        const R* X = A + 8;
-        const R d[3] = {X[0] - A[0], X[1] - A[1], X[2] - A[2]};
+        const double* A = triangle->corners;
+        const double* B = A + 4;
+        const double* X = A + 8;
+        const R step = std::sqrt((X[0] - A[0]) * (X[0] - A[0]) + (X[1] - A[1]) * (X[1] - A[1])
+                                 + (X[2] - A[2]) * (X[2] - A[2]));
         const R before = length;
-        length += std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        for (const R* corner : {A, X, B})
+        length = before + step;
+        for (const double* corner : {A, X, B})
             controlPoints.insert(controlPoints.end(), corner, corner + 3);
         lengthPairs.push_back(before);
         lengthPairs.push_back(length);
@@ -39,15 +44,9 @@ public:
     const sConicData* data;
     int count = 0;
     R length = R(0);
-    std::vector<R> controlPoints;
-    std::vector<R> lengthPairs;
+    std::vector<R> controlPoints; // A, X, B per triangle
+    std::vector<R> lengthPairs;   // before, after per triangle
     int precision;
-};
-
-template <class R>
-class QuadraticSystemsT<R>::ConicRendererProcessor : public ConicArcProcessor {
-public:
-    using ConicArcProcessor::ConicArcProcessor;
 };
 
 } // namespace mk

@@ -1,4 +1,4 @@
-// Conic subsets cut to the view, and conics picked.
+// Conic subsets cut to the view and drawn, and conics picked.
 #include "conics/conic2.h"
 #include "conics/conic3.h"
 #include "core/flat.h"
@@ -6,6 +6,7 @@
 #include "kinds.h"
 #include "kx3mk/mk-conics.h"
 #include "processors/curve-subset-clipping.h"
+#include "subset-drawing.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 
@@ -46,6 +47,17 @@ MK_EXPORT int MKClipConicSubset2(sMKConicSubset2* subset, const sMKConic2* conic
 MK_EXPORT int MKClipConicSubset3(sMKConicSubset3* subset, const sMKConic3* conic, const sMKTransfo3* view)
 {
     return clip(subset, conic, view);
+}
+
+// Any curve subset will do: a line subset's intervals are drawn on the conic's edges 0 and 1.
+MK_EXPORT int MKDiscretizeGraphicConic2(const sMKConicSubset2* subset, const sMKConic2* conic, const MKGraphicDevice* device)
+{
+    return mk::drawCurveSubset(subset, conic, device);
+}
+
+MK_EXPORT int MKDiscretizeGraphicConic3(const sMKConicSubset3* subset, const sMKConic3* conic, const MKGraphicDevice* device)
+{
+    return mk::drawCurveSubset(subset, conic, device);
 }
 
 MK_EXPORT int MKPickPointOnConic2(const sMKConic2* conic, sMKPickingRay* ray, sMKConicParameter2* out)

@@ -19,6 +19,7 @@ public:
     int kind;
 
     sConicMapping mapping() const { return {3, kind, coefficients[0], coefficients[1], coefficients[2], frame[0]}; }
+    sConicData conicData() const { return {mapping(), matrix[0], nullptr, nullptr}; }
 
     const CurveTopology& getTopology() const override { return *gConicTopology; }
     bool isEdgeEnabled(int edge) const override { return QuadraticSystemsT::isEdgeEnabled(kind, edge); }

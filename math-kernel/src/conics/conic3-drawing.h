@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "conics/conic-arc-processor.h"
+#include "conics/conic-renderer-processor.h"
 #include "conics/conic-metrics.h"
 #include "conics/conic3-picking.h"
 #include "conics/conic3.h"

@@ -17,6 +17,7 @@ struct sMKPickingRay;
 
 namespace mk {
 
+class BezierCubicCurveProcessor;
 class CurveClipper;
 class CurveSubset;
 class PolygonalSurfaceSubset;
@@ -39,8 +40,12 @@ struct QuadraticSystemsT {
     class PointOnCircleArcRep;
     class LengthAndAngleOfCircleArcProcessor;
     class ClipAxisSegmentProcessor;
+    class ConicCubicProcessor;
     class ConicArcProcessor;
     class ConicRendererProcessor;
+    class ConeAreaProcessor;
+    class ConeRendererProcessor;
+    class CylinderRendererProcessor;
 
     // The conic kinds; any other value is no curve at all.
     enum ConicKind : int {
@@ -115,6 +120,29 @@ struct QuadraticSystemsT {
     // Feeds the clipper with a conic whose frame is already in clip coordinates: 0, -2 when a
     // crossing search fails (what was given stays), -3 for a kind that is no curve.
     static int insertConicClippingTransitions(const sConicMapping& mapping, CurveClipper& clipper, int precision);
+
+    // Discretisation (conic-discretization.h) of an arc of a proper conic's edge 0 or 1 into
+    // pieces: the ends A and B, the control point X where their tangents meet and the bulge w, the
+    // arc crossing the segment from the chord's middle S towards X at S + (1/2 + w)·(X − S). Each
+    // point has the conic's dimension n and is divided by its weight.
+    // One piece for [t0, t1]: 1, 0 when the end tangents are parallel (the arc is too wide for
+    // one piece), or the negative code of the step that failed.
+    static int initBezierCubicApprox(const sConicData& data, int edge, R const& t0, R const& t1, R* A, R* B, R* X,
+                                     R& w, int precision);
+    // The halves (A, M, X1, w2) and (M, B, X2, w2) of a piece, M the point of its arc where the
+    // tangent is parallel to the chord: 0, or a negative code.
+    static int subdivideBezierCubicApprox(int n, const R* A, const R* B, const R* X, R const& w, R* M, R* X1, R* X2,
+                                          R& w2, int precision);
+    // The drivers split pieces until each is flat and hand them out in the order of the arc:
+    // control polygons A, X, X, B, or triangles (A, B, X), each point padded to four numbers with
+    // 1s. A piece is flat when its bulge is clearly below 0.3 and twice the area of its control
+    // triangle is below 2^-8 (2^-flatness for triangles). 0 when done, also for an edge other
+    // than 0 and 1; -2, -21, -22, -23 or -3 when a piece could not be made, with what was handed
+    // out kept by the processor.
+    static int discConicBezierCubic(const sConicData& data, int edge, R const& t0, R const& t1,
+                                    BezierCubicCurveProcessor& processor, int precision);
+    static int discretizeConic(const sConicData& data, int edge, R const& t0, R const& t1, TriangleProcessor& processor,
+                               int flatness, int precision);
 
     // Incidence with the linear objects (conic-polars.cpp, conic-intersections.cpp,
     // quadric-incidence.cpp). The intersections answer how many points they wrote, in order
@@ -203,9 +231,7 @@ struct QuadraticSystemsT {
     static bool pointImageByInversion(const Point3& centre, R const& power, const Point3& source, Point3& out,
                                       int precision);
 
-    // Routines of the conic drawing and circle constructions.
-    static int discretizeConic(const sConicData& data, int edge, R const& t0, R const& t1,
-                               TriangleProcessor& processor, int flatness, int precision);
+    // Routines of the circle constructions.
     static bool circleArcByThreePoints(const Point3& a, const Point3& b, const Point3& c, const Plane3* support,
                                        Conic3& out, CurveSubset& subset, int precision);
     static bool circleByAxisAndPoint(const Line3& axis, const Point3& point, Conic3& out, int precision);

@@ -17,9 +17,9 @@
 #include "linear/point.h"
 #include "linear/subline-points.h"
 #include "processors/curve-subset-clipping.h"
-#include "processors/edge-interval-graphic-processor.h"
 #include "processors/edge-interval-projection-processor.h"
 #include "processors/length-processor.h"
+#include "subset-drawing.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 
@@ -38,19 +38,6 @@ int clip(SubsetHandle* subsetHandle, const LineHandle* lineHandle, const Transfo
         const auto& line = mk::in(lineHandle);
         const auto& view = mk::in(viewHandle);
         mk::clipToView(line, view.matrix, subset, p);
-        return 0;
-    });
-}
-
-template <class SubsetHandle, class LineHandle>
-int draw(const SubsetHandle* subsetHandle, const LineHandle* lineHandle, const MKGraphicDevice* device)
-{
-    if (!device)
-        return -1;
-    return mk::flat::status([&] {
-        const auto& subset = mk::in(subsetHandle);
-        mk::EdgeIntervalGraphicProcessor arcs(&mk::in(lineHandle), device, p);
-        mk::visitIntervals(subset, arcs);
         return 0;
     });
 }
@@ -104,12 +91,12 @@ MK_EXPORT int MKClipLineSubset3(sMKLineSubset3* subset, const sMKLine3* line, co
 
 MK_EXPORT int MKDiscretizeGraphicLine2(const sMKLineSubset2* subset, const sMKLine2* line, const MKGraphicDevice* device)
 {
-    return draw(subset, line, device);
+    return mk::drawCurveSubset(subset, line, device);
 }
 
 MK_EXPORT int MKDiscretizeGraphicLine3(const sMKLineSubset3* subset, const sMKLine3* line, const MKGraphicDevice* device)
 {
-    return draw(subset, line, device);
+    return mk::drawCurveSubset(subset, line, device);
 }
 
 MK_EXPORT int MKGetLengthOfSubline3(const sMKLine3* line, const sMKLineSubset3* subset, sMKReal* length)

@@ -11,6 +11,7 @@
 #include "linear/plane3.h"
 #include "linear/point.h"
 #include "plane-subsets/plane-subsets.h"
+#include "subset-drawing.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 
@@ -49,13 +50,7 @@ MK_EXPORT int MKClipPlaneSubset3(sMKPlaneSubset3* subset, const sMKPlane3* plane
 MK_EXPORT int MKDiscretizeGraphicPlane3(const sMKPlaneSubset3* subset, const sMKPlane3* plane,
                                         const MKGraphicDevice* device)
 {
-    if (!device)
-        return -1;
-    return mk::flat::status([&] {
-        const auto& region = mk::in(subset);
-        PlaneSubsets::draw(mk::in(plane), region, device, mk::Epsilon);
-        return 0;
-    });
+    return mk::drawSurfaceSubset(subset, plane, device);
 }
 
 MK_EXPORT int MKGetAreaOfSubplane3(const sMKPlane3* plane, const sMKPlaneSubset3* subset, int mode, sMKReal* area)

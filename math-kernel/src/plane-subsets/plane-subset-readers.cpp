@@ -16,7 +16,6 @@
 #include "plane-subsets/plane-length-processor.h"
 #include "plane-subsets/plane-subset-walks.h"
 #include "plane-subsets/plane-subsets.h"
-#include "processors/face-triangle-graphic-processor.h"
 #include "processors/triangle-projection-processor.h"
 
 namespace mk {
@@ -68,14 +67,6 @@ void PlaneSubsetsT<R>::setToFull(PolygonalSurfaceSubset& subset)
         if (face)
             face->initialize(R(-1), R(-1), R(1), R(1), subset.precision);
     }
-}
-
-template <class R>
-void PlaneSubsetsT<R>::draw(const Plane3& plane, const PolygonalSurfaceSubset& subset, MKGraphicDevice const* device,
-                            int precision)
-{
-    FaceTriangleGraphicProcessor painter(&plane, device, precision);
-    subset_walks::processInsideTriangles(subset, painter);
 }
 
 template <class R>
@@ -378,7 +369,6 @@ bool PlaneSubsetsT<R>::projectParameter(PointOnPlaneRep& parameter, const Polygo
 }
 
 template void PlaneSubsetsT<double>::setToFull(PolygonalSurfaceSubset&);
-template void PlaneSubsetsT<double>::draw(const Plane3&, const PolygonalSurfaceSubset&, MKGraphicDevice const*, int);
 template int PlaneSubsetsT<double>::area(const Plane3&, const PolygonalSurfaceSubset&, double&, int);
 template int PlaneSubsetsT<double>::perimeter(const Plane3&, const PolygonalSurfaceSubset&, double&, int);
 template int PlaneSubsetsT<double>::vertexCount(const PolygonalSurfaceSubset&);

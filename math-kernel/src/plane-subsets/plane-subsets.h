@@ -67,8 +67,6 @@ struct PlaneSubsetsT {
 
     // Every face triangulated over [-1, 1]² again, all inside; kind and vertex records are kept.
     static void setToFull(PolygonalSurfaceSubset& subset);
-    static void draw(const Plane3& plane, const PolygonalSurfaceSubset& subset, MKGraphicDevice const* device,
-                     int precision);
     // 1 with the measure, 0 when the region is unbounded, -1 when a point cannot be computed;
     // the measure is set to 0 first.
     static int area(const Plane3& plane, const PolygonalSurfaceSubset& subset, R& area, int precision);

@@ -1,5 +1,5 @@
-// Routines of conics and quadrics that are still to be built: the conic drawing and the circle
-// constructions (TODO(#26)), and the quadric measures, picking and drawing, the conic elements,
+// Routines of conics and quadrics that are still to be built: the circle constructions
+// (TODO(#26)), and the quadric measures, picking and drawing, the conic elements,
 // the five-line conic and the circle intersections (TODO(#27)). Each answers failure, so that
 // the library links and every caller takes its failure path until the routine lands.
 #include "conics/conic2.h"
@@ -10,18 +10,6 @@
 #include "quadrics/quadric3.h"
 
 namespace mk {
-
-template <class R>
-void QuadraticSystemsT<R>::Conic2::discretizeArcGraphic(int, double const&, double const&, MKGraphicDevice const*,
-                                                        int) const
-{
-}
-
-template <class R>
-int QuadraticSystemsT<R>::discretizeConic(const sConicData&, int, R const&, R const&, TriangleProcessor&, int, int)
-{
-    return -2;
-}
 
 template <class R>
 bool QuadraticSystemsT<R>::circleArcByThreePoints(const Point3&, const Point3&, const Point3&, const Plane3*, Conic3&,
@@ -96,11 +84,9 @@ void QuadraticSystemsT<R>::Quadric3::discretizePolygonGraphic3(int, double const
 using QS = QuadraticSystemsT<double>;
 using Point3 = QS::Point3;
 
-template int QS::discretizeConic(const sConicData&, int, double const&, double const&, TriangleProcessor&, int, int);
 template bool QS::circleArcByThreePoints(const Point3&, const Point3&, const Point3&, const Plane3*, Conic3&, CurveSubset&,
                                          int);
 template bool QS::circleByAxisAndPoint(const Line3&, const Point3&, Conic3&, int);
-template void QS::Conic2::discretizeArcGraphic(int, double const&, double const&, MKGraphicDevice const*, int) const;
 template bool QS::buildElementsFromConic(const Conic3&, double*, int);
 template bool QS::conicByFiveCoplanarLines(const Line3&, const Line3&, const Line3&, const Line3&, const Line3&,
                                            const Plane3*, Conic3&, int);

@@ -1,4 +1,4 @@
-// The exported functions of quadrics besides their life cycle: subsets reset and clipped,
+// The exported functions of quadrics besides their life cycle: subsets reset, clipped and drawn,
 // measures, polars and poles, lines meeting them, and picking. Every measure passes on its
 // routine's answer; every negative code of the intersection is -1.
 #include "core/flat.h"
@@ -11,6 +11,7 @@
 #include "linear/point.h"
 #include "plane-subsets/plane-subsets.h"
 #include "quadrics/quadric3.h"
+#include "subset-drawing.h"
 #include "subsets/polygonal-surface-subset.h"
 #include "transformations/projective-transformation.h"
 
@@ -39,6 +40,11 @@ MK_EXPORT int MKClipQuadricSubset3(sMKQuadricSubset3* subset, const sMKQuadric3*
         surface.clipPolygonal(mk::in(view).matrix, region, p);
         return 0;
     });
+}
+
+MK_EXPORT int MKDiscretizeGraphicQuadric3(const sMKQuadricSubset3* subset, const sMKQuadric3* quadric, const MKGraphicDevice* device)
+{
+    return mk::drawSurfaceSubset(subset, quadric, device);
 }
 
 MK_EXPORT int MKGetAreaOfQuadric3(const sMKQuadric3* quadric, sMKReal* out)

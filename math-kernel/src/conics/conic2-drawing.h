@@ -1,0 +1,41 @@
+// Drawing a plane conic: a proper conic's arc as cubic control polygons in one primitive, which
+// is sent whatever the device's flags; a degenerate conic's edge as an arc of its line.
+#pragma once
+
+#include "conics/conic-cubic-processor.h"
+#include "conics/conic-discretization.h"
+#include "conics/conic2-picking.h"
+#include "conics/conic2.h"
+#include "linear/line2-clipping.h"
+#include "linear/linear-constructions.h"
+
+namespace mk {
+
+// The driver's answer is not looked at: an arc that fails is drawn as far as it got. Only the
+// edges of the conic's kind are drawn, as every other operation refuses the others: a double
+// line drawing its edges 4 and 5 would show the line through P0 and P2, which is not on it.
+template <class R>
+void QuadraticSystemsT<R>::Conic2::discretizeArcGraphic(int edge, double const& t0, double const& t1,
+                                                        MKGraphicDevice const* device, int p) const
+{
+    if (!isEdgeEnabled(edge))
+        return;
+    if (kind == kProperConic) {
+        ConicCubicProcessor pieces(device);
+        pieces.begin();
+        discConicBezierCubic(conicData(), edge, t0, t1, pieces, p);
+        pieces.end();
+        return;
+    }
+    // The lines as the point mapping runs them: P0 + P1 to P1, P0 + P2 to P2, P0 to P1.
+    const R* P0 = frame[0];
+    const R* through = edge < 4 || edge > 5 ? frame[1] : frame[2];
+    R start[3];
+    for (int i = 0; i < 3; ++i)
+        start[i] = edge < 6 ? P0[i] + through[i] : P0[i];
+    Line2 line;
+    if (LS::lineByTwoPoints(conic_detail::pointOf<Point2>(start), conic_detail::pointOf<Point2>(through), line, p))
+        line.discretizeArcGraphic(edge % 2, t0, t1, device, p);
+}
+
+} // namespace mk
