@@ -61,6 +61,27 @@ MK_EXPORT int MKGetPointOnConicFromPointAndArcLength3(const sMKConic3* conic, co
 /* The value is set to 0 before anything else. */
 MK_EXPORT int MKGetAreaOfConic3(const sMKConic3* conic, sMKReal* out);
 
+/* Constructions: 1 defined, 0 not (the output may then be partly written), -1 for a bad handle.
+   Five points with three on one line give the pair of lines; circles through points of one line,
+   and about a centre at infinity, give that line. A space conic's orientation (its normal) comes
+   from the support plane when there is one; a null support plane of an SP function is a bad
+   handle. The circle arc runs from a to b through c. */
+MK_EXPORT int MKGetConicByFivePoints2(const sMKPoint2* a, const sMKPoint2* b, const sMKPoint2* c, const sMKPoint2* d, const sMKPoint2* e, sMKConic2* out);
+MK_EXPORT int MKGetConicByFiveLines2(const sMKLine2* a, const sMKLine2* b, const sMKLine2* c, const sMKLine2* d, const sMKLine2* e, sMKConic2* out);
+MK_EXPORT int MKGetConicByFiveCoplanarPoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPoint3* d, const sMKPoint3* e, sMKConic3* out);
+MK_EXPORT int MKGetConicByFiveCoplanarPointsSP3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPoint3* d, const sMKPoint3* e, const sMKPlane3* support, sMKConic3* out);
+MK_EXPORT int MKGetConicByFiveCoplanarLines3(const sMKLine3* a, const sMKLine3* b, const sMKLine3* c, const sMKLine3* d, const sMKLine3* e, sMKConic3* out);
+MK_EXPORT int MKGetConicByFiveCoplanarLinesSP3(const sMKLine3* a, const sMKLine3* b, const sMKLine3* c, const sMKLine3* d, const sMKLine3* e, const sMKPlane3* support, sMKConic3* out);
+MK_EXPORT int MKGetCircleByThreePoints2(const sMKPoint2* a, const sMKPoint2* b, const sMKPoint2* c, sMKConic2* out);
+MK_EXPORT int MKGetCircleByCenterAndPoint2(const sMKPoint2* centre, const sMKPoint2* point, sMKConic2* out);
+MK_EXPORT int MKGetCircleByThreePoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, sMKConic3* out);
+MK_EXPORT int MKGetCircleByThreePointsSP3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPlane3* support, sMKConic3* out);
+MK_EXPORT int MKGetCircleArcByThreePoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPlane3* support, sMKConic3* out, sMKConicSubset3* arc);
+MK_EXPORT int MKGetCircleOnPlaneByCenterAndPoint3(const sMKPlane3* plane, const sMKPoint3* centre, const sMKPoint3* point, sMKConic3* out);
+/* 0 for a radius that is negative or zero at the kernel's precision. */
+MK_EXPORT int MKGetCircleOnPlaneByCenterAndRadius3(const sMKPlane3* plane, const sMKPoint3* centre, const sMKReal* radius, sMKConic3* out);
+MK_EXPORT int MKGetCircleByAxisAndPoint3(const sMKLine3* axis, const sMKPoint3* point, sMKConic3* out);
+
 /* Incidence. A plane conic's polar and pole need a proper conic; a space conic's, a point or
    line in the conic's plane. */
 MK_EXPORT int MKIsPointOnConic2(const sMKPoint2* point, const sMKConic2* conic);

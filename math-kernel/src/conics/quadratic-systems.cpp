@@ -1,5 +1,6 @@
 // The one instance of the conic records and of the routines their headers define: the kernel's
 // real type.
+#include "conics/circle-constructions.h"
 #include "conics/clip-axis-segment-processor.h"
 #include "conics/cone-area-processor.h"
 #include "conics/cone-renderer-processor.h"
@@ -21,6 +22,7 @@
 #include "conics/conic3-picking.h"
 #include "conics/conic3.h"
 #include "conics/cylinder-renderer-processor.h"
+#include "conics/five-point-conics.h"
 #include "conics/length-and-angle-of-circle-arc-processor.h"
 #include "conics/point-on-circle-arc-rep.h"
 

@@ -144,6 +144,42 @@ struct QuadraticSystemsT {
     static int discretizeConic(const sConicData& data, int edge, R const& t0, R const& t1, TriangleProcessor& processor,
                                int flatness, int precision);
 
+    // Conics through five points or tangent to five lines (five-point-conics.h). The plane
+    // fits answer whether the input defines a conic, the output partly written when not.
+    static bool conicByFivePoints(const Point2& p0, const Point2& p1, const Point2& p2, const Point2& p3,
+                                  const Point2& p4, Conic2& out, int precision);
+    static bool conicByFiveLines(Line2 l0, Line2 l1, Line2 l2, Line2 l3, Line2 l4, Conic2& out, int precision);
+    // points: five homogeneous points of four numbers, one after the other. The kind built, 0 or
+    // 1, or -1, -3 or -4 when the points define no conic; normal is neither read nor written.
+    static int buildConicByFivePoints(const R* points, Conic3& out, int precision);
+    // The conic through the five element points of E0, E1, E2 (twelve numbers, the conic's points
+    // being s²·E0 + 2su·E2 + u²·E1): buildConicByFivePoints' answer, or -2 with out untouched
+    // when an element point lies at infinity.
+    static int conicByElements(const R* elements, Conic3& out, int precision);
+    // Fits the conic again through the element points of its own elements. False when that fit
+    // failed; the conic is then left as it was, as it is when it has no elements.
+    static bool refitThroughElements(Conic3& conic, int precision);
+    // The conic through five coplanar points, its normal taken from the support plane or else
+    // from the first three points that span a plane, refitted through its elements.
+    static bool conicByFiveCoplanarPoints(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3,
+                                          const Point3& p4, const Plane3* support, Conic3& out, int precision);
+
+    // Circles (circle-constructions.h): through three points, from a centre and a point or a
+    // radius, around an axis. Points on one line, and a centre at infinity, give their line
+    // (kind 2). False when the input defines no circle; the output may be partly written then.
+    static bool circleByThreePoints(const Point2& a, const Point2& b, const Point2& c, Conic2& out, int precision);
+    static bool circleByCenterAndPoint(const Point2& centre, const Point2& point, Conic2& out, int precision);
+    static bool circleByThreePoints(const Point3& a, const Point3& b, const Point3& c, const Plane3* support,
+                                    Conic3& out, int precision);
+    // The circle through the three points, and as arc's intervals the arc from a to b through c.
+    static bool circleArcByThreePoints(const Point3& a, const Point3& b, const Point3& c, const Plane3* support,
+                                       Conic3& out, CurveSubset& arc, int precision);
+    static bool circleOnPlaneByCenterAndPoint(const Plane3& plane, const Point3& centre, const Point3& point,
+                                              Conic3& out, int precision);
+    static bool circleOnPlaneByCenterAndRadius(const Plane3& plane, const Point3& centre, R const& radius,
+                                               Conic3& out, int precision);
+    static bool circleByAxisAndPoint(const Line3& axis, const Point3& point, Conic3& out, int precision);
+
     // Incidence with the linear objects (conic-polars.cpp, conic-intersections.cpp,
     // quadric-incidence.cpp). The intersections answer how many points they wrote, in order
     // into first and then second, and a negative code of their own on failure.
