@@ -82,6 +82,16 @@ MK_EXPORT int MKGetCircleOnPlaneByCenterAndPoint3(const sMKPlane3* plane, const 
 MK_EXPORT int MKGetCircleOnPlaneByCenterAndRadius3(const sMKPlane3* plane, const sMKPoint3* centre, const sMKReal* radius, sMKConic3* out);
 MK_EXPORT int MKGetCircleByAxisAndPoint3(const sMKLine3* axis, const sMKPoint3* point, sMKConic3* out);
 
+/* Read off a space conic: its plane turned to agree with the conic's orientation, its origin
+   (the first frame point as stored, 1), its centre (possibly at infinity), its affine kind (2
+   ellipse, 3 parabola, 4 hyperbola, 5 two lines, 6 one line, 7 circle; -1 when it cannot be
+   told) and a circle's radius (0, with the real untouched, for any other conic). */
+MK_EXPORT int MKGetPlaneOfConic3(const sMKConic3* conic, sMKPlane3* out);
+MK_EXPORT int MKGetOriginOfConic3(const sMKConic3* conic, sMKPoint3* out);
+MK_EXPORT int MKGetCenterOfConic3(const sMKConic3* conic, sMKPoint3* out);
+MK_EXPORT int MKGetAffineKindOfConic3(const sMKConic3* conic);
+MK_EXPORT int MKGetRadiusOfCircle3(const sMKConic3* conic, sMKReal* out);
+
 /* Incidence. A plane conic's polar and pole need a proper conic; a space conic's, a point or
    line in the conic's plane. */
 MK_EXPORT int MKIsPointOnConic2(const sMKPoint2* point, const sMKConic2* conic);

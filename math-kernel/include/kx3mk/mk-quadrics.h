@@ -15,6 +15,30 @@ MK_EXPORT sMKQuadricParameter3* MKCreateQuadricParameter3(void);
 MK_EXPORT int MKCopyQuadric3(const sMKQuadric3* source, sMKQuadric3* destination);
 MK_EXPORT int MKDestroyQuadric3(sMKQuadric3* quadric);
 
+/* Constructions: 1 defined, 0 not (the output may then be partly written), -1 for a bad handle.
+   The plane section is 0 where the plane meets the quadric in no curve. The sphere through four
+   points answers 0 when they are coplanar (the quadric then holds their plane) and -1 for a
+   point at infinity; the sphere from a centre and a point 0 when it degenerates into a plane
+   and -1 for two equal points. A sphere's radius must be above 0. */
+MK_EXPORT int MKGetConicByQuadricAndPlane3(const sMKQuadric3* quadric, const sMKPlane3* plane, sMKConic3* out);
+MK_EXPORT int MKGetCircleByTwoSpheres3(const sMKQuadric3* first, const sMKQuadric3* second, sMKConic3* out);
+MK_EXPORT int MKGetSphereByFourPoints3(const sMKPoint3* a, const sMKPoint3* b, const sMKPoint3* c, const sMKPoint3* d, sMKQuadric3* out);
+MK_EXPORT int MKGetSphereByCenterAndPoint3(const sMKPoint3* centre, const sMKPoint3* point, sMKQuadric3* out);
+MK_EXPORT int MKGetSphereByCenterAndRadius3(const sMKPoint3* centre, const sMKReal* radius, sMKQuadric3* out);
+MK_EXPORT int MKGetConeByConicAndPoint3(const sMKConic3* base, const sMKPoint3* apex, sMKQuadric3* out);
+MK_EXPORT int MKGetCylinderProductOfConicByLine3(const sMKConic3* base, const sMKLine3* line, sMKQuadric3* out);
+MK_EXPORT int MKGetCylinderProductOfConicByVector3(const sMKConic3* base, const sMKVector3* vector, sMKQuadric3* out);
+MK_EXPORT int MKGetCylinderBySegmentAndPoint3(const sMKLine3* axis, const sMKLineSubset3* segment, const sMKPoint3* point, sMKQuadric3* out);
+MK_EXPORT int MKGetCylinderByRayAndPoint3(const sMKLine3* axis, const sMKLineSubset3* ray, const sMKPoint3* point, sMKQuadric3* out);
+MK_EXPORT int MKGetCylinderByAxisAndPoint3(const sMKLine3* axis, const sMKPoint3* point, sMKQuadric3* out);
+
+/* Read off a quadric: its barycentre (a null subset for the whole quadric); a sphere's centre
+   (x, y, z, 1) and radius in out[5] (1), a plane's coefficients (0), -1 for other kinds; the plane
+   of a plane quadric (0 for any other). */
+MK_EXPORT int MKGetQuadricBarycenter(const sMKQuadric3* quadric, const sMKQuadricSubset3* subset, sMKPoint3* out);
+MK_EXPORT int MKGetSphereDoubleCoordinates3(const sMKQuadric3* quadric, double* out);
+MK_EXPORT int MKGetPlaneOfDegeneratedQuadric3(const sMKQuadric3* quadric, sMKPlane3* out);
+
 /* Points by parameter and back: 1, 0 (a face the quadric does not have, or a parameter outside
    [-1, 1]), -1. */
 MK_EXPORT int MKGetPointFromQuadricParameter3(const sMKQuadricParameter3* parameter, const sMKQuadric3* quadric, sMKPoint3* out);

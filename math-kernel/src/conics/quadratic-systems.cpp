@@ -4,6 +4,7 @@
 #include "conics/clip-axis-segment-processor.h"
 #include "conics/cone-area-processor.h"
 #include "conics/cone-renderer-processor.h"
+#include "conics/conic-accessors.h"
 #include "conics/conic-arc-processor.h"
 #include "conics/conic-arcs.h"
 #include "conics/conic-clipping.h"

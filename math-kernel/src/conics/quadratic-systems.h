@@ -180,6 +180,26 @@ struct QuadraticSystemsT {
                                                Conic3& out, int precision);
     static bool circleByAxisAndPoint(const Line3& axis, const Point3& point, Conic3& out, int precision);
 
+    // Plane sections of quadrics (plane-sections.h in the quadrics folder): a proper conic, or
+    // the generators or lines where the plane passes through a cone's apex or cuts a pair of
+    // planes or a plane; false when the plane meets the quadric in no curve.
+    static bool conicByQuadricAndPlane(const Quadric3& quadric, const Plane3& plane, Conic3& out, int precision);
+
+    // Quadric constructions and what is read off conics and quadrics (quadric-constructions.h in
+    // the quadrics folder, conic-accessors.h, quadric-accessors.h). The sphere keeps its fields when its derived
+    // fields cannot be made.
+    static bool sphereByCenterAndRadius(const Point3& centre, R const& radius, Quadric3& out, int precision);
+    // out[5]: a sphere's centre (x, y, z, 1) and radius, 1; a plane's coefficients and 0, 0; -1
+    // with nothing written for any other kind.
+    static int sphereCoordinates(const Quadric3& quadric, R* out);
+    // The plane of a plane quadric; false, with the plane untouched, for any other kind.
+    static bool planeOfFlatQuadric(const Quadric3& quadric, Plane3& plane, int precision);
+    // The plane through the conic's frame, turned to agree with its normal; its coefficients are
+    // written even when the frame spans no plane.
+    static bool planeOfConic(const Conic3& conic, Plane3& plane, int precision);
+    // The radius of a circle; false, with radius untouched, for any other conic.
+    static bool radiusOfCircle(const Conic3& conic, R& radius, int precision);
+
     // Incidence with the linear objects (conic-polars.cpp, conic-intersections.cpp,
     // quadric-incidence.cpp). The intersections answer how many points they wrote, in order
     // into first and then second, and a negative code of their own on failure.
@@ -267,10 +287,6 @@ struct QuadraticSystemsT {
     static bool pointImageByInversion(const Point3& centre, R const& power, const Point3& source, Point3& out,
                                       int precision);
 
-    // Routines of the circle constructions.
-    static bool circleArcByThreePoints(const Point3& a, const Point3& b, const Point3& c, const Plane3* support,
-                                       Conic3& out, CurveSubset& subset, int precision);
-    static bool circleByAxisAndPoint(const Line3& axis, const Point3& point, Conic3& out, int precision);
 };
 
 // The records and the routines their headers define are instantiated once: the conic ones in

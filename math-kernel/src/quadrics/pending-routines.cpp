@@ -1,6 +1,6 @@
-// Routines of conics and quadrics that are still to be built: the circle constructions
-// (TODO(#26)), and the quadric measures, picking and drawing, the conic elements,
-// the five-line conic and the circle intersections (TODO(#27)). Each answers failure, so that
+// Routines of conics and quadrics that are still to be built: the quadric measures, picking
+// and drawing, the conic elements, the five-line conic and the circle intersections
+// (TODO(#27)). Each answers failure, so that
 // the library links and every caller takes its failure path until the routine lands.
 #include "conics/conic2.h"
 #include "conics/conic3.h"
@@ -10,19 +10,6 @@
 #include "quadrics/quadric3.h"
 
 namespace mk {
-
-template <class R>
-bool QuadraticSystemsT<R>::circleArcByThreePoints(const Point3&, const Point3&, const Point3&, const Plane3*, Conic3&,
-                                                  CurveSubset&, int)
-{
-    return false;
-}
-
-template <class R>
-bool QuadraticSystemsT<R>::circleByAxisAndPoint(const Line3&, const Point3&, Conic3&, int)
-{
-    return false;
-}
 
 template <class R>
 bool QuadraticSystemsT<R>::buildElementsFromConic(const Conic3&, R*, int)
@@ -84,9 +71,6 @@ void QuadraticSystemsT<R>::Quadric3::discretizePolygonGraphic3(int, double const
 using QS = QuadraticSystemsT<double>;
 using Point3 = QS::Point3;
 
-template bool QS::circleArcByThreePoints(const Point3&, const Point3&, const Point3&, const Plane3*, Conic3&, CurveSubset&,
-                                         int);
-template bool QS::circleByAxisAndPoint(const Line3&, const Point3&, Conic3&, int);
 template bool QS::buildElementsFromConic(const Conic3&, double*, int);
 template bool QS::conicByFiveCoplanarLines(const Line3&, const Line3&, const Line3&, const Line3&, const Line3&,
                                            const Plane3*, Conic3&, int);

@@ -158,6 +158,19 @@ int QuadraticSystemsT<R>::sphereByCenterAndPoint(const Point3& center, const Poi
     return out.updateSecondaryFields(precision) ? 0 : -1;
 }
 
+// The centre keeps the weight it was given. A radius that is no positive number makes no sphere.
+template <class R>
+bool QuadraticSystemsT<R>::sphereByCenterAndRadius(const Point3& centre, R const& radius, Quadric3& out,
+                                                   int precision)
+{
+    R C[4], affineCentre[4];
+    loadPoint(centre, C);
+    if (!(radius > R(0)) || !std::isfinite(radius) || !conic_detail::affinePoint(C, affineCentre, precision))
+        return false;
+    quadric_detail::setSphereFrame<R>(out, C, radius);
+    return out.updateSecondaryFields(precision);
+}
+
 // The base conic's numbers are turned so that the first two are positive, renumbering its frame
 // cyclically with them; a conic with fewer than two numbers of one sign spans no cone.
 template <class R>

@@ -1,6 +1,8 @@
 // The one instance of the quadric record and of the routines the quadric headers define: the
 // kernel's real type. The conic records and routines are instantiated with their family.
+#include "quadrics/plane-sections.h"
 #include "quadrics/point-inversion.h"
+#include "quadrics/quadric-accessors.h"
 #include "quadrics/quadric-constructions.h"
 #include "quadrics/quadric-faces.h"
 #include "quadrics/quadric-incidence.h"
@@ -24,5 +26,9 @@ template bool QS::cylinderByConicAndLine(const Conic3&, const Line3&, Quadric3&,
 template bool QS::cylinderBySublineAndPoint(int, const Line3&, const CurveSubset&, const Point3&, Quadric3&, int);
 template bool QS::cylinderByConicAndVector(const Conic3&, const Vector3&, Quadric3&, int);
 template bool QS::pointImageByInversion(const Point3&, double const&, const Point3&, Point3&, int);
+template bool QS::conicByQuadricAndPlane(const Quadric3&, const Plane3&, Conic3&, int);
+template bool QS::sphereByCenterAndRadius(const Point3&, double const&, Quadric3&, int);
+template int QS::sphereCoordinates(const Quadric3&, double*);
+template bool QS::planeOfFlatQuadric(const Quadric3&, Plane3&, int);
 
 } // namespace mk

@@ -22,34 +22,6 @@ using Plane3 = QS::Plane3;
 
 namespace {
 
-// Every point of the conic's edges lies on the circle of that centre and radius in the plane
-// through the centre with that normal, and the conic is oriented by the normal.
-::testing::AssertionResult isCircle(const Conic3& conic, const Vec3& centre, double radius, const Vec3& normal)
-{
-    if (conic.kind != QS::kProperConic)
-        return ::testing::AssertionFailure() << "kind " << conic.kind;
-    for (int k = 0; k < 3; ++k)
-        if (std::fabs(conic.normal[k] - normal[static_cast<std::size_t>(k)]) > 1e-12)
-            return ::testing::AssertionFailure() << "normal " << conic.normal[0] << ", " << conic.normal[1] << ", "
-                                                 << conic.normal[2];
-    for (int edge = 0; edge < 2; ++edge)
-        for (double t = -1; t <= 1; t += 0.125) {
-            double x[4];
-            if (!conic.getPointOnCurve(edge, t, x, p))
-                return ::testing::AssertionFailure() << "no point at edge " << edge << ", t " << t;
-            double offset[3], along = 0, distance = 0;
-            for (int i = 0; i < 3; ++i) {
-                offset[i] = x[i] / x[3] - centre[static_cast<std::size_t>(i)];
-                along += offset[i] * normal[static_cast<std::size_t>(i)];
-                distance += offset[i] * offset[i];
-            }
-            if (std::fabs(along) > 1e-9 || std::fabs(std::sqrt(distance) - radius) > 1e-9)
-                return ::testing::AssertionFailure() << "edge " << edge << ", t " << t << " lies " << along
-                                                     << " off the plane, " << std::sqrt(distance) << " from the centre";
-        }
-    return ::testing::AssertionSuccess();
-}
-
 // The way the conic runs about its normal as the parameter of edge 0 grows: the sign of
 // (radius × step)·normal at one point.
 double turn(const Conic3& conic, const Vec3& centre)
@@ -64,15 +36,6 @@ double turn(const Conic3& conic, const Vec3& centre)
     }
     mk::BasicLinearAlgebra::cross3(r, 1, step, 1, c, 1);
     return c[0] * conic.normal[0] + c[1] * conic.normal[1] + c[2] * conic.normal[2];
-}
-
-// On the line P0P1 of a space conic's frame: no component along P2 or off the plane.
-bool onFrameLine(const Conic3& conic, const Vec4& x)
-{
-    double z[4];
-    mk::conic_forms::frameCoordinates(conic.frameLU, conic.framePivots, x.data(), z);
-    const double size = std::hypot(z[0], z[1], z[2]);
-    return std::fabs(z[2]) <= 1e-12 * size && std::fabs(z[3]) <= 1e-12 * size;
 }
 
 } // namespace
