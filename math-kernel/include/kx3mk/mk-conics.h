@@ -19,6 +19,7 @@
 
 #include "mk-base.h"
 #include "mk-graphic-device.h"
+#include "mk-text.h"
 
 MK_EXPORT sMKConic2* MKCreateConic2(void);
 MK_EXPORT sMKConic3* MKCreateConic3(void);
@@ -118,5 +119,14 @@ MK_EXPORT int MKDiscretizeGraphicConic2(const sMKConicSubset2* subset, const sMK
 MK_EXPORT int MKDiscretizeGraphicConic3(const sMKConicSubset3* subset, const sMKConic3* conic, const MKGraphicDevice* device);
 MK_EXPORT int MKPickPointOnConic2(const sMKConic2* conic, sMKPickingRay* ray, sMKConicParameter2* out);
 MK_EXPORT int MKPickPointOnConic3(const sMKConic3* conic, sMKPickingRay* ray, sMKConicParameter3* out);
+
+/* Text of a space conic: "(" kind "," and twelve numbers ")", the frame of a pair of lines or a
+   line, three elements of a proper conic, which is fitted again through five of its points when
+   read. The writer sends one piece, empty for a conic it cannot write, and answers 0, or -1 for a
+   bad handle or a number that is not finite. The reader answers 0 with *end past the ")", also
+   when the conic then cannot be rebuilt (its kind is negative when its points make no conic),
+   or -1 with *end at the text and the conic as it was. */
+MK_EXPORT int MKSerializeConic3(const sMKConic3* conic, sMKOutStream* out);
+MK_EXPORT int MKParseConic3(sMKConic3* conic, const wchar_t* text, const wchar_t** end);
 
 #endif

@@ -11,22 +11,24 @@
 
 namespace mk {
 
-// The driver's answer is not looked at: an arc that fails is drawn as far as it got. Only the
-// edges of the conic's kind are drawn, as every other operation refuses the others: a double
-// line drawing its edges 4 and 5 would show the line through P0 and P2, which is not on it.
+// The driver's answer is not looked at: an arc that fails is drawn as far as it got. Both
+// degenerate kinds share the lines of edges 2 to 7, so either draws whichever of them it is
+// asked for; a subset only ever asks for the edges its conic has.
 template <class R>
 void QuadraticSystemsT<R>::Conic2::discretizeArcGraphic(int edge, double const& t0, double const& t1,
                                                         MKGraphicDevice const* device, int p) const
 {
-    if (!isEdgeEnabled(edge))
-        return;
     if (kind == kProperConic) {
+        if (!isEdgeEnabled(edge))
+            return;
         ConicCubicProcessor pieces(device);
         pieces.begin();
         discConicBezierCubic(conicData(), edge, t0, t1, pieces, p);
         pieces.end();
         return;
     }
+    if ((kind != kLinePair && kind != kDoubleLine) || edge < 2 || edge > 7)
+        return;
     // The lines as the point mapping runs them: P0 + P1 to P1, P0 + P2 to P2, P0 to P1.
     const R* P0 = frame[0];
     const R* through = edge < 4 || edge > 5 ? frame[1] : frame[2];

@@ -4,11 +4,15 @@
 // frame coordinates and its component off the plane. normal orients the plane.
 #pragma once
 
+#include <iosfwd>
+
 #include "curves/curve.h"
 #include "curves/topology.h"
 #include "conics/quadratic-systems.h"
 
 namespace mk {
+
+class TextReader;
 
 template <class R>
 class QuadraticSystemsT<R>::Conic3 : public Object, public Curve {
@@ -38,6 +42,13 @@ public:
     void insertAllClippingTransitions(double const* clip, CurveClipper& clipper, int p) const override;
     void discretizeArcGraphic(int edge, double const& t0, double const& t1, MKGraphicDevice const* device,
                               int p) const override;
+
+    // The conic text (conic-text.h): "(" kind "," and twelve numbers ")", the frame of a
+    // degenerate conic or the elements of a proper one. Writing sends nothing for any other kind,
+    // and answers false, with nothing sent, for a number that is not finite. Reading leaves the
+    // conic as it was unless the text is one such tuple, and answers only that.
+    bool serialize(std::wostream& out, int precision) const;
+    bool parse(TextReader& reader, int precision);
 
 private:
     // The two ways a proper conic is picked from the point H where the ray meets its plane.

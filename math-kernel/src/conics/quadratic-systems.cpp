@@ -16,6 +16,7 @@
 #include "conics/conic-metrics.h"
 #include "conics/conic-polars.h"
 #include "conics/conic-renderer-processor.h"
+#include "conics/conic-text.h"
 #include "conics/conic2-drawing.h"
 #include "conics/conic2-picking.h"
 #include "conics/conic2.h"

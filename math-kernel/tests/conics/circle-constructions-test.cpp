@@ -12,6 +12,7 @@
 #include "kx3mk/mk-core.h"
 #include "kx3mk/mk-linear-objects.h"
 #include "linear/linear-constructions.h"
+#include "subsets/curve-subset.h"
 
 using namespace conic_test;
 using linear_test::point2;
@@ -250,4 +251,89 @@ TEST_F(CircleExports, HandlesAndResults)
     MKDestroyConic3(space);
     MKDestroyPlane3(support);
     MKDestroyReal(radius);
+}
+
+namespace {
+
+// The arc subsets need the conic topology the kernel's start builds.
+class CircleArcs : public StartedKernel {};
+
+// Whether the subset keeps the conic's point x.
+bool keeps(const Conic3& conic, const mk::CurveSubset& arc, const Vec4& x)
+{
+    int edge = -1;
+    double t = 0;
+    EXPECT_TRUE(conic.getPointParameter(x.data(), edge, t, p));
+    return edge >= 0 && arc.trees[static_cast<std::size_t>(edge)]->getPointPosition(t, p) != mk::BSPTree1::kOut;
+}
+
+} // namespace
+
+// The arc runs from the first point to the second through the third, whichever way round that
+// is; what the subset held before is gone.
+TEST_F(CircleArcs, ArcsFromTheFirstPointToTheSecondThroughTheThird)
+{
+    const double s = std::sqrt(0.5);
+    const Vec4 east = {1, 0, 0, 1}, north = {0, 1, 0, 1}, west = {-1, 0, 0, 1}, south = {0, -1, 0, 1};
+    const Vec4 northEast = {s, s, 0, 1}, southWest = {-s, -s, 0, 1}, northWest = {-s, s, 0, 1};
+    const struct {
+        std::string name;
+        Vec4 from, to, through;
+        std::vector<Vec4> kept, left;
+    } cases[] = {
+        {"a quarter", east, north, northEast, {northEast}, {west, south, southWest}},
+        {"three quarters", east, north, west, {west, south, southWest}, {northEast}},
+        {"a quarter backwards", north, east, northEast, {northEast}, {west, south}},
+        {"half through the west", north, south, west, {northWest, west, southWest}, {east, northEast}},
+        {"half through the east", north, south, east, {northEast, east}, {west, southWest}},
+        {"nearly all", east, northEast, west, {north, west, south, southWest}, {{0.9, 0.1 * std::sqrt(19.0), 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mk::CurveSubset arc(*mk::gConicTopology);
+        Conic3 circle{};
+        ASSERT_TRUE(QS::circleArcByThreePoints(point3(c.from[0], c.from[1], c.from[2], c.from[3]),
+                                               point3(c.to[0], c.to[1], c.to[2], c.to[3]),
+                                               point3(c.through[0], c.through[1], c.through[2], c.through[3]),
+                                               nullptr, circle, arc, p));
+        for (int edge = 2; edge < 8; ++edge)
+            EXPECT_EQ(arc.trees[static_cast<std::size_t>(edge)]->getPointPosition(0, p), mk::BSPTree1::kOut) << edge;
+        for (const Vec4& x : c.kept)
+            EXPECT_TRUE(keeps(circle, arc, x)) << x[0] << ", " << x[1];
+        for (const Vec4& x : c.left)
+            EXPECT_FALSE(keeps(circle, arc, x)) << x[0] << ", " << x[1];
+    }
+}
+
+// Collinear points make a line; a point between the ends keeps the segment. The way round
+// beyond the ends would need the other edge of a closed curve, which the line's charts (edges
+// 6 and 7) do not pair up as 1 − e: such an arc is refused, not read out of range.
+TEST_F(CircleArcs, ArcsOnALine)
+{
+    mk::CurveSubset arc(*mk::gConicTopology);
+    Conic3 line{};
+    ASSERT_TRUE(QS::circleArcByThreePoints(point3(0, 0, 0, 1), point3(2, 0, 0, 1), point3(1, 0, 0, 1), nullptr, line,
+                                           arc, p));
+    EXPECT_EQ(line.kind, QS::kDoubleLine);
+    EXPECT_TRUE(keeps(line, arc, {0.5, 0, 0, 1}));
+    EXPECT_FALSE(keeps(line, arc, {3, 0, 0, 1}));
+    EXPECT_FALSE(keeps(line, arc, {-1, 0, 0, 1}));
+
+    // Beyond the ends, on the chart that holds both of them.
+    for (const auto& through : {Vec4{0.25, 0, 0, 1}, Vec4{3, 0, 0, 1}}) {
+        Conic3 other{};
+        const bool made = QS::circleArcByThreePoints(point3(0.5, 0, 0, 1), point3(1.5, 0, 0, 1),
+                                                     point3(through[0], through[1], through[2], through[3]), nullptr,
+                                                     other, arc, p);
+        int e0 = -1, e1 = -2;
+        double t = 0;
+        const double a[4] = {0.5, 0, 0, 1}, b[4] = {1.5, 0, 0, 1};
+        ASSERT_TRUE(other.getPointParameter(a, e0, t, p));
+        ASSERT_TRUE(other.getPointParameter(b, e1, t, p));
+        if (made) {
+            EXPECT_TRUE(keeps(other, arc, through));
+        } else {
+            EXPECT_EQ(e0, e1);
+        }
+    }
 }

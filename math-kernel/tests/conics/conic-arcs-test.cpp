@@ -197,6 +197,35 @@ TEST_F(ConicArcs, ArcParametersOfEndsAndOfSegments)
     }
 }
 
+// Points found on the circle by their position convert to their share of the arc's length from
+// the end nearer P0, whichever half holds them.
+TEST_F(ConicArcs, ArcParametersOfPointsOnACircle)
+{
+    const double h = std::sqrt(0.5);
+    const struct {
+        std::string name;
+        std::vector<Interval> intervals;
+        Vec4 x;
+        double u;
+    } cases[] = {
+        {"upper half, a quarter along", kUpperHalf, {h, h, 0, 1}, 0.25},
+        {"upper half, three quarters along", kUpperHalf, {-h, h, 0, 1}, 0.75},
+        {"lower half, a quarter along", kLowerHalf, {h, -h, 0, 1}, 0.25},
+        {"lower half, halfway", kLowerHalf, {0, -1, 0, 1}, 0.5},
+    };
+    const Conic3 circle = unitCircle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keepOnly(*arcs, c.intervals);
+        int edge = -1;
+        double t = 0;
+        ASSERT_TRUE(circle.getPointParameter(c.x.data(), edge, t, p));
+        Arc arc;
+        ASSERT_TRUE(QS::convertConicParameterToCircleArcParameter3(circle, *arcs, edge, t, arc, p));
+        EXPECT_NEAR(arc.t, c.u, 1e-12);
+    }
+}
+
 // From the start a, the fraction of the subset's length turning as a → b → c turns; a segment
 // runs straight from a to c.
 TEST_F(ConicArcs, PointsOfArcsByTheirParameter)

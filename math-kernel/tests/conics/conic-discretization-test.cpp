@@ -321,8 +321,8 @@ TEST_F(ConicDrawing, RecordsOfAPlaneArc)
     EXPECT_EQ(vertices, 4 * direct.pieces.size());
 }
 
-// A proper conic draws its edges 0 and 1 only, a degenerate conic only its own lines: nothing,
-// not even a begin record, for any other edge.
+// A proper conic draws its edges 0 and 1 only, either degenerate kind any line of edges 2 to 7:
+// nothing, not even a begin record, for any other edge.
 TEST_F(ConicDrawing, EdgesOfOtherKindsDrawNothing)
 {
     const Conic2 lines = conic2(QS::kLinePair, {{{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}}, {{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}});
@@ -332,8 +332,8 @@ TEST_F(ConicDrawing, EdgesOfOtherKindsDrawNothing)
         Conic2 conic;
         std::vector<int> drawn;
     };
-    for (const Case& c : {Case{"circle", unitCircle2(), {0, 1}}, Case{"line pair", lines, {2, 3, 4, 5}},
-                          Case{"double line", line, {6, 7}}}) {
+    for (const Case& c : {Case{"circle", unitCircle2(), {0, 1}}, Case{"line pair", lines, {2, 3, 4, 5, 6, 7}},
+                          Case{"double line", line, {2, 3, 4, 5, 6, 7}}}) {
         for (int edge = -1; edge <= 8; ++edge) {
             SCOPED_TRACE(::testing::Message() << c.name << ", edge " << edge);
             RecordingDevice out;

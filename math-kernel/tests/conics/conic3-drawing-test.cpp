@@ -15,6 +15,7 @@ struct Record {
     int kind;
     int type;
     std::vector<double> points;
+    std::vector<double> texture; // a record of pieces: the length pair of each piece
 };
 
 // Keeps every record: a begin record's type, a vertex record's point (four numbers).
@@ -36,9 +37,13 @@ private:
     static void process(void* context, const MKGraphicDeviceData* record)
     {
         auto* self = static_cast<Recorder*>(context);
-        Record r{record->kind, record->type, {}};
+        Record r{record->kind, record->type, {}, {}};
         if (record->kind == 3 && self->records.front().type != 10)
             r.points.assign(record->point, record->point + 4);
+        if (record->kind == 3 && self->records.front().type == 10) {
+            r.points.assign(record->point, record->point + 9 * record->type);
+            r.texture.assign(record->texture, record->texture + 2 * record->type);
+        }
         self->records.push_back(r);
     }
 };
@@ -123,5 +128,51 @@ TEST(Conic3Drawing, ADegenerateConicDrawsTheLinesOfItsEdges)
                 EXPECT_NEAR(ends[k][i], along * c.direction[i], 1e-12);
         }
         EXPECT_GT(std::fabs(ends[0][0] - ends[1][0]) + std::fabs(ends[0][1] - ends[1][1]), 1e-3);
+    }
+}
+
+// The lengths along a closed curve are scaled to run in whole units over the whole curve: by
+// floor(2πR + 0.5)/(2πR) for a circle, by the drawn arc's own rounding for a circle shorter than
+// half a unit; an unbounded conic keeps them. The pieces run along the arc: each starts where
+// the last ended.
+TEST(Conic3Drawing, TextureValuesOfPieces)
+{
+    const double kPi = 3.14159265358979323846;
+    const struct {
+        std::string name;
+        Conic3 conic;
+        double circumference; // 0: unbounded
+    } cases[] = {
+        {"radius 1", circle3(0, 0, 0, 1), 2 * kPi},
+        {"radius 2.3", circle3(1, 2, 3, 2.3), 2 * kPi * 2.3},
+        {"radius 0.05", circle3(0, 0, 0, 0.05), 2 * kPi * 0.05},
+        {"parabola", parabola3(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder drawn(kCurves);
+        c.conic.discretizeArcGraphic(0, -0.5, 0.5, &drawn.device, p);
+        ASSERT_EQ(drawn.kinds(), (std::vector<int>{1, 3, 2}));
+        const Record& pieces = drawn.records[1];
+        const int n = pieces.type;
+        ASSERT_GE(n, 1);
+        // The unscaled running length: the distance from each piece's start to its control point.
+        double length = 0;
+        std::vector<double> raw;
+        for (int k = 0; k < n; ++k) {
+            const double* x = pieces.points.data() + 9 * k;
+            raw.push_back(length);
+            length += std::hypot(x[3] - x[0], x[4] - x[1], x[5] - x[2]);
+            raw.push_back(length);
+        }
+        double scale = 1;
+        if (c.circumference >= 0.5)
+            scale = std::floor(c.circumference + 0.5) / c.circumference;
+        else if (c.circumference > 0)
+            scale = std::floor(length + 0.5) / length;
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            EXPECT_NEAR(pieces.texture[i], raw[i] * scale, 1e-12 * (1 + raw[i])) << i;
+        for (int k = 1; k < n; ++k)
+            EXPECT_EQ(pieces.texture[static_cast<std::size_t>(2 * k)], pieces.texture[static_cast<std::size_t>(2 * k - 1)]);
     }
 }

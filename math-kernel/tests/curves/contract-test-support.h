@@ -33,6 +33,9 @@ struct CurveSample {
     std::vector<int> enabledEdges;
     bool atInfinity; // no finite point, so no ray can pick it
     Offset offset;
+    // Edges the curve does not have that it still draws when asked: a degenerate conic draws the
+    // lines of every edge from 2 to 7.
+    std::vector<int> alsoDrawnEdges = {};
 };
 
 struct CurveKind {
@@ -44,6 +47,13 @@ struct CurveKind {
     // Whether getPointParameter answers; a kind that does not refuses every point.
     bool locatesPoints;
     std::vector<CurveSample> (*samples)();
+    // Whether a pick answers the curve's point nearest the ray.
+    bool picksNearest = true;
+    // Whether drawing waits for the device's curve flag.
+    bool heedsCurveFlag = true;
+    // Whether points at infinity are located, and arcs through them drawn; a conic's are not,
+    // as no ray nor finite piece reaches them.
+    bool reachesInfinity = true;
 };
 
 struct SurfaceSample {
@@ -233,6 +243,17 @@ inline Side sideOfTheBox(int n, const double* x, const std::vector<double>& m)
     return Side::kOnTheBorder;
 }
 
+// Primitive types whose vertices are not all on the curve: cubic control polygons (four points a
+// piece, the middle two the control point) and a space conic's pieces, one record of start,
+// control point and end (x, y, z each) a piece, kept here as three points of weight 1.
+constexpr int kBezierCubics = 6;
+constexpr int kConicPieces = 10;
+
+inline bool isControlPoint(int type, std::size_t index)
+{
+    return (type == kBezierCubics && index % 4 != 0 && index % 4 != 3) || (type == kConicPieces && index % 3 == 1);
+}
+
 // A graphic device that keeps the points of every vertex it is sent, one list per primitive,
 // and notes the first break of the record protocol: a vertex or end outside a primitive, a
 // primitive begun inside another, a primitive left open.
@@ -258,6 +279,7 @@ struct DrawnPrimitives {
 
     int pointSize;
     std::vector<std::vector<std::vector<double>>> primitives;
+    std::vector<int> types;
     std::size_t records = 0;
     bool open = false;
     std::string fault;
@@ -275,8 +297,13 @@ private:
         if (record->kind == 1) {
             self->open = true;
             self->primitives.emplace_back();
+            self->types.push_back(record->type);
         } else if (record->kind == 2) {
             self->open = false;
+        } else if (self->open && self->types.back() == kConicPieces) {
+            for (int k = 0; k < 3 * record->type; ++k)
+                self->primitives.back().push_back({record->point[3 * k], record->point[3 * k + 1],
+                                                   record->point[3 * k + 2], 1.0});
         } else if (self->open) {
             self->primitives.back().emplace_back(record->point, record->point + self->pointSize);
         }

@@ -11,6 +11,7 @@
 #include "curves/contract-test-support.h"
 #include "curves/curve-clipper.h"
 #include "kernel-fixture.h"
+#include "conics/conic-kinds.h"
 #include "linear/linear-kinds.h"
 #include "processors/edge-interval-clipper-processor.h"
 #include "subsets/curve-subset.h"
@@ -25,6 +26,8 @@ std::vector<CurveKind> curveKinds()
     return {
         linear_test::line2Kind(),
         linear_test::line3Kind(),
+        conic_test::conic2Kind(),
+        conic_test::conic3Kind(),
     };
 }
 
@@ -44,6 +47,26 @@ std::vector<double> edgeParameters()
     for (int k = -20; k <= 20; ++k)
         out.push_back(k / 20.0);
     return out;
+}
+
+// Whether the n numbers of x are a point at infinity.
+bool atInfinity(int n, const double* x) { return std::fabs(x[n - 1]) <= 1e-12 * norm(n, x); }
+
+// Whether the arc of the edge from t0 to t1 runs through a point at infinity: its weight vanishes
+// or changes sign somewhere along it.
+bool passesInfinity(const mk::Curve& curve, int n, int edge, double t0, double t1)
+{
+    double previous = 0;
+    for (int k = 0; k <= 64; ++k) {
+        double x[4];
+        if (!curve.getPointOnCurve(edge, t0 + (t1 - t0) * k / 64, x, p) || atInfinity(n, x))
+            return true;
+        const double w = x[n - 1] / norm(n, x);
+        if (k > 0 && (w > 0) != (previous > 0))
+            return true;
+        previous = w;
+    }
+    return false;
 }
 
 // The points over every enabled edge of the sample.
@@ -85,6 +108,8 @@ TEST_P(CurveContract, PointsComeBackFromTheirParameters)
                 double x[4];
                 ASSERT_TRUE(s.curve->getPointOnCurve(edge, t, x, p));
                 EXPECT_TRUE(liesOn(s.offset, n(), x));
+                if (!kind().reachesInfinity && atInfinity(n(), x))
+                    continue;
                 int e = kNoEdge;
                 double u = kNoParameter;
                 const bool located = s.curve->getPointParameter(x, e, u, p);
@@ -123,7 +148,11 @@ TEST_P(CurveContract, DisabledEdgesAreRefusedWithOutputsKept)
             // Not even an unfinished primitive.
             DrawnPrimitives drawn(n(), 7);
             s.curve->discretizeArcGraphic(edge, -0.5, 0.5, &drawn.device, p);
-            EXPECT_EQ(drawn.records, 0u) << edge;
+            if (contains(s.alsoDrawnEdges, edge)) {
+                EXPECT_TRUE(drawn.wellFormed()) << edge;
+            } else {
+                EXPECT_EQ(drawn.records, 0u) << edge;
+            }
         }
     }
 }
@@ -157,6 +186,8 @@ TEST_P(CurveContract, PickedPointsLieOnTheCurve)
             EXPECT_TRUE(liesOn(s.offset, n(), x));
             const double distance = distanceToRay(n(), x, ray.origin, ray.direction);
             ASSERT_TRUE(std::isfinite(distance)) << "picked a point at infinity";
+            if (!kind().picksNearest)
+                continue;
             double nearest = INFINITY;
             for (const auto& y : grid)
                 nearest = std::fmin(nearest, distanceToRay(n(), y.data(), ray.origin, ray.direction));
@@ -183,13 +214,17 @@ TEST_P(CurveContract, DrawnVerticesLieOnTheCurve)
             for (const auto& interval : intervals) {
                 SCOPED_TRACE(::testing::Message() << "edge " << edge << " from " << interval[0] << " to "
                                                   << interval[1]);
+                if (!kind().reachesInfinity && passesInfinity(*s.curve, n(), edge, interval[0], interval[1]))
+                    continue;
                 DrawnPrimitives drawn(n(), 2);
                 s.curve->discretizeArcGraphic(edge, interval[0], interval[1], &drawn.device, p);
                 ASSERT_TRUE(drawn.wellFormed());
                 ASSERT_GE(drawn.vertexCount(), 2u);
-                for (const auto& primitive : drawn.primitives)
-                    for (const auto& vertex : primitive)
-                        EXPECT_TRUE(liesOn(s.offset, n(), vertex.data()));
+                for (std::size_t k = 0; k < drawn.primitives.size(); ++k)
+                    for (std::size_t i = 0; i < drawn.primitives[k].size(); ++i)
+                        if (!isControlPoint(drawn.types[k], i)) {
+                            EXPECT_TRUE(liesOn(s.offset, n(), drawn.primitives[k][i].data()));
+                        }
                 double start[4], end[4];
                 ASSERT_TRUE(s.curve->getPointOnCurve(edge, interval[0], start, p));
                 ASSERT_TRUE(s.curve->getPointOnCurve(edge, interval[1], end, p));
@@ -198,7 +233,9 @@ TEST_P(CurveContract, DrawnVerticesLieOnTheCurve)
 
                 DrawnPrimitives noCurves(n(), 1 | 4);
                 s.curve->discretizeArcGraphic(edge, interval[0], interval[1], &noCurves.device, p);
-                EXPECT_EQ(noCurves.records, 0u);
+                if (kind().heedsCurveFlag) {
+                    EXPECT_EQ(noCurves.records, 0u);
+                }
             }
     }
 }

@@ -1,0 +1,209 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "conics/conic-test-support.h"
+#include "kernel-fixture.h"
+#include "kx3mk/mk-conics.h"
+#include "kx3mk/mk-core.h"
+
+using namespace conic_test;
+
+namespace {
+
+struct RecordingSink {
+    std::vector<std::wstring> calls;
+    sMKOutStream stream{&RecordingSink::put, this};
+
+    static void put(void* context, const wchar_t* text, int length)
+    {
+        static_cast<RecordingSink*>(context)->calls.emplace_back(text, static_cast<std::size_t>(length));
+    }
+};
+
+// Every field a reader may write, so that "unchanged" means all of them.
+bool sameRecord(const Conic3& a, const Conic3& b)
+{
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return a.kind == b.kind && same(a.frame, b.frame) && same(a.matrix, b.matrix) && same(a.dualMatrix, b.dualMatrix)
+        && same(a.coefficients, b.coefficients) && same(a.frameLU, b.frameLU) && same(a.framePivots, b.framePivots)
+        && same(a.normal, b.normal);
+}
+
+class ConicText : public StartedKernel {
+protected:
+    void SetUp() override
+    {
+        StartedKernel::SetUp();
+        handle = MKCreateConic3();
+    }
+    void TearDown() override
+    {
+        MKDestroyConic3(handle);
+        StartedKernel::TearDown();
+    }
+
+    Conic3& conic() { return *mk::mk_cast<Conic3>(handle); }
+
+    // The one text the writer hands over, and its answer.
+    int write(std::wstring& text)
+    {
+        RecordingSink sink;
+        const int answer = MKSerializeConic3(handle, &sink.stream);
+        EXPECT_EQ(sink.calls.size(), 1u);
+        text = sink.calls.empty() ? L"?" : sink.calls.front();
+        return answer;
+    }
+
+    // On the conic's plane and on its curve: a double line's points are those of its frame line.
+    bool passesThrough(const Vec4& x)
+    {
+        const Conic3& c = conic();
+        if (c.kind == QS::kDoubleLine)
+            return onFrameLine(c, x);
+        double z[4];
+        mk::conic_forms::frameCoordinates(c.frameLU, c.framePivots, x.data(), z);
+        double size = 0;
+        for (const auto& row : c.matrix)
+            for (double m : row)
+                size += std::fabs(m);
+        const double length = std::hypot(z[0], z[1], z[2]);
+        return std::fabs(z[3]) <= 1e-12 * length
+            && std::fabs(mk::conic_forms::form(c.matrix, z, z)) <= 1e-12 * size * length * length;
+    }
+
+    sMKConic3* handle = nullptr;
+};
+
+} // namespace
+
+// The line through (0, 0, 0) and (1, 0, 0) of the plane z = 0 reads and writes back as it was.
+TEST_F(ConicText, ALineReadAndWrittenBack)
+{
+    const std::wstring text = L"(2,0,0,0,1,1,0,0,1,0,1,0,1)";
+    const wchar_t* end = nullptr;
+    ASSERT_EQ(MKParseConic3(handle, text.c_str(), &end), 0);
+    EXPECT_EQ(end, text.c_str() + text.size());
+    EXPECT_EQ(conic().kind, QS::kDoubleLine);
+    const double frame[3][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
+    EXPECT_EQ(std::memcmp(conic().frame, frame, sizeof frame), 0);
+    EXPECT_TRUE(passesThrough({5, 0, 0, 1}));
+    EXPECT_FALSE(passesThrough({0, 1, 0, 1}));
+    std::wstring written;
+    EXPECT_EQ(write(written), 0);
+    EXPECT_EQ(written, text);
+}
+
+// The pair of lines through P0 along P1 and along P2 is rebuilt with its equation, and a
+// proper conic from its elements (here the unit circle of z = 0) through five of its points.
+// The kind is the first number truncated toward zero.
+TEST_F(ConicText, KindsAndWhatIsRebuilt)
+{
+    const struct {
+        std::wstring text;
+        int kind;
+        std::vector<Vec4> on, off;
+    } cases[] = {
+        {L"(1,0,0,0,1,1,0,0,1,0,1,0,1)", 1, {{3, 0, 0, 1}, {0, -2, 0, 1}}, {{1, 1, 0, 1}, {0, 0, 1, 1}}},
+        {L"(1.7,0,0,0,1,1,0,0,1,0,1,0,1)", 1, {{3, 0, 0, 1}}, {{1, 1, 0, 1}}},
+        {L"(0,1,0,0,1,-1,0,0,1,0,1,0,0)", 0, {{0, 1, 0, 1}, {0.6, -0.8, 0, 1}, {-3, 4, 0, 5}}, {{0, 0, 0, 1}, {1, 0, 1, 1}}},
+        {L"(-0.5,1,0,0,1,-1,0,0,1,0,1,0,0)", 0, {{0, -1, 0, 1}}, {{0.5, 0, 0, 1}}},
+        {L"(2.9,0,0,0,1,1,0,0,1,0,1,0,1)", 2, {{-7, 0, 0, 1}}, {{0, 1, 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        ASSERT_EQ(MKParseConic3(handle, c.text.c_str(), nullptr), 0);
+        EXPECT_EQ(conic().kind, c.kind);
+        for (const Vec4& x : c.on)
+            EXPECT_TRUE(passesThrough(x));
+        for (const Vec4& x : c.off)
+            EXPECT_FALSE(passesThrough(x));
+    }
+}
+
+// Separators are single characters: a blank may only begin a number. Text after the ")" is not
+// read. A text that is not one tuple of thirteen numbers, or whose kind no int holds, leaves the
+// conic as it was.
+TEST_F(ConicText, WhatIsReadAndWhatIsRefused)
+{
+    const std::wstring accepted[] = {L"(2, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1)", L"(2,0,0,0,1,1,0,0,1,0,1,0,1) (1)"};
+    for (const std::wstring& text : accepted) {
+        const wchar_t* end = nullptr;
+        ASSERT_EQ(MKParseConic3(handle, text.c_str(), &end), 0);
+        EXPECT_EQ(std::wstring(end), text.find(L") ") == std::wstring::npos ? L"" : L" (1)");
+    }
+
+    const std::wstring refused[] = {
+        L"(2,0,0,0,1,1,0,0,1,0,1,0,1",    L"(2,0,0,0,1,1,0,0,1,0,1,0,1 )", L"(2 ,0,0,0,1,1,0,0,1,0,1,0,1)",
+        L"2,0,0,0,1,1,0,0,1,0,1,0,1)",    L"(2,0,0,0,1,1,0,0,1,0,1,0)",    L"(2,0,0,0,1,1,0,0,1,0,1,0,1,0)",
+        L"(2,0,0,0,1,1,x,0,1,0,1,0,1)",   L"(3e9,0,0,0,1,1,0,0,1,0,1,0,1)", L"(-3e9,0,0,0,1,1,0,0,1,0,1,0,1)",
+        L"",
+    };
+    for (const std::wstring& text : refused) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        conic() = circle3(1, 2, 3, 4);
+        const Conic3 before = conic();
+        const wchar_t* end = nullptr;
+        EXPECT_EQ(MKParseConic3(handle, text.c_str(), &end), -1);
+        EXPECT_EQ(end, text.c_str());
+        EXPECT_TRUE(sameRecord(conic(), before));
+    }
+    const wchar_t* end = nullptr;
+    const wchar_t* text = L"(2,0,0,0,1,1,0,0,1,0,1,0,1)";
+    EXPECT_EQ(MKParseConic3(nullptr, text, &end), -1);
+    EXPECT_EQ(end, text);
+    EXPECT_EQ(MKParseConic3(handle, nullptr, &end), -1);
+}
+
+// A well-formed text whose conic cannot be rebuilt is still read: an element point at infinity
+// keeps the kind 0 and the old fields, five points on one line no conic, a negative kind.
+TEST_F(ConicText, WellFormedTextsThatMakeNoConic)
+{
+    conic() = circle3(1, 2, 3, 4);
+    Conic3 before = conic();
+    ASSERT_EQ(MKParseConic3(handle, L"(0,1,0,0,1,-1,0,0,1,0,1,0,-1)", nullptr), 0);
+    before.kind = 0;
+    EXPECT_TRUE(sameRecord(conic(), before));
+
+    ASSERT_EQ(MKParseConic3(handle, L"(0,0,0,0,1,1,0,0,1,0.5,0,0,2)", nullptr), 0);
+    EXPECT_LT(conic().kind, 0);
+
+    // A pair of lines whose first point lies at infinity keeps its frame and nothing else.
+    conic() = circle3(1, 2, 3, 4);
+    before = conic();
+    ASSERT_EQ(MKParseConic3(handle, L"(1,1,0,0,0,1,0,0,1,0,1,0,1)", nullptr), 0);
+    EXPECT_EQ(conic().kind, QS::kLinePair);
+    EXPECT_EQ(conic().frame[0][0], 1);
+    EXPECT_EQ(std::memcmp(conic().matrix, before.matrix, sizeof before.matrix), 0);
+}
+
+// Only a line or a pair of lines with finite numbers, or a proper conic whose elements can be
+// built, is written; anything else sends one empty piece. A number that could not be read back
+// is refused.
+TEST_F(ConicText, WhatTheWriterRefuses)
+{
+    std::wstring text;
+    conic() = circle3(0, 0, 0, 1);
+    conic().kind = 7;
+    EXPECT_EQ(write(text), 0);
+    EXPECT_EQ(text, L"");
+
+    conic() = doubleLine3();
+    conic().frame[2][1] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(write(text), -1);
+    EXPECT_EQ(text, L"");
+    conic().frame[2][1] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(write(text), -1);
+    EXPECT_EQ(text, L"");
+
+    conic() = linePair3();
+    EXPECT_EQ(write(text), 0);
+    EXPECT_EQ(text, L"(1,0,0,0,1,1,0,0,1,0,1,0,1)");
+
+    RecordingSink sink;
+    EXPECT_EQ(MKSerializeConic3(nullptr, &sink.stream), -1);
+}
