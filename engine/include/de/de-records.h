@@ -495,6 +495,29 @@ typedef struct DEWindowCreationData {
     void* parent;
 } DEWindowCreationData;
 
+/* Data of run_modal_dialog to a template selection dialog: the templates' folder (null: the one the
+   settings name), and the caller's buffer of size wide characters that receives the chosen
+   template's path, terminated. */
+typedef struct DETemplateSelectionData {
+    const wchar_t* folder;
+    wchar_t* buffer;
+    int size;
+} DETemplateSelectionData;
+
+/* Data of show_window (6237) to a document window: mode 2 when the window is to be maximised, as
+   the active document's is or when it is the first, else 1. */
+typedef struct DEShowWindowInfo {
+    int mode;
+    bool show;
+} DEShowWindowInfo;
+
+/* Data of get_application_mode (6049), answered by the application: all zero in the normal mode of
+   the desktop application. */
+typedef struct DEApplicationMode {
+    int mode;
+    int reserved[3];
+} DEApplicationMode;
+
 /* Data of run_modal_dialog (6192) to a file dialog. mode: 1 open, 2 save as, 3 export. */
 typedef struct DEFileDialogData {
     int mode;

@@ -1,0 +1,135 @@
+/* The application controller: the engine class `application`, top owner of the documents, the
+   application window, the palettes and the settings, strings and menus that the data files make.
+   The class derives from the interface library's `settings`, so the application object is also
+   the settings object. One app::Application stands behind each application object; it keeps
+   pointers to the singleton windows and the open documents (the engine owns them all) and
+   answers the messages that documents, windows and palettes send to their top owner.
+
+   A host registers the class once the modules are loaded (registerClass) and then creates the
+   application object with DECreateObject(application, no owner, no data). */
+#ifndef TIVRA_APP_APPLICATION_H
+#define TIVRA_APP_APPLICATION_H
+
+#include "de/de-records.h"
+
+#include <list>
+#include <map>
+#include <string>
+
+namespace app {
+
+inline constexpr wchar_t VersionString[] = L"2.1.2 (318)";
+inline constexpr wchar_t ShortVersionString[] = L"2.1.2";
+// The name of the user's settings folder in the home folder, after a dot.
+inline constexpr char keyProduct[] = "Tivra3D-2.1";
+
+/* Data of run_page_setup_dialog, run_print_dialog and run_preview_dialog to the printer
+   interface; all null when no document is active. */
+struct DEPrinterInterfaceData {
+    sDEObject* document;
+    sDEObject* page;
+    sDEObject* view;
+};
+
+/* Data of load_document_preview: the document file in, the picture out. */
+struct DELoadDocumentPreview {
+    const wchar_t* path;
+    sDEObject* preview;
+};
+
+class Application {
+public:
+    // Registers the class `application` on `settings`; true when it is registered.
+    static bool registerClass();
+
+    explicit Application(sDEObject* object);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The message map; what it does not take goes to the settings class.
+    int process(int messageId, void* data);
+
+    // Reads (write false) or writes the user's settings file; false without a home folder or when
+    // the settings class fails.
+    bool ioSettings(bool write);
+    int languageChanged();
+
+    // Opens a document from path, or from the UTF-8 text when given (the path then only names
+    // it); true when a document window shows it.
+    bool loadDocument(const wchar_t* path, bool asTemplate, const char* text = nullptr);
+    // The first picture of a document file, parsed without owner (the caller's), or null.
+    sDEObject* loadDocumentPreview(const wchar_t* path);
+    int saveDocument(sDEObject* document);
+    int saveasDocument(sDEObject* document);
+    int saveDocumentWithCheck(sDEObject* document, bool saveas);
+    void updateRecentFiles(const wchar_t* path, bool remove);
+    sDEObject* setupApplicationMenu();
+    int fillPrinterInterfaceData(DEPrinterInterfaceData* pid);
+
+private:
+    int passOn(int messageId, void* data);
+    int forward(int messageId, void* data);
+    void refresh(sDEObject* window);
+    sDEObject** singletonSlot(sDEObject* member);
+
+    int memberAdded(sDEObject* member);
+    int memberRemoved(sDEObject* member);
+    int queryAcceptMember(const DEQueryAcceptMember* query);
+    int activateTool(sDEObject* tool);
+    int notifyDocumentActivated(sDEObject* target);
+    int closeDocument(sDEObject* document);
+    int closeApplication();
+    int runMessageBoxDialog(DEMessageBoxData* data);
+    int setWindowMenu(void* data);
+    int setWindowTitle();
+    int refreshActiveDocumentWindow();
+    int ioSettingsMessage();
+    int parseApplicationFile(const wchar_t* name);
+    int loadDocumentMessage(const wchar_t* path);
+    int processInputEvent(DEInputEvent* event);
+    int getMenuValue(DEMenuValue* value);
+    int notifyMenuActivated(const DEMenuActivated* info);
+
+    // A message box owned by the application; the button code, or -1 when none could run.
+    int askUser(unsigned buttons, int kind, const std::wstring& text);
+    int runDialog(int classId, void* data, const char* assertion);
+    void replaceUntitledDocument(sDEObject* opened);
+    void makeTooltipView(sDEObject* document);
+    bool isDocumentOpen(sDEObject* document) const;
+
+    sDEObject* mObject;
+    sDEObject* mApplicationWindow = nullptr;
+    sDEObject* mStyleBox = nullptr;
+    sDEObject* mViewPalette = nullptr;
+    sDEObject* mHelpWindow = nullptr;
+    sDEObject* mAnimationPalette = nullptr;
+    sDEObject* mReplayConstructionPalette = nullptr;
+    sDEObject* mExpressionPalette = nullptr;
+    sDEObject* mCoordinatesPalette = nullptr;
+    sDEObject* mPrinterInterface = nullptr;
+    std::wstring mApplicationDir;
+    std::wstring mPluginInfo;
+    sDEObject* mActiveDocument = nullptr;
+    std::list<sDEObject*> mDocuments;
+    std::map<int, sDEObject*> mWindowListItems;
+    std::map<int, std::wstring> mRecentFileItems;
+    int mUntitledCounter = 1;
+};
+
+/* Appends the document's file name to name, with the untitled marker replaced by the localised
+   "document_string"; true when a marker was replaced (the document has no file of its own). */
+bool getDocumentFileName(sDEObject* document, std::wstring& name);
+
+} // namespace app
+
+namespace de {
+
+/* Brings a freshly loaded document up to date with the build that wrote it: removes stray sublines
+   and subplanes, recomputes, and moves points and edges back to where the file had them. -1 for a
+   missing document or kernel table, else 1. */
+int operateNewDocument(sDEObject* document);
+
+} // namespace de
+
+#endif
