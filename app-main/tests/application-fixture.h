@@ -1,0 +1,333 @@
+// A running engine with the interface module (and, when asked, the geometry module) loaded from
+// the library folder as the host loads them, the application class registered, and windows of
+// the tests' own in place of the toolkit's: each records what it receives and answers what a test
+// scripts. The application directory is the build folder with its generated data files; HOME is
+// a folder of the test's own.
+#ifndef TIVRA_APP_TESTS_FIXTURE_H
+#define TIVRA_APP_TESTS_FIXTURE_H
+
+#include "app/application.h"
+#include "ids/ids.h"
+
+#include "de/de-streams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace app::test {
+
+// Every console error as "source:line: text".
+class RecordingConsole {
+public:
+    void install()
+    {
+        sDEConsole console{mark, write, this};
+        DESetConsole(&console);
+    }
+
+    std::vector<std::wstring> messages;
+
+    bool reported(const std::wstring& text) const
+    {
+        for (const auto& m : messages)
+            if (m.rfind(L"<3>", 0) == 0 && m.size() >= text.size() && m.compare(m.size() - text.size(), text.size(), text) == 0)
+                return true;
+        return false;
+    }
+
+    bool wrote(const std::wstring& text) const
+    {
+        for (const auto& m : messages)
+            if (m.find(text) != std::wstring::npos)
+                return true;
+        return false;
+    }
+
+private:
+    static void mark(void* user, int marker)
+    {
+        if (marker != DEEnd)
+            static_cast<RecordingConsole*>(user)->messages.push_back(L"<" + std::to_wstring(marker) + L">");
+    }
+
+    static void write(void* user, const wchar_t* text, int length)
+    {
+        auto* self = static_cast<RecordingConsole*>(user);
+        if (!self->messages.empty())
+            self->messages.back().append(text, static_cast<std::size_t>(length));
+    }
+};
+
+struct Received {
+    sDEObject* object;
+    int classId;
+    int message;
+    std::uintptr_t data;
+};
+
+struct ScriptedClasses {
+    std::map<std::pair<int, int>, std::function<int(sDEObject* object, void* data)>> answers;
+    std::map<int, DEMessageProc> bases;
+    std::vector<Received> received;
+};
+
+inline ScriptedClasses& scripted()
+{
+    static ScriptedClasses classes;
+    return classes;
+}
+
+template <int ClassId>
+int scriptedProc(sDEObject* object, int messageId, void* data)
+{
+    auto& s = scripted();
+    if (!object || DEGetClass(object) == ClassId)
+        s.received.push_back({object, ClassId, messageId, reinterpret_cast<std::uintptr_t>(data)});
+    if (auto a = s.answers.find({ClassId, messageId}); a != s.answers.end())
+        return a->second(object, data);
+    return s.bases.at(ClassId)(object, messageId, data);
+}
+
+template <int ClassId>
+bool registerScripted(int baseId)
+{
+    scripted().bases[ClassId] = DEGetClassMessageProc(baseId);
+    return DERegisterClass(ClassId, baseId, 0, scriptedProc<ClassId>) > 0;
+}
+
+inline void answer(int classId, int messageId, std::function<int(sDEObject* object, void* data)> how)
+{
+    scripted().answers[{classId, messageId}] = std::move(how);
+}
+
+inline int count(sDEObject* object, int message)
+{
+    int n = 0;
+    for (const auto& r : scripted().received)
+        n += r.object == object && r.message == message ? 1 : 0;
+    return n;
+}
+
+inline std::vector<Received> receivedBy(sDEObject* object, int message)
+{
+    std::vector<Received> found;
+    for (const auto& r : scripted().received)
+        if (r.object == object && r.message == message)
+            found.push_back(r);
+    return found;
+}
+
+// The objects of a class that received the message, in order.
+inline std::vector<Received> receivedByClass(int classId, int message)
+{
+    std::vector<Received> found;
+    for (const auto& r : scripted().received)
+        if (r.object && r.classId == classId && r.message == message)
+            found.push_back(r);
+    return found;
+}
+
+inline std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A document that records what it receives.
+inline constexpr int kRecordedDocument = 7100;
+
+// The windows of the toolkit that the controller creates or keeps, each a class of the tests'.
+inline constexpr int kWindowClasses[] = {id::application_window, id::document_window, id::message_box_dialog,
+                                         id::file_dialog, id::template_selection_dialog, id::style_box,
+                                         id::view_palette, id::animation_palette, id::expression_palette,
+                                         id::replay_construction_palette, id::coordinates_palette,
+                                         id::help_window, id::printer_interface, id::settings_dialog,
+                                         id::toolbar_configuration_dialog};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    // The modules the test loads; the geometry module's kinds replace any the test registers.
+    virtual std::vector<const wchar_t*> modules() const { return {L"interface"}; }
+    virtual void registerClassesOfTheTest() {}
+
+    void SetUp() override
+    {
+        home = std::filesystem::temp_directory_path()
+            / ("app-main-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        const char* oldHome = std::getenv("HOME");
+        savedHome = oldHome ? oldHome : "";
+        hadHome = oldHome != nullptr;
+        ::setenv("HOME", home.c_str(), 1);
+
+        ASSERT_GT(DEInitialize(L"h64", KX3DE_LIBRARY_FOLDER), 0);
+        console.install();
+        for (const wchar_t* module : modules())
+            ASSERT_GE(DELoadModule(module, nullptr, KX3DE_LIBRARY_FOLDER), 0);
+        ASSERT_TRUE(registerWindowClasses());
+        registerClassesOfTheTest();
+        ASSERT_TRUE(Application::registerClass());
+        scriptWindows();
+        application = DECreateObject(id::application, nullptr, nullptr);
+        ASSERT_NE(application, nullptr);
+        const std::wstring dir = std::filesystem::path(TIVRA_APPLICATION_FOLDER).wstring();
+        ASSERT_EQ(DEProcessMessage(application, id::set_application_dir, const_cast<wchar_t*>(dir.c_str())), 1);
+        ASSERT_EQ(parse(L"etc/settings"), 1);
+        ASSERT_EQ(parse(L"etc/strings_en_us"), 1);
+    }
+
+    void TearDown() override
+    {
+        if (application)
+            DEDestroyObject(application);
+        DETerminate();
+        DESetConsole(nullptr);
+        scripted() = ScriptedClasses{};
+        if (hadHome)
+            ::setenv("HOME", savedHome.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::filesystem::remove_all(home);
+    }
+
+    static bool registerWindowClasses()
+    {
+        return registerScripted<id::application_window>(de::id::object)
+            && registerScripted<id::document_window>(de::id::object)
+            && registerScripted<id::message_box_dialog>(de::id::object)
+            && registerScripted<id::file_dialog>(de::id::object)
+            && registerScripted<id::template_selection_dialog>(de::id::object)
+            && registerScripted<id::style_box>(de::id::object) && registerScripted<id::view_palette>(de::id::object)
+            && registerScripted<id::animation_palette>(de::id::object)
+            && registerScripted<id::expression_palette>(de::id::object)
+            && registerScripted<id::replay_construction_palette>(de::id::object)
+            && registerScripted<id::coordinates_palette>(de::id::object)
+            && registerScripted<id::help_window>(de::id::object)
+            && registerScripted<id::printer_interface>(de::id::object)
+            && registerScripted<id::settings_dialog>(de::id::object)
+            && registerScripted<id::toolbar_configuration_dialog>(de::id::object)
+            && registerScripted<kRecordedDocument>(id::document);
+    }
+
+    // A document window tells the application when its document becomes active, as the
+    // toolkit's does when it comes to the front. Message boxes answer what boxAnswers says next
+    // (8, Cancel, when nothing is left) and record each question.
+    void scriptWindows()
+    {
+        answer(id::document_window, id::activate_document, [](sDEObject* window, void*) {
+            sDEObject* document = DEGetOwner(window);
+            return DEProcessMessage(DEGetOwner(document), id::notify_document_activated, document);
+        });
+        answer(id::message_box_dialog, id::run_modal_dialog, [this](sDEObject*, void* data) {
+            auto* box = static_cast<DEMessageBoxData*>(data);
+            questions.push_back({box->buttons, box->kind, box->text ? box->text : L""});
+            box->result = boxAnswers.empty() ? 8 : boxAnswers.front();
+            if (!boxAnswers.empty())
+                boxAnswers.erase(boxAnswers.begin());
+            return 1;
+        });
+        answer(id::file_dialog, id::run_modal_dialog, [this](sDEObject*, void* data) {
+            auto* dialog = static_cast<DEFileDialogData*>(data);
+            dialogModes.push_back(dialog->mode);
+            if (chosenPaths.empty())
+                return 0;
+            const std::wstring path = chosenPaths.front();
+            chosenPaths.erase(chosenPaths.begin());
+            dialog->outputName->putString(dialog->outputName->data, path.c_str(), static_cast<int>(path.size()));
+            return 1;
+        });
+    }
+
+    sDEObject* makeApplicationWindow()
+    {
+        sDEObject* window = DECreateObject(id::application_window, application, nullptr);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+
+    int parse(const wchar_t* name) { return DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name)); }
+
+    int send(int message, void* data = nullptr) { return DEProcessMessage(application, message, data); }
+
+    sDEObject* activeDocument()
+    {
+        sDEObject* document = nullptr;
+        send(id::get_active_document, &document);
+        return document;
+    }
+
+    std::vector<sDEObject*> documents() const
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(application, id::document, &stream);
+        return found;
+    }
+
+    std::wstring setting(const wchar_t* key)
+    {
+        DESettingsStringData data{key, nullptr};
+        return send(id::get_settings_string_value, &data) == 1 && data.value ? data.value : L"(unset)";
+    }
+
+    int setSetting(const wchar_t* key, const std::wstring& value)
+    {
+        DESettingsStringData data{key, value.c_str()};
+        return send(id::set_settings_string_value, &data);
+    }
+
+    int setSetting(const wchar_t* key, int value)
+    {
+        DESettingsIntData data{key, value};
+        return send(id::set_settings_int_value, &data);
+    }
+
+    static std::wstring fileName(sDEObject* object)
+    {
+        std::wstring name;
+        DEOutStreamToString toName(name);
+        sDEOutStream stream = toName.stream();
+        DEProcessMessage(object, de::id::get_file_name, &stream);
+        return name;
+    }
+
+    static bool dirty(sDEObject* document) { return DEProcessMessage(document, id::is_document_dirty, nullptr) == 1; }
+
+    static void setDirty(sDEObject* document, bool dirty)
+    {
+        DEProcessMessage(document, id::set_document_dirty, dirty ? reinterpret_cast<void*>(1) : nullptr);
+    }
+
+    struct Question {
+        unsigned buttons;
+        int kind;
+        std::wstring text;
+    };
+
+    RecordingConsole console;
+    std::filesystem::path home;
+    std::string savedHome;
+    bool hadHome = false;
+    sDEObject* application = nullptr;
+    std::vector<int> boxAnswers;
+    std::vector<Question> questions;
+    std::vector<std::wstring> chosenPaths;
+    std::vector<int> dialogModes;
+};
+
+} // namespace app::test
+
+#endif
