@@ -1,0 +1,249 @@
+#include "application-fixture.h"
+
+namespace app::test {
+namespace {
+
+// A clipboard over dragged data: a file list and document text as a test gives them.
+constexpr int kDragData = 7101;
+// A document whose tree carries the engine's undo element, as an edited document's does.
+constexpr int kDocumentWithUndo = 7102;
+
+class DocumentFilesTest : public ApplicationTest {
+protected:
+    void registerClassesOfTheTest() override
+    {
+        ASSERT_TRUE(registerScripted<kDragData>(de::id::object));
+        ASSERT_TRUE(registerScripted<kDocumentWithUndo>(id::document));
+        answer(kDragData, id::get_clipboard_data, [this](sDEObject*, void* data) {
+            auto* clip = static_cast<DEClipboardData*>(data);
+            const std::string* offered = clip->type == DE_CLIPBOARD_FILES      ? filesOffered
+                                         : clip->type == DE_CLIPBOARD_DOCUMENT ? documentOffered
+                                                                               : nullptr;
+            if (!offered)
+                return 0;
+            clip->mData = const_cast<char*>(offered->c_str());
+            return 1;
+        });
+        answer(kDragData, id::has_clipboard_data, [this](sDEObject*, void* data) {
+            return static_cast<DEClipboardData*>(data)->type == DE_CLIPBOARD_DOCUMENT && documentOffered ? 1 : 0;
+        });
+        answer(kDocumentWithUndo, de::id::serialize_elements, [](sDEObject* document, void* data) {
+            DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(1006, L"undo"));
+            return scripted().bases.at(kDocumentWithUndo)(document, de::id::serialize_elements, data);
+        });
+    }
+
+    Application& controller() { return **static_cast<Application**>(DEGetRep(application, id::application)); }
+
+    std::wstring templatePath() const
+    {
+        return (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
+    }
+
+    // A document file of the test's own.
+    std::wstring writeFile(const char* name, const std::string& text = "<?xml version=\"1.0\"?><document/>")
+    {
+        std::ofstream(home / name) << text;
+        return (home / name).wstring();
+    }
+
+    int open(const std::wstring& path) { return send(id::load_document, const_cast<wchar_t*>(path.c_str())); }
+
+    int menu(const wchar_t* key)
+    {
+        sDEObject* item = DEGetMemberByID(application, DEGetStringIndex(key, 1));
+        if (!item) {
+            item = DECreateObject(id::menu, application, nullptr);
+            DEAssignSpecificID(item, DEGetStringIndex(key, 1));
+        }
+        DEMenuActivated activated{item, nullptr};
+        return send(id::notify_menu_activated, &activated);
+    }
+
+    int dragEvent(int kind, sDEObject* source, sDEObject*& taken)
+    {
+        sDEObject* data = DECreateObject(kDragData, application, nullptr);
+        DEInputEvent event{};
+        event.kind = kind;
+        event.dragData = data;
+        event.dragSource = source;
+        const int result = send(id::process_input_event, &event);
+        taken = event.dragData;
+        DEDestroyObject(data);
+        return result;
+    }
+
+    const std::string* filesOffered = nullptr;
+    const std::string* documentOffered = nullptr;
+};
+
+TEST_F(DocumentFilesTest, NewDocumentsAreUntitledAndNumbered)
+{
+    makeApplicationWindow();
+    EXPECT_EQ(menu(L"file_new_menu"), -1) << "no default template";
+    EXPECT_TRUE(documents().empty());
+    ASSERT_EQ(setSetting(L"app_settings/default_template", L"Empty"), 1);
+    EXPECT_EQ(menu(L"file_new_menu"), 1);
+    EXPECT_EQ(menu(L"file_new_menu"), 1);
+    const auto open = documents();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(fileName(open[0]), L"${0}1");
+    EXPECT_EQ(fileName(open[1]), L"${0}2");
+    std::wstring shown;
+    EXPECT_TRUE(getDocumentFileName(open[1], shown));
+    EXPECT_EQ(shown, L"Untitled 2");
+    EXPECT_EQ(activeDocument(), open[1]);
+    EXPECT_FALSE(dirty(open[1]));
+    EXPECT_EQ(setting(L"app_settings/recent_files"), L"(unset)") << "templates are not recent files";
+}
+
+TEST_F(DocumentFilesTest, SaveAsWritesTheFileWithoutUndoDataAddsItToTheRecentFilesAndLeavesTheDocumentClean)
+{
+    makeApplicationWindow();
+    sDEObject* document = DECreateObject(kDocumentWithUndo, application, nullptr);
+    DECreateObject(id::document_window, document, nullptr);
+    DEProcessMessage(document, de::id::set_file_name, const_cast<wchar_t*>(L"${0}1"));
+    send(id::notify_document_activated, document);
+    setDirty(document, true);
+    const std::wstring path = (home / "saved.kx3").wstring();
+    chosenPaths = {path};
+    EXPECT_EQ(menu(L"file_save_menu"), 1) << "an untitled document is saved under a new name";
+    EXPECT_EQ(dialogModes, std::vector<int>{2});
+    EXPECT_FALSE(dirty(document));
+    EXPECT_EQ(fileName(document), path);
+    const std::string text = contents(home / "saved.kx3");
+    EXPECT_NE(text.find("<display_scale>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("undo"), std::string::npos);
+    EXPECT_EQ(setting(L"app_settings/recent_files"), path);
+    EXPECT_EQ(setting(L"app_settings/recent_directory"), home.wstring());
+
+    // Saved again under its own name: no dialog.
+    setDirty(document, true);
+    EXPECT_EQ(menu(L"file_save_menu"), 1);
+    EXPECT_EQ(dialogModes.size(), 1u);
+    EXPECT_FALSE(dirty(document));
+}
+
+TEST_F(DocumentFilesTest, AFailedSaveOffersAnotherNameAndNeverAsksForever)
+{
+    sDEObject* document = DECreateObject(kRecordedDocument, application, nullptr);
+    DECreateObject(id::document_window, document, nullptr);
+    const std::wstring unwritable = (home / "no-such-folder" / "x.kx3").wstring();
+    DEProcessMessage(document, de::id::set_file_name, const_cast<wchar_t*>(unwritable.c_str()));
+    setDirty(document, true);
+    Application& app = controller();
+    EXPECT_EQ(app.saveDocumentWithCheck(document, false), -1) << "no message box can be shown";
+    EXPECT_TRUE(dirty(document));
+
+    makeApplicationWindow();
+    boxAnswers = {8};
+    EXPECT_EQ(app.saveDocumentWithCheck(document, false), 0);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].buttons, 2u | 4u | 8u);
+    EXPECT_EQ(questions[0].kind, 3);
+    boxAnswers = {2};
+    chosenPaths = {(home / "elsewhere.kx3").wstring()};
+    EXPECT_EQ(app.saveDocumentWithCheck(document, false), 1);
+    EXPECT_FALSE(dirty(document));
+}
+
+TEST_F(DocumentFilesTest, AFileReplacesTheUntouchedUntitledDocumentAndAReopenedCleanFileIsOnlyActivated)
+{
+    makeApplicationWindow();
+    ASSERT_TRUE(controller().loadDocument(templatePath().c_str(), true));
+    const std::wstring path = writeFile("a.kx3");
+    EXPECT_EQ(open(path), 1);
+    auto open1 = documents();
+    ASSERT_EQ(open1.size(), 1u);
+    EXPECT_EQ(fileName(open1[0]), path);
+    EXPECT_EQ(activeDocument(), open1[0]);
+    EXPECT_FALSE(dirty(open1[0])) << "the upgrade on opening leaves the document clean";
+    EXPECT_EQ(setting(L"app_settings/recent_files"), path);
+
+    EXPECT_EQ(open(path), 1);
+    EXPECT_EQ(documents(), open1);
+    EXPECT_TRUE(questions.empty());
+
+    setDirty(open1[0], true);
+    boxAnswers = {8};
+    EXPECT_EQ(open(path), 1);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].buttons, 2u | 8u);
+    EXPECT_EQ(questions[0].kind, 2);
+    EXPECT_EQ(documents(), open1) << "kept, not reverted";
+}
+
+TEST_F(DocumentFilesTest, AFileThatCannotBeOpenedIsReportedAndLosesNothingThatWasOpen)
+{
+    makeApplicationWindow();
+    ASSERT_TRUE(controller().loadDocument(templatePath().c_str(), true));
+    const auto before = documents();
+    setDirty(before[0], true);
+    ASSERT_EQ(setSetting(L"app_settings/recent_files", (home / "broken.kx3").wstring() + L";/x/other.kx3"), 1);
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"broken.kx3", "<document><point3>"},
+        {"not-a-document.kx3", "<?xml version=\"1.0\"?><settings/>"},
+        {"missing.kx3", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::wstring path = c.text ? writeFile(c.name, c.text) : (home / c.name).wstring();
+        questions.clear();
+        EXPECT_EQ(open(path), 0) << c.name;
+        ASSERT_EQ(questions.size(), 1u) << c.name;
+        EXPECT_EQ(questions[0].buttons, 1u);
+        EXPECT_EQ(questions[0].kind, 3);
+        EXPECT_EQ(documents(), before) << c.name;
+        EXPECT_TRUE(dirty(before[0]));
+    }
+    EXPECT_EQ(setting(L"app_settings/recent_files"), L"/x/other.kx3");
+}
+
+TEST_F(DocumentFilesTest, DroppedFilesOpenTheDocumentsAmongThem)
+{
+    makeApplicationWindow();
+    const std::wstring a = writeFile("a.kx3");
+    const std::wstring c = writeFile("c.kx3");
+    std::string mixed;
+    for (wchar_t ch : a + L";" + (home / "picture.png").wstring())
+        mixed += static_cast<char>(ch);
+    filesOffered = &mixed;
+    sDEObject* taken = nullptr;
+    EXPECT_EQ(dragEvent(10, nullptr, taken), 0) << "a list with a picture is no document drag";
+    EXPECT_NE(taken, nullptr);
+    const std::string documentText = "<?xml version=\"1.0\"?><document/>";
+    documentOffered = &documentText;
+    EXPECT_EQ(dragEvent(10, nullptr, taken), 1);
+    EXPECT_EQ(taken, nullptr);
+    sDEObject* view = DECreateObject(de::id::object, application, nullptr);
+    EXPECT_EQ(dragEvent(10, view, taken), 0) << "the document's own drag";
+    DEDestroyObject(view);
+    documentOffered = nullptr;
+
+    EXPECT_EQ(dragEvent(11, nullptr, taken), 1);
+    EXPECT_EQ(taken, nullptr);
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(fileName(documents()[0]), a);
+
+    const std::wstring d = writeFile("d.kx3");
+    std::string three;
+    for (wchar_t ch : c + L";" + (home / "b.kx3").wstring() + L";" + d)
+        three += static_cast<char>(ch);
+    // The second one is missing: the drop ends there, after the first was opened.
+    filesOffered = &three;
+    EXPECT_EQ(dragEvent(11, nullptr, taken), 0);
+    ASSERT_EQ(documents().size(), 2u);
+    EXPECT_EQ(fileName(documents()[1]), c);
+
+    filesOffered = nullptr;
+    documentOffered = &documentText;
+    EXPECT_EQ(dragEvent(11, nullptr, taken), 1);
+    ASSERT_EQ(documents().size(), 3u);
+    EXPECT_EQ(fileName(documents()[2]), L"${0}1");
+    EXPECT_EQ(setting(L"app_settings/recent_files").find(L"__clipboard"), std::wstring::npos);
+}
+
+} // namespace
+} // namespace app::test
