@@ -221,11 +221,15 @@ protected:
             && registerScripted<kRecordedDocument>(id::document);
     }
 
-    // A document window tells the application when its document becomes active, as the
-    // toolkit's does when it comes to the front. Message boxes answer what boxAnswers says next
+    // A document window stays out of its document's file and tells the application when its
+    // document becomes active, as the toolkit's does when it comes to the front. Message boxes answer what boxAnswers says next
     // (8, Cancel, when nothing is left) and record each question.
     void scriptWindows()
     {
+        answer(id::document_window, de::id::create_rep, [](sDEObject* window, void* data) {
+            DESetObjectStateBits(window, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+            return scripted().bases.at(id::document_window)(window, de::id::create_rep, data);
+        });
         answer(id::document_window, id::activate_document, [](sDEObject* window, void*) {
             sDEObject* document = DEGetOwner(window);
             return DEProcessMessage(DEGetOwner(document), id::notify_document_activated, document);

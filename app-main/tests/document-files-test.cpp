@@ -1,5 +1,7 @@
 #include "application-fixture.h"
 
+#include <array>
+
 namespace app::test {
 namespace {
 
@@ -243,6 +245,99 @@ TEST_F(DocumentFilesTest, DroppedFilesOpenTheDocumentsAmongThem)
     ASSERT_EQ(documents().size(), 3u);
     EXPECT_EQ(fileName(documents()[2]), L"${0}1");
     EXPECT_EQ(setting(L"app_settings/recent_files").find(L"__clipboard"), std::wstring::npos);
+}
+
+} // namespace
+} // namespace app::test
+
+namespace app::test {
+namespace {
+
+// A figure of the geometry module, saved by the controller and opened again.
+class FigureFileTest : public ApplicationTest {
+protected:
+    std::vector<const wchar_t*> modules() const override { return {L"geometry3", L"interface"}; }
+
+    static int key(const wchar_t* name) { return DEGetStringIndex(name, 0); }
+
+    sDEObject* freePoint(sDEObject* document, std::array<double, 3> at)
+    {
+        sDEObject* relation = DECreateObject(key(L"free_point_in_space3"), document, nullptr);
+        sDEObject* point = DECreateObject(key(L"point3"), document, nullptr);
+        DESetAttribute(relation, key(L"out_point"), 1, &point);
+        DEAssignID(relation);
+        DEAssignID(point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        EXPECT_EQ(DEProcessMessage(relation, key(L"set_affine_double_coordinates"), at.data()), 1);
+        DEProcessTasks(0);
+        return point;
+    }
+
+    sDEObject* line(sDEObject* document, sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(key(L"line_by_two_points3"), document, nullptr);
+        sDEObject* points[] = {a, b};
+        DESetAttribute(relation, key(L"in_points"), 2, points);
+        sDEObject* out = DECreateObject(key(L"line3"), document, nullptr);
+        DESetAttribute(relation, key(L"out_line"), 1, &out);
+        DEAssignID(relation);
+        DEAssignID(out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        return out;
+    }
+
+    std::array<double, 3> affine(sDEObject* point)
+    {
+        std::array<double, 3> xyz{};
+        DEProcessMessage(point, key(L"get_affine_double_coordinates"), xyz.data());
+        return xyz;
+    }
+
+    std::vector<sDEObject*> membersOf(sDEObject* owner, const wchar_t* kind)
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(owner, key(kind), &stream);
+        return found;
+    }
+};
+
+TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
+{
+    makeApplicationWindow();
+    Application& controller = **static_cast<Application**>(DEGetRep(application, id::application));
+    const std::wstring emptyTemplate = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
+    ASSERT_TRUE(controller.loadDocument(emptyTemplate.c_str(), true));
+    sDEObject* document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    sDEObject* a = freePoint(document, {0, 0, 0});
+    sDEObject* b = freePoint(document, {2, 1, 0});
+    sDEObject* l = line(document, a, b);
+    DEProcessTasks(0);
+    ASSERT_NE(DEGetObjectStateBits(l, DE_STATE_DEFINED), 0);
+
+    chosenPaths = {(home / "figure.kx3").wstring()};
+    ASSERT_EQ(controller.saveDocumentWithCheck(document, false), 1);
+    const std::string text = contents(home / "figure.kx3");
+    EXPECT_NE(text.find("<line_by_two_points3>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<tivraml_version>"), std::string::npos);
+    EXPECT_EQ(send(id::close_document, document), 0);
+    ASSERT_TRUE(documents().empty());
+
+    const std::wstring path = (home / "figure.kx3").wstring();
+    ASSERT_EQ(send(id::load_document, const_cast<wchar_t*>(path.c_str())), 1);
+    sDEObject* opened = activeDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(dirty(opened));
+    const auto lines = membersOf(opened, L"line3");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(DEGetObjectStateBits(lines[0], DE_STATE_DEFINED), 0) << "the line is computed from the points read";
+    const auto points = membersOf(opened, L"point3");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(affine(points[1]), (std::array<double, 3>{2, 1, 0}));
 }
 
 } // namespace
