@@ -13,8 +13,8 @@ namespace app {
 
 namespace {
 
-// The maker's server; only the script's path and its query are fixed.
-constexpr wchar_t kUpdateServer[] = L"https://www.tivra3d.net";
+// The maker's update server; only the script's path and its query are fixed.
+constexpr wchar_t kUpdateServer[] = L"https://update.tivra3d.example";
 
 struct Zoom {
     std::wstring_view key;
