@@ -437,6 +437,30 @@ typedef struct DEViewInfo {
     DEViewAttrValues attrValues;
 } DEViewInfo;
 
+/* Data of get_gview3_info (6064): the view info, then the objects of the 3D view's projection,
+   clipping, surface_clipping and optics attributes and their matrices (4 x 4, OpenGL's column
+   order): the model matrix, the two clipping matrices and the lens's projection matrix. */
+typedef struct DEGView3Info {
+    DEViewInfo view;
+    sDEObject* projection;
+    sDEObject* clipping;
+    sDEObject* surfaceClipping;
+    sDEObject* optics;
+    double modelMatrix[16];
+    double clippingMatrix[16];
+    double surfaceClippingMatrix[16];
+    double lensMatrix[16];
+} DEGView3Info;
+
+/* Data of get_light_value (6068) and set_light_value (6216): four floats each, x, y, z, w for the
+   position and red, green, blue, alpha for the colours. */
+typedef struct DELightValues {
+    float position[4];
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+} DELightValues;
+
 /* --- Drawing (render) --- */
 
 /* Handed to a device's textProcess: a text, its position (a homogeneous point in model space),

@@ -7,8 +7,9 @@
 #include "helpers/version.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
+#include "rendering/gl-context-data.h"
+#include "rendering/gl-render-node.h"
 #include "stand-ins/clipboard-copies.h"
-#include "stand-ins/rendering.h"
 
 #include "de/de-class-registration.h"
 

@@ -315,7 +315,8 @@ TEST_F(DocumentTest, RenderingFixesTheActiveLayoutFirst)
     sDEObject* created = make(cls::point3);
     ASSERT_TRUE(document->insertInDocumentSet(createdSet, created));
     DERenderDocumentWorkspace request{};
-    EXPECT_EQ(DEProcessMessage(documentObject, id::glrender_document_workspace, &request), -1);
+    // A request without boxes draws nothing, and that is a success.
+    EXPECT_EQ(DEProcessMessage(documentObject, id::glrender_document_workspace, &request), 0);
     EXPECT_EQ(DEGetAttributeElement(documentObject, id::active_page, 0), page);
     EXPECT_EQ(DEGetAttributeElement(documentObject, id::active_view, 0), view);
     EXPECT_TRUE(document->mDocumentSets[createdSet].empty());

@@ -1,0 +1,95 @@
+// What the OpenGL tests share: the Qt application their contexts need, made when the tests run and
+// not when they are only listed, and a recording layer over the OpenGL calls the library makes.
+// The library's objects are linked into the test program, so its calls bind to the definitions
+// below, which note the call when recording is on and forward it to OpenGL.
+#include "gl-fixture.h"
+
+#include <GL/gl.h>
+#include <QGuiApplication>
+
+#include <dlfcn.h>
+
+namespace ui::test::gl {
+
+namespace {
+
+bool recording = false;
+std::vector<Call> calls;
+
+void note(const char* name, std::initializer_list<double> args)
+{
+    if (recording)
+        calls.push_back({name, std::vector<double>(args)});
+}
+
+template <class F>
+F next(const char* name)
+{
+    static_assert(sizeof(F) == sizeof(void*));
+    void* symbol = dlsym(RTLD_NEXT, name);
+    F f;
+    std::memcpy(&f, &symbol, sizeof f);
+    return f;
+}
+
+class QtApplication : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "interface-gl-tests";
+        static char* argv[] = {name, nullptr};
+        app = new QGuiApplication(argc, argv);
+    }
+
+    void TearDown() override
+    {
+        delete app;
+        app = nullptr;
+    }
+
+private:
+    QGuiApplication* app = nullptr;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+} // namespace
+
+void startRecording()
+{
+    calls.clear();
+    recording = true;
+}
+
+std::vector<Call> stopRecording()
+{
+    recording = false;
+    return std::move(calls);
+}
+
+} // namespace ui::test::gl
+
+using ui::test::gl::next;
+using ui::test::gl::note;
+
+#define FORWARD(name, params, args, ...)                                                                               \
+    extern "C" void name params                                                                                        \
+    {                                                                                                                  \
+        note(#name, {__VA_ARGS__});                                                                                    \
+        static const auto f = next<void(*) params>(#name);                                                             \
+        f args;                                                                                                        \
+    }
+
+FORWARD(glBegin, (GLenum mode), (mode), double(mode))
+FORWARD(glEnd, (), ())
+FORWARD(glVertex2d, (GLdouble x, GLdouble y), (x, y), x, y)
+FORWARD(glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
+FORWARD(glNormal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
+FORWARD(glTexCoord2d, (GLdouble s, GLdouble t), (s, t), s, t)
+FORWARD(glCallList, (GLuint list), (list), double(list))
+FORWARD(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a), double(r), double(g), double(b),
+        double(a))
+FORWARD(glEnable, (GLenum cap), (cap), double(cap))
+FORWARD(glDisable, (GLenum cap), (cap), double(cap))
+FORWARD(glLoadName, (GLuint name), (name), double(name))
