@@ -36,6 +36,11 @@ class QtApplication : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Mesa unmaps its driver when the display closes, and what the driver keeps until then
+        // would be reported under whatever library later takes its addresses. Kept mapped, it is
+        // reported under its own name, which the leak suppressions cover.
+        for (const char* driver : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
         static int argc = 1;
         static char name[] = "interface-gl-tests";
         static char* argv[] = {name, nullptr};
