@@ -1,0 +1,347 @@
+// Frame time of a 3D view holding N points, N lines and N / 10 planes of the geometry module,
+// drawn through the whole pipeline (traversal, three passes, graphic device, primitive stream)
+// into an offscreen framebuffer under Mesa's software renderer, against the floor: a bare loop
+// that draws as many points, segments and triangles with glBegin and glEnd into the same
+// framebuffer. Warm-up frames are discarded and every frame ends with glFinish, since the
+// renderer draws asynchronously. Each run reports the median and 95th percentile frame times, the
+// floor's median, their ratio and the share of the 16.7 ms frame budget.
+#include "interface/interface.h"
+#include "rendering/gl-context-data.h"
+#include "rendering/gl-render-node.h"
+
+#include "de/de.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Ids of the geometry module and the interface library that the bench names.
+constexpr int kPoint3 = 5183;
+constexpr int kLine3 = 5126;
+constexpr int kPlane3 = 5173;
+constexpr int kTransfo3 = 5274;
+constexpr int kLens = 5125;
+constexpr int kSetTransfo3 = 5257;
+constexpr int kDocument = 6033;
+constexpr int kGview3 = 6098;
+constexpr int kLayers = 6113;
+constexpr int kProjection = 6171;
+constexpr int kClipping = 6021;
+constexpr int kSurfaceClipping = 6242;
+constexpr int kOptics = 6151;
+constexpr int kSetViewValues = 6228;
+// The bench's own classes: planes with a surface style, and a lens with a fixed matrix.
+constexpr int kStyledPlane = 7300;
+constexpr int kFixedLens = 7301;
+constexpr int kGetLensMatrix = 5057;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kWarmUp = 5;
+constexpr int kFrames = 60;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+// The figure lies in the cube of half side 5; the view shows 20 x 15 cm.
+constexpr double kHalf = 5.0;
+
+DEMessageProc planeProc = nullptr;
+DEMessageProc lensProc = nullptr;
+
+int styledPlaneProc(sDEObject* object, int messageId, void* data)
+{
+    const int answer = planeProc(object, messageId, data);
+    if (messageId == de::id::get_graphic_attributes && answer == 1) {
+        auto* a = static_cast<DEGraphicAttributes*>(data);
+        a->mask |= 128 | 512;
+        a->surfaceStyle = 1;
+        a->surfaceColorCount = 1;
+        a->surfaceColors[0] = {120, 160, 220, 255};
+    }
+    return answer;
+}
+
+int fixedLensProc(sDEObject* object, int messageId, void* data)
+{
+    if (messageId == kGetLensMatrix) {
+        const double orthographic[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.05, 0, 0, 0, 0, 1};
+        std::copy(orthographic, orthographic + 16, static_cast<double*>(data));
+        return 1;
+    }
+    return lensProc(object, messageId, data);
+}
+
+struct Figure {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 6>> segments;
+    std::vector<double> planeHeights;
+};
+
+// Random points, segments across the cube and planes z = c, seeded so every run draws the same.
+Figure makeFigure(int n)
+{
+    std::mt19937 random(12345u + static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> inside(-kHalf * 0.9, kHalf * 0.9);
+    Figure f;
+    for (int i = 0; i < n; ++i)
+        f.points.push_back({inside(random), inside(random), inside(random)});
+    for (int i = 0; i < n; ++i)
+        f.segments.push_back({inside(random), inside(random), inside(random), inside(random), inside(random),
+                              inside(random)});
+    for (int i = 0; i < std::max(1, n / 10); ++i)
+        f.planeHeights.push_back(inside(random));
+    return f;
+}
+
+sDEObject* kernelObject(int classId, sDEObject* owner, void** handle)
+{
+    sDEObject* object = DECreateObject(classId, owner, nullptr);
+    DEProcessMessage(object, de::id::get_kernel_handle, handle);
+    DESetObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    DEAssignID(object);
+    return object;
+}
+
+// A document whose 3D view shows the figure; answers the view.
+sDEObject* makeDocument(sDEObject* document, const Figure& f)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    for (const auto& p : f.points) {
+        void* h = nullptr;
+        kernelObject(kPoint3, document, &h);
+        const double xyzw[4] = {p[0], p[1], p[2], 1};
+        mk->SetPointDoubleCoordinates3(xyzw, static_cast<sMKPoint3*>(h));
+    }
+    for (const auto& s : f.segments) {
+        void* h = nullptr;
+        kernelObject(kLine3, document, &h);
+        sMKPoint3* a = mk->CreatePoint3();
+        sMKPoint3* b = mk->CreatePoint3();
+        const double xa[4] = {s[0], s[1], s[2], 1};
+        const double xb[4] = {s[3], s[4], s[5], 1};
+        mk->SetPointDoubleCoordinates3(xa, a);
+        mk->SetPointDoubleCoordinates3(xb, b);
+        mk->GetLineByTwoPoints3(a, b, static_cast<sMKLine3*>(h));
+        mk->DestroyPoint3(a);
+        mk->DestroyPoint3(b);
+    }
+    for (double z : f.planeHeights) {
+        void* h = nullptr;
+        kernelObject(kStyledPlane, document, &h);
+        const double abcd[4] = {0, 0, 1, -z};
+        mk->SetPlaneDoubleCoordinates3(abcd, static_cast<sMKPlane3*>(h));
+    }
+    sDEObject* view = DECreateObject(kGview3, document, nullptr);
+    DEViewValues values{20, 15, 0, 0, false};
+    DEProcessMessage(view, kSetViewValues, &values);
+    sDEObject* layer = DECreateObject(de::id::layer, document, nullptr);
+    DEElement one{de::id::value, L"1"};
+    DEProcessMessage(layer, de::id::parse_element, &one);
+    DESetAttribute(view, kLayers, 1, &layer);
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double box[16] = {1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1};
+    for (auto [attribute, matrix] : {std::pair{kProjection, identity}, std::pair{kClipping, box},
+                                     std::pair{kSurfaceClipping, box}}) {
+        sDEObject* t = DECreateObject(kTransfo3, document, nullptr);
+        DEProcessMessage(t, kSetTransfo3, const_cast<double*>(matrix));
+        DESetAttribute(view, attribute, 1, &t);
+    }
+    sDEObject* lens = DECreateObject(kFixedLens, document, nullptr);
+    DESetAttribute(view, kOptics, 1, &lens);
+    return view;
+}
+
+// The floor: the same numbers of points, segments and triangles, each in its own glBegin and glEnd,
+// with the lighting and depth test the view's passes use.
+void drawFloor(const Figure& f)
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-10, 10, -7.5, 7.5, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glPointSize(4);
+    glColor4ub(204, 0, 0, 255);
+    for (const auto& p : f.points) {
+        glBegin(GL_POINTS);
+        glVertex3d(p[0], p[1], p[2]);
+        glEnd();
+    }
+    glColor4ub(153, 187, 153, 255);
+    for (const auto& s : f.segments) {
+        glBegin(GL_LINES);
+        glVertex3d(s[0], s[1], s[2]);
+        glVertex3d(s[3], s[4], s[5]);
+        glEnd();
+    }
+    glColor4ub(120, 160, 220, 255);
+    for (double z : f.planeHeights)
+        for (int t = 0; t < 2; ++t) {
+            glBegin(GL_TRIANGLES);
+            glNormal3d(0, 0, 1);
+            glVertex3d(-kHalf, -kHalf, z);
+            glVertex3d(t == 0 ? kHalf : kHalf, t == 0 ? -kHalf : kHalf, z);
+            glVertex3d(t == 0 ? kHalf : -kHalf, kHalf, z);
+            glEnd();
+        }
+}
+
+// Pixels that are not the white background: both sides must draw the figure.
+int drawnPixels()
+{
+    std::vector<unsigned char> rgba(4 * kWidth * kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int drawn = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        if (rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255)
+            ++drawn;
+    return drawn;
+}
+
+double frameMs(const std::function<void()>& draw)
+{
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[index];
+}
+
+std::vector<double> frames(const std::function<void()>& draw)
+{
+    for (int i = 0; i < kWarmUp; ++i)
+        frameMs(draw);
+    std::vector<double> times;
+    for (int i = 0; i < kFrames; ++i)
+        times.push_back(frameMs(draw));
+    return times;
+}
+
+void renderView(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const Figure figure = makeFigure(n);
+    sDEObject* document = DECreateObject(kDocument, nullptr, nullptr);
+    sDEObject* view = makeDocument(document, figure);
+    DEBoxHierarchy box{0, 0, kWidth, kHeight, view, nullptr, nullptr, nullptr};
+    DERenderDocumentWorkspace request{};
+    request.box = &box;
+    request.zoom = 1;
+    request.clipWidth = kWidth;
+    request.clipHeight = kHeight;
+    request.height = kHeight;
+    auto drawView = [&] {
+        if (!de::renderWorkspaceNode(&request))
+            state.SkipWithError("the view was not drawn");
+    };
+    const std::vector<double> floor = frames([&] { drawFloor(figure); });
+    const int floorPixels = drawnPixels();
+    std::vector<double> times;
+    for (int i = 0; i < kWarmUp; ++i)
+        frameMs(drawView);
+    const int viewPixels = drawnPixels();
+    if (floorPixels == 0 || viewPixels == 0)
+        state.SkipWithError("a side drew nothing");
+    for (auto _ : state) {
+        const double ms = frameMs(drawView);
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    DEDestroyObject(document);
+    const double p50 = percentile(times, 0.5);
+    const double p95 = percentile(times, 0.95);
+    const double floorP50 = percentile(floor, 0.5);
+    state.counters["view_pixels"] = viewPixels;
+    state.counters["floor_pixels"] = floorPixels;
+    state.counters["p50_ms"] = p50;
+    state.counters["p95_ms"] = p95;
+    state.counters["floor_p50_ms"] = floorP50;
+    state.counters["p50_over_floor"] = p50 / floorP50;
+    state.counters["p95_over_budget"] = p95 / kBudgetMs;
+}
+
+BENCHMARK(renderView)->Arg(10)->Arg(100)->Arg(1000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Without a display the bench runs itself again under one of its own.
+void needDisplay(char** argv)
+{
+    if (std::getenv("DISPLAY"))
+        return;
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
+    for (char** a = argv; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    needDisplay(argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    QSurfaceFormat format;
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QOffscreenSurface surface;
+    surface.setFormat(format);
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "no OpenGL context\n");
+        return 1;
+    }
+    QOpenGLFramebufferObjectFormat fboFormat;
+    fboFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    QOpenGLFramebufferObject framebuffer(kWidth, kHeight, fboFormat);
+    framebuffer.bind();
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
+        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
+        std::fprintf(stderr, "the engine and its modules did not start\n");
+        return 1;
+    }
+    planeProc = DEGetClassMessageProc(kPlane3);
+    lensProc = DEGetClassMessageProc(kLens);
+    DERegisterClass(kStyledPlane, kPlane3, 0, styledPlaneProc);
+    DERegisterClass(kFixedLens, kLens, 0, fixedLensProc);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    de::releaseGLContextData();
+    DETerminate();
+    return 0;
+}
