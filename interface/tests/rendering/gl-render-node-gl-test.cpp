@@ -341,3 +341,97 @@ TEST_F(GView3Test, APickSkipsAViewBeingMovedButADrawingDoesNot)
 
 } // namespace
 } // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+constexpr int kScriptedView = 7140;
+
+class TraversalTest : public RenderNodeTest {
+protected:
+    void SetUp() override
+    {
+        RenderNodeTest::SetUp();
+        ASSERT_TRUE(registerScripted<kScriptedView>(id::view));
+        answer(kScriptedView, id::glrender_view, [this](sDEObject* o, void*) { return answers[o]; });
+    }
+
+    sDEObject* scriptedView(int answer)
+    {
+        sDEObject* v = make(kScriptedView);
+        DEViewValues values{10, 10, 0, 0, false};
+        DEProcessMessage(v, id::set_view_values, &values);
+        answers[v] = answer;
+        return v;
+    }
+
+    bool drew(sDEObject* v) { return !receivedBy(v, id::glrender_view).empty(); }
+
+    std::map<sDEObject*, int> answers;
+};
+
+TEST_F(TraversalTest, BoxesOutsideTheClipStillLeadToTheirChildrenAndSiblings)
+{
+    sDEObject* outside = scriptedView(0);
+    sDEObject* child = scriptedView(1);
+    sDEObject* sibling = scriptedView(0);
+    DEBoxHierarchy childBox{300, 0, 20, 20, child, nullptr, nullptr, nullptr};
+    DEBoxHierarchy siblingBox{10, 10, 20, 20, sibling, nullptr, nullptr, nullptr};
+    // Outside the window, its child placed back into it.
+    DEBoxHierarchy outsideBox{-300, 10, 20, 20, outside, &siblingBox, &childBox, nullptr};
+    DERenderDocumentWorkspace r = request(&outsideBox);
+    EXPECT_TRUE(de::renderWorkspaceNode(&r));
+    EXPECT_FALSE(drew(outside));
+    EXPECT_TRUE(drew(child));
+    EXPECT_TRUE(drew(sibling));
+}
+
+TEST_F(TraversalTest, AFailedViewMarksTheAnswerAndTheRestIsStillDrawn)
+{
+    sDEObject* failing = scriptedView(-1);
+    sDEObject* next = scriptedView(0);
+    DEBoxHierarchy nextBox{40, 10, 20, 20, next, nullptr, nullptr, nullptr};
+    DEBoxHierarchy failingBox{10, 10, 20, 20, failing, &nextBox, nullptr, nullptr};
+    DERenderDocumentWorkspace r = request(&failingBox);
+    EXPECT_FALSE(de::renderWorkspaceNode(&r));
+    EXPECT_TRUE(drew(next));
+    EXPECT_FALSE(de::renderWorkspaceNode(nullptr));
+}
+
+TEST_F(TraversalTest, ABoxNeverPickedEndsThePick)
+{
+    sDEObject* first = scriptedView(0);
+    sDEObject* never = scriptedView(0);
+    sDEObject* after = scriptedView(0);
+    DESetObjectStateBits(never, 1024, 1024);
+    DEBoxHierarchy afterBox{10, 10, 20, 20, after, nullptr, nullptr, nullptr};
+    DEBoxHierarchy neverBox{10, 10, 20, 20, never, &afterBox, nullptr, nullptr};
+    DEBoxHierarchy firstBox{10, 10, 20, 20, first, &neverBox, nullptr, nullptr};
+    pickAt(&firstBox, 20, 20);
+    EXPECT_TRUE(drew(first));
+    EXPECT_FALSE(drew(never));
+    EXPECT_FALSE(drew(after));
+    // Drawing goes on past it.
+    DERenderDocumentWorkspace r = request(&firstBox);
+    EXPECT_TRUE(de::renderWorkspaceNode(&r));
+    EXPECT_TRUE(drew(after));
+}
+
+TEST_F(TraversalTest, WithFlag2OnlyBoxesMarkedForItGetFrames)
+{
+    sDEObject* plain = scriptedView(0);
+    sDEObject* marked = scriptedView(0);
+    DESetObjectStateBits(marked, 512, 512);
+    DEBoxHierarchy markedBox{100, 20, 40, 40, marked, nullptr, nullptr, nullptr};
+    DEBoxHierarchy plainBox{20, 20, 40, 40, plain, &markedBox, nullptr, nullptr};
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DERenderDocumentWorkspace r = request(&plainBox, 2);
+    EXPECT_TRUE(de::renderWorkspaceNode(&r));
+    // The frames run along each box's first row.
+    EXPECT_EQ(pixel(40, 20)[0], 255);
+    EXPECT_EQ(pixel(120, 20)[0], 0);
+}
+
+} // namespace
+} // namespace ui::test
