@@ -295,6 +295,7 @@ TEST_F(GView3Test, ObjectsWithoutAnIdComeFirstThenByIdInEveryPass)
 TEST_F(GView3Test, OnlyGeometricObjectsOfTheDocumentAreCollected)
 {
     sDEObject* plain = make(cls::recorded_object);
+    sDEObject* style = make(de::id::engine_class_2067);
     sDEObject* hidden = makeDrawable({surfaceAttributes({1, 1, 1, 255}), 3, {}});
     DESetObjectStateBits(hidden, 256, 256);
     sDEObject* hiddenButMarked = makeDrawable({surfaceAttributes({1, 1, 1, 255}), 3, {}});
@@ -306,6 +307,7 @@ TEST_F(GView3Test, OnlyGeometricObjectsOfTheDocumentAreCollected)
     const auto drawn = rendered();
     auto count = [&](sDEObject* o) { return std::count(drawn.begin(), drawn.end(), o); };
     EXPECT_EQ(count(plain), 0);
+    EXPECT_EQ(count(style), 0);
     EXPECT_EQ(count(hidden), 0);
     EXPECT_EQ(count(hiddenButMarked), 3);
     EXPECT_EQ(count(near), 3);
