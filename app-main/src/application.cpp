@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/engine-calls.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -24,11 +24,11 @@ int applicationMessageProc(sDEObject* object, int messageId, void* data)
     if (APP_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     if (messageId == de::id::create_rep)
-        *rep = guarded<Application*>([object] { return new Application(object); }, nullptr);
+        *rep = de::barrier<Application*>(nullptr, [object] { return new Application(object); });
     Application* app = *rep;
     if (APP_FAILS(app != nullptr, "app != 0"))
         return -1;
-    const int answer = guarded<int>([&] { return app->process(messageId, data); }, -1);
+    const int answer = de::barrier(-1, [&] { return app->process(messageId, data); });
     if (messageId == de::id::destroy_rep) {
         delete app;
         *rep = nullptr;

@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "base64.h"
 #include "engine.h"
 #include "utf8.h"

@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "console.h"
 #include "engine.h"
 #include "math-kernel-table.h"

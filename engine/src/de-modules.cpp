@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "engine.h"
 
 DE_EXPORT int DELoadModule(const wchar_t* name, void** handle, const char* libraryFolder)

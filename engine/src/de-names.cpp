@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "engine.h"
 
 DE_EXPORT int DESetStringIndex(const wchar_t* key, int id)

@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "engine.h"
 #include "links.h"
 #include "registered-observers.h"

@@ -1,4 +1,4 @@
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "delta-trees.h"
 #include "document-writer.h"
 #include "engine.h"

@@ -1,6 +1,6 @@
 #include "modules.h"
 
-#include "barrier.h"
+#include "de/de-barrier.h"
 #include "console.h"
 #include "utf8.h"
 

@@ -1,7 +1,7 @@
 // line_by_two_planes3: the line where two planes meet, undefined for parallel planes. The planes'
 // values are read whatever their defined state; the output may be a line or a line piece.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -129,7 +129,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int lineByTwoPlanes3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // their defined state, so the line follows them while they are recomputed; two points at one
 // place leave it undefined.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -109,7 +109,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int lineByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // line_of_subline3: the whole line that carries a segment, ray or line piece, made when a pick
 // on a line piece stands for its line. A segment whose ends coincide carries no line.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -87,7 +87,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int lineOfSubline3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // line_of_vector3: the line that carries a vector, through its origin along its direction, made
 // when a pick on a vector stands for its line. A zero vector carries no line.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -84,7 +84,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int lineOfVector3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // line_parallel_to_line_by_point3: the line through a point that meets a line at infinity, so runs
 // parallel to it. The inputs must be defined: a line-like object and a point.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -136,7 +136,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int lineParallelToLineByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // tool's prototype can be set to take picks only with Option held.
 #include "constructions/construction.h"
 #include "constructions/tool-flag.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -122,7 +122,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int linePerpendicularToLineByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

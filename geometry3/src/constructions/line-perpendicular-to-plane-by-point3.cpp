@@ -2,7 +2,7 @@
 // tool's prototype can be set to refuse picks made with Option held.
 #include "constructions/construction.h"
 #include "constructions/tool-flag.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -109,7 +109,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int linePerpendicularToPlaneByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // plane_bisector_by_three_points3: the plane that bisects the angle at the second of three points.
 // The points' kernel values are read whatever their defined state. Only the vertex lies on it.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -118,7 +118,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeBisectorByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // plane_by_line_and_point3: the plane through a line and a point, undefined while the point lies
 // on the line. The inputs must be defined.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -109,7 +109,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // points' kernel values are read whatever their defined state. While the pointer hovers after two
 // picks, the line through them shows how far the construction has come.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -126,7 +126,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

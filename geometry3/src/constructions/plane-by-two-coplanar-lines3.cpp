@@ -1,7 +1,7 @@
 // plane_by_two_coplanar_lines3: the plane that holds two lines, undefined while they do not lie in
 // one plane (the picks are not tested for it). The inputs must be defined.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -107,7 +107,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeByTwoCoplanarLines3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

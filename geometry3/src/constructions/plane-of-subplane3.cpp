@@ -1,7 +1,7 @@
 // plane_of_subplane3: the whole plane that carries a plane piece, made when a pick on the piece
 // stands for its plane.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -82,7 +82,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // plane_parallel_to_plane_by_point3: the plane through a point that shares a plane's line at
 // infinity, so runs parallel to it. The inputs must be defined: a plane-like object and a point.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -130,7 +130,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planeParallelToPlaneByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

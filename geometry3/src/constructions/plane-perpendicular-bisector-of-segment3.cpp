@@ -1,7 +1,7 @@
 // plane_perpendicular_bisector_of_segment3: the plane through the middle of a segment (or a
 // vector) at a right angle to it. The segment must be defined and its ends must differ.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -85,7 +85,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planePerpendicularBisectorOfSegment3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

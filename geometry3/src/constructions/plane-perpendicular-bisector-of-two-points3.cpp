@@ -2,7 +2,7 @@
 // points, undefined while they are at one place. The points' kernel values are read whatever
 // their defined state.
 #include "constructions/construction.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
@@ -89,7 +89,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int planePerpendicularBisectorOfTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

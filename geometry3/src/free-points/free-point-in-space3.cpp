@@ -6,7 +6,7 @@
 // relation, whose operate copies the point into its output.
 #include "constructions/construction.h"
 #include "de/de-geometry-records.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
@@ -598,7 +598,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int freePointInSpace3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

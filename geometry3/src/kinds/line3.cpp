@@ -2,7 +2,7 @@
 // line (type 4, no subset), draws the part of itself inside the view, shows its equation as two
 // planes, and turns picks on it into the point where two lines cross or a free point on it.
 #include "de/de-geometry-records.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
@@ -263,7 +263,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int line3MessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // plane (type 6, no subset), draws the part of itself inside the view, shows its equation, and
 // turns picks on it into the points and lines where it meets other objects, or a free point on it.
 #include "de/de-geometry-records.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
@@ -354,7 +354,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int plane3MessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

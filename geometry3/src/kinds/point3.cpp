@@ -4,7 +4,7 @@
 // a circle when its free point relation is animated.
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
@@ -591,7 +591,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int point3MessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

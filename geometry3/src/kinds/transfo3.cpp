@@ -1,7 +1,7 @@
 // transfo3: one projective transformation of space, one kernel Transfo3, as the transformation
 // constructions compute it and the views read it. Not a drawn kind: it has no drawing, picking or
 // text, and answers its value messages with 0 on success.
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "kinds/kinds.h"
 
@@ -66,7 +66,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int transfo3MessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "lenses/lens.h"
 
 #include "de/de-geometry-records.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -198,7 +198,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 int freeLensMessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace

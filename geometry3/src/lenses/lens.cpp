@@ -2,7 +2,7 @@
 // a free lens drives; the lenses derived from it make the matrix.
 #include "lenses/lens.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -131,7 +131,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int lensMessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

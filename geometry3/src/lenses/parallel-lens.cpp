@@ -2,7 +2,7 @@
 // vanishing angle, shortened by the vanishing scale; the lens's zoom factor scales the picture.
 #include "lenses/lens.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -143,7 +143,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int parallelLensMessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

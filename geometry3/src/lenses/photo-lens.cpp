@@ -2,7 +2,7 @@
 // 1 - pcoef·z. A pcoef of 0 gives a parallel projection straight along the depth.
 #include "lenses/lens.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -140,7 +140,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 int photoLensMessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return dispatch(object, messageId, data); });
+    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "document/document.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -62,7 +62,7 @@ int documentMessageProc(sDEObject* object, int messageId, void* data)
         de::releaseGLContextData();
         return 1;
     }
-    return guarded([&] {
+    return de::barrier(-1, [&] {
         auto* rep = static_cast<DocumentRep*>(DEGetRep(object, id::document));
         if (UI_FAILS(rep != nullptr, "rep != 0"))
             return -1;

@@ -4,7 +4,7 @@
 // render pipeline and for picking, shares the pointer between the crystal ball and the lens,
 // forwards auto-rotation, lets a dragged label cross from view to view, and can give itself a lens
 // of its own.
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
@@ -411,7 +411,7 @@ int process(sDEObject* view, int messageId, void* data)
 
 int gView3MessageProc(sDEObject* view, int messageId, void* data)
 {
-    return guarded([&] { return process(view, messageId, data); });
+    return de::barrier(-1, [&] { return process(view, messageId, data); });
 }
 
 } // namespace

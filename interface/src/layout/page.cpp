@@ -4,7 +4,7 @@
 #include "layout/layout-boxes.h"
 
 #include "document/document.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -283,7 +283,7 @@ int process(sDEObject* page, int messageId, void* data)
 
 int pageMessageProc(sDEObject* page, int messageId, void* data)
 {
-    return guarded([&] { return process(page, messageId, data); });
+    return de::barrier(-1, [&] { return process(page, messageId, data); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "layout/view.h"
 
 #include "document/document.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -469,7 +469,7 @@ int process(sDEObject* view, int messageId, void* data)
 
 int viewMessageProc(sDEObject* view, int messageId, void* data)
 {
-    return guarded([&] { return process(view, messageId, data); });
+    return de::barrier(-1, [&] { return process(view, messageId, data); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "menus/menu.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/ids.h"
@@ -150,7 +150,7 @@ int process(sDEObject* object, int messageId, void* data)
 
 int menuMessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] { return process(object, messageId, data); });
+    return de::barrier(-1, [&] { return process(object, messageId, data); });
 }
 
 } // namespace

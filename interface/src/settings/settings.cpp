@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -269,7 +269,7 @@ int settingsMessageProc(sDEObject* object, int messageId, void* data)
 {
     if (!object)
         return 0;
-    return guarded([&] { return process(object, messageId, data); });
+    return de::barrier(-1, [&] { return process(object, messageId, data); });
 }
 
 } // namespace

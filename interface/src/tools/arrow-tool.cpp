@@ -7,7 +7,7 @@
 
 #include "document/document.h"
 #include "events/event-target.h"
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
@@ -635,7 +635,7 @@ int processManipulatorInput(sDEObject* tool, void* data)
 
 int arrowToolMessageProc(sDEObject* tool, int messageId, void* data)
 {
-    return guarded([&] {
+    return de::barrier(-1, [&] {
         switch (messageId) {
         case de::id::get_manipulation_flags:
             return kManipulationFlags;

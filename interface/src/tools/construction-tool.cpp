@@ -6,7 +6,7 @@
 
 #include "document/document.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -190,7 +190,7 @@ int process(sDEObject* tool, int messageId, void* data)
 
 int constructionToolMessageProc(sDEObject* tool, int messageId, void* data)
 {
-    return guarded([&] { return process(tool, messageId, data); });
+    return de::barrier(-1, [&] { return process(tool, messageId, data); });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tools/tool.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/ids.h"
@@ -116,7 +116,7 @@ int process(sDEObject* tool, int messageId, void* data)
 
 int toolMessageProc(sDEObject* tool, int messageId, void* data)
 {
-    return guarded([&] { return process(tool, messageId, data); });
+    return de::barrier(-1, [&] { return process(tool, messageId, data); });
 }
 
 } // namespace

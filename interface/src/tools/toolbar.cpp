@@ -1,6 +1,6 @@
 #include "tools/toolbar.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -20,7 +20,7 @@ struct ToolbarRep {
 
 int toolbarMessageProc(sDEObject* object, int messageId, void* data)
 {
-    return guarded([&] {
+    return de::barrier(-1, [&] {
         auto* rep = static_cast<ToolbarRep*>(DEGetRep(object, id::toolbar));
         if (UI_FAILS(rep != nullptr, "rep != 0"))
             return -1;

@@ -1,6 +1,6 @@
 #include "tools/toolbar.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -45,7 +45,7 @@ int process(sDEObject* toolset, int messageId, void* data)
 
 int toolsetMessageProc(sDEObject* toolset, int messageId, void* data)
 {
-    return guarded([&] { return process(toolset, messageId, data); });
+    return de::barrier(-1, [&] { return process(toolset, messageId, data); });
 }
 
 } // namespace

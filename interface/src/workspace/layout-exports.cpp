@@ -1,6 +1,6 @@
 #include "interface/interface.h"
 
-#include "helpers/barrier.h"
+#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
@@ -15,7 +15,7 @@ DE_EXPORT bool layoutOrphelinViews(sDEObject* document, DEElementsLayout* layout
     using namespace ui;
     if (!document || !layout || !layout->box)
         return false;
-    return guarded([&] {
+    return de::barrier(-1, [&] {
         std::set<sDEObject*> pages;
         std::set<sDEObject*> views;
         DEObjectStreamToSet toPages(pages);

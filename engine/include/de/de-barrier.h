@@ -1,6 +1,8 @@
-// No exception leaves an exported function: a failure becomes the function's failure answer.
-#ifndef KX3DE_BARRIER_H
-#define KX3DE_BARRIER_H
+// No exception leaves an exported function or a message proc, since the engine calls them through C
+// functions: a failure becomes the function's failure answer. Modules share it as they share the
+// engine's headers.
+#ifndef KX3DE_DE_BARRIER_H
+#define KX3DE_DE_BARRIER_H
 
 namespace de {
 
