@@ -12,6 +12,8 @@ namespace deqt {
 
 bool registerWindowClass();
 bool registerApplicationWindowClass();
+bool registerDocumentWindowClass();
+bool registerFileDialogClass();
 bool registerMessageBoxDialogClass();
 
 struct ClassEntry {

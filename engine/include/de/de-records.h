@@ -542,6 +542,22 @@ typedef struct DEApplicationMode {
     int reserved[3];
 } DEApplicationMode;
 
+/* Data of get_screen_coordinates (6075) and map_picked_coord_in_window (6125): a workspace point
+   in, the point on the screen or in the window's rendering area out. */
+typedef struct DEWindowPoint {
+    int x, y;
+} DEWindowPoint;
+
+/* Data of get_object_layout_in_window (6071): the object in; its rectangle in the rendering area's
+   pixels (0, 0, 0, 0 when it has no box), the zoom and the layout scale out. */
+typedef struct DEObjectLayoutInfo {
+    sDEObject* object;
+    int x, y;
+    int width, height;
+    double zoom;
+    double layoutScale;
+} DEObjectLayoutInfo;
+
 /* Data of run_modal_dialog (6192) to a file dialog. mode: 1 open, 2 save as, 3 export. */
 typedef struct DEFileDialogData {
     int mode;

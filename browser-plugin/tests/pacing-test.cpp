@@ -1,0 +1,170 @@
+// The pacing on the real engine, whose clock the test drives: the application object is a test
+// class that takes the time a step should seem to take.
+#include "recording-engine.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace tivra::test {
+namespace {
+
+double gNow = 1000.0;
+double gStepMs = 0.0;
+bool gRefreshes = true;
+std::vector<int> gReceived;
+
+double clock(void*)
+{
+    return gNow;
+}
+
+int applicationProc(sDEObject*, int messageId, void*)
+{
+    gReceived.push_back(messageId);
+    if (messageId == id::refresh_active_document_window) {
+        gNow += gStepMs;
+        return gRefreshes ? 1 : 0;
+    }
+    return 0;
+}
+
+class PacingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
+        DESetTimeSource(clock, nullptr);
+        ASSERT_GT(DERegisterClass(id::application, de::id::object, 0, applicationProc), 0);
+        application = DECreateObject(id::application, nullptr, nullptr);
+        ASSERT_NE(application, nullptr);
+        Tivra3Instance::setEdition(Edition::standard);
+        gReceived.clear();
+        gStepMs = 0.0;
+        gRefreshes = true;
+        focused.show();
+        focused.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
+        focused.setFocus();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        Tivra3Instance::setEdition(Edition::standard);
+        DEDestroyObject(application);
+        DESetTimeSource(nullptr, nullptr);
+        DETerminate();
+    }
+
+    void makeInstance()
+    {
+        instance = std::make_unique<Tivra3Instance>(application);
+        gReceived.clear();
+    }
+
+    sDEObject* application = nullptr;
+    QWidget focused;
+    std::unique_ptr<Tivra3Instance> instance;
+};
+
+struct StepCase {
+    Edition edition;
+    double stepMs;
+    int rearmMs;
+};
+
+TEST_F(PacingTest, AStepReArmsTheTimerAfterAPeriodThatDependsOnHowLongItTook)
+{
+    const StepCase cases[] = {
+        {Edition::standard, 15.0, 20},
+        {Edition::standard, 25.0, 25},
+        {Edition::online, 15.0, 5},
+        {Edition::online, 25.0, 10},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.edition == Edition::online ? "online " : "standard ") << c.stepMs);
+        Tivra3Instance::setEdition(c.edition);
+        makeInstance();
+        gStepMs = c.stepMs;
+        instance->updateDynamicEngine();
+        EXPECT_TRUE(instance->refreshTimer()->isActive());
+        EXPECT_EQ(instance->refreshTimer()->interval(), c.rearmMs);
+        EXPECT_EQ(instance->lastTickTime(), gNow);
+        // The queries come before the refresh.
+        EXPECT_EQ(gReceived, (std::vector<int>{de::id::auto_rotation_step, de::id::animation_step,
+                                               id::get_free_points_hilite_mode,
+                                               id::refresh_active_document_window}));
+    }
+}
+
+TEST_F(PacingTest, AStepWithNothingToDoStopsTheTimer)
+{
+    makeInstance();
+    instance->refreshTimer()->start(1000);
+    gRefreshes = false;
+    instance->updateDynamicEngine();
+    EXPECT_FALSE(instance->refreshTimer()->isActive());
+}
+
+TEST_F(PacingTest, AnEventAfterAnIdlePeriodPostsOneStep)
+{
+    makeInstance();
+    instance->updateDynamicEngine();
+    const double tick = instance->lastTickTime();
+    QObject receiver;
+    QEvent nudge(QEvent::User);
+
+    gNow = tick + 40.0;
+    QCoreApplication::sendEvent(&receiver, &nudge);
+    EXPECT_EQ(instance->pendingCustomEvents(), 0);
+
+    gNow = tick + 60.0;
+    QCoreApplication::sendEvent(&receiver, &nudge);
+    QCoreApplication::sendEvent(&receiver, &nudge);
+    EXPECT_EQ(instance->pendingCustomEvents(), 1);
+    gReceived.clear();
+    QCoreApplication::sendPostedEvents(instance.get(), Tivra3Instance::kUpdateEventType);
+    EXPECT_EQ(instance->pendingCustomEvents(), 0);
+    EXPECT_EQ(instance->lastTickTime(), gNow);
+    EXPECT_FALSE(gReceived.empty());
+}
+
+TEST_F(PacingTest, NoStepRunsWithoutAFocusedWidget)
+{
+    makeInstance();
+    focused.hide();
+    QTest::qWait(20);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    gNow += 500.0;
+    instance->updateDynamicEngine();
+    EXPECT_TRUE(gReceived.empty());
+    // The attempt still counts as a tick.
+    EXPECT_EQ(instance->lastTickTime(), gNow);
+}
+
+TEST_F(PacingTest, UnderAModalDialogTheStandardEditionRefreshesNothing)
+{
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    dialog.setFocus();
+    for (Edition edition : {Edition::standard, Edition::online}) {
+        Tivra3Instance::setEdition(edition);
+        makeInstance();
+        instance->updateDynamicEngine();
+        if (edition == Edition::standard) {
+            EXPECT_TRUE(gReceived.empty());
+            EXPECT_FALSE(instance->refreshTimer()->isActive());
+        } else {
+            // The online edition skips the queries but keeps stepping while the dialog is up.
+            EXPECT_EQ(gReceived, std::vector<int>{id::refresh_active_document_window});
+            EXPECT_TRUE(instance->refreshTimer()->isActive());
+        }
+    }
+}
+
+} // namespace
+} // namespace tivra::test

@@ -1,0 +1,745 @@
+#include "document/document-rendering-area.h"
+
+#include "ids/ids.h"
+#include "utils/events.h"
+#include "utils/failure.h"
+#include "utils/pictures.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace deqt {
+
+namespace {
+
+enum InputKind {
+    pointerGoneKind = 0,
+    clickKind = 1,
+    doubleClickKind = 2,
+    moveKind = 3,
+    pressKind = 4,
+    dragKind = 5,
+    releaseKind = 6,
+    keyKind = 9,
+    dragOverKind = 10,
+    dropKind = 11
+};
+
+enum ModifierBits { contextBit = 2, shiftBit = 4, optionBit = 8, insideBit = 16 };
+
+enum KeyTypes { inputMethodCompose = 4098, inputMethodEnd = 4099 };
+
+// Render flags the area adds: a tooltip is waiting; the area has not the keyboard.
+constexpr int kTooltipWaiting = 0x20;
+constexpr int kWithoutFocus = 0x60;
+
+constexpr int kPickCapacity = 200;
+constexpr int kPickRegion = 5;
+// The rank of the one empty pick that stands for "moving too fast to pick".
+constexpr int kNothingPickedRank = 30;
+constexpr int kMouseSpeedRetryMs = 200;
+constexpr int kActivationResendMs = 10;
+constexpr int kMultisamples = 4;
+
+constexpr const wchar_t* kPluginLimitationKey = L"default_app_settings/plugin_limitation";
+constexpr const wchar_t* kLayoutMarginKey = L"app_settings/workspace_layout_margin";
+
+// A whole number of pixels per centimetre, as the screen reports it.
+double truncatedResolution(double perCm)
+{
+    return std::trunc(perCm);
+}
+
+QSurfaceFormat areaFormat()
+{
+    // The renderer draws in immediate mode with display lists and picks with the selection
+    // buffer: a compatibility context. Multisampling is always there and switched per draw,
+    // because a widget's format cannot change once its context exists.
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    format.setStencilBufferSize(0);
+    format.setSamples(kMultisamples);
+    return format;
+}
+
+int workspaceOffset(int oldOffset, double oldZoom, double newZoom, int widgetExtent, int available)
+{
+    if (oldZoom == newZoom || oldZoom == 0.0)
+        return oldOffset;
+    // The point at the middle of the window stays there.
+    const double kept = newZoom * (oldOffset + widgetExtent / 2.0) / oldZoom - available / 2.0;
+    const double offset = std::trunc(kept);
+    return offset > 0.0 && offset < 2147483647.0 ? int(offset) : 0;
+}
+
+} // namespace
+
+DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
+    : QOpenGLWidget(parent)
+    , mDragTimer(new QTimer(this))
+    , mMouseSpeedTimer(new QTimer(this))
+    , mAntialias(antialias)
+{
+    setFormat(areaFormat());
+    double x = 0.0, y = 0.0;
+    getScreenResolution(this, &x, &y);
+    if (x > 0.0 && y > 0.0)
+        mMouseSpeed.setDpCm(truncatedResolution(x), truncatedResolution(y));
+    mDragTimer->setSingleShot(true);
+    connect(mDragTimer, &QTimer::timeout, this, &DocumentRenderingArea::dragTimerDone);
+    mMouseSpeedTimer->setSingleShot(true);
+    connect(mMouseSpeedTimer, &QTimer::timeout, this, &DocumentRenderingArea::mouseSpeedTimerDone);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+DocumentRenderingArea::~DocumentRenderingArea()
+{
+    releaseContextData();
+    clearWorkspaceLayout();
+}
+
+void DocumentRenderingArea::releaseContextData()
+{
+    if (!context())
+        return;
+    // The document keeps display lists and textures per context: they go before the context.
+    makeCurrent();
+    DEProcessClassMessage(id::document, id::glrelease_context_data, nullptr);
+    doneCurrent();
+}
+
+void DocumentRenderingArea::setDocument(sDEObject* document)
+{
+    clearWorkspaceLayout();
+    mDocument = document;
+}
+
+void DocumentRenderingArea::setAntialias(bool on)
+{
+    if (on == mAntialias)
+        return;
+    releaseContextData();
+    mAntialias = on;
+    update();
+}
+
+void DocumentRenderingArea::createContext()
+{
+    mContextReleased = false;
+}
+
+void DocumentRenderingArea::releaseContext()
+{
+    mContextReleased = true;
+}
+
+double DocumentRenderingArea::getLayoutScale() const
+{
+    const double perUnit = mLayout.zoom * mLayout.xResolution;
+    return perUnit != 0.0 ? 1.0 / perUnit : 0.0;
+}
+
+QRect DocumentRenderingArea::getObjectLayout(sDEObject* object) const
+{
+    DEBoxHierarchy* box = nullptr;
+    int x = 0, y = 0;
+    if (!object || !mLayout.boxes || !DEGetObjectBoxInHierarchy(mLayout.boxes, object, &box, &x, &y) || !box)
+        return QRect(QPoint(0, 0), QPoint(-1, -1));
+    return QRect(x - mXOffset, y - mYOffset, box->width, box->height);
+}
+
+void DocumentRenderingArea::setXOffset(int offset)
+{
+    if (offset == mXOffset)
+        return;
+    const QPoint shift(mXOffset - offset, 0);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // In-place editors follow the scroll by themselves.
+        if (!child->isVisible() || child->inherits("deqt::StringInput"))
+            continue;
+        child->hide();
+        child->move(child->pos() + shift);
+        child->show();
+    }
+    mXOffset = offset;
+    update();
+}
+
+void DocumentRenderingArea::setYOffset(int offset)
+{
+    if (offset == mYOffset)
+        return;
+    const QPoint shift(0, mYOffset - offset);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->inherits("deqt::StringInput"))
+            continue;
+        child->hide();
+        child->move(child->pos() + shift);
+        child->show();
+    }
+    mYOffset = offset;
+    update();
+}
+
+bool DocumentRenderingArea::resendMouseMoveEvent()
+{
+    if (!underMouse() || (mMouseEvent.kind != moveKind && mMouseEvent.kind != dragKind))
+        return false;
+    mMouseEvent.cursor = 0;
+    processMouseEvent(&mMouseEvent, false);
+    return true;
+}
+
+bool DocumentRenderingArea::calculateLayout(int width, int height, DEDocumentWorkspaceLayout* layout, bool keepBoxes)
+{
+    if (!mDocument || !layout)
+        return false;
+    *layout = DEDocumentWorkspaceLayout{};
+    DESettingsDoubleData margin{kLayoutMarginKey, 0.0};
+    if (DEProcessMessage(DEGetTopOwner(mDocument), id::get_settings_double_value, &margin) == 1)
+        layout->margin = margin.value;
+    layout->width = width;
+    layout->height = height;
+    DEDocumentValues values{};
+    DEProcessMessage(mDocument, id::get_document_values, &values);
+    layout->zoom = values.displayScale;
+    layout->page = values.fitPage;
+    layout->view = values.fitView;
+    layout->flags = values.layoutMode;
+    getScreenResolution(this, &layout->xResolution, &layout->yResolution);
+    if (!DEGetOwner(mDocument))
+        return false;
+    const int status = DEProcessMessage(mDocument, id::get_document_workspace_layout, layout);
+    if (DQ_FAILS(status >= 0, "status >= 0")) {
+        DEDestroyBoxHierarchy(layout->boxes);
+        layout->boxes = nullptr;
+        return false;
+    }
+    if (!keepBoxes) {
+        DEDestroyBoxHierarchy(layout->boxes);
+        layout->boxes = nullptr;
+    }
+    return true;
+}
+
+void DocumentRenderingArea::clearWorkspaceLayout()
+{
+    DEDestroyBoxHierarchy(mLayout.boxes);
+    mLayout = DEDocumentWorkspaceLayout{};
+    mXOffset = 0;
+    mYOffset = 0;
+    mMouseEvent.viewBox = nullptr;
+}
+
+void DocumentRenderingArea::setWorkspaceLayout(int width, int height)
+{
+    sDEObject* remembered = mMouseEvent.viewBox ? mMouseEvent.viewBox->object : nullptr;
+    const double oldZoom = mLayout.zoom;
+    const int oldX = mXOffset;
+    const int oldY = mYOffset;
+    clearWorkspaceLayout();
+    if (!mDocument || !calculateLayout(width, height, &mLayout, true) || !mLayout.boxes)
+        return;
+    DEDocumentValues values{};
+    DEProcessMessage(mDocument, id::get_document_values, &values);
+    values.displayScale = mLayout.zoom;
+    DEProcessMessage(mDocument, id::set_document_values, &values);
+
+    const bool fresh = oldZoom == 0.0 || mLayout.page || mLayout.view;
+    const int layoutX = mUseLayoutOffsets ? mLayout.xOffset : 0;
+    const int layoutY = mUseLayoutOffsets ? mLayout.yOffset : 0;
+    int x = layoutX;
+    int y = layoutY;
+    if (!fresh) {
+        if (width <= mLayout.width)
+            x = workspaceOffset(oldX, oldZoom, mLayout.zoom, this->width(), width);
+        if (height <= mLayout.height)
+            y = workspaceOffset(oldY, oldZoom, mLayout.zoom, this->height(), height);
+    }
+    setXOffset(x);
+    setYOffset(y);
+    DEBoxHierarchy* box = nullptr;
+    if (remembered && DEGetObjectBoxInHierarchy(mLayout.boxes, remembered, &box, nullptr, nullptr) && box) {
+        mViewBox = *box;
+        mMouseEvent.viewBox = &mViewBox;
+    }
+}
+
+void DocumentRenderingArea::initializeGL() {}
+
+int DocumentRenderingArea::renderFlags() const
+{
+    int flags = mRenderFlags;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool palette = focused && focused->parentWidget()
+                         && focused->parentWidget()->objectName() == QLatin1String("CoordinatesPalette");
+    if (!hasFocus() && !focusProxy() && !palette)
+        flags |= kWithoutFocus;
+    return flags;
+}
+
+void DocumentRenderingArea::paintGL()
+{
+    const QColor background = palette().color(backgroundRole());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(float(background.redF()), float(background.greenF()), float(background.blueF()), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!mDocument)
+        return;
+    if (!mLayout.boxes)
+        setWorkspaceLayout(width(), height());
+    if (!mLayout.boxes)
+        return;
+    if (mAntialias)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    DERenderDocumentWorkspace request{};
+    request.box = mLayout.boxes;
+    request.zoom = mLayout.zoom;
+    request.x = -mXOffset;
+    request.y = -mYOffset;
+    request.clipWidth = width();
+    request.clipHeight = height();
+    request.height = height();
+    request.flags = renderFlags();
+    bool tooltipDue = mTooltipTime == 0.0;
+    if (mTooltipTime > 0.0) {
+        tooltipDue = DEGetTimeInMS() >= mTooltipTime;
+        if (!tooltipDue)
+            request.flags |= kTooltipWaiting;
+    }
+    DEProcessMessage(mDocument, id::glrender_document_workspace, &request);
+    if (tooltipDue)
+        renderTooltip(mDocument, request);
+}
+
+void DocumentRenderingArea::renderTooltip(sDEObject* document, const DERenderDocumentWorkspace& request)
+{
+    const int tooltipKey = DEGetStringIndex(L"tooltip_view", 0);
+    sDEObject* view = tooltipKey > 0 ? DEGetMemberByID(document, tooltipKey) : nullptr;
+    DEViewInfo info{};
+    if (!view || DEProcessMessage(view, id::get_view_info, &info) != 1)
+        return;
+    const int width = int(info.values.width);
+    const int height = int(info.values.height);
+    if (!(info.values.width > 0.0) || !(info.values.height > 0.0) || width <= 0 || height <= 0)
+        return;
+    int x = int(info.values.x);
+    int y = int(info.values.y);
+    if (x + width + request.x > request.clipWidth)
+        x = request.clipWidth - width - request.x;
+    if (y + height + request.y > request.clipHeight)
+        y = request.clipHeight - height - request.y;
+    if (request.x + x < 0)
+        x = -request.x;
+    if (request.y + y < 0)
+        y = -request.y;
+    DEBoxHierarchy box{x, y, width, height, view, nullptr, nullptr, nullptr};
+    DERenderDocumentWorkspace tooltip = request;
+    tooltip.box = &box;
+    tooltip.zoom = 1.0;
+    DEProcessMessage(document, id::glrender_document_workspace, &tooltip);
+}
+
+void DocumentRenderingArea::setMouseEvent(QPoint position, int modifiers, DEInputEvent* event, DEBoxHierarchy* boxCopy)
+{
+    if (DQ_FAILS(event != nullptr, "mi!=0"))
+        return;
+    *event = DEInputEvent{};
+    event->x = position.x() + mXOffset;
+    event->y = position.y() + mYOffset;
+    if (mLayout.boxes) {
+        DEBoxHierarchy* box
+            = DEPickBox(mLayout.boxes, event->x, event->y, &event->localX, &event->localY, 0, mPickBorder);
+        if (box && boxCopy) {
+            *boxCopy = *box;
+            event->viewBox = boxCopy;
+        } else {
+            event->viewBox = box;
+        }
+    }
+    event->zoom = mLayout.zoom;
+    event->scale = getLayoutScale();
+    event->modifiers = modifiers | (rect().contains(position) ? insideBit : 0);
+}
+
+int DocumentRenderingArea::deliver(DEInputEvent* event)
+{
+    const bool wasDelivering = mDelivering;
+    mDelivering = true;
+    const int status = DEProcessMessage(mDocument, id::process_input_event, event);
+    mDelivering = wasDelivering;
+    return status;
+}
+
+void DocumentRenderingArea::pickPass(DEInputEvent* event, DEBoxHierarchy* viewBox, DEPickVector* picks,
+                                     DEPickInfo* buffer, DERenderDocumentWorkspace* request, DEBoxHierarchy* oneBox)
+{
+    picks->n = 0;
+    picks->nMax = kPickCapacity;
+    picks->entries = buffer;
+    picks->pointerX = event->x;
+    picks->pointerY = event->y;
+    *oneBox = DEBoxHierarchy{viewBox->x, viewBox->y, viewBox->width, viewBox->height, viewBox->object,
+                             nullptr, nullptr, nullptr};
+    *request = DERenderDocumentWorkspace{};
+    request->box = oneBox;
+    request->zoom = mLayout.zoom;
+    request->clipX = event->x - kPickRegion / 2;
+    request->clipY = event->y - kPickRegion / 2;
+    request->clipWidth = kPickRegion;
+    request->clipHeight = kPickRegion;
+    request->height = height();
+    request->pickVector = picks;
+    event->pickVector = picks;
+    // The widget draws into a framebuffer object of its own: the selection pass needs that
+    // context current, outside the painting.
+    if (context()) {
+        makeCurrent();
+        glDisable(GL_MULTISAMPLE);
+        DEProcessMessage(mDocument, id::glrender_document_workspace, request);
+        doneCurrent();
+    } else {
+        DEProcessMessage(mDocument, id::glrender_document_workspace, request);
+    }
+}
+
+void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setTooltipTime)
+{
+    if (DQ_FAILS(event != nullptr, "mi!=0") || !mDocument)
+        return;
+    event->pickVector = nullptr;
+    event->pickRequest = nullptr;
+    std::vector<DEPickInfo> buffer;
+    DEPickVector picks{};
+    DERenderDocumentWorkspace request{};
+    DEBoxHierarchy oneBox{};
+    if (event->viewBox && event->viewBox->object) {
+        DEBoxHierarchy* box = nullptr;
+        int boxX = 0, boxY = 0;
+        // The layout changed under a stored event whose view is gone: nothing to send it to.
+        if (!DEGetObjectBoxInHierarchy(mLayout.boxes, event->viewBox->object, &box, &boxX, &boxY) || !box)
+            return;
+        *event->viewBox = *box;
+        event->scale = getLayoutScale();
+        event->zoom = mLayout.zoom;
+        event->localX = event->x - boxX;
+        event->localY = event->y - boxY;
+        const int kind = event->kind;
+        if (kind == moveKind || kind == pressKind || kind == dragKind || kind == releaseKind)
+            mMouseSpeed.calculateMouseSpeed(event->x, event->y);
+        else
+            mMouseSpeed.resetMouseSpeed();
+        event->speedX = mMouseSpeed.speedX;
+        event->speedY = mMouseSpeed.speedY;
+
+        sDEObject* object = box->object;
+        const bool awayFromEdges = event->localX >= mPickBorder && event->localY >= mPickBorder
+                                   && box->width - 1 - event->localX >= mPickBorder
+                                   && box->height - 1 - event->localY >= mPickBorder;
+        if (DEIsA(object, id::view) > 0 && awayFromEdges) {
+            buffer.assign(kPickCapacity, DEPickInfo{});
+            DEBoxHierarchy placed = *box;
+            placed.x = boxX;
+            placed.y = boxY;
+            pickPass(event, &placed, &picks, buffer.data(), &request, &oneBox);
+            if (mMouseSpeedPicking) {
+                if (DEIsA(object, id::gview3) > 0 && mMouseSpeed.checkCurrentMouseSpeed()) {
+                    // Too fast to pick: nothing is picked now, and the pick is tried again soon.
+                    buffer[0] = DEPickInfo{};
+                    buffer[0].kind = kNothingPickedRank;
+                    picks.n = 1;
+                    mMouseSpeedTimer->start(kMouseSpeedRetryMs);
+                } else {
+                    mMouseSpeedTimer->stop();
+                }
+            }
+            event->pickRequest = &request;
+        }
+    }
+    deliver(event);
+    if (setTooltipTime)
+        mTooltipTime = event->tooltipDelay == 0 || mMouseSpeedPicking ? 0.0 : DEGetTimeInMS() + event->tooltipDelay;
+    setCursor(getCursor(event->cursor, DEGetTopOwner(mDocument)));
+    if (event->dragData && event->kind != dragOverKind && event->kind != dropKind) {
+        // Dragging data out of the area is not offered: the data is not the area's to keep.
+        DEDestroyObject(event->dragData);
+    }
+    event->dragData = nullptr;
+    event->pickVector = nullptr;
+    event->pickRequest = nullptr;
+}
+
+bool DocumentRenderingArea::acceptsMouse() const
+{
+    return mDocument && !inputSuspended() && isActiveWindow();
+}
+
+
+void DocumentRenderingArea::mousePressEvent(QMouseEvent* event)
+{
+    if (!acceptsMouse())
+        return;
+    event->accept();
+    if (mSkipNextPress) {
+        mSkipNextPress = false;
+        return;
+    }
+    if (mPressPending)
+        return;
+    mDragTimer->stop();
+    setMouseEvent(event->position().toPoint(), getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    mPressPending = true;
+    mPressTime = DEGetTimeInMS();
+    mDragTimer->start(kDragDelayMs);
+}
+
+void DocumentRenderingArea::dragTimerDone()
+{
+    mDragTimer->stop();
+    if (inputSuspended() || !mPressPending || mPressSent)
+        return;
+    mPressSent = true;
+    mMouseEvent.kind = pressKind;
+    processMouseEvent(&mMouseEvent, true);
+}
+
+void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!acceptsMouse())
+        return;
+    event->accept();
+    mSkipNextPress = false;
+    const QPoint position = event->position().toPoint();
+    if (!mPressPending) {
+        setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+        mMouseEvent.kind = moveKind;
+        processMouseEvent(&mMouseEvent, true);
+        return;
+    }
+    if (!(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+        // The release happened where the area could not see it.
+        mouseReleaseEvent(event);
+        return;
+    }
+    if (mPressSent) {
+        DEBoxHierarchy* pressBox = mMouseEvent.viewBox;
+        const int context = mMouseEvent.modifiers & contextBit;
+        setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, nullptr);
+        mMouseEvent.viewBox = pressBox;
+        mMouseEvent.modifiers = (mMouseEvent.modifiers & ~contextBit) | context;
+        mMouseEvent.kind = dragKind;
+        processMouseEvent(&mMouseEvent, true);
+        return;
+    }
+    const int dx = std::abs(position.x() + mXOffset - mMouseEvent.x);
+    const int dy = std::abs(position.y() + mYOffset - mMouseEvent.y);
+    if (dx >= kDragDistance || dy >= kDragDistance || DEGetTimeInMS() - mPressTime >= kDragDelayMs)
+        dragTimerDone();
+}
+
+void DocumentRenderingArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!acceptsMouse())
+        return;
+    event->accept();
+    mDragTimer->stop();
+    if (!mPressPending)
+        return;
+    mPressPending = false;
+    const QPoint position = event->position().toPoint();
+    if (mPressSent) {
+        mMouseEvent.x = position.x() + mXOffset;
+        mMouseEvent.y = position.y() + mYOffset;
+        mMouseEvent.kind = releaseKind;
+        mPressSent = false;
+    } else {
+        mMouseEvent.kind = clickKind;
+    }
+    processMouseEvent(&mMouseEvent, true);
+    setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    mMouseEvent.kind = moveKind;
+    processMouseEvent(&mMouseEvent, true);
+}
+
+void DocumentRenderingArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!acceptsMouse())
+        return;
+    event->accept();
+    if (mSkipNextPress) {
+        mSkipNextPress = false;
+        return;
+    }
+    setMouseEvent(event->position().toPoint(), getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    mMouseEvent.kind = doubleClickKind;
+    processMouseEvent(&mMouseEvent, true);
+}
+
+void DocumentRenderingArea::wheelEvent(QWheelEvent* event)
+{
+    // The document window's scroll bars take it.
+    if (QWidget* top = window(); top && top != this)
+        QApplication::sendEvent(top, event);
+}
+
+void DocumentRenderingArea::modifiersChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (mMouseEvent.kind != dragKind && mMouseEvent.kind != moveKind)
+        return;
+    const int bits = (modifiers.testFlag(Qt::ShiftModifier) ? shiftBit : 0)
+                     | (modifiers.testFlag(Qt::AltModifier) ? optionBit : 0);
+    if ((mMouseEvent.modifiers & (shiftBit | optionBit)) == bits)
+        return;
+    mMouseEvent.modifiers = (mMouseEvent.modifiers & ~(shiftBit | optionBit)) | bits;
+    processMouseEvent(&mMouseEvent, false);
+}
+
+bool DocumentRenderingArea::pluginLimitation() const
+{
+    sDEObject* owner = mDocument ? DEGetOwner(mDocument) : nullptr;
+    return owner
+           && DEProcessMessage(owner, id::check_settings_bool_value, const_cast<wchar_t*>(kPluginLimitationKey)) == 1;
+}
+
+void DocumentRenderingArea::keyPressEvent(QKeyEvent* event)
+{
+    if (!mDocument || inputSuspended())
+        return;
+    if (pluginLimitation()) {
+        event->ignore();
+        return;
+    }
+    modifiersChanged(event->modifiers());
+    if (mPressSent)
+        return;
+    if (event->key() == Qt::Key_Menu) {
+        event->accept();
+        const QPoint global = QCursor::pos();
+        const QPoint local = mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(this, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(this, &release);
+        return;
+    }
+    DEKeyEvent key{};
+    if (convertKeyEvent(event, &key) != 1) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    DEInputEvent input{};
+    DEBoxHierarchy box{};
+    setMouseEvent(mapFromGlobal(QCursor::pos()), 0, &input, &box);
+    input.kind = keyKind;
+    input.key.type = key.type;
+    input.key.unicode = key.unicode;
+    processMouseEvent(&input, false);
+}
+
+void DocumentRenderingArea::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!mDocument || inputSuspended())
+        return;
+    modifiersChanged(event->modifiers());
+}
+
+void DocumentRenderingArea::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!mDocument || inputSuspended())
+        return;
+    event->accept();
+    const bool ending = !event->commitString().isEmpty() || event->preeditString().isEmpty();
+    const std::wstring text
+        = (ending ? event->commitString() : event->preeditString()).toStdWString();
+    DEInputEvent input{};
+    input.kind = keyKind;
+    input.key.type = ending ? inputMethodEnd : inputMethodCompose;
+    input.key.imString = text.c_str();
+    deliver(&input);
+}
+
+void DocumentRenderingArea::focusInEvent(QFocusEvent* event)
+{
+    // A press that only brings the keyboard here from elsewhere (a tab, a window switch) is not
+    // meant for the figure.
+    if (event->reason() != Qt::MouseFocusReason)
+        mSkipNextPress = true;
+    QOpenGLWidget::focusInEvent(event);
+}
+
+void DocumentRenderingArea::pointerGone()
+{
+    if (mDocument) {
+        DEInputEvent gone{};
+        gone.kind = pointerGoneKind;
+        deliver(&gone);
+    }
+    setCursor(Qt::ArrowCursor);
+    mTooltipTime = -1.0;
+    update();
+}
+
+void DocumentRenderingArea::focusOutEvent(QFocusEvent* event)
+{
+    pointerGone();
+    QOpenGLWidget::focusOutEvent(event);
+}
+
+void DocumentRenderingArea::leaveEvent(QEvent* event)
+{
+    pointerGone();
+    QOpenGLWidget::leaveEvent(event);
+}
+
+void DocumentRenderingArea::changeEvent(QEvent* event)
+{
+    QOpenGLWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        pointerGone();
+        return;
+    }
+    if (!mDocument)
+        return;
+    activateWindow();
+    DEProcessMessage(mDocument, id::activate_document, nullptr);
+    setMouseEvent(mapFromGlobal(QCursor::pos()), 0, &mMouseEvent, &mViewBox);
+    mMouseEvent.kind = moveKind;
+    processMouseEvent(&mMouseEvent, true);
+    update();
+    QTimer::singleShot(kActivationResendMs, this, &DocumentRenderingArea::mouseSpeedTimerDone);
+}
+
+void DocumentRenderingArea::mouseSpeedTimerDone()
+{
+    resendMouseMoveEvent();
+}
+
+} // namespace deqt

@@ -1,0 +1,213 @@
+// Real windows on a virtual display with Mesa's OpenGL: pointer gestures become input events,
+// the pick pass keeps off the view's edges, the caption shows the document's name.
+#include "document-fixture.h"
+
+#include "x-input.h"
+
+#include <QScrollBar>
+
+namespace deqt::test {
+namespace {
+
+using xinput::moveTo;
+using xinput::press;
+using xinput::release;
+
+struct GestureCase {
+    const char* name;
+    // Given the pressed point on the screen.
+    std::function<void(QPoint)> gesture;
+    std::vector<int> kinds;
+};
+
+class GestureTest : public DocumentTest {};
+
+TEST_F(GestureTest, PressesBecomeClicksOrHeldPressesAsTheyMoveAndLast)
+{
+    const GestureCase cases[] = {
+        {"held still for the delay",
+         [](QPoint) {
+             press();
+             QTest::qWait(DocumentRenderingArea::kDragDelayMs + 300);
+         },
+         {4}},
+        {"moved 32 pixels across", [](QPoint p) { press(), moveTo(p + QPoint(32, 0)); }, {4}},
+        {"moved 32 pixels down", [](QPoint p) { press(), moveTo(p + QPoint(0, 32)); }, {4}},
+        {"moved 31 pixels both ways", [](QPoint p) { press(), moveTo(p + QPoint(31, 31)); }, {}},
+        {"released at once", [](QPoint) { press(), release(); }, {1, 3}},
+        {"dragged and released",
+         [](QPoint p) { press(), moveTo(p + QPoint(40, 0)), moveTo(p + QPoint(50, 0)), release(); },
+         {4, 5, 6, 3}},
+    };
+    showActive();
+    for (const GestureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+        moveTo(pressed);
+        // The toolkit makes a double click of two presses that follow closely.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        events.clear();
+        c.gesture(pressed);
+        EXPECT_EQ(kinds(), c.kinds);
+        if (c.kinds.size() == 1) {
+            // Nothing more arrives later from the held press.
+            QTest::qWait(DocumentRenderingArea::kDragDelayMs + 100);
+            EXPECT_EQ(kinds(), c.kinds);
+        }
+        release();
+    }
+}
+
+TEST_F(GestureTest, APressAfterTheKeyboardArrivedIsDroppedUntilThePointerMoves)
+{
+    showActive();
+    const QPoint at = area->mapToGlobal(viewPoint(100, 80));
+    moveTo(at);
+    events.clear();
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(area, &tabbedIn);
+    press(), release();
+    EXPECT_EQ(kinds(), std::vector<int>{});
+    QApplication::sendEvent(area, &tabbedIn);
+    moveTo(at + QPoint(2, 0));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    events.clear();
+    press(), release();
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 3}));
+}
+
+TEST_F(GestureTest, ThePickPassKeepsFiveClearPixelsFromEveryEdgeOfTheView)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    struct Case {
+        int x, y;
+        bool picked;
+    };
+    const int right = kView.width() - 1;
+    const int bottom = kView.height() - 1;
+    const Case cases[] = {
+        {5, 50, true},          {4, 50, false},          {50, 5, true},           {50, 4, false},
+        {right - 5, 50, true},  {right - 4, 50, false},  {50, bottom - 5, true},  {50, bottom - 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        events.clear();
+        renders.clear();
+        moveTo(area->mapToGlobal(viewPoint(c.x, c.y)));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, 3);
+        EXPECT_EQ(events.back().picked, c.picked);
+        const int pickRenders = int(std::count_if(renders.begin(), renders.end(), [](auto& r) { return r.pick; }));
+        EXPECT_EQ(pickRenders, c.picked ? 1 : 0);
+        if (c.picked && !renders.empty()) {
+            const ReceivedRender& r = renders.back();
+            EXPECT_EQ(QRect(r.clipX, r.clipY, r.clipWidth, r.clipHeight),
+                      QRect(kView.x() + c.x - 2, kView.y() + c.y - 2, 5, 5));
+        }
+    }
+}
+
+TEST_F(GestureTest, TheAreaDrawsTheWorkspaceAndScrollsOverIt)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    area->update();
+    QTest::qWait(50);
+    EXPECT_TRUE(std::any_of(renders.begin(), renders.end(), [](auto& r) { return !r.pick; }));
+    // A page taller than the window: the vertical bar scrolls, the horizontal one too.
+    EXPECT_TRUE(window->verticalBar()->isEnabled());
+    window->verticalBar()->setValue(100);
+    EXPECT_EQ(area->yOffset(), 100);
+    events.clear();
+    moveTo(area->mapToGlobal(QPoint(200, 150)));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().y, 250);
+}
+
+struct TitleCase {
+    const wchar_t* title;
+    bool modified;
+    const char* caption;
+};
+
+TEST_F(DocumentTest, TheCaptionIsTheNameAfterTheLastSlashWithTheModifiedMark)
+{
+    const TitleCase cases[] = {
+        {L"a/b/cube", true, "cube"},
+        {L"cube", false, "cube"},
+        {L"/folder/", false, ""},
+        {L"a/b[*]c", true, "b[*]c"},
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (const TitleCase& c : cases) {
+        DEWindowTitleInfo info{c.title, c.modified};
+        EXPECT_EQ(DEProcessMessage(windowObject, id::set_window_title, &info), 0);
+        EXPECT_EQ(window->isWindowModified(), c.modified);
+        // What the window manager is told: the placeholder replaced by the mark or by nothing.
+        QString shown = window->windowHandle()->title();
+        EXPECT_EQ(shown, QString::fromUtf8(c.caption) + (c.modified ? QStringLiteral("*") : QString()))
+            << QString::fromWCharArray(c.title).toStdString();
+    }
+    EXPECT_EQ(DEProcessMessage(windowObject, id::set_window_title, nullptr), -1);
+    EXPECT_TRUE(console.reported(L"src/document-window", L"windowTitle != 0"));
+}
+
+TEST_F(DocumentTest, ClosingTheWindowAsksTheApplicationToCloseTheDocument)
+{
+    std::vector<sDEObject*> asked;
+    answer(id::application, id::close_document, [&](sDEObject*, void* data) {
+        asked.push_back(static_cast<sDEObject*>(data));
+        // The application closes the document, and with it this window, inside the window's
+        // own close.
+        DEDestroyObject(static_cast<sDEObject*>(data));
+        return 0;
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QPointer<DocumentWindow> watched = window;
+    sDEObject* closing = document;
+    document = nullptr;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, std::vector<sDEObject*>{closing});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(DocumentTest, AWindowKeepsItsDocumentWhenTheApplicationRefusesTheClose)
+{
+    answer(id::application, id::close_document, [](sDEObject*, void*) { return 8; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(DocumentTest, TheWindowAnswersWithItsAreaAndMapsWorkspacePoints)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    DEWindowCreationData screen{};
+    EXPECT_EQ(DEProcessMessage(windowObject, id::get_screen_window, &screen), 1);
+    EXPECT_EQ(screen.parent, static_cast<void*>(area));
+    DEWindowCreationData child{};
+    EXPECT_EQ(DEProcessMessage(windowObject, id::get_child_window_creation_data, &child), 0);
+    EXPECT_EQ(child.parent, static_cast<void*>(window));
+    area->setXOffset(30);
+    DEWindowPoint point{100, 50};
+    EXPECT_EQ(DEProcessMessage(windowObject, id::map_picked_coord_in_window, &point), 1);
+    EXPECT_EQ(point.x, 70);
+    EXPECT_EQ(point.y, 50 - area->yOffset());
+    DEWindowPoint screenPoint{100, 50};
+    EXPECT_EQ(DEProcessMessage(windowObject, id::get_screen_coordinates, &screenPoint), 1);
+    EXPECT_EQ(QPoint(screenPoint.x, screenPoint.y), area->mapToGlobal(QPoint(70, 50 - area->yOffset())));
+    DEObjectLayoutInfo none{application, 9, 9, 9, 9, 0.0, 0.0};
+    EXPECT_EQ(DEProcessMessage(windowObject, id::get_object_layout_in_window, &none), 1);
+    EXPECT_EQ(QRect(none.x, none.y, none.width, none.height), QRect(0, 0, 0, 0));
+}
+
+} // namespace
+} // namespace deqt::test

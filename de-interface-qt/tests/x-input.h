@@ -1,0 +1,22 @@
+// Pointer and keyboard input made by the X server itself, as a user's would be: the server
+// tracks the buttons held and the pointer's place, so the toolkit sees exactly what a hand makes.
+// Each call returns once the toolkit has handled what it caused.
+#ifndef KX3DE_INTERFACE_QT_TESTS_X_INPUT_H
+#define KX3DE_INTERFACE_QT_TESTS_X_INPUT_H
+
+#include <QPoint>
+
+namespace deqt::test::xinput {
+
+// Buttons as X numbers them: 1 left, 3 right.
+void moveTo(QPoint global);
+void press(unsigned button = 1);
+void release(unsigned button = 1);
+void click(QPoint global, unsigned button = 1);
+// A key by its X name ("Return", "Escape", "x"), pressed and released.
+void key(const char* name);
+void settle();
+
+} // namespace deqt::test::xinput
+
+#endif
