@@ -1,6 +1,8 @@
 #include "x-input.h"
 
 #include <QGuiApplication>
+
+#include <dlfcn.h>
 #include <QTest>
 
 // The X headers define names the toolkit uses (FocusIn, KeyPress): they come last.
@@ -12,6 +14,10 @@ namespace deqt::test::xinput {
 namespace {
 
 constexpr int kSettleMs = 40;
+
+// Mesa unloads its driver when the last context goes, with blocks that only the driver still
+// points at; kept loaded, the leak check sees them held.
+[[maybe_unused]] const bool kDriverKept = dlopen(TIVRA_SOFTWARE_GL_DRIVER, RTLD_NOW | RTLD_NODELETE) != nullptr;
 
 Display* display()
 {

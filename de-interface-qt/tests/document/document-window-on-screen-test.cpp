@@ -4,7 +4,9 @@
 
 #include "x-input.h"
 
+#include <QEventLoop>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace deqt::test {
 namespace {
@@ -156,6 +158,26 @@ TEST_F(DocumentTest, TheCaptionIsTheNameAfterTheLastSlashWithTheModifiedMark)
     EXPECT_TRUE(console.reported(L"src/document-window", L"windowTitle != 0"));
 }
 
+// Closes the window from inside levels nested event loops, as a user's close arrives from the
+// main loop (one level) or while a dialog runs its own (two).
+bool closeInsideLoops(QWidget* window, int levels)
+{
+    bool closed = false;
+    std::function<void(int)> enter = [&](int level) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (level == levels)
+                closed = window->close();
+            else
+                enter(level + 1);
+            loop.quit();
+        });
+        loop.exec();
+    };
+    enter(1);
+    return closed;
+}
+
 TEST_F(DocumentTest, ClosingTheWindowAsksTheApplicationToCloseTheDocument)
 {
     std::vector<sDEObject*> asked;
@@ -171,18 +193,25 @@ TEST_F(DocumentTest, ClosingTheWindowAsksTheApplicationToCloseTheDocument)
     QPointer<DocumentWindow> watched = window;
     sDEObject* closing = document;
     document = nullptr;
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(closeInsideLoops(window, 1));
     EXPECT_EQ(asked, std::vector<sDEObject*>{closing});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
 }
 
-TEST_F(DocumentTest, AWindowKeepsItsDocumentWhenTheApplicationRefusesTheClose)
+TEST_F(DocumentTest, AWindowKeepsItsDocumentWhenTheCloseIsRefusedOrADialogRuns)
 {
-    answer(id::application, id::close_document, [](sDEObject*, void*) { return 8; });
+    int asked = 0;
+    answer(id::application, id::close_document, [&](sDEObject*, void*) {
+        ++asked;
+        return 8;
+    });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(closeInsideLoops(window, 1));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(closeInsideLoops(window, 2));
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->isVisible());
 }
 

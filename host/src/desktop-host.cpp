@@ -1,0 +1,196 @@
+// The desktop host: starts the engine as the browser plug-in's standard edition does, with the
+// build folder as the application directory, shows the application window and a document (the
+// files given, or a new one from the template) and runs the pacing of the engine's steps.
+//
+// tivra3d [--screenshot FILE] [DOCUMENT...]
+// With --screenshot the host saves a picture of the screen once the first document is drawn and
+// quits as the user would, so that it ends by itself where nobody is at the screen.
+#include "app-instance.h"
+#include "application-stand-in.h"
+#include "host-ids.h"
+
+#include "de/de-records.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+namespace {
+
+// Files the standard edition's start-up does not read but the desktop windows show: the menu
+// bar, the tool bar's pictures and the tools' help.
+constexpr const wchar_t* kDesktopFiles[] = {L"menus", L"bitmaps_48", L"tool_help_strings_en_us", L"mac_specific"};
+
+constexpr int kScreenshotWaitMs = 5000;
+constexpr int kDrawnSettleMs = 500;
+constexpr int kPollMs = 100;
+
+QWidget* topLevelOfClass(const char* className)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits(className) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+bool exposed(const QWidget* widget)
+{
+    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+class DesktopHost : public QObject {
+public:
+    DesktopHost(QString directory, QStringList documents, QString screenshot)
+        : mDirectory(std::move(directory))
+        , mDocuments(std::move(documents))
+        , mScreenshot(std::move(screenshot))
+    {
+    }
+
+    // Runs inside the event loop: the pacing takes the loop it is built in as the level at which
+    // nothing is blocked.
+    void start()
+    {
+        if (!tivra::Tivra3Instance::createInstance()) {
+            std::fprintf(stderr, "Tivra 3D could not start; the engine's messages above say why.\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        sDEObject* application = tivra::Tivra3Instance::application();
+        // The plug-in marks the application as embedded in a page; on the desktop it is not.
+        DESettingsIntData embedded{L"default_app_settings/plugin_limitation", 0};
+        DEProcessMessage(application, id::set_settings_int_value, &embedded);
+        const std::wstring prefix = QDir(mDirectory + QStringLiteral("/etc")).exists() ? L"etc/" : L"";
+        for (const wchar_t* file : kDesktopFiles) {
+            const std::wstring name = prefix + file;
+            DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name.c_str()));
+        }
+        showApplicationWindow(application);
+        openDocuments(application);
+        if (!mScreenshot.isEmpty()) {
+            mWaiting.start();
+            waitForDocument();
+        }
+    }
+
+private:
+    void showApplicationWindow(sDEObject* application)
+    {
+        sDEObject* window = DECreateObject(id::application_window, application, application);
+        if (!window) {
+            std::fprintf(stderr, "Tivra 3D could not make its application window.\n");
+            return;
+        }
+        std::wstring name;
+        if (!de::appendStringValue(application, L"application_name", name) || name.empty())
+            name = L"Tivra 3D";
+        DEProcessMessage(window, id::set_window_title, const_cast<wchar_t*>(name.c_str()));
+        // The application window is the strip across the top that holds the menu bar.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("deqt::ApplicationWindow")) {
+                const QRect area = widget->screen()->availableGeometry();
+                widget->move(area.topLeft());
+                widget->resize(area.width(), std::max(widget->minimumSizeHint().height(), 40));
+                widget->show();
+                mApplicationWindow = widget;
+            }
+    }
+
+    void openDocuments(sDEObject* application)
+    {
+        QStringList paths = mDocuments;
+        if (paths.isEmpty()) {
+            DESettingsStringData chosen{L"app_settings/default_template", nullptr};
+            QString name = QStringLiteral("Empty");
+            if (DEProcessMessage(application, id::get_settings_string_value, &chosen) == 1 && chosen.value)
+                name = QString::fromWCharArray(chosen.value);
+            paths.append(mDirectory + QStringLiteral("/templates/") + name + QStringLiteral(".kx3"));
+        }
+        for (const QString& path : paths) {
+            const std::wstring file = QFileInfo(path).absoluteFilePath().toStdWString();
+            if (DEProcessMessage(application, id::load_document, const_cast<wchar_t*>(file.c_str())) < 1)
+                std::fprintf(stderr, "Tivra 3D could not open %s\n", qPrintable(path));
+        }
+    }
+
+    void waitForDocument()
+    {
+        QWidget* document = topLevelOfClass("deqt::DocumentWindow");
+        if (exposed(document) && exposed(mApplicationWindow)) {
+            QTimer::singleShot(kDrawnSettleMs, this, [this] { saveScreenshotAndQuit(); });
+            return;
+        }
+        if (mWaiting.elapsed() > kScreenshotWaitMs) {
+            std::fprintf(stderr, "Tivra 3D: the windows did not appear within %d s.\n", kScreenshotWaitMs / 1000);
+            QCoreApplication::exit(1);
+            return;
+        }
+        QTimer::singleShot(kPollMs, this, [this] { waitForDocument(); });
+    }
+
+    void saveScreenshotAndQuit()
+    {
+        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!picture.save(mScreenshot)) {
+            std::fprintf(stderr, "Tivra 3D could not save the screenshot to %s\n", qPrintable(mScreenshot));
+            QCoreApplication::exit(1);
+            return;
+        }
+        std::printf("Screenshot of the windows saved to %s\n", qPrintable(QFileInfo(mScreenshot).absoluteFilePath()));
+        std::fflush(stdout);
+        // Quit as a user does: the application window closes, and the documents with it.
+        if (mApplicationWindow)
+            mApplicationWindow->close();
+        QCoreApplication::quit();
+    }
+
+    QString mDirectory;
+    QStringList mDocuments;
+    QString mScreenshot;
+    QWidget* mApplicationWindow = nullptr;
+    QElapsedTimer mWaiting;
+};
+
+} // namespace
+
+} // namespace host
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The toolkit takes the number format from the environment; the kernel's expression reader
+    // follows it, and documents always write a point.
+    std::setlocale(LC_NUMERIC, "C");
+    QStringList documents;
+    QString screenshot;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--screenshot") && i + 1 < arguments.size())
+            screenshot = arguments[++i];
+        else
+            documents.append(arguments[i]);
+    }
+    // bin/ and lib/ sit side by side in the application directory.
+    const QString directory = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
+    tivra::Tivra3Instance::setApplicationDir(directory);
+    tivra::Tivra3Instance::setEdition(tivra::Edition::standard);
+    tivra::Tivra3Instance::setClassRegistration(host::registerApplicationStandIn);
+
+    host::DesktopHost host(directory, documents, screenshot);
+    QTimer::singleShot(0, &host, [&host] { host.start(); });
+    const int code = QApplication::exec();
+    tivra::Tivra3Instance::deleteInstance();
+    return code;
+}
