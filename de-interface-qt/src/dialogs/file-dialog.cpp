@@ -41,7 +41,7 @@ void write(sDEOutStream* stream, const QString& text)
 class ModalStandBy {
 public:
     ModalStandBy()
-        : mWidget(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus))
+        : mWidget(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint))
     {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         mWidget->setAttribute(Qt::WA_ShowWithoutActivating);

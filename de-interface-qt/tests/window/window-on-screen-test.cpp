@@ -148,9 +148,10 @@ TEST_F(WindowTest, WithoutAStoredStateAWindowGetsItsClassDefault)
     EXPECT_EQ(widget.pos(), QPoint(20, 20));
     EXPECT_EQ(widget.size(), QSize(200, 100));
 
-    // A document window with nothing stored is left alone.
+    // A document window with nothing stored is left alone: not shown by the settings.
     sDEObject* document = DECreateObject(id::document_window, application, nullptr);
-    EXPECT_EQ(DEProcessMessage(document, id::load_window_info, application), 0);
+    EXPECT_EQ(DEProcessMessage(document, id::load_window_info, application), 1);
+    EXPECT_EQ(DEProcessMessage(document, id::is_window_shown, nullptr), 0);
     DEDestroyObject(document);
 }
 

@@ -1,0 +1,147 @@
+// The platform's file dialogs on a virtual display, answered with keys the X server types.
+#include "interface-qt-fixture.h"
+#include "x-input.h"
+
+#include "dialogs/file-dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace deqt::test {
+namespace {
+
+class FileDialogTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
+        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
+            static_cast<DEWindowCreationData*>(data)->parent = &parent;
+            return 0;
+        });
+        answer(id::application, id::run_message_box_dialog, [this](sDEObject*, void* data) {
+            auto* box = static_cast<DEMessageBoxData*>(data);
+            questions.push_back(QString::fromWCharArray(box->text));
+            box->result = overwriteAnswers.empty() ? 8 : overwriteAnswers.front();
+            if (!overwriteAnswers.empty())
+                overwriteAnswers.erase(overwriteAnswers.begin());
+            return box->result;
+        });
+        window = DECreateObject(kTestWindowClass, application, nullptr);
+        dialog = DECreateObject(id::file_dialog, application, window);
+        ASSERT_NE(dialog, nullptr);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    }
+
+    // Runs the dialog; each time the platform dialog comes up, the next answer types into it.
+    int run(int mode, const QString& proposed, std::vector<std::function<void(QFileDialog*)>> answers)
+    {
+        std::wstring name = proposed.toStdWString();
+        DEFileDialogData data{mode, proposed.isNull() ? nullptr : name.c_str(), &nameOut, &filterOut, 0, 0};
+        std::size_t next = 0;
+        QFileDialog* answered = nullptr;
+        // Watches for each platform dialog while this run lasts.
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible() || shown == answered || next >= answers.size())
+                return;
+            answered = shown;
+            shown->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+            startFolders.push_back(shown->directory().absolutePath());
+            answers[next++](shown);
+        });
+        watch.start();
+        return DEProcessMessage(dialog, id::run_modal_dialog, &data);
+    }
+
+    // Types a name over the one proposed and presses Return.
+    static std::function<void(QFileDialog*)> typeName(const char* typed)
+    {
+        return [typed](QFileDialog* shown) {
+            if (auto* edit = shown->findChild<QLineEdit*>())
+                edit->selectAll();
+            for (const char* c = typed; *c; ++c)
+                xinput::key(std::string(1, *c).c_str());
+            xinput::key("Return");
+        };
+    }
+
+    static std::function<void(QFileDialog*)> cancel()
+    {
+        return [](QFileDialog*) { xinput::key("Escape"); };
+    }
+
+    QString path(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }
+
+    static void collect(void* data, const wchar_t* text, int length)
+    {
+        static_cast<std::wstring*>(data)->append(text, std::size_t(length));
+    }
+
+    QTemporaryDir folder;
+    QWidget parent;
+    sDEObject* window = nullptr;
+    sDEObject* dialog = nullptr;
+    std::wstring chosenName = L"untouched";
+    std::wstring chosenFilter = L"untouched";
+    sDEOutStream nameOut{collect, &chosenName};
+    sDEOutStream filterOut{collect, &chosenFilter};
+    std::vector<int> overwriteAnswers;
+    QStringList questions;
+    QStringList startFolders;
+};
+
+TEST_F(FileDialogTest, ATypedNameGetsTheDocumentExtension)
+{
+    const QString proposed = path("doc.kx3");
+    chosenName.clear();
+    chosenFilter.clear();
+    EXPECT_EQ(run(2, proposed, {typeName("x")}), 1);
+    EXPECT_EQ(QString::fromStdWString(chosenName), path("x.kx3"));
+    EXPECT_EQ(startFolders.value(0), QDir(folder.path()).absolutePath());
+    EXPECT_FALSE(chosenFilter.empty());
+    // The application counts as under a modal dialog no longer.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FileDialogTest, ACancelledDialogAnswersZeroAndWritesNothing)
+{
+    EXPECT_EQ(run(2, path("doc.kx3"), {cancel()}), 0);
+    EXPECT_EQ(run(1, path("doc.kx3"), {cancel()}), 0);
+    EXPECT_EQ(chosenName, L"untouched");
+    EXPECT_EQ(chosenFilter, L"untouched");
+}
+
+TEST_F(FileDialogTest, AnExistingFileIsReplacedOnlyAfterTheUserSaysYes)
+{
+    sDEObject* question = keyed(de::id::string, L"file_dialog_overwrite_string");
+    DEProcessMessage(question, de::id::set_string_value, const_cast<wchar_t*>(L"Replace ${0}?"));
+    QFile existing(path("x.kx3"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    // No, then cancel: nothing chosen, and the question was asked once, naming the file.
+    overwriteAnswers = {4};
+    EXPECT_EQ(run(2, path("doc.kx3"), {typeName("x"), cancel()}), 0);
+    EXPECT_EQ(chosenName, L"untouched");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], QStringLiteral("Replace x.kx3?"));
+    // Yes: the existing file is the answer.
+    overwriteAnswers = {2};
+    chosenName.clear();
+    EXPECT_EQ(run(2, path("doc.kx3"), {typeName("x")}), 1);
+    EXPECT_EQ(QString::fromStdWString(chosenName), path("x.kx3"));
+}
+
+} // namespace
+} // namespace deqt::test
