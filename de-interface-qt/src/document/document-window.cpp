@@ -592,8 +592,6 @@ void DocumentWindow::scrollToLayoutObject(sDEObject* object)
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
-    if (QThread::currentThread()->loopLevel() > 1)
-        QApplication::exit(0);
 }
 
 bool DocumentWindow::event(QEvent* event)
