@@ -6,6 +6,10 @@
 
 #include <QPoint>
 
+#include <gtest/gtest.h>
+
+class QWidget;
+
 namespace deqt::test::xinput {
 
 // Buttons as X numbers them: 1 left, 3 right.
@@ -16,6 +20,11 @@ void click(QPoint global, unsigned button = 1);
 // A key by its X name ("Return", "Escape", "x"), pressed and released.
 void key(const char* name);
 void settle();
+
+// Keys go to the window that holds the server's keyboard focus: a test types only once window is
+// shown, exposed and active with a focused widget inside it. Waits a bounded time, asking again for
+// the activation, and says what was missing when the focus never came.
+::testing::AssertionResult waitForKeyboardFocus(QWidget* window);
 
 } // namespace deqt::test::xinput
 

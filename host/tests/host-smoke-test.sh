@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# host-smoke-test.sh HOST FOLDER [GL_DRIVER]: starts the host on a virtual display with a
-# screenshot to take, and checks that it showed its windows, saved the picture, quit by itself
-# with success and wrote no start-up failure on the console.
+# host-smoke-test.sh HOST FOLDER [GL_DRIVER]: starts the host on the virtual display that the
+# test's registration started, with a screenshot to take, and checks that it showed its windows,
+# saved the picture, quit by itself with success and wrote no start-up failure on the console.
 set -u
 host=$1
 folder=$2
@@ -13,8 +13,7 @@ if [ -n "${3:-}" ] && [ -e "$3" ]; then
 fi
 mkdir -p "$folder"
 rm -f "$folder/screenshot.png"
-xvfb-run -a -s "-screen 0 1280x854x24 -nolisten tcp" "$host" --screenshot "$folder/screenshot.png" \
-  >"$folder/stdout" 2>"$folder/stderr"
+"$host" --screenshot "$folder/screenshot.png" >"$folder/stdout" 2>"$folder/stderr"
 code=$?
 cat "$folder/stdout" "$folder/stderr"
 fail() { echo "FAILED: $*"; exit 1; }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,27 +42,53 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }
 
-    // Runs the dialog; each time the platform dialog comes up, the next answer types into it.
+    // Runs the dialog; each time the platform dialog comes up, the next answer types into it once
+    // it has the keyboard focus. A dialog that cannot be answered is refused, and so is every one
+    // still coming up after the deadline, so that a fault fails the test instead of holding it.
     int run(int mode, const QString& proposed, std::vector<std::function<void(QFileDialog*)>> answers)
     {
         std::wstring name = proposed.toStdWString();
         DEFileDialogData data{mode, proposed.isNull() ? nullptr : name.c_str(), &nameOut, &filterOut, 0, 0};
         std::size_t next = 0;
-        QFileDialog* answered = nullptr;
-        // Watches for each platform dialog while this run lasts.
+        // Each platform dialog is made anew on the stack, often where the one before was: only a
+        // guarded pointer, cleared when its dialog goes, tells the next one from the answered one.
+        QPointer<QFileDialog> answered;
+        bool pastDeadline = false;
         QTimer watch;
         watch.setInterval(50);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!shown || !shown->isVisible() || shown == answered || next >= answers.size())
+            if (!shown || !shown->isVisible() || shown == answered)
                 return;
             answered = shown;
-            shown->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+            if (pastDeadline) {
+                shown->reject();
+                return;
+            }
+            if (next >= answers.size()) {
+                ADD_FAILURE() << "a file dialog came up with no answer left for it";
+                shown->reject();
+                return;
+            }
+            const ::testing::AssertionResult focused = xinput::waitForKeyboardFocus(shown);
+            if (!focused) {
+                ADD_FAILURE() << focused.message();
+                shown->reject();
+                return;
+            }
             startFolders.push_back(shown->directory().absolutePath());
             answers[next++](shown);
         });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the file dialog was still running after " << kDeadlineMs << " ms";
+            pastDeadline = true;
+            if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                shown->reject();
+        });
         watch.start();
+        deadline.start(kDeadlineMs);
         return DEProcessMessage(dialog, id::run_modal_dialog, &data);
     }
 
@@ -69,8 +96,13 @@ protected:
     static std::function<void(QFileDialog*)> typeName(const char* typed)
     {
         return [typed](QFileDialog* shown) {
-            if (auto* edit = shown->findChild<QLineEdit*>())
-                edit->selectAll();
+            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!edit) {
+                ADD_FAILURE() << "the keyboard focus is not on the name field";
+                shown->reject();
+                return;
+            }
+            edit->selectAll();
             for (const char* c = typed; *c; ++c)
                 xinput::key(std::string(1, *c).c_str());
             xinput::key("Return");
@@ -81,6 +113,8 @@ protected:
     {
         return [](QFileDialog*) { xinput::key("Escape"); };
     }
+
+    static constexpr int kDeadlineMs = 30000;
 
     QString path(const char* name) const { return folder.path() + QLatin1Char('/') + QLatin1String(name); }
 
