@@ -118,7 +118,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::getOverlappedElements(DCEL_Ve
             }
             R toward[2];
             unitDifference(X, M, toward, p);
-            if (RT::sign(direction[0] * toward[0] + direction[1] * toward[1], p) > 0)
+            if (signAt<RT>(direction[0] * toward[0] + direction[1] * toward[1], p) > 0)
                 o = candidate;
         }
         if (!o || flags == 3)

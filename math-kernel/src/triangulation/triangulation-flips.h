@@ -27,7 +27,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::diagonalsCross(const DCEL_Ve
     const R b[2] = {B->u, B->v};
     const R c[2] = {C->u, C->v};
     const R d[2] = {D->u, D->v};
-    return RT::sign(crossAbout(c, a, d, p), p) == 1 && RT::sign(crossAbout(c, d, b, p), p) == 1;
+    return signAt<RT>(crossAbout(c, a, d, p), p) == 1 && signAt<RT>(crossAbout(c, d, b, p), p) == 1;
 }
 
 template <class R, class RT>

@@ -38,7 +38,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
             const R a[2] = {A->u, A->v};
             const R b[2] = {B->u, B->v};
             cross[k] = crossAbout(P, a, b, p);
-            sigma[k] = RT::sign(cross[k], p);
+            sigma[k] = signAt<RT>(cross[k], p);
             if (sigma[k] >= 0)
                 ++m;
         }

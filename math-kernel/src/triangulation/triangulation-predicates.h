@@ -3,10 +3,58 @@
 // instantiates them.
 #pragma once
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
 #include "algebra/basic-linear-algebra.h"
 #include "triangulation/triangulation.h"
 
 namespace mk::triangulation_detail {
+
+// The predicates below run millions of times per drag, so the tolerance sign and the
+// normalisation are spelled out here for doubles, where the compiler can inline them; each
+// gives the bits of the kernel routine it stands for, which stays the answer for other types.
+
+// RT::sign for doubles: frexp's exponent is at most −p exactly when |x| < 2^−p, and 0 has no
+// exponent; infinities and NaN are never zero.
+template <class RT, class R>
+int signAt(R x, int p)
+{
+    if constexpr (std::is_same_v<R, double> && std::is_same_v<RT, RealTraits<double>>) {
+        if (p >= -1023 && p <= 1022) {
+            const double zeroBelow = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - p) << 52);
+            if (std::fabs(x) < zeroBelow)
+                return 0;
+            return x < 0.0 ? -1 : 1;
+        }
+    }
+    return RT::sign(x, p);
+}
+
+// BasicLinearAlgebraT::normalize of a 2- or 3-vector: the same sum of squares from zero, the
+// same zero test of the length and x·(1/‖x‖). Sums that overflow take the scaled route there.
+template <int N, class R>
+bool normalizeAt(R* x, int p)
+{
+    static_assert(N == 2 || N == 3);
+    if constexpr (std::is_same_v<R, double>) {
+        R sum = x[0] * x[0] + x[1] * x[1];
+        if constexpr (N == 3)
+            sum += x[2] * x[2];
+        if (!std::isinf(sum)) {
+            const R length = std::sqrt(sum);
+            if (signAt<RealTraits<double>>(length, p) == 0)
+                return false;
+            const R inverse = R(1) / length;
+            for (int i = 0; i < N; ++i)
+                x[i] = x[i] * inverse;
+            return true;
+        }
+    }
+    return BasicLinearAlgebraT<R>::normalize(N, x, 1, p);
+}
 
 // out := norm(to − from); a difference of zero length stays as it is.
 template <class R>
@@ -14,7 +62,7 @@ void unitDifference(R const* from, R const* to, R* out, int p)
 {
     out[0] = to[0] - from[0];
     out[1] = to[1] - from[1];
-    BasicLinearAlgebraT<R>::normalize(2, out, 1, p);
+    normalizeAt<2>(out, p);
 }
 
 template <class R>
@@ -49,6 +97,7 @@ int TriangulationT<R, RT>::P2_vector(R const* a, R const* b, R* out)
 template <class R, class RT>
 int TriangulationT<R, RT>::P2_isPointInCCT(R const* x, R const* a, R const* b, R const* c, int p)
 {
+    using namespace triangulation_detail;
     if (!x || !a || !b || !c)
         return -1;
     R rows[3][3];
@@ -58,7 +107,7 @@ int TriangulationT<R, RT>::P2_isPointInCCT(R const* x, R const* a, R const* b, R
         rows[k][0] = y[0] - x[0];
         rows[k][1] = y[1] - x[1];
         rows[k][2] = (y[0] + x[0]) * (y[0] - x[0]) + (y[1] + x[1]) * (y[1] - x[1]);
-        if (!BasicLinearAlgebraT<R>::normalize(3, rows[k], 1, p))
+        if (!normalizeAt<3>(rows[k], p))
             return -2;
     }
     R const* A = rows[0];
@@ -67,7 +116,7 @@ int TriangulationT<R, RT>::P2_isPointInCCT(R const* x, R const* a, R const* b, R
     R det = (A[0] * B[1] - A[1] * B[0]) * C[2] + (A[1] * B[2] - A[2] * B[1]) * C[0] +
             (A[2] * B[0] - A[0] * B[2]) * C[1];
     // The rows are unit vectors, so twice the precision separates a point on the circle.
-    return RT::sign(det, 2 * p) < 0 ? 1 : 0;
+    return signAt<RT>(det, 2 * p) < 0 ? 1 : 0;
 }
 
 template <class R, class RT>
@@ -85,8 +134,8 @@ int TriangulationT<R, RT>::P2_lineSegmentIntersect(R const* p1, R const* p2, R c
     R db[2];
     unitDifference(p1, a, da, p);
     unitDifference(p1, b, db, p);
-    int sideA = RT::sign(cross2(d, da), p);
-    int sideB = RT::sign(cross2(d, db), p);
+    int sideA = signAt<RT>(cross2(d, da), p);
+    int sideB = signAt<RT>(cross2(d, db), p);
     if (sideA * sideB == 1)
         return 0;
     int onLine = (sideA == 0 ? 1 : 0) | (sideB == 0 ? 2 : 0);
@@ -117,7 +166,7 @@ int TriangulationT<R, RT>::P2_segmentsIntersect(R const* p1, R const* p2, R cons
     R d2[2];
     unitDifference(a, p1, d1, p);
     unitDifference(a, p2, d2, p);
-    if (RT::sign(cross2(e, d1), p) * RT::sign(cross2(e, d2), p) == 1)
+    if (signAt<RT>(cross2(e, d1), p) * signAt<RT>(cross2(e, d2), p) == 1)
         return 0;
     return P2_lineSegmentIntersect(p1, p2, a, b, flags, out, p);
 }
