@@ -27,7 +27,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::diagonalsCross(const DCEL_Ve
     const R b[2] = {B->u, B->v};
     const R c[2] = {C->u, C->v};
     const R d[2] = {D->u, D->v};
-    return signAt<RT>(crossAbout(c, a, d, p), p) == 1 && signAt<RT>(crossAbout(c, d, b, p), p) == 1;
+    return sideAbout<RT>(c, a, d, p) == 1 && sideAbout<RT>(c, d, b, p) == 1;
 }
 
 template <class R, class RT>

@@ -25,7 +25,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
             where.kind = PointLocation::kFailed;
             return where;
         }
-        R cross[3];
+        R ends[3][2][2];
         int sigma[3];
         int m = 0;
         for (int k = 0; k < 3; ++k) {
@@ -35,13 +35,15 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
                 where.kind = PointLocation::kFailed;
                 return where;
             }
-            const R a[2] = {A->u, A->v};
-            const R b[2] = {B->u, B->v};
-            cross[k] = crossAbout(P, a, b, p);
-            sigma[k] = signAt<RT>(cross[k], p);
+            ends[k][0][0] = A->u;
+            ends[k][0][1] = A->v;
+            ends[k][1][0] = B->u;
+            ends[k][1][1] = B->v;
+            sigma[k] = sideAbout<RT>(P, ends[k][0], ends[k][1], p);
             if (sigma[k] >= 0)
                 ++m;
         }
+        auto cross = [&](int k) { return crossAbout(P, ends[k][0], ends[k][1], p); };
         DCEL_Edge* across = nullptr;
         if (m == 0) {
             where.kind = PointLocation::kInFace;
@@ -62,7 +64,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
             int i = (n + 1) % 3;
             int j = (n + 2) % 3;
             if (sigma[i] > 0 && sigma[j] > 0) {
-                across = cross[j] > cross[i] ? e[j] : e[i];
+                across = cross(j) > cross(i) ? e[j] : e[i];
             } else if (sigma[i] > 0) {
                 across = e[i];
             } else if (sigma[j] > 0) {

@@ -82,6 +82,46 @@ R crossAbout(R const* origin, R const* a, R const* b, int p)
     return cross2(da, db);
 }
 
+// 2^e for the exponents the filters below use.
+inline double powerOfTwo(int e)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + e) << 52);
+}
+
+// The filters answer only where the rounding of the unit vectors cannot matter: for lengths
+// well inside the range of doubles and a precision well inside the mantissa, a value that
+// clears the tolerance by a factor of two before the division keeps its sign and stays
+// non-zero after it, the rounding being some 2^−50 against 2^−p. Elsewhere they say nothing.
+inline constexpr int kFilteredPrecisionLow = 21;
+inline constexpr int kFilteredPrecisionHigh = 45;
+
+template <class R>
+bool filterable(R squaredLength, int p)
+{
+    return squaredLength > powerOfTwo(2 - 2 * p) && squaredLength < powerOfTwo(300);
+}
+
+// signAt(crossAbout(origin, a, b, p), p), mostly without the two normalisations: the cross of
+// the differences compared with their lengths.
+template <class RT, class R>
+int sideAbout(R const* origin, R const* a, R const* b, int p)
+{
+    if constexpr (std::is_same_v<R, double> && std::is_same_v<RT, RealTraits<double>>) {
+        if (p >= kFilteredPrecisionLow && p <= kFilteredPrecisionHigh) {
+            const R ax = a[0] - origin[0], ay = a[1] - origin[1];
+            const R bx = b[0] - origin[0], by = b[1] - origin[1];
+            const R la = ax * ax + ay * ay;
+            const R lb = bx * bx + by * by;
+            if (filterable(la, p) && filterable(lb, p)) {
+                const R c = ax * by - bx * ay;
+                if (c * c > powerOfTwo(2 - 2 * p) * la * lb)
+                    return c < 0 ? -1 : 1;
+            }
+        }
+    }
+    return signAt<RT>(crossAbout(origin, a, b, p), p);
+}
+
 } // namespace mk::triangulation_detail
 
 namespace mk {
@@ -107,16 +147,34 @@ int TriangulationT<R, RT>::P2_isPointInCCT(R const* x, R const* a, R const* b, R
         rows[k][0] = y[0] - x[0];
         rows[k][1] = y[1] - x[1];
         rows[k][2] = (y[0] + x[0]) * (y[0] - x[0]) + (y[1] + x[1]) * (y[1] - x[1]);
-        if (!normalizeAt<3>(rows[k], p))
-            return -2;
     }
-    R const* A = rows[0];
-    R const* B = rows[1];
-    R const* C = rows[2];
-    R det = (A[0] * B[1] - A[1] * B[0]) * C[2] + (A[1] * B[2] - A[2] * B[1]) * C[0] +
-            (A[2] * B[0] - A[0] * B[2]) * C[1];
+    auto determinant = [](R const* A, R const* B, R const* C) {
+        return (A[0] * B[1] - A[1] * B[0]) * C[2] + (A[1] * B[2] - A[2] * B[1]) * C[0] +
+               (A[2] * B[0] - A[0] * B[2]) * C[1];
+    };
+    if constexpr (std::is_same_v<R, double> && std::is_same_v<RT, RealTraits<double>>) {
+        // Filtered as sideAbout is: a determinant that is 2^−40 of the rows' lengths is far
+        // above both the rounding and 2^−2p once p is at least 21.
+        if (p >= kFilteredPrecisionLow && p <= kFilteredPrecisionHigh) {
+            R lengths = R(1);
+            bool filtered = true;
+            for (auto& row : rows) {
+                const R l = row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
+                filtered = filtered && filterable(l, p);
+                lengths *= l;
+            }
+            if (filtered) {
+                const R raw = determinant(rows[0], rows[1], rows[2]);
+                if (raw * raw > powerOfTwo(-80) * lengths)
+                    return raw < 0 ? 1 : 0;
+            }
+        }
+    }
+    for (auto& row : rows)
+        if (!normalizeAt<3>(row, p))
+            return -2;
     // The rows are unit vectors, so twice the precision separates a point on the circle.
-    return signAt<RT>(det, 2 * p) < 0 ? 1 : 0;
+    return signAt<RT>(determinant(rows[0], rows[1], rows[2]), 2 * p) < 0 ? 1 : 0;
 }
 
 template <class R, class RT>
@@ -128,14 +186,8 @@ int TriangulationT<R, RT>::P2_lineSegmentIntersect(R const* p1, R const* p2, R c
         *flags = 0;
     if (!p1 || !p2 || !a || !b)
         return -1;
-    R d[2];
-    unitDifference(p1, p2, d, p);
-    R da[2];
-    R db[2];
-    unitDifference(p1, a, da, p);
-    unitDifference(p1, b, db, p);
-    int sideA = signAt<RT>(cross2(d, da), p);
-    int sideB = signAt<RT>(cross2(d, db), p);
+    int sideA = sideAbout<RT>(p1, p2, a, p);
+    int sideB = sideAbout<RT>(p1, p2, b, p);
     if (sideA * sideB == 1)
         return 0;
     int onLine = (sideA == 0 ? 1 : 0) | (sideB == 0 ? 2 : 0);
@@ -160,13 +212,7 @@ int TriangulationT<R, RT>::P2_segmentsIntersect(R const* p1, R const* p2, R cons
         *flags = 0;
     if (!p1 || !p2 || !a || !b)
         return -1;
-    R e[2];
-    unitDifference(a, b, e, p);
-    R d1[2];
-    R d2[2];
-    unitDifference(a, p1, d1, p);
-    unitDifference(a, p2, d2, p);
-    if (signAt<RT>(cross2(e, d1), p) * signAt<RT>(cross2(e, d2), p) == 1)
+    if (sideAbout<RT>(a, b, p1, p) * sideAbout<RT>(a, b, p2, p) == 1)
         return 0;
     return P2_lineSegmentIntersect(p1, p2, a, b, flags, out, p);
 }
