@@ -9,19 +9,23 @@
 // every machine. To record the fixture again after a deliberate change of the algorithm:
 // TIVRA_RECORD_POLYGON_IDENTITY=<file> kx3mk-tests --gtest_filter='TriangulationIdentity.*'
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "algebra/basic-linear-algebra.h"
 #include "core/real-traits.h"
+#include "triangulation/triangulation-predicates.h"
 #include "triangulation/triangulation.h"
 
 namespace {
@@ -299,4 +303,132 @@ TEST(TriangulationIdentity, RandomPolygonsKeepTheirTriangulation)
                 ADD_FAILURE() << "polygon " << index << " (shape " << index % 4 << ", "
                               << polygon(index).size() << " vertices) way " << way << " differs";
     EXPECT_EQ(differing, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fast predicates against the plain computations they stand for
+
+namespace {
+
+using Traits = mk::RealTraits<double>;
+using Algebra = mk::BasicLinearAlgebraT<double>;
+
+double plainCrossAbout(const double* o, const double* a, const double* b, int precision)
+{
+    double da[2] = {a[0] - o[0], a[1] - o[1]};
+    double db[2] = {b[0] - o[0], b[1] - o[1]};
+    Algebra::normalize(2, da, 1, precision);
+    Algebra::normalize(2, db, 1, precision);
+    return da[0] * db[1] - db[0] * da[1];
+}
+
+int plainInCircle(const double* x, const double* a, const double* b, const double* c, int precision)
+{
+    double rows[3][3];
+    const double* corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const double* y = corners[k];
+        rows[k][0] = y[0] - x[0];
+        rows[k][1] = y[1] - x[1];
+        rows[k][2] = (y[0] + x[0]) * (y[0] - x[0]) + (y[1] + x[1]) * (y[1] - x[1]);
+        if (!Algebra::normalize(3, rows[k], 1, precision))
+            return -2;
+    }
+    const double *A = rows[0], *B = rows[1], *C = rows[2];
+    const double det = (A[0] * B[1] - A[1] * B[0]) * C[2] + (A[1] * B[2] - A[2] * B[1]) * C[0] +
+                       (A[2] * B[0] - A[0] * B[2]) * C[1];
+    return Traits::sign(det, 2 * precision) < 0 ? 1 : 0;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Points that sit on, near and far from the line or circle the others define, at scales from
+// the tiny to the huge; some coincide.
+struct Quadruple {
+    double x[2], a[2], b[2], c[2];
+};
+
+std::vector<Quadruple> awkwardPoints()
+{
+    std::vector<Quadruple> cases;
+    Random random(7);
+    for (int scale : {-70, -40, -20, 0, 20, 150, 600})
+        for (int offset : {0, 20, 30, 36, 38, 39, 40, 42, 50, 60, 1000}) {
+            for (int k = 0; k < 40; ++k) {
+                const double s = std::ldexp(1.0, scale);
+                const double o[2] = {random.uniform(-1, 1) * s, random.uniform(-1, 1) * s};
+                const double a[2] = {o[0] + random.uniform(-1, 1) * s, o[1] + random.uniform(-1, 1) * s};
+                const double t = random.uniform(-2, 2);
+                const double e = offset == 1000 ? 0.0 : std::ldexp(random.uniform(-1, 1), -offset) * s;
+                const double b[2] = {o[0] + t * (a[0] - o[0]) - e * (a[1] - o[1]),
+                                     o[1] + t * (a[1] - o[1]) + e * (a[0] - o[0])};
+                // The fourth point near the circle through the other three's rational parametrisation.
+                const Point on = onCircle({o[0], o[1]}, s, random.uniform(-3, 3));
+                const double c[2] = {on.first + e, on.second - e};
+                const Point p1 = onCircle({o[0], o[1]}, s, random.uniform(-3, 3));
+                const Point p2 = onCircle({o[0], o[1]}, s, random.uniform(-3, 3));
+                const Point p3 = onCircle({o[0], o[1]}, s, random.uniform(-3, 3));
+                cases.push_back({{o[0], o[1]}, {a[0], a[1]}, {b[0], b[1]}, {c[0], c[1]}});
+                cases.push_back({{c[0], c[1]}, {p1.first, p1.second}, {p2.first, p2.second}, {p3.first, p3.second}});
+                cases.push_back({{o[0], o[1]}, {o[0], o[1]}, {b[0], b[1]}, {c[0], c[1]}});
+            }
+        }
+    return cases;
+}
+
+} // namespace
+
+TEST(TriangulationIdentity, ToleranceSignAndNormalisation)
+{
+    using mk::triangulation_detail::normalizeAt;
+    using mk::triangulation_detail::signAt;
+    const double special[] = {0.0, -0.0, 1.0, -3.5, 1e-300, -4.9e-324, 2.2250738585072014e-308, 1e300,
+                              HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (int precision : {-1100, -1024, -1023, -1022, -60, -1, 0, 1, 21, 29, 39, 45, 78, 1021, 1022, 1023, 1074,
+                          1075, 1100}) {
+        std::vector<double> values(std::begin(special), std::end(special));
+        // Around the tolerance itself, where an off-by-one would show.
+        const double edge = std::ldexp(1.0, -precision);
+        for (double v : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, HUGE_VAL)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+        for (double v : values)
+            EXPECT_EQ(signAt<Traits>(v, precision), Traits::sign(v, precision)) << v << " at " << precision;
+    }
+    Random random(3);
+    for (int scale : {-600, -200, -45, -40, -39, -38, 0, 200, 511, 512, 513, 1000}) {
+        for (int k = 0; k < 50; ++k) {
+            double x[3], y[3];
+            for (int i = 0; i < 3; ++i)
+                x[i] = y[i] = std::ldexp(random.uniform(-1, 1), scale);
+            EXPECT_EQ(normalizeAt<2>(x, 39), Algebra::normalize(2, y, 1, 39));
+            EXPECT_TRUE(sameBits(x[0], y[0]) && sameBits(x[1], y[1])) << "scale " << scale;
+            for (int i = 0; i < 3; ++i)
+                x[i] = y[i] = std::ldexp(random.uniform(-1, 1), scale);
+            EXPECT_EQ(normalizeAt<3>(x, 39), Algebra::normalize(3, y, 1, 39));
+            EXPECT_TRUE(sameBits(x[0], y[0]) && sameBits(x[1], y[1]) && sameBits(x[2], y[2])) << "scale " << scale;
+        }
+    }
+}
+
+TEST(TriangulationIdentity, FilteredPredicatesAnswerAsThePlainOnes)
+{
+    using mk::triangulation_detail::sideAbout;
+    int plainCases = 0;
+    for (const Quadruple& q : awkwardPoints())
+        for (int precision : {10, 20, 21, 29, 39, 45, 46, 60}) {
+            for (const auto& [o, a, b] : {std::tuple{q.x, q.a, q.b}, std::tuple{q.a, q.b, q.c}, std::tuple{q.x, q.c, q.x}}) {
+                EXPECT_EQ(sideAbout<Traits>(o, a, b, precision), Traits::sign(plainCrossAbout(o, a, b, precision), precision))
+                    << "(" << o[0] << ", " << o[1] << ") (" << a[0] << ", " << a[1] << ") (" << b[0] << ", " << b[1]
+                    << ") at " << precision;
+            }
+            const int plain = plainInCircle(q.x, q.a, q.b, q.c, precision);
+            EXPECT_EQ(Tri::P2_isPointInCCT(q.x, q.a, q.b, q.c, precision), plain) << "at " << precision;
+            plainCases += plain == 1;
+        }
+    EXPECT_GT(plainCases, 0);
 }
