@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 
 #include "triangulation/triangulation-predicates.h"
 #include "triangulation/triangulation-records.h"
@@ -42,7 +43,6 @@ template <class R, class RT>
 int TriangulationT<R, RT>::TriangulationProcessor::getOverlappedElements(DCEL_Vertex* a, DCEL_Vertex* b, int* count,
                                                                          overlapElementInfo** list, int p)
 {
-    using namespace triangulation_detail;
     if (count)
         *count = 0;
     if (list && *list)
@@ -51,13 +51,29 @@ int TriangulationT<R, RT>::TriangulationProcessor::getOverlappedElements(DCEL_Ve
         return 0;
     if (a == b)
         return -1;
+    const int result = overlappedElements(a, b, p);
+    if (result != 1 || overlapScratch.count == 0)
+        return result;
+    const std::size_t bytes = sizeof(overlapElementInfo) * static_cast<std::size_t>(overlapScratch.count);
+    *list = static_cast<overlapElementInfo*>(std::malloc(bytes));
+    if (!*list)
+        return -4;
+    std::memcpy(*list, overlapScratch.items, bytes);
+    *count = overlapScratch.count;
+    return 1;
+}
 
+template <class R, class RT>
+int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Vertex* a, DCEL_Vertex* b, int p)
+{
+    using namespace triangulation_detail;
     const R A[2] = {a->u, a->v};
     const R B[2] = {b->u, b->v};
     R direction[2];
     unitDifference(A, B, direction, p);
 
-    WorkList<overlapElementInfo> found;
+    WorkList<overlapElementInfo>& found = overlapScratch;
+    found.count = 0;
     auto append = [&](int kind, void* element) {
         if (!found.push(overlapElementInfo{kind, element}))
             return -4;
@@ -69,17 +85,14 @@ int TriangulationT<R, RT>::TriangulationProcessor::getOverlappedElements(DCEL_Ve
         }
         return found.count > kSegmentLimit ? -99 : 1;
     };
-    auto finish = [&] {
-        *count = found.count;
-        *list = found.release();
-        return 1;
-    };
+    auto finish = [] { return 1; };
     auto hasEnd = [](const DCEL_Edge* e, const DCEL_Vertex* x) { return e->origin == x || e->destination == x; };
 
     DCEL_Vertex* x = a;
     for (;;) {
         // The edges facing x across the faces around it.
-        WorkList<DCEL_Edge*> facing;
+        WorkList<DCEL_Edge*>& facing = facingScratch;
+        facing.count = 0;
         DCEL_Edge* first = x->edge;
         if (!first)
             return -2;
@@ -212,18 +225,12 @@ int TriangulationT<R, RT>::TriangulationProcessor::insertEdge(DCEL_Vertex* a, DC
     if (DCEL_Edge* existing = findEdge(a, b))
         return setEdgeFlags(existing, flags, id, out);
 
-    int count = 0;
-    overlapElementInfo* list = nullptr;
-    if (getOverlappedElements(a, b, &count, &list, p) != 1) {
-        std::free(list);
+    // The list lives in the processor's room until the next search along a segment, which
+    // comes only after it has been read.
+    if (overlappedElements(a, b, p) != 1)
         return -3;
-    }
-    struct ListOwner {
-        overlapElementInfo*& list;
-        ~ListOwner() { std::free(list); }
-    } owner{list};
-    if (count < 0)
-        return -4;
+    const int count = overlapScratch.count;
+    overlapElementInfo* list = overlapScratch.items;
     if (count == 0)
         return -6;
     if (!list)
@@ -281,7 +288,8 @@ int TriangulationT<R, RT>::TriangulationProcessor::flipAcross(DCEL_Vertex* a, DC
     using namespace triangulation_detail;
     const R A[2] = {a->u, a->v};
     const R B[2] = {b->u, b->v};
-    WorkList<DCEL_Edge*> work;
+    WorkList<DCEL_Edge*>& work = flipWork;
+    work.count = 0;
     auto clearMarks = [&] {
         for (int i = 0; i < work.count; ++i)
             if (work.items[i])

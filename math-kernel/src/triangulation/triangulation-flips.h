@@ -84,7 +84,8 @@ template <class R, class RT>
 void TriangulationT<R, RT>::TriangulationProcessor::legalise(DCEL_Vertex* vertex, int p)
 {
     using namespace triangulation_detail;
-    WorkList<DCEL_Edge*> stack;
+    WorkList<DCEL_Edge*>& stack = legalisationStack;
+    stack.count = 0;
     auto consider = [&](DCEL_Edge* c) {
         if (!qualifiesForLegalisation(c, p))
             return true;

@@ -140,19 +140,19 @@ int TriangulationT<R, RT>::TriangulationProcessor::splitFace(DCEL_Face* f, R con
     if (!A || !B || !C)
         return -12;
 
-    DCEL_Vertex* P = newVertex<DCEL_Vertex>(u, v);
-    DCEL_Edge* a = newEdge<DCEL_Edge>(P, A);
-    DCEL_Edge* b = newEdge<DCEL_Edge>(P, B);
-    DCEL_Edge* c = newEdge<DCEL_Edge>(P, C);
-    DCEL_Face* g = newFace<DCEL_Face>(f->flags);
-    DCEL_Face* h = newFace<DCEL_Face>(f->flags);
+    DCEL_Vertex* P = newVertex(u, v);
+    DCEL_Edge* a = newEdge(P, A);
+    DCEL_Edge* b = newEdge(P, B);
+    DCEL_Edge* c = newEdge(P, C);
+    DCEL_Face* g = newFace(f->flags);
+    DCEL_Face* h = newFace(f->flags);
     if (!P || !a || !b || !c || !g || !h) {
-        delete P;
-        delete a;
-        delete b;
-        delete c;
-        delete g;
-        delete h;
+        discard(P);
+        discard(a);
+        discard(b);
+        discard(c);
+        discard(g);
+        discard(h);
         return -16;
     }
     pushVertex(P);
@@ -220,19 +220,19 @@ int TriangulationT<R, RT>::TriangulationProcessor::splitEdge(DCEL_Edge* e, R con
         beforeAtD = turn;
     }
 
-    DCEL_Vertex* P = newVertex<DCEL_Vertex>(u, v);
-    DCEL_Edge* n = newEdge<DCEL_Edge>(P, D);
-    DCEL_Edge* x = L ? newEdge<DCEL_Edge>(P, X) : nullptr;
-    DCEL_Edge* y = Rt ? newEdge<DCEL_Edge>(P, Y) : nullptr;
-    DCEL_Face* L2 = L ? newFace<DCEL_Face>(L->flags) : nullptr;
-    DCEL_Face* R2 = Rt ? newFace<DCEL_Face>(Rt->flags) : nullptr;
+    DCEL_Vertex* P = newVertex(u, v);
+    DCEL_Edge* n = newEdge(P, D);
+    DCEL_Edge* x = L ? newEdge(P, X) : nullptr;
+    DCEL_Edge* y = Rt ? newEdge(P, Y) : nullptr;
+    DCEL_Face* L2 = L ? newFace(L->flags) : nullptr;
+    DCEL_Face* R2 = Rt ? newFace(Rt->flags) : nullptr;
     if (!P || !n || (L && (!x || !L2)) || (Rt && (!y || !R2))) {
-        delete P;
-        delete n;
-        delete x;
-        delete y;
-        delete L2;
-        delete R2;
+        discard(P);
+        discard(n);
+        discard(x);
+        discard(y);
+        discard(L2);
+        discard(R2);
         return -25;
     }
     pushVertex(P);

@@ -8,45 +8,6 @@
 
 #include "triangulation/triangulation.h"
 
-namespace mk::triangulation_detail {
-
-// A list of plain entries grown by 32 at a time; a failed growth is reported, never thrown.
-template <class T>
-class WorkList {
-public:
-    WorkList() = default;
-    WorkList(const WorkList&) = delete;
-    WorkList& operator=(const WorkList&) = delete;
-    ~WorkList() { std::free(items); }
-
-    bool push(T const& entry)
-    {
-        if (count >= capacity) {
-            void* grown = std::realloc(items, sizeof(T) * static_cast<std::size_t>(capacity + 32));
-            if (!grown)
-                return false;
-            items = static_cast<T*>(grown);
-            capacity += 32;
-        }
-        items[count++] = entry;
-        return true;
-    }
-
-    // Hands the array to the caller, who frees it with std::free.
-    T* release()
-    {
-        T* array = items;
-        items = nullptr;
-        count = capacity = 0;
-        return array;
-    }
-
-    T* items = nullptr;
-    int count = 0;
-    int capacity = 0;
-};
-
-} // namespace mk::triangulation_detail
 
 namespace mk {
 
@@ -135,22 +96,13 @@ TriangulationT<R, RT>::TriangulationProcessor::~TriangulationProcessor()
 template <class R, class RT>
 void TriangulationT<R, RT>::TriangulationProcessor::clear()
 {
-    while (vertexList) {
-        DCEL_Vertex* next = vertexList->next;
-        delete vertexList;
-        vertexList = next;
-    }
-    while (edgeList) {
-        DCEL_Edge* next = edgeList->next;
-        delete edgeList;
-        edgeList = next;
-    }
-    while (faceList) {
-        DCEL_Face* next = faceList->next;
-        delete faceList;
-        faceList = next;
-    }
+    vertexList = nullptr;
+    edgeList = nullptr;
+    faceList = nullptr;
     borderEdge = nullptr;
+    vertexPool.reset();
+    edgePool.reset();
+    facePool.reset();
 }
 
 template <class R, class RT>
@@ -177,27 +129,29 @@ auto TriangulationT<R, RT>::TriangulationProcessor::pushFace(DCEL_Face* face) ->
     return face;
 }
 
-namespace triangulation_detail {
-
-template <class Vertex, class R>
-Vertex* newVertex(R const& u, R const& v)
+template <class R, class RT>
+auto TriangulationT<R, RT>::TriangulationProcessor::newVertex(R const& u, R const& v) -> DCEL_Vertex*
 {
-    return new (std::nothrow) Vertex{nullptr, nullptr, u, v, 0, -1, nullptr};
+    void* room = vertexPool.acquire();
+    return room ? ::new (room) DCEL_Vertex{nullptr, nullptr, u, v, 0, -1, nullptr} : nullptr;
 }
 
-template <class Edge, class Vertex>
-Edge* newEdge(Vertex* origin, Vertex* destination)
+template <class R, class RT>
+auto TriangulationT<R, RT>::TriangulationProcessor::newEdge(DCEL_Vertex* origin, DCEL_Vertex* destination)
+    -> DCEL_Edge*
 {
-    return new (std::nothrow) Edge{nullptr, origin, destination, nullptr, nullptr, nullptr, nullptr, 0, -1, nullptr};
+    void* room = edgePool.acquire();
+    return room ? ::new (room)
+                      DCEL_Edge{nullptr, origin, destination, nullptr, nullptr, nullptr, nullptr, 0, -1, nullptr}
+                : nullptr;
 }
 
-template <class Face>
-Face* newFace(int flags)
+template <class R, class RT>
+auto TriangulationT<R, RT>::TriangulationProcessor::newFace(int flags) -> DCEL_Face*
 {
-    return new (std::nothrow) Face{nullptr, nullptr, flags, nullptr};
+    void* room = facePool.acquire();
+    return room ? ::new (room) DCEL_Face{nullptr, nullptr, flags, nullptr} : nullptr;
 }
-
-} // namespace triangulation_detail
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -211,11 +165,11 @@ int TriangulationT<R, RT>::TriangulationProcessor::initialize(R const& ulow, R c
     if (RT::sign(ulow - uhigh, p) >= 0 || RT::sign(vlow - vhigh, p) >= 0)
         return 0;
 
-    DCEL_Face* F[2] = {newFace<DCEL_Face>(kInside), newFace<DCEL_Face>(kInside)};
-    DCEL_Vertex* V[4] = {newVertex<DCEL_Vertex>(ulow, vlow), newVertex<DCEL_Vertex>(uhigh, vlow),
-                         newVertex<DCEL_Vertex>(uhigh, vhigh), newVertex<DCEL_Vertex>(ulow, vhigh)};
-    DCEL_Edge* E[5] = {newEdge<DCEL_Edge>(V[0], V[1]), newEdge<DCEL_Edge>(V[1], V[2]), newEdge<DCEL_Edge>(V[2], V[3]),
-                       newEdge<DCEL_Edge>(V[3], V[0]), newEdge<DCEL_Edge>(V[0], V[2])};
+    DCEL_Face* F[2] = {newFace(kInside), newFace(kInside)};
+    DCEL_Vertex* V[4] = {newVertex(ulow, vlow), newVertex(uhigh, vlow),
+                         newVertex(uhigh, vhigh), newVertex(ulow, vhigh)};
+    DCEL_Edge* E[5] = {newEdge(V[0], V[1]), newEdge(V[1], V[2]), newEdge(V[2], V[3]),
+                       newEdge(V[3], V[0]), newEdge(V[0], V[2])};
     bool complete = true;
     for (auto* f : F)
         complete = complete && f;
@@ -224,12 +178,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::initialize(R const& ulow, R c
     for (auto* e : E)
         complete = complete && e;
     if (!complete) {
-        for (auto* f : F)
-            delete f;
-        for (auto* v : V)
-            delete v;
-        for (auto* e : E)
-            delete e;
+        clear();
         return -1;
     }
     for (auto* f : F)
@@ -278,7 +227,11 @@ bool TriangulationT<R, RT>::TriangulationProcessor::copyFrom(const Triangulation
         // Built in the source's order by appending, which is what pushing and then reversing gives.
         DCEL_Vertex** vertexTail = &vertexList;
         for (DCEL_Vertex* v = from.vertexList; v && ok; v = v->next) {
-            v->copy = new (std::nothrow) DCEL_Vertex{nullptr, nullptr, v->u, v->v, v->flags, v->id, nullptr};
+            v->copy = newVertex(v->u, v->v);
+            if (v->copy) {
+                v->copy->flags = v->flags;
+                v->copy->id = v->id;
+            }
             ok = v->copy;
             if (ok) {
                 *vertexTail = v->copy;
@@ -287,7 +240,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::copyFrom(const Triangulation
         }
         DCEL_Edge** edgeTail = &edgeList;
         for (DCEL_Edge* e = from.edgeList; e && ok; e = e->next) {
-            e->copy = new (std::nothrow) DCEL_Edge{};
+            e->copy = newEdge(nullptr, nullptr);
             ok = e->copy;
             if (ok) {
                 *edgeTail = e->copy;
@@ -296,7 +249,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::copyFrom(const Triangulation
         }
         DCEL_Face** faceTail = &faceList;
         for (DCEL_Face* f = from.faceList; f && ok; f = f->next) {
-            f->copy = new (std::nothrow) DCEL_Face{nullptr, nullptr, f->flags, nullptr};
+            f->copy = newFace(f->flags);
             ok = f->copy;
             if (ok) {
                 *faceTail = f->copy;

@@ -129,16 +129,13 @@ template <class Enter, class Cross>
 void TriangulationT<R, RT>::TriangulationProcessor::flood(DCEL_Face* start, Enter enter, Cross cross)
 {
     // Depth first, as deep as the number of faces crossed: the stack lives on the heap.
-    struct Frame {
-        DCEL_Face* face;
-        DCEL_Edge* edge; // the next edge to look across, null when the walk is done
-        int steps;
-    };
     if (!enter(start))
         return;
-    std::vector<Frame> stack{Frame{start, start->edge, 0}};
+    std::vector<FloodFrame>& stack = floodStack;
+    stack.clear();
+    stack.push_back(FloodFrame{start, start->edge, 0});
     while (!stack.empty()) {
-        Frame& top = stack.back();
+        FloodFrame& top = stack.back();
         DCEL_Face* f = top.face;
         DCEL_Edge* e = top.edge;
         int side = e ? sideOf(e, f) : -1;
@@ -152,7 +149,7 @@ void TriangulationT<R, RT>::TriangulationProcessor::flood(DCEL_Face* start, Ente
         if (cross(e)) {
             DCEL_Face* g = otherFace(e, f);
             if (enter(g))
-                stack.push_back(Frame{g, g->edge, 0});
+                stack.push_back(FloodFrame{g, g->edge, 0});
         }
     }
 }
@@ -364,7 +361,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::computeInsideZones()
     // Crossing a polygon edge toggles inside and outside: spread from the edges with one side
     // settled until no such edge is left.
     auto visited = [](const DCEL_Face* f) { return (f->flags & kMark) != 0; };
-    WorkList<DCEL_Edge*> settledOnOneSide;
+    WorkList<DCEL_Edge*>& settledOnOneSide = settledScratch;
     for (DCEL_Edge* start = polygonInside; start;) {
         settledOnOneSide.count = 0;
         DCEL_Edge* nextStart = nullptr;

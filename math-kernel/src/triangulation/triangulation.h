@@ -9,8 +9,11 @@
 // comes first; the order of triangles and border edges handed out follows from that.
 #pragma once
 
+#include <vector>
+
 #include "core/real-traits.h"
 #include "triangulation/triangle.h"
+#include "triangulation/triangulation-storage.h"
 
 namespace mk {
 
@@ -191,6 +194,14 @@ public:
         DCEL_Vertex* pushVertex(DCEL_Vertex* vertex);
         DCEL_Edge* pushEdge(DCEL_Edge* edge);
         DCEL_Face* pushFace(DCEL_Face* face);
+        // Fresh records (null when the allocator refuses) and the return of those that never
+        // joined a list.
+        DCEL_Vertex* newVertex(R const& u, R const& v);
+        DCEL_Edge* newEdge(DCEL_Vertex* origin, DCEL_Vertex* destination);
+        DCEL_Face* newFace(int flags);
+        void discard(DCEL_Vertex* vertex) { vertexPool.release(vertex); }
+        void discard(DCEL_Edge* edge) { edgePool.release(edge); }
+        void discard(DCEL_Face* face) { facePool.release(face); }
 
         int splitFace(DCEL_Face* f, R const& u, R const& v, DCEL_Vertex** out);
         int splitEdge(DCEL_Edge* e, R const& u, R const& v, DCEL_Vertex** out);
@@ -210,13 +221,34 @@ public:
                                 DCEL_Vertex*& k2, int p);
         static int sideOfLine(R const* P, R const* d, const DCEL_Vertex* x, int p);
         template <class Enter, class Cross>
-        static void flood(DCEL_Face* start, Enter enter, Cross cross);
+        void flood(DCEL_Face* start, Enter enter, Cross cross);
 
         // Parts of checkSoundness, each answering kSound or the code of its rule; checkFaces
         // adds twice the area of each face to twiceArea.
         int checkFaces(R& twiceArea) const;
         int checkVertexRings(long edges) const;
         int checkBoundary() const;
+
+        // The elements along a–b, as getOverlappedElements finds them, into overlapScratch.
+        int overlappedElements(DCEL_Vertex* a, DCEL_Vertex* b, int p);
+
+        struct FloodFrame {
+            DCEL_Face* face;
+            DCEL_Edge* edge; // the next edge to look across, null when the walk is done
+            int steps;
+        };
+
+        triangulation_detail::RecordPool<DCEL_Vertex> vertexPool;
+        triangulation_detail::RecordPool<DCEL_Edge> edgePool;
+        triangulation_detail::RecordPool<DCEL_Face> facePool;
+        // Work lists of single operations, kept for their room; none of these operations runs
+        // inside another that uses the same list.
+        triangulation_detail::WorkList<DCEL_Edge*> legalisationStack;
+        triangulation_detail::WorkList<DCEL_Edge*> flipWork;
+        triangulation_detail::WorkList<DCEL_Edge*> facingScratch;
+        triangulation_detail::WorkList<DCEL_Edge*> settledScratch;
+        triangulation_detail::WorkList<overlapElementInfo> overlapScratch;
+        std::vector<FloodFrame> floodStack;
     };
 
     // Copies the triangle into the context's array; the corners get their own allocation.
