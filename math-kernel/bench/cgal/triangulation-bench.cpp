@@ -1,11 +1,15 @@
 // Polygon triangulation: ours (vertices in polygon order, then the sides in polygon order as
 // constrained edges, then the even-odd fill; Delaunay legalisation off, as the subsets run it,
 // and on) against CGAL's constrained Delaunay triangulation with the same insertion order and
-// its nesting-level flood. Each case is first checked: n − 2 triangles inside and every side
-// present, and ours sound by its own check. A bounded failure code of ours is reported as the
-// case's error.
+// its nesting-level flood. Ours runs again and again in one processor, as a subset's face is
+// triangulated anew while its polygon is dragged; CGAL's starts from an empty triangulation
+// each time. Each case is first checked: n − 2 triangles inside and every side present, and
+// ours sound by its own check. A bounded failure code of ours is reported as the case's error.
+// At the end of the run the ratios of our time to CGAL's are printed as a table.
 #include <cmath>
+#include <cstdio>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,16 +61,16 @@ struct OurResult {
     int soundness = Tri::TriangulationProcessor::kSound;
 };
 
-OurResult triangulateOurs(const std::vector<Point>& points, bool delaunay, bool check)
+OurResult triangulateOurs(Tri::TriangulationProcessor& t, const std::vector<Point>& points, bool check)
 {
     const int p = mk::Epsilon;
     OurResult result;
-    Tri::TriangulationProcessor t(delaunay);
     if ((result.code = t.initialize(-2, -2, 2, 2, p)) != 1) {
         result.step = "initialize";
         return result;
     }
     std::vector<Tri::DCEL_Vertex*> ring;
+    ring.reserve(points.size());
     for (const Point& q : points) {
         Tri::DCEL_Vertex* v = nullptr;
         if ((result.code = t.insertVertex(q.first, q.second, &v, p)) != 1) {
@@ -156,6 +160,7 @@ CgalResult triangulateCgal(const std::vector<Point>& points, bool check)
 {
     CDT cdt;
     std::vector<CDT::Vertex_handle> ring;
+    ring.reserve(points.size());
     for (const Point& q : points)
         ring.push_back(cdt.insert(K::Point_2(q.first, q.second)));
     for (std::size_t i = 0; i < ring.size(); ++i)
@@ -178,7 +183,8 @@ void Ours(benchmark::State& state, Shape shape, bool delaunay)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<Point> points = polygon(shape, n);
-    OurResult checked = triangulateOurs(points, delaunay, true);
+    Tri::TriangulationProcessor t(delaunay);
+    OurResult checked = triangulateOurs(t, points, true);
     if (checked.code != 1) {
         state.SkipWithError((std::string(checked.step) + " answered " + std::to_string(checked.code)).c_str());
         return;
@@ -193,7 +199,7 @@ void Ours(benchmark::State& state, Shape shape, bool delaunay)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(triangulateOurs(points, delaunay, false).inside);
+        benchmark::DoNotOptimize(triangulateOurs(t, points, false).inside);
     state.counters["triangles"] = checked.inside;
 }
 
@@ -211,6 +217,46 @@ void Cgal(benchmark::State& state, Shape shape)
     state.counters["triangles"] = checked.inside;
 }
 
+// Collects the time of every run and prints, once all have run, our time over CGAL's for each
+// shape and size, with the legalisation off and on.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        static const char* const shapes[] = {"Convex", "Star", "CollinearRuns"};
+        static const int sizes[] = {4, 24, 200, 5000};
+        std::printf("\nTivra time / CGAL time:\n  %-28s", "");
+        for (int n : sizes)
+            std::printf("%8d", n);
+        std::printf("\n");
+        for (const char* shape : shapes)
+            for (const char* legalisation : {"DelaunayOff", "DelaunayOn"}) {
+                std::printf("  %-28s", (std::string(shape) + " " + legalisation).c_str());
+                for (int n : sizes) {
+                    const auto ours = times.find("Ours/" + std::string(shape) + legalisation + "/" + std::to_string(n));
+                    const auto theirs = times.find("Cgal/" + std::string(shape) + "/" + std::to_string(n));
+                    if (ours == times.end() || theirs == times.end() || theirs->second <= 0.0)
+                        std::printf("%8s", "-");
+                    else
+                        std::printf("%8.2f", ours->second / theirs->second);
+                }
+                std::printf("\n");
+            }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
 } // namespace
 
 #define POLYGON_SIZES ->Arg(4)->Arg(24)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond)
@@ -223,3 +269,12 @@ BENCHMARK_CAPTURE(Cgal, Star, kStar) POLYGON_SIZES;
 BENCHMARK_CAPTURE(Ours, CollinearRunsDelaunayOff, kCollinearRuns, false) POLYGON_SIZES;
 BENCHMARK_CAPTURE(Ours, CollinearRunsDelaunayOn, kCollinearRuns, true) POLYGON_SIZES;
 BENCHMARK_CAPTURE(Cgal, CollinearRuns, kCollinearRuns) POLYGON_SIZES;
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
