@@ -104,7 +104,7 @@ bool filterable(R squaredLength, int p)
 // signAt(crossAbout(origin, a, b, p), p), mostly without the two normalisations: the cross of
 // the differences compared with their lengths.
 template <class RT, class R>
-int sideAbout(R const* origin, R const* a, R const* b, int p)
+[[gnu::always_inline]] inline int sideAbout(R const* origin, R const* a, R const* b, int p)
 {
     if constexpr (std::is_same_v<R, double> && std::is_same_v<RT, RealTraits<double>>) {
         if (p >= kFilteredPrecisionLow && p <= kFilteredPrecisionHigh) {
