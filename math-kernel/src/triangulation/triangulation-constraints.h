@@ -85,7 +85,6 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
         }
         return found.count > kSegmentLimit ? -99 : 1;
     };
-    auto finish = [] { return 1; };
     auto hasEnd = [](const DCEL_Edge* e, const DCEL_Vertex* x) { return e->origin == x || e->destination == x; };
 
     DCEL_Vertex* x = a;
@@ -142,7 +141,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
             if (!findEdge(x, w))
                 return -3;
             if (w == b)
-                return finish();
+                return 1;
             int appended = append(overlapElementInfo::kVertex, w);
             if (appended != 1)
                 return appended;
@@ -162,7 +161,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
         DCEL_Edge* crossing = o;
         while (!restart) {
             if (hasEnd(crossing, b))
-                return finish();
+                return 1;
             int appended = append(overlapElementInfo::kEdge, crossing);
             if (appended != 1)
                 return appended;
@@ -183,7 +182,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
                 if (side < 0 || !ge->origin || !ge->destination)
                     return -9;
                 if (hasEnd(ge, b))
-                    return finish();
+                    return 1;
                 const R go[2] = {ge->origin->u, ge->origin->v};
                 const R gd[2] = {ge->destination->u, ge->destination->v};
                 int meet = P2_segmentsIntersect(A, B, go, gd, &flags, static_cast<R*>(nullptr), p);

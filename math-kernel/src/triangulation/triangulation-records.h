@@ -8,7 +8,6 @@
 
 #include "triangulation/triangulation.h"
 
-
 namespace mk {
 
 // ---------------------------------------------------------------------------------------------
@@ -166,10 +165,10 @@ int TriangulationT<R, RT>::TriangulationProcessor::initialize(R const& ulow, R c
         return 0;
 
     DCEL_Face* F[2] = {newFace(kInside), newFace(kInside)};
-    DCEL_Vertex* V[4] = {newVertex(ulow, vlow), newVertex(uhigh, vlow),
-                         newVertex(uhigh, vhigh), newVertex(ulow, vhigh)};
-    DCEL_Edge* E[5] = {newEdge(V[0], V[1]), newEdge(V[1], V[2]), newEdge(V[2], V[3]),
-                       newEdge(V[3], V[0]), newEdge(V[0], V[2])};
+    DCEL_Vertex* V[4] = {newVertex(ulow, vlow), newVertex(uhigh, vlow), newVertex(uhigh, vhigh),
+                         newVertex(ulow, vhigh)};
+    DCEL_Edge* E[5] = {newEdge(V[0], V[1]), newEdge(V[1], V[2]), newEdge(V[2], V[3]), newEdge(V[3], V[0]),
+                       newEdge(V[0], V[2])};
     bool complete = true;
     for (auto* f : F)
         complete = complete && f;

@@ -41,15 +41,6 @@ public:
         return true;
     }
 
-    // Hands the array to the caller, who frees it with std::free.
-    T* release()
-    {
-        T* array = items;
-        items = nullptr;
-        count = capacity = 0;
-        return array;
-    }
-
     T* items = nullptr;
     int count = 0;
     int capacity = 0;
