@@ -95,6 +95,9 @@ TriangulationT<R, RT>::TriangulationProcessor::~TriangulationProcessor()
 template <class R, class RT>
 void TriangulationT<R, RT>::TriangulationProcessor::clear()
 {
+    vertexPool.deleteStrangers(vertexList);
+    edgePool.deleteStrangers(edgeList);
+    facePool.deleteStrangers(faceList);
     vertexList = nullptr;
     edgeList = nullptr;
     faceList = nullptr;

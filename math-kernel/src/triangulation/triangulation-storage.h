@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,6 +74,7 @@ public:
             T* record = given;
             MK_TRIANGULATION_UNPOISON(record, sizeof(T));
             given = record->next;
+            ++live;
             return record;
         }
         while (current && current->used == current->capacity)
@@ -81,6 +83,7 @@ public:
             return nullptr;
         T* record = current->records() + current->used++;
         MK_TRIANGULATION_UNPOISON(record, sizeof(T));
+        ++live;
         return record;
     }
 
@@ -91,7 +94,26 @@ public:
             return;
         record->next = given;
         given = record;
+        --live;
         MK_TRIANGULATION_POISON(record, sizeof(T));
+    }
+
+    // Deletes the records of a list that were made with new rather than taken from here: every
+    // record of a processor's lists is the processor's to free, wherever it came from. A list
+    // exactly as long as the records handed out holds none, which spares the search.
+    void deleteStrangers(T* list)
+    {
+        long length = 0;
+        for (T* r = list; r && length <= live; r = r->next)
+            ++length;
+        if (length == live)
+            return;
+        while (list) {
+            T* next = list->next;
+            if (!owns(list))
+                delete list;
+            list = next;
+        }
     }
 
     void reset()
@@ -102,6 +124,7 @@ public:
         }
         current = first;
         given = nullptr;
+        live = 0;
     }
 
 private:
@@ -110,8 +133,19 @@ private:
         int capacity;
         int used;
         T* records() { return reinterpret_cast<T*>(this + 1); }
+        const T* records() const { return reinterpret_cast<const T*>(this + 1); }
         std::size_t bytes() const { return sizeof(Block) + sizeof(T) * static_cast<std::size_t>(capacity); }
     };
+
+    bool owns(const T* record) const
+    {
+        // std::less orders pointers into different allocations, which the operators need not.
+        const std::less<const T*> before;
+        for (Block* b = first; b; b = b->next)
+            if (!before(record, b->records()) && before(record, b->records() + b->capacity))
+                return true;
+        return false;
+    }
 
     bool grow()
     {
@@ -131,6 +165,7 @@ private:
     Block* last = nullptr;
     Block* current = nullptr;
     T* given = nullptr;
+    long live = 0;
 };
 
 } // namespace mk::triangulation_detail
