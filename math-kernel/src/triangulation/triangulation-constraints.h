@@ -69,8 +69,6 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
     using namespace triangulation_detail;
     const R A[2] = {a->u, a->v};
     const R B[2] = {b->u, b->v};
-    R direction[2];
-    unitDifference(A, B, direction, p);
 
     WorkList<overlapElementInfo>& found = overlapScratch;
     found.count = 0;
@@ -128,9 +126,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
                 o = candidate;
                 continue;
             }
-            R toward[2];
-            unitDifference(X, M, toward, p);
-            if (signAt<RT>(direction[0] * toward[0] + direction[1] * toward[1], p) > 0)
+            if (aheadAbout<RT>(A, B, X, M, p) > 0)
                 o = candidate;
         }
         if (!o || flags == 3)

@@ -43,7 +43,6 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
             if (sigma[k] >= 0)
                 ++m;
         }
-        auto cross = [&](int k) { return crossAbout(P, ends[k][0], ends[k][1], p); };
         DCEL_Edge* across = nullptr;
         if (m == 0) {
             where.kind = PointLocation::kInFace;
@@ -64,7 +63,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
             int i = (n + 1) % 3;
             int j = (n + 2) % 3;
             if (sigma[i] > 0 && sigma[j] > 0) {
-                across = cross(j) > cross(i) ? e[j] : e[i];
+                across = crossExceeds(P, ends[i][0], ends[i][1], ends[j][0], ends[j][1], p) ? e[j] : e[i];
             } else if (sigma[i] > 0) {
                 across = e[i];
             } else if (sigma[j] > 0) {

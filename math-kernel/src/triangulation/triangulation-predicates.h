@@ -122,6 +122,57 @@ template <class RT, class R>
     return signAt<RT>(crossAbout(origin, a, b, p), p);
 }
 
+// signAt(norm(b − a)·norm(y − x), p), filtered as sideAbout is.
+template <class RT, class R>
+int aheadAbout(R const* a, R const* b, R const* x, R const* y, int p)
+{
+    if constexpr (std::is_same_v<R, double> && std::is_same_v<RT, RealTraits<double>>) {
+        if (p >= kFilteredPrecisionLow && p <= kFilteredPrecisionHigh) {
+            const R dx = b[0] - a[0], dy = b[1] - a[1];
+            const R tx = y[0] - x[0], ty = y[1] - x[1];
+            const R ld = dx * dx + dy * dy;
+            const R lt = tx * tx + ty * ty;
+            if (filterable(ld, p) && filterable(lt, p)) {
+                const R d = dx * tx + dy * ty;
+                if (d * d > powerOfTwo(2 - 2 * p) * ld * lt)
+                    return d < 0 ? -1 : 1;
+            }
+        }
+    }
+    R direction[2];
+    R toward[2];
+    unitDifference(a, b, direction, p);
+    unitDifference(x, y, toward, p);
+    return signAt<RT>(direction[0] * toward[0] + direction[1] * toward[1], p);
+}
+
+// crossAbout(origin, a2, b2, p) > crossAbout(origin, a1, b1, p). The quotients of the crosses
+// by the lengths are within 2^−49 of what the unit vectors give, so a gap of 2^−40 between them
+// decides; a closer call takes the unit vectors.
+template <class R>
+bool crossExceeds(R const* origin, R const* a1, R const* b1, R const* a2, R const* b2, int p)
+{
+    if constexpr (std::is_same_v<R, double>) {
+        if (p >= kFilteredPrecisionLow && p <= kFilteredPrecisionHigh) {
+            auto quotient = [origin, p](R const* a, R const* b, R& q) {
+                const R ax = a[0] - origin[0], ay = a[1] - origin[1];
+                const R bx = b[0] - origin[0], by = b[1] - origin[1];
+                const R la = ax * ax + ay * ay;
+                const R lb = bx * bx + by * by;
+                if (!filterable(la, p) || !filterable(lb, p))
+                    return false;
+                q = (ax * by - bx * ay) / std::sqrt(la * lb);
+                return true;
+            };
+            R q1 = R(0);
+            R q2 = R(0);
+            if (quotient(a1, b1, q1) && quotient(a2, b2, q2) && std::fabs(q2 - q1) > powerOfTwo(-40))
+                return q2 > q1;
+        }
+    }
+    return crossAbout(origin, a2, b2, p) > crossAbout(origin, a1, b1, p);
+}
+
 } // namespace mk::triangulation_detail
 
 namespace mk {

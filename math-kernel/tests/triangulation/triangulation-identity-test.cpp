@@ -322,6 +322,15 @@ double plainCrossAbout(const double* o, const double* a, const double* b, int pr
     return da[0] * db[1] - db[0] * da[1];
 }
 
+int plainAhead(const double* a, const double* b, const double* x, const double* y, int precision)
+{
+    double d[2] = {b[0] - a[0], b[1] - a[1]};
+    double t[2] = {y[0] - x[0], y[1] - x[1]};
+    Algebra::normalize(2, d, 1, precision);
+    Algebra::normalize(2, t, 1, precision);
+    return Traits::sign(d[0] * t[0] + d[1] * t[1], precision);
+}
+
 int plainInCircle(const double* x, const double* a, const double* b, const double* c, int precision)
 {
     double rows[3][3];
@@ -417,10 +426,20 @@ TEST(TriangulationIdentity, ToleranceSignAndNormalisation)
 
 TEST(TriangulationIdentity, FilteredPredicatesAnswerAsThePlainOnes)
 {
+    using mk::triangulation_detail::aheadAbout;
+    using mk::triangulation_detail::crossExceeds;
     using mk::triangulation_detail::sideAbout;
     int plainCases = 0;
     for (const Quadruple& q : awkwardPoints())
         for (int precision : {10, 20, 21, 29, 39, 45, 46, 60}) {
+            // Dot products near zero: c − x runs nearly across or along b − a.
+            EXPECT_EQ(aheadAbout<Traits>(q.x, q.a, q.x, q.b, precision), plainAhead(q.x, q.a, q.x, q.b, precision));
+            EXPECT_EQ(aheadAbout<Traits>(q.a, q.b, q.x, q.c, precision), plainAhead(q.a, q.b, q.x, q.c, precision));
+            // Two crosses about one point, one of them a slight turn of the other.
+            const double turned[2] = {q.b[0] + (q.c[0] - q.b[0]) * 1e-12, q.b[1] + (q.c[1] - q.b[1]) * 1e-12};
+            for (const double* other : {turned, q.c, q.b})
+                EXPECT_EQ(crossExceeds(q.x, q.a, q.b, q.a, other, precision),
+                          plainCrossAbout(q.x, q.a, other, precision) > plainCrossAbout(q.x, q.a, q.b, precision));
             for (const auto& [o, a, b] : {std::tuple{q.x, q.a, q.b}, std::tuple{q.a, q.b, q.c}, std::tuple{q.x, q.c, q.x}}) {
                 EXPECT_EQ(sideAbout<Traits>(o, a, b, precision), Traits::sign(plainCrossAbout(o, a, b, precision), precision))
                     << "(" << o[0] << ", " << o[1] << ") (" << a[0] << ", " << a[1] << ") (" << b[0] << ", " << b[1]
