@@ -1,6 +1,6 @@
 // The triangulation's geometric predicates: orientation of unit differences, the in-circle
-// test and the crossings of segments and lines. Included only by triangulation.cpp, which
-// instantiates them.
+// test and the crossings of segments and lines. Included by triangulation.cpp, which
+// instantiates them, and by the tests that hold the fast forms to the plain computations.
 #pragma once
 
 #include <bit>
