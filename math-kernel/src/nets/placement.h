@@ -114,8 +114,7 @@ bool NetsT<R>::Net::apply(R const* matrix, int ld, int precision)
             return false;
         f->map();
         R Q[4];
-        f->getVertex(0, Q, 1);
-        if (Traits::isZero(image[3] * Q[3], precision))
+        if (!f->getVertex(0, Q, 1) || Traits::isZero(image[3] * Q[3], precision))
             return false;
         R d[3];
         for (int k = 0; k < 3; ++k)
