@@ -55,6 +55,13 @@ int labelMessageProc(sDEObject* object, int messageId, void* data)
             return DEProcessMessage(text, id::get_text_handle, data);
         *static_cast<sTKHandle**>(data) = nullptr;
         return 0;
+    case id::engine_message_2046:
+        // The label's anchor in the view is where its text stands.
+        if (DE_FAILS(data != nullptr, "lpi != 0"))
+            return -1;
+        if (sDEObject* text = textOf(object))
+            return DEProcessMessage(text, id::engine_message_2046, data);
+        return 0;
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "rich-text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cwchar>
@@ -94,6 +95,48 @@ int getGraphicAttributes(sDEObject* object, DEGraphicAttributes* attributes)
     return 1;
 }
 
+// A column-major 4 x 4 matrix applied to a homogeneous point, as OpenGL applies it.
+std::array<double, 4> transform(const double* m, const double* p)
+{
+    std::array<double, 4> q{};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            q[row] += m[4 * column + row] * p[column];
+    return q;
+}
+
+// Where the lower-left corner of the text's box lies in a 3D view, in view units from the view's
+// centre with y upwards: the anchor taken through the view's model and lens matrices as the view
+// draws it (a text without anchor stands at the centre of the picture, on the eye's axis), then
+// moved by the offset. The view is a module's class, asked by its key so that the engine needs no
+// module to be loaded.
+int getPositionInView(const TextRep& rep, DELabelPositionInfo* position)
+{
+    if (DE_FAILS(position != nullptr, "lpi != 0"))
+        return -1;
+    position->x = position->y = 0;
+    const int getGView3Info = DEGetStringIndex(L"get_gview3_info", 0);
+    DEGView3Info info{};
+    if (!position->view || getGView3Info <= 0 || DEProcessMessage(position->view, getGView3Info, &info) != 1)
+        return 0;
+    std::array<double, 4> q{};
+    if (rep.anchored) {
+        q = transform(info.lensMatrix, transform(info.modelMatrix, rep.anchor).data());
+    } else {
+        const double axis[4] = {0, 0, info.modelMatrix[14], 1};
+        q = transform(info.lensMatrix, axis);
+    }
+    if (q[3] == 0 || info.lensMatrix[0] == 0 || info.lensMatrix[5] == 0)
+        return 0;
+    const double x = q[0] / q[3] / info.lensMatrix[0] + rep.offset[0];
+    const double y = q[1] / q[3] / info.lensMatrix[5] + rep.offset[1];
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0;
+    position->x = x;
+    position->y = y;
+    return 1;
+}
+
 int textMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<TextRep*>(DEGetRep(object, id::text));
@@ -127,6 +170,8 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
         return rep->pickedFacet > 0 ? rep->pickedFacet : 0;
     case id::engine_message_2039:
         return 1;
+    case id::engine_message_2046:
+        return getPositionInView(*rep, static_cast<DELabelPositionInfo*>(data));
     case id::get_pick_rank:
         return 4;
     default:

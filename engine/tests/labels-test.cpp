@@ -237,6 +237,85 @@ TEST_F(LabelsTest, ATextOwnsItsHandleFromFirstNeedToItsEnd)
     EXPECT_TRUE(textInterface().texts.empty());
 }
 
+// A 3D view as the interface module answers get_gview3_info: a perspective lens of focal f
+// (x and y divided by the depth before the eye) over a model matrix that moves the figure 10
+// units away from the eye, and 6 units up.
+constexpr int gview3InfoMessage = 6064;
+constexpr int viewClass = 7612;
+constexpr double focal = 2;
+
+int viewProc(sDEObject* view, int message, void* data)
+{
+    if (message != gview3InfoMessage)
+        return DEGetClassMessageProc(id::object)(view, message, data);
+    auto* info = static_cast<DEGView3Info*>(data);
+    *info = DEGView3Info{};
+    for (int i = 0; i < 4; ++i)
+        info->modelMatrix[5 * i] = 1;
+    info->modelMatrix[13] = 6;
+    info->modelMatrix[14] = -10;
+    info->lensMatrix[0] = info->lensMatrix[5] = focal;
+    info->lensMatrix[10] = -1;
+    info->lensMatrix[11] = -1;
+    info->lensMatrix[14] = -1;
+    return 1;
+}
+
+TEST_F(LabelsTest, ATextTellsWhereItStandsInAView)
+{
+    ASSERT_GT(DESetStringIndex(L"get_gview3_info", gview3InfoMessage), 0);
+    ASSERT_GT(DERegisterClass(viewClass, id::object, 0, viewProc), 0);
+    sDEObject* view = make(viewClass, document);
+    sDEObject* p = point(document, 5);
+    auto [anchored, anchoredText] = label(pointLabelClass, p, nullptr);
+    auto [free, freeText] = label(id::default_label, nullptr, nullptr);
+    const double offset[2] = {0.5, -0.25};
+    for (sDEObject* t : {anchoredText, freeText})
+        ASSERT_EQ(DEProcessMessage(t, id::set_text_position, const_cast<double*>(offset)), 1);
+
+    // (5, 0, 0) stands at (5, 6, -10) before the eye: x and y over the depth, then the offset.
+    struct Case {
+        const char* what;
+        sDEObject* asked;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"anchored text", anchoredText, 0.5 + 0.5, 0.6 - 0.25},
+        {"its label", anchored, 0.5 + 0.5, 0.6 - 0.25},
+        {"text without anchor, from the centre", freeText, 0.5, -0.25},
+        {"label without anchor", free, 0.5, -0.25},
+    };
+    for (const Case& c : cases) {
+        DELabelPositionInfo position{view, -1, -1};
+        EXPECT_EQ(DEProcessMessage(c.asked, id::engine_message_2046, &position), 1) << c.what;
+        EXPECT_DOUBLE_EQ(position.x, c.x) << c.what;
+        EXPECT_DOUBLE_EQ(position.y, c.y) << c.what;
+    }
+
+    // Where there is no 3D view to stand in, the text answers 0 with the position cleared.
+    for (sDEObject* notAView : {(sDEObject*)nullptr, make(id::object, document)}) {
+        DELabelPositionInfo position{notAView, -1, -1};
+        EXPECT_EQ(DEProcessMessage(anchoredText, id::engine_message_2046, &position), 0);
+        EXPECT_EQ(position.x, 0);
+        EXPECT_EQ(position.y, 0);
+    }
+    DELabelPositionInfo position{view, 0, 0};
+    EXPECT_EQ(DEProcessMessage(make(pointLabelClass, document), id::engine_message_2046, &position), 0)
+        << "a label without text";
+    EXPECT_EQ(DEProcessMessage(anchoredText, id::engine_message_2046, nullptr), -1);
+    EXPECT_EQ(DEProcessMessage(anchored, id::engine_message_2046, nullptr), -1);
+}
+
+TEST_F(LabelsTest, WithoutTheViewModuleNoTextStandsInAView)
+{
+    ASSERT_GT(DERegisterClass(viewClass, id::object, 0, viewProc), 0);
+    auto [l, t] = label(id::default_label, nullptr, nullptr);
+    DELabelPositionInfo position{make(viewClass, document), -1, -1};
+    EXPECT_EQ(DEProcessMessage(t, id::engine_message_2046, &position), 0);
+    EXPECT_EQ(position.x, 0);
+    EXPECT_EQ(position.y, 0);
+}
+
 using NoTextInterfaceTest = EngineTest;
 
 TEST_F(NoTextInterfaceTest, ATextHasNoHandle)

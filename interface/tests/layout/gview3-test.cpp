@@ -138,6 +138,23 @@ TEST_F(GView3ClassTest, APointFallsFromTheCentreByTheLensScale)
     EXPECT_EQ(DEProcessMessage(view, de::id::engine_message_2009, request), -1);
 }
 
+TEST_F(GView3ClassTest, ATextFindsItsPlaceThroughTheViewsMatrices)
+{
+    // A lens that shifts the picture to the right: a text without anchor stands at the picture's
+    // centre, moved by its offset, as the view draws it.
+    matrices[lens] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0.4, 0, 0, 1};
+    matrices[transformations[id::projection]] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 5, -10, 1};
+    sDEObject* text = make(de::id::text);
+    double offset[2] = {0.5, -0.25};
+    ASSERT_EQ(DEProcessMessage(text, de::id::set_text_position, offset), 1);
+    DELabelPositionInfo position{view, 0, 0};
+    ASSERT_EQ(DEProcessMessage(text, de::id::engine_message_2046, &position), 1);
+    EXPECT_DOUBLE_EQ(position.x, 0.2 + 0.5);
+    EXPECT_DOUBLE_EQ(position.y, -0.25);
+    DEClearAttribute(view, id::optics);
+    EXPECT_EQ(DEProcessMessage(text, de::id::engine_message_2046, &position), 0);
+}
+
 TEST_F(GView3ClassTest, EachOfItsAttributesHoldsOneObject)
 {
     sDEObject* plainView = make(id::view);
