@@ -55,11 +55,12 @@ protected:
         EngineTest::TearDown();
     }
 
-    // A free point in space at (x, y, z), placed by a ray straight down, with an engine id.
-    sDEObject* freePoint(double x, double y, double z)
+    // A free point in space at (x, y, z), placed by a ray straight down, with an engine id; its
+    // class may be one of the test's own derived from point3.
+    sDEObject* freePoint(double x, double y, double z, int pointClass = geometry::point3)
     {
         sDEObject* relation = DECreateObject(geometry::free_point_in_space3, documentObject, nullptr);
-        sDEObject* point = DECreateObject(geometry::point3, documentObject, nullptr);
+        sDEObject* point = DECreateObject(pointClass, documentObject, nullptr);
         DESetAttribute(relation, geometry::out_point, 1, &point);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEPointInSpaceInfo creation{0, 0, z, false, false};

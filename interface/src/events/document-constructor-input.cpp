@@ -6,6 +6,7 @@
 #include "events/event-target.h"
 
 #include "helpers/failure.h"
+#include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int inputInSpaceBits = 0x600;
 constexpr int noReplayStepBit = 256;
+// The bit of a style record's flags that says its point style is to be written.
+constexpr int pointStyleFlag = 0x1;
 // Picks of objects made from a part of another: they take no replay step of their own.
 constexpr int kPartPicks[] = {4, 5, 13, 14, 15, 22, 23, 24};
 // Picks under which the pointing hand shows rather than the pen.
@@ -429,7 +432,7 @@ void Document::placeInLayers(sDEObject* layer, bool completed)
 }
 
 // A redefinition puts a new object in place of an existing one: every link to the first input
-// goes to the second, which takes over its label and animation, and the first is destroyed.
+// goes to the second, which takes over its style, label and animation, and the first is destroyed.
 // True when one was carried out.
 bool Document::carryOutRedefinitions(DEInputEvent* event, int answer, bool preview, std::vector<sDEObject*>& created,
                                      std::vector<sDEObject*>& redefined)
@@ -466,6 +469,9 @@ bool Document::carryOutRedefinitions(DEInputEvent* event, int answer, bool previ
             DEDestroyObject(relation);
         }
         DEProcessMessage(redefinition, de::id::engine_message_2140, mConstructionInputs.data());
+        DEGraphicAttributesInfo style{};
+        DEProcessMessage(first, de::id::engine_message_2038, &style);
+        DEProcessMessage(second, de::id::engine_message_2136, &style);
         if (sDEObject* label = de::getNameLabel(first)) {
             if (sDEObject* secondLabel = de::getNameLabel(second)) {
                 sDEObject* secondRelation = DEGetControllingRelation(secondLabel);
@@ -493,6 +499,12 @@ bool Document::carryOutRedefinitions(DEInputEvent* event, int answer, bool previ
                 DEDestroyObject(previous);
             DESetOwner(animation, second);
         }
+        // The first input leaves the figure; until it is destroyed, or should its links stay, it
+        // shows no point.
+        DEGraphicAttributesInfo noPointStyle{};
+        noPointStyle.flags = pointStyleFlag;
+        noPointStyle.pointStyle = memberNamed(mDocument, L"no_point_style");
+        DEProcessMessage(first, de::id::engine_message_2136, &noPointStyle);
     }
     redefined.clear();
     event->cursor = DE_CURSOR_POINTING_HAND;

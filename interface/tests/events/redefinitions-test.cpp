@@ -1,0 +1,105 @@
+// A redefinition carried out by a construction step: a tool puts the first input's relation under
+// redefinition, and the second input takes the first one's place in the figure.
+#include "geometry-document-fixture.h"
+
+#include "events/event-target.h"
+
+#include <algorithm>
+
+namespace ui::test {
+namespace {
+
+constexpr int redefiningTool = 7150;
+// A point that keeps a copy of every style record written to it, since it does not outlive the
+// step that gives it the last one.
+constexpr int watchedPoint = 7151;
+
+class RedefinitionTest : public GeometryDocumentTest {
+protected:
+    void SetUp() override
+    {
+        GeometryDocumentTest::SetUp();
+        ASSERT_TRUE(registerScripted<redefiningTool>(id::redefinition_tool));
+        ASSERT_TRUE(registerScripted<watchedPoint>(geometry::point3));
+        answer(redefiningTool, de::id::get_constructor_flags, [](sDEObject*, void*) { return 0x781; });
+        // One input is taken and waits; a second one redefines the first.
+        answer(redefiningTool, de::id::process_constructor_input, [](sDEObject*, void* data) {
+            auto* pci = static_cast<DEProcessConstructorInput*>(data);
+            if (pci->nInput < 2)
+                return 1;
+            sDEObject* relation = DEGetControllingRelation(pci->input[0]);
+            DESetObjectStateBits(relation, DE_STATE_REDEFINING, DE_STATE_REDEFINING);
+            pci->redefined->process(pci->redefined->data, relation);
+            sDEObject* redefinition = DECreateObject(de::id::engine_class_2095, pci->owner, nullptr);
+            pci->created->process(pci->created->data, redefinition);
+            return 2;
+        });
+        answer(watchedPoint, de::id::engine_message_2136, [this](sDEObject* point, void* data) {
+            written.push_back(*static_cast<DEGraphicAttributesInfo*>(data));
+            return scripted().bases.at(watchedPoint)(point, de::id::engine_message_2136, data);
+        });
+        tool = DECreateObject(redefiningTool, application, nullptr);
+        first = freePoint(0, 0, 0, watchedPoint);
+        second = freePoint(2, 1, 0);
+        DEProcessTasks(0);
+        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
+        ASSERT_EQ(document->mActiveTool, tool);
+    }
+
+    int click(sDEObject* picked)
+    {
+        Event e = over(clickEvent, {picked});
+        return send(e);
+    }
+
+    static void setLayer(sDEObject* object, sDEObject* layer)
+    {
+        DEGraphicAttributesInfo info{};
+        info.layer = layer;
+        ASSERT_EQ(DEProcessMessage(object, de::id::engine_message_2136, &info), 1);
+    }
+
+    static sDEObject* layerOf(sDEObject* object)
+    {
+        DEGraphicAttributesInfo info{};
+        EXPECT_EQ(DEProcessMessage(object, de::id::engine_message_2038, &info), 1);
+        return info.layer;
+    }
+
+    bool alive(sDEObject* object) const
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector to(found);
+        sDEObjectStream stream = to.stream();
+        DEGetMembersMatchingClass(documentObject, 0, &stream);
+        return std::ranges::count(found, object) == 1;
+    }
+
+    sDEObject* tool = nullptr;
+    sDEObject* first = nullptr;
+    sDEObject* second = nullptr;
+    std::vector<DEGraphicAttributesInfo> written;
+};
+
+TEST_F(RedefinitionTest, TheSecondInputTakesTheFirstOnesStyleAndTheFirstShowsNoPoint)
+{
+    sDEObject* firstLayer = DECreateObject(de::id::layer, documentObject, nullptr);
+    sDEObject* secondLayer = DECreateObject(de::id::layer, documentObject, nullptr);
+    setLayer(first, firstLayer);
+    setLayer(second, secondLayer);
+    sDEObject* noPointStyle = DECreateObject(de::id::object, documentObject, nullptr);
+    DEAssignSpecificID(noPointStyle, DEGetStringIndex(L"no_point_style", 1));
+    written.clear();
+
+    ASSERT_EQ(click(first), 1);
+    ASSERT_EQ(click(second), 2);
+
+    EXPECT_FALSE(alive(first)) << "the redefined input is gone";
+    EXPECT_EQ(layerOf(second), firstLayer);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().flags, 1) << "only the point style is written";
+    EXPECT_EQ(written.back().pointStyle, noPointStyle);
+}
+
+} // namespace
+} // namespace ui::test
