@@ -1,8 +1,6 @@
 // free_lens: the relation that zooms a view's lens. It keeps the zoom as a logarithmic value val
 // and gives the lens the scale (e^val - 1) / (e - 1); a vertical drag with Shift and Option held
 // changes val by 0.002 a pixel within the range of scales 0.3 to 4.0.
-#include "lenses/lens.h"
-
 #include "de/de-geometry-records.h"
 #include "de/de-barrier.h"
 #include "helpers/document-numbers.h"
