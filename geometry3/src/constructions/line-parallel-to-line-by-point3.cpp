@@ -1,6 +1,6 @@
 // line_parallel_to_line_by_point3: the line through a point that meets a line at infinity, so runs
 // parallel to it. The inputs must be defined: a line-like object and a point.
-#include "constructions/construction.h"
+#include "constructions/object-and-point.h"
 #include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -36,29 +36,16 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// True when a parallel to one is made through a point of the other.
-bool parallelByConstruction(sDEObject* x, sDEObject* line)
-{
-    auto parallelOf = [](sDEObject* made, sDEObject* to) {
-        sDEObject* relation = DEGetControllingRelation(made);
-        return DEIsA(relation, kClass.id) > 0 && input(relation, id::in_line) == to;
-    };
-    return x == line || parallelOf(x, line) || parallelOf(line, x);
-}
-
-// 1 when the object lies on x by its own construction or by x's, 0 when not, -1 on failure.
-int liesOn(sDEObject* object, sDEObject* x)
-{
-    int answer = DEProcessMessage(object, de::id::is_incident_to, x);
-    if (answer < 0)
-        return -1;
-    if (answer == 1)
-        return 1;
-    std::vector<sDEObject*> onX;
-    if (!incidentObjects(x, onX))
-        return -1;
-    return contains(onX, object) ? 1 : 0;
-}
+constexpr ObjectAndPoint kPicks{id::in_line,
+                                isLineLike,
+                                L"lpatlbp3_line_parallel_to_x_string",
+                                L"lpatlbp3_line_parallel_by_x_string",
+                                L"lpatlbp3_to_x_string",
+                                L"lpatlbp3_by_x_string",
+                                0,
+                                false,
+                                nullptr,
+                                nullptr};
 
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -75,60 +62,20 @@ int isIncidentTo(sDEObject* relation, void* data)
         }
         return 1;
     }
-    if (DEIsA(x, id::line3) > 0 && parallelByConstruction(x, line))
+    if (DEIsA(x, id::line3) > 0 && parallelByConstruction(kClass, kPicks, x, line))
         return liesOn(point, x);
     return 0;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    switch (pci->nInput) {
-    case 0:
-        pci->prompt = kClass.id;
-        return 1;
-    case 1: {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isLineLike(pick))
-            pci->prompt = promptOf(L"lpatlbp3_line_parallel_to_x_string");
-        else if (isPoint(pick))
-            pci->prompt = promptOf(L"lpatlbp3_line_parallel_by_x_string");
-        else
-            return 0;
-        return 1;
-    }
-    case 2: {
-        int line = 0, point = 0;
-        if (!oneOfEach(pci, isLineLike, isPoint, line, point))
-            return 0;
-        pci->prompt = promptOf(line == 1 ? L"lpatlbp3_to_x_string" : L"lpatlbp3_by_x_string");
-        return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_point, {pci->input[point]}}});
-    }
-    default:
-        return 0;
-    }
-}
-
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
     case de::id::operate:
         return operate(relation, data);
     case de::id::is_incident_to:
         return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {{id::in_point, 0, id::point3}}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
     default:
         return baseProc(relation, messageId, data);
     }

@@ -1,7 +1,7 @@
 // line_perpendicular_to_line_by_point3: the line through a point that meets a line at a right
 // angle, through the foot of the perpendicular; undefined while the point lies on the line. A
 // tool's prototype can be set to take picks only with Option held.
-#include "constructions/construction.h"
+#include "constructions/object-and-point.h"
 #include "constructions/tool-flag.h"
 #include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
@@ -24,7 +24,6 @@ constexpr Class kClass{id::line_perpendicular_to_line_by_point3,
                        2,
                        L"lpetlbp3_description_string",
                        false};
-constexpr int flagKey = id::tool_disabled_unless_ctrl;
 
 int operate(sDEObject* relation, void* data)
 {
@@ -45,76 +44,38 @@ int operate(sDEObject* relation, void* data)
 }
 
 // The point may not lie on the line, by construction or numerically.
-bool pointOffLine(const DEMathKernel& mk, sDEObject* pointPick, sDEObject* linePick)
+int pointOffLine(const Class& c, sDEObject* pointPick, sDEObject* linePick)
 {
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (CONSTRUCTION_FAILS(c, mk != nullptr, "mk!=0"))
+        return -1;
     if (DEProcessMessage(pointPick, de::id::is_incident_to, linePick) == 1)
-        return false;
+        return 0;
     auto* point = kernelHandle<sMKPoint3>(DEDereference(pointPick));
     DESubline3Info info{};
     if (!point || DEProcessMessage(DEDereference(linePick), id::get_subline3_info, &info) < 0 || !info.line)
-        return false;
-    return mk.IsPointOnLine3(point, info.line) == 0;
+        return 0;
+    return mk->IsPointOnLine3(point, info.line) == 0 ? 1 : 0;
 }
 
-int processConstructorInput(sDEObject* relation, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (toolFlagRefuses(kClass, relation, pci, flagKey))
-        return 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
-        return -1;
-    switch (pci->nInput) {
-    case 1: {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isPoint(pick))
-            pci->prompt = promptOf(L"lpetlbp3_perpendicular_line_by_x_string");
-        else if (isLineLike(pick))
-            pci->prompt = promptOf(L"lpetlbp3_perpendicular_line_to_x_string");
-        else
-            return 0;
-        return 1;
-    }
-    case 2: {
-        int point = 0, line = 0;
-        if (!oneOfEach(pci, isPoint, isLineLike, point, line) || !pointOffLine(*mk, pci->input[point], pci->input[line]))
-            return 0;
-        pci->prompt = promptOf(point == 1 ? L"lpetlbp3_by_x_string" : L"lpetlbp3_to_x_string");
-        return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_point, {pci->input[point]}}});
-    }
-    default:
-        return 0;
-    }
-}
+constexpr ObjectAndPoint kPicks{id::in_line,
+                                isLineLike,
+                                L"lpetlbp3_perpendicular_line_to_x_string",
+                                L"lpetlbp3_perpendicular_line_by_x_string",
+                                L"lpetlbp3_to_x_string",
+                                L"lpetlbp3_by_x_string",
+                                id::tool_disabled_unless_ctrl,
+                                true,
+                                alongInputLine,
+                                pointOffLine};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::create_rep:
-        return kind::answer(createToolFlag(kClass, relation), baseProc, relation, messageId, data);
-    case de::id::parse_element:
-        return kind::answer(parseToolFlag(kClass, relation, data, flagKey), baseProc, relation, messageId, data);
     case de::id::operate:
         return operate(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {{id::in_point, 0, id::point3}}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return alongInputLine(relation, data);
     default:
         return baseProc(relation, messageId, data);
     }

@@ -1,6 +1,6 @@
 // line_perpendicular_to_plane_by_point3: the line through a point along a plane's normal. A
 // tool's prototype can be set to refuse picks made with Option held.
-#include "constructions/construction.h"
+#include "constructions/object-and-point.h"
 #include "constructions/tool-flag.h"
 #include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
@@ -23,7 +23,6 @@ constexpr Class kClass{id::line_perpendicular_to_plane_by_point3,
                        2,
                        L"lptpbp3_description_string",
                        false};
-constexpr int flagKey = id::tool_disabled_if_ctrl;
 
 int operate(sDEObject* relation, void* data)
 {
@@ -47,61 +46,24 @@ bool isPlaneKind(sDEObject* object)
     return DEIsA(object, id::plane3) > 0 || DEIsA(object, id::subplane3) > 0;
 }
 
-int processConstructorInput(sDEObject* relation, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (toolFlagRefuses(kClass, relation, pci, flagKey))
-        return 0;
-    switch (pci->nInput) {
-    case 0:
-        pci->prompt = kClass.id;
-        return 1;
-    case 1: {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isPlaneKind(pick))
-            pci->prompt = promptOf(L"lptpbp3_perpendicular_to_x_string");
-        else if (isPoint(pick))
-            pci->prompt = promptOf(L"lptpbp3_perpendicular_by_x_string");
-        else
-            return 0;
-        return 1;
-    }
-    case 2: {
-        int plane = 0, point = 0;
-        if (!oneOfEach(pci, isPlaneKind, isPoint, plane, point))
-            return 0;
-        pci->prompt = promptOf(plane == 1 ? L"lptpbp3_to_x_string" : L"lptpbp3_by_x_string");
-        return complete(kClass, pci, {{id::in_plane, {pci->input[plane]}}, {id::in_point, {pci->input[point]}}});
-    }
-    default:
-        return 0;
-    }
-}
+constexpr ObjectAndPoint kPicks{id::in_plane,
+                                isPlaneKind,
+                                L"lptpbp3_perpendicular_to_x_string",
+                                L"lptpbp3_perpendicular_by_x_string",
+                                L"lptpbp3_to_x_string",
+                                L"lptpbp3_by_x_string",
+                                id::tool_disabled_if_ctrl,
+                                true,
+                                withinInputPlane,
+                                nullptr};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::create_rep:
-        return kind::answer(createToolFlag(kClass, relation), baseProc, relation, messageId, data);
-    case de::id::parse_element:
-        return kind::answer(parseToolFlag(kClass, relation, data, flagKey), baseProc, relation, messageId, data);
     case de::id::operate:
         return operate(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {{id::in_point, 0, id::point3}}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return withinInputPlane(relation, data);
     default:
         return baseProc(relation, messageId, data);
     }

@@ -1,6 +1,6 @@
 // plane_bisector_by_three_points3: the plane that bisects the angle at the second of three points.
 // The points' kernel values are read whatever their defined state. Only the vertex lies on it.
-#include "constructions/construction.h"
+#include "constructions/three-points.h"
 #include "de/de-barrier.h"
 #include "ids/ids.h"
 
@@ -21,20 +21,12 @@ constexpr Class kClass{id::plane_bisector_by_three_points3,
                        L"pbbtp3_description_string",
                        false};
 
-constexpr Element kPoints[] = {
-    {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
-
-int operate(sDEObject* relation, void* data)
-{
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sMKPoint3* p[3] = {};
-        for (int i = 0; i < 3; ++i)
-            if (!(p[i] = kernelHandle<sMKPoint3>(input(relation, id::in_points, i, id::point3))))
-                return 0;
-        auto* plane = kernelHandle<sMKPlane3>(out);
-        return plane && mk.GetBisectorPlaneByThreePoints3(p[0], p[1], p[2], plane) > 0 ? 1 : 0;
-    });
-}
+constexpr ThreePoints kPoints{
+    [](const DEMathKernel& mk, sMKPoint3* const (&p)[3], sMKPlane3* plane) {
+        return mk.GetBisectorPlaneByThreePoints3(p[0], p[1], p[2], plane);
+    },
+    {L"pbbtp3_plane_by_x_string", L"pbbtp3_by_x_string", L"pbbtp3_and_by_x_string"},
+    false};
 
 // Only the same bisector, of the same points in the same order, is known to be this plane.
 int isIncidentTo(sDEObject* relation, void* data)
@@ -66,51 +58,15 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
-            return 0;
-    switch (pci->nInput) {
-    case 1:
-        pci->prompt = promptOf(L"pbbtp3_plane_by_x_string");
-        return 1;
-    case 2:
-        pci->prompt = promptOf(L"pbbtp3_by_x_string");
-        return 1;
-    default:
-        pci->prompt = promptOf(L"pbbtp3_and_by_x_string");
-        return complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}}});
-    }
-}
-
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+    if (Answer a = byThreePoints(kClass, kPoints, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
     case de::id::is_incident_to:
         return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]}, false);
     case de::id::stream_incident_objects:
         return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
     default:
         return baseProc(relation, messageId, data);
     }

@@ -1,6 +1,6 @@
 // plane_parallel_to_plane_by_point3: the plane through a point that shares a plane's line at
 // infinity, so runs parallel to it. The inputs must be defined: a plane-like object and a point.
-#include "constructions/construction.h"
+#include "constructions/object-and-point.h"
 #include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -44,85 +44,36 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// True when a parallel to one is made through a point of the other.
-bool parallelByConstruction(sDEObject* x, sDEObject* plane)
-{
-    auto parallelOf = [](sDEObject* made, sDEObject* to) {
-        sDEObject* relation = DEGetControllingRelation(made);
-        return DEIsA(relation, kClass.id) > 0 && input(relation, id::in_plane) == to;
-    };
-    return x == plane || parallelOf(x, plane) || parallelOf(plane, x);
-}
+constexpr ObjectAndPoint kPicks{id::in_plane,
+                                isPlaneLike,
+                                L"plptplbp3_plane_parallel_to_x_string",
+                                L"plptplbp3_plane_parallel_by_x_string",
+                                L"plptplbp3_to_x_string",
+                                L"plptplbp3_by_x_string",
+                                0,
+                                true,
+                                alongInputPlaneNormal,
+                                nullptr};
 
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
     sDEObject* plane = input(relation, id::in_plane);
     sDEObject* point = input(relation, id::in_point);
-    if (!plane || !point || DEIsA(x, id::plane3) <= 0 || !parallelByConstruction(x, plane))
+    if (!plane || !point || DEIsA(x, id::plane3) <= 0 || !parallelByConstruction(kClass, kPicks, x, plane))
         return 0;
-    int answer = DEProcessMessage(point, de::id::is_incident_to, x);
-    if (answer < 0)
-        return -1;
-    if (answer == 1)
-        return 1;
-    std::vector<sDEObject*> onX;
-    if (!incidentObjects(x, onX))
-        return -1;
-    return contains(onX, point) ? 1 : 0;
-}
-
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    switch (pci->nInput) {
-    case 0:
-        pci->prompt = kClass.id;
-        return 1;
-    case 1: {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isPlaneLike(pick))
-            pci->prompt = promptOf(L"plptplbp3_plane_parallel_to_x_string");
-        else if (isPoint(pick))
-            pci->prompt = promptOf(L"plptplbp3_plane_parallel_by_x_string");
-        else
-            return 0;
-        return 1;
-    }
-    case 2: {
-        int plane = 0, point = 0;
-        if (!oneOfEach(pci, isPlaneLike, isPoint, plane, point))
-            return 0;
-        pci->prompt = promptOf(plane == 1 ? L"plptplbp3_to_x_string" : L"plptplbp3_by_x_string");
-        return complete(kClass, pci, {{id::in_plane, {pci->input[plane]}}, {id::in_point, {pci->input[point]}}});
-    }
-    default:
-        return 0;
-    }
+    return liesOn(point, x);
 }
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
     case de::id::operate:
         return operate(relation, data);
     case de::id::is_incident_to:
         return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {{id::in_point, 0, id::point3}}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return alongInputPlaneNormal(relation, data);
     default:
         return baseProc(relation, messageId, data);
     }
