@@ -8,6 +8,7 @@
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
+#include "helpers/value-record.h"
 #include "ids/ids.h"
 #include "stand-ins/clipboard-copies.h"
 
@@ -23,12 +24,6 @@ namespace {
 DEMessageProc baseProc = nullptr;
 
 constexpr DEPageInfo kNewPage{21.0, 29.7, -1, nullptr, nullptr};
-
-int notifyAfter(sDEObject* page, int read)
-{
-    DENotifyObservers(page, 1);
-    return read;
-}
 
 int parseElement(sDEObject* page, DEPageInfo& rep, const DEElement& element)
 {
@@ -191,28 +186,16 @@ int processManipulatorInput(sDEObject* page, DEProcessManipulatorInput& input)
     }
 }
 
+constexpr ValueRecord<DEPageInfo> kValues{id::page, UI_SOURCE, kNewPage, parseElement, serializeElements};
+
 int process(sDEObject* page, int messageId, void* data)
 {
+    if (std::optional<int> answer = valueRecordMessage(kValues, baseProc, page, messageId, data))
+        return *answer;
     auto* rep = static_cast<DEPageInfo*>(DEGetRep(page, id::page));
     switch (messageId) {
-    case de::id::copy_from: {
-        auto* source = static_cast<sDEObject*>(data);
-        if (UI_FAILS(source != nullptr, "xobject != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        auto* sourceRep = static_cast<const DEPageInfo*>(DEGetRep(source, id::page));
-        if (UI_FAILS(sourceRep != nullptr, "rep2 != 0"))
-            return -1;
-        *rep = *sourceRep;
-        break;
-    }
     case de::id::link_attributes:
         DELinkInputAttribute(page, id::views);
-        break;
-    case de::id::create_rep:
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        *rep = kNewPage;
-        DESetObjectStateBits(page, DE_STATE_DEFINED, DE_STATE_DEFINED);
         break;
     case de::id::operate:
         // The document lays its workspace out again.
@@ -221,26 +204,12 @@ int process(sDEObject* page, int messageId, void* data)
             DEProcessMessage(owner, id::update_workspace_layout, &update);
         }
         break;
-    case de::id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (UI_FAILS(element != nullptr, "element != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return parseElement(page, *rep, *element);
-    }
     case de::id::query_attribute_arity: {
         auto* query = static_cast<const DEQueryAttributeArity*>(data);
         if (UI_FAILS(query != nullptr, "qaa != 0"))
             return -1;
         if (query->attribute == id::views)
             return 1;
-        break;
-    }
-    case de::id::serialize_elements: {
-        auto* parent = static_cast<sDETreeRep*>(data);
-        if (UI_FAILS(parent != nullptr, "value != 0"))
-            return -1;
-        if (rep && DEGetObjectStateBits(page, DE_STATE_DEFINED) && UI_FAILS(serializeElements(*rep, parent), "ve != 0"))
-            return -1;
         break;
     }
     case de::id::process_manipulator_input: {

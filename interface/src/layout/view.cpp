@@ -5,6 +5,7 @@
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
+#include "helpers/value-record.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
 #include "stand-ins/clipboard-copies.h"
@@ -35,12 +36,6 @@ struct ViewDrag {
 bool isSelected(sDEObject* view)
 {
     return DEGetObjectStateBits(view, selectedBit) != 0;
-}
-
-int notifyAfter(sDEObject* view, int read)
-{
-    DENotifyObservers(view, 1);
-    return read;
 }
 
 int parseElement(sDEObject* view, DEViewValues& rep, const DEElement& element)
@@ -352,35 +347,17 @@ int getTypeField(sDEObject* view, DEGetTextField& field)
     return 1;
 }
 
+constexpr ValueRecord<DEViewValues> kValues{id::view, UI_SOURCE, DEViewValues{}, parseElement, serializeElements};
+
 int process(sDEObject* view, int messageId, void* data)
 {
+    if (std::optional<int> answer = valueRecordMessage(kValues, baseProc, view, messageId, data))
+        return *answer;
     auto* rep = static_cast<DEViewValues*>(DEGetRep(view, id::view));
     switch (messageId) {
-    case de::id::copy_from: {
-        auto* source = static_cast<sDEObject*>(data);
-        if (UI_FAILS(source != nullptr, "xobject != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        auto* sourceRep = static_cast<const DEViewValues*>(DEGetRep(source, id::view));
-        if (UI_FAILS(sourceRep != nullptr, "rep2 != 0"))
-            return -1;
-        *rep = *sourceRep;
-        break;
-    }
     case de::id::link_attributes:
         DELinkInputAttribute(view, id::layers);
         break;
-    case de::id::create_rep:
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        *rep = DEViewValues{};
-        DESetObjectStateBits(view, DE_STATE_DEFINED, DE_STATE_DEFINED);
-        break;
-    case de::id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (UI_FAILS(element != nullptr, "element != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return parseElement(view, *rep, *element);
-    }
     case de::id::query_attribute_arity: {
         auto* query = static_cast<const DEQueryAttributeArity*>(data);
         if (UI_FAILS(query != nullptr, "qaa != 0"))
@@ -395,14 +372,6 @@ int process(sDEObject* view, int messageId, void* data)
             return -1;
         if (DEIsClassA(query->classId, id::size_handle) > 0)
             return 1;
-        break;
-    }
-    case de::id::serialize_elements: {
-        auto* parent = static_cast<sDETreeRep*>(data);
-        if (UI_FAILS(parent != nullptr, "value != 0"))
-            return -1;
-        if (rep && DEGetObjectStateBits(view, DE_STATE_DEFINED) && UI_FAILS(serializeElements(*rep, parent), "ve != 0"))
-            return -1;
         break;
     }
     case de::id::get_text_field: {
