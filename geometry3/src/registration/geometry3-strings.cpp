@@ -1,7 +1,7 @@
 #include "ids/ids.h"
 #include "registration/registration.h"
 
-#include "de/de.h"
+#include "de/de-key-registration.h"
 
 #include <string_view>
 
@@ -9,12 +9,7 @@ namespace g3 {
 
 namespace {
 
-struct KeyBinding {
-    const wchar_t* key;
-    int id;
-    // The key's line in keys.def, where a refusal is reported.
-    int line;
-};
+using de::KeyBinding;
 
 constexpr KeyBinding kKeys[] = {
 #define G3_KEY(key, value) {L"" #key, value, __LINE__},
@@ -45,12 +40,7 @@ static_assert(keysAtTheirPlaces(), "keys.def is out of order");
 
 bool registerGeometry3Strings()
 {
-    for (const KeyBinding& k : kKeys) {
-        int status = DESetStringIndex(k.key, k.id);
-        if (DEFailsHere(status > 0, kKeysSource, k.line, "status > 0"))
-            return false;
-    }
-    return true;
+    return de::registerKeys(kKeys, kKeysSource);
 }
 
 } // namespace g3

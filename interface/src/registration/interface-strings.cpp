@@ -1,18 +1,15 @@
 #include "ids/ids.h"
 #include "registration/registration.h"
 
+#include "de/de-key-registration.h"
+
 #include <string_view>
 
 namespace ui {
 
 namespace {
 
-struct KeyBinding {
-    const wchar_t* key;
-    int id;
-    // The key's line in keys.def, where a refusal is reported.
-    int line;
-};
+using de::KeyBinding;
 
 constexpr KeyBinding kKeys[] = {
 #define UI_KEY(key, value) {L"" #key, value, __LINE__},
@@ -61,12 +58,7 @@ static_assert(eachKeyAndIdOnce(), "keys.def binds a key or an id twice");
 
 bool registerInterfaceStrings()
 {
-    for (const KeyBinding& k : kKeys) {
-        int status = DESetStringIndex(k.key, k.id);
-        if (DEFailsHere(status > 0, kKeysSource, k.line, "status > 0"))
-            return false;
-    }
-    return true;
+    return de::registerKeys(kKeys, kKeysSource);
 }
 
 } // namespace ui
