@@ -9,6 +9,8 @@
 #include "app/application.h"
 #include "ids/ids.h"
 
+#include "de-test/recording-console.h"
+#include "de-test/scripted-classes.h"
 #include "de/de-streams.h"
 
 #include <gtest/gtest.h>
@@ -24,89 +26,13 @@
 
 namespace app::test {
 
-// Every console error as "source:line: text".
-class RecordingConsole {
-public:
-    void install()
-    {
-        sDEConsole console{mark, write, this};
-        DESetConsole(&console);
-    }
-
-    std::vector<std::wstring> messages;
-
-    bool reported(const std::wstring& text) const
-    {
-        for (const auto& m : messages)
-            if (m.rfind(L"<3>", 0) == 0 && m.size() >= text.size() && m.compare(m.size() - text.size(), text.size(), text) == 0)
-                return true;
-        return false;
-    }
-
-    bool wrote(const std::wstring& text) const
-    {
-        for (const auto& m : messages)
-            if (m.find(text) != std::wstring::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static void mark(void* user, int marker)
-    {
-        if (marker != DEEnd)
-            static_cast<RecordingConsole*>(user)->messages.push_back(L"<" + std::to_wstring(marker) + L">");
-    }
-
-    static void write(void* user, const wchar_t* text, int length)
-    {
-        auto* self = static_cast<RecordingConsole*>(user);
-        if (!self->messages.empty())
-            self->messages.back().append(text, static_cast<std::size_t>(length));
-    }
-};
-
-struct Received {
-    sDEObject* object;
-    int classId;
-    int message;
-    std::uintptr_t data;
-};
-
-struct ScriptedClasses {
-    std::map<std::pair<int, int>, std::function<int(sDEObject* object, void* data)>> answers;
-    std::map<int, DEMessageProc> bases;
-    std::vector<Received> received;
-};
-
-inline ScriptedClasses& scripted()
-{
-    static ScriptedClasses classes;
-    return classes;
-}
-
-template <int ClassId>
-int scriptedProc(sDEObject* object, int messageId, void* data)
-{
-    auto& s = scripted();
-    if (!object || DEGetClass(object) == ClassId)
-        s.received.push_back({object, ClassId, messageId, reinterpret_cast<std::uintptr_t>(data)});
-    if (auto a = s.answers.find({ClassId, messageId}); a != s.answers.end())
-        return a->second(object, data);
-    return s.bases.at(ClassId)(object, messageId, data);
-}
-
-template <int ClassId>
-bool registerScripted(int baseId)
-{
-    scripted().bases[ClassId] = DEGetClassMessageProc(baseId);
-    return DERegisterClass(ClassId, baseId, 0, scriptedProc<ClassId>) > 0;
-}
-
-inline void answer(int classId, int messageId, std::function<int(sDEObject* object, void* data)> how)
-{
-    scripted().answers[{classId, messageId}] = std::move(how);
-}
+using de::testing::answer;
+using de::testing::Received;
+using de::testing::receivedBy;
+using de::testing::RecordingConsole;
+using de::testing::registerScripted;
+using de::testing::scripted;
+using de::testing::ScriptedClasses;
 
 inline int count(sDEObject* object, int message)
 {
@@ -114,15 +40,6 @@ inline int count(sDEObject* object, int message)
     for (const auto& r : scripted().received)
         n += r.object == object && r.message == message ? 1 : 0;
     return n;
-}
-
-inline std::vector<Received> receivedBy(sDEObject* object, int message)
-{
-    std::vector<Received> found;
-    for (const auto& r : scripted().received)
-        if (r.object == object && r.message == message)
-            found.push_back(r);
-    return found;
 }
 
 // The objects of a class that received the message, in order.

@@ -121,7 +121,7 @@ TEST_F(ControllerTest, QuittingWritesTheSettingsAndDestroysTheApplicationWindowU
     EXPECT_TRUE(documents().empty());
     EXPECT_TRUE(std::filesystem::exists(settingsFile));
     ASSERT_EQ(receivedBy(palette, id::save_window_info).size(), 1u);
-    EXPECT_EQ(receivedBy(palette, id::save_window_info)[0].data, reinterpret_cast<std::uintptr_t>(application));
+    EXPECT_EQ(receivedBy(palette, id::save_window_info)[0].data, application);
     EXPECT_EQ(receivedByClass(id::application_window, de::id::destroy_rep).size(), 1u);
 }
 
@@ -133,7 +133,7 @@ TEST_F(ControllerTest, WindowMenuAndTitleGoToTheApplicationWindow)
     int anything = 7;
     EXPECT_EQ(send(id::set_window_menu, &anything), 5);
     ASSERT_EQ(receivedBy(window, id::set_window_menu).size(), 1u);
-    EXPECT_EQ(receivedBy(window, id::set_window_menu)[0].data, 0u);
+    EXPECT_EQ(receivedBy(window, id::set_window_menu)[0].data, nullptr);
 
     std::wstring title;
     answer(id::application_window, id::set_window_title, [&](sDEObject*, void* data) {

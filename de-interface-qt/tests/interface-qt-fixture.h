@@ -4,6 +4,8 @@
 #ifndef KX3DE_INTERFACE_QT_TESTS_FIXTURE_H
 #define KX3DE_INTERFACE_QT_TESTS_FIXTURE_H
 
+#include "de-test/recording-console.h"
+#include "de-test/scripted-classes.h"
 #include "de/de-streams.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
@@ -28,85 +30,12 @@ constexpr int kTargetClass = 9100;
 constexpr int kTestBitmapClass = 9101;
 constexpr int kTestWindowClass = 9102;
 
-// Every console message as "<marker>text".
-class RecordingConsole {
-public:
-    void install()
-    {
-        sDEConsole console{mark, write, this};
-        DESetConsole(&console);
-    }
-
-    std::vector<std::wstring> messages;
-
-    std::vector<std::wstring> errors() const
-    {
-        std::vector<std::wstring> found;
-        for (const auto& m : messages)
-            if (m.rfind(L"<3>", 0) == 0)
-                found.push_back(m.substr(3));
-        return found;
-    }
-
-    // True when an error ends with ": text", from a source whose name starts with source.
-    bool reported(const std::wstring& source, const std::wstring& text) const
-    {
-        for (const auto& e : errors())
-            if (e.rfind(source + L":", 0) == 0 && e.size() >= text.size() + 2
-                && e.compare(e.size() - text.size() - 2, std::wstring::npos, L": " + text) == 0)
-                return true;
-        return false;
-    }
-
-private:
-    static void mark(void* user, int marker)
-    {
-        if (marker != DEEnd)
-            static_cast<RecordingConsole*>(user)->messages.push_back(L"<" + std::to_wstring(marker) + L">");
-    }
-
-    static void write(void* user, const wchar_t* text, int length)
-    {
-        auto* self = static_cast<RecordingConsole*>(user);
-        if (!self->messages.empty())
-            self->messages.back().append(text, static_cast<std::size_t>(length));
-    }
-};
-
-using Answer = std::function<int(sDEObject* object, void* data)>;
-
-// Classes whose procs answer chosen messages as a test says and pass the others to their base.
-struct ScriptedClasses {
-    std::map<std::pair<int, int>, Answer> answers;
-    std::map<int, DEMessageProc> bases;
-};
-
-inline ScriptedClasses& scripted()
-{
-    static ScriptedClasses classes;
-    return classes;
-}
-
-template <int ClassId>
-int scriptedProc(sDEObject* object, int messageId, void* data)
-{
-    auto& s = scripted();
-    if (auto a = s.answers.find({ClassId, messageId}); a != s.answers.end())
-        return a->second(object, data);
-    return s.bases.at(ClassId)(object, messageId, data);
-}
-
-template <int ClassId>
-bool registerScripted(int baseId, int repBytes = 0)
-{
-    scripted().bases[ClassId] = DEGetClassMessageProc(baseId);
-    return DERegisterClass(ClassId, baseId, repBytes, scriptedProc<ClassId>) > 0;
-}
-
-inline void answer(int classId, int messageId, Answer how)
-{
-    scripted().answers[{classId, messageId}] = std::move(how);
-}
+using de::testing::Answer;
+using de::testing::answer;
+using de::testing::RecordingConsole;
+using de::testing::registerScripted;
+using de::testing::scripted;
+using de::testing::ScriptedClasses;
 
 // A message as a target received it.
 struct Received {

@@ -4,6 +4,8 @@
 #ifndef KX3DE_INTERFACE_TESTS_FIXTURE_H
 #define KX3DE_INTERFACE_TESTS_FIXTURE_H
 
+#include "de-test/recording-console.h"
+#include "de-test/scripted-classes.h"
 #include "de/de-streams.h"
 #include "document/document.h"
 #include "ids/ids.h"
@@ -19,110 +21,14 @@
 
 namespace ui::test {
 
-// Every console message as "<marker>text".
-class RecordingConsole {
-public:
-    void install()
-    {
-        sDEConsole console{mark, write, this};
-        DESetConsole(&console);
-    }
-
-    std::vector<std::wstring> messages;
-
-    // The error messages, each "source:line: text".
-    std::vector<std::wstring> errors() const
-    {
-        std::vector<std::wstring> found;
-        for (const auto& m : messages)
-            if (m.rfind(L"<3>", 0) == 0)
-                found.push_back(m.substr(3));
-        return found;
-    }
-
-    // True when an error ends with ": text", from a source whose name starts with source.
-    bool reported(const std::wstring& source, const std::wstring& text) const
-    {
-        for (const auto& e : errors())
-            if (e.rfind(source + L":", 0) == 0 && e.size() >= text.size() + 2
-                && e.compare(e.size() - text.size() - 2, std::wstring::npos, L": " + text) == 0)
-                return true;
-        return false;
-    }
-
-private:
-    static void mark(void* user, int marker)
-    {
-        if (marker != DEEnd)
-            static_cast<RecordingConsole*>(user)->messages.push_back(L"<" + std::to_wstring(marker) + L">");
-    }
-
-    static void write(void* user, const wchar_t* text, int length)
-    {
-        auto* self = static_cast<RecordingConsole*>(user);
-        if (!self->messages.empty())
-            self->messages.back().append(text, static_cast<std::size_t>(length));
-    }
-};
-
-// Classes of the tests' own: each records the messages it receives, answers those a test scripts
-// and passes the others to its base.
-struct Received {
-    sDEObject* object;
-    int message;
-    void* data;
-};
-
-struct ScriptedClasses {
-    std::map<std::pair<int, int>, std::function<int(sDEObject* object, void* data)>> answers;
-    std::map<int, DEMessageProc> bases;
-    std::vector<Received> received;
-};
-
-inline ScriptedClasses& scripted()
-{
-    static ScriptedClasses classes;
-    return classes;
-}
-
-template <int ClassId>
-int scriptedProc(sDEObject* object, int messageId, void* data)
-{
-    auto& s = scripted();
-    // Once per message: a class derived from another scripted class records for both.
-    if (!object || DEGetClass(object) == ClassId)
-        s.received.push_back({object, messageId, data});
-    if (auto a = s.answers.find({ClassId, messageId}); a != s.answers.end())
-        return a->second(object, data);
-    return s.bases.at(ClassId)(object, messageId, data);
-}
-
-template <int ClassId>
-bool registerScripted(int baseId)
-{
-    scripted().bases[ClassId] = DEGetClassMessageProc(baseId);
-    return DERegisterClass(ClassId, baseId, 0, scriptedProc<ClassId>) > 0;
-}
-
-inline void answer(int classId, int messageId, std::function<int(sDEObject* object, void* data)> how)
-{
-    scripted().answers[{classId, messageId}] = std::move(how);
-}
-
-// The messages of that id an object received, in order.
-inline std::vector<Received> receivedBy(sDEObject* object, int message)
-{
-    std::vector<Received> found;
-    for (const auto& r : scripted().received)
-        if (r.object == object && r.message == message)
-            found.push_back(r);
-    return found;
-}
-
-inline void forgetReceived()
-{
-    scripted().received.clear();
-}
+using de::testing::answer;
+using de::testing::forgetReceived;
+using de::testing::Received;
+using de::testing::receivedBy;
+using de::testing::RecordingConsole;
+using de::testing::registerScripted;
+using de::testing::scripted;
+using de::testing::ScriptedClasses;
 
 // Classes the tests make: the application (a settings object, as the toolkit's is), the toolkit's
 // windows, a document that records what it is sent, and stand-ins of the geometry module's kinds.
