@@ -7,6 +7,8 @@
 
 #include "interface-fixture.h"
 
+#include "events/event-target.h"
+
 #include "ids/geometry-ids.h"
 
 #include "de/de-geometry-records.h"
@@ -124,6 +126,30 @@ protected:
         e.pv.entries = e.entries.data();
         e.event.pickVector = &e.pv;
         return DEProcessMessage(documentObject, id::process_input_event, &e.event);
+    }
+
+    // A click on the object, as the only pick under the pointer.
+    int click(sDEObject* picked)
+    {
+        Event e = over(clickEvent, {picked});
+        return send(e);
+    }
+
+    // Tool activation runs through the window; without one the test closes the circle.
+    void activate(sDEObject* tool)
+    {
+        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
+        ASSERT_EQ(document->mActiveTool, tool);
+    }
+
+    // The document's members of a class (0: all), in the engine's order.
+    std::vector<sDEObject*> membersOf(int classId) const
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector to(found);
+        sDEObjectStream stream = to.stream();
+        DEGetMembersMatchingClass(documentObject, classId, &stream);
+        return found;
     }
 
     std::vector<sDEObject*> set(int index) const

@@ -19,27 +19,10 @@ protected:
         a = freePoint(0, 0, 0);
         b = freePoint(2, 1, 0);
         DEProcessTasks(0);
-        // Tool activation runs through the window; without one the test closes the circle.
-        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
-        ASSERT_EQ(document->mActiveTool, tool);
-    }
-
-    int click(sDEObject* picked)
-    {
-        Event e = over(clickEvent, {picked});
-        return send(e);
+        activate(tool);
     }
 
     std::vector<sDEObject*> lines() { return membersOf(geometry3::line_by_two_points3); }
-
-    std::vector<sDEObject*> membersOf(int classId)
-    {
-        std::vector<sDEObject*> found;
-        DEObjectStreamToVector to(found);
-        sDEObjectStream stream = to.stream();
-        DEGetMembersMatchingClass(documentObject, classId, &stream);
-        return found;
-    }
 
     sDEObject* tool = nullptr;
     sDEObject* a = nullptr;

@@ -2,8 +2,6 @@
 // redefinition, and the second input takes the first one's place in the figure.
 #include "geometry-document-fixture.h"
 
-#include "events/event-target.h"
-
 #include <algorithm>
 
 namespace ui::test {
@@ -42,14 +40,7 @@ protected:
         first = freePoint(0, 0, 0, watchedPoint);
         second = freePoint(2, 1, 0);
         DEProcessTasks(0);
-        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
-        ASSERT_EQ(document->mActiveTool, tool);
-    }
-
-    int click(sDEObject* picked)
-    {
-        Event e = over(clickEvent, {picked});
-        return send(e);
+        activate(tool);
     }
 
     static void setLayer(sDEObject* object, sDEObject* layer)
@@ -64,15 +55,6 @@ protected:
         DEGraphicAttributesInfo info{};
         EXPECT_EQ(DEProcessMessage(object, de::id::engine_message_2038, &info), 1);
         return info.layer;
-    }
-
-    bool alive(sDEObject* object) const
-    {
-        std::vector<sDEObject*> found;
-        DEObjectStreamToVector to(found);
-        sDEObjectStream stream = to.stream();
-        DEGetMembersMatchingClass(documentObject, 0, &stream);
-        return std::ranges::count(found, object) == 1;
     }
 
     sDEObject* tool = nullptr;
@@ -94,7 +76,7 @@ TEST_F(RedefinitionTest, TheSecondInputTakesTheFirstOnesStyleAndTheFirstShowsNoP
     ASSERT_EQ(click(first), 1);
     ASSERT_EQ(click(second), 2);
 
-    EXPECT_FALSE(alive(first)) << "the redefined input is gone";
+    EXPECT_EQ(std::ranges::count(membersOf(0), first), 0) << "the redefined input is gone";
     EXPECT_EQ(layerOf(second), firstLayer);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back().flags, 1) << "only the point style is written";
