@@ -26,13 +26,8 @@
 
 namespace app::test {
 
-using de::testing::answer;
-using de::testing::Received;
-using de::testing::receivedBy;
-using de::testing::RecordingConsole;
-using de::testing::registerScripted;
-using de::testing::scripted;
-using de::testing::ScriptedClasses;
+// The console and the scripted classes that every module's tests share.
+using namespace de::testing;
 
 inline int count(sDEObject* object, int message)
 {

@@ -30,12 +30,8 @@ constexpr int kTargetClass = 9100;
 constexpr int kTestBitmapClass = 9101;
 constexpr int kTestWindowClass = 9102;
 
-using de::testing::Answer;
-using de::testing::answer;
-using de::testing::RecordingConsole;
-using de::testing::registerScripted;
-using de::testing::scripted;
-using de::testing::ScriptedClasses;
+// The console and the scripted classes that every module's tests share.
+using namespace de::testing;
 
 // A message as a target received it.
 struct Received {

@@ -21,11 +21,8 @@
 
 namespace g3::test {
 
-using de::testing::answer;
-using de::testing::RecordingConsole;
-using de::testing::registerScripted;
-using de::testing::scripted;
-using de::testing::ScriptedClasses;
+// The console and the scripted classes that every module's tests share.
+using namespace de::testing;
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -21,14 +21,8 @@
 
 namespace ui::test {
 
-using de::testing::answer;
-using de::testing::forgetReceived;
-using de::testing::Received;
-using de::testing::receivedBy;
-using de::testing::RecordingConsole;
-using de::testing::registerScripted;
-using de::testing::scripted;
-using de::testing::ScriptedClasses;
+// The console and the scripted classes that every module's tests share.
+using namespace de::testing;
 
 // Classes the tests make: the application (a settings object, as the toolkit's is), the toolkit's
 // windows, a document that records what it is sent, and stand-ins of the geometry module's kinds.
