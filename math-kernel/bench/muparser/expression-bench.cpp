@@ -22,14 +22,18 @@ struct Case {
     const wchar_t* wide;
     const char* narrow;
     std::vector<const char*> variables;
+    // Whether the case counts in the geometric mean of its mode.
+    bool averaged;
 };
 
 // Texts that mean the same in both languages: no chained "^" (muParser groups it to the right)
-// and no "log" (muParser's is decimal).
+// and no "log" (muParser's is decimal). muParser has no units, so the text with units is
+// measured against the same text without them; it is reported apart from the mean.
 const Case cases[] = {
-    {"linear", L"a*x+b", "a*x+b", {"a", "x", "b"}},
-    {"trigonometric", L"sin(x)*cos(y)+sqrt(x*x+y*y)", "sin(x)*cos(y)+sqrt(x*x+y*y)", {"x", "y"}},
-    {"mixed", L"(x+1)*(x-1)/(y*y+1)-abs(x-y)+exp(-x*y)", "(x+1)*(x-1)/(y*y+1)-abs(x-y)+exp(-x*y)", {"x", "y"}},
+    {"linear", L"a*x+b", "a*x+b", {"a", "x", "b"}, true},
+    {"trigonometric", L"sin(x)*cos(y)+sqrt(x*x+y*y)", "sin(x)*cos(y)+sqrt(x*x+y*y)", {"x", "y"}, true},
+    {"mixed", L"(x+1)*(x-1)/(y*y+1)-abs(x-y)+exp(-x*y)", "(x+1)*(x-1)/(y*y+1)-abs(x-y)+exp(-x*y)", {"x", "y"}, true},
+    {"units", L"2cm*x+sqrt(y)*1cm", "2*x+sqrt(y)*1", {"x", "y"}, false},
 };
 
 double valueOf(std::size_t i)
@@ -63,7 +67,8 @@ public:
     {
         int units[3];
         double result = 0.0;
-        MKEvaluateExpression(expression, value, units);
+        if (MKEvaluateExpression(expression, value, units) != 1)
+            return std::nan("");
         MKGetRealDoubleValue(value, &result);
         return result;
     }
@@ -146,28 +151,59 @@ public:
             double product = 1.0;
             int count = 0;
             for (const Case& c : cases) {
-                const auto tivra = times.find(std::string(mode) + "/tivra/" + c.label);
-                const auto mu = times.find(std::string(mode) + "/muparser/" + c.label);
-                if (tivra == times.end() || mu == times.end() || mu->second <= 0.0)
+                const double ratio = ratioOf(mode, c);
+                if (ratio <= 0.0 || !c.averaged)
                     continue;
-                const double ratio = tivra->second / mu->second;
                 product *= ratio;
                 ++count;
                 std::printf("  %-16s %-16s %8.2f\n", mode, c.label, ratio);
             }
             if (count > 0)
                 std::printf("  %-16s %-16s %8.2f\n", mode, "(geometric mean)", std::pow(product, 1.0 / count));
+            for (const Case& c : cases)
+                if (const double ratio = ratioOf(mode, c); ratio > 0.0 && !c.averaged)
+                    std::printf("  %-16s %-16s %8.2f  (not in the mean)\n", mode, c.label, ratio);
         }
     }
 
 private:
+    // Tivra's time over muParser's, or 0 when one of them did not run.
+    double ratioOf(const char* mode, const Case& c) const
+    {
+        const auto tivra = times.find(std::string(mode) + "/tivra/" + c.label);
+        const auto mu = times.find(std::string(mode) + "/muparser/" + c.label);
+        if (tivra == times.end() || mu == times.end() || mu->second <= 0.0)
+            return 0.0;
+        return tivra->second / mu->second;
+    }
+
     std::map<std::string, double> times;
 };
+
+// Both sides must compute the same values before their times mean anything.
+bool agree()
+{
+    bool same = true;
+    for (const Case& c : cases) {
+        Tivra tivra;
+        tivra.parse(c);
+        MuParser parser(c);
+        parser.parse(c);
+        const double ours = tivra.evaluate(), theirs = parser.evaluate();
+        if (!(std::fabs(ours - theirs) <= 1e-12 * std::fmax(1.0, std::fabs(theirs)))) {
+            std::fprintf(stderr, "%s: Tivra gives %.17g, muParser %.17g\n", c.label, ours, theirs);
+            same = false;
+        }
+    }
+    return same;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!agree())
+        return 1;
     for (const Case& c : cases) {
         const std::string label = c.label;
         benchmark::RegisterBenchmark(("Evaluate/tivra/" + label).c_str(), tivraEvaluate, c);

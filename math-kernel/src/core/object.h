@@ -25,7 +25,12 @@ T* mk_cast(const void* handle)
 {
     if (!handle)
         throw std::bad_cast();
-    T* value = dynamic_cast<T*>(static_cast<Object*>(const_cast<void*>(handle)));
+    Object* object = static_cast<Object*>(const_cast<void*>(handle));
+    // A handle is nearly always of exactly the class asked for, which one comparison of type
+    // records settles before a search of the hierarchy.
+    if (&typeid(*object) == &typeid(T))
+        return static_cast<T*>(object);
+    T* value = dynamic_cast<T*>(object);
     if (!value)
         throw std::bad_cast();
     return value;

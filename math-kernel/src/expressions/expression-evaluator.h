@@ -43,7 +43,7 @@ int ExpressionsT<R>::cr_evaluate(const compile_result* node, const variable_tabl
 }
 
 template <class R>
-int ExpressionsT<R>::lookUp(const compile_result& node, const variable_table* vars, UReal& out)
+int ExpressionsT<R>::locate(const compile_result& node, const variable_table* vars, std::size_t& index)
 {
     if (node.name.empty())
         return -30;
@@ -53,33 +53,83 @@ int ExpressionsT<R>::lookUp(const compile_result& node, const variable_table* va
         return -32;
     // The position found at compilation serves the table it was compiled with; any other table
     // is looked up by name.
-    const bool compiledWith = node.index < vars->size() && (*vars)[node.index].name == node.name;
-    const std::ptrdiff_t index = compiledWith ? static_cast<std::ptrdiff_t>(node.index) : vars->find(node.name);
-    if (index < 0)
+    if (node.index < vars->size() && (*vars)[node.index].name == node.name) {
+        index = node.index;
+        return (*vars)[index].defined ? 1 : -34;
+    }
+    const std::ptrdiff_t found = vars->find(node.name);
+    if (found < 0)
         return -33;
-    const variable_entry& entry = (*vars)[static_cast<std::size_t>(index)];
-    if (!entry.defined)
-        return -34;
-    out = entry.value;
-    return 1;
+    index = static_cast<std::size_t>(found);
+    return (*vars)[index].defined ? 1 : -34;
 }
 
-// Each operator builds its result apart and writes out only on success, so a failure leaves
-// out cleared.
+template <class R>
+int ExpressionsT<R>::lookUp(const compile_result& node, const variable_table* vars, UReal& out)
+{
+    std::size_t index = 0;
+    const int status = locate(node, vars, index);
+    if (status == 1)
+        out = (*vars)[index].value;
+    return status;
+}
+
+// The result is built apart and written to out only on success, so a failure leaves out cleared.
 template <class R>
 int ExpressionsT<R>::op_evaluate(wchar_t op, const UReal& a, const UReal& b, UReal& out)
 {
     out = UReal{};
+    const UnitRule rule = operatorUnits(op, a, b);
+    R value{};
+    const int computed = operatorValue(op, convert(rule.left, a.value), convert(rule.right, b.value), value);
+    // A power answers an undefined value before a unit out of range, the other operators the
+    // other way round.
+    const int status = op == L'^' && computed != 1 ? computed : rule.status != 1 ? rule.status : computed;
+    if (status != 1)
+        return status;
+    out = rule.unit;
+    out.value = value;
+    return 1;
+}
+
+template <class R>
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::operatorUnits(wchar_t op, const UReal& a, const UReal& b)
+{
     switch (op) {
     case L'*':
-        return multiply(a, b, out);
+        return productUnits(a, b);
     case L'+':
     case L'-':
-        return add(op, a, b, out);
+        return sumUnits(a, b);
     case L'/':
-        return divide(a, b, out);
+        return quotientUnits(a, b);
     case L'^':
-        return power(a, b, out);
+        return powerUnits(a, b);
+    default: {
+        UnitRule unknown;
+        unknown.status = 0;
+        return unknown;
+    }
+    }
+}
+
+template <class R>
+int ExpressionsT<R>::operatorValue(wchar_t op, R x, R y, R& out)
+{
+    switch (op) {
+    case L'*':
+        out = x * y;
+        return 1;
+    case L'+':
+        out = x + y;
+        return 1;
+    case L'-':
+        out = x - y;
+        return 1;
+    case L'/':
+        return quotientValue(x, y, out);
+    case L'^':
+        return powerValue(x, y, out);
     default:
         return 0;
     }
@@ -113,91 +163,93 @@ bool ExpressionsT<R>::scaleExponents(const UReal& a, R e, UReal& out)
 }
 
 template <class R>
-int ExpressionsT<R>::multiply(const UReal& a, const UReal& b, UReal& out)
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::productUnits(const UReal& a, const UReal& b)
 {
-    UReal result;
-    R x = a.value, y = b.value;
+    UnitRule rule;
     if (hasDimension(a) && hasDimension(b)) {
-        if (!combineExponents(a, b, 1, result))
-            return kUnitOutOfRange;
+        if (!combineExponents(a, b, 1, rule.unit))
+            rule.status = kUnitOutOfRange;
     } else if (hasDimension(a) || hasDimension(b)) {
-        x = inRadians(a);
-        y = inRadians(b);
+        rule.left = inRadians(a);
+        rule.right = inRadians(b);
         const UReal& dimensioned = hasDimension(a) ? a : b;
-        result.lengthExponent = dimensioned.lengthExponent;
-        result.secondExponent = dimensioned.secondExponent;
+        rule.unit.lengthExponent = dimensioned.lengthExponent;
+        rule.unit.secondExponent = dimensioned.secondExponent;
     } else if (hasAngle(a) && hasAngle(b)) {
-        x = inRadians(a);
-        y = inRadians(b);
+        rule.left = inRadians(a);
+        rule.right = inRadians(b);
     } else if (hasAngle(a) || hasAngle(b)) {
-        result.angleUnit = hasAngle(a) ? a.angleUnit : b.angleUnit;
+        rule.unit.angleUnit = hasAngle(a) ? a.angleUnit : b.angleUnit;
     }
-    result.value = x * y;
-    out = result;
-    return 1;
+    return rule;
 }
 
 // Mixtures that do not match give a plain sum rather than an error.
 template <class R>
-int ExpressionsT<R>::add(wchar_t op, const UReal& a, const UReal& b, UReal& out)
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::sumUnits(const UReal& a, const UReal& b)
 {
-    UReal result;
-    R x = a.value, y = b.value;
+    UnitRule rule;
     if (hasAngle(a) && hasAngle(b)) {
         if (a.angleUnit == b.angleUnit) {
-            result.angleUnit = a.angleUnit;
+            rule.unit.angleUnit = a.angleUnit;
         } else {
-            x = inDegrees(a);
-            y = inDegrees(b);
-            result.angleUnit = 1;
+            rule.left = inDegrees(a);
+            rule.right = inDegrees(b);
+            rule.unit.angleUnit = 1;
         }
     } else if (hasDimension(a) && hasDimension(b) && a.lengthExponent == b.lengthExponent &&
                a.secondExponent == b.secondExponent) {
-        result.lengthExponent = a.lengthExponent;
-        result.secondExponent = a.secondExponent;
+        rule.unit.lengthExponent = a.lengthExponent;
+        rule.unit.secondExponent = a.secondExponent;
     }
-    result.value = op == L'+' ? x + y : x - y;
-    out = result;
-    return 1;
+    return rule;
 }
 
 // An angle divided by an angle is their plain ratio, with no conversion.
 template <class R>
-int ExpressionsT<R>::divide(const UReal& a, const UReal& b, UReal& out)
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::quotientUnits(const UReal& a, const UReal& b)
 {
-    UReal result;
-    R x = a.value, y = b.value;
+    UnitRule rule;
     if (hasDimension(a) || hasDimension(b)) {
         if (!(hasDimension(a) && hasDimension(b))) {
-            x = inRadians(a);
-            y = inRadians(b);
+            rule.left = inRadians(a);
+            rule.right = inRadians(b);
         }
-        if (!combineExponents(a, b, -1, result))
-            return kUnitOutOfRange;
+        if (!combineExponents(a, b, -1, rule.unit))
+            rule.status = kUnitOutOfRange;
     } else if (hasAngle(a) && !hasAngle(b)) {
-        result.angleUnit = a.angleUnit;
+        rule.unit.angleUnit = a.angleUnit;
     }
+    return rule;
+}
+
+template <class R>
+int ExpressionsT<R>::quotientValue(R x, R y, R& out)
+{
     if (y == R(0))
         return -1;
-    result.value = x / y;
-    out = result;
+    out = x / y;
     return 1;
 }
 
 // The result never keeps an angle; a length keeps its dimension only under an integer power.
 template <class R>
-int ExpressionsT<R>::power(const UReal& a, const UReal& b, UReal& out)
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::powerUnits(const UReal& a, const UReal& b)
 {
-    const R e = b.value;
-    if (a.value == R(0) && e < R(0))
+    UnitRule rule;
+    if (powerUnitNeedsExponent(a, b) && isInteger(b.value) && !scaleExponents(a, b.value, rule.unit))
+        rule.status = kUnitOutOfRange;
+    return rule;
+}
+
+template <class R>
+int ExpressionsT<R>::powerValue(R a, R e, R& out)
+{
+    if (a == R(0) && e < R(0))
         return -3;
-    if (a.value < R(0) && !isInteger(e))
+    if (a < R(0) && !isInteger(e))
         return -2;
-    UReal result;
-    if (isInteger(e) && hasDimension(a) && isPlain(b) && !scaleExponents(a, e, result))
-        return kUnitOutOfRange;
-    result.value = std::pow(a.value, e);
-    out = result;
+    out = std::pow(a, e);
     return 1;
 }
 
@@ -207,89 +259,133 @@ int ExpressionsT<R>::func_evaluate(int id, const UReal& x, UReal& out)
     out = UReal{};
     if (id < kUnaryPlus || id > kRand)
         return -1;
-    return evaluateTable(id, x, out);
+    const UnitRule rule = functionUnits(id, x);
+    R value{};
+    if (rule.status != 1 || !functionValue(id, convert(rule.left, x.value), value))
+        return 0;
+    out = rule.unit;
+    out.value = value;
+    return 1;
 }
 
-// The result is plain unless the case says otherwise; 0 marks an argument outside the domain.
+// The result is plain unless the case says otherwise.
 template <class R>
-int ExpressionsT<R>::evaluateTable(int id, const UReal& x, UReal& out)
+typename ExpressionsT<R>::UnitRule ExpressionsT<R>::functionUnits(int id, const UReal& x)
 {
-    const R v = x.value;
-    UReal result;
-    // Every id has its case: the compiler names one that is missing.
+    UnitRule rule;
     switch (static_cast<FunctionId>(id)) {
-    case kUnaryPlus: result = x; break;
-    case kUnaryMinus: result = x; result.value = -v; break;
-    case kAbs: result = x; result.value = std::fabs(v); break;
-    case kCos: result.value = std::cos(inRadians(x)); break;
-    case kSin: result.value = std::sin(inRadians(x)); break;
-    case kTan: {
-        const R halfTurns = 2 * inRadians(x) / Traits::PI;
-        if (isInteger(halfTurns) && std::fmod(halfTurns, R(2)) != R(0))
-            return 0;
-        result.value = std::tan(inRadians(x));
+    case kUnaryPlus:
+    case kUnaryMinus:
+    case kAbs:
+    case kRound:
+    case kFloor:
+    case kCeil:
+    case kTrunc:
+        rule.unit = x;
         break;
-    }
+    case kCos:
+    case kSin:
+    case kTan:
+        rule.left = inRadians(x);
+        break;
     case kArcCos:
-        if (v > 1 || v < -1)
-            return 0;
-        result.value = std::acos(v) * Traits::RAD_TO_DEG;
-        result.angleUnit = 1;
-        break;
     case kArcSin:
-        if (v > 1 || v < -1)
-            return 0;
-        result.value = std::asin(v) * Traits::RAD_TO_DEG;
-        result.angleUnit = 1;
-        break;
-    case kArcTan: result.value = std::atan(v) * Traits::RAD_TO_DEG; result.angleUnit = 1; break;
-    case kCosH: result.value = std::cosh(v); break;
-    case kSinH: result.value = std::sinh(v); break;
-    case kTanH: result.value = std::tanh(v); break;
-    case kArgCh:
-        if (v < 1)
-            return 0;
-        result.value = std::log(v + std::sqrt(v * v - 1));
-        break;
-    case kArgSh: result.value = std::log(v + std::sqrt(v * v + 1)); break;
-    case kArgTh:
-        if (v <= -1 || v >= 1)
-            return 0;
-        result.value = std::log((1 + v) / (1 - v)) / 2;
+    case kArcTan:
+        rule.unit.angleUnit = 1;
         break;
     case kSqrt:
-        if (v < 0)
-            return 0;
-        result.value = std::sqrt(v);
         if (!hasAngle(x) && x.lengthExponent % 2 == 0 && x.secondExponent % 2 == 0) {
-            result.lengthExponent = x.lengthExponent / 2;
-            result.secondExponent = x.secondExponent / 2;
+            rule.unit.lengthExponent = x.lengthExponent / 2;
+            rule.unit.secondExponent = x.secondExponent / 2;
         }
         break;
     case kSqr:
-        if (multiply(x, x, result) != 1)
-            return 0;
+        rule = productUnits(x, x);
         break;
-    case kExp: result.value = std::exp(v); break;
+    case kCosH:
+    case kSinH:
+    case kTanH:
+    case kArgCh:
+    case kArgSh:
+    case kArgTh:
+    case kExp:
     case kLn:
-        if (v <= 0)
-            return 0;
-        result.value = std::log(v);
+    case kLog:
+    case kSign:
+    case kRand:
+        break;
+    }
+    return rule;
+}
+
+// x is the argument after its unit rule's conversion; false marks an argument outside the domain.
+template <class R>
+inline bool ExpressionsT<R>::functionValue(int id, R x, R& out)
+{
+    // Every id has its case: the compiler names one that is missing.
+    switch (static_cast<FunctionId>(id)) {
+    case kUnaryPlus: out = x; break;
+    case kUnaryMinus: out = -x; break;
+    case kAbs: out = std::fabs(x); break;
+    case kCos: out = std::cos(x); break;
+    case kSin: out = std::sin(x); break;
+    case kTan: {
+        const R halfTurns = 2 * x / Traits::PI;
+        if (isInteger(halfTurns) && std::fmod(halfTurns, R(2)) != R(0))
+            return false;
+        out = std::tan(x);
+        break;
+    }
+    case kArcCos:
+        if (x > 1 || x < -1)
+            return false;
+        out = std::acos(x) * Traits::RAD_TO_DEG;
+        break;
+    case kArcSin:
+        if (x > 1 || x < -1)
+            return false;
+        out = std::asin(x) * Traits::RAD_TO_DEG;
+        break;
+    case kArcTan: out = std::atan(x) * Traits::RAD_TO_DEG; break;
+    case kCosH: out = std::cosh(x); break;
+    case kSinH: out = std::sinh(x); break;
+    case kTanH: out = std::tanh(x); break;
+    case kArgCh:
+        if (x < 1)
+            return false;
+        out = std::log(x + std::sqrt(x * x - 1));
+        break;
+    case kArgSh: out = std::log(x + std::sqrt(x * x + 1)); break;
+    case kArgTh:
+        if (x <= -1 || x >= 1)
+            return false;
+        out = std::log((1 + x) / (1 - x)) / 2;
+        break;
+    case kSqrt:
+        if (x < 0)
+            return false;
+        out = std::sqrt(x);
+        break;
+    case kSqr: out = x * x; break;
+    case kExp: out = std::exp(x); break;
+    case kLn:
+        if (x <= 0)
+            return false;
+        out = std::log(x);
         break;
     case kLog:
-        if (v <= 0)
-            return 0;
-        result.value = std::log10(v);
+        if (x <= 0)
+            return false;
+        out = std::log10(x);
         break;
-    case kRound: result = x; result.value = std::floor(v + R(0.5)); break;
-    case kFloor: result = x; result.value = std::floor(v); break;
-    case kCeil: result = x; result.value = std::ceil(v); break;
-    case kTrunc: result = x; result.value = v >= 0 ? std::floor(v) : std::ceil(v); break;
-    case kSign: result.value = v < 0 ? -1 : v == 0 ? 0 : 1; break;
-    case kRand: result.value = std::rand() / 2147483647.0; break;
+    case kRound: out = std::floor(x + R(0.5)); break;
+    case kFloor: out = std::floor(x); break;
+    case kCeil: out = std::ceil(x); break;
+    case kTrunc: out = x >= 0 ? std::floor(x) : std::ceil(x); break;
+    case kSign: out = x < 0 ? -1 : x == 0 ? 0 : 1; break;
+    case kRand: out = std::rand() / 2147483647.0; break;
     }
-    out = result;
-    return 1;
+    return true;
 }
 
 } // namespace mk

@@ -22,7 +22,7 @@ void write(sMKOutStream* out, const std::wstring& text)
 
 bool isIndex(const Expressions::Expression& expression, std::ptrdiff_t index)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < expression.variables.size();
+    return index >= 0 && static_cast<std::size_t>(index) < expression.variableTable().size();
 }
 
 // The defined flag stays as compilation set it.
@@ -31,8 +31,7 @@ int setVariable(Expressions::Expression& expression, std::ptrdiff_t index, const
     const auto& real = mk::in(value);
     if (!units || !isIndex(expression, index))
         return -1;
-    expression.variables[static_cast<std::size_t>(index)].value =
-        Expressions::UReal{real.value, units[0], units[1], units[2]};
+    expression.setVariable(static_cast<std::size_t>(index), Expressions::UReal{real.value, units[0], units[1], units[2]});
     return 1;
 }
 
@@ -61,7 +60,7 @@ MK_EXPORT int MKParseExpression(sMKExpression* expression, const wchar_t* text, 
         auto& target = mk::out(expression);
         target.replaceText(text);
         if (end && text)
-            *end = text + target.text.size();
+            *end = text + target.sourceText().size();
         return 0;
     });
 }
@@ -69,7 +68,7 @@ MK_EXPORT int MKParseExpression(sMKExpression* expression, const wchar_t* text, 
 MK_EXPORT int MKSerializeExpression(const sMKExpression* expression, sMKOutStream* out)
 {
     return mk::flat::status([&] {
-        write(out, mk::in(expression).text);
+        write(out, mk::in(expression).sourceText());
         return 0;
     });
 }
@@ -78,9 +77,9 @@ MK_EXPORT int MKGetExpression(const sMKExpression* expression, sMKOutStream* out
 {
     return mk::flat::status([&] {
         const auto& source = mk::in(expression);
-        if (source.text.empty())
+        if (source.sourceText().empty())
             return -1;
-        write(out, source.text);
+        write(out, source.sourceText());
         return 1;
     });
 }
@@ -115,16 +114,19 @@ MK_EXPORT int MKEvaluateExpression(const sMKExpression* expression, sMKReal* val
 
 MK_EXPORT int MKGetNumberOfVariables(const sMKExpression* expression)
 {
-    return mk::flat::status([&] { return static_cast<int>(mk::in(expression).variables.size()); });
+    return mk::flat::status([&] { return static_cast<int>(mk::in(expression).variableTable().size()); });
 }
 
 MK_EXPORT int MKGetVariableName(const sMKExpression* expression, int index, sMKOutStream* out)
 {
     return mk::flat::status([&] {
         const auto& source = mk::in(expression);
-        if (!isIndex(source, index) || source.variables[static_cast<std::size_t>(index)].name.empty())
+        if (!isIndex(source, index))
             return -1;
-        write(out, source.variables[static_cast<std::size_t>(index)].name);
+        const std::wstring& name = source.variableTable()[static_cast<std::size_t>(index)].name;
+        if (name.empty())
+            return -1;
+        write(out, name);
         return 1;
     });
 }
@@ -133,7 +135,7 @@ MK_EXPORT int MKGetVariableIndex(const sMKExpression* expression, const wchar_t*
 {
     return mk::flat::status([&] {
         const auto& source = mk::in(expression);
-        return name ? static_cast<int>(source.variables.find(name)) : -1;
+        return name ? static_cast<int>(source.variableTable().find(name)) : -1;
     });
 }
 
@@ -149,7 +151,7 @@ MK_EXPORT int MKSetVariableValueN(sMKExpression* expression, const wchar_t* name
         auto& target = mk::out(expression);
         if (!name)
             return -1;
-        return setVariable(target, target.variables.find(name), value, units);
+        return setVariable(target, target.variableTable().find(name), value, units);
     });
 }
 

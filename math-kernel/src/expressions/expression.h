@@ -1,6 +1,10 @@
 // The expression object behind the Expression handle: the user's text as last given, the tree
 // compiled from it and the variable table that compilation fills. Empty after creation,
 // compiled, or uncompiled (text kept, no tree, no variables) after a text that does not compile.
+// Evaluation runs the program built from the tree for the variables' units; a change of unit
+// leaves it stale until the next evaluation rebuilds it, so that setting every variable of a
+// large text costs one build. Evaluation may thus write the program: an expression is not
+// evaluated from two threads at once.
 #pragma once
 
 #include <string>
@@ -8,6 +12,7 @@
 #include "core/object.h"
 #include "expressions/expression-compiler.h"
 #include "expressions/expression-evaluator.h"
+#include "expressions/expression-program.h"
 #include "expressions/expressions.h"
 
 namespace mk {
@@ -15,21 +20,21 @@ namespace mk {
 template <class R>
 class ExpressionsT<R>::Expression : public Object {
 public:
-    std::wstring text;
-    std::unique_ptr<compile_result> tree;
-    variable_table variables;
+    const std::wstring& sourceText() const { return text; }
+    const variable_table& variableTable() const { return variables; }
 
     // Discards the variables, the tree and the text, then stores a copy of source (none when null
     // or empty) and compiles it; true when it compiled.
     bool replaceText(const wchar_t* source)
     {
         std::wstring next = source ? source : L"";
+        stale = true;
         variables.clear();
         tree.reset();
         text = std::move(next);
         try {
-            return cr_compile(substring{text.c_str(), 0, static_cast<std::ptrdiff_t>(text.size())}, tree,
-                              variables, nullptr, 0) == 1;
+            return cr_compile(substring{text.c_str(), 0, static_cast<std::ptrdiff_t>(text.size())}, tree, variables,
+                              nullptr, 0) == 1;
         } catch (...) {
             variables.clear();
             throw;
@@ -54,7 +59,32 @@ public:
         return matched;
     }
 
-    int evaluate(UReal& out) const { return cr_evaluate(tree.get(), &variables, out); }
+    // Replaces the value and unit of the entry at index (below the table's size); its flag stays
+    // as compilation set it.
+    void setVariable(std::size_t index, const UReal& value)
+    {
+        UReal& entry = variables[index].value;
+        stale = stale || entry.angleUnit != value.angleUnit || entry.lengthExponent != value.lengthExponent ||
+                entry.secondExponent != value.secondExponent;
+        entry = value;
+    }
+
+    int evaluate(UReal& out) const
+    {
+        if (stale) {
+            program.build(tree.get(), variables);
+            stale = false;
+        }
+        return program.usable() ? program.run(variables, out) : cr_evaluate(tree.get(), &variables, out);
+    }
+
+private:
+    std::wstring text;
+    std::unique_ptr<compile_result> tree;
+    variable_table variables;
+    mutable Program program;
+    // The program does not answer for the text or the units of the table.
+    mutable bool stale = true;
 };
 
 } // namespace mk

@@ -177,6 +177,7 @@ struct ExpressionsT {
     };
 
     class Expression;
+    class Program;
 
     // Compilation, evaluation and freeing recurse once per level of the tree, and the text comes
     // from users and documents: a tree deeper than this many levels (operators, function calls
@@ -237,6 +238,9 @@ private:
     static void compileVariable(const substring& name, compile_result& node, variable_table& vars);
     static void fold(compile_result& node);
     static int lookUp(const compile_result& node, const variable_table* vars, UReal& out);
+    // The position in vars of a variable node's entry when it is defined, else the failure code
+    // of looking it up.
+    static int locate(const compile_result& node, const variable_table* vars, std::size_t& index);
 
     static bool hasDimension(const UReal& u)
     {
@@ -244,17 +248,44 @@ private:
     }
     static bool hasAngle(const UReal& u) { return u.angleUnit != 0; }
     static bool isPlain(const UReal& u) { return !hasAngle(u) && !hasDimension(u); }
-    static R inRadians(const UReal& u) { return u.angleUnit == 1 ? u.value * Traits::DEG_TO_RAD : u.value; }
-    static R inDegrees(const UReal& u) { return u.angleUnit == 2 ? u.value * Traits::RAD_TO_DEG : u.value; }
     static bool isInteger(R x) { return std::floor(x) == x; }
     // out's exponents := a's + sign·b's, or a's times e; false when one leaves the range of int.
     static bool combineExponents(const UReal& a, const UReal& b, int sign, UReal& out);
     static bool scaleExponents(const UReal& a, R e, UReal& out);
-    static int multiply(const UReal& a, const UReal& b, UReal& out);
-    static int add(wchar_t op, const UReal& a, const UReal& b, UReal& out);
-    static int divide(const UReal& a, const UReal& b, UReal& out);
-    static int power(const UReal& a, const UReal& b, UReal& out);
-    static int evaluateTable(int id, const UReal& x, UReal& out);
+
+    // Every operator and function is a unit rule and a value rule. The unit rule reads only the
+    // operands' units (and a power's exponent): it gives the result's unit and which operands
+    // turn from degrees to radians or from radians to degrees first. The value rule then
+    // computes on the converted values. Evaluating a tree applies both at every node; a
+    // program applies the unit rules once, when it is built.
+    enum Conversion : int { kKeep, kToRadians, kToDegrees };
+    struct UnitRule {
+        int status = 1;
+        UReal unit;
+        Conversion left = kKeep;
+        Conversion right = kKeep;
+    };
+    static R convert(Conversion c, R x)
+    {
+        return c == kToRadians ? x * Traits::DEG_TO_RAD : c == kToDegrees ? x * Traits::RAD_TO_DEG : x;
+    }
+    static Conversion inRadians(const UReal& u) { return u.angleUnit == 1 ? kToRadians : kKeep; }
+    static Conversion inDegrees(const UReal& u) { return u.angleUnit == 2 ? kToDegrees : kKeep; }
+    // Whether the unit of a^b depends on b's value and not only on the two units.
+    static bool powerUnitNeedsExponent(const UReal& a, const UReal& b) { return hasDimension(a) && isPlain(b); }
+    static UnitRule operatorUnits(wchar_t op, const UReal& a, const UReal& b);
+    static UnitRule productUnits(const UReal& a, const UReal& b);
+    static UnitRule sumUnits(const UReal& a, const UReal& b);
+    static UnitRule quotientUnits(const UReal& a, const UReal& b);
+    static UnitRule powerUnits(const UReal& a, const UReal& b);
+    static int operatorValue(wchar_t op, R x, R y, R& out);
+    static int quotientValue(R x, R y, R& out);
+    static int powerValue(R a, R e, R& out);
+    // For an id of 1 to 26.
+    static UnitRule functionUnits(int id, const UReal& x);
+    // false where the function is undefined. Always inlined: a caller that knows the id keeps
+    // only that function's case.
+    [[gnu::always_inline]] static bool functionValue(int id, R x, R& out);
 };
 
 using Expressions = ExpressionsT<double>;
