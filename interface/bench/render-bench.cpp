@@ -4,7 +4,9 @@
 // that draws as many points, segments and triangles with glBegin and glEnd into the same
 // framebuffer. Warm-up frames are discarded and every frame ends with glFinish, since the
 // renderer draws asynchronously. Each run reports the median and 95th percentile frame times, the
-// floor's median, their ratio and the share of the 16.7 ms frame budget.
+// floor's median, their ratio and the share of the 16.7 ms frame budget, and the median time the
+// calling thread spends issuing a frame's calls before it waits for the renderer: the rest of a
+// frame is the renderer's own threads rasterising what was issued.
 #include "interface/interface.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
@@ -218,12 +220,24 @@ int drawnPixels()
     return drawn;
 }
 
-double frameMs(const std::function<void()>& draw)
+struct FrameTime {
+    double issued;
+    double total;
+};
+
+FrameTime timeFrame(const std::function<void()>& draw)
 {
+    using Ms = std::chrono::duration<double, std::milli>;
     const auto start = std::chrono::steady_clock::now();
     draw();
+    const auto issued = std::chrono::steady_clock::now();
     glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {Ms(issued - start).count(), Ms(std::chrono::steady_clock::now() - start).count()};
+}
+
+double frameMs(const std::function<void()>& draw)
+{
+    return timeFrame(draw).total;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -263,15 +277,17 @@ void renderView(benchmark::State& state)
     const std::vector<double> floor = frames([&] { drawFloor(figure); });
     const int floorPixels = drawnPixels();
     std::vector<double> times;
+    std::vector<double> issuedTimes;
     for (int i = 0; i < kWarmUp; ++i)
         frameMs(drawView);
     const int viewPixels = drawnPixels();
     if (floorPixels == 0 || viewPixels == 0)
         state.SkipWithError("a side drew nothing");
     for (auto _ : state) {
-        const double ms = frameMs(drawView);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
+        const FrameTime t = timeFrame(drawView);
+        times.push_back(t.total);
+        issuedTimes.push_back(t.issued);
+        state.SetIterationTime(t.total / 1000.0);
     }
     DEDestroyObject(document);
     const double p50 = percentile(times, 0.5);
@@ -281,6 +297,7 @@ void renderView(benchmark::State& state)
     state.counters["floor_pixels"] = floorPixels;
     state.counters["p50_ms"] = p50;
     state.counters["p95_ms"] = p95;
+    state.counters["issue_p50_ms"] = percentile(issuedTimes, 0.5);
     state.counters["floor_p50_ms"] = floorP50;
     state.counters["p50_over_floor"] = p50 / floorP50;
     state.counters["p95_over_budget"] = p95 / kBudgetMs;
