@@ -82,6 +82,9 @@ MK_EXPORT int MKGetCircleOnPlaneByCenterAndPoint3(const sMKPlane3* plane, const 
 /* 0 for a radius that is negative or zero at the kernel's precision. */
 MK_EXPORT int MKGetCircleOnPlaneByCenterAndRadius3(const sMKPlane3* plane, const sMKPoint3* centre, const sMKReal* radius, sMKConic3* out);
 MK_EXPORT int MKGetCircleByAxisAndPoint3(const sMKLine3* axis, const sMKPoint3* point, sMKConic3* out);
+/* The image by the transformation: its frame mapped, its normal mapped as a direction and not
+   rescaled; 0 when the frame's images lie on one line. The destination may be the source. */
+MK_EXPORT int MKGetConicImage3(const sMKTransfo3* transformation, const sMKConic3* source, sMKConic3* destination);
 
 /* Read off a space conic: its plane turned to agree with the conic's orientation, its origin
    (the first frame point as stored, 1), its centre (possibly at infinity), its affine kind (2

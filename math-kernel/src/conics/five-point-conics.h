@@ -67,6 +67,16 @@ void setFrameEquation(Conic3& conic, R a, R b, R c)
     conic_forms::adjugate(conic.matrix, conic.dualMatrix);
 }
 
+// The conic (a, b, c) in its frame with both triangles of its matrix written.
+template <class Conic3, class R>
+void setSymmetricFrameEquation(Conic3& conic, R a, R b, R c)
+{
+    setFrameEquation(conic, a, b, c);
+    conic.matrix[1][0] = a;
+    conic.matrix[2][0] = b;
+    conic.matrix[2][1] = c;
+}
+
 } // namespace conic_detail
 
 template <class R>
@@ -305,6 +315,45 @@ bool QuadraticSystemsT<R>::conicByFiveCoplanarPoints(const Point3& p0, const Poi
         return false;
     refitThroughElements(out, precision);
     return true;
+}
+
+// The contact points as in the plane, by Brianchon's theorem, and the conic through them fitted
+// again through its element points.
+template <class R>
+bool QuadraticSystemsT<R>::conicByFiveCoplanarLines(const Line3& l0, const Line3& l1, const Line3& l2,
+                                                    const Line3& l3, const Line3& l4, const Plane3* support,
+                                                    Conic3& out, int precision)
+{
+    const Line3* sides[5] = {&l0, &l1, &l2, &l3, &l4};
+    Point3 vertices[5];
+    for (int k = 0; k < 5; ++k)
+        if (!LS::pointByTwoCoplanarLines(*sides[k], *sides[(k + 1) % 5], vertices[k], precision))
+            return false;
+    R contacts[5][4];
+    for (int i = 0; i < 5; ++i) {
+        auto vertex = [&](int k) -> const Point3& { return vertices[(i + k) % 5]; };
+        Line3 first, second, through;
+        Point3 meeting, contact;
+        if (!LS::lineByTwoPoints(vertex(0), vertex(3), first, precision)
+            || !LS::lineByTwoPoints(vertex(1), vertex(4), second, precision)
+            || !LS::pointByTwoCoplanarLines(first, second, meeting, precision)
+            || !LS::lineByTwoPoints(meeting, vertex(2), through, precision)
+            || !LS::pointByTwoCoplanarLines(*sides[i], through, contact, precision))
+            return false;
+        loadPoint(contact, contacts[i]);
+    }
+    Plane3 plane;
+    if (!support) {
+        if (!LS::planeByTwoCoplanarLines(l0, l1, plane, precision))
+            return false;
+        support = &plane;
+    }
+    BasicLinearAlgebraT<R>::copy(3, support->coefficients, 1, out.normal, 1);
+    if (!BasicLinearAlgebraT<R>::normalize(3, out.normal, 1, precision))
+        return false;
+    if (buildConicByFivePoints(contacts[0], out, precision) < 0)
+        return false;
+    return refitThroughElements(out, precision);
 }
 
 } // namespace mk

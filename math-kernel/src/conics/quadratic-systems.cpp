@@ -10,6 +10,8 @@
 #include "conics/conic-clipping.h"
 #include "conics/conic-cubic-processor.h"
 #include "conics/conic-discretization.h"
+#include "conics/conic-elements.h"
+#include "conics/conic-image.h"
 #include "conics/conic-intersections.h"
 #include "conics/conic-mapping.h"
 #include "conics/conic-measures.h"

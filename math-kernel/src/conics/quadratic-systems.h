@@ -254,13 +254,25 @@ struct QuadraticSystemsT {
     static bool getPointOnCircleArc(const PointOnCircleArcRep& parameter, const Conic3& conic,
                                     const CurveSubset& subset, const Point3& a, const Point3& b, const Point3& c,
                                     Point3& out, int precision);
-    // Conic elements, conics by lines, circle intersections and quadric parameters.
+    // The elements E0, E1, E2 of a proper conic (conic-elements.h), twelve numbers into elements,
+    // which are zeros unless it answers true: false for a null array, a degenerate conic or an
+    // origin at infinity.
     static bool buildElementsFromConic(const Conic3& conic, R* elements, int precision);
+    // The conic tangent to five coplanar lines taken in order as the sides of a pentagon
+    // (five-point-conics.h), oriented by the support plane or else by the plane of l0 and l1.
     static bool conicByFiveCoplanarLines(const Line3& l0, const Line3& l1, const Line3& l2, const Line3& l3,
                                          const Line3& l4, const Plane3* support, Conic3& out, int precision);
+    // Spheres and circles met (circle-intersections.h in the quadrics folder). The circle of two
+    // spheres whose surfaces cross; the points of two coplanar circles, or of a circle or line
+    // with a double line: their number, -1 or -2 when a step fails.
     static bool getCircleByTwoSpheres(const Quadric3& first, const Quadric3& second, Conic3& out, int precision);
     static int getPointsByTwoCoplanarCircles(const Conic3& a, const Conic3& b, Point3& first, Point3& second,
                                              int precision);
+    // The image of a conic by the projective map of the matrix (4 × 4, column-major, leading
+    // dimension ld; conic-image.h), its normal mapped as a direction. False, with destination
+    // untouched, when the mapped frame spans no plane.
+    static bool apply(const Conic3& source, const R* matrix, int ld, Conic3& destination, int precision);
+    // Quadric parameters.
     static bool getQuadricParameter(const Point3& point, const Quadric3& quadric, int& face, R& u, R& v,
                                     int precision);
     // The barycentre of a sphere, solid cone or cylinder (quadric-secondary-fields.h); the subset

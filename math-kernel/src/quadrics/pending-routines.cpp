@@ -1,5 +1,4 @@
-// Routines of conics and quadrics that are still to be built: the quadric measures, picking
-// and drawing, the conic elements, the five-line conic and the circle intersections
+// Routines of quadrics that are still to be built: the quadric measures, picking and drawing
 // (TODO(#27)). Each answers failure, so that
 // the library links and every caller takes its failure path until the routine lands.
 #include "conics/conic2.h"
@@ -10,31 +9,6 @@
 #include "quadrics/quadric3.h"
 
 namespace mk {
-
-template <class R>
-bool QuadraticSystemsT<R>::buildElementsFromConic(const Conic3&, R*, int)
-{
-    return false;
-}
-
-template <class R>
-bool QuadraticSystemsT<R>::conicByFiveCoplanarLines(const Line3&, const Line3&, const Line3&, const Line3&,
-                                                    const Line3&, const Plane3*, Conic3&, int)
-{
-    return false;
-}
-
-template <class R>
-bool QuadraticSystemsT<R>::getCircleByTwoSpheres(const Quadric3&, const Quadric3&, Conic3&, int)
-{
-    return false;
-}
-
-template <class R>
-int QuadraticSystemsT<R>::getPointsByTwoCoplanarCircles(const Conic3&, const Conic3&, Point3&, Point3&, int)
-{
-    return -1;
-}
 
 template <class R>
 bool QuadraticSystemsT<R>::getQuadricParameter(const Point3&, const Quadric3&, int&, R&, R&, int)
@@ -71,11 +45,6 @@ void QuadraticSystemsT<R>::Quadric3::discretizePolygonGraphic3(int, double const
 using QS = QuadraticSystemsT<double>;
 using Point3 = QS::Point3;
 
-template bool QS::buildElementsFromConic(const Conic3&, double*, int);
-template bool QS::conicByFiveCoplanarLines(const Line3&, const Line3&, const Line3&, const Line3&, const Line3&,
-                                           const Plane3*, Conic3&, int);
-template bool QS::getCircleByTwoSpheres(const Quadric3&, const Quadric3&, Conic3&, int);
-template int QS::getPointsByTwoCoplanarCircles(const Conic3&, const Conic3&, Point3&, Point3&, int);
 template bool QS::getQuadricParameter(const Point3&, const Quadric3&, int&, double&, double&, int);
 template int QS::Quadric3::getVolume(double&, int) const;
 template int QS::Quadric3::getArea(double&, int) const;

@@ -22,16 +22,6 @@ namespace mk {
 
 namespace conic_detail {
 
-// The conic (a, b, c) in its frame with both triangles of its matrix written.
-template <class Conic3, class R>
-void setSymmetricFrameEquation(Conic3& conic, R a, R b, R c)
-{
-    setFrameEquation(conic, a, b, c);
-    conic.matrix[1][0] = a;
-    conic.matrix[2][0] = b;
-    conic.matrix[2][1] = c;
-}
-
 // The line through P0 and P1 of the plane, its frame completed by a spanning point of the plane
 // off the line, oriented by the plane's normal.
 template <class Plane3, class Conic3, class R>

@@ -1,5 +1,6 @@
 // The one instance of the quadric record and of the routines the quadric headers define: the
 // kernel's real type. The conic records and routines are instantiated with their family.
+#include "quadrics/circle-intersections.h"
 #include "quadrics/plane-sections.h"
 #include "quadrics/point-inversion.h"
 #include "quadrics/quadric-accessors.h"
@@ -30,5 +31,7 @@ template bool QS::conicByQuadricAndPlane(const Quadric3&, const Plane3&, Conic3&
 template bool QS::sphereByCenterAndRadius(const Point3&, double const&, Quadric3&, int);
 template int QS::sphereCoordinates(const Quadric3&, double*);
 template bool QS::planeOfFlatQuadric(const Quadric3&, Plane3&, int);
+template bool QS::getCircleByTwoSpheres(const Quadric3&, const Quadric3&, Conic3&, int);
+template int QS::getPointsByTwoCoplanarCircles(const Conic3&, const Conic3&, Point3&, Point3&, int);
 
 } // namespace mk

@@ -86,6 +86,10 @@ struct ProjectiveTransformationsT {
     static bool apply(const Line3& source, const R* matrix, int ld, Line3& destination, int precision);
     static bool apply(const Plane3& source, const R* matrix, int ld, Plane3& destination, int precision);
 
+    // y (n) := the upper-left n × n block of the matrix with leading dimension ld, times x:
+    // the image of a homogeneous point left unscaled.
+    static void transform(int n, const R* matrix, int ld, const R* x, R* y);
+
 private:
     using BLA = BasicLinearAlgebraT<R>;
 
@@ -93,9 +97,6 @@ private:
 
     static void coordinates(const Point2& point, R* x);
     static void coordinates(const Point3& point, R* x);
-
-    // y (n) := the upper-left n × n block of the matrix with leading dimension ld, times x.
-    static void transform(int n, const R* matrix, int ld, const R* x, R* y);
 
     static bool translationByTwoPoints(int n, const R* from, const R* to, R* matrix, int precision);
     static bool dilationByCenterAndFactor(int n, const R* center, R factor, R* matrix, int precision);

@@ -209,7 +209,9 @@ TEST(FivePointConics, SpacePoints)
 
 class FivePointExports : public StartedKernel {};
 
-// The support plane orients the conic: the same curve with the normal the plane gives.
+// The support plane orients the conic: the same curve with the normal the plane gives. The
+// second fit frames it by its element points, P0, the point opposite and the point a quarter turn
+// on about the normal.
 TEST_F(FivePointExports, SupportPlaneOrientsTheConic)
 {
     const std::array<std::array<double, 4>, 5> circle = {
@@ -233,12 +235,18 @@ TEST_F(FivePointExports, SupportPlaneOrientsTheConic)
               1);
     const Conic3& a = *mk::mk_cast<Conic3>(upward);
     const Conic3& b = *mk::mk_cast<Conic3>(downward);
-    EXPECT_EQ((Vec3{a.normal[0], a.normal[1], a.normal[2]}), (Vec3{0, 0, 1}));
-    EXPECT_EQ((Vec3{b.normal[0], b.normal[1], b.normal[2]}), (Vec3{0, 0, -1}));
+    EXPECT_TRUE(isCircle(a, {0, 0, 2}, 1, {0, 0, 1}));
+    EXPECT_TRUE(isCircle(b, {0, 0, 2}, 1, {0, 0, -1}));
+    const Vec4 quarter[2] = {{0, 1, 2, 1}, {0, -1, 2, 1}};
+    for (int k = 0; k < 2; ++k) {
+        const Conic3& fitted = k == 0 ? a : b;
+        auto frame = [&](int i) { return Vec4{fitted.frame[i][0], fitted.frame[i][1], fitted.frame[i][2], fitted.frame[i][3]}; };
+        EXPECT_TRUE(sameAffinePoint(frame(0), {1, 0, 2}));
+        EXPECT_TRUE(sameAffinePoint(frame(1), {-1, 0, 2}));
+        EXPECT_TRUE(sameAffinePoint(frame(2), {quarter[k][0], quarter[k][1], quarter[k][2]}));
+    }
     const Conic3& c = *mk::mk_cast<Conic3>(found);
     EXPECT_NEAR(std::fabs(c.normal[2]), 1, 1e-12);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(a.coefficients[k], b.coefficients[k]);
 
     EXPECT_EQ(MKGetConicByFiveCoplanarPointsSP3(points[0], points[1], points[2], points[3], points[4], nullptr, found),
               -1);
