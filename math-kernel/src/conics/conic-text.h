@@ -104,7 +104,8 @@ bool QuadraticSystemsT<R>::Conic3::parse(TextReader& reader, int precision)
         return true;
     }
     case kProperConic: {
-        const int answer = conicByElements(numbers, *this, precision);
+        // Through points at infinity too: every hyperbola's text has them.
+        const int answer = conicThroughElements(numbers, *this, precision);
         if (answer != -2)
             kind = answer;
         return true;

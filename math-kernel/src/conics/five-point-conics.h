@@ -77,6 +77,32 @@ void setSymmetricFrameEquation(Conic3& conic, R a, R b, R c)
     conic.matrix[2][1] = c;
 }
 
+// The points of s²·E0 + 2su·E2 + u²·E1 at (s, u) = (1, 0), (0, 1), (1, 1), (1, −1) and (2, 1),
+// the last three made affine: 1, or 0 when one of those lies at infinity and is left at unit
+// length instead, or -1 when one is zero.
+template <class R>
+int elementPoints(const R* elements, R (&points)[5][4], int precision)
+{
+    const R* E0 = elements;
+    const R* E1 = elements + 4;
+    const R* E2 = elements + 8;
+    for (int i = 0; i < 4; ++i) {
+        points[0][i] = E0[i];
+        points[1][i] = E1[i];
+        points[2][i] = E0[i] + E1[i] + R(2) * E2[i];
+        points[3][i] = E0[i] + E1[i] - R(2) * E2[i];
+        points[4][i] = R(4) * E0[i] + E1[i] + R(4) * E2[i];
+    }
+    int answer = 1;
+    for (int k = 2; k < 5; ++k)
+        if (!BasicLinearAlgebraT<R>::hnormalize(4, points[k], 1, precision)) {
+            if (!BasicLinearAlgebraT<R>::normalize(4, points[k], 1, precision))
+                return -1;
+            answer = 0;
+        }
+    return answer;
+}
+
 } // namespace conic_detail
 
 template <class R>
@@ -251,21 +277,18 @@ int QuadraticSystemsT<R>::buildConicByFivePoints(const R* points, Conic3& out, i
 template <class R>
 int QuadraticSystemsT<R>::conicByElements(const R* elements, Conic3& out, int precision)
 {
-    const R* E0 = elements;
-    const R* E1 = elements + 4;
-    const R* E2 = elements + 8;
-    // The points at (s, u) = (1, 0), (0, 1), (1, 1), (1, −1) and (2, 1).
     R points[5][4];
-    for (int i = 0; i < 4; ++i) {
-        points[0][i] = E0[i];
-        points[1][i] = E1[i];
-        points[2][i] = E0[i] + E1[i] + R(2) * E2[i];
-        points[3][i] = E0[i] + E1[i] - R(2) * E2[i];
-        points[4][i] = R(4) * E0[i] + E1[i] + R(4) * E2[i];
-    }
-    for (int k = 2; k < 5; ++k)
-        if (!BasicLinearAlgebraT<R>::hnormalize(4, points[k], 1, precision))
-            return -2;
+    if (conic_detail::elementPoints(elements, points, precision) != 1)
+        return -2;
+    return buildConicByFivePoints(points[0], out, precision);
+}
+
+template <class R>
+int QuadraticSystemsT<R>::conicThroughElements(const R* elements, Conic3& out, int precision)
+{
+    R points[5][4];
+    if (conic_detail::elementPoints(elements, points, precision) < 0)
+        return -2;
     return buildConicByFivePoints(points[0], out, precision);
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conics/conic-elements.h"
 #include "conics/conic-test-support.h"
 #include "kernel-fixture.h"
 #include "kx3mk/mk-conics.h"
@@ -159,15 +161,23 @@ TEST_F(ConicText, WhatIsReadAndWhatIsRefused)
     EXPECT_EQ(MKParseConic3(handle, nullptr, &end), -1);
 }
 
-// A well-formed text whose conic cannot be rebuilt is still read: an element point at infinity
-// keeps the kind 0 and the old fields, five points on one line no conic, a negative kind.
+// A well-formed text whose conic cannot be rebuilt is still read: an element point that is zero
+// keeps the kind 0 and the old fields, five points on one line no conic, a negative kind. An
+// element point at infinity is a point of the conic like any other: here the parabola
+// y = (x² − 1)/2 through its axis direction.
 TEST_F(ConicText, WellFormedTextsThatMakeNoConic)
 {
     conic() = circle3(1, 2, 3, 4);
     Conic3 before = conic();
-    ASSERT_EQ(MKParseConic3(handle, L"(0,1,0,0,1,-1,0,0,1,0,1,0,-1)", nullptr), 0);
+    ASSERT_EQ(MKParseConic3(handle, L"(0,1,0,0,1,-1,0,0,1,0,0,0,-1)", nullptr), 0);
     before.kind = 0;
     EXPECT_TRUE(sameRecord(conic(), before));
+
+    ASSERT_EQ(MKParseConic3(handle, L"(0,1,0,0,1,-1,0,0,1,0,1,0,-1)", nullptr), 0);
+    EXPECT_EQ(conic().kind, QS::kProperConic);
+    for (const Vec4& x : std::vector<Vec4>{{1, 0, 0, 1}, {0, -0.5, 0, 1}, {5, 12, 0, 1}, {0, 1, 0, 0}})
+        EXPECT_TRUE(passesThrough(x));
+    EXPECT_FALSE(passesThrough({0, 0, 0, 1}));
 
     ASSERT_EQ(MKParseConic3(handle, L"(0,0,0,0,1,1,0,0,1,0.5,0,0,2)", nullptr), 0);
     EXPECT_LT(conic().kind, 0);
@@ -179,6 +189,48 @@ TEST_F(ConicText, WellFormedTextsThatMakeNoConic)
     EXPECT_EQ(conic().kind, QS::kLinePair);
     EXPECT_EQ(conic().frame[0][0], 1);
     EXPECT_EQ(std::memcmp(conic().matrix, before.matrix, sizeof before.matrix), 0);
+}
+
+// A proper conic travels as its elements and is fitted again through their points, a
+// hyperbola's two at infinity among them: the conic read is the conic written.
+TEST_F(ConicText, ProperConicsReadBack)
+{
+    const struct {
+        std::string name;
+        Conic3 conic;
+    } cases[] = {
+        {"circle", circle3(1, 2, 3, 2)}, {"tilted circle", tiltedCircle3()}, {"ellipse", ellipse3(2, 1)},
+        {"parabola", parabola3()},       {"hyperbola", hyperbola3()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conic() = c.conic;
+        std::wstring text;
+        ASSERT_EQ(write(text), 0);
+        ASSERT_NE(text, L"");
+        conic() = Conic3{};
+        const wchar_t* end = nullptr;
+        ASSERT_EQ(MKParseConic3(handle, text.c_str(), &end), 0);
+        EXPECT_EQ(end, text.c_str() + text.size());
+        EXPECT_EQ(conic().kind, QS::kProperConic);
+        for (int edge = 0; edge < 2; ++edge)
+            for (double t = -1; t <= 1; t += 0.25) {
+                Vec4 x;
+                ASSERT_TRUE(c.conic.getPointOnCurve(edge, t, x.data(), p));
+                EXPECT_TRUE(passesThrough(x)) << edge << ", " << t;
+            }
+        EXPECT_FALSE(passesThrough({5, 5, 0, 1}));
+        // Written again with its orientation, it gives the same elements up to rounding, the
+        // vector up to its sign, which the orientation does not always fix.
+        for (int i = 0; i < 3; ++i)
+            conic().normal[i] = c.conic.normal[i];
+        std::array<double, 12> first, second;
+        ASSERT_TRUE(QS::buildElementsFromConic(c.conic, first.data(), p));
+        ASSERT_TRUE(QS::buildElementsFromConic(conic(), second.data(), p));
+        const double sign = first[8] * second[8] + first[9] * second[9] + first[10] * second[10] < 0 ? -1 : 1;
+        for (std::size_t i = 0; i < 12; ++i)
+            EXPECT_NEAR(second[i], i < 8 ? first[i] : sign * first[i], 1e-14) << i;
+    }
 }
 
 // Only a line or a pair of lines with finite numbers, or a proper conic whose elements can be

@@ -207,6 +207,59 @@ TEST(FivePointConics, SpacePoints)
         }
 }
 
+// The tangent of the unit circle of z = 0 at angle a, or of the ellipse x²/4 + y² = 1 carried
+// onto the plane z = x.
+QS::Line3 tangentOfCircle3(double a)
+{
+    return linear_test::line3(point3(std::cos(a), std::sin(a), 0, 1), point3(-std::sin(a), std::cos(a), 0, 0));
+}
+
+QS::Line3 tangentOfTiltedEllipse(double a)
+{
+    const double x = 2 * std::cos(a), dx = -2 * std::sin(a);
+    return linear_test::line3(point3(x, std::sin(a), x, 1), point3(dx, std::cos(a), dx, 0));
+}
+
+// Five tangents give their conic back, oriented by the support plane when there is one, else
+// by the plane of the first two lines. Parallel sides meet at infinity, which is a vertex like
+// any other; sides on one line have none.
+TEST(FivePointConics, FiveCoplanarTangentLines)
+{
+    const std::array<double, 5> angles = {0.1, 1.3, 2.5, 3.9, 5.2};
+    std::array<QS::Line3, 5> circle, ellipse;
+    for (std::size_t k = 0; k < 5; ++k) {
+        circle[k] = tangentOfCircle3(angles[k]);
+        ellipse[k] = tangentOfTiltedEllipse(angles[k]);
+    }
+    auto build = [](const std::array<QS::Line3, 5>& l, const QS::Plane3* support, Conic3& out) {
+        return QS::conicByFiveCoplanarLines(l[0], l[1], l[2], l[3], l[4], support, out, p);
+    };
+
+    Conic3 conic{};
+    for (const std::array<double, 5>& around : {angles, std::array<double, 5>{0, M_PI, 4, 5, 5.8}}) {
+        std::array<QS::Line3, 5> sides;
+        for (std::size_t k = 0; k < 5; ++k)
+            sides[k] = tangentOfCircle3(around[k]);
+        ASSERT_TRUE(build(sides, nullptr, conic));
+        EXPECT_NEAR(std::fabs(conic.normal[2]), 1, 1e-15);
+        EXPECT_TRUE(isCircle(conic, {0, 0, 0}, 1, {0, 0, conic.normal[2]}));
+    }
+    for (const auto& [support, up] : {std::pair{linear_test::plane3(0, 0, 2, 0), 1.0}, std::pair{linear_test::plane3(0, 0, -1, 0), -1.0}}) {
+        ASSERT_TRUE(build(circle, &support, conic));
+        EXPECT_TRUE(isCircle(conic, {0, 0, 0}, 1, {0, 0, up}));
+    }
+
+    ASSERT_TRUE(build(ellipse, nullptr, conic));
+    EXPECT_EQ(conic.kind, QS::kProperConic);
+    for (double a = 0; a < 6.3; a += 0.7)
+        EXPECT_TRUE(QS::isPointOnConic(point3(2 * std::cos(a), std::sin(a), 2 * std::cos(a), 1), conic, p)) << a;
+    EXPECT_FALSE(QS::isPointOnConic(point3(0, 0, 0, 1), conic, p));
+
+    std::array<QS::Line3, 5> twice = circle;
+    twice[2] = twice[1];
+    EXPECT_FALSE(build(twice, nullptr, conic));
+}
+
 class FivePointExports : public StartedKernel {};
 
 // The support plane orients the conic: the same curve with the normal the plane gives. The
@@ -279,6 +332,17 @@ TEST_F(FivePointExports, PlaneExportsAndBadHandles)
     EXPECT_EQ(MKGetConicByFivePoints2(points[0], points[1], points[2], points[3], nullptr, conic), -1);
     EXPECT_EQ(MKGetConicByFiveLines2(nullptr, nullptr, nullptr, nullptr, nullptr, conic), -1);
     EXPECT_EQ(MKGetConicByFiveCoplanarLinesSP3(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    sMKLine3* lines[5];
+    for (int k = 0; k < 5; ++k) {
+        lines[k] = MKCreateLine3();
+        *mk::mk_cast<QS::Line3>(lines[k]) = tangentOfCircle3(1.2 * k);
+    }
+    sMKConic3* space = MKCreateConic3();
+    EXPECT_EQ(MKGetConicByFiveCoplanarLines3(lines[0], lines[1], lines[2], lines[3], lines[4], space), 1);
+    EXPECT_EQ(MKGetConicByFiveCoplanarLines3(lines[0], lines[0], lines[2], lines[3], lines[4], space), 0);
+    for (sMKLine3* x : lines)
+        MKDestroyLine3(x);
+    MKDestroyConic3(space);
     for (sMKPoint2* x : points)
         MKDestroyPoint2(x);
     MKDestroyConic2(conic);
