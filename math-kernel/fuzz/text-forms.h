@@ -22,6 +22,8 @@
 #include "kx3mk/kx3mk.h"
 
 #include "algebra/linear-algebra.h"
+#include "conics/conic3.h"
+#include "conics/five-point-conics.h"
 #include "conics/point-on-circle-arc-rep.h"
 #include "core/real-traits.h"
 #include "core/scalar.h"
@@ -254,6 +256,86 @@ inline bool sameContext(const mk::Nets::FoldingContext& a, const mk::Nets::Foldi
     return true;
 }
 
+// A conic read from text writes a text that reads to the same conic: the same frame for a pair
+// of lines or a line; for a proper conic, which is fitted again through its element points on
+// every reading, the same elements up to rounding, the vector up to its sign. A conic that the
+// writer cannot write (a kind no text has, a fit that failed, a proper conic without elements)
+// sends one empty text. The fit loses about as many digits as three of its five points come near
+// to lying on one line: a conic so thin that three of them do at 20 bits, or that the fit judges
+// otherwise when read back (another kind, affine kind or none), is not compared.
+inline bool sameElements(const double (&a)[12], const double (&b)[12])
+{
+    double size = 0, points = 0, plus = 0, minus = 0;
+    for (int i = 0; i < 12; ++i)
+        size = std::max({size, std::fabs(a[i]), std::fabs(b[i])});
+    for (int i = 0; i < 8; ++i)
+        points = std::max(points, std::fabs(a[i] - b[i]));
+    for (int i = 8; i < 12; ++i) {
+        plus = std::max(plus, std::fabs(a[i] - b[i]));
+        minus = std::max(minus, std::fabs(a[i] + b[i]));
+    }
+    const double tolerance = 1e-4 * size;
+    return points <= tolerance && std::min(plus, minus) <= tolerance;
+}
+
+inline bool isThin(const double (&elements)[12])
+{
+    double points[5][4];
+    if (mk::conic_detail::elementPoints(elements, points, mk::Epsilon) < 0)
+        return true;
+    for (auto& x : points)
+        if (!mk::BasicLinearAlgebra::normalize(4, x, 1, mk::Epsilon))
+            return true;
+    return mk::conic_detail::firstCollinearTriple(4, points, 20) >= 0;
+}
+
+inline mk::LinearSystems::Point3 framePoint(const mk::QuadraticSystems::Conic3& conic, int k)
+{
+    mk::LinearSystems::Point3 point;
+    point.x = conic.frame[k][0];
+    point.y = conic.frame[k][1];
+    point.z = conic.frame[k][2];
+    point.w = conic.frame[k][3];
+    return point;
+}
+
+inline int readConic(const char* form, const std::wstring& text)
+{
+    using Conic3 = mk::QuadraticSystems::Conic3;
+    Conic3 first{};
+    sMKConic3* handle = mk::toHandle<sMKConic3>(&first);
+    const wchar_t* end = nullptr;
+    const int answer = MKParseConic3(handle, text.c_str(), &end);
+    requireEnd(form, answer, text, end);
+    if (answer != 0)
+        return answer;
+    const std::wstring once = written(form, [&](sMKOutStream* out) { return MKSerializeConic3(handle, out); });
+    double elements[12];
+    const bool proper = first.kind == 0 && mk::QuadraticSystems::buildElementsFromConic(first, elements, mk::Epsilon);
+    const bool writable = first.kind == 1 || first.kind == 2 || proper;
+    require(once.empty() != writable, form, "the writer refuses a conic it can write, or writes one it cannot");
+    if (once.empty())
+        return 0;
+    Conic3 second{};
+    require(MKParseConic3(mk::toHandle<sMKConic3>(&second), once.c_str(), &end) == 0, form,
+            "the text written does not read back");
+    require(end == once.c_str() + once.size(), form, "the text written is not read to its end");
+    if (!proper) {
+        bool same = second.kind == first.kind;
+        for (int k = 0; k < 3; ++k)
+            same = same && samePoint(framePoint(first, k), framePoint(second, k));
+        require(same, form, "the text read back is another line or pair of lines");
+        return 0;
+    }
+    using QS = mk::QuadraticSystems;
+    double again[12];
+    if (!isThin(elements) && second.kind == 0
+        && QS::affineKindOfConic3(second, mk::Epsilon) == QS::affineKindOfConic3(first, mk::Epsilon)
+        && QS::buildElementsFromConic(second, again, mk::Epsilon))
+        require(sameElements(elements, again), form, "the text read back is another conic");
+    return 0;
+}
+
 struct Evaluation {
     int answer = 0;
     std::uint64_t bits = 0;
@@ -369,6 +451,7 @@ inline constexpr TextForm kTextForms[] = {
     {"symbols", "ReferencePolyhedronSymbol", readReferencePolyhedronSymbol},
     {"transformation-text", "Transfo2", readBack<sMKTransfo2, MKParseTransfo2, MKSerializeTransfo2>},
     {"transformation-text", "Transfo3", readBack<sMKTransfo3, MKParseTransfo3, MKSerializeTransfo3>},
+    {"conic-text", "Conic3", readConic},
     {"net-text", "Net3", readBack<sMKNet3, MKParseNet3, MKSerializeNet3, sameNet>},
     {"net-text", "NetFoldingContext3", readBack<sMKNetFoldingContext3, MKParseNetFoldingContext3, MKSerializeNetFoldingContext3, sameContext>},
     {"expression", "Expression", readExpression},

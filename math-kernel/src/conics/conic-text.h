@@ -17,6 +17,28 @@
 
 namespace mk {
 
+namespace conic_detail {
+
+// The three points of a conic text keep their meaning under a common factor (a proper conic's
+// points are quadratic in them). Numbers beyond 2^64 would overflow the products of the fit and
+// leave not-a-number in the conic, so they are scaled down by a power of two, exactly; ordinary
+// numbers are kept bit for bit.
+template <class R>
+void bringDownHugeNumbers(R (&numbers)[12])
+{
+    R largest = R(0);
+    for (const R& x : numbers)
+        largest = std::fmax(largest, std::fabs(x));
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    if (exponent <= 64)
+        return;
+    for (R& x : numbers)
+        x = std::ldexp(x, -exponent);
+}
+
+} // namespace conic_detail
+
 template <class R>
 bool QuadraticSystemsT<R>::Conic3::serialize(std::wostream& out, int precision) const
 {
@@ -65,6 +87,7 @@ bool QuadraticSystemsT<R>::Conic3::parse(TextReader& reader, int precision)
     R numbers[12];
     for (int i = 0; i < 12; ++i)
         numbers[i] = read[i + 1];
+    conic_detail::bringDownHugeNumbers(numbers);
 
     switch (kind) {
     case kLinePair: {

@@ -233,6 +233,34 @@ TEST_F(ConicText, ProperConicsReadBack)
     }
 }
 
+// Huge numbers read as the conic they describe at any scale, or as none when their points lie
+// beyond the kernel's precision: the fit's products would overflow and leave not-a-number in
+// the conic that the reader reports as read.
+TEST_F(ConicText, HugeNumbersReadAsTheirConic)
+{
+    const struct {
+        std::wstring text;
+        int kind;
+        std::vector<Vec4> on;
+    } cases[] = {
+        {L"(0,3e200,2e200,3e200,1e200,-1e200,2e200,3e200,1e200,0,2e200,0,0)", 0, {{3, 2, 3, 1}, {1, 4, 3, 1}, {-1, 2, 3, 1}}},
+        {L"(0,1e200,0,0,1,-1e200,0,0,1,0,1e200,0,1)", -1, {}},
+        {L"(1,0,0,0,1e300,1e300,0,0,1e300,0,1e300,0,1e300)", 1, {{3, 0, 0, 1}, {0, -2, 0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        conic() = Conic3{};
+        ASSERT_EQ(MKParseConic3(handle, c.text.c_str(), nullptr), 0);
+        EXPECT_EQ(conic().kind < 0 ? -1 : conic().kind, c.kind);
+        const Conic3& read = conic();
+        for (const double* field : {read.frame[0], read.matrix[0], read.dualMatrix[0], read.frameLU[0]})
+            for (int i = 0; i < 9; ++i)
+                EXPECT_TRUE(std::isfinite(field[i]));
+        for (const Vec4& x : c.on)
+            EXPECT_TRUE(passesThrough(x));
+    }
+}
+
 // Only a line or a pair of lines with finite numbers, or a proper conic whose elements can be
 // built, is written; anything else sends one empty piece. A number that could not be read back
 // is refused.
