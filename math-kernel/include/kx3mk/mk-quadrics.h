@@ -64,5 +64,20 @@ MK_EXPORT int MKPickPointOnQuadric3(const sMKQuadric3* quadric, sMKPickingRay* r
    and a point at infinity to the centre: 1, 0 when k is zero or not a number, the centre lies at
    infinity or the point is the centre, -1. */
 MK_EXPORT int MKGetPointImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKPoint3* source, sMKPoint3* out);
+/* The images of circles, lines, planes and spheres by that inversion, rebuilt through the images
+   of three or four of their points. A circle or a line: 1 for the image circle, 0 when the
+   source is no circle or its image no circle (a circle or line through the centre maps to a
+   line). A plane or a sphere: 0 when a point has no image, else the answer of
+   MKGetSphereByFourPoints3 (0 with the plane for a plane through the centre), a sphere's
+   negative answers as -1. -1 for a bad handle. */
+MK_EXPORT int MKGetCircleImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKConic3* source, sMKConic3* image);
+MK_EXPORT int MKGetLineImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKLine3* source, sMKConic3* image);
+MK_EXPORT int MKGetPlaneImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKPlane3* source, sMKQuadric3* image);
+MK_EXPORT int MKGetSphereImageByInversion3(const sMKPoint3* centre, const sMKReal* parameter, const sMKQuadric3* source, sMKQuadric3* image);
+
+/* The image by a projective transformation: 1, 0 when undefined (the destination then partly
+   written), -1 for a bad handle. A sphere maps to the sphere about the image of its centre
+   through the image of one of its points, which is its true image for similitudes only. */
+MK_EXPORT int MKGetQuadricImage3(const sMKTransfo3* transformation, const sMKQuadric3* source, sMKQuadric3* destination);
 
 #endif

@@ -301,6 +301,22 @@ struct QuadraticSystemsT {
     // number, the centre lies at infinity or the point is the centre.
     static bool pointImageByInversion(const Point3& centre, R const& power, const Point3& source, Point3& out,
                                       int precision);
+    // The images of circles, lines, planes and spheres by that inversion (inversion-images.h in
+    // the quadrics folder). The curves answer 1 for a circle, 0 when a point has no image or the
+    // image is no circle; the surfaces answer 0 when a point has no image and otherwise
+    // sphereByFourPoints' answer, the sphere's negative answers as -1.
+    static int circleImageByInversion(const Point3& centre, R const& power, const Conic3& circle, Conic3& out,
+                                      int precision);
+    static int lineImageByInversion(const Point3& centre, R const& power, const Line3& line, Conic3& out,
+                                    int precision);
+    static int planeImageByInversion(const Point3& centre, R const& power, const Plane3& plane, Quadric3& out,
+                                     int precision);
+    static int sphereImageByInversion(const Point3& centre, R const& power, const Quadric3& sphere, Quadric3& out,
+                                      int precision);
+    // The image of a quadric by the column-major 4 × 4 matrix of leading dimension ld
+    // (quadric-image.h in the quadrics folder): false when it is undefined, the destination then
+    // holding what was mapped.
+    static bool apply(const Quadric3& source, const R* matrix, int ld, Quadric3& destination, int precision);
 
 };
 

@@ -62,12 +62,33 @@ struct SurfaceSample {
     std::vector<int> enabledFaces;
     bool atInfinity;
     Offset offset;
+    // Enabled faces that hold no point of this sample: a quadric enables every face of the
+    // topology its kinds share, and has points on its own kind's faces only.
+    std::vector<int> refusedFaces = {};
 };
+
+// Finds the face and parameters of a point of the surface.
+using Locator = bool (*)(const mk::Surface& surface, const double* point, int& face, double& u, double& v);
 
 struct SurfaceKind {
     std::string name;
     const mk::SurfaceTopology& (*topology)();
     std::vector<SurfaceSample> (*samples)();
+    // Set for a kind whose getPointParameter refuses every point and whose points are located
+    // by a routine of its own; getPointParameter is then checked to refuse.
+    Locator locate = nullptr;
+    // Whether a pick answers the surface's point nearest the ray; a cone's nappe beyond its apex
+    // is never picked.
+    bool picksNearest = true;
+    // Whether the surface is drawn whole, as its own primitives, by the call for face 0 whose
+    // second and third corners have v ≤ 0, and not at all by any other call.
+    bool drawnWhole = false;
+    // Whether a texture point is written, as (u, v, 1), and answered for every face, even where
+    // the point is refused.
+    bool texturesEveryFace = false;
+    // Whether clipping cuts a subset to the view; a subset of a kind that is not cut stays as it
+    // was.
+    bool clipsToView = true;
 };
 
 inline void PrintTo(const CurveKind& kind, std::ostream* out) { *out << kind.name; }
@@ -245,13 +266,24 @@ inline Side sideOfTheBox(int n, const double* x, const std::vector<double>& m)
 
 // Primitive types whose vertices are not all on the curve: cubic control polygons (four points a
 // piece, the middle two the control point) and a space conic's pieces, one record of start,
-// control point and end (x, y, z each) a piece, kept here as three points of weight 1.
+// control point and end (x, y, z each) a piece, kept here as three points of weight 1. A cone
+// and a band over a conic send their pieces the same way, after records of their apex and plane
+// (kept as no point), and a sphere sends its centre and radius, kept as its six points on the
+// axes through its centre, and the sphere clipping it (kept as no point).
 constexpr int kBezierCubics = 6;
+constexpr int kSphere = 9;
 constexpr int kConicPieces = 10;
+constexpr int kConeOverConic = 11;
+constexpr int kBandOverConic = 12;
+
+inline bool hasConicPieces(int type)
+{
+    return type == kConicPieces || type == kConeOverConic || type == kBandOverConic;
+}
 
 inline bool isControlPoint(int type, std::size_t index)
 {
-    return (type == kBezierCubics && index % 4 != 0 && index % 4 != 3) || (type == kConicPieces && index % 3 == 1);
+    return (type == kBezierCubics && index % 4 != 0 && index % 4 != 3) || (hasConicPieces(type) && index % 3 == 1);
 }
 
 // A graphic device that keeps the points of every vertex it is sent, one list per primitive,
@@ -300,10 +332,18 @@ private:
             self->types.push_back(record->type);
         } else if (record->kind == 2) {
             self->open = false;
-        } else if (self->open && self->types.back() == kConicPieces) {
+        } else if (self->open && hasConicPieces(self->types.back())) {
             for (int k = 0; k < 3 * record->type; ++k)
                 self->primitives.back().push_back({record->point[3 * k], record->point[3 * k + 1],
                                                    record->point[3 * k + 2], 1.0});
+        } else if (self->open && self->types.back() == kSphere) {
+            if (self->primitives.back().empty())
+                for (int axis = 0; axis < 3; ++axis)
+                    for (double side : {-1.0, 1.0}) {
+                        std::vector<double> x = {record->point[0], record->point[1], record->point[2], 1.0};
+                        x[static_cast<std::size_t>(axis)] += side * record->point[3];
+                        self->primitives.back().push_back(x);
+                    }
         } else if (self->open) {
             self->primitives.back().emplace_back(record->point, record->point + self->pointSize);
         }

@@ -13,6 +13,7 @@
 #include "curves/contract-test-support.h"
 #include "kernel-fixture.h"
 #include "linear/linear-kinds.h"
+#include "quadrics/quadric-kinds.h"
 #include "subsets/polygonal-surface-subset.h"
 #include "triangulation/triangulation.h"
 
@@ -25,6 +26,7 @@ std::vector<SurfaceKind> surfaceKinds()
 {
     return {
         linear_test::plane3Kind(),
+        quadric_test::quadric3Kind(),
     };
 }
 
@@ -35,6 +37,26 @@ protected:
 
 constexpr int kNoFace = -5;
 constexpr double kNoParameter = 99;
+// A ray's depth before a pick: beyond every point, so that any pick may beat it.
+constexpr double kUnpickedDepth = 1e300;
+
+// The faces of a sample that hold points.
+std::vector<int> pointFaces(const SurfaceSample& sample)
+{
+    std::vector<int> out;
+    for (int face : sample.enabledFaces)
+        if (!contains(sample.refusedFaces, face))
+            out.push_back(face);
+    return out;
+}
+
+// The face and parameters of a point, as the kind finds them.
+bool locate(const SurfaceKind& kind, const SurfaceSample& sample, const double* x, int& face, double& u, double& v)
+{
+    if (kind.locate)
+        return kind.locate(*sample.surface, x, face, u, v);
+    return sample.surface->getPointParameter(x, face, u, v, p);
+}
 
 // Parameters over a whole side of a face, its ends included.
 std::vector<double> sideParameters()
@@ -48,7 +70,7 @@ std::vector<double> sideParameters()
 std::vector<std::vector<double>> pointsOver(const SurfaceSample& sample)
 {
     std::vector<std::vector<double>> out;
-    for (int face : sample.enabledFaces)
+    for (int face : pointFaces(sample))
         for (double u : sideParameters())
             for (double v : sideParameters()) {
                 std::vector<double> x(4);
@@ -58,11 +80,13 @@ std::vector<std::vector<double>> pointsOver(const SurfaceSample& sample)
     return out;
 }
 
-// Triangles of a face by their (u, v) corners; the last starts at v = −0.5, where some faces of
-// some samples give a negative weight, so that it is drawn reversed.
+// Triangles of a face by their (u, v) corners; the third has its second and third corners on
+// the side v ≤ 0, where a surface drawn whole is drawn; the last starts at v = −0.5, where some
+// faces of some samples give a negative weight, so that it is drawn reversed.
 const double kTriangles[][3][2] = {
     {{-1, -1}, {1, -1}, {-1, 1}},
     {{0, 0}, {0.5, 0}, {0, 0.5}},
+    {{1, 1}, {1, -1}, {-1, -1}},
     {{0.25, -0.5}, {0.5, 0.5}, {-0.5, 0.5}},
 };
 
@@ -124,7 +148,7 @@ TEST_P(SurfaceContract, PointsComeBackFromTheirParameters)
 {
     for (const SurfaceSample& s : kind().samples()) {
         SCOPED_TRACE(s.name);
-        for (int face : s.enabledFaces)
+        for (int face : pointFaces(s))
             for (double u : sideParameters())
                 for (double v : sideParameters()) {
                     SCOPED_TRACE(::testing::Message() << "face " << face << ", (" << u << ", " << v << ")");
@@ -138,8 +162,12 @@ TEST_P(SurfaceContract, PointsComeBackFromTheirParameters)
 
                     int f = kNoFace;
                     double a = kNoParameter, b = kNoParameter;
-                    ASSERT_TRUE(s.surface->getPointParameter(x, f, a, b, p));
-                    EXPECT_TRUE(s.surface->isFaceEnabled(f)) << f;
+                    if (kind().locate) {
+                        EXPECT_FALSE(s.surface->getPointParameter(x, f, a, b, p));
+                        EXPECT_EQ(f, kNoFace);
+                    }
+                    ASSERT_TRUE(locate(kind(), s, x, f, a, b));
+                    EXPECT_TRUE(s.surface->isFaceEnabled(f) && !contains(s.refusedFaces, f)) << f;
                     EXPECT_LE(std::fabs(a), 1.0);
                     EXPECT_LE(std::fabs(b), 1.0);
                     double back[4];
@@ -151,7 +179,7 @@ TEST_P(SurfaceContract, PointsComeBackFromTheirParameters)
         const double zero[4] = {0, 0, 0, 0};
         int f = kNoFace;
         double a = kNoParameter, b = kNoParameter;
-        EXPECT_FALSE(s.surface->getPointParameter(zero, f, a, b, p));
+        EXPECT_FALSE(locate(kind(), s, zero, f, a, b));
         EXPECT_EQ(f, kNoFace);
         EXPECT_EQ(a, kNoParameter);
         EXPECT_EQ(b, kNoParameter);
@@ -166,13 +194,24 @@ TEST_P(SurfaceContract, DisabledFacesAreRefusedWithOutputsKept)
         for (int face : disabledParts(kind().topology().faceCount, s.enabledFaces)) {
             double x[4] = {7, 7, 7, 7}, texture[3] = {7, 7, 7};
             EXPECT_FALSE(s.surface->getPointOnSurface(face, 0.5, 0.25, x, p)) << face;
-            EXPECT_FALSE(s.surface->getTexPointOnSurface(face, 0.5, 0.25, x, texture, p)) << face;
+            const bool textured = s.surface->getTexPointOnSurface(face, 0.5, 0.25, x, texture, p);
             EXPECT_EQ(std::vector<double>(x, x + 4), std::vector<double>(4, 7.0)) << face;
-            EXPECT_EQ(std::vector<double>(texture, texture + 3), std::vector<double>(3, 7.0)) << face;
+            if (kind().texturesEveryFace) {
+                EXPECT_TRUE(textured) << face;
+                EXPECT_EQ(std::vector<double>(texture, texture + 3), (std::vector<double>{0.5, 0.25, 1.0})) << face;
+            } else {
+                EXPECT_FALSE(textured) << face;
+                EXPECT_EQ(std::vector<double>(texture, texture + 3), std::vector<double>(3, 7.0)) << face;
+            }
             DrawnPrimitives drawn(4, 7);
             s.surface->discretizePolygonGraphic3(face, a, b, c, &drawn.device, 63, p);
             s.surface->discretizePolygonGraphic4(face, a, b, d, c, &drawn.device, 63, p);
             EXPECT_EQ(drawn.records, 0u) << face;
+        }
+        for (int face : s.refusedFaces) {
+            double x[4] = {7, 7, 7, 7};
+            EXPECT_FALSE(s.surface->getPointOnSurface(face, 0.5, 0.25, x, p)) << face;
+            EXPECT_EQ(std::vector<double>(x, x + 4), std::vector<double>(4, 7.0)) << face;
         }
     }
 }
@@ -188,19 +227,19 @@ TEST_P(SurfaceContract, PickedPointsLieOnTheSurface)
         for (const Ray& ray : rays()) {
             SCOPED_TRACE(::testing::Message() << "ray from (" << ray.origin[0] << ", " << ray.origin[1] << ", "
                                               << ray.origin[2] << ")");
-            sMKPickingRay r{ray.origin, ray.direction, 123.0, -77.0};
+            sMKPickingRay r{ray.origin, ray.direction, 123.0, kUnpickedDepth};
             int face = kNoFace;
             double u = kNoParameter, v = kNoParameter;
             if (!s.surface->pickPointOnSurface(&r, face, u, v, p)) {
                 EXPECT_EQ(r.distance, 123.0);
-                EXPECT_EQ(r.depth, -77.0);
+                EXPECT_EQ(r.depth, kUnpickedDepth);
                 EXPECT_EQ(face, kNoFace);
                 EXPECT_EQ(u, kNoParameter);
                 EXPECT_EQ(v, kNoParameter);
                 continue;
             }
             ++picked;
-            EXPECT_TRUE(s.surface->isFaceEnabled(face)) << face;
+            EXPECT_TRUE(s.surface->isFaceEnabled(face) && !contains(s.refusedFaces, face)) << face;
             EXPECT_LE(std::fabs(u), 1.0);
             EXPECT_LE(std::fabs(v), 1.0);
             double x[4];
@@ -208,6 +247,8 @@ TEST_P(SurfaceContract, PickedPointsLieOnTheSurface)
             EXPECT_TRUE(liesOn(s.offset, 4, x));
             const double distance = distanceToRay(4, x, ray.origin, ray.direction);
             ASSERT_TRUE(std::isfinite(distance)) << "picked a point at infinity";
+            if (!kind().picksNearest)
+                continue;
             double nearest = INFINITY;
             for (const auto& y : grid)
                 nearest = std::fmin(nearest, distanceToRay(4, y.data(), ray.origin, ray.direction));
@@ -226,26 +267,42 @@ TEST_P(SurfaceContract, PickedPointsLieOnTheSurface)
     }
 }
 
-// Triangles, their edges and their corners, all flagged, on every enabled face; quads too.
+// Triangles, their edges and their corners, all flagged, on every enabled face; quads too. A
+// surface drawn whole is sent by one of the calls and by no other; its primitives' points, the
+// control points of its conics aside, lie on it too.
 TEST_P(SurfaceContract, DrawnVerticesLieOnTheSurface)
 {
     for (const SurfaceSample& s : kind().samples()) {
         SCOPED_TRACE(s.name);
-        for (int face : s.enabledFaces)
+        for (int face : kind().drawnWhole ? s.enabledFaces : pointFaces(s))
             for (const auto& t : kTriangles) {
                 SCOPED_TRACE(::testing::Message() << "face " << face << ", first corner (" << t[0][0] << ", "
                                                   << t[0][1] << ")");
                 DrawnPrimitives drawn(4, 7);
                 s.surface->discretizePolygonGraphic3(face, t[0], t[1], t[2], &drawn.device, 63, p);
                 ASSERT_TRUE(drawn.wellFormed());
-                EXPECT_GE(drawn.vertexCount(), 3u);
+                const bool whole = face == 0 && t[1][1] <= 0 && t[2][1] <= 0;
+                if (kind().drawnWhole && !whole) {
+                    EXPECT_EQ(drawn.records, 0u);
+                } else {
+                    EXPECT_GE(drawn.vertexCount(), 3u);
+                }
                 const double fourth[2] = {t[1][0] + t[2][0] - t[0][0], t[1][1] + t[2][1] - t[0][1]};
+                const std::size_t records = drawn.records;
                 s.surface->discretizePolygonGraphic4(face, t[0], t[1], fourth, t[2], &drawn.device, 63, p);
                 ASSERT_TRUE(drawn.wellFormed());
-                for (const auto& primitive : drawn.primitives)
-                    for (const auto& vertex : primitive)
-                        EXPECT_TRUE(liesOn(s.offset, 4, vertex.data()));
+                if (kind().drawnWhole) {
+                    EXPECT_EQ(drawn.records, records) << "a quad drawn";
+                }
+                for (std::size_t k = 0; k < drawn.primitives.size(); ++k)
+                    for (std::size_t i = 0; i < drawn.primitives[k].size(); ++i) {
+                        if (!isControlPoint(drawn.types[k], i)) {
+                            EXPECT_TRUE(liesOn(s.offset, 4, drawn.primitives[k][i].data()));
+                        }
+                    }
 
+                if (kind().drawnWhole)
+                    continue;
                 DrawnPrimitives nothingWanted(4, 0);
                 s.surface->discretizePolygonGraphic3(face, t[0], t[1], t[2], &nothingWanted.device, 63, p);
                 s.surface->discretizePolygonGraphic4(face, t[0], t[1], fourth, t[2], &nothingWanted.device, 63, p);
@@ -255,7 +312,7 @@ TEST_P(SurfaceContract, DrawnVerticesLieOnTheSurface)
 }
 
 // A full subset cut to the view keeps every point inside the box, and nothing that the view
-// maps to infinity.
+// maps to infinity; a kind that is never cut leaves the subset as it was.
 TEST_P(SurfaceContract, ClippingKeepsWhatLiesInsideTheBox)
 {
     const mk::SurfaceTopology& topology = kind().topology();
@@ -264,8 +321,14 @@ TEST_P(SurfaceContract, ClippingKeepsWhatLiesInsideTheBox)
         for (const SurfaceSample& s : kind().samples()) {
             SCOPED_TRACE(view.name + " view, " + s.name);
             mk::PolygonalSurfaceSubset subset(topology, p);
+            const mk::PolygonalSurfaceSubset before(topology, p);
             s.surface->clipPolygonal(view.matrix.data(), subset, p);
-            for (int face : s.enabledFaces) {
+            if (!kind().clipsToView) {
+                for (int face = 0; face < topology.faceCount; ++face)
+                    EXPECT_EQ(insideTriangles(subset, face), insideTriangles(before, face)) << face;
+                continue;
+            }
+            for (int face : pointFaces(s)) {
                 const auto kept = insideTriangles(subset, face);
                 for (const auto& corners : kept) {
                     const double u = (corners[0] + corners[2] + corners[4]) / 3;
@@ -288,7 +351,9 @@ TEST_P(SurfaceContract, ClippingKeepsWhatLiesInsideTheBox)
                     }
             }
         }
-    EXPECT_GT(inside, 0) << "no sample crosses a box";
+    if (kind().clipsToView) {
+        EXPECT_GT(inside, 0) << "no sample crosses a box";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SurfaceContract, ::testing::ValuesIn(surfaceKinds()),
