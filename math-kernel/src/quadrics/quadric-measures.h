@@ -278,16 +278,19 @@ int QuadraticSystemsT<R>::Quadric3::getArea(R& area, int precision) const
     Point3 found;
     R centre[4];
     if (!quadric_detail::baseConic<R>(*this, base, basePlane.coefficients, precision)
-        || !basePlane.update(LS::kUpdateFromCoefficients, precision) || !getCenterOfConic3(base, found, precision))
+        || !basePlane.update(LS::kUpdateFromCoefficients, precision))
         return -1;
-    loadPoint(found, centre);
-    if (!BasicLinearAlgebraT<R>::hnormalize(4, centre, 1, precision))
-        return -1;
+    // A parabola's centre lies at infinity: unboundedness is told before the centre is used.
     const int affineKind = affineKindOfConic3(base, precision);
     if (affineKind >= kParabola && affineKind <= kOneLine) {
         area = Traits::LARGEST_POSITIVE;
         return 0;
     }
+    if (!getCenterOfConic3(base, found, precision))
+        return -1;
+    loadPoint(found, centre);
+    if (!BasicLinearAlgebraT<R>::hnormalize(4, centre, 1, precision))
+        return -1;
     R apex[4];
     const bool cone = conic_detail::affinePoint(frame[3], apex, precision);
     if (affineKind == kCircle) {
