@@ -157,11 +157,13 @@ TEST_F(Line3Test, ImagesByTransformationsAndInversions)
     DEApplyTransfo3 toPoint{translation, point(0, 0, 0)};
     EXPECT_EQ(DEProcessMessage(l, id::apply_transfo3, &toPoint), 0);
 
-    // The image of a line by an inversion is a circle; the kernel's function is not there yet.
+    // The image of a line by an inversion is a circle; a power of 0 about an unset centre
+    // defines none, and the target is left alone.
     ASSERT_TRUE(registerScripted<scriptedConic>(id::conic3));
     bool marked = false;
-    answer(scriptedConic, id::get_conic3_info, [](sDEObject*, void* data) {
-        static_cast<DEConic3Info*>(data)->conic = reinterpret_cast<sMKConic3*>(0x60);
+    sMKConic3* conic = mk->CreateConic3();
+    answer(scriptedConic, id::get_conic3_info, [conic](sDEObject*, void* data) {
+        static_cast<DEConic3Info*>(data)->conic = conic;
         return 1;
     });
     answer(scriptedConic, id::set_conic3_info, [&](sDEObject*, void*) { return marked = true, 1; });
@@ -177,6 +179,7 @@ TEST_F(Line3Test, ImagesByTransformationsAndInversions)
     EXPECT_EQ(DEProcessMessage(l, id::apply_inversion3, &toLine), 0);
     mk->DestroyReal(k);
     mk->DestroyPoint3(center);
+    mk->DestroyConic3(conic);
     mk->DestroyTransfo3(translation);
 }
 
