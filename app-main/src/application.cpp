@@ -56,6 +56,12 @@ bool Application::registerClass()
                                    baseProc, APP_SOURCE, __LINE__);
 }
 
+Application* Application::of(sDEObject* object)
+{
+    auto** rep = object ? static_cast<Application**>(DEGetRep(object, id::application)) : nullptr;
+    return rep ? *rep : nullptr;
+}
+
 Application::Application(sDEObject* object)
     : mObject(object)
 {

@@ -6,7 +6,7 @@
 // With --screenshot the host saves a picture of the screen once the first document is drawn and
 // quits as the user would, so that it ends by itself where nobody is at the screen.
 #include "app-instance.h"
-#include "application-stand-in.h"
+#include "app/application.h"
 #include "host-ids.h"
 
 #include "de/de-records.h"
@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -93,10 +94,7 @@ private:
             std::fprintf(stderr, "Tivra 3D could not make its application window.\n");
             return;
         }
-        std::wstring name;
-        if (!de::appendStringValue(application, L"application_name", name) || name.empty())
-            name = L"Tivra 3D";
-        DEProcessMessage(window, id::set_window_title, const_cast<wchar_t*>(name.c_str()));
+        DEProcessMessage(application, id::set_window_title, nullptr);
         // The application window is the strip across the top that holds the menu bar.
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->inherits("deqt::ApplicationWindow")) {
@@ -108,20 +106,24 @@ private:
             }
     }
 
+    // The files given, or else a new document from the default template, as File > New makes it.
     void openDocuments(sDEObject* application)
     {
-        QStringList paths = mDocuments;
-        if (paths.isEmpty()) {
+        if (mDocuments.isEmpty()) {
             DESettingsStringData chosen{L"app_settings/default_template", nullptr};
-            QString name = QStringLiteral("Empty");
-            if (DEProcessMessage(application, id::get_settings_string_value, &chosen) == 1 && chosen.value)
-                name = QString::fromWCharArray(chosen.value);
-            paths.append(mDirectory + QStringLiteral("/templates/") + name + QStringLiteral(".kx3"));
+            const std::wstring name = DEProcessMessage(application, id::get_settings_string_value, &chosen) == 1
+                                              && chosen.value
+                                          ? chosen.value
+                                          : L"Empty";
+            const std::wstring path = mDirectory.toStdWString() + L"/templates/" + name + L".kx3";
+            app::Application* controller = app::Application::of(application);
+            if (!controller || !controller->loadDocument(path.c_str(), true))
+                std::fprintf(stderr, "Tivra 3D could not open the template %ls\n", path.c_str());
+            return;
         }
-        for (const QString& path : paths) {
+        for (const QString& path : mDocuments) {
             const std::wstring file = QFileInfo(path).absoluteFilePath().toStdWString();
-            if (DEProcessMessage(application, id::load_document, const_cast<wchar_t*>(file.c_str())) < 1)
-                std::fprintf(stderr, "Tivra 3D could not open %s\n", qPrintable(path));
+            DEProcessMessage(application, id::load_document, const_cast<wchar_t*>(file.c_str()));
         }
     }
 
@@ -159,7 +161,7 @@ private:
     QString mDirectory;
     QStringList mDocuments;
     QString mScreenshot;
-    QWidget* mApplicationWindow = nullptr;
+    QPointer<QWidget> mApplicationWindow;
     QElapsedTimer mWaiting;
 };
 
@@ -186,7 +188,7 @@ int main(int argc, char** argv)
     const QString directory = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
     tivra::Tivra3Instance::setApplicationDir(directory);
     tivra::Tivra3Instance::setEdition(tivra::Edition::standard);
-    tivra::Tivra3Instance::setClassRegistration(host::registerApplicationStandIn);
+    tivra::Tivra3Instance::setClassRegistration(app::Application::registerClass);
 
     host::DesktopHost host(directory, documents, screenshot);
     QTimer::singleShot(0, &host, [&host] { host.start(); });

@@ -41,6 +41,8 @@ class Application {
 public:
     // Registers the class `application` on `settings`; true when it is registered.
     static bool registerClass();
+    // The controller behind an application object, or null for any other object.
+    static Application* of(sDEObject* object);
 
     explicit Application(sDEObject* object);
     virtual ~Application();

@@ -116,7 +116,8 @@ int applicationWindowMessageProc(sDEObject* object, int messageId, void* data)
     case de::id::destroy_rep: {
         ApplicationWindow* window = rep->window;
         rep->window = nullptr;
-        delete window;
+        if (window)
+            window->releaseLater();
         return 0;
     }
     default:
@@ -138,6 +139,14 @@ ApplicationWindow::ApplicationWindow(sDEObject* object)
     setMenuBar(mMenubar);
     globalMenuBar = mMenubar;
     platform::setApplicationStrip(this);
+}
+
+void ApplicationWindow::releaseLater()
+{
+    mObject = nullptr;
+    mOwner = nullptr;
+    hide();
+    deleteLater();
 }
 
 ApplicationWindow::~ApplicationWindow()

@@ -28,6 +28,9 @@ public:
     ~ApplicationWindow() override;
 
     int process(int messageId, void* data);
+    // The engine object has gone: the window forgets it and goes once the event it may be inside
+    // has returned (quitting destroys the window from its own closeEvent).
+    void releaseLater();
 
     QMenuBar* menuBarOfApplication() const { return mMenubar; }
     MenuHandler* menuHandler() const { return mMenuHandler; }
