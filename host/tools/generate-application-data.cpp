@@ -17,22 +17,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting };
+enum class Kind { file, string, setting, xml, picture };
 
 struct Entry {
     Kind kind;
     const wchar_t* first;
     const wchar_t* second;
+    const wchar_t* third = nullptr;
 };
 
 constexpr Entry kEntries[] = {
 #define TIVRA_FILE(name, root) {Kind::file, L"" name, L"" root},
 #define TIVRA_STRING(key, text) {Kind::string, L"" key, L"" text},
 #define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
+#define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
+#define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
 #include "application-data.def"
 #undef TIVRA_FILE
 #undef TIVRA_STRING
 #undef TIVRA_SETTING
+#undef TIVRA_XML
+#undef TIVRA_PICTURE
 };
 
 constexpr const wchar_t* kLookedUp[] = {
@@ -97,6 +102,15 @@ bool registerDataClasses()
         && DERegisterClass(DEGetStringIndex(L"document", 1), de::id::object, 0, DEGetClassMessageProc(de::id::object)) > 0;
 }
 
+bool loadModules(const std::string& library)
+{
+    for (const wchar_t* module : {L"geometry3", L"interface"})
+        if (DELoadModule(module, nullptr, library.c_str()) < 0)
+            return false;
+    gSettingsClass = DEGetStringIndex(L"settings", 0);
+    return gSettingsClass != 0;
+}
+
 // The group of the path's names before its last "/", made when missing; the last name is the
 // value's.
 sDEObject* groupOf(sDEObject* root, std::wstring_view path, std::wstring_view& name)
@@ -132,13 +146,126 @@ bool add(sDEObject* root, const Entry& e)
     return true;
 }
 
+
+// Tool and menu pictures, drawn here so that the data files need no picture files of their own.
+constexpr int kPictureSize = 32;
+
+struct Canvas {
+    unsigned char* pixels;
+
+    void dot(double x, double y, double radius)
+    {
+        for (int row = 0; row < kPictureSize; ++row)
+            for (int column = 0; column < kPictureSize; ++column) {
+                const double dx = column + 0.5 - x;
+                const double dy = row + 0.5 - y;
+                if (dx * dx + dy * dy <= radius * radius)
+                    ink(column, row);
+            }
+    }
+
+    void stroke(double x0, double y0, double x1, double y1, double width)
+    {
+        constexpr int kSteps = 64;
+        for (int i = 0; i <= kSteps; ++i)
+            dot(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, width / 2);
+    }
+
+    void ink(int column, int row)
+    {
+        unsigned char* pixel = pixels + (std::size_t(row) * kPictureSize + std::size_t(column)) * 4;
+        pixel[0] = pixel[1] = pixel[2] = 0x20;
+        pixel[3] = 0xFF;
+    }
+};
+
+bool draw(Canvas& canvas, std::wstring_view shape)
+{
+    if (shape == L"arrow") {
+        canvas.stroke(9, 5, 9, 25, 3);
+        canvas.stroke(9, 5, 23, 19, 3);
+        canvas.stroke(9, 25, 23, 19, 3);
+        canvas.stroke(15, 21, 20, 28, 3);
+    } else if (shape == L"point") {
+        canvas.dot(16, 16, 6);
+    } else if (shape == L"line") {
+        canvas.stroke(3, 27, 29, 5, 2);
+        canvas.dot(9, 22, 4);
+        canvas.dot(23, 10, 4);
+    } else if (shape == L"plane") {
+        canvas.stroke(4, 24, 12, 8, 2);
+        canvas.stroke(12, 8, 28, 8, 2);
+        canvas.stroke(28, 8, 20, 24, 2);
+        canvas.stroke(20, 24, 4, 24, 2);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The element of the member of root with the given id, or root itself for an empty id.
+sDETreeRep* elementOf(sDETreeRep* root, std::wstring_view key)
+{
+    if (key.empty())
+        return root;
+    const int objectId = DEGetStringIndex(L"object_id", 1);
+    for (sDETreeRep* member = root->child; member; member = member->next)
+        for (sDETreeRep* value = member->child; value; value = value->next)
+            if (value->id == objectId && value->text && key == value->text)
+                return member;
+    return nullptr;
+}
+
+// The members written as text, appended to the file's root.
+bool addXml(sDETreeRep* root, const Entry& e)
+{
+    const std::string text = "<object>" + narrow(e.first) + "</object>";
+    sDETreeRep* parsed = DEParseTreeRepFromString(text.data(), text.size());
+    if (!parsed)
+        return false;
+    while (sDETreeRep* member = parsed->child) {
+        parsed->child = member->next;
+        member->next = nullptr;
+        DEInsertTreeRepChild(root, member);
+    }
+    DEDestroyTreeRep(parsed);
+    return true;
+}
+
+bool addPicture(sDETreeRep* root, const Entry& e)
+{
+    sDETreeRep* owner = elementOf(root, e.first);
+    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
+    if (!owner || !picture)
+        return false;
+    DEAssignSpecificID(picture, DEGetStringIndex(e.second, 1));
+    DEBitmapData data{kPictureSize, kPictureSize, 0, 0, nullptr};
+    bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
+    Canvas canvas{data.pixels};
+    ok = ok && draw(canvas, e.third);
+    sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
+    DEDestroyObject(picture);
+    if (!tree)
+        return false;
+    DEInsertTreeRepChild(owner, tree);
+    return true;
+}
+
 bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
     for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = add(root, *e);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || add(root, *e);
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
+    // Text first, so that pictures find the members written as text.
+    for (Kind kind : {Kind::xml, Kind::picture})
+        for (const Entry* e = file + 1; tree && e != end; ++e)
+            if (e->kind == kind && !(kind == Kind::xml ? addXml(tree, *e) : addPicture(tree, *e))) {
+                std::fprintf(stderr, "cannot add %s to %s\n", narrow(e->kind == Kind::xml ? e->first : e->second).c_str(),
+                             narrow(file->first).c_str());
+                ok = false;
+            }
     const fs::path path = folder / (std::wstring(file->first) + L".kx3");
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
@@ -217,7 +344,10 @@ int main(int argc, char** argv)
                      argv[0], argv[0]);
         return 2;
     }
-    if (DEInitialize(L"h64", "") < 0 || !registerDataClasses()) {
+    // Writing needs only the engine; checking reads the files with the modules' own classes, as
+    // the application does.
+    const std::string library = checking ? (fs::path(argv[2]) / "lib").string() : std::string();
+    if (DEInitialize(L"h64", library.c_str()) < 0 || !(checking ? loadModules(library) : registerDataClasses())) {
         std::fprintf(stderr, "the engine does not start\n");
         return 1;
     }
