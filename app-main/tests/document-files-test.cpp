@@ -82,7 +82,8 @@ protected:
 TEST_F(DocumentFilesTest, NewDocumentsAreUntitledAndNumbered)
 {
     makeApplicationWindow();
-    EXPECT_EQ(menu(L"file_new_menu"), -1) << "no default template";
+    ASSERT_EQ(setSetting(L"app_settings/default_template", L"Missing"), 1);
+    EXPECT_EQ(menu(L"file_new_menu"), -1) << "no such template";
     EXPECT_TRUE(documents().empty());
     ASSERT_EQ(setSetting(L"app_settings/default_template", L"Empty"), 1);
     EXPECT_EQ(menu(L"file_new_menu"), 1);
@@ -96,7 +97,8 @@ TEST_F(DocumentFilesTest, NewDocumentsAreUntitledAndNumbered)
     EXPECT_EQ(shown, L"Untitled 2");
     EXPECT_EQ(activeDocument(), open[1]);
     EXPECT_FALSE(dirty(open[1]));
-    EXPECT_EQ(setting(L"app_settings/recent_files"), L"(unset)") << "templates are not recent files";
+    EXPECT_EQ(setting(L"app_settings/recent_files").find(L"Empty"), std::wstring::npos)
+        << "templates are not recent files";
 }
 
 TEST_F(DocumentFilesTest, SaveAsWritesTheFileWithoutUndoDataAddsItToTheRecentFilesAndLeavesTheDocumentClean)

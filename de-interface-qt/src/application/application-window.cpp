@@ -143,6 +143,13 @@ ApplicationWindow::ApplicationWindow(sDEObject* object)
 
 void ApplicationWindow::releaseLater()
 {
+    // What others reach through the window goes now; the widget itself goes later.
+    delete mMenuHandler;
+    mMenuHandler = nullptr;
+    if (globalMenuBar == mMenubar)
+        globalMenuBar = nullptr;
+    if (mainWidget() == this)
+        setMainWidget(nullptr);
     mObject = nullptr;
     mOwner = nullptr;
     hide();

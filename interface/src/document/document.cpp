@@ -253,7 +253,8 @@ int Document::memberRemoved(int messageId, void* data)
         mManipulationTarget = nullptr;
     if (mLabelTarget == member)
         mLabelTarget = nullptr;
-    if (DEIsA(member, id::window) > 0)
+    // The window kept is the document window that arrived; whatever its base, it must not dangle.
+    if (member == mDocumentWindow || DEIsA(member, id::window) > 0)
         mDocumentWindow = nullptr;
     else if (DEIsA(member, id::toolbar) > 0)
         mToolbar = nullptr;
