@@ -389,6 +389,8 @@ void DocumentRenderingArea::setMouseEvent(QPoint position, int modifiers, DEInpu
 
 int DocumentRenderingArea::deliver(DEInputEvent* event)
 {
+    if (!mDocument)
+        return 0;
     const bool wasDelivering = mDelivering;
     mDelivering = true;
     const int status = DEProcessMessage(mDocument, id::process_input_event, event);

@@ -112,6 +112,8 @@ int DocumentWindow::deClassProc(sDEObject* object, int messageId, void* data)
     if (messageId == de::id::destroy_rep) {
         rep->window = nullptr;
         window->mDEObject = nullptr;
+        // The document goes with the window's object; events until the deletion reach nothing.
+        window->setOwner(nullptr);
         window->hide();
         // The window may be inside one of its own handlers (a close asked the document to go):
         // it goes once that handler has returned.
