@@ -174,15 +174,7 @@ void DocumentRenderingArea::setXOffset(int offset)
 {
     if (offset == mXOffset)
         return;
-    const QPoint shift(mXOffset - offset, 0);
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        // In-place editors follow the scroll by themselves.
-        if (!child->isVisible() || child->inherits("deqt::StringInput"))
-            continue;
-        child->hide();
-        child->move(child->pos() + shift);
-        child->show();
-    }
+    scrollChildren(QPoint(mXOffset - offset, 0));
     mXOffset = offset;
     update();
 }
@@ -191,16 +183,21 @@ void DocumentRenderingArea::setYOffset(int offset)
 {
     if (offset == mYOffset)
         return;
-    const QPoint shift(0, mYOffset - offset);
+    scrollChildren(QPoint(0, mYOffset - offset));
+    mYOffset = offset;
+    update();
+}
+
+void DocumentRenderingArea::scrollChildren(QPoint shift)
+{
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // In-place editors follow the scroll by themselves.
         if (!child->isVisible() || child->inherits("deqt::StringInput"))
             continue;
         child->hide();
         child->move(child->pos() + shift);
         child->show();
     }
-    mYOffset = offset;
-    update();
 }
 
 bool DocumentRenderingArea::resendMouseMoveEvent()

@@ -96,6 +96,8 @@ private:
     int renderFlags() const;
     void renderTooltip(sDEObject* document, const DERenderDocumentWorkspace& request);
     bool pluginLimitation() const;
+    // Moves the visible child widgets by the shift a new scroll offset makes.
+    void scrollChildren(QPoint shift);
 
     QList<double> mFrameTimes;
     int mXOffset = 0;

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "conics/conic-test-support.h"
+#include "quadrics/quadric-test-support.h"
 #include "kernel-fixture.h"
 #include "linear/point.h"
 
-using namespace conic_test;
+using namespace quadric_test;
 
 namespace {
 
@@ -46,19 +46,6 @@ double matrixSize(const Quadric3& q)
 }
 
 Vec4 column(const Quadric3& q, int j) { return {q.frame[j][0], q.frame[j][1], q.frame[j][2], q.frame[j][3]}; }
-
-// The plane a·x + b·y + c·z + d = 0 up to a factor of either sign.
-::testing::AssertionResult samePlane(const double* actual, const Vec4& expected)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (std::fabs(actual[i] * expected[static_cast<std::size_t>(j)]
-                          - actual[j] * expected[static_cast<std::size_t>(i)])
-                > 1e-12)
-                return ::testing::AssertionFailure()
-                       << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3] << ")";
-    return ::testing::AssertionSuccess();
-}
 
 // The cylinders' line subsets need the topologies the kernel's start builds.
 class QuadricConstructions : public StartedKernel {};

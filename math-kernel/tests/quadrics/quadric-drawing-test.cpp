@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conics/conic-test-support.h"
+#include "quadrics/quadric-test-support.h"
 #include "core/object.h"
 #include "kernel-fixture.h"
 #include "kx3mk/mk-quadrics.h"
@@ -14,7 +14,7 @@
 #include "linear/point.h"
 #include "quadrics/quadric3.h"
 
-using namespace conic_test;
+using namespace quadric_test;
 
 namespace {
 
@@ -80,34 +80,6 @@ const double kAlsoBelow[2] = {-1, -1};
 void draw(const Quadric3& q, RecordingDevice& device)
 {
     q.discretizePolygonGraphic3(0, kFirst, kBelow, kAlsoBelow, &device.device, 0, p);
-}
-
-Quadric3 cone(const Conic3& base, const Vec4& apex)
-{
-    Quadric3 q{};
-    EXPECT_TRUE(QS::coneByConicAndPoint(base, point3(apex[0], apex[1], apex[2], apex[3]), q, true, p));
-    return q;
-}
-
-void setBounds(Quadric3& q, const Vec4& first, const Vec4& second)
-{
-    for (int i = 0; i < 4; ++i) {
-        q.bounds[0][i] = first[static_cast<std::size_t>(i)];
-        q.bounds[1][i] = second[static_cast<std::size_t>(i)];
-    }
-}
-
-// The same four numbers up to a factor of either sign.
-::testing::AssertionResult samePlane(const double* actual, const Vec4& expected)
-{
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (std::fabs(actual[i] * expected[static_cast<std::size_t>(j)]
-                          - actual[j] * expected[static_cast<std::size_t>(i)])
-                > 1e-12)
-                return ::testing::AssertionFailure()
-                       << "(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ", " << actual[3] << ")";
-    return ::testing::AssertionSuccess();
 }
 
 // The pieces' ends lie on the circle of radius r about (0, 0, h), and their lengths run a whole

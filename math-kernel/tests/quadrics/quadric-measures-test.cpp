@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conics/conic-test-support.h"
+#include "quadrics/quadric-test-support.h"
 #include "core/object.h"
 #include "core/real-traits.h"
 #include "core/scalar.h"
@@ -16,7 +16,7 @@
 #include "linear/point.h"
 #include "quadrics/quadric3.h"
 
-using namespace conic_test;
+using namespace quadric_test;
 
 namespace {
 
@@ -24,32 +24,6 @@ using linear_test::point3;
 
 const double kPi = mk::RealTraits<double>::PI;
 const double kLargest = mk::RealTraits<double>::LARGEST_POSITIVE;
-
-Quadric3 cone(const Conic3& base, const Vec4& apex)
-{
-    Quadric3 q{};
-    EXPECT_TRUE(QS::coneByConicAndPoint(base, point3(apex[0], apex[1], apex[2], apex[3]), q, true, p));
-    return q;
-}
-
-Quadric3 cylinder(const Conic3& base, const Vec3& d)
-{
-    Quadric3 q{};
-    QS::Vector3 v;
-    v.x = d[0];
-    v.y = d[1];
-    v.z = d[2];
-    EXPECT_TRUE(QS::cylinderByConicAndVector(base, v, q, p));
-    return q;
-}
-
-void setBounds(Quadric3& q, const Vec4& first, const Vec4& second)
-{
-    for (int i = 0; i < 4; ++i) {
-        q.bounds[0][i] = first[static_cast<std::size_t>(i)];
-        q.bounds[1][i] = second[static_cast<std::size_t>(i)];
-    }
-}
 
 // The perimeter of the ellipse of semi-axes a and b, summed over many chords.
 double ellipsePerimeter(double a, double b)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conics/conic-test-support.h"
+#include "quadrics/quadric-test-support.h"
 #include "core/object.h"
 #include "kernel-fixture.h"
 #include "kx3mk/mk-linear-objects.h"
@@ -14,31 +14,13 @@
 #include "linear/point.h"
 #include "quadrics/quadric3.h"
 
-using namespace conic_test;
+using namespace quadric_test;
 
 namespace {
 
 using linear_test::point3;
 
 constexpr double kFar = 1e300;
-
-Quadric3 cone(const Conic3& base, const Vec4& apex)
-{
-    Quadric3 q{};
-    EXPECT_TRUE(QS::coneByConicAndPoint(base, point3(apex[0], apex[1], apex[2], apex[3]), q, true, p));
-    return q;
-}
-
-Quadric3 cylinder(const Conic3& base, const Vec3& d)
-{
-    Quadric3 q{};
-    QS::Vector3 v;
-    v.x = d[0];
-    v.y = d[1];
-    v.z = d[2];
-    EXPECT_TRUE(QS::cylinderByConicAndVector(base, v, q, p));
-    return q;
-}
 
 // The affine point of a picked parameter.
 Vec3 pointAt(const Quadric3& q, int face, double u, double v)
