@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# host-draws-figure-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, places three points with the point tool of a new document, draws the line
+# through two of them and the plane through all three, and checks on a screenshot that the line
+# and the plane show in their colours, unstippled.
+set -u
+host=$1
+folder=$2
+if [ -n "${3:-}" ] && [ -e "$3" ]; then
+  export LD_PRELOAD=$3
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0"
+fi
+mkdir -p "$folder"
+rm -f "$folder/figure.png"
+fail() { echo "FAILED: $*"; kill "$hostpid" "$wmpid" 2>/dev/null; exit 1; }
+openbox >/dev/null 2>&1 &
+wmpid=$!
+"$host" >"$folder/stdout" 2>"$folder/stderr" &
+hostpid=$!
+# Polled rather than waited for: a window closing during a waiting search ends it with an X error.
+window=
+for _ in $(seq 120); do
+  window=$(xdotool search --name "^Untitled 1" 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || fail "no document window appeared"
+sleep 2
+# Offsets from the document window: the tool bar's buttons, then points in the 3D view.
+click() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.7; }
+points=(299 241  549 241  419 461)
+click 52 21
+click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
+click 85 21
+click "${points[@]:0:2}"; click "${points[@]:2:2}"
+click 118 21
+click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
+# The screen position of a window offset, read back from the pointer: the window manager's frame
+# makes the window's own geometry an unreliable origin.
+screen() { xdotool mousemove --window "$window" "$1" "$2"; eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
+read -r lineX lineY <<<"$(screen 424 241)"
+read -r planeX planeY <<<"$(screen 150 400)"
+xdotool mousemove --window "$window" 750 700
+sleep 1
+import -window root "$folder/figure.png" || fail "no screenshot"
+kill "$hostpid" "$wmpid" 2>/dev/null
+wait "$hostpid" 2>/dev/null
+# Red, green and blue of the screenshot's pixel at a screen position.
+rgb() {
+  convert "$folder/figure.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+# Midway between the line's points, across the line: its lit tube has a white crest, so green
+# above red and blue is looked for a few pixels either side of the click.
+green=0
+for dy in -3 -2 -1 0 1 2 3; do
+  read -r r g b <<<"$(rgb "$lineX" $((lineY + dy)))"
+  [ "$g" -gt $((r + 8)) ] && [ "$g" -gt $((b + 8)) ] && green=1
+done
+[ "$green" -eq 1 ] || fail "the line is not drawn green"
+# Two neighbouring pixels of the plane away from the line: both blue, as a stippled surface
+# would leave every other pixel of the background.
+for dx in 0 1; do
+  read -r r g b <<<"$(rgb $((planeX + dx)) "$planeY")"
+  [ "$b" -gt $((r + 8)) ] && [ "$b" -gt $((g + 8)) ] || fail "the plane is not drawn in its colour at +$dx (pixel $r $g $b)"
+done
+echo "the line and the plane are drawn in their colours"
