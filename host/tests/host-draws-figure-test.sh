@@ -6,10 +6,7 @@
 set -u
 host=$1
 folder=$2
-if [ -n "${3:-}" ] && [ -e "$3" ]; then
-  export LD_PRELOAD=$3
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0"
-fi
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 mkdir -p "$folder"
 rm -f "$folder/figure.png"
 fail() { echo "FAILED: $*"; kill "$hostpid" "$wmpid" 2>/dev/null; exit 1; }

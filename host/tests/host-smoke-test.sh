@@ -5,12 +5,7 @@
 set -u
 host=$1
 folder=$2
-# Mesa unloads its driver at the end with blocks that only the driver still points at: loaded
-# first, it stays, and the leak check of a sanitized host sees them held.
-if [ -n "${3:-}" ] && [ -e "$3" ]; then
-  export LD_PRELOAD=$3
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}verify_asan_link_order=0"
-fi
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 mkdir -p "$folder"
 rm -f "$folder/screenshot.png"
 "$host" --screenshot "$folder/screenshot.png" >"$folder/stdout" 2>"$folder/stderr"
