@@ -124,16 +124,7 @@ int FileDialog::process(int messageId, void* data)
 
 QString FileDialog::text(const wchar_t* key) const
 {
-    std::wstring found;
-    sDEObject* top = DEGetTopOwner(mObject);
-    if (top && de::appendStringValue(top, key, found) && !found.empty()) {
-        QString result;
-        setTo(result, found);
-        return result;
-    }
-    QString name;
-    setTo(name, key);
-    return name;
+    return localizedString(mObject, key);
 }
 
 QString FileDialog::startingPath(const wchar_t* proposed) const

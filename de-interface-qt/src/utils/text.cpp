@@ -125,6 +125,20 @@ int setTo(std::wstring& out, const QString& text)
     return 1;
 }
 
+QString localizedString(sDEObject* object, const wchar_t* key, const QString& otherwise)
+{
+    std::wstring found;
+    sDEObject* top = object ? DEGetTopOwner(object) : nullptr;
+    QString result;
+    if (top && key && de::appendStringValue(top, key, found) && !found.empty())
+        setTo(result, found);
+    else if (!otherwise.isNull())
+        result = otherwise;
+    else
+        setTo(result, key);
+    return result;
+}
+
 int w_strlen(const wchar_t* text)
 {
     if (!text)

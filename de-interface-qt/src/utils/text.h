@@ -25,6 +25,10 @@ int setTo(wchar_t* buffer, int size, const QString& text);
 int setTo(QString& out, const std::wstring& text);
 int setTo(std::wstring& out, const QString& text);
 
+// The application's text for key, from the strings of object's top owner; otherwise when it has
+// none (the key itself when otherwise is null), as a lookup by key in the string files answers.
+QString localizedString(sDEObject* object, const wchar_t* key, const QString& otherwise = QString());
+
 // Characters before the terminator; 0 for null.
 int w_strlen(const wchar_t* text);
 bool isBigEndian();
