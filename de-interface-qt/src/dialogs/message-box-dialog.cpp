@@ -1,9 +1,22 @@
-// Until the message boxes are built, a question is answered without being shown: every box ends
-// as if cancelled, so that a "save changes" question keeps the document open and nothing is lost
-// behind the user's back.
+#include "dialogs/message-box-dialog.h"
+
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
+#include "utils/text.h"
+#include "utils/widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <span>
 
 namespace deqt {
 
@@ -11,35 +24,255 @@ namespace {
 
 DEMessageProc baseProc = nullptr;
 
-constexpr unsigned kCancel = 8;
-constexpr int kSaveChangesQuestion = 5;
+struct MessageBoxRep {
+    MessageBoxDialog* dialog;
+};
 
-int proc(sDEObject* object, int messageId, void* data)
+// The toolkit's button codes, which travel between the record and the boxes.
+enum QtButton { qtNone = 0, qtOk = 1, qtCancel = 2, qtYes = 3, qtNo = 4 };
+
+enum ResultBit : unsigned { okBit = 1, yesBit = 2, noBit = 4, cancelBit = 8 };
+
+enum Kind { information = 0, question = 1, warning = 2, critical = 3, about = 4, saveChanges = 5, html = 6 };
+
+// A box shows at most three buttons.
+using Places = std::array<int, 3>;
+
+struct ButtonText {
+    int code;
+    const wchar_t* key;
+    // The toolkit's own wording, shown when the application has no text under the key.
+    const char* own;
+};
+
+constexpr ButtonText kMessageButtons[] = {
+    {qtOk, L"ok_button_string", "OK"},
+    {qtCancel, L"cancel_button_string", "Cancel"},
+    {qtYes, L"yes_button_string", "&Yes"},
+    {qtNo, L"no_button_string", "&No"},
+};
+
+// The save-changes question answers through Yes and No, so that one mapping serves both boxes.
+constexpr ButtonText kSaveChangesButtons[] = {
+    {qtYes, L"save_button_string", "&Save"},
+    {qtNo, L"dont_save_button_string", "&Don't Save"},
+    {qtCancel, L"cancel_button_string", "Cancel"},
+};
+
+constexpr Places kSaveChangesPlaces{qtCancel, qtNo, qtYes};
+
+// The record's bits in their listing order, Yes, No, OK, Cancel, shown the other way round, so
+// that the usual answer ends the row. Only as many as the box has places are kept: with all four,
+// Yes is the one dropped.
+Places buttonPlaces(unsigned buttons)
 {
-    switch (messageId) {
-    case id::run_modal_dialog: {
-        auto* box = static_cast<DEMessageBoxData*>(data);
-        if (DQ_FAILS(box != nullptr, "box != 0"))
-            return -1;
-        box->result = kCancel;
-        return box->kind == kSaveChangesQuestion ? 0 : 1;
-    }
-    case de::id::create_rep:
-        // The creation data is the requesting window's engine object, not a widget of this box.
-        return baseProc(object, messageId, nullptr);
+    constexpr std::pair<unsigned, int> kListing[] = {
+        {yesBit, qtYes}, {noBit, qtNo}, {okBit, qtOk}, {cancelBit, qtCancel}};
+    std::array<int, 4> listed{};
+    std::size_t n = 0;
+    for (const auto& [bit, code] : kListing)
+        if (buttons & bit)
+            listed[n++] = code;
+    Places places{};
+    for (std::size_t i = 0; i < places.size() && i < n; ++i)
+        places[i] = listed[n - 1 - i];
+    return places;
+}
+
+unsigned resultOf(int code)
+{
+    switch (code) {
+    case qtYes:
+        return yesBit;
+    case qtNo:
+        return noBit;
+    case qtOk:
+        return okBit;
     default:
-        return baseProc(object, messageId, data);
+        return cancelBit;
     }
+}
+
+QMessageBox::Icon iconOf(int kind)
+{
+    switch (kind) {
+    case question:
+        return QMessageBox::Question;
+    case warning:
+        return QMessageBox::Warning;
+    case critical:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+// No button stands for Escape or the close box: both end the box without an answer, which counts
+// as cancel, also when the only button is OK.
+class QuestionBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+struct BoxContent {
+    QString text;
+    QMessageBox::Icon icon;
+    Places places;
+    std::span<const ButtonText> texts;
+    int timeout;
+};
+
+// Runs the box and answers the code of the button that ended it, 0 for none.
+int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
+{
+    // Title and close box only: a question is neither minimised nor maximised.
+    constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QPointer<QuestionBox> box = new QuestionBox(parent);
+    box->setWindowFlags(kFlags);
+    box->setWindowTitle(localizedString(strings, L"application_name"));
+    box->setIcon(content.icon);
+    // Messages name documents and files; a name is shown as it is, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(content.text);
+    box->setModal(true);
+    std::map<const QAbstractButton*, int> codes;
+    Places places = content.places;
+    if (places[0] == qtNone)
+        places[0] = qtOk;
+    for (int code : places) {
+        for (const ButtonText& t : content.texts) {
+            if (t.code != code)
+                continue;
+            // One role for every button keeps them in the order given on every platform.
+            QPushButton* button = box->addButton(localizedString(strings, t.key, QString::fromUtf8(t.own)),
+                                                 QMessageBox::ActionRole);
+            codes[button] = code;
+        }
+    }
+    box->setCursor(Qt::ArrowCursor);
+    if (content.timeout > 0)
+        QTimer::singleShot(content.timeout, box.data(), &QWidget::close);
+    setupDialogButtonsHeight(box);
+    box->setSizeGripEnabled(true);
+    box->exec();
+    int code = qtNone;
+    if (box) {
+        const auto found = codes.find(box->clickedButton());
+        code = found != codes.end() ? found->second : qtNone;
+        delete box;
+    }
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return code;
 }
 
 } // namespace
 
 bool registerMessageBoxDialogClass()
 {
+    return MessageBoxDialog::registerDEClass();
+}
+
+bool MessageBoxDialog::registerDEClass()
+{
     baseProc = DEGetClassMessageProc(id::window);
     if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
         return false;
-    return DERegisterClass(id::message_box_dialog, id::window, 0, proc) > 0;
+    return DERegisterClass(id::message_box_dialog, id::window, sizeof(MessageBoxRep), deClassProc) > 0;
+}
+
+int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
+{
+    auto* rep = static_cast<MessageBoxRep*>(DEGetRep(object, id::message_box_dialog));
+    if (DQ_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (messageId == de::id::create_rep) {
+        rep->dialog = nullptr;
+        auto* parentWindow = static_cast<sDEObject*>(data);
+        if (DQ_FAILS(parentWindow != nullptr, "parentWindow != 0"))
+            return -1;
+        DEWindowCreationData wcd{};
+        const int status = DEProcessMessage(parentWindow, id::get_child_window_creation_data, &wcd);
+        if (DQ_FAILS(status >= 0, "status >= 0"))
+            return -1;
+        auto* parent = static_cast<QWidget*>(wcd.parent);
+        QWidget* top = parent ? parent->window() : nullptr;
+        // A question asked from inside a modal dialog belongs to that dialog, or it would wait
+        // behind it, out of the user's reach.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            top = modal->window();
+        rep->dialog = new MessageBoxDialog(object, top);
+        // The box has no widget of its own for the window class to show or move.
+        data = nullptr;
+    }
+    MessageBoxDialog* dialog = rep->dialog;
+    if (DQ_FAILS(dialog != nullptr, "aw != 0"))
+        return -1;
+    const int status = dialog->process(messageId, data);
+    if (messageId == de::id::destroy_rep) {
+        rep->dialog = nullptr;
+        delete dialog;
+    }
+    return status;
+}
+
+MessageBoxDialog::MessageBoxDialog(sDEObject* object, QWidget* parent)
+    : mObject(object)
+    , mParent(parent)
+{
+}
+
+int MessageBoxDialog::process(int messageId, void* data)
+{
+    if (messageId == id::run_modal_dialog)
+        return runModalDialog(static_cast<DEMessageBoxData*>(data));
+    return baseProc(mObject, messageId, data);
+}
+
+int MessageBoxDialog::DarwinConfirmSaveDialog(const wchar_t* documentName, sDEObject* object, QWidget* parent)
+{
+    QString name;
+    setTo(name, documentName);
+    QString text = localizedString(object, L"save_changes_question_string");
+    text.replace(QLatin1String("${0}"), name);
+    const int code = runBox(object, parent, {text, QMessageBox::NoIcon, kSaveChangesPlaces, kSaveChangesButtons, 0});
+    return int(resultOf(code));
+}
+
+int MessageBoxDialog::runModalDialog(DEMessageBoxData* data)
+{
+    if (DQ_FAILS(data != nullptr, "mbd != 0"))
+        return -1;
+    switch (data->kind) {
+    case saveChanges:
+        data->result = DarwinConfirmSaveDialog(data->text, mObject, mParent);
+        return 0;
+    case about:
+    case html:
+        // Their boxes are not built yet: the question ends as if cancelled, so nothing is lost.
+        data->result = int(cancelBit);
+        return 1;
+    default:
+        break;
+    }
+    QString text;
+    setTo(text, data->text);
+    const int code = runBox(mObject, mParent, {text, iconOf(data->kind), buttonPlaces(data->buttons), kMessageButtons, data->timeout});
+    data->result = int(resultOf(code));
+    return 1;
 }
 
 } // namespace deqt

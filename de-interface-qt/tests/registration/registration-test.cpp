@@ -78,23 +78,5 @@ TEST_F(RegistrationTest, ClassesNotBuiltKeepNoEngineObjectAsTheirWidget)
     DEDestroyObject(owner);
 }
 
-TEST_F(RegistrationTest, TheMessageBoxAnswersCancelWithoutShowingAnything)
-{
-    ASSERT_EQ(InitModule(), 0);
-    sDEObject* owner = DECreateObject(de::id::object, nullptr, nullptr);
-    sDEObject* box = DECreateObject(id::message_box_dialog, nullptr, owner);
-    ASSERT_NE(box, nullptr);
-    const std::pair<int, int> kinds[] = {{5, 0}, {0, 1}, {3, 1}, {6, 1}};
-    for (const auto& [kind, answered] : kinds) {
-        DEMessageBoxData question{0, 14, kind, 0, L"Untitled"};
-        EXPECT_EQ(DEProcessMessage(box, id::run_modal_dialog, &question), answered) << kind;
-        EXPECT_EQ(question.result, 8) << kind;
-    }
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
-    EXPECT_EQ(DEProcessMessage(box, id::run_modal_dialog, nullptr), -1);
-    DEDestroyObject(box);
-    DEDestroyObject(owner);
-}
-
 } // namespace
 } // namespace deqt::test
