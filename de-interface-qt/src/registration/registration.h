@@ -15,6 +15,7 @@ bool registerApplicationWindowClass();
 bool registerDocumentWindowClass();
 bool registerFileDialogClass();
 bool registerMessageBoxDialogClass();
+bool registerFontDialogClass();
 
 struct ClassEntry {
     int id;
