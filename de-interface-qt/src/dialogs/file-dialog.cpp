@@ -37,17 +37,19 @@ void write(sDEOutStream* stream, const QString& text)
 }
 
 // Makes the whole application modal while the dialogs run, also between two of them: an
-// invisible window of its own that counts as the modal one.
+// invisible window of its own that counts as the modal one. A question asked meanwhile belongs
+// to it and is centred on it, so it stands at the centre of the window the dialogs are for.
 class ModalStandBy {
 public:
-    ModalStandBy()
+    explicit ModalStandBy(const QWidget* over)
         : mWidget(new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint))
     {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         mWidget->setAttribute(Qt::WA_ShowWithoutActivating);
         mWidget->setWindowModality(Qt::ApplicationModal);
         mWidget->setWindowOpacity(0.0);
-        mWidget->setGeometry(-10, -10, 1, 1);
+        const QPoint centre = over ? over->frameGeometry().center() : QPoint(-10, -10);
+        mWidget->setGeometry(centre.x(), centre.y(), 1, 1);
         mWidget->show();
     }
 
@@ -201,7 +203,7 @@ int FileDialog::runModalDialog(const DEFileDialogData* data)
 {
     if (DQ_FAILS(data != nullptr, "fdd!=0") || DQ_FAILS(data->outputName != nullptr, "fdd->outputName!=0"))
         return -1;
-    ModalStandBy modal;
+    ModalStandBy modal(mParent);
     QString name = startingPath(data->fileName);
     QString chosenFilter;
     if (data->mode == openMode) {

@@ -1,5 +1,6 @@
 // The platform's file dialogs on a virtual display, answered with keys the X server types.
 #include "interface-qt-fixture.h"
+#include "dialogs/modal-answer.h"
 #include "x-input.h"
 
 #include "dialogs/file-dialog.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +32,14 @@ protected:
         });
         answer(id::application, id::run_message_box_dialog, [this](sDEObject*, void* data) {
             auto* box = static_cast<DEMessageBoxData*>(data);
+            if (realQuestions) {
+                // As the application asks: through a box of the library, from its window.
+                sDEObject* shown = DECreateObject(id::message_box_dialog, application, window);
+                DEProcessMessage(shown, id::run_modal_dialog, box);
+                DEDestroyObject(shown);
+                questions.push_back(QString::fromWCharArray(box->text));
+                return box->result;
+            }
             questions.push_back(QString::fromWCharArray(box->text));
             box->result = overwriteAnswers.empty() ? 8 : overwriteAnswers.front();
             if (!overwriteAnswers.empty())
@@ -132,6 +143,8 @@ protected:
     sDEOutStream nameOut{collect, &chosenName};
     sDEOutStream filterOut{collect, &chosenFilter};
     std::vector<int> overwriteAnswers;
+    // Questions go to the library's message box, shown, instead of being answered from the list.
+    bool realQuestions = false;
     QStringList questions;
     QStringList startFolders;
 };
@@ -175,6 +188,30 @@ TEST_F(FileDialogTest, AnExistingFileIsReplacedOnlyAfterTheUserSaysYes)
     chosenName.clear();
     EXPECT_EQ(run(2, path("doc.kx3"), {typeName("x")}), 1);
     EXPECT_EQ(QString::fromStdWString(chosenName), path("x.kx3"));
+}
+
+TEST_F(FileDialogTest, TheOverwriteQuestionComesUpOverTheWindowAndItsYesReplacesTheFile)
+{
+    QFile existing(path("x.kx3"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    // Away from the screen's corner, where a box placed by nothing would land as well.
+    parent.setGeometry(500, 300, 600, 400);
+    xinput::settle();
+    realQuestions = true;
+    chosenName.clear();
+    const int status = answerModal<QMessageBox>([&] { return run(2, path("doc.kx3"), {typeName("x")}); },
+                                                [&](QMessageBox* box) {
+                                                    const QPoint centre = box->frameGeometry().center();
+                                                    EXPECT_TRUE(parent.frameGeometry().contains(centre))
+                                                        << centre.x() << "," << centre.y();
+                                                    for (QAbstractButton* button : box->buttons())
+                                                        if (button->text().remove(QLatin1Char('&')) == "Yes")
+                                                            xinput::click(button->mapToGlobal(button->rect().center()));
+                                                });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(QString::fromStdWString(chosenName), path("x.kx3"));
+    ASSERT_EQ(questions.size(), 1);
 }
 
 } // namespace
