@@ -37,6 +37,8 @@ protected:
     void TearDown() override
     {
         DEDestroyObject(dialog);
+        // Neither the dialog nor the window class beneath it found a fault on the way.
+        EXPECT_TRUE(console.errors().empty());
         LibraryTest::TearDown();
     }
 

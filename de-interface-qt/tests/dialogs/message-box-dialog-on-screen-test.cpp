@@ -32,6 +32,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }
 
+    void TearDown() override
+    {
+        // Neither the box nor the window class beneath it found a fault on the way.
+        EXPECT_TRUE(console.errors().empty());
+        LibraryTest::TearDown();
+    }
+
     void setString(const wchar_t* key, const wchar_t* text)
     {
         sDEObject* s = keyed(de::id::string, key);
