@@ -150,6 +150,7 @@ int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
     box->setModal(true);
     std::map<const QAbstractButton*, int> codes;
     Places places = content.places;
+    // A box asked with no buttons still needs one to be answered with.
     if (places[0] == qtNone)
         places[0] = qtOk;
     for (int code : places) {
