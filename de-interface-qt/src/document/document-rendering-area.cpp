@@ -416,12 +416,13 @@ void DocumentRenderingArea::pickPass(DEInputEvent* event, DEBoxHierarchy* viewBo
     request->pickVector = picks;
     event->pickVector = picks;
     // The widget draws into a framebuffer object of its own: the selection pass needs that
-    // context current, outside the painting.
+    // context current, outside the painting. It stays current until the event is delivered,
+    // because the document picks a second time with the same request to see which of the
+    // objects made under the pointer show.
     if (context()) {
         makeCurrent();
         glDisable(GL_MULTISAMPLE);
         DEProcessMessage(mDocument, id::glrender_document_workspace, request);
-        doneCurrent();
     } else {
         DEProcessMessage(mDocument, id::glrender_document_workspace, request);
     }
@@ -437,6 +438,7 @@ void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setToolt
     DEPickVector picks{};
     DERenderDocumentWorkspace request{};
     DEBoxHierarchy oneBox{};
+    bool picked = false;
     if (event->viewBox && event->viewBox->object) {
         DEBoxHierarchy* box = nullptr;
         int boxX = 0, boxY = 0;
@@ -466,6 +468,7 @@ void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setToolt
             placed.x = boxX;
             placed.y = boxY;
             pickPass(event, &placed, &picks, buffer.data(), &request, &oneBox);
+            picked = true;
             if (mMouseSpeedPicking) {
                 if (DEIsA(object, id::gview3) > 0 && mMouseSpeed.checkCurrentMouseSpeed()) {
                     // Too fast to pick: nothing is picked now, and the pick is tried again soon.
@@ -481,6 +484,8 @@ void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setToolt
         }
     }
     deliver(event);
+    if (picked && context())
+        doneCurrent();
     if (setTooltipTime)
         mTooltipTime = event->tooltipDelay == 0 || mMouseSpeedPicking ? 0.0 : DEGetTimeInMS() + event->tooltipDelay;
     setCursor(getCursor(event->cursor, DEGetTopOwner(mDocument)));
