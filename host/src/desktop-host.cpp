@@ -101,6 +101,10 @@ private:
                 const QRect area = widget->screen()->availableGeometry();
                 widget->move(area.topLeft());
                 widget->resize(area.width(), std::max(widget->minimumSizeHint().height(), 40));
+                // The engine's steps run only while some widget has the keyboard focus, and the
+                // strip holds nothing that takes it: without this, what a menu command changed
+                // was drawn only once a document window was active again.
+                widget->setFocusPolicy(Qt::StrongFocus);
                 widget->show();
                 mApplicationWindow = widget;
             }
