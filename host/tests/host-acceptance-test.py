@@ -1,0 +1,445 @@
+#!/usr/bin/env python3
+"""host-acceptance-test.py HOST FOLDER [GL_DRIVER]
+
+What a user does from start to quit, on the virtual display that the test's registration started:
+three points, the line through two of them and the plane through all three made with the tools;
+a point dragged, then dragged again with Shift (vertical placement); Undo and Redo from the Edit
+menu; Save As through the file dialog; Quit; a second start with the saved file; a drag; Save;
+Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
+host's console output stay in FOLDER for a look after a failure.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+HOST = os.path.abspath(sys.argv[1])
+FOLDER = os.path.abspath(sys.argv[2])
+GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
+
+# The sanitized debug build starts and draws slowly: every wait polls for its condition, with
+# bounds far above what it needs.
+START_BOUND = 120
+STEP_BOUND = 60
+QUIT_BOUND = 120
+
+# Offsets from the document window's client area: the tool bar's buttons, the 3D view's
+# rectangle, a place on the page outside the view where the pointer disturbs no picture.
+ARROW, POINT, LINE, PLANE = (18, 21), (52, 21), (85, 21), (118, 21)
+VIEW = (95, 77, 812, 643)
+PARKED = (750, 700)
+# A place of the view away from the points and the line.
+PLANE_SPOT = (150, 400)
+WHITE = (255, 255, 255)
+# Offsets from the application window's client area: the menu bar's titles.
+FILE_MENU, EDIT_MENU = (19, 8), (56, 8)
+
+# Where the points are placed, and the drags of the third one (offsets in the document window).
+P1, P2, P3 = (299, 241), (549, 241), (419, 461)
+FIRST_DRAG = (100, 60)
+SHIFT_DRAG = (0, -70)
+LAST_DRAG = (-80, 40)
+
+
+# Hosts started, ended at the latest when the test ends.
+RUNNING = []
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, bound, interval=0.5):
+    """Polls probe until it answers something true, which is returned; fails after bound seconds."""
+    deadline = time.monotonic() + bound
+    while True:
+        answer = probe()
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} did not happen within {bound} s")
+        time.sleep(interval)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
+
+
+def windows_named(pattern):
+    # Polled rather than waited for inside xdotool: a window closing during a waiting search ends
+    # it with an X error.
+    return xdotool("search", "--onlyvisible", "--name", pattern).split()
+
+
+def window_name(window):
+    return xdotool("getwindowname", window).strip()
+
+
+def offsets_to_screen(window, x, y):
+    """The screen position of a window offset, read back from the pointer: the window manager's
+    frame makes the window's own geometry an unreliable origin."""
+    xdotool("mousemove", "--window", window, x, y)
+    location = dict(re.findall(r"(\w+)=(\d+)", xdotool("getmouselocation", "--shell")))
+    return int(location["X"]), int(location["Y"])
+
+
+class Picture:
+    """A screenshot of the whole screen, kept as a PNG in FOLDER and read as RGB rows."""
+
+    def __init__(self, name):
+        self.path = os.path.join(FOLDER, name + ".png")
+        subprocess.run(["import", "-window", "root", self.path], check=True, capture_output=True)
+        ppm = subprocess.run(["convert", self.path, "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        check(header, f"{self.path} did not read as a picture")
+        self.width, self.height = int(header[1]), int(header[2])
+        self.pixels = ppm[header.end():]
+
+    def rgb(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.pixels[at:at + 3])
+
+    def region(self, rectangle):
+        left, top, right, bottom = rectangle
+        return b"".join(self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
+                        for y in range(top, bottom))
+
+    def near(self, x, y, colour, radius):
+        return any(colour(*self.rgb(x + dx, y + dy))
+                   for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1))
+
+
+def red(r, g, b):
+    return r > 180 and g < 100 and b < 100
+
+
+def green(r, g, b):
+    return g > r + 8 and g > b + 8
+
+
+def blue(r, g, b):
+    return b > r + 40 and b > g + 40
+
+
+class Session:
+    """One run of the host with its windows."""
+
+    def __init__(self, home, arguments, title, ready):
+        self.label = f"{len(RUNNING) + 1}"
+        self.log = open(os.path.join(FOLDER, f"console-{self.label}.txt"), "w")
+        environment = dict(os.environ, HOME=home)
+        if GL_DRIVER and os.path.exists(GL_DRIVER):
+            # Mesa unloads its driver at the end with blocks only the driver still points at:
+            # loaded first, it stays, and the leak check of a sanitized host sees them held.
+            environment["LD_PRELOAD"] = GL_DRIVER
+            environment["ASAN_OPTIONS"] = ":".join(
+                filter(None, [environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        self.process = subprocess.Popen([HOST, *arguments], stdout=self.log, stderr=subprocess.STDOUT,
+                                        env=environment, cwd=home)
+        RUNNING.append(self.process)
+        pattern = "^" + re.escape(title)
+        self.document = wait_for(f"a window named {title}", lambda: self.alive() and windows_named(pattern),
+                                 START_BOUND)[0]
+        self.application = wait_for("the application window", lambda: windows_named("^Tivra 3D$"),
+                                    STEP_BOUND)[0]
+        self.origin = offsets_to_screen(self.document, 0, 0)
+        left, top = self.screen(VIEW[:2])
+        self.rectangle = (left, top, left + VIEW[2] - VIEW[0], top + VIEW[3] - VIEW[1])
+        self.view = self.settled(f"{self.label}-started", ready)
+        check(offsets_to_screen(self.document, 0, 0) == self.origin, "the document window moved after it showed")
+
+    def alive(self):
+        check(self.process.poll() is None, f"the host ended with {self.process.returncode} (see {self.log.name})")
+        return True
+
+    def screen(self, offset):
+        return self.origin[0] + offset[0], self.origin[1] + offset[1]
+
+    def shot(self, name):
+        picture = Picture(name)
+        picture.view = picture.region(self.rectangle)
+        return picture
+
+    def settled(self, name, ready=lambda session, picture: True):
+        """A screenshot once the view stands still (and is ready), with the document window active
+        and the pointer off the view: hovering and focus both change what the view draws."""
+        xdotool("mousemove", "--window", self.document, *PARKED)
+        xdotool("windowactivate", "--sync", self.document)
+        xdotool("mousemove", "--window", self.document, *PARKED)
+        previous = None
+
+        def still():
+            nonlocal previous
+            self.alive()
+            picture = self.shot(name)
+            done = previous is not None and picture.view == previous.view and ready(self, picture)
+            previous = picture
+            return picture if done else None
+
+        return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=1.0)
+
+    def click(self, offset):
+        self.alive()
+        xdotool("mousemove", "--window", self.document, *offset)
+        time.sleep(0.3)
+        xdotool("click", 1)
+        # Two clicks in one place too quickly would make a double click.
+        time.sleep(0.7)
+
+    def drag(self, offset, by, shift=False, steps=10):
+        self.alive()
+        xdotool("mousemove", "--window", self.document, *offset)
+        time.sleep(0.5)
+        if shift:
+            xdotool("keydown", "shift")
+        xdotool("mousedown", 1)
+        for step in range(1, steps + 1):
+            time.sleep(0.2)
+            xdotool("mousemove", "--window", self.document,
+                    offset[0] + by[0] * step // steps, offset[1] + by[1] * step // steps)
+        time.sleep(0.5)
+        xdotool("mouseup", 1)
+        if shift:
+            xdotool("keyup", "shift")
+        return offset[0] + by[0], offset[1] + by[1]
+
+    def menu(self, title, mnemonic):
+        """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
+        self.alive()
+        shown = set(windows_named(""))
+        xdotool("mousemove", "--window", self.application, *title)
+        time.sleep(0.3)
+        xdotool("click", 1)
+        wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND)
+        xdotool("key", mnemonic)
+
+    def other_window(self):
+        active = xdotool("getactivewindow").strip()
+        return active if active and active not in (self.document, self.application) else None
+
+    def quit(self, title):
+        """File > Quit: the host must end cleanly without asking anything."""
+        self.menu(FILE_MENU, "q")
+
+        def ended():
+            if self.process.poll() is not None:
+                return True
+            asking = self.other_window()
+            check(not asking, f"Quit asked something: a window named \"{window_name(asking)}\" showed")
+            return False
+
+        wait_for(f"the end of the host after Quit ({title})", ended, QUIT_BOUND)
+        self.log.close()
+        check(self.process.returncode == 0,
+              f"the host ended with {self.process.returncode} after Quit (see {self.log.name})")
+        with open(self.log.name) as console:
+            failures = [line for line in console if re.match(r"ERROR: [\w./-]+:\d+: ", line)]
+        check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
+
+
+def points_show(picture, session, places, where):
+    for place in places:
+        check(picture.near(*session.screen(place), red, 4), f"{where}: no point drawn at {place}")
+
+
+def shows_figure(picture, session, third, where):
+    points_show(picture, session, (P1, P2, third), where)
+    between = session.screen(((P1[0] + P2[0]) // 2 + 5, P1[1]))
+    check(picture.near(*between, green, 3), f"{where}: no line drawn between the first two points")
+    check(blue(*picture.rgb(*session.screen(PLANE_SPOT))), f"{where}: no plane drawn away from the line")
+
+
+def point_gone(picture, session, place, where):
+    check(not picture.near(*session.screen(place), red, 2), f"{where}: a point is still drawn at {place}")
+
+
+def same_view(picture, expected, where):
+    if picture.view != expected.view:
+        differing = sum(a != b for a, b in zip(picture.view, expected.view))
+        raise Failure(f"{where}: the view differs from {os.path.basename(expected.path)} "
+                      f"in about {differing} pixel values (see {picture.path})")
+
+
+class SavedDocument:
+    """The objects of a saved document: points with their coordinates, relations with inputs."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as text:
+            self.text = text.read()
+        root = ET.fromstring(self.text)
+        check(root.tag == "document", f"{path} is not a document")
+        check(root.find("_1006") is None, f"{path} keeps undo data")
+        self.elements = {element.findtext("object_id"): element for element in root
+                         if element.findtext("object_id")}
+        self.points = {key: coordinates(element.findtext("value"))
+                       for key, element in self.elements.items() if element.tag == "point3"}
+        self.free_points = {element.find("object_attributes").findtext("out_point"): key
+                            for key, element in self.elements.items() if element.tag == "free_point_in_space3"}
+        self.lines = self.relations("line_by_two_points3", "out_line")
+        self.planes = self.relations("plane_by_three_points3", "out_plane")
+
+    def relations(self, kind, output):
+        found = []
+        for element in self.elements.values():
+            if element.tag == kind:
+                attributes = element.find("object_attributes")
+                found.append((attributes.findtext("in_points").split(), attributes.findtext(output)))
+        return found
+
+    def shape(self):
+        """What must survive a save and a reopen: which objects there are and what they join."""
+        return (sorted((key, element.tag) for key, element in self.elements.items()),
+                self.lines, self.planes)
+
+
+def coordinates(value):
+    x, y, z, w = (float(number) for number in value.strip("()").split(","))
+    return x / w, y / w, z / w
+
+
+def check_figure(document, where):
+    check(len(document.points) == 3 and len(document.free_points) == 3,
+          f"{where}: {len(document.points)} points, {len(document.free_points)} free, not three")
+    check(len(document.lines) == 1 and len(document.planes) == 1,
+          f"{where}: {len(document.lines)} lines and {len(document.planes)} planes, not one each")
+    (line_points, line), (plane_points, plane) = document.lines[0], document.planes[0]
+    check(len(line_points) == 2 and set(line_points) <= set(document.points),
+          f"{where}: the line's relation names {line_points}, not two of the points")
+    check(sorted(plane_points) == sorted(document.points),
+          f"{where}: the plane's relation names {plane_points}, not the three points")
+    check(document.elements[line].tag == "line3" and document.elements[plane].tag == "plane3",
+          f"{where}: the relations' outputs are not a line and a plane")
+    return line_points
+
+
+def first_session(home, path):
+    # Until the document is first drawn the view's place shows no white background.
+    session = Session(home, [], "Untitled 1", lambda s, picture: picture.rgb(*s.screen(PLANE_SPOT)) == WHITE)
+    empty = session.view
+    check(not empty.near(*session.screen(P3), red, 4), "a point shows before any was placed")
+
+    session.click(POINT)
+    for place in (P1, P2, P3):
+        session.click(place)
+    session.click(LINE)
+    for place in (P1, P2):
+        session.click(place)
+    session.click(PLANE)
+    for place in (P1, P2, P3):
+        session.click(place)
+    # The arrow tool before the first picture: a tool's hints would otherwise differ from the
+    # pictures after the drags.
+    session.click(ARROW)
+    figure = session.settled("1-figure")
+    shows_figure(figure, session, P3, "the figure")
+
+    moved = session.drag(P3, FIRST_DRAG)
+    dragged = session.settled("1-dragged")
+    points_show(dragged, session, (P1, P2, moved), "after the drag")
+    point_gone(dragged, session, P3, "after the drag")
+
+    raised = session.drag(moved, SHIFT_DRAG, shift=True)
+    lifted = session.settled("1-dragged-vertically")
+    points_show(lifted, session, (P1, P2, raised), "after the drag with Shift")
+    point_gone(lifted, session, moved, "after the drag with Shift")
+
+    steps = [("u", lifted, dragged, "1-undone-once"), ("u", dragged, figure, "1-undone-twice"),
+             ("r", figure, dragged, "1-redone-once"), ("r", dragged, lifted, "1-redone-twice")]
+    for mnemonic, before, expected, name in steps:
+        session.menu(EDIT_MENU, mnemonic)
+        # The view changes once the command is carried out, and is compared when still.
+        wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
+        same_view(session.settled(name), expected, name)
+
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    name = os.path.basename(path)
+    wait_for("the document window named after the file, without a change mark",
+             lambda: window_name(session.document) == name, STEP_BOUND)
+    saved = SavedDocument(path)
+    line_points = check_figure(saved, "the first save")
+    moved_point = next(key for key in saved.points if key not in line_points)
+    check(saved.points[moved_point][2] > 0.5, f"the point dragged with Shift kept its height: {saved.points[moved_point]}")
+    check(all(abs(saved.points[key][2]) < 1e-9 for key in line_points),
+          "a point that was not dragged left the horizontal plane")
+    shutil.copy(path, os.path.join(FOLDER, "first-save.kx3"))
+    session.quit("first")
+    settings = os.path.join(home, ".Tivra3D-2.1", "settings.kx3")
+    check(os.path.exists(settings), "no settings file in the private home after Quit")
+    return saved, moved_point, raised
+
+
+def second_session(home, path, saved, moved_point, raised):
+    name = os.path.basename(path)
+    session = Session(home, [path], name, lambda s, picture: blue(*picture.rgb(*s.screen(PLANE_SPOT))))
+    check(not windows_named("^Untitled"), "an untitled document opened beside the file")
+    # The same figure, looked for by colour rather than compared: the reopened window is framed
+    # a little larger than the one that was saved.
+    shows_figure(session.view, session, raised, "the reopened file")
+
+    moved = session.drag(raised, LAST_DRAG)
+    dragged = session.settled("2-dragged")
+    points_show(dragged, session, (P1, P2, moved), "after the drag in the reopened file")
+    point_gone(dragged, session, raised, "after the drag in the reopened file")
+
+    before = os.stat(path).st_mtime_ns
+    session.menu(FILE_MENU, "s")
+    wait_for("the second save", lambda: os.stat(path).st_mtime_ns != before, STEP_BOUND)
+    wait_for("the document window without a change mark", lambda: window_name(session.document) == name,
+             STEP_BOUND)
+    resaved = SavedDocument(path)
+    shutil.copy(path, os.path.join(FOLDER, "second-save.kx3"))
+    check_figure(resaved, "the second save")
+    check(resaved.shape() == saved.shape(), "the objects of the reopened file differ from those first saved")
+    for key, place in saved.points.items():
+        changed = any(abs(a - b) > 1e-6 for a, b in zip(place, resaved.points[key]))
+        check(changed == (key == moved_point),
+              f"point {key}: {place} became {resaved.points[key]}")
+    check(abs(resaved.points[moved_point][2] - saved.points[moved_point][2]) < 1e-6,
+          "the plain drag changed the dragged point's height")
+    session.quit("second")
+
+
+def main():
+    os.makedirs(FOLDER, exist_ok=True)
+    for old in os.listdir(FOLDER):
+        if old.endswith((".png", ".txt", ".kx3")):
+            os.remove(os.path.join(FOLDER, old))
+    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
+    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        path = os.path.join(home, "figure.kx3")
+        saved, moved_point, raised = first_session(home, path)
+        second_session(home, path, saved, moved_point, raised)
+        print("made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        for process in RUNNING:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        window_manager.terminate()
+        window_manager.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
