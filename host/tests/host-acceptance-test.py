@@ -198,8 +198,11 @@ class Session:
 
     def drag(self, offset, by, shift=False, steps=10):
         self.alive()
-        xdotool("mousemove", "--window", self.document, *offset)
-        time.sleep(0.5)
+        # The pointer rests on the point a moment first, as a hand does: a press that comes right
+        # after the keyboard focus arrived from elsewhere, with no move in between, is dropped.
+        for place in ((offset[0] - 1, offset[1]), offset):
+            xdotool("mousemove", "--window", self.document, *place)
+            time.sleep(0.5)
         if shift:
             xdotool("keydown", "shift")
         xdotool("mousedown", 1)
