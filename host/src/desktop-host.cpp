@@ -37,6 +37,7 @@ constexpr const wchar_t* kDesktopFiles[] = {L"menus", L"bitmaps_48", L"tool_help
 constexpr int kScreenshotWaitMs = 5000;
 constexpr int kDrawnSettleMs = 500;
 constexpr int kPollMs = 100;
+constexpr int kFrameWaitMs = 2000;
 
 QWidget* topLevelOfClass(const char* className)
 {
@@ -79,6 +80,21 @@ public:
             DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name.c_str()));
         }
         showApplicationWindow(application);
+        mWaiting.start();
+        waitForFrame(application);
+    }
+
+private:
+    // A document's window takes its stored place and size, which include the window manager's
+    // frame, before it is shown: the frame of the shown application window tells how large that
+    // frame is. Without a window manager no frame comes, and the documents open all the same.
+    void waitForFrame(sDEObject* application)
+    {
+        const bool framed = !mApplicationWindow || mApplicationWindow->frameGeometry() != mApplicationWindow->geometry();
+        if (!framed && mWaiting.elapsed() < kFrameWaitMs) {
+            QTimer::singleShot(kPollMs, this, [this, application] { waitForFrame(application); });
+            return;
+        }
         openDocuments(application);
         if (!mScreenshot.isEmpty()) {
             mWaiting.start();
@@ -86,7 +102,6 @@ public:
         }
     }
 
-private:
     void showApplicationWindow(sDEObject* application)
     {
         sDEObject* window = DECreateObject(id::application_window, application, application);

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -170,9 +171,27 @@ void applyDockPlace(QDockWidget* dock, int state)
     }
 }
 
+// A window that was never shown has no frame yet, and its stored frame size would be taken for
+// its client size: it would grow by its frame each time it is saved and opened again. A shown
+// window of the same type stands in, as the window manager frames them alike.
+QSize frameExtraOf(const QWidget* widget)
+{
+    const QSize extra = widget->frameGeometry().size() - widget->geometry().size();
+    if (!widget->isWindow() || widget->isVisible() || !extra.isNull())
+        return extra;
+    for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown == widget || !shown->isVisible() || shown->windowType() != widget->windowType())
+            continue;
+        const QSize shownExtra = shown->frameGeometry().size() - shown->geometry().size();
+        if (!shownExtra.isNull())
+            return shownExtra;
+    }
+    return extra;
+}
+
 void applyGeometry(QWidget* widget, const DEWindowInfo& info)
 {
-    const QSize frameExtra = widget->frameGeometry().size() - widget->geometry().size();
+    const QSize frameExtra = frameExtraOf(widget);
     // A width or height below 1 asks for the place only: the window keeps its size.
     const bool sized = info.width > 0 && info.height > 0;
     QRect target(info.x, info.y, sized ? info.width : widget->frameGeometry().width(),
