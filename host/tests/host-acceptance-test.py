@@ -380,19 +380,20 @@ def first_session(home, path):
     check(all(abs(saved.points[key][2]) < 1e-9 for key in line_points),
           "a point that was not dragged left the horizontal plane")
     shutil.copy(path, os.path.join(FOLDER, "first-save.kx3"))
+    last = session.settled("1-saved")
     session.quit("first")
     settings = os.path.join(home, ".Tivra3D-2.1", "settings.kx3")
     check(os.path.exists(settings), "no settings file in the private home after Quit")
-    return saved, moved_point, raised
+    return saved, moved_point, last, raised
 
 
-def second_session(home, path, saved, moved_point, raised):
+def second_session(home, path, saved, moved_point, last, raised):
     name = os.path.basename(path)
     session = Session(home, [path], name, lambda s, picture: blue(*picture.rgb(*s.screen(PLANE_SPOT))))
     check(not windows_named("^Untitled"), "an untitled document opened beside the file")
-    # The same figure, looked for by colour rather than compared: the reopened window is framed
-    # a little larger than the one that was saved.
     shows_figure(session.view, session, raised, "the reopened file")
+    # The window comes back in the place and size it was saved with, so the view shows as it did.
+    same_view(session.view, last, "the reopened file")
 
     moved = session.drag(raised, LAST_DRAG)
     dragged = session.settled("2-dragged")
@@ -427,8 +428,8 @@ def main():
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         path = os.path.join(home, "figure.kx3")
-        saved, moved_point, raised = first_session(home, path)
-        second_session(home, path, saved, moved_point, raised)
+        saved, moved_point, last, raised = first_session(home, path)
+        second_session(home, path, saved, moved_point, last, raised)
         print("made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
         return 0
     except Failure as failure:
