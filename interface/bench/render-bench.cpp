@@ -2,11 +2,12 @@
 // drawn through the whole pipeline (traversal, three passes, graphic device, primitive stream)
 // into an offscreen framebuffer under Mesa's software renderer, against the floor: a bare loop
 // that draws as many points, segments and triangles with glBegin and glEnd into the same
-// framebuffer. Warm-up frames are discarded and every frame ends with glFinish, since the
-// renderer draws asynchronously. Each run reports the median and 95th percentile frame times, the
-// floor's median, their ratio and the share of the 16.7 ms frame budget, and the median time the
-// calling thread spends issuing a frame's calls before it waits for the renderer: the rest of a
-// frame is the renderer's own threads rasterising what was issued.
+// framebuffer. Both sides must draw the figure, its planes in their colour. Warm-up frames are
+// discarded and every frame ends with glFinish, since the renderer draws asynchronously. Each run
+// reports the median and 95th percentile frame times, the floor's median, their ratio and the
+// share of the 16.7 ms frame budget, and the median time the calling thread spends issuing a
+// frame's calls before it waits for the renderer: the rest of a frame is the renderer's own
+// threads rasterising what was issued.
 #include "interface/interface.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
@@ -22,9 +23,12 @@
 #include <QOpenGLFramebufferObject>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -59,6 +63,12 @@ constexpr int kFrames = 60;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 // The figure lies in the cube of half side 5; the view shows 20 x 15 cm.
 constexpr double kHalf = 5.0;
+// The figure is turned about the x axis, as a user looks at it. Seen square on, a plane faces the
+// eye's frontal light and lies inside its highlight: ambient, diffuse and specular together then
+// exceed full intensity in every channel and the plane shows white whatever its colour.
+constexpr double kTiltDegrees = -60.0;
+constexpr double kPi = 3.14159265358979323846;
+const DERGBA kPlaneColour = {120, 160, 220, 255};
 
 DEMessageProc planeProc = nullptr;
 DEMessageProc lensProc = nullptr;
@@ -71,7 +81,7 @@ int styledPlaneProc(sDEObject* object, int messageId, void* data)
         a->mask |= 128 | 512;
         a->surfaceStyle = 1;
         a->surfaceColorCount = 1;
-        a->surfaceColors[0] = {120, 160, 220, 255};
+        a->surfaceColors[0] = kPlaneColour;
     }
     return answer;
 }
@@ -153,9 +163,11 @@ sDEObject* makeDocument(sDEObject* document, const Figure& f)
     DEElement one{de::id::value, L"1"};
     DEProcessMessage(layer, de::id::parse_element, &one);
     DESetAttribute(view, kLayers, 1, &layer);
-    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double c = std::cos(kTiltDegrees * kPi / 180), s = std::sin(kTiltDegrees * kPi / 180);
+    // Column by column, as OpenGL's glRotated about x would build it.
+    const double tilt[16] = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
     const double box[16] = {1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1};
-    for (auto [attribute, matrix] : {std::pair{kProjection, identity}, std::pair{kClipping, box},
+    for (auto [attribute, matrix] : {std::pair{kProjection, tilt}, std::pair{kClipping, box},
                                      std::pair{kSurfaceClipping, box}}) {
         sDEObject* t = DECreateObject(kTransfo3, document, nullptr);
         DEProcessMessage(t, kSetTransfo3, const_cast<double*>(matrix));
@@ -178,6 +190,7 @@ void drawFloor(const Figure& f)
     glOrtho(-10, 10, -7.5, 7.5, -20, 20);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glRotated(kTiltDegrees, 1, 0, 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -196,7 +209,7 @@ void drawFloor(const Figure& f)
         glVertex3d(s[3], s[4], s[5]);
         glEnd();
     }
-    glColor4ub(120, 160, 220, 255);
+    glColor4ub(kPlaneColour.r, kPlaneColour.g, kPlaneColour.b, kPlaneColour.a);
     for (double z : f.planeHeights)
         for (int t = 0; t < 2; ++t) {
             glBegin(GL_TRIANGLES);
@@ -208,15 +221,23 @@ void drawFloor(const Figure& f)
         }
 }
 
-// Pixels that are not the white background: both sides must draw the figure.
-int drawnPixels()
+struct DrawnPixels {
+    // Pixels that are not the white background: both sides must draw the figure.
+    int figure = 0;
+    // Pixels in the planes' hue, blue above red and green: lit planes must show their colour.
+    int planes = 0;
+};
+
+DrawnPixels drawnPixels()
 {
     std::vector<unsigned char> rgba(4 * kWidth * kHeight);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int drawn = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-        if (rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255)
-            ++drawn;
+    DrawnPixels drawn;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+        drawn.figure += r != 255 || g != 255 || b != 255;
+        drawn.planes += b > r + 8 && b > g + 8;
+    }
     return drawn;
 }
 
@@ -275,14 +296,16 @@ void renderView(benchmark::State& state)
             state.SkipWithError("the view was not drawn");
     };
     const std::vector<double> floor = frames([&] { drawFloor(figure); });
-    const int floorPixels = drawnPixels();
+    const DrawnPixels floorPixels = drawnPixels();
     std::vector<double> times;
     std::vector<double> issuedTimes;
     for (int i = 0; i < kWarmUp; ++i)
         frameMs(drawView);
-    const int viewPixels = drawnPixels();
-    if (floorPixels == 0 || viewPixels == 0)
+    const DrawnPixels viewPixels = drawnPixels();
+    if (floorPixels.figure == 0 || viewPixels.figure == 0)
         state.SkipWithError("a side drew nothing");
+    else if (floorPixels.planes == 0 || viewPixels.planes == 0)
+        state.SkipWithError("a side drew no plane in its colour");
     for (auto _ : state) {
         const FrameTime t = timeFrame(drawView);
         times.push_back(t.total);
@@ -293,8 +316,9 @@ void renderView(benchmark::State& state)
     const double p50 = percentile(times, 0.5);
     const double p95 = percentile(times, 0.95);
     const double floorP50 = percentile(floor, 0.5);
-    state.counters["view_pixels"] = viewPixels;
-    state.counters["floor_pixels"] = floorPixels;
+    state.counters["view_pixels"] = viewPixels.figure;
+    state.counters["floor_pixels"] = floorPixels.figure;
+    state.counters["view_plane_pixels"] = viewPixels.planes;
     state.counters["p50_ms"] = p50;
     state.counters["p95_ms"] = p95;
     state.counters["issue_p50_ms"] = percentile(issuedTimes, 0.5);
