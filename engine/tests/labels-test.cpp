@@ -1,5 +1,5 @@
 #include "document-fixture.h"
-#include "text-interface-double.h"
+#include "de-test/text-interface-double.h"
 
 #include <cmath>
 #include <string>
@@ -7,6 +7,8 @@
 
 namespace de::test {
 namespace {
+
+using namespace de::testing;
 
 constexpr int pointLabelClass = 7611;
 

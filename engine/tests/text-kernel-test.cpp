@@ -1,11 +1,13 @@
 #include "engine-fixture.h"
-#include "text-interface-double.h"
+#include "de-test/text-interface-double.h"
 
 #include <string>
 #include <vector>
 
 namespace de::test {
 namespace {
+
+using namespace de::testing;
 
 using TextKernelTest = EngineTest;
 

@@ -1,5 +1,5 @@
 #include "document-fixture.h"
-#include "text-interface-double.h"
+#include "de-test/text-interface-double.h"
 
 #include "de/de-streams.h"
 
@@ -12,6 +12,8 @@
 
 namespace de::test {
 namespace {
+
+using namespace de::testing;
 
 // Undo and redo as a document keeps them: a serialisation after each step, the two deltas
 // between consecutive ones, and deltas applied with the objects they reach scheduled, each after
