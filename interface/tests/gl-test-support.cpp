@@ -98,3 +98,11 @@ FORWARD(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a), 
 FORWARD(glEnable, (GLenum cap), (cap), double(cap))
 FORWARD(glDisable, (GLenum cap), (cap), double(cap))
 FORWARD(glLoadName, (GLuint name), (name), double(name))
+FORWARD(glRasterPos3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
+FORWARD(glBitmap,
+        (GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+         const GLubyte* bitmap),
+        (width, height, xorig, yorig, xmove, ymove, bitmap), double(width), double(height), xorig, yorig, xmove, ymove)
+FORWARD(glDrawPixels, (GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels),
+        (width, height, format, type, pixels), double(width), double(height), double(format), double(type))
+FORWARD(glPixelTransferf, (GLenum name, GLfloat value), (name, value), double(name), value)

@@ -168,7 +168,8 @@ int DEGraphicDeviceToGL::textProcess(void* data, DETextGraphicDeviceData* text)
 
 namespace {
 
-// Switches an anchor's highlight on for the text's drawing and off on every way out.
+// Switches an anchor's highlight on for the text's drawing and off once it is drawn, or on any
+// earlier way out.
 class AnchorHighlight {
 public:
     AnchorHighlight(sTKHandle* text, int anchor) : text(text), anchor(anchor)
@@ -176,10 +177,12 @@ public:
         if (anchor)
             TKModifyAnchorStyle(text, anchor, 3, 1);
     }
-    ~AnchorHighlight()
+    ~AnchorHighlight() { end(); }
+    void end()
     {
         if (anchor)
             TKModifyAnchorStyle(text, anchor, 3, 0);
+        anchor = 0;
     }
     AnchorHighlight(const AnchorHighlight&) = delete;
     AnchorHighlight& operator=(const AnchorHighlight&) = delete;
@@ -342,6 +345,7 @@ void DEGraphicDeviceToGL::drawText(DETextGraphicDeviceData& text)
     TKSetFont(bitmap.device, &attributes.textFont, fontSize);
     const int ex = px - x, ey = (y + ch) - (py + h);
     TKRenderText(text.text, bitmap.device, ex, ey, ex, ey, w, h, blink);
+    highlight.end();
     int bw = 0, bh = 0;
     const unsigned char* pixels = nullptr;
     if (TKGetBitmap(bitmap.device, &bw, &bh, &pixels, colour) != 1 || !pixels)

@@ -1,6 +1,7 @@
 // The graphic device on a real context: rendering modes, the highlight clock, and the kernel's
 // primitive stream turned into display lists, tubes and slabs, watched through the recording
-// layer; the per-context data; the solids.
+// layer; texts laid out and drawn by a stand-in text interface; the per-context data; the solids.
+#include "de-test/text-interface-double.h"
 #include "gl-fixture.h"
 #include "rendering/gl-base-utils.h"
 #include "rendering/gl-graphic-device.h"
@@ -209,6 +210,377 @@ TEST_F(DeviceTest, AnEndWithoutABeginIsReported)
     const MKGraphicDeviceData end{2, 0, 0, nullptr, nullptr};
     d->mkDevice.process(d->mkDevice.context, &end);
     EXPECT_TRUE(console.reported(L"src/gl-primitive-stream", L"dev->mActivePrimitive != MK_NO_PRIMITIVE"));
+}
+
+// Texts on a 128 x 64 viewport, so that pixel sizes and margins are exact in normalised
+// coordinates (a pixel is 1 / 64 wide and 1 / 32 high), with the clock held where the glow's bias
+// is 0.5. The texts are laid out 32 x 16 pixels: 0.5 x 0.5 in normalised coordinates.
+class TextTest : public DeviceTest {
+protected:
+    static constexpr int kW = 128;
+    static constexpr int kH = 64;
+    static constexpr DERGBA kInk = {10, 120, 30, 200};
+
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        registerTextInterfaceDouble();
+        DESetTimeSource([](void* data) { return *static_cast<double*>(data); }, &now);
+        glViewport(0, 0, kW, kH);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        text = textInterface().makeText(32, 16);
+    }
+
+    void TearDown() override
+    {
+        DESetTimeSource(nullptr, nullptr);
+        DeviceTest::TearDown();
+    }
+
+    std::unique_ptr<de::DEGraphicDeviceToGL> textDevice(int mode, int state = 0)
+    {
+        auto d = std::make_unique<de::DEGraphicDeviceToGL>(kIdentity, kIdentity, kIdentity, 1.5, 1, kLayer1, mode);
+        d->state = state;
+        d->attributes.textColor = kInk;
+        d->attributes.size = 2;
+        return d;
+    }
+
+    // The text anchored at the position (or at none) and moved by (dx, dy), with pick pointers.
+    DETextGraphicDeviceData record(double* position, double dx, double dy)
+    {
+        return {text, position, dx, dy, position != nullptr, &pickedElement, &anchor};
+    }
+
+    std::vector<gl::Call> drawText(de::DEGraphicDeviceToGL& d, DETextGraphicDeviceData t)
+    {
+        textInterface().messages.clear();
+        gl::startRecording();
+        d.textProcess(d.data, &t);
+        return gl::stopRecording();
+    }
+
+    // The vertices of each glBegin(mode) ... glEnd.
+    static std::vector<std::vector<std::vector<double>>> shapes(const std::vector<gl::Call>& calls, GLenum mode)
+    {
+        std::vector<std::vector<std::vector<double>>> found;
+        bool inside = false;
+        for (const gl::Call& c : calls) {
+            if (c.name == "glBegin") {
+                inside = c.args[0] == mode;
+                if (inside)
+                    found.emplace_back();
+            } else if (c.name == "glEnd") {
+                inside = false;
+            } else if (inside && c.name == "glVertex3d") {
+                found.back().push_back(c.args);
+            }
+        }
+        return found;
+    }
+
+    static void expectNear(const std::vector<double>& got, const std::vector<double>& want, const std::string& what)
+    {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-12) << what << " [" << i << "]";
+    }
+
+    // Whether a pixel of the viewport (y upward) is in the text colour.
+    bool inked(int x, int y)
+    {
+        const auto p = pixel(x, kHeight - 1 - y);
+        return p[0] == kInk.r && p[1] == kInk.g && p[2] == kInk.b;
+    }
+
+    double now = 250;
+    sTKHandle* text = nullptr;
+    int pickedElement = 0;
+    int anchor = 0;
+};
+
+TEST_F(TextTest, TheSelectionPassDrawsTheBoxAsAQuadAndPicksInTheTextsFrame)
+{
+    // Modelview: translation (0.5, 0, -4); projection: scale (0.5, 0.25, -0.5).
+    const double modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 0, -4, 1};
+    const double projection[16] = {0.5, 0, 0, 0, 0, 0.25, 0, 0, 0, 0, -0.5, 0, 0, 0, 0, 1};
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(modelView);
+    struct Case {
+        const char* what;
+        std::vector<double> position;
+        double ox, oy, oz;
+    };
+    // Offsets (0.5, -1) move the box by (0.25, -0.25); the depth is pulled by 0.3 x -0.5.
+    const Case cases[] = {
+        {"weighted", {1, 2, 8.5, 2}, 0.75, 0, -0.125 - 0.15},
+        {"at infinity, not divided", {1, 2, 0.5, 0}, 0.75, 0.25, -0.25 - 0.15},
+        {"no position: the eye axis at the model's depth, depth 0", {}, 0.25, -0.25, -0.15},
+    };
+    auto d = textDevice(32, 8);
+    anchor = 5;
+    for (const Case& c : cases) {
+        std::vector<double> position = c.position;
+        const auto calls = drawText(*d, record(position.empty() ? nullptr : position.data(), 0.5, -1));
+        const auto quads = shapes(calls, GL_QUADS);
+        ASSERT_EQ(quads.size(), 1u) << c.what;
+        const double corners[4][2] = {{c.ox, c.oy}, {c.ox + 0.5, c.oy}, {c.ox + 0.5, c.oy + 0.5}, {c.ox, c.oy + 0.5}};
+        for (int i = 0; i < 4; ++i)
+            expectNear(quads[0][static_cast<std::size_t>(i)], {corners[i][0], corners[i][1], c.oz}, c.what);
+        // The viewport's lower-left corner, x from the text's left edge, y down from its top.
+        auto& picks = textInterface().picks;
+        ASSERT_EQ(picks.size(), 1u) << c.what;
+        EXPECT_EQ(picks[0].handle, text);
+        EXPECT_EQ(picks[0].x, -static_cast<int>(std::trunc(kW * (c.ox + 1) / 2))) << c.what;
+        EXPECT_EQ(picks[0].y, static_cast<int>(std::trunc(kH * (c.oy + 1) / 2)) + 16) << c.what;
+        EXPECT_NE(picks[0].element, nullptr);
+        EXPECT_NE(picks[0].element, &pickedElement);
+        EXPECT_NE(picks[0].element, &anchor);
+        EXPECT_EQ(picks[0].facet, &pickedElement);
+        EXPECT_EQ(picks[0].internalId, &anchor);
+        picks.clear();
+        // Picking highlights no anchor and draws no pixels.
+        EXPECT_EQ(textInterface().count(de::id::tk_modify_anchor_style), 0) << c.what;
+        EXPECT_EQ(textInterface().count(de::id::tk_render_text), 0) << c.what;
+        EXPECT_TRUE(gl::named(calls, "glDrawPixels").empty()) << c.what;
+    }
+    // The matrices are as they were.
+    double after[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    EXPECT_EQ(std::vector<double>(after, after + 16), std::vector<double>(modelView, modelView + 16));
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    EXPECT_EQ(std::vector<double>(after, after + 16), std::vector<double>(projection, projection + 16));
+    // Without both pick pointers the box is still drawn, and nothing is picked.
+    DETextGraphicDeviceData unpicked = record(nullptr, 0, 0);
+    unpicked.anchor = nullptr;
+    EXPECT_EQ(shapes(drawText(*d, unpicked), GL_QUADS).size(), 1u);
+    EXPECT_TRUE(textInterface().picks.empty());
+}
+
+TEST_F(TextTest, TheLeaderJoinsTheAnchorToTheNearestCornerOrEdgeMidpoint)
+{
+    // The anchor is the viewport's centre; the offset places the box. Its frame lies two pixels
+    // (1 / 32 across, 1 / 16 up) outside the box: 0.5625 x 0.625.
+    enum Target { c0, m0, c1, m1, c2, m2, c3, m3 };
+    struct Case {
+        const char* what;
+        double dx, dy;
+        Target target;
+    };
+    const Case cases[] = {
+        {"box up right", 0.25, 0.25, c0},
+        {"box above", -0.25, 0.25, m0},
+        {"box up left", -0.75, 0.25, c1},
+        {"box left", -0.75, -0.25, m1},
+        {"box down left", -0.75, -0.75, c2},
+        {"box below", -0.25, -0.75, m2},
+        {"box down right", 0.25, -0.75, c3},
+        {"box right", 0.25, -0.25, m3},
+        // Equally near: the candidate tested first stays.
+        {"corner and midpoint tie", 1.0 / 32 - 0.5625 / 4, 0.25, c0},
+        {"midpoint and corner tie", 1.0 / 32 - 3 * 0.5625 / 4, 0.25, m0},
+    };
+    auto d = textDevice(4, 4);
+    double origin[4] = {0, 0, 0, 1};
+    for (const Case& c : cases) {
+        const auto strips = shapes(drawText(*d, record(origin, c.dx, c.dy)), GL_LINE_STRIP);
+        ASSERT_EQ(strips.size(), 2u) << c.what;
+        const double x0 = c.dx - 1.0 / 32, y0 = c.dy - 1.0 / 16, bx = 0.5625, by = 0.625;
+        const double oz = 0.3;
+        const std::vector<std::vector<double>> frame = {
+            {x0, y0, oz}, {x0 + bx, y0, oz}, {x0 + bx, y0 + by, oz}, {x0, y0 + by, oz}, {x0, y0, oz}};
+        EXPECT_EQ(strips[0], frame) << c.what;
+        const double targets[8][2] = {{x0, y0},           {x0 + bx / 2, y0}, {x0 + bx, y0},      {x0 + bx, y0 + by / 2},
+                                      {x0 + bx, y0 + by}, {x0 + bx / 2, y0 + by}, {x0, y0 + by}, {x0, y0 + by / 2}};
+        const std::vector<std::vector<double>> leader = {{0, 0, oz}, {targets[c.target][0], targets[c.target][1], oz}};
+        EXPECT_EQ(strips[1], leader) << c.what;
+    }
+    // Without a position there is no anchor to lead from.
+    EXPECT_EQ(shapes(drawText(*d, record(nullptr, 0.25, 0.25)), GL_LINE_STRIP).size(), 1u);
+}
+
+TEST_F(TextTest, TheFrameTheLeaderAndTheTextShowOnScreen)
+{
+    auto d = textDevice(4, 4);
+    d->attributes.textColor.a = 255;
+    double origin[4] = {0, 0, 0, 1};
+    drawText(*d, record(origin, 0.25, 0.25));
+    // The text's pixels from (80, 40) to (111, 55); its frame two pixels out, from (78, 38) to
+    // (114, 58); the leader from the centre (64, 32) to the frame's corner.
+    EXPECT_TRUE(inked(80, 40));
+    EXPECT_TRUE(inked(111, 55));
+    EXPECT_FALSE(inked(112, 48));
+    EXPECT_FALSE(inked(80, 56));
+    EXPECT_FALSE(inked(79, 48)) << "margin";
+    EXPECT_TRUE(inked(78, 48) || inked(77, 48)) << "frame";
+    EXPECT_TRUE(inked(96, 58) || inked(96, 57)) << "frame";
+    for (int x : {67, 71, 75}) {
+        const int y = static_cast<int>(std::lround(32 + (x - 64) * 6.0 / 14));
+        EXPECT_TRUE(inked(x, y - 1) || inked(x, y) || inked(x, y + 1)) << "leader at " << x;
+    }
+    EXPECT_FALSE(inked(71, 32));
+}
+
+TEST_F(TextTest, ATextHalfOutsideTheViewportIsCutNotShifted)
+{
+    auto d = textDevice(4);
+    d->attributes.textColor.a = 255;
+    // The box from x = -16 to 16 pixels, y from 32 to 48.
+    drawText(*d, record(nullptr, -1.25, 0));
+    auto& tk = textInterface();
+    ASSERT_EQ(tk.deviceRequests.size(), 2u);
+    EXPECT_EQ(tk.deviceRequests[1].width, 16);
+    EXPECT_EQ(tk.deviceRequests[1].height, 16);
+    EXPECT_EQ(tk.backgrounds[1], (Rgba{255, 255, 255, 0}));
+    ASSERT_EQ(tk.renders.size(), 1u);
+    const DETKRenderText& r = tk.renders[0];
+    EXPECT_EQ(std::vector<int>({r.x, r.y, r.clipX, r.clipY, r.clipWidth, r.clipHeight}),
+              std::vector<int>({-16, 0, -16, 0, 32, 16}));
+    EXPECT_TRUE(inked(0, 32));
+    EXPECT_TRUE(inked(15, 47));
+    EXPECT_FALSE(inked(16, 40));
+    EXPECT_FALSE(inked(8, 48));
+    // Wholly outside, it is measured and nothing more.
+    tk.deviceRequests.clear();
+    const auto calls = drawText(*d, record(nullptr, -3, 0));
+    EXPECT_EQ(tk.deviceRequests.size(), 1u);
+    EXPECT_TRUE(gl::named(calls, "glDrawPixels").empty());
+}
+
+TEST_F(TextTest, PassesAndStatesChooseAlphaFrameAndGlow)
+{
+    struct Case {
+        int mode, state;
+        bool stipple;
+        int alpha;
+        bool frame, glow;
+    };
+    const Case cases[] = {
+        {4, 0, false, kInk.a, false, false},   {4, 4, false, kInk.a, true, false},
+        {4, 8, false, kInk.a, true, true},     {4, 32, false, kInk.a, false, true},
+        {20, 4 | 8 | 32, false, 0x40, false, false}, {4, 0, true, 0x20, false, false},
+        {20, 8, true, 0x20, false, false},
+    };
+    double origin[4] = {0, 0, 0, 1};
+    for (const Case& c : cases) {
+        const std::string what = "mode " + std::to_string(c.mode) + " state " + std::to_string(c.state)
+            + (c.stipple ? " stippled" : "");
+        auto d = textDevice(c.mode, c.state);
+        if (c.stipple)
+            glEnable(GL_POLYGON_STIPPLE);
+        auto& tk = textInterface();
+        tk.bitmapColours.clear();
+        const auto calls = drawText(*d, record(origin, 0.25, 0.25));
+        glDisable(GL_POLYGON_STIPPLE);
+        ASSERT_EQ(tk.bitmapColours.size(), 1u) << what;
+        EXPECT_EQ(tk.bitmapColours[0], (Rgba{kInk.r, kInk.g, kInk.b, static_cast<unsigned char>(c.alpha)})) << what;
+        EXPECT_EQ(shapes(calls, GL_LINE_STRIP).size(), c.frame ? 2u : 0u) << what;
+        if (c.frame) {
+            EXPECT_EQ(gl::named(calls, "glColor4ub").at(0).args, (std::vector<double>{10, 120, 30, 255})) << what;
+        }
+        // The glow biases the drawn pixels by beat(2) - 0.5, and no later drawing.
+        std::vector<double> before, after;
+        bool drawn = false;
+        for (const gl::Call& call : calls) {
+            drawn = drawn || call.name == "glDrawPixels";
+            if (call.name == "glPixelTransferf")
+                (drawn ? after : before).push_back(call.args[1]);
+        }
+        EXPECT_EQ(before, (c.glow ? std::vector<double>{0.5, 0.5, 0.5} : std::vector<double>{})) << what;
+        EXPECT_EQ(after, (c.glow ? std::vector<double>{0, 0, 0} : std::vector<double>{})) << what;
+        EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << what;
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << what;
+    }
+}
+
+TEST_F(TextTest, TheAnchorIsHighlightedWhileTheTextIsRendered)
+{
+    using namespace de::id;
+    auto& d = textInterface();
+    double origin[4] = {0, 0, 0, 1};
+    anchor = 5;
+    auto fast = textDevice(4, 8);
+    drawText(*fast, record(origin, 0.25, 0.25));
+    EXPECT_EQ(d.messages, (std::vector<int>{tk_create_bitmap_device, tk_set_font, tk_modify_anchor_style,
+                                            tk_get_text_bounding_rect, tk_destroy_device,
+                                            tk_create_bitmap_device, tk_set_font, tk_render_text,
+                                            tk_modify_anchor_style, tk_get_bitmap, tk_destroy_device}));
+    ASSERT_EQ(d.anchorStyles.size(), 2u);
+    EXPECT_EQ(std::vector<int>({d.anchorStyles[0].anchor, d.anchorStyles[0].style, int(d.anchorStyles[0].value),
+                                d.anchorStyles[1].anchor, d.anchorStyles[1].style, int(d.anchorStyles[1].value)}),
+              std::vector<int>({5, 3, 1, 5, 3, 0}));
+    // Both devices get the font at the device's scale times the text's size.
+    ASSERT_EQ(d.fonts.size(), 2u);
+    EXPECT_EQ(d.fonts[0].zoom, 3.0);
+    EXPECT_EQ(d.fonts[1].zoom, 3.0);
+    EXPECT_TRUE(d.devices.empty()) << "every device is destroyed";
+    // Wholly outside the viewport the highlight is switched off all the same.
+    d.anchorStyles.clear();
+    drawText(*fast, record(origin, -3, 0));
+    ASSERT_EQ(d.anchorStyles.size(), 2u);
+    EXPECT_EQ(d.anchorStyles[1].value, 0u);
+    // Only a fast highlight with an anchor asks for it.
+    d.anchorStyles.clear();
+    drawText(*textDevice(4, 4), record(origin, 0.25, 0.25));
+    anchor = 0;
+    drawText(*fast, record(origin, 0.25, 0.25));
+    EXPECT_TRUE(d.anchorStyles.empty());
+    // The text blinks in the second half of every second.
+    for (auto [ms, blink] : {std::pair{250.0, false}, std::pair{625.0, true}}) {
+        now = ms;
+        d.renders.clear();
+        drawText(*textDevice(4), record(origin, 0.25, 0.25));
+        ASSERT_EQ(d.renders.size(), 1u);
+        EXPECT_EQ(d.renders[0].cursor, blink) << ms;
+    }
+}
+
+TEST_F(TextTest, TextsThatCannotBeDrawnLeaveNoTrace)
+{
+    using namespace de::id;
+    double origin[4] = {0, 0, 0, 1};
+    auto& tk = textInterface();
+    struct Case {
+        const char* what;
+        int mode;
+        int refused;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"no texts in the pass", 8 | 4, 0, {}},
+        {"no measuring device", 4, tk_create_bitmap_device, {tk_create_bitmap_device}},
+        {"no bitmap", 4, tk_get_bitmap,
+         {tk_create_bitmap_device, tk_set_font, tk_get_text_bounding_rect, tk_destroy_device, tk_create_bitmap_device,
+          tk_set_font, tk_render_text, tk_get_bitmap, tk_destroy_device}},
+    };
+    for (const Case& c : cases) {
+        tk.answers.clear();
+        if (c.refused)
+            tk.answers[c.refused] = 0;
+        const auto calls = drawText(*textDevice(c.mode, 8), record(origin, 0.25, 0.25));
+        EXPECT_EQ(tk.messages, c.messages) << c.what;
+        EXPECT_TRUE(gl::named(calls, "glDrawPixels").empty()) << c.what;
+        EXPECT_TRUE(tk.devices.empty()) << c.what;
+    }
+    tk.answers.clear();
+    // A zero-size viewport draws nothing and asks nothing.
+    glViewport(0, 0, 0, 0);
+    auto calls = drawText(*textDevice(4, 8), record(origin, 0.25, 0.25));
+    EXPECT_TRUE(tk.messages.empty());
+    EXPECT_TRUE(gl::named(calls, "glBegin").empty());
+    EXPECT_TRUE(gl::named(calls, "glDrawPixels").empty());
+    // A null text or device.
+    glViewport(0, 0, kW, kH);
+    DETextGraphicDeviceData none = record(origin, 0, 0);
+    none.text = nullptr;
+    EXPECT_TRUE(drawText(*textDevice(4), none).empty());
+    EXPECT_TRUE(tk.messages.empty());
+    DETextGraphicDeviceData t = record(origin, 0, 0);
+    de::DEGraphicDeviceToGL::textProcess(nullptr, &t);
+    EXPECT_TRUE(console.reported(L"src/gl-graphic-device", L"dev != 0"));
 }
 
 TEST_F(DeviceTest, WithoutAContextADeviceIsNotValid)
