@@ -5,6 +5,7 @@
 #include "ids/ids.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 
@@ -40,6 +41,14 @@ bool widen(const std::string& text, std::wstring& wide)
     state = std::mbstate_t{};
     std::mbsrtowcs(wide.data(), &source, length, &state);
     return true;
+}
+
+// Files looked for and missing are normal (a first start, a language without texts, an optional
+// file), unlike files that are there but cannot be read, which the engine reports.
+bool missing(const std::wstring& path)
+{
+    std::error_code error;
+    return !std::filesystem::exists(std::filesystem::path(path), error) && !error;
 }
 
 } // namespace
@@ -78,6 +87,8 @@ bool Application::ioSettings(bool write)
     if (!widen(folder, path))
         return false;
     path += L"/settings.kx3";
+    if (!write && missing(path))
+        return true;
     DEIOSettings record{path.c_str(), write};
     // Straight to the settings class: through the message map io_settings would mean start-up.
     if (DEFails(passOn(id::io_settings, &record) >= 0))
@@ -100,6 +111,8 @@ int Application::ioSettingsMessage()
 int Application::parseApplicationFile(const wchar_t* name)
 {
     const std::wstring path = mApplicationDir + L"/" + name + L".kx3";
+    if (missing(path))
+        return 0;
     sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.c_str());
     if (!tree)
         return 0;

@@ -45,8 +45,10 @@ protected:
 
 TEST_F(SettingsFilesTest, TheSettingsFileLivesInAPrivateFolderOfTheHomeFolder)
 {
-    ASSERT_EQ(setSetting(L"app_settings/recent_directory", L"/a"), 1);
     const auto folder = home / ".Tivra3D-2.1";
+    EXPECT_EQ(send(id::io_settings), 1) << "the first start";
+    EXPECT_TRUE(console.errors().empty()) << "a first start has no settings file to report";
+    ASSERT_EQ(setSetting(L"app_settings/recent_directory", L"/a"), 1);
     sDEObject* window = makeApplicationWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(send(id::close_application), 0);
@@ -99,6 +101,7 @@ TEST_F(SettingsFilesTest, AnUnknownLanguageFallsBackToEnglishAfterDroppingThePre
     EXPECT_EQ(send(id::notify_language_changed), 1);
     EXPECT_EQ(text(L"only_in_xx_string"), L"");
     EXPECT_EQ(text(L"document_string"), L"Untitled ");
+    EXPECT_TRUE(console.errors().empty()) << "a language without texts falls back quietly";
 
     EXPECT_FALSE(loadStringFiles(application, L"qq"));
 }
@@ -123,8 +126,12 @@ TEST_F(SettingsFilesTest, ApplicationFilesAreNamedRelativeToTheApplicationFolder
     std::ofstream(folder / "etc" / "broken.kx3") << "<object><string>";
     EXPECT_EQ(parse(L"etc/mac_specific"), 1);
     EXPECT_EQ(text(L"mac_only_string"), L"Mac");
+    // A file looked for and not there is normal (a language without texts); one that is there
+    // but damaged is reported.
     EXPECT_EQ(parse(L"etc/missing"), 0);
+    EXPECT_TRUE(console.errors().empty());
     EXPECT_EQ(parse(L"etc/broken"), 0);
+    EXPECT_FALSE(console.errors().empty());
 }
 
 } // namespace
