@@ -1,0 +1,129 @@
+# Sourced by the host's window tests, after the folder, the host and the window manager's pid
+# (wmpid) are set: starts sessions of the host on the test's display, finds its windows and
+# message boxes, and types and clicks in them. Windows are polled rather than waited for: a window
+# closing during a waiting search ends it with an X error. Bounds are generous, in seconds, since
+# the sanitizer build starts and draws slowly.
+session=0
+hostpid=
+
+fail() {
+  echo "FAILED: $*"
+  [ -n "$hostpid" ] && kill "$hostpid" 2>/dev/null
+  kill "$wmpid" 2>/dev/null
+  exit 1
+}
+
+# start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
+start_host() {
+  session=$((session + 1))
+  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" &
+  hostpid=$!
+}
+
+running() { kill -0 "$hostpid" 2>/dev/null; }
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# wait_window PATTERN [BOUND]: prints the first visible window whose title matches.
+wait_window() {
+  local w
+  for _ in $(seq $((${2:-60} * 2))); do
+    w=$(visible "$1" | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    running || return 1
+    sleep 0.5
+  done
+  return 1
+}
+
+wait_no_window() {
+  for _ in $(seq $((${2:-60} * 2))); do
+    [ -z "$(visible "$1")" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# A message box carries the application's name, as the application window does, but is not the
+# strip across the top of the screen.
+message_box() {
+  local w
+  for w in $(visible '^Tivra 3D$'); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+wait_box() {
+  for _ in $(seq $((${1:-60} * 2))); do
+    message_box && return 0
+    running || return 1
+    sleep 0.5
+  done
+  return 1
+}
+
+# answer_box KEY WHAT: the box that WHAT should have shown is answered with KEY and goes.
+answer_box() {
+  local box
+  box=$(wait_box) || fail "no message box for $2"
+  xdotool windowactivate --sync "$box" 2>/dev/null
+  sleep 0.3
+  xdotool key "$1"
+  # Another box may follow at once: this one going is what counts.
+  for _ in $(seq 60); do
+    [ "$(message_box)" != "$box" ] && return 0
+    sleep 0.5
+  done
+  fail "the message box for $2 stayed after $1"
+}
+
+no_box() {
+  sleep "${1:-2}"
+  message_box >/dev/null && fail "a message box appeared: $2"
+  return 0
+}
+
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
+
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.7
+}
+
+# open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
+open_file() {
+  local dialog
+  focus "$1"
+  xdotool key ctrl+o
+  dialog=$(wait_window '^Open$') || fail "no open dialog"
+  focus "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  wait_no_window '^Open$' || fail "the open dialog stayed"
+}
+
+# wait_exit [BOUND]: the session ends by itself, with success.
+wait_exit() {
+  local code
+  for _ in $(seq $((${1:-60} * 2))); do
+    running || break
+    sleep 0.5
+  done
+  running && fail "session $session did not end"
+  wait "$hostpid"
+  code=$?
+  hostpid=
+  [ "$code" -eq 0 ] || fail "session $session ended with $code"
+}
+
+# The engine's console marks its messages; a session that went as planned writes none.
+quiet_console() {
+  if grep -E "^(ERROR|WARNING):" "$folder/session$session.err"; then
+    fail "session $session wrote on the console"
+  fi
+}
