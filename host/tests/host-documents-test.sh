@@ -3,7 +3,8 @@
 # registration started, and with a home folder of its own, opens, changes, saves and quits as a
 # user does and checks what the windows, the message boxes and the files then show:
 # - files that cannot be opened, given at start or chosen with File > Open, are each reported in a
-#   message box, and the changed document that was open stays as it was;
+#   message box, and the changed document that was open stays as it was; a file read only in part
+#   opens after a warning;
 # - Quit with a changed document asks: Cancel keeps the program, the document and its changes,
 #   and writes no settings; Don't Save quits without writing the document;
 # - a file opened while only the untouched new document is open takes its place, and opening it
@@ -32,6 +33,8 @@ python3 -c "import sys; sys.stdout.write('<document>' + '<page>' * 300 + '</page
 printf '<document>' >"$folder/big.kx3"
 truncate -s 65M "$folder/big.kx3"
 unreadable=(damaged picture settings deep big)
+# A document with a value it does not know: opened, with a warning.
+sed 's|<document>|<document><no_such_value>1</no_such_value>|' "$folder/fig.kx3" >"$folder/partial.kx3"
 points() { grep -c "<free_point_in_space3>" "$folder/fig.kx3"; }
 
 # Each file given at start that cannot be opened is reported on its own.
@@ -56,6 +59,11 @@ for name in damaged picture; do
   [ -n "$(visible '^fig\.kx3\*$')" ] || fail "the changed document went when $name.kx3 could not be opened"
 done
 
+open_file "$document" "$folder/partial.kx3"
+answer_box Return "partial.kx3, which opens with a warning"
+wait_window '^partial\.kx3$' >/dev/null || fail "partial.kx3 did not open after its warning"
+[ -n "$(visible '^fig\.kx3\*$')" ] || fail "the changed document went when partial.kx3 opened"
+
 # Quit asks about the change; Cancel keeps everything and writes no settings.
 focus "$document"
 xdotool key ctrl+q
@@ -70,6 +78,8 @@ focus "$document"
 xdotool key ctrl+s
 wait_window '^fig\.kx3$' 20 >/dev/null || fail "Save left the document marked changed"
 [ "$(points)" -eq 1 ] || fail "the saved file holds $(points) points, not 1"
+focus "$document"
+click "$document" 52 21
 click "$document" 549 241
 wait_window '^fig\.kx3\*$' 20 >/dev/null || fail "the second point does not mark the document changed"
 focus "$document"
@@ -77,8 +87,8 @@ xdotool key ctrl+q
 answer_box d "Quit with a changed document, not saved"
 wait_exit
 [ "$(points)" -eq 1 ] || fail "Don't Save wrote the document: $(points) points"
-grep -q "<recent_files>$folder/fig.kx3</recent_files>" "$settings" \
-  || fail "the recent files are not the one document opened: $(grep recent_files "$settings")"
+grep -q "<recent_files>$folder/partial.kx3;$folder/fig.kx3</recent_files>" "$settings" \
+  || fail "the recent files are not the documents opened: $(grep recent_files "$settings")"
 
 # The untouched new document of a start gives way to the file opened; opening that file again
 # only brings it forward; dragging its point leaves it unchanged, so Quit asks nothing.

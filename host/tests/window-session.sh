@@ -8,6 +8,7 @@ hostpid=
 
 fail() {
   echo "FAILED: $*"
+  import -window root "$folder/failure.png" 2>/dev/null && echo "the screen is in $folder/failure.png"
   [ -n "$hostpid" ] && kill "$hostpid" 2>/dev/null
   kill "$wmpid" 2>/dev/null
   exit 1
