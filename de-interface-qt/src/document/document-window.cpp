@@ -288,6 +288,11 @@ int DocumentWindow::process(int messageId, void* data)
             return -1;
         showNormal();
         setFocus();
+        // A window shown is the active one from then on, as a workspace makes its new child; the
+        // window system's focus comes later, after the caller has handed the active document
+        // its first tool, which would then go to the document active before.
+        if (mDocument)
+            DEProcessMessage(mDocument, id::notify_document_activated, nullptr);
         return 1;
     case id::update_workspace_layout:
         return updateWorkspaceLayout(static_cast<const DEWorkspaceUpdate*>(data));
