@@ -46,7 +46,8 @@ no_box 2 "after the files given at start"
 application=$(wait_window '^Tivra 3D$') || fail "no application window"
 [ -z "$(visible '\.kx3')" ] || fail "a window shows a file that could not be opened"
 
-# A changed document stays as it is when another file cannot be opened.
+# A changed document stays as it is when another file cannot be opened, and keeps its tool when
+# another document opens beside it.
 open_file "$application" "$folder/fig.kx3"
 document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open"
 sleep 1
@@ -79,7 +80,6 @@ xdotool key ctrl+s
 wait_window '^fig\.kx3$' 20 >/dev/null || fail "Save left the document marked changed"
 [ "$(points)" -eq 1 ] || fail "the saved file holds $(points) points, not 1"
 focus "$document"
-click "$document" 52 21
 click "$document" 549 241
 wait_window '^fig\.kx3\*$' 20 >/dev/null || fail "the second point does not mark the document changed"
 focus "$document"
@@ -90,8 +90,9 @@ wait_exit
 grep -q "<recent_files>$folder/partial.kx3;$folder/fig.kx3</recent_files>" "$settings" \
   || fail "the recent files are not the documents opened: $(grep recent_files "$settings")"
 
-# The untouched new document of a start gives way to the file opened; opening that file again
-# only brings it forward; dragging its point leaves it unchanged, so Quit asks nothing.
+# The untouched new document of a start gives way to the file opened, which starts with the
+# default tool, the arrow; opening that file again only brings it forward; dragging its point
+# leaves it unchanged, so Quit asks nothing.
 start_host
 untitled=$(wait_window '^Untitled 1$') || fail "no new document at start"
 sleep 1
@@ -101,7 +102,6 @@ wait_no_window '^Untitled 1' 20 || fail "the untouched new document stayed besid
 open_file "$document" "$folder/fig.kx3"
 no_box 2 "opening an open, unchanged file again"
 [ "$(visible '^fig\.kx3' | wc -l)" -eq 1 ] || fail "opening fig.kx3 again opened a second window"
-click "$document" 20 21
 xdotool mousemove --window "$document" 299 241
 sleep 0.5
 xdotool mousedown 1
