@@ -28,9 +28,24 @@ public:
 
 private:
     // The value last computed is held apart from the slots; a left operand waits in its node's
-    // slot while the right operand is computed. The binary operators come in threes, by where
-    // their right operand is read: the value last computed (the left one then waiting in the
-    // slot), a variable, the step's constant.
+    // slot while the right operand is computed. Each binary operator has one code per form,
+    // which says where its operands are read: a left operand that is a variable load is fused
+    // into the operator's step, so that the commonest shapes (variable op variable, variable op
+    // constant) cost one dispatch.
+    enum Operation : int { kAdd, kSubtract, kMultiply, kDivide, kPower };
+    static constexpr int kOperations = 5;
+    enum Form : int {
+        // The left operand saved in the slot, the right one the value last computed.
+        kSavedLast,
+        kLastVariable,
+        kLastConstant,
+        kVariableVariable,
+        kVariableConstant,
+        // As the two before, after saving the value last computed: where a right operand begins.
+        kSaveVariableVariable,
+        kSaveVariableConstant,
+    };
+    static constexpr int kForms = 7;
     enum Code : std::uint8_t {
         kFail,
         kLoadVariable,
@@ -40,32 +55,22 @@ private:
         kSaveLoadConstant,
         kSave,
         kScaleSaved,
-        kAdd,
-        kAddVariable,
-        kAddConstant,
-        kSubtract,
-        kSubtractVariable,
-        kSubtractConstant,
-        kMultiply,
-        kMultiplyVariable,
-        kMultiplyConstant,
-        kDivide,
-        kDivideVariable,
-        kDivideConstant,
-        kPower,
-        kPowerVariable,
-        kPowerConstant,
-        // Function id applies as code kApply + id.
-        kApply,
+        // Operation op in form f applies as code kOperate + op * kForms + f.
+        kOperate,
+        // Function id applies as code kApply + id; ids start at 1.
+        kApply = kOperate + kOperations * kForms - 1,
     };
-    enum Source : std::uint8_t { kFromLast, kFromVariable, kFromConstant };
 
     struct Step {
         Code code;
         std::uint16_t slot;
-        // The variable's position, the function's id or the status a failing step answers.
+        // The (left) variable's position, the function's id or the status a failing step answers.
         std::int32_t index;
-        R constant;
+        union {
+            R constant;
+            // The right variable's position, for the forms that read two variables.
+            std::int32_t right;
+        };
     };
 
     // A node's slot counts the right operands on its path from the root, which the nesting
@@ -78,8 +83,16 @@ private:
     void push(Code code, int slot = 0, std::int32_t index = 0, R constant = R(0));
     // A conversion is a product with its factor, the operation the tree walk applies.
     static R factor(Conversion c) { return convert(c, R(1)); }
-    static Code operatorCode(wchar_t op, Source source);
+    static Operation operationOf(wchar_t op);
+    static constexpr int operating(Operation op, Form form)
+    {
+        return kOperate + static_cast<int>(op) * kForms + static_cast<int>(form);
+    }
+    static constexpr Code kMultiplyConstant = static_cast<Code>(operating(kMultiply, kLastConstant));
     static constexpr int applying(FunctionId id) { return kApply + static_cast<int>(id); }
+    // The value rule of op; false where op is undefined for x and y.
+    template <Operation op>
+    [[gnu::always_inline]] static bool operate(R x, R y, R& out);
 
     std::vector<Step> steps;
     UReal unit;
@@ -89,7 +102,8 @@ private:
 };
 
 // A save goes with the load that follows it, which is how every right operand computed in
-// steps begins.
+// steps begins. An operator that reads the value last computed right after a variable load
+// reads the variable instead: the steps run in a straight line, so the value is the same.
 template <class R>
 void ExpressionsT<R>::Program::push(Code code, int slot, std::int32_t index, R constant)
 {
@@ -102,7 +116,27 @@ void ExpressionsT<R>::Program::push(Code code, int slot, std::int32_t index, R c
             push(kSave, saveSlot);
         }
     }
-    steps.push_back(Step{code, static_cast<std::uint16_t>(slot), index, constant});
+    const int form = (code - kOperate) % kForms;
+    if (code >= kOperate && code < kOperate + kOperations * kForms && (form == kLastVariable || form == kLastConstant) &&
+        !steps.empty() &&
+        (steps.back().code == kLoadVariable || steps.back().code == kSaveLoadVariable)) {
+        Step& load = steps.back();
+        const bool saves = load.code == kSaveLoadVariable;
+        const int operation = (code - kOperate) / kForms;
+        if (form == kLastVariable) {
+            load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
+                                                    saves ? kSaveVariableVariable : kVariableVariable));
+            load.right = index;
+        } else {
+            load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
+                                                    saves ? kSaveVariableConstant : kVariableConstant));
+            load.constant = constant;
+        }
+        return;
+    }
+    Step step{code, static_cast<std::uint16_t>(slot), index, {}};
+    step.constant = constant;
+    steps.push_back(step);
 }
 
 template <class R>
@@ -166,20 +200,20 @@ bool ExpressionsT<R>::Program::emitOperator(const compile_result& node, int slot
         return false;
     const compile_result* right = node.right.get();
     std::size_t index = 0;
-    Source source = kFromLast;
+    Form source = kSavedLast;
     if (right && right->kind == kConstant) {
-        source = kFromConstant;
+        source = kLastConstant;
         b = right->constant;
     } else if (right && right->kind == kVariable && locate(*right, &vars, index) == 1) {
-        source = kFromVariable;
+        source = kLastVariable;
         b = vars[index].value;
     }
-    if (node.op == L'^' && source != kFromConstant && powerUnitNeedsExponent(a, b))
+    if (node.op == L'^' && source != kLastConstant && powerUnitNeedsExponent(a, b))
         return false;
     UnitRule rule = operatorUnits(node.op, a, b);
-    if (source == kFromVariable && rule.status == 1 && rule.right != kKeep)
-        source = kFromLast;
-    if (source == kFromLast) {
+    if (source == kLastVariable && rule.status == 1 && rule.right != kKeep)
+        source = kSavedLast;
+    if (source == kSavedLast) {
         pendingSave = slot;
         if (!emit(right, slot + 1, vars, b))
             return false;
@@ -192,7 +226,7 @@ bool ExpressionsT<R>::Program::emitOperator(const compile_result& node, int slot
         return true;
     }
     R constant = R(0);
-    if (source == kFromLast) {
+    if (source == kSavedLast) {
         if (rule.left != kKeep)
             push(kScaleSaved, slot, 0, factor(rule.left));
         if (rule.right != kKeep)
@@ -200,19 +234,18 @@ bool ExpressionsT<R>::Program::emitOperator(const compile_result& node, int slot
     } else {
         if (rule.left != kKeep)
             push(kMultiplyConstant, slot, 0, factor(rule.left));
-        if (source == kFromConstant)
+        if (source == kLastConstant)
             constant = convert(rule.right, b.value);
     }
-    push(operatorCode(node.op, source), slot, static_cast<std::int32_t>(index), constant);
+    push(static_cast<Code>(operating(operationOf(node.op), source)), slot, static_cast<std::int32_t>(index), constant);
     unit = rule.unit;
     return true;
 }
 
 template <class R>
-typename ExpressionsT<R>::Program::Code ExpressionsT<R>::Program::operatorCode(wchar_t op, Source source)
+typename ExpressionsT<R>::Program::Operation ExpressionsT<R>::Program::operationOf(wchar_t op)
 {
-    const int first = op == L'+' ? kAdd : op == L'-' ? kSubtract : op == L'*' ? kMultiply : op == L'/' ? kDivide : kPower;
-    return static_cast<Code>(first + static_cast<int>(source));
+    return op == L'+' ? kAdd : op == L'-' ? kSubtract : op == L'*' ? kMultiply : op == L'/' ? kDivide : kPower;
 }
 
 template <class R>
@@ -240,6 +273,23 @@ bool ExpressionsT<R>::Program::emitFunction(const compile_result& node, int slot
 }
 
 template <class R>
+template <typename ExpressionsT<R>::Program::Operation op>
+inline bool ExpressionsT<R>::Program::operate(R x, R y, R& out)
+{
+    if constexpr (op == kAdd)
+        out = x + y;
+    else if constexpr (op == kSubtract)
+        out = x - y;
+    else if constexpr (op == kMultiply)
+        out = x * y;
+    else if constexpr (op == kDivide)
+        return quotientValue(x, y, out) == 1;
+    else
+        return powerValue(x, y, out) == 1;
+    return true;
+}
+
+template <class R>
 int ExpressionsT<R>::Program::run(const variable_table& vars, UReal& out) const
 {
     R saved[kSlots];
@@ -248,51 +298,49 @@ int ExpressionsT<R>::Program::run(const variable_table& vars, UReal& out) const
         out = UReal{};
         return status;
     };
+    const variable_entry* variables = vars.empty() ? nullptr : &vars[0];
     for (const Step& step : steps) {
-        const auto variable = [&] { return vars[static_cast<std::size_t>(step.index)].value.value; };
+        const auto variable = [variables](std::int32_t index) { return variables[index].value.value; };
         // Each function has its own case, so that its value rule is inlined for its id.
         const auto apply = [&](int id) { return functionValue(id, last, last); };
+        // Every step is a case of one switch, which the compiler makes one jump table; each
+        // operator's forms are spelled once here.
+#define MK_OPERATION_CASES(op)                                                                                      \
+    case operating(op, kSavedLast):                                                                                 \
+        if (!operate<op>(saved[step.slot], last, last))                                                             \
+            return fail(-10);                                                                                       \
+        break;                                                                                                      \
+    case operating(op, kLastVariable):                                                                              \
+        if (!operate<op>(last, variable(step.index), last))                                                         \
+            return fail(-10);                                                                                       \
+        break;                                                                                                      \
+    case operating(op, kLastConstant):                                                                              \
+        if (!operate<op>(last, step.constant, last))                                                                \
+            return fail(-10);                                                                                       \
+        break;                                                                                                      \
+    case operating(op, kSaveVariableVariable): saved[step.slot] = last; [[fallthrough]];                            \
+    case operating(op, kVariableVariable):                                                                          \
+        if (!operate<op>(variable(step.index), variable(step.right), last))                                         \
+            return fail(-10);                                                                                       \
+        break;                                                                                                      \
+    case operating(op, kSaveVariableConstant): saved[step.slot] = last; [[fallthrough]];                            \
+    case operating(op, kVariableConstant):                                                                          \
+        if (!operate<op>(variable(step.index), step.constant, last))                                                \
+            return fail(-10);                                                                                       \
+        break;
         switch (static_cast<int>(step.code)) {
         case kFail: return fail(step.index);
         case kSaveLoadVariable: saved[step.slot] = last; [[fallthrough]];
-        case kLoadVariable: last = variable(); break;
+        case kLoadVariable: last = variable(step.index); break;
         case kSaveLoadConstant: saved[step.slot] = last; [[fallthrough]];
         case kLoadConstant: last = step.constant; break;
         case kSave: saved[step.slot] = last; break;
         case kScaleSaved: saved[step.slot] = saved[step.slot] * step.constant; break;
-        case kAdd: last = saved[step.slot] + last; break;
-        case kAddVariable: last = last + variable(); break;
-        case kAddConstant: last = last + step.constant; break;
-        case kSubtract: last = saved[step.slot] - last; break;
-        case kSubtractVariable: last = last - variable(); break;
-        case kSubtractConstant: last = last - step.constant; break;
-        case kMultiply: last = saved[step.slot] * last; break;
-        case kMultiplyVariable: last = last * variable(); break;
-        case kMultiplyConstant: last = last * step.constant; break;
-        case kDivide:
-            if (quotientValue(saved[step.slot], last, last) != 1)
-                return fail(-10);
-            break;
-        case kDivideVariable:
-            if (quotientValue(last, variable(), last) != 1)
-                return fail(-10);
-            break;
-        case kDivideConstant:
-            if (quotientValue(last, step.constant, last) != 1)
-                return fail(-10);
-            break;
-        case kPower:
-            if (powerValue(saved[step.slot], last, last) != 1)
-                return fail(-10);
-            break;
-        case kPowerVariable:
-            if (powerValue(last, variable(), last) != 1)
-                return fail(-10);
-            break;
-        case kPowerConstant:
-            if (powerValue(last, step.constant, last) != 1)
-                return fail(-10);
-            break;
+        MK_OPERATION_CASES(kAdd)
+        MK_OPERATION_CASES(kSubtract)
+        MK_OPERATION_CASES(kMultiply)
+        MK_OPERATION_CASES(kDivide)
+        MK_OPERATION_CASES(kPower)
         case applying(kUnaryPlus): apply(kUnaryPlus); break;
         case applying(kUnaryMinus): apply(kUnaryMinus); break;
         case applying(kAbs): apply(kAbs); break;
@@ -343,7 +391,10 @@ int ExpressionsT<R>::Program::run(const variable_table& vars, UReal& out) const
         case applying(kTrunc): apply(kTrunc); break;
         case applying(kSign): apply(kSign); break;
         case applying(kRand): apply(kRand); break;
+        // Only build writes codes, all of them above.
+        default: __builtin_unreachable();
         }
+#undef MK_OPERATION_CASES
     }
     out = unit;
     out.value = last;
