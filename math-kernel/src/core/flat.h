@@ -7,8 +7,10 @@
 namespace mk::flat {
 
 // Copy, destroy, setters, accessors, text and drawing: the body answers its own code (0 success).
+// Always inlined: the barrier costs nothing until something throws, and an export whose body
+// is inlined whole must not pay a call for it.
 template <class Body>
-int status(Body&& body) noexcept
+[[gnu::always_inline]] inline int status(Body&& body) noexcept
 {
     try {
         return body();

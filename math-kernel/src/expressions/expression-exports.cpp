@@ -92,23 +92,16 @@ MK_EXPORT int MKCopyExpression(const sMKExpression* source, sMKExpression* desti
     });
 }
 
-// The evaluation's own failure code is not passed on.
+// The evaluation's own failure code is not passed on. It runs whenever a variable changes, so
+// its body is inlined whole: one call per evaluation.
 MK_EXPORT int MKEvaluateExpression(const sMKExpression* expression, sMKReal* value, int* units)
 {
-    return mk::flat::status([&] {
+    return mk::flat::status([&] [[gnu::always_inline]] {
         const auto& source = mk::in(expression);
         auto& real = mk::out(value);
         if (!units)
             return -1;
-        Expressions::UReal result;
-        const int status = source.evaluate(result);
-        units[0] = result.angleUnit;
-        units[1] = result.lengthExponent;
-        units[2] = result.secondExponent;
-        if (status != 1)
-            return -1;
-        real.value = result.value;
-        return 1;
+        return source.evaluate(real.value, units) == 1 ? 1 : -1;
     });
 }
 

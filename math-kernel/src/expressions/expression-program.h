@@ -22,9 +22,12 @@ public:
     // is false and the tree walk evaluates instead.
     void build(const compile_result* tree, const variable_table& vars);
     bool usable() const { return built; }
-    // What cr_evaluate(tree, &vars, out) gives, as long as vars has the units and flags the
-    // program was built for.
-    int run(const variable_table& vars, UReal& out) const;
+    // The status cr_evaluate(tree, &vars, out) gives and, on success, out.value in value (left
+    // alone on failure), as long as vars has the units and flags the program was built for.
+    // Inlined into the evaluation of the expression object, where it is the whole work.
+    [[gnu::always_inline]] int run(const variable_table& vars, R& value) const;
+    // out's unit on success, which building settled.
+    const UReal& resultUnit() const { return unit; }
 
 private:
     // The value last computed is held apart from the slots; a left operand waits in its node's
@@ -290,14 +293,11 @@ inline bool ExpressionsT<R>::Program::operate(R x, R y, R& out)
 }
 
 template <class R>
-int ExpressionsT<R>::Program::run(const variable_table& vars, UReal& out) const
+inline int ExpressionsT<R>::Program::run(const variable_table& vars, R& value) const
 {
     R saved[kSlots];
     R last = R(0);
-    const auto fail = [&out](int status) {
-        out = UReal{};
-        return status;
-    };
+    const auto fail = [](int status) { return status; };
     const variable_entry* variables = vars.empty() ? nullptr : &vars[0];
     for (const Step& step : steps) {
         const auto variable = [variables](std::int32_t index) { return variables[index].value.value; };
@@ -396,8 +396,7 @@ int ExpressionsT<R>::Program::run(const variable_table& vars, UReal& out) const
         }
 #undef MK_OPERATION_CASES
     }
-    out = unit;
-    out.value = last;
+    value = last;
     return 1;
 }
 

@@ -69,16 +69,38 @@ public:
         entry = value;
     }
 
-    int evaluate(UReal& out) const
+    // The status of evaluating the tree; units receives the result's unit (angle, length and
+    // second dimension), cleared on failure, and value the result's value on success only.
+    // Inlined into the exported evaluation, which runs on every change of a variable.
+    [[gnu::always_inline]] int evaluate(R& value, int* units) const
     {
         if (stale) {
             program.build(tree.get(), variables);
             stale = false;
         }
-        return program.usable() ? program.run(variables, out) : cr_evaluate(tree.get(), &variables, out);
+        if (!program.usable())
+            return walk(value, units);
+        const int status = program.run(variables, value);
+        const UReal& unit = status == 1 ? program.resultUnit() : UReal{};
+        units[0] = unit.angleUnit;
+        units[1] = unit.lengthExponent;
+        units[2] = unit.secondExponent;
+        return status;
     }
 
 private:
+    int walk(R& value, int* units) const
+    {
+        UReal result;
+        const int status = cr_evaluate(tree.get(), &variables, result);
+        units[0] = result.angleUnit;
+        units[1] = result.lengthExponent;
+        units[2] = result.secondExponent;
+        if (status == 1)
+            value = result.value;
+        return status;
+    }
+
     std::wstring text;
     std::unique_ptr<compile_result> tree;
     variable_table variables;

@@ -275,11 +275,18 @@ Outcome referenceOf(const E::compile_result* tree, const E::variable_table& vars
     return outcome(status, out);
 }
 
+// A failure leaves the value alone and clears the unit.
 Outcome programOf(const E::Program& program, const E::variable_table& vars)
 {
     std::srand(11);
-    UReal out{-1, -1, -1, -1};
-    const int status = program.run(vars, out);
+    double value = -1;
+    const int status = program.run(vars, value);
+    if (status != 1) {
+        EXPECT_EQ(value, -1) << "a failing program wrote its value";
+        return outcome(status, UReal{});
+    }
+    UReal out = program.resultUnit();
+    out.value = value;
     return outcome(status, out);
 }
 
@@ -494,9 +501,14 @@ TEST(ExpressionProgram, TheExpressionFollowsItsVariablesUnits)
                 expression.setVariable(i, setting[i]);
                 vars[i].value = setting[i];
             }
-            UReal out{-1, -1, -1, -1};
-            const int status = expression.evaluate(out);
-            EXPECT_EQ(outcome(status, out), referenceOf(tree.get(), vars));
+            double value = -1;
+            int units[3] = {-1, -1, -1};
+            const int status = expression.evaluate(value, units);
+            EXPECT_EQ(outcome(status, UReal{status == 1 ? value : 0, units[0], units[1], units[2]}),
+                      referenceOf(tree.get(), vars));
+            if (status != 1) {
+                EXPECT_EQ(value, -1);
+            }
         }
     }
 }
