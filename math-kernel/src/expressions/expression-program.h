@@ -49,6 +49,9 @@ private:
         kSaveVariableConstant,
     };
     static constexpr int kForms = 7;
+    // Where a function reads its argument; the same fusion as the operators'.
+    enum Argument : int { kOfLast, kOfVariable, kSaveOfVariable };
+    static constexpr int kArguments = 3;
     enum Code : std::uint8_t {
         kFail,
         kLoadVariable,
@@ -60,8 +63,8 @@ private:
         kScaleSaved,
         // Operation op in form f applies as code kOperate + op * kForms + f.
         kOperate,
-        // Function id applies as code kApply + id; ids start at 1.
-        kApply = kOperate + kOperations * kForms - 1,
+        // Function id on argument a applies as code kApply + (id - 1) * kArguments + a.
+        kApply = kOperate + kOperations * kForms,
     };
 
     struct Step {
@@ -92,7 +95,10 @@ private:
         return kOperate + static_cast<int>(op) * kForms + static_cast<int>(form);
     }
     static constexpr Code kMultiplyConstant = static_cast<Code>(operating(kMultiply, kLastConstant));
-    static constexpr int applying(FunctionId id) { return kApply + static_cast<int>(id); }
+    static constexpr int applying(FunctionId id, Argument argument)
+    {
+        return kApply + (static_cast<int>(id) - 1) * kArguments + static_cast<int>(argument);
+    }
     // The value rule of op; false where op is undefined for x and y.
     template <Operation op>
     [[gnu::always_inline]] static bool operate(R x, R y, R& out);
@@ -119,23 +125,26 @@ void ExpressionsT<R>::Program::push(Code code, int slot, std::int32_t index, R c
             push(kSave, saveSlot);
         }
     }
-    const int form = (code - kOperate) % kForms;
-    if (code >= kOperate && code < kOperate + kOperations * kForms && (form == kLastVariable || form == kLastConstant) &&
-        !steps.empty() &&
-        (steps.back().code == kLoadVariable || steps.back().code == kSaveLoadVariable)) {
+    if (!steps.empty() && (steps.back().code == kLoadVariable || steps.back().code == kSaveLoadVariable)) {
         Step& load = steps.back();
         const bool saves = load.code == kSaveLoadVariable;
-        const int operation = (code - kOperate) / kForms;
-        if (form == kLastVariable) {
-            load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
-                                                    saves ? kSaveVariableVariable : kVariableVariable));
-            load.right = index;
-        } else {
-            load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
-                                                    saves ? kSaveVariableConstant : kVariableConstant));
-            load.constant = constant;
+        const int operation = (code - kOperate) / kForms, form = (code - kOperate) % kForms;
+        if (code >= kOperate && code < kApply && (form == kLastVariable || form == kLastConstant)) {
+            if (form == kLastVariable) {
+                load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
+                                                        saves ? kSaveVariableVariable : kVariableVariable));
+                load.right = index;
+            } else {
+                load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
+                                                        saves ? kSaveVariableConstant : kVariableConstant));
+                load.constant = constant;
+            }
+            return;
         }
-        return;
+        if (code >= kApply && (code - kApply) % kArguments == kOfLast) {
+            load.code = static_cast<Code>(code + static_cast<int>(saves ? kSaveOfVariable : kOfVariable));
+            return;
+        }
     }
     Step step{code, static_cast<std::uint16_t>(slot), index, {}};
     step.constant = constant;
@@ -270,7 +279,7 @@ bool ExpressionsT<R>::Program::emitFunction(const compile_result& node, int slot
     }
     if (rule.left != kKeep)
         push(kMultiplyConstant, slot, 0, factor(rule.left));
-    push(static_cast<Code>(applying(static_cast<FunctionId>(id))), slot);
+    push(static_cast<Code>(applying(static_cast<FunctionId>(id), kOfLast)), slot);
     unit = rule.unit;
     return true;
 }
@@ -292,44 +301,50 @@ inline bool ExpressionsT<R>::Program::operate(R x, R y, R& out)
     return true;
 }
 
+// Every step is a case of one switch, which the compiler makes one jump table; the forms of an
+// operator or a function are spelled once here. A function defined everywhere has its check
+// folded away, as its value rule is inlined for its id.
+#define MK_OPERATION_CASES(op)                                                                                      \
+    case operating(op, kSavedLast):                                                                                 \
+        if (!operate<op>(saved[step.slot], last, last))                                                             \
+            return -10;                                                                                             \
+        break;                                                                                                      \
+    case operating(op, kLastVariable):                                                                              \
+        if (!operate<op>(last, variable(step.index), last))                                                         \
+            return -10;                                                                                             \
+        break;                                                                                                      \
+    case operating(op, kLastConstant):                                                                              \
+        if (!operate<op>(last, step.constant, last))                                                                \
+            return -10;                                                                                             \
+        break;                                                                                                      \
+    case operating(op, kSaveVariableVariable): saved[step.slot] = last; [[fallthrough]];                            \
+    case operating(op, kVariableVariable):                                                                          \
+        if (!operate<op>(variable(step.index), variable(step.right), last))                                         \
+            return -10;                                                                                             \
+        break;                                                                                                      \
+    case operating(op, kSaveVariableConstant): saved[step.slot] = last; [[fallthrough]];                            \
+    case operating(op, kVariableConstant):                                                                          \
+        if (!operate<op>(variable(step.index), step.constant, last))                                                \
+            return -10;                                                                                             \
+        break;
+#define MK_FUNCTION_CASES(id)                                                                                       \
+    case applying(id, kSaveOfVariable): saved[step.slot] = last; [[fallthrough]];                                   \
+    case applying(id, kOfVariable): last = variable(step.index); [[fallthrough]];                                   \
+    case applying(id, kOfLast):                                                                                     \
+        if (!functionValue(id, last, last))                                                                         \
+            return -20;                                                                                             \
+        break;
+
 template <class R>
 inline int ExpressionsT<R>::Program::run(const variable_table& vars, R& value) const
 {
     R saved[kSlots];
     R last = R(0);
-    const auto fail = [](int status) { return status; };
     const variable_entry* variables = vars.empty() ? nullptr : &vars[0];
+    const auto variable = [variables](std::int32_t index) { return variables[index].value.value; };
     for (const Step& step : steps) {
-        const auto variable = [variables](std::int32_t index) { return variables[index].value.value; };
-        // Each function has its own case, so that its value rule is inlined for its id.
-        const auto apply = [&](int id) { return functionValue(id, last, last); };
-        // Every step is a case of one switch, which the compiler makes one jump table; each
-        // operator's forms are spelled once here.
-#define MK_OPERATION_CASES(op)                                                                                      \
-    case operating(op, kSavedLast):                                                                                 \
-        if (!operate<op>(saved[step.slot], last, last))                                                             \
-            return fail(-10);                                                                                       \
-        break;                                                                                                      \
-    case operating(op, kLastVariable):                                                                              \
-        if (!operate<op>(last, variable(step.index), last))                                                         \
-            return fail(-10);                                                                                       \
-        break;                                                                                                      \
-    case operating(op, kLastConstant):                                                                              \
-        if (!operate<op>(last, step.constant, last))                                                                \
-            return fail(-10);                                                                                       \
-        break;                                                                                                      \
-    case operating(op, kSaveVariableVariable): saved[step.slot] = last; [[fallthrough]];                            \
-    case operating(op, kVariableVariable):                                                                          \
-        if (!operate<op>(variable(step.index), variable(step.right), last))                                         \
-            return fail(-10);                                                                                       \
-        break;                                                                                                      \
-    case operating(op, kSaveVariableConstant): saved[step.slot] = last; [[fallthrough]];                            \
-    case operating(op, kVariableConstant):                                                                          \
-        if (!operate<op>(variable(step.index), step.constant, last))                                                \
-            return fail(-10);                                                                                       \
-        break;
         switch (static_cast<int>(step.code)) {
-        case kFail: return fail(step.index);
+        case kFail: return step.index;
         case kSaveLoadVariable: saved[step.slot] = last; [[fallthrough]];
         case kLoadVariable: last = variable(step.index); break;
         case kSaveLoadConstant: saved[step.slot] = last; [[fallthrough]];
@@ -341,63 +356,41 @@ inline int ExpressionsT<R>::Program::run(const variable_table& vars, R& value) c
         MK_OPERATION_CASES(kMultiply)
         MK_OPERATION_CASES(kDivide)
         MK_OPERATION_CASES(kPower)
-        case applying(kUnaryPlus): apply(kUnaryPlus); break;
-        case applying(kUnaryMinus): apply(kUnaryMinus); break;
-        case applying(kAbs): apply(kAbs); break;
-        case applying(kCos): apply(kCos); break;
-        case applying(kSin): apply(kSin); break;
-        case applying(kTan):
-            if (!apply(kTan))
-                return fail(-20);
-            break;
-        case applying(kArcCos):
-            if (!apply(kArcCos))
-                return fail(-20);
-            break;
-        case applying(kArcSin):
-            if (!apply(kArcSin))
-                return fail(-20);
-            break;
-        case applying(kArcTan): apply(kArcTan); break;
-        case applying(kCosH): apply(kCosH); break;
-        case applying(kSinH): apply(kSinH); break;
-        case applying(kTanH): apply(kTanH); break;
-        case applying(kArgCh):
-            if (!apply(kArgCh))
-                return fail(-20);
-            break;
-        case applying(kArgSh): apply(kArgSh); break;
-        case applying(kArgTh):
-            if (!apply(kArgTh))
-                return fail(-20);
-            break;
-        case applying(kSqrt):
-            if (!apply(kSqrt))
-                return fail(-20);
-            break;
-        case applying(kSqr): apply(kSqr); break;
-        case applying(kExp): apply(kExp); break;
-        case applying(kLn):
-            if (!apply(kLn))
-                return fail(-20);
-            break;
-        case applying(kLog):
-            if (!apply(kLog))
-                return fail(-20);
-            break;
-        case applying(kRound): apply(kRound); break;
-        case applying(kFloor): apply(kFloor); break;
-        case applying(kCeil): apply(kCeil); break;
-        case applying(kTrunc): apply(kTrunc); break;
-        case applying(kSign): apply(kSign); break;
-        case applying(kRand): apply(kRand); break;
+        MK_FUNCTION_CASES(kUnaryPlus)
+        MK_FUNCTION_CASES(kUnaryMinus)
+        MK_FUNCTION_CASES(kAbs)
+        MK_FUNCTION_CASES(kCos)
+        MK_FUNCTION_CASES(kSin)
+        MK_FUNCTION_CASES(kTan)
+        MK_FUNCTION_CASES(kArcCos)
+        MK_FUNCTION_CASES(kArcSin)
+        MK_FUNCTION_CASES(kArcTan)
+        MK_FUNCTION_CASES(kCosH)
+        MK_FUNCTION_CASES(kSinH)
+        MK_FUNCTION_CASES(kTanH)
+        MK_FUNCTION_CASES(kArgCh)
+        MK_FUNCTION_CASES(kArgSh)
+        MK_FUNCTION_CASES(kArgTh)
+        MK_FUNCTION_CASES(kSqrt)
+        MK_FUNCTION_CASES(kSqr)
+        MK_FUNCTION_CASES(kExp)
+        MK_FUNCTION_CASES(kLn)
+        MK_FUNCTION_CASES(kLog)
+        MK_FUNCTION_CASES(kRound)
+        MK_FUNCTION_CASES(kFloor)
+        MK_FUNCTION_CASES(kCeil)
+        MK_FUNCTION_CASES(kTrunc)
+        MK_FUNCTION_CASES(kSign)
+        MK_FUNCTION_CASES(kRand)
         // Only build writes codes, all of them above.
         default: __builtin_unreachable();
         }
-#undef MK_OPERATION_CASES
     }
     value = last;
     return 1;
 }
+
+#undef MK_OPERATION_CASES
+#undef MK_FUNCTION_CASES
 
 } // namespace mk
