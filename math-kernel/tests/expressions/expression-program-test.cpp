@@ -418,6 +418,63 @@ TEST(ExpressionProgram, EvaluatesAsTheTreeWalkOverRandomExpressions)
     EXPECT_LT(failed, runs * 3 / 4);
 }
 
+// Every operator and function in each place its operands can be read from: after a variable
+// load (which the program fuses into the step), after a save, on a computed value, beside
+// conversions of angle units; over random values and units, NaN, infinities and denormals
+// among them.
+TEST(ExpressionProgram, EveryFormOfEveryStepEvaluatesAsTheTreeWalk)
+{
+    std::vector<std::wstring> texts;
+    for (const wchar_t* op : {L"+", L"-", L"*", L"/", L"^"}) {
+        for (const wchar_t* shape : {L"x@y", L"x@3", L"x@2deg", L"(x*y)@z", L"(x-y)@3", L"z@(x@y)", L"z@(x@3)",
+                                     L"z@(y*x)", L"(x@y)@(z@x)", L"2cm@x", L"-x@y"}) {
+            std::wstring text = shape;
+            for (wchar_t& c : text)
+                if (c == L'@')
+                    c = *op;
+            texts.push_back(text);
+        }
+    }
+    for (const mk::SymbolFunction* f = mk::g_symb_function; f->name; ++f) {
+        if (f->id <= mk::kUnaryMinus || f->id == mk::kRand)
+            continue;
+        const std::wstring name = f->name;
+        for (const wchar_t* shape : {L"@(x)", L"z+@(x)", L"@(x*y)", L"z*(y-@(x))", L"@(30deg)+@(x)"}) {
+            std::wstring text;
+            for (const wchar_t* c = shape; *c; ++c)
+                text += *c == L'@' ? name : std::wstring(1, *c);
+            texts.push_back(text);
+        }
+    }
+    Random random(7);
+    int programmed = 0, runs = 0;
+    for (const std::wstring& source : texts) {
+        std::unique_ptr<E::compile_result> tree;
+        E::variable_table vars;
+        ASSERT_EQ(E::cr_compile(E::substring{source.c_str(), 0, static_cast<std::ptrdiff_t>(source.size())}, tree,
+                                vars, nullptr, 0),
+                  1)
+            << std::string(source.begin(), source.end());
+        for (int round = 0; round < 40; ++round) {
+            for (E::variable_entry& entry : vars) {
+                entry.value = value(random);
+                // Plain values half the time, so that most steps read variables without a conversion.
+                if (random.below(2) == 0)
+                    entry.value = UReal{entry.value.value};
+            }
+            SCOPED_TRACE(testing::Message() << std::string(source.begin(), source.end()) << ", round " << round);
+            E::Program program;
+            program.build(tree.get(), vars);
+            ++runs;
+            if (!program.usable())
+                continue;
+            ++programmed;
+            ASSERT_EQ(programOf(program, vars), referenceOf(tree.get(), vars));
+        }
+    }
+    EXPECT_GT(programmed, runs * 9 / 10);
+}
+
 // Steps that can be settled when the program is built, and those left to evaluation.
 TEST(ExpressionProgram, EvaluatesAsTheTreeWalkOnChosenCases)
 {
