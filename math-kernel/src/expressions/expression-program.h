@@ -87,6 +87,9 @@ private:
     bool emitOperator(const compile_result& node, int slot, const variable_table& vars, UReal& unit);
     bool emitFunction(const compile_result& node, int slot, const variable_table& vars, UReal& unit);
     void push(Code code, int slot = 0, std::int32_t index = 0, R constant = R(0));
+    // Folds a step that reads the value last computed into the variable load just before it, so
+    // that it reads the variable; false when there is no such load.
+    bool fuse(Code code, std::int32_t index, R constant);
     // A conversion is a product with its factor, the operation the tree walk applies.
     static R factor(Conversion c) { return convert(c, R(1)); }
     static Operation operationOf(wchar_t op);
@@ -111,8 +114,8 @@ private:
 };
 
 // A save goes with the load that follows it, which is how every right operand computed in
-// steps begins. An operator that reads the value last computed right after a variable load
-// reads the variable instead: the steps run in a straight line, so the value is the same.
+// steps begins. A step right after a variable load reads the variable in place of the value
+// last computed: the steps run in a straight line, so the value is the same.
 template <class R>
 void ExpressionsT<R>::Program::push(Code code, int slot, std::int32_t index, R constant)
 {
@@ -125,30 +128,38 @@ void ExpressionsT<R>::Program::push(Code code, int slot, std::int32_t index, R c
             push(kSave, saveSlot);
         }
     }
-    if (!steps.empty() && (steps.back().code == kLoadVariable || steps.back().code == kSaveLoadVariable)) {
-        Step& load = steps.back();
-        const bool saves = load.code == kSaveLoadVariable;
-        const int operation = (code - kOperate) / kForms, form = (code - kOperate) % kForms;
-        if (code >= kOperate && code < kApply && (form == kLastVariable || form == kLastConstant)) {
-            if (form == kLastVariable) {
-                load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
-                                                        saves ? kSaveVariableVariable : kVariableVariable));
-                load.right = index;
-            } else {
-                load.code = static_cast<Code>(operating(static_cast<Operation>(operation),
-                                                        saves ? kSaveVariableConstant : kVariableConstant));
-                load.constant = constant;
-            }
-            return;
-        }
-        if (code >= kApply && (code - kApply) % kArguments == kOfLast) {
-            load.code = static_cast<Code>(code + static_cast<int>(saves ? kSaveOfVariable : kOfVariable));
-            return;
-        }
+    if (!fuse(code, index, constant))
+        steps.push_back(Step{code, static_cast<std::uint16_t>(slot), index, {constant}});
+}
+
+template <class R>
+bool ExpressionsT<R>::Program::fuse(Code code, std::int32_t index, R constant)
+{
+    if (steps.empty() || (steps.back().code != kLoadVariable && steps.back().code != kSaveLoadVariable))
+        return false;
+    Step& load = steps.back();
+    const bool saves = load.code == kSaveLoadVariable;
+    if (code >= kApply) {
+        if ((code - kApply) % kArguments != kOfLast)
+            return false;
+        load.code = static_cast<Code>(code + static_cast<int>(saves ? kSaveOfVariable : kOfVariable));
+        return true;
     }
-    Step step{code, static_cast<std::uint16_t>(slot), index, {}};
-    step.constant = constant;
-    steps.push_back(step);
+    if (code < kOperate)
+        return false;
+    const auto operation = static_cast<Operation>((code - kOperate) / kForms);
+    switch ((code - kOperate) % kForms) {
+    case kLastVariable:
+        load.code = static_cast<Code>(operating(operation, saves ? kSaveVariableVariable : kVariableVariable));
+        load.right = index;
+        return true;
+    case kLastConstant:
+        load.code = static_cast<Code>(operating(operation, saves ? kSaveVariableConstant : kVariableConstant));
+        load.constant = constant;
+        return true;
+    default:
+        return false;
+    }
 }
 
 template <class R>
