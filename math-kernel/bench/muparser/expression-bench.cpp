@@ -132,20 +132,29 @@ void muParserParseAndEvaluate(benchmark::State& state, const Case& c)
 }
 
 // Collects the time of every run and prints, once all have run, Tivra's time over muParser's
-// for each mode and text.
+// for each mode and text. With repetitions (a loaded machine wants them, best with
+// --benchmark_enable_random_interleaving) the medians are compared, not the last repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        for (const auto& [name, median] : medians)
+            times[name] = median;
         std::printf("\nTivra time / muParser time:\n");
         for (const char* mode : {"Evaluate", "ParseAndEvaluate"}) {
             double product = 1.0;
@@ -178,6 +187,7 @@ private:
     }
 
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };
 
 // Both sides must compute the same values before their times mean anything.
