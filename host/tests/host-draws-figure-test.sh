@@ -38,26 +38,35 @@ screen() { xdotool mousemove --window "$window" "$1" "$2"; eval "$(xdotool getmo
 read -r lineX lineY <<<"$(screen 424 241)"
 read -r planeX planeY <<<"$(screen 150 400)"
 xdotool mousemove --window "$window" 750 700
-sleep 1
-import -window root "$folder/figure.png" || fail "no screenshot"
-kill "$hostpid" "$wmpid" 2>/dev/null
-wait "$hostpid" 2>/dev/null
 # Red, green and blue of the screenshot's pixel at a screen position.
 rgb() {
   convert "$folder/figure.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
 }
 # Midway between the line's points, across the line: its lit tube has a white crest, so green
-# above red and blue is looked for a few pixels either side of the click.
-green=0
-for dy in -3 -2 -1 0 1 2 3; do
-  read -r r g b <<<"$(rgb "$lineX" $((lineY + dy)))"
-  [ "$g" -gt $((r + 8)) ] && [ "$g" -gt $((b + 8)) ] && green=1
+# above red and blue is looked for a few pixels either side of the click. Then two neighbouring
+# pixels of the plane away from the line: both blue, as a stippled surface would leave every
+# other pixel of the background. Says what it misses, for the last try's failure.
+figure_drawn() {
+  import -window root "$folder/figure.png" || { echo "no screenshot"; return 1; }
+  local green=0 r g b dy dx
+  for dy in -3 -2 -1 0 1 2 3; do
+    read -r r g b <<<"$(rgb "$lineX" $((lineY + dy)))"
+    [ "$g" -gt $((r + 8)) ] && [ "$g" -gt $((b + 8)) ] && green=1
+  done
+  [ "$green" -eq 1 ] || { echo "the line is not drawn green"; return 1; }
+  for dx in 0 1; do
+    read -r r g b <<<"$(rgb $((planeX + dx)) "$planeY")"
+    [ "$b" -gt $((r + 8)) ] && [ "$b" -gt $((g + 8)) ] ||
+      { echo "the plane is not drawn in its colour at +$dx (pixel $r $g $b)"; return 1; }
+  done
+}
+# The sanitized build draws slowly when the machine is busy: the picture is looked at until it
+# shows the figure, within a generous bound.
+for _ in $(seq 60); do
+  missing=$(figure_drawn) && break
+  sleep 1
 done
-[ "$green" -eq 1 ] || fail "the line is not drawn green"
-# Two neighbouring pixels of the plane away from the line: both blue, as a stippled surface
-# would leave every other pixel of the background.
-for dx in 0 1; do
-  read -r r g b <<<"$(rgb $((planeX + dx)) "$planeY")"
-  [ "$b" -gt $((r + 8)) ] && [ "$b" -gt $((g + 8)) ] || fail "the plane is not drawn in its colour at +$dx (pixel $r $g $b)"
-done
+kill "$hostpid" "$wmpid" 2>/dev/null
+wait "$hostpid" 2>/dev/null
+[ -z "$missing" ] || fail "$missing"
 echo "the line and the plane are drawn in their colours"
