@@ -1,5 +1,6 @@
 #include "dialogs/file-dialog.h"
 
+#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
@@ -88,15 +89,10 @@ int FileDialog::deClassProc(sDEObject* object, int messageId, void* data)
     if (DQ_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     if (messageId == de::id::create_rep) {
-        auto* parentWindow = static_cast<sDEObject*>(data);
-        if (DQ_FAILS(parentWindow != nullptr, "parentWindow != 0"))
+        QWidget* parent = nullptr;
+        if (!dialogParent(data, &parent))
             return -1;
-        DEWindowCreationData wcd{};
-        const int status = DEProcessMessage(parentWindow, id::get_child_window_creation_data, &wcd);
-        if (DQ_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        auto* parent = static_cast<QWidget*>(wcd.parent);
-        rep->dialog = new FileDialog(object, parent ? parent->window() : nullptr);
+        rep->dialog = new FileDialog(object, parent);
         // The dialog has no widget of its own for the window class to show or move.
         data = nullptr;
     }

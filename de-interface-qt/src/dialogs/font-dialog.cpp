@@ -1,5 +1,6 @@
 #include "dialogs/font-dialog.h"
 
+#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/events.h"
@@ -43,15 +44,8 @@ int FontDialog::deClassProc(sDEObject* object, int messageId, void* data)
         return -1;
     switch (messageId) {
     case de::id::create_rep: {
-        auto* parentWindow = static_cast<sDEObject*>(data);
-        if (DQ_FAILS(parentWindow != nullptr, "parentWindow != 0"))
+        if (!dialogParent(data, &rep->parent))
             return -1;
-        DEWindowCreationData wcd{};
-        const int status = DEProcessMessage(parentWindow, id::get_child_window_creation_data, &wcd);
-        if (DQ_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        auto* parent = static_cast<QWidget*>(wcd.parent);
-        rep->parent = parent ? parent->window() : nullptr;
         // The dialog has no widget of its own for the window class to show or move.
         return baseProc(object, messageId, nullptr);
     }

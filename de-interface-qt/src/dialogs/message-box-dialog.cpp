@@ -1,5 +1,6 @@
 #include "dialogs/message-box-dialog.h"
 
+#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
@@ -202,15 +203,9 @@ int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
         return -1;
     if (messageId == de::id::create_rep) {
         rep->dialog = nullptr;
-        auto* parentWindow = static_cast<sDEObject*>(data);
-        if (DQ_FAILS(parentWindow != nullptr, "parentWindow != 0"))
+        QWidget* top = nullptr;
+        if (!dialogParent(data, &top))
             return -1;
-        DEWindowCreationData wcd{};
-        const int status = DEProcessMessage(parentWindow, id::get_child_window_creation_data, &wcd);
-        if (DQ_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        auto* parent = static_cast<QWidget*>(wcd.parent);
-        QWidget* top = parent ? parent->window() : nullptr;
         // A question asked from inside a modal dialog belongs to that dialog, or it would wait
         // behind it, out of the user's reach.
         if (QWidget* modal = QApplication::activeModalWidget())

@@ -18,6 +18,8 @@
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <benchmark/benchmark.h>
 
+#include "peer-times.h"
+
 #include "core/real-traits.h"
 #include "triangulation/triangulation.h"
 
@@ -217,30 +219,11 @@ void Cgal(benchmark::State& state, Shape shape)
     state.counters["triangles"] = checked.inside;
 }
 
-// Collects the time of every run and prints, once all have run, our time over CGAL's for each
-// shape and size, with the legalisation off and on. With repetitions (a loaded machine wants
-// them, best with --benchmark_enable_random_interleaving) the medians are compared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+// Prints our time over CGAL's for each shape and size, with the legalisation off and on.
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, median] : medians)
-            times[name] = median;
         static const char* const shapes[] = {"Convex", "Star", "CollinearRuns"};
         static const int sizes[] = {4, 24, 200, 5000};
         std::printf("\nTivra time / CGAL time:\n  %-28s", "");
@@ -261,10 +244,6 @@ public:
                 std::printf("\n");
             }
     }
-
-private:
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include "peer-times.h"
+
 #include "kx3mk/mk-core.h"
 #include "kx3mk/mk-expressions.h"
 
@@ -131,36 +133,17 @@ void muParserParseAndEvaluate(benchmark::State& state, const Case& c)
     }
 }
 
-// Collects the time of every run and prints, once all have run, Tivra's time over muParser's
-// for each mode and text. With repetitions (a loaded machine wants them, best with
-// --benchmark_enable_random_interleaving) the medians are compared, not the last repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+// Prints Tivra's time over muParser's for each mode and text.
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, median] : medians)
-            times[name] = median;
         std::printf("\nTivra time / muParser time:\n");
         for (const char* mode : {"Evaluate", "ParseAndEvaluate"}) {
             double product = 1.0;
             int count = 0;
             for (const Case& c : cases) {
-                const double ratio = ratioOf(mode, c);
+                const double ratio = ratioOf(times, mode, c);
                 if (ratio <= 0.0 || !c.averaged)
                     continue;
                 product *= ratio;
@@ -170,14 +153,14 @@ public:
             if (count > 0)
                 std::printf("  %-16s %-16s %8.2f\n", mode, "(geometric mean)", std::pow(product, 1.0 / count));
             for (const Case& c : cases)
-                if (const double ratio = ratioOf(mode, c); ratio > 0.0 && !c.averaged)
+                if (const double ratio = ratioOf(times, mode, c); ratio > 0.0 && !c.averaged)
                     std::printf("  %-16s %-16s %8.2f  (not in the mean)\n", mode, c.label, ratio);
         }
     }
 
 private:
     // Tivra's time over muParser's, or 0 when one of them did not run.
-    double ratioOf(const char* mode, const Case& c) const
+    static double ratioOf(const std::map<std::string, double>& times, const char* mode, const Case& c)
     {
         const auto tivra = times.find(std::string(mode) + "/tivra/" + c.label);
         const auto mu = times.find(std::string(mode) + "/muparser/" + c.label);
@@ -185,9 +168,6 @@ private:
             return 0.0;
         return tivra->second / mu->second;
     }
-
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
 };
 
 // Both sides must compute the same values before their times mean anything.

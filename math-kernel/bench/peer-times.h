@@ -1,0 +1,47 @@
+// The console reporter of the benchmarks that compare the kernel with a peer library: it collects
+// the time of every run and, once all have run, hands them to the program's ratio table. With
+// repetitions (a loaded machine wants them, best with --benchmark_enable_random_interleaving)
+// each case's median stands for it, not its last repetition.
+#ifndef KX3MK_BENCH_PEER_TIMES_H
+#define KX3MK_BENCH_PEER_TIMES_H
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class PeerTimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, median] : medians)
+            times[name] = median;
+        printRatios(times);
+    }
+
+protected:
+    // Each run's time by its name.
+    virtual void printRatios(const std::map<std::string, double>& times) const = 0;
+
+private:
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+#endif
