@@ -14,13 +14,6 @@ set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
-rm -rf "$folder"
-mkdir -p "$folder/home"
-export HOME=$folder/home
-settings=$HOME/.Tivra3D-2.1/settings.kx3
-applicationFolder=$(cd "$(dirname "$host")/.." && pwd)
-openbox >/dev/null 2>&1 &
-wmpid=$!
 . "$(dirname "$0")/window-session.sh"
 
 # A document to work on, and files that are no document: damaged text, a picture, a settings

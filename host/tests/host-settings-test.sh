@@ -8,14 +8,8 @@ set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
-rm -rf "$folder"
-mkdir -p "$folder/home" "$folder/elsewhere"
-export HOME=$folder/home
-settings=$HOME/.Tivra3D-2.1/settings.kx3
-applicationFolder=$(cd "$(dirname "$host")/.." && pwd)
-openbox >/dev/null 2>&1 &
-wmpid=$!
 . "$(dirname "$0")/window-session.sh"
+mkdir -p "$folder/elsewhere"
 cp "$applicationFolder/templates/Empty.kx3" "$folder/plain.kx3"
 recent="<recent_files>$folder/plain.kx3</recent_files>"
 

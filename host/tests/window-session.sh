@@ -1,8 +1,16 @@
-# Sourced by the host's window tests, after the folder, the host and the window manager's pid
-# (wmpid) are set: starts sessions of the host on the test's display, finds its windows and
-# message boxes, and types and clicks in them. Windows are polled rather than waited for: a window
-# closing during a waiting search ends it with an X error. Bounds are generous, in seconds, since
-# the sanitizer build starts and draws slowly.
+# Sourced by the host's window tests once the host and the test's folder are set: gives the test
+# a home folder of its own below the folder (emptied first) and a window manager, then starts
+# sessions of the host on the test's display, finds its windows and message boxes, and types and
+# clicks in them. Windows are polled rather than waited for: a window closing during a waiting
+# search ends it with an X error. Bounds are generous, in seconds, since the sanitizer build
+# starts and draws slowly.
+rm -rf "$folder"
+mkdir -p "$folder/home"
+export HOME=$folder/home
+settings=$HOME/.Tivra3D-2.1/settings.kx3
+applicationFolder=$(cd "$(dirname "$host")/.." && pwd)
+openbox >/dev/null 2>&1 &
+wmpid=$!
 session=0
 hostpid=
 
