@@ -22,14 +22,29 @@ for _ in $(seq 120); do
   sleep 0.5
 done
 [ -n "$window" ] || fail "no document window appeared"
-sleep 2
+# Until the screen stands still, with the pointer parked off the view: a busy machine may still be
+# setting the document up, or a new point still be highlighted, and clicks would land early.
+settle() {
+  local previous= current
+  xdotool mousemove --window "$window" 750 700
+  for _ in $(seq 60); do
+    current=$(import -window root png:- 2>/dev/null | md5sum)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 1
+  done
+  fail "the screen did not stand still"
+}
+settle
 # Offsets from the document window: the tool bar's buttons, then points in the 3D view.
 click() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.7; }
 points=(299 241  549 241  419 461)
 click 52 21
 click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
+settle
 click 85 21
 click "${points[@]:0:2}"; click "${points[@]:2:2}"
+settle
 click 118 21
 click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
 # The screen position of a window offset, read back from the pointer: the window manager's frame

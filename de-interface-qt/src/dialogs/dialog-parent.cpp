@@ -1,20 +1,19 @@
 #include "dialogs/dialog-parent.h"
 
 #include "ids/ids.h"
-#include "utils/failure.h"
 
 #include <QWidget>
 
 namespace deqt {
 
-bool dialogParent(void* creationData, QWidget** parent)
+bool dialogParent(void* creationData, QWidget** parent, const char* sourceFile)
 {
     auto* parentWindow = static_cast<sDEObject*>(creationData);
-    if (DQ_FAILS(parentWindow != nullptr, "parentWindow != 0"))
+    if (DEFailsHere(parentWindow != nullptr ? 1 : 0, sourceFile, __LINE__, "parentWindow != 0") != 0)
         return false;
     DEWindowCreationData wcd{};
     const int status = DEProcessMessage(parentWindow, id::get_child_window_creation_data, &wcd);
-    if (DQ_FAILS(status >= 0, "status >= 0"))
+    if (DEFailsHere(status >= 0 ? 1 : 0, sourceFile, __LINE__, "status >= 0") != 0)
         return false;
     auto* widget = static_cast<QWidget*>(wcd.parent);
     *parent = widget ? widget->window() : nullptr;

@@ -7,9 +7,9 @@ class QWidget;
 namespace deqt {
 
 // The top-level widget of the engine window passed as a dialog's creation data (null when that
-// window has no widget). False, reported as a broken precondition, when there is no window or it
-// does not answer for its children.
-bool dialogParent(void* creationData, QWidget** parent);
+// window has no widget). False, reported as a broken precondition of the asking dialog's source
+// file, when there is no window or it does not answer for its children.
+bool dialogParent(void* creationData, QWidget** parent, const char* sourceFile);
 
 } // namespace deqt
 

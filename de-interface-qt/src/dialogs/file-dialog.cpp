@@ -90,7 +90,7 @@ int FileDialog::deClassProc(sDEObject* object, int messageId, void* data)
         return -1;
     if (messageId == de::id::create_rep) {
         QWidget* parent = nullptr;
-        if (!dialogParent(data, &parent))
+        if (!dialogParent(data, &parent, DQ_SOURCE))
             return -1;
         rep->dialog = new FileDialog(object, parent);
         // The dialog has no widget of its own for the window class to show or move.

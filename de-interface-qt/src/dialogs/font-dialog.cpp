@@ -44,7 +44,7 @@ int FontDialog::deClassProc(sDEObject* object, int messageId, void* data)
         return -1;
     switch (messageId) {
     case de::id::create_rep: {
-        if (!dialogParent(data, &rep->parent))
+        if (!dialogParent(data, &rep->parent, DQ_SOURCE))
             return -1;
         // The dialog has no widget of its own for the window class to show or move.
         return baseProc(object, messageId, nullptr);

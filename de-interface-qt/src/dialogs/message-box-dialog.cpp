@@ -204,7 +204,7 @@ int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
     if (messageId == de::id::create_rep) {
         rep->dialog = nullptr;
         QWidget* top = nullptr;
-        if (!dialogParent(data, &top))
+        if (!dialogParent(data, &top, DQ_SOURCE))
             return -1;
         // A question asked from inside a modal dialog belongs to that dialog, or it would wait
         // behind it, out of the user's reach.
