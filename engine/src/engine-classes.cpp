@@ -18,8 +18,8 @@ constexpr EngineClass kEngineClasses[] = {
     {id::color, id::object, &colorClass},
     {id::expression, id::object},
     {id::expression_evaluation, id::object},
-    {id::text, id::object, &textClass}, // placed in a 3D view
     {id::geometric_object, id::object, &geometricObjectClass}, // base of the drawn kinds
+    {id::text, id::geometric_object, &textClass}, // placed in a 3D view
     {id::engine_class_2067, id::geometric_object}, // style record
     {id::layer, id::object, &layerClass},
     {id::label, id::object, &labelClass}, // base of the label relations

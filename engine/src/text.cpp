@@ -14,7 +14,8 @@ namespace {
 
 // A text placed in a 3D view: at the anchor its label gives it, or without one at the view's
 // centre, moved by its offset in view units. The last selection pass leaves what it picked in
-// the text, which answers engine_message_2045 with it.
+// the text, which answers engine_message_2045 with it; the drawing passes after it highlight the
+// anchor picked.
 struct TextRep {
     RichText rich;
     double offset[2];
@@ -73,7 +74,6 @@ int render(sDEObject* object, TextRep& rep, DEGraphicDevice* device)
     sTKHandle* handle = textHandle(object, rep.rich);
     if (!handle)
         return 0;
-    rep.pickedFacet = rep.pickedAnchor = 0;
     DETextGraphicDeviceData text{handle,         rep.anchored ? rep.anchor : nullptr, rep.offset[0], rep.offset[1],
                                  rep.anchored, &rep.pickedFacet,                     &rep.pickedAnchor};
     device->textProcess(device->data, &text);
@@ -141,7 +141,7 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<TextRep*>(DEGetRep(object, id::text));
     if (!rep)
-        return objectMessageProc(object, messageId, data);
+        return geometricObjectClass.proc(object, messageId, data);
     if (std::optional<int> answer = richTextMessage(object, rep->rich, messageId, data))
         return *answer;
     switch (messageId) {
@@ -177,7 +177,7 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
     default:
         break;
     }
-    return objectMessageProc(object, messageId, data);
+    return geometricObjectClass.proc(object, messageId, data);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #define KX3DE_INTERFACE_QT_REGISTRATION_H
 
 #include "de/de.h"
+#include "interface-qt/text-interface.h"
 
 #include <span>
 

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace de {
@@ -252,7 +253,10 @@ void DEGraphicDeviceToGL::drawText(DETextGraphicDeviceData& text)
     TKSetFont(measure.device, &attributes.textFont, fontSize);
     const int anchor = !picking && text.anchor && *text.anchor && (state & 8) ? *text.anchor : 0;
     AnchorHighlight highlight(text.text, anchor);
-    int w = 0, h = 0;
+    // Laid out 1000 pixels wide at unit zoom, a text keeps its lines as written; an automatic
+    // width would break a short label into a block.
+    const double layoutWidth = 1000 * fontSize;
+    int w = layoutWidth >= 1 && layoutWidth < INT_MAX ? static_cast<int>(layoutWidth) : 0, h = 0;
     TKGetTextBoundingRect(text.text, measure.device, &w, &h);
     measure.destroy();
 

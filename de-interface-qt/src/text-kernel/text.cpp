@@ -1,0 +1,135 @@
+#include "text-kernel/text.h"
+
+#include "text-kernel/rich-text.h"
+#include "text-kernel/tag-format.h"
+#include "text-kernel/text-building.h"
+#include "text-kernel/text-kernel.h"
+#include "text-kernel/tk-editor.h"
+#include "utils/text.h"
+
+#include <QRegularExpression>
+
+namespace deqt {
+
+namespace {
+
+// A text holds a handful of live objects; past this many replacements in one build the markup
+// is taken for malformed, so that values that keep forming new elements cannot loop.
+constexpr int kMaxElements = 1 << 16;
+
+} // namespace
+
+Text::Text(sDEObject* textOwner)
+    : richText(new RichText)
+    , owner(textOwner)
+{
+    magic = kMagic;
+}
+
+Text::~Text()
+{
+    magic = 0;
+    delete richText;
+}
+
+Text* Text::valid(sTKHandle* handle)
+{
+    auto* text = static_cast<Text*>(handle);
+    return text && text->magic == kMagic ? text : nullptr;
+}
+
+QString Text::makeTextString(const QString& markup)
+{
+    static const QRegularExpression anchor(QStringLiteral("<a name=\"(kxid=\\d+)([^\"]*)\">"));
+    QString text = markup;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch m = anchor.match(text, from); m.hasMatch(); m = anchor.match(text, from)) {
+        const qsizetype start = m.capturedStart();
+        qsizetype end = text.indexOf(QStringLiteral("</a>"), m.capturedEnd());
+        if (end >= 0) {
+            end += 4;
+        } else {
+            end = text.indexOf(QStringLiteral("</p>"), m.capturedEnd());
+            if (end < 0)
+                end = text.size();
+        }
+        text.replace(start, end - start, QStringLiteral("<t3object") + m.captured(2) + QStringLiteral("></t3object>"));
+        // The element written has no anchor in it, and nothing before it had.
+        from = start;
+    }
+    return text;
+}
+
+std::optional<QString> Text::makeRenderString(const QString& markup, int* counter, bool forEdit) const
+{
+    int* objectCounter = forEdit ? nullptr : counter;
+    QString text = markup;
+    qsizetype from = 0;
+    int replaced = 0;
+    for (qsizetype start = text.indexOf(tk::kObjectOpen, from); start >= 0; start = text.indexOf(tk::kObjectOpen, from)) {
+        tk::Attributes attributes;
+        QString content;
+        qsizetype end = 0;
+        if (++replaced > kMaxElements || !tk::resolveTag(text, start, attributes, content, &end))
+            return std::nullopt;
+        QString value = tk::resolveDEObject(owner, attributes, objectCounter).value_or(content);
+        tk::makeOneSubObject(owner, value, objectCounter);
+        if (forEdit)
+            value = tk::buildTag(QStringLiteral("t3_tmp"), attributes, value);
+        text.replace(start, end - start + 1, value);
+        // Nothing before the element held an opening; one may only have formed across the joint.
+        from = std::max<qsizetype>(0, start - tk::kObjectOpen.size() + 1);
+    }
+    if (forEdit && !tk::makeUniqueAnchor(text, QStringLiteral("t3_tmp"), counter))
+        return std::nullopt;
+    if (!tk::makeUniqueAnchor(text, QStringLiteral("t3anchor"), objectCounter))
+        return std::nullopt;
+    tk::styleExpressions(text);
+    return text;
+}
+
+void Text::update()
+{
+    if (uptodate)
+        return;
+    if (editor && editor->editAnchorId != -1) {
+        std::wstring edited;
+        setTo(edited, editor->tkGetText());
+        TKISetFromEdit(this, edited.c_str(), editor->editAnchorId);
+    } else {
+        int counter = 0;
+        richText->setText(makeRenderString(sourceText(), &counter, false).value_or(QString()));
+    }
+    uptodate = 1;
+}
+
+void Text::updateCursor()
+{
+    // Nothing to show: no editor draws through the text kernel yet.
+}
+
+QString Text::sourceText() const
+{
+    QString text;
+    setTo(text, source);
+    return text;
+}
+
+void putText(sDEOutStream* out, const QString& text)
+{
+    std::wstring wide;
+    setTo(wide, text);
+    out->putString(out->data, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+void Text::setSource(const QString& markup)
+{
+    std::wstring stored;
+    setTo(stored, markup);
+    if (stored == source)
+        return;
+    source = std::move(stored);
+    uptodate = 0;
+}
+
+} // namespace deqt
