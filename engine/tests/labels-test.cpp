@@ -29,11 +29,15 @@ int pointLabelProc(sDEObject* label, int message, void* data)
     return DEGetClassMessageProc(id::label)(label, message, data);
 }
 
-// What a device's textProcess got, and what the selection pass writes back.
+// What a device's textProcess got, and what the selection pass writes back. A drawing pass
+// writes nothing and notes the anchor it is asked to highlight.
 struct TextDevice {
     std::vector<DETextGraphicDeviceData> drawn;
     std::vector<std::vector<double>> positions;
     int pickedFacet = 0;
+    int pickedAnchor = 0;
+    bool selecting = true;
+    std::vector<int> highlighted;
 
     DEGraphicDevice device()
     {
@@ -48,8 +52,14 @@ struct TextDevice {
         auto* self = static_cast<TextDevice*>(data);
         self->drawn.push_back(*text);
         self->positions.push_back(text->position ? std::vector<double>(text->position, text->position + 4) : std::vector<double>{});
+        if (!self->selecting) {
+            self->highlighted.push_back(text->anchor ? *text->anchor : -1);
+            return 0;
+        }
         if (text->pickedElement)
             *text->pickedElement = self->pickedFacet;
+        if (text->anchor)
+            *text->anchor = self->pickedAnchor;
         return 0;
     }
 };
@@ -226,6 +236,30 @@ TEST_F(LabelsTest, ATextAnswersAsAPickableTextOfAView)
     EXPECT_EQ(DEProcessMessage(t, id::engine_message_2045, &field), 0);
     EXPECT_EQ(field, 0);
     EXPECT_LT(DEProcessMessage(t, id::render, nullptr), 0);
+}
+
+TEST_F(LabelsTest, TheAnchorPickedInTheSelectionPassIsHighlightedInTheDrawingPasses)
+{
+    auto [l, t] = label(id::default_label, nullptr, nullptr);
+    EXPECT_GT(DEIsA(t, id::geometric_object), 0) << "texts are drawn with the figure";
+    TextDevice device;
+    device.pickedFacet = 42;
+    device.pickedAnchor = 3;
+    DEGraphicDevice d = device.device();
+    DEProcessMessage(t, id::render, &d);
+    device.selecting = false;
+    DEProcessMessage(t, id::render, &d);
+    DEProcessMessage(t, id::render, &d);
+    EXPECT_EQ(device.highlighted, (std::vector<int>{3, 3}));
+    int field = 0;
+    EXPECT_EQ(DEProcessMessage(t, id::engine_message_2045, &field), 42);
+    // The next selection pass that picks nothing ends the highlight.
+    device.selecting = true;
+    device.pickedFacet = device.pickedAnchor = 0;
+    DEProcessMessage(t, id::render, &d);
+    device.selecting = false;
+    DEProcessMessage(t, id::render, &d);
+    EXPECT_EQ(device.highlighted.back(), 0);
 }
 
 TEST_F(LabelsTest, ATextOwnsItsHandleFromFirstNeedToItsEnd)

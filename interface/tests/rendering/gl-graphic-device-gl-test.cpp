@@ -1,10 +1,15 @@
 // The graphic device on a real context: rendering modes, the highlight clock, and the kernel's
 // primitive stream turned into display lists, tubes and slabs, watched through the recording
-// layer; texts laid out and drawn by a stand-in text interface; the per-context data; the solids.
+// layer; texts laid out and drawn by a stand-in text interface, and by the library's own; the
+// per-context data; the solids.
 #include "de-test/text-interface-double.h"
 #include "gl-fixture.h"
+#include "interface-qt/text-interface.h"
 #include "rendering/gl-base-utils.h"
 #include "rendering/gl-graphic-device.h"
+
+#include <QFont>
+#include <QFontMetrics>
 
 #include <GL/gl.h>
 
@@ -536,6 +541,107 @@ TEST_F(TextTest, TheAnchorIsHighlightedWhileTheTextIsRendered)
         ASSERT_EQ(d.renders.size(), 1u);
         EXPECT_EQ(d.renders[0].cursor, blink) << ms;
     }
+}
+
+// Texts of the library's own text interface, drawn black at unit zoom with the clock where the
+// glow adds nothing.
+class RealTextTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(deqt::registerTextInterfaceClass());
+        DESetTimeSource([](void* data) { return *static_cast<double*>(data); }, &now);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void TearDown() override
+    {
+        for (sTKHandle* t : texts)
+            TKDestroyText(t);
+        DESetTimeSource(nullptr, nullptr);
+        DeviceTest::TearDown();
+    }
+
+    sTKHandle* text(const wchar_t* markup)
+    {
+        sTKHandle* t = TKCreateText(nullptr);
+        texts.push_back(t);
+        EXPECT_EQ(TKTextParse(t, markup), 1);
+        return t;
+    }
+
+    std::unique_ptr<de::DEGraphicDeviceToGL> textDevice(int state)
+    {
+        auto d = device(4);
+        d->state = state;
+        d->attributes.textColor = {0, 0, 0, 255};
+        d->attributes.size = 1;
+        return d;
+    }
+
+    // The text's size as drawText measures it.
+    static std::pair<int, int> measured(sTKHandle* t, const DEGraphicAttributes& attributes)
+    {
+        sTKRenderDevice* m = TKCreateBitmapDevice(16, 16, nullptr);
+        TKSetFont(m, &attributes.textFont, 1.0);
+        int w = 1000, h = 0;
+        TKGetTextBoundingRect(t, m, &w, &h);
+        TKDestroyDevice(m);
+        return {w, h};
+    }
+
+    // Counts the pixels darker than the white page, inside and outside the rectangle (x, y
+    // from the viewport's lower left corner, y upward).
+    std::pair<int, int> ink(int x, int y, int w, int h)
+    {
+        std::vector<unsigned char> rgba(std::size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int inside = 0, outside = 0;
+        for (int row = 0; row < kHeight; ++row)
+            for (int column = 0; column < kWidth; ++column) {
+                if (rgba[(std::size_t(row) * kWidth + std::size_t(column)) * 4] > 200)
+                    continue;
+                (column >= x && column < x + w && row >= y && row < y + h ? inside : outside) += 1;
+            }
+        return {inside, outside};
+    }
+
+    double now = 125;
+    std::vector<sTKHandle*> texts;
+};
+
+TEST_F(RealTextTest, ARealTextLeavesInkInsideItsMeasuredBoxOnly)
+{
+    auto d = textDevice(0);
+    sTKHandle* t = text(L"A<ts3ind>1</ts3ind> = 2, on one line");
+    const auto [w, h] = measured(t, d->attributes);
+    ASSERT_GT(w, 0);
+    EXPECT_LT(h, 2 * QFontMetrics(QFont()).lineSpacing()) << "a short label is not broken into lines";
+    DETextGraphicDeviceData record{t, nullptr, -0.5, -0.5, false, nullptr, nullptr};
+    d->textProcess(d->data, &record);
+    // The box's lower left corner at (-0.5, -0.5) in normalised coordinates.
+    const auto [inside, outside] = ink(kWidth / 4, kHeight / 4, w, h);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RealTextTest, APickedAnchorIsUnderlinedWhileItIsDrawn)
+{
+    sTKHandle* t = text(L"<t3anchor index=0 facet=x>ABC</t3anchor> def");
+    int picked = 0, anchor = 1;
+    auto drawn = [&](int withAnchor) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        anchor = withAnchor;
+        DETextGraphicDeviceData record{t, nullptr, -0.5, -0.5, false, &picked, &anchor};
+        auto d = textDevice(8);
+        d->textProcess(d->data, &record);
+        return ink(0, 0, kWidth, kHeight).first;
+    };
+    const int plain = drawn(0);
+    EXPECT_GT(drawn(1), plain);
+    EXPECT_EQ(drawn(0), plain) << "the underline goes once the text is drawn";
 }
 
 TEST_F(TextTest, TextsThatCannotBeDrawnLeaveNoTrace)
