@@ -241,47 +241,63 @@ private:
             character(u'<');
             return at + 1;
         }
-        const QString inner = markup.mid(at + 1, close - at - 1);
+        const QStringView inner = QStringView(markup).mid(at + 1, close - at - 1);
         if (closing)
-            closeTag(inner.mid(1).trimmed().toLower());
+            closeTag(inner.mid(1).trimmed());
         else
             openTag(inner);
         return close + 1;
     }
 
-    void openTag(const QString& inner)
+    // The item of a tag name, whatever its case. Markup repeats its tags: the last name looked up
+    // is kept, so that a run of one tag costs no allocation.
+    const StyleItem* lookUp(QStringView name)
     {
-        const Tag tag = parseTag(inner);
-        if (tag.name == QLatin1String("br")) {
+        if (name.compare(lastName_, Qt::CaseInsensitive) != 0) {
+            lastName_ = name.toString().toLower();
+            lastItem_ = styles_.item(lastName_);
+        }
+        return lastItem_;
+    }
+
+    void openTag(QStringView inner)
+    {
+        qsizetype nameEnd = 0;
+        while (nameEnd < inner.size() && !inner.at(nameEnd).isSpace() && inner.at(nameEnd) != u'/')
+            ++nameEnd;
+        const QStringView name = inner.left(nameEnd);
+        if (name.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0) {
             lineBreak();
             return;
         }
-        if (tag.name == QLatin1String("hr")) {
+        if (name.compare(QLatin1String("hr"), Qt::CaseInsensitive) == 0) {
             rule();
             return;
         }
-        const StyleItem* item = styles_.item(tag.name);
+        const StyleItem* item = lookUp(name);
         if (!item)
             return;
         if (stack_.size() > std::size_t(kMaxNesting)) {
             ++overflow_;
             return;
         }
+        const QString source = inner.toString();
+        const Tag tag = parseTag(source);
         if (!item->selfNesting && stack_.back().tag == tag.name)
             closeTop();
-        push(tag, *item, inner);
+        push(tag, *item, source);
         if (tag.selfClosing)
             closeTop();
     }
 
-    void closeTag(const QString& name)
+    void closeTag(QStringView name)
     {
-        if (overflow_ > 0 && styles_.item(name)) {
+        if (overflow_ > 0 && lookUp(name)) {
             --overflow_;
             return;
         }
         for (std::size_t k = stack_.size(); k-- > 1;) {
-            if (stack_[k].tag == name) {
+            if (name.compare(stack_[k].tag, Qt::CaseInsensitive) == 0) {
                 while (stack_.size() > k)
                     closeTop();
                 return;
@@ -487,6 +503,8 @@ private:
     std::vector<Frame> stack_;
     // Known tags opened beyond the nesting bound and not yet closed.
     int overflow_ = 0;
+    QString lastName_;
+    const StyleItem* lastItem_ = nullptr;
     QString pending_;
     bool needBlock_ = false;
     int pendingTop_ = 0;
