@@ -59,10 +59,8 @@ int commitElement(const Text& text, const QString& edited, int id)
         !tk::resolveAttributes(attributes.value(QStringLiteral("name")), attributes) ||
         !tk::toDecimal(attributes.value(QStringLiteral("index")), &index))
         return 0;
-    std::wstring facet;
-    std::wstring value;
-    setTo(facet, attributes.value(QStringLiteral("facet")));
-    setTo(value, edited);
+    const std::wstring facet = toWide(attributes.value(QStringLiteral("facet")));
+    const std::wstring value = toWide(edited);
     DESetTextFieldInfo info{};
     info.index = index;
     info.name = facet.c_str();
@@ -77,8 +75,7 @@ int TKISetFromEdit(sTKHandle* handle, const wchar_t* typed, int mode)
     Text* text = Text::valid(handle);
     if (!text)
         return 0;
-    QString edited;
-    setTo(edited, typed);
+    const QString edited = toQString(typed);
     std::optional<QString> shown;
     int counter = 0;
     if (mode == -2) {
@@ -104,14 +101,11 @@ int TKISetFromRender(sTKHandle* handle, const wchar_t* typed, int mode)
     Text* text = Text::valid(handle);
     if (!text)
         return 0;
-    QString edited;
-    setTo(edited, typed);
+    const QString edited = toQString(typed);
     if (mode == -1) {
         setTo(text->source, Text::makeTextString(edited));
     } else if (mode == -2) {
-        std::wstring label;
-        setTo(label, edited + liveObjectTail(*text));
-        TKISetLabelText(handle, label.c_str());
+        TKISetLabelText(handle, toWide(edited + liveObjectTail(*text)).c_str());
     } else if (commitElement(*text, edited, mode) != 1) {
         return 0;
     }

@@ -17,8 +17,7 @@ int insert(sTKHandle* handle, const wchar_t* markup, bool asMarkup)
     Text* text = Text::valid(handle);
     if (!text)
         return -1;
-    QString given;
-    setTo(given, markup);
+    const QString given = toQString(markup);
     if (!text->editor) {
         text->source += markup ? std::wstring_view(markup) : std::wstring_view();
         return 1;

@@ -4,6 +4,9 @@
 #include "text-kernel/text.h"
 #include "utils/text.h"
 
+#include <functional>
+#include <optional>
+
 namespace deqt {
 
 namespace {
@@ -27,11 +30,29 @@ bool matches(const tk::Attributes& attributes, int index, const wchar_t* facet)
     int read = 0;
     if (!tk::toDecimal(attributes.value(QStringLiteral("index")), &read) || read != index)
         return false;
-    if (!facet)
-        return true;
-    QString wanted;
-    setTo(wanted, facet);
-    return attributes.value(QStringLiteral("facet")) == wanted;
+    return !facet || attributes.value(QStringLiteral("facet")) == toQString(facet);
+}
+
+// Goes through the live-object elements of the markup, each after the end of the one before it:
+// visit gets an element's attributes and content and answers the element's new text, or none to
+// keep it. False at the first malformed element, the markup then as it was.
+bool rewriteObjects(QString& markup, const std::function<std::optional<QString>(tk::Attributes&, const QString&)>& visit)
+{
+    QString rewritten = markup;
+    for (qsizetype at = rewritten.indexOf(tk::kObjectOpen); at >= 0; at = rewritten.indexOf(tk::kObjectOpen, at)) {
+        tk::Attributes attributes;
+        QString content;
+        qsizetype end = 0;
+        if (!tk::resolveTag(rewritten, at, attributes, content, &end))
+            return false;
+        if (const std::optional<QString> element = visit(attributes, content)) {
+            rewritten.replace(at, end - at + 1, *element);
+            end = at + element->size() - 1;
+        }
+        at = end;
+    }
+    markup = rewritten;
+    return true;
 }
 
 // Values are written unquoted: one that would end its element early is refused.
@@ -50,9 +71,7 @@ int TKISetLabelText(sTKHandle* handle, const wchar_t* label)
     Text* text = Text::valid(handle);
     if (!text)
         return -1;
-    QString given;
-    setTo(given, label);
-    const LabelParts parts = splitLabel(given);
+    const LabelParts parts = splitLabel(toQString(label));
     QString head = tk::escape(parts.head);
     tk::applyIndexStyle(head, tk::trailingDigits());
     text->setSource(head + parts.tail);
@@ -82,29 +101,21 @@ int TKISetFacetAttribute(sTKHandle* handle, int index, const wchar_t* facet, con
     Text* text = Text::valid(handle);
     if (!text || !value || !*value || !attribute || !*attribute)
         return -1;
-    QString key;
-    QString newValue;
-    setTo(key, attribute);
-    setTo(newValue, value);
+    const QString key = toQString(attribute);
+    const QString newValue = toQString(value);
     if (!writable(key) || !writable(newValue))
         return -1;
     QString markup = text->sourceText();
     bool changed = false;
-    for (qsizetype at = markup.indexOf(tk::kObjectOpen); at >= 0; at = markup.indexOf(tk::kObjectOpen, at)) {
-        tk::Attributes attributes;
-        QString content;
-        qsizetype end = 0;
-        if (!tk::resolveTag(markup, at, attributes, content, &end))
-            return -1;
-        if (matches(attributes, index, facet) && !attributes.value(key).isEmpty()) {
-            attributes.insert(key, newValue);
-            const QString element = tk::buildTag(QStringLiteral("t3object"), attributes, content);
-            markup.replace(at, end - at + 1, element);
-            end = at + element.size() - 1;
-            changed = true;
-        }
-        at = end;
-    }
+    const bool read = rewriteObjects(markup, [&](tk::Attributes& attributes, const QString& content) -> std::optional<QString> {
+        if (!matches(attributes, index, facet) || attributes.value(key).isEmpty())
+            return std::nullopt;
+        attributes.insert(key, newValue);
+        changed = true;
+        return tk::buildTag(QStringLiteral("t3object"), attributes, content);
+    });
+    if (!read)
+        return -1;
     if (!changed)
         return 0;
     setTo(text->source, markup);
@@ -117,20 +128,16 @@ int TKIGetFacetAttribute(sTKHandle* handle, int index, const wchar_t* facet, con
     Text* text = Text::valid(handle);
     if (!text || !attribute || !*attribute || !out)
         return -1;
-    QString key;
-    setTo(key, attribute);
-    const QString markup = text->sourceText();
+    const QString key = toQString(attribute);
+    QString markup = text->sourceText();
     QString found;
-    for (qsizetype at = markup.indexOf(tk::kObjectOpen); at >= 0; at = markup.indexOf(tk::kObjectOpen, at)) {
-        tk::Attributes attributes;
-        QString content;
-        qsizetype end = 0;
-        if (!tk::resolveTag(markup, at, attributes, content, &end))
-            return -1;
+    const bool read = rewriteObjects(markup, [&](tk::Attributes& attributes, const QString&) -> std::optional<QString> {
         if (matches(attributes, index, facet))
             found = attributes.value(key);
-        at = end;
-    }
+        return std::nullopt;
+    });
+    if (!read)
+        return -1;
     if (found.isEmpty())
         return 0;
     putText(out, found);

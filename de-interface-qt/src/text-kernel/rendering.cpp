@@ -150,9 +150,7 @@ int TKIPickTextElement(sTKHandle* handle, int x, int y, int* element, int* facet
         return 0;
     if (element)
         *element = picked;
-    std::wstring facetName;
-    setTo(facetName, attributes.value(QStringLiteral("facet")));
-    *facet = DEGetStringIndex(facetName.c_str(), 1);
+    *facet = DEGetStringIndex(toWide(attributes.value(QStringLiteral("facet"))).c_str(), 1);
     if (*facet == 0)
         return 0;
     int kxid = 0;

@@ -1,5 +1,6 @@
 #include "text-kernel/text-building.h"
 
+#include "text-kernel/text.h"
 #include "utils/text.h"
 
 #include <string>
@@ -36,8 +37,7 @@ std::optional<QString> resolveDEObject(sDEObject* owner, const Attributes& attri
     int index = 0;
     if (!owner || !toDecimal(attributes.value(QStringLiteral("index")), &index))
         return std::nullopt;
-    std::wstring facet;
-    setTo(facet, attributes.value(QStringLiteral("facet")));
+    const std::wstring facet = toWide(attributes.value(QStringLiteral("facet")));
     int precision = 0;
     if (!toDecimal(attributes.value(QStringLiteral("precision")), &precision))
         precision = 0;

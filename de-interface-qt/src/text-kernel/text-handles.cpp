@@ -58,8 +58,7 @@ int TKITextParse(sTKHandle* handle, const wchar_t* markup)
     if (!text)
         return -1;
     const std::wstring_view given = markup ? std::wstring_view(markup) : std::wstring_view();
-    QString checked;
-    setTo(checked, std::wstring(given));
+    const QString checked = toQString(markup);
     // Only live objects are checked: everything else is Qt's rich text, shown as it comes.
     for (qsizetype at = checked.indexOf(tk::kObjectOpen); at >= 0; at = checked.indexOf(tk::kObjectOpen, at + 1)) {
         tk::Attributes attributes;

@@ -93,9 +93,7 @@ void Text::update()
     if (uptodate)
         return;
     if (editor && editor->editAnchorId != -1) {
-        std::wstring edited;
-        setTo(edited, editor->tkGetText());
-        TKISetFromEdit(this, edited.c_str(), editor->editAnchorId);
+        TKISetFromEdit(this, toWide(editor->tkGetText()).c_str(), editor->editAnchorId);
     } else {
         int counter = 0;
         richText->setText(makeRenderString(sourceText(), &counter, false).value_or(QString()));
@@ -117,15 +115,27 @@ QString Text::sourceText() const
 
 void putText(sDEOutStream* out, const QString& text)
 {
-    std::wstring wide;
-    setTo(wide, text);
+    const std::wstring wide = toWide(text);
     out->putString(out->data, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+QString toQString(const wchar_t* text)
+{
+    QString converted;
+    setTo(converted, text);
+    return converted;
+}
+
+std::wstring toWide(const QString& text)
+{
+    std::wstring converted;
+    setTo(converted, text);
+    return converted;
 }
 
 void Text::setSource(const QString& markup)
 {
-    std::wstring stored;
-    setTo(stored, markup);
+    std::wstring stored = toWide(markup);
     if (stored == source)
         return;
     source = std::move(stored);

@@ -57,6 +57,9 @@ public:
 
 // Writes text to the out-stream in one call of its put-string callback.
 void putText(sDEOutStream* out, const QString& text);
+// Wide text as a QString (empty for null) and back.
+QString toQString(const wchar_t* text);
+std::wstring toWide(const QString& text);
 
 } // namespace deqt
 

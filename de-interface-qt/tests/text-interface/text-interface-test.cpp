@@ -1,5 +1,4 @@
 #include "text-kernel/text-fixture.h"
-#include "text-kernel/tk-editor.h"
 
 #include <array>
 #include <cstdint>
@@ -84,49 +83,23 @@ TEST_F(TextInterfaceTest, StoredMarkupIsCheckedReplacedAndWrittenBackWhole)
 
     sTKHandle* fresh = text();
     int answer = -2;
-    auto [nothing, calls] = written(
-        [&](sDEOutStream* out) {
-            DETKTextSerialize serialize{fresh, out};
-            return send(de::id::tk_text_serialize, &serialize);
-        },
-        &answer);
+    auto serialized = [&] {
+        return written(
+            [&](sDEOutStream* out) {
+                DETKTextSerialize serialize{fresh, out};
+                return send(de::id::tk_text_serialize, &serialize);
+            },
+            &answer);
+    };
+    EXPECT_EQ(serialized(), std::make_pair(std::wstring(), 0));
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(calls, 0);
     TKITextParse(fresh, L"abc");
-    auto [abc, abcCalls] = written(
-        [&](sDEOutStream* out) {
-            DETKTextSerialize serialize{fresh, out};
-            return send(de::id::tk_text_serialize, &serialize);
-        },
-        &answer);
+    EXPECT_EQ(serialized(), std::make_pair(std::wstring(L"abc"), 1));
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(abcCalls, 1);
-    EXPECT_EQ(abc, L"abc");
     // Characters above U+FFFF stay whole.
     TKITextParse(fresh, L"P\U0001F600<t3object index=0></t3object>");
     EXPECT_EQ(written([&](sDEOutStream* out) { return TKITextSerialize(fresh, out); }).first, L"P\U0001F600<t3object index=0></t3object>");
 }
-
-// An editor of the tests' own: its text and what was inserted into it.
-class TestEditor : public TKEditor {
-public:
-    void tkSetBackground(const QColor&) override {}
-    void tkSetFont(const QFont&, double) override {}
-    void tkSetText(const QString& t, int) override { text = t; }
-    QString tkGetText() override { return text; }
-    int tkInsertText(const QString& t) override
-    {
-        inserted.append(t);
-        return 1;
-    }
-    QWidget* widget() override { return nullptr; }
-    int tkGetCursorPosition(int*) override { return 0; }
-    int tkGetSelection(int*, int*) override { return 0; }
-    bool tkHasTextChanged() override { return true; }
-
-    QString text;
-    QStringList inserted;
-};
 
 TEST_F(TextInterfaceTest, EveryOperationRefusesABadHandle)
 {

@@ -1,5 +1,4 @@
 #include "text-kernel/text-fixture.h"
-#include "text-kernel/tk-editor.h"
 
 namespace deqt::test {
 namespace {
@@ -93,26 +92,6 @@ TEST_F(LabelsTest, AttributesOfMatchingElementsAreRewrittenOnlyWhereTheyExist)
     EXPECT_EQ(TKIGetFacetAttribute(h, 0, nullptr, L"", nullptr), -1);
 }
 
-// An editor that keeps what is inserted into it.
-class InsertingEditor : public TKEditor {
-public:
-    void tkSetBackground(const QColor&) override {}
-    void tkSetFont(const QFont&, double) override {}
-    void tkSetText(const QString&, int) override {}
-    QString tkGetText() override { return QString(); }
-    int tkInsertText(const QString& t) override
-    {
-        inserted.append(t);
-        return 1;
-    }
-    QWidget* widget() override { return nullptr; }
-    int tkGetCursorPosition(int*) override { return 0; }
-    int tkGetSelection(int*, int*) override { return 0; }
-    bool tkHasTextChanged() override { return false; }
-
-    QStringList inserted;
-};
-
 TEST_F(LabelsTest, InsertionAppendsWithoutAnEditorAndNumbersAfterTheEditorsAnchors)
 {
     const wchar_t* markup = L"x = <t3object index=0 facet=x></t3object>";
@@ -127,7 +106,7 @@ TEST_F(LabelsTest, InsertionAppendsWithoutAnEditorAndNumbersAfterTheEditorsAncho
     EXPECT_EQ(of(h).source, std::wstring(L"a") + markup + markup + L"<b>b</b>");
 
     values[{0, L"x"}] = L"3";
-    auto* editor = new InsertingEditor;
+    auto* editor = new TestEditor;
     editor->anchorCounter = 4;
     TKIAttachEditor(h, editor);
     EXPECT_EQ(TKIInsertText(h, markup), 1);

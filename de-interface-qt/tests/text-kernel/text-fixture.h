@@ -9,9 +9,11 @@
 #include "text-kernel/rich-text.h"
 #include "text-kernel/text-kernel.h"
 #include "text-kernel/text.h"
+#include "text-kernel/tk-editor.h"
 #include "utils/text.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -22,6 +24,27 @@
 namespace deqt::test {
 
 constexpr int kOwnerClass = 9110;
+
+// An editor of the tests' own: its text, and what was inserted into it.
+class TestEditor : public TKEditor {
+public:
+    void tkSetBackground(const QColor&) override {}
+    void tkSetFont(const QFont&, double) override {}
+    void tkSetText(const QString& t, int) override { text = t; }
+    QString tkGetText() override { return text; }
+    int tkInsertText(const QString& t) override
+    {
+        inserted.append(t);
+        return 1;
+    }
+    QWidget* widget() override { return nullptr; }
+    int tkGetCursorPosition(int*) override { return 0; }
+    int tkGetSelection(int*, int*) override { return 0; }
+    bool tkHasTextChanged() override { return true; }
+
+    QString text;
+    QStringList inserted;
+};
 
 // What get_text_field was asked.
 struct FieldRequest {
