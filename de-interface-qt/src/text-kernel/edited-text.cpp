@@ -53,9 +53,8 @@ int commitElement(const Text& text, const QString& edited, int id)
     if (anchor < 0)
         return 0;
     tk::Attributes attributes;
-    QString content;
     int index = 0;
-    if (!tk::resolveTag(*rendered, anchor, attributes, content, nullptr) ||
+    if (!tk::resolveTag(*rendered, anchor, attributes, nullptr, nullptr) ||
         !tk::resolveAttributes(attributes.value(QStringLiteral("name")), attributes) ||
         !tk::toDecimal(attributes.value(QStringLiteral("index")), &index))
         return 0;

@@ -43,7 +43,7 @@ bool rewriteObjects(QString& markup, const std::function<std::optional<QString>(
         tk::Attributes attributes;
         QString content;
         qsizetype end = 0;
-        if (!tk::resolveTag(rewritten, at, attributes, content, &end))
+        if (!tk::resolveTag(rewritten, at, attributes, &content, &end))
             return false;
         if (const std::optional<QString> element = visit(attributes, content)) {
             rewritten.replace(at, end - at + 1, *element);

@@ -10,6 +10,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace deqt {
@@ -47,9 +48,10 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 // after it, or answers at when it is none.
 qsizetype readEntity(const QString& text, qsizetype at, QString& out)
 {
-    const qsizetype semicolon = text.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at - 1 > kMaxEntityLength || semicolon == at + 1)
+    const qsizetype found = QStringView(text).mid(at + 1, kMaxEntityLength + 1).indexOf(u';');
+    if (found <= 0)
         return at;
+    const qsizetype semicolon = at + 1 + found;
     const QString name = text.mid(at + 1, semicolon - at - 1);
     if (name.at(0) == u'#') {
         const bool hex = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X');
@@ -234,7 +236,10 @@ private:
             const qsizetype end = markup.indexOf(QStringLiteral("-->"), at + 4);
             return end < 0 ? markup.size() : end + 3;
         }
-        const qsizetype close = markup.indexOf(u'>', at + 1);
+        // Once no ">" follows a position none follows any later one.
+        const qsizetype close = at + 1 >= noCloseFrom_ ? -1 : markup.indexOf(u'>', at + 1);
+        if (close < 0)
+            noCloseFrom_ = std::min(noCloseFrom_, at + 1);
         const bool closing = at + 1 < markup.size() && markup.at(at + 1) == u'/';
         const qsizetype nameAt = closing ? at + 2 : at + 1;
         if (close < 0 || nameAt >= close || !markup.at(nameAt).isLetter()) {
@@ -505,6 +510,7 @@ private:
     int overflow_ = 0;
     QString lastName_;
     const StyleItem* lastItem_ = nullptr;
+    qsizetype noCloseFrom_ = std::numeric_limits<qsizetype>::max();
     QString pending_;
     bool needBlock_ = false;
     int pendingTop_ = 0;

@@ -13,10 +13,12 @@ qsizetype skipSpaces(const QString& text, qsizetype at)
 
 } // namespace
 
-bool resolveTag(const QString& markup, qsizetype position, Attributes& attributes, QString& content, qsizetype* end)
+bool resolveTag(const QString& markup, qsizetype position, Attributes& attributes, QString* content, qsizetype* end,
+                ClosingTagCache* cache)
 {
     attributes.clear();
-    content.clear();
+    if (content)
+        content->clear();
     if (position < 0 || position >= markup.size() || markup.at(position) != u'<')
         return false;
     qsizetype nameEnd = position + 1;
@@ -26,12 +28,22 @@ bool resolveTag(const QString& markup, qsizetype position, Attributes& attribute
     const qsizetype openEnd = markup.indexOf(u'>', nameEnd);
     if (openEnd < 0)
         return false;
-    const qsizetype close = markup.indexOf(QStringLiteral("</") + name + u'>', openEnd);
+    qsizetype close = -1;
+    // The first closing tag from openEnd on is the one found last when the search started no
+    // later and found it no earlier.
+    if (cache && cache->name == name && cache->from >= 0 && cache->from <= openEnd && openEnd <= cache->at) {
+        close = cache->at;
+    } else {
+        close = markup.indexOf(QStringLiteral("</") + name + u'>', openEnd);
+        if (cache)
+            *cache = {name, openEnd, close};
+    }
     if (close < 0)
         return false;
     if (!resolveAttributes(markup.mid(nameEnd, openEnd - nameEnd), attributes))
         return false;
-    content = markup.mid(openEnd + 1, close - openEnd - 1);
+    if (content)
+        *content = markup.mid(openEnd + 1, close - openEnd - 1);
     if (end)
         *end = close + name.size() + 2;
     return true;

@@ -18,10 +18,19 @@ using Attributes = QMap<QString, QString>;
 
 inline const QString kObjectOpen = QStringLiteral("<t3object");
 
-// Reads the element whose "<" stands at position: its attributes, its content, and in end the
-// position of its closing tag's ">". The map and the content are emptied first, whatever the
-// answer.
-bool resolveTag(const QString& markup, qsizetype position, Attributes& attributes, QString& content, qsizetype* end);
+// Where the closing tag of a name was last found, searching from a position: a reader that goes
+// through elements nested in one another finds their common closing tag once, not once each.
+struct ClosingTagCache {
+    QString name;
+    qsizetype from = -1;
+    qsizetype at = -1;
+};
+
+// Reads the element whose "<" stands at position: its attributes, its content (when asked for),
+// and in end the position of its closing tag's ">". The map and the content are emptied first,
+// whatever the answer. A cache, given, must serve one markup only.
+bool resolveTag(const QString& markup, qsizetype position, Attributes& attributes, QString* content, qsizetype* end,
+                ClosingTagCache* cache = nullptr);
 // Adds the pairs of an attribute list to the map; false at the first malformed pair, the pairs
 // before it already added.
 bool resolveAttributes(const QString& text, Attributes& attributes);

@@ -70,7 +70,7 @@ bool makeOneSubObject(sDEObject* owner, QString& value, int* counter)
         Attributes attributes;
         QString content;
         qsizetype end = 0;
-        if (replaced == kMaxNestedValues || !resolveTag(value, start, attributes, content, &end)) {
+        if (replaced == kMaxNestedValues || !resolveTag(value, start, attributes, &content, &end)) {
             value.clear();
             return false;
         }

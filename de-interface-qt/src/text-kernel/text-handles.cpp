@@ -60,10 +60,10 @@ int TKITextParse(sTKHandle* handle, const wchar_t* markup)
     const std::wstring_view given = markup ? std::wstring_view(markup) : std::wstring_view();
     const QString checked = toQString(markup);
     // Only live objects are checked: everything else is Qt's rich text, shown as it comes.
+    tk::ClosingTagCache closing;
     for (qsizetype at = checked.indexOf(tk::kObjectOpen); at >= 0; at = checked.indexOf(tk::kObjectOpen, at + 1)) {
         tk::Attributes attributes;
-        QString content;
-        if (!tk::resolveTag(checked, at, attributes, content, nullptr))
+        if (!tk::resolveTag(checked, at, attributes, nullptr, nullptr, &closing))
             return -1;
     }
     if (given != text->source) {

@@ -70,7 +70,7 @@ std::optional<QString> Text::makeRenderString(const QString& markup, int* counte
         tk::Attributes attributes;
         QString content;
         qsizetype end = 0;
-        if (++replaced > kMaxElements || !tk::resolveTag(text, start, attributes, content, &end))
+        if (++replaced > kMaxElements || !tk::resolveTag(text, start, attributes, &content, &end))
             return std::nullopt;
         QString value = tk::resolveDEObject(owner, attributes, objectCounter).value_or(content);
         tk::makeOneSubObject(owner, value, objectCounter);

@@ -290,6 +290,20 @@ TEST_F(RenderingTest, HostileMarkupLoadsNoFileAndKeepsDeepText)
     EXPECT_EQ(of(nested).richText->plainText(), QStringLiteral("deep"));
     EXPECT_TRUE(anyPixel(copyOf(drawn.get()), [](const Rgba& p) { return p[0] < 128; }));
     EXPECT_EQ(written([&](sDEOutStream* out) { return TKITextSerialize(nested, out); }).first, deep);
+
+    // Runs that would have every tag or entity searched to the end of the text read in one pass.
+    const std::pair<QString, QString> runs[] = {{QStringLiteral("a<"), QStringLiteral("<")}, {QStringLiteral("&b"), QStringLiteral("&")}};
+    for (const auto& [unit, kept] : runs) {
+        RichText rt;
+        rt.setText(unit.repeated(depth));
+        EXPECT_EQ(rt.plainText().count(kept), depth);
+    }
+    // Live objects nested in one another share their closing tag.
+    std::wstring objects;
+    for (int i = 0; i < depth; ++i)
+        objects += L"<t3object a=1>";
+    objects += L"</t3object>";
+    EXPECT_EQ(TKITextParse(text(), objects.c_str()), 1);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(TagFormatTest, TheElementReaderTakesWellFormedElementsAndRefusesMalformedOn
         Attributes attributes{{"stale", "1"}};
         QString content = QStringLiteral("stale");
         qsizetype end = -1;
-        const bool read = tk::resolveTag(markup, 0, attributes, content, &end);
+        const bool read = tk::resolveTag(markup, 0, attributes, &content, &end);
         ASSERT_EQ(read, c.attributes.has_value()) << markup.toStdString();
         if (!read) {
             EXPECT_TRUE(content.isEmpty());
@@ -60,10 +60,10 @@ TEST(TagFormatTest, TheElementReaderTakesWellFormedElementsAndRefusesMalformedOn
     Attributes a;
     QString content;
     const QString nested = QStringLiteral("<t3object index=0>a<t3object index=1>b</t3object>c</t3object>");
-    ASSERT_TRUE(tk::resolveTag(nested, 0, a, content, &end));
+    ASSERT_TRUE(tk::resolveTag(nested, 0, a, &content, &end));
     EXPECT_EQ(end, nested.indexOf(QStringLiteral("</t3object>")) + 10);
-    EXPECT_FALSE(tk::resolveTag(nested, 1, a, content, &end)) << "no element starts there";
-    EXPECT_FALSE(tk::resolveTag(nested, nested.size(), a, content, &end));
+    EXPECT_FALSE(tk::resolveTag(nested, 1, a, &content, &end)) << "no element starts there";
+    EXPECT_FALSE(tk::resolveTag(nested, nested.size(), a, nullptr, &end));
 }
 
 TEST(TagFormatTest, TheWriterSortsKeysAndConvertersNumberOrStripAnchors)
@@ -74,7 +74,7 @@ TEST(TagFormatTest, TheWriterSortsKeysAndConvertersNumberOrStripAnchors)
     // Written and read again, an element is the same.
     Attributes read;
     QString content;
-    ASSERT_TRUE(tk::resolveTag(tk::buildTag(QStringLiteral("t3object"), attributes, QStringLiteral("c")), 0, read, content, nullptr));
+    ASSERT_TRUE(tk::resolveTag(tk::buildTag(QStringLiteral("t3object"), attributes, QStringLiteral("c")), 0, read, &content, nullptr));
     EXPECT_EQ(read, attributes);
     EXPECT_EQ(content, QStringLiteral("c"));
 
