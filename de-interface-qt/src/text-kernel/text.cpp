@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <string_view>
+
 namespace deqt {
 
 namespace {
@@ -108,9 +110,7 @@ void Text::updateCursor()
 
 QString Text::sourceText() const
 {
-    QString text;
-    setTo(text, source);
-    return text;
+    return toQString(source.c_str());
 }
 
 void putText(sDEOutStream* out, const QString& text)
@@ -119,17 +119,35 @@ void putText(sDEOutStream* out, const QString& text)
     out->putString(out->data, wide.c_str(), static_cast<int>(wide.size()));
 }
 
+// Texts are converted on every change and rebuild, and are mostly of the basic plane, where a
+// character is one unit either way: those are copied unit by unit, the others converted by the
+// library's rules.
 QString toQString(const wchar_t* text)
 {
-    QString converted;
-    setTo(converted, text);
+    const std::wstring_view wide = text ? std::wstring_view(text) : std::wstring_view();
+    QString converted(qsizetype(wide.size()), Qt::Uninitialized);
+    char16_t* unit = reinterpret_cast<char16_t*>(converted.data());
+    for (wchar_t c : wide) {
+        if (c < 0 || c > 0xFFFF) {
+            setTo(converted, text);
+            return converted;
+        }
+        *unit++ = static_cast<char16_t>(c);
+    }
     return converted;
 }
 
 std::wstring toWide(const QString& text)
 {
-    std::wstring converted;
-    setTo(converted, text);
+    std::wstring converted(std::size_t(text.size()), L'\0');
+    auto unit = converted.begin();
+    for (QChar c : text) {
+        if (c.isSurrogate()) {
+            setTo(converted, text);
+            return converted;
+        }
+        *unit++ = static_cast<wchar_t>(c.unicode());
+    }
     return converted;
 }
 

@@ -101,6 +101,21 @@ TEST_F(TextInterfaceTest, StoredMarkupIsCheckedReplacedAndWrittenBackWhole)
     EXPECT_EQ(written([&](sDEOutStream* out) { return TKITextSerialize(fresh, out); }).first, L"P\U0001F600<t3object index=0></t3object>");
 }
 
+TEST(TextConversionTest, WideTextConvertsAsTheLibrarysRulesSay)
+{
+    const std::wstring cases[] = {L"", L"plain", L"\u00E9\u25CF", L"P\U0001F600", std::wstring(1, wchar_t(0xD800)) + L"x",
+                                  std::wstring(1, wchar_t(-5)), std::wstring(1, wchar_t(0x110000))};
+    for (const std::wstring& c : cases) {
+        QString expected;
+        setTo(expected, c.c_str());
+        EXPECT_EQ(toQString(c.c_str()), expected);
+        std::wstring back;
+        setTo(back, expected);
+        EXPECT_EQ(toWide(expected), back);
+    }
+    EXPECT_EQ(toQString(nullptr), QString());
+}
+
 TEST_F(TextInterfaceTest, EveryOperationRefusesABadHandle)
 {
     // A record that is no text: its first word is not the magic word.
