@@ -2,7 +2,6 @@
 #include "text-kernel/text-kernel.h"
 #include "text-kernel/text.h"
 #include "text-kernel/tk-editor.h"
-#include "utils/text.h"
 
 #include <QTextDocument>
 

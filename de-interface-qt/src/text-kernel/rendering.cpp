@@ -5,7 +5,6 @@
 #include "text-kernel/text-kernel.h"
 #include "text-kernel/text.h"
 #include "utils/failure.h"
-#include "utils/text.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <string>
 
 namespace deqt {
 

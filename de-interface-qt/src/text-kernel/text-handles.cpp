@@ -1,12 +1,8 @@
-#include "text-kernel/rich-text.h"
 #include "text-kernel/tag-format.h"
 #include "text-kernel/text-kernel.h"
 #include "text-kernel/text.h"
-
 #include "text-kernel/tk-editor.h"
-#include "utils/text.h"
 
-#include <string>
 #include <string_view>
 
 namespace deqt {
