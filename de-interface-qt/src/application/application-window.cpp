@@ -1,6 +1,8 @@
 #include "application/application-window.h"
 
+#include "application/mac-style.h"
 #include "application/picture-resolver.h"
+#include "application/translator.h"
 #include "application/workspace.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
@@ -70,12 +72,16 @@ int classMessage(int messageId, void* data)
     auto* application = static_cast<sDEObject*>(data);
     switch (messageId) {
     case de::id::engine_message_2091:
+        KX3Translator::installAppTranslator(application);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         PictureResolver::installAppMimeSourceFactory(application);
+        Tivra3MacStyle::installAppStyle();
         return 1;
     case id::unload_application_constants:
+        KX3Translator::removeAppTranslator(application);
         PictureResolver::removeAppMimeSourceFactory(application);
         clearResourceCache();
+        Tivra3MacStyle::removeAppStyle();
         return 1;
     case id::open_url_in_default_browser:
         return openUrlInDefaultBrowser(static_cast<const wchar_t*>(data));
@@ -213,7 +219,10 @@ int ApplicationWindow::process(int messageId, void* data)
         return 1;
     }
     case id::notify_language_changed:
+        // The table of Qt's texts is read when a translator is installed.
+        KX3Translator::removeAppTranslator(mOwner);
         clearResourceCache();
+        KX3Translator::installAppTranslator(mOwner);
         return 1;
     case id::set_window_info:
     case id::show_window:

@@ -1,6 +1,8 @@
 #include "dialogs/message-box-dialog.h"
 
+#include "dialogs/about-dialog.h"
 #include "dialogs/dialog-parent.h"
+#include "dialogs/html-msg-box-dialog.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
@@ -135,14 +137,18 @@ struct BoxContent {
     int timeout;
 };
 
+// What the closed box left to do, for a short while, before the asker goes on.
+void runPendingEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Runs the box and answers the code of the button that ended it, 0 for none.
 int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
 {
-    // Title and close box only: a question is neither minimised nor maximised.
-    constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QPointer<QuestionBox> box = new QuestionBox(parent);
-    box->setWindowFlags(kFlags);
+    box->setWindowFlags(modalDialogFlags());
     box->setWindowTitle(localizedString(strings, L"application_name"));
     box->setIcon(content.icon);
     // Messages name documents and files; a name is shown as it is, never read as markup.
@@ -176,8 +182,6 @@ int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
         code = found != codes.end() ? found->second : qtNone;
         delete box;
     }
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return code;
 }
 
@@ -245,6 +249,7 @@ int MessageBoxDialog::DarwinConfirmSaveDialog(const wchar_t* documentName, sDEOb
     QString text = localizedString(object, L"save_changes_question_string");
     text.replace(QLatin1String("${0}"), name);
     const int code = runBox(object, parent, {text, QMessageBox::NoIcon, kSaveChangesPlaces, kSaveChangesButtons, 0});
+    runPendingEvents();
     return int(resultOf(code));
 }
 
@@ -256,18 +261,22 @@ int MessageBoxDialog::runModalDialog(DEMessageBoxData* data)
     case saveChanges:
         data->result = DarwinConfirmSaveDialog(data->text, mObject, mParent);
         return 0;
-    case about:
-    case html:
-        // Their boxes are not built yet: the question ends as if cancelled, so nothing is lost.
-        data->result = int(cancelBit);
-        return 1;
     default:
         break;
     }
     QString text;
     setTo(text, data->text);
-    const int code = runBox(mObject, mParent, {text, iconOf(data->kind), buttonPlaces(data->buttons), kMessageButtons, data->timeout});
-    data->result = int(resultOf(code));
+    const Places places = buttonPlaces(data->buttons);
+    if (data->kind == about) {
+        AboutDialog::showAboutDialog(mObject, mParent, text);
+        data->result = int(okBit);
+    } else if (data->kind == html) {
+        // The HTML box has two places.
+        data->result = int(resultOf(HtmlMsgBoxDialog::showHtmlMsgBoxDialog(text, places[0], places[1], mParent)));
+    } else {
+        data->result = int(resultOf(runBox(mObject, mParent, {text, iconOf(data->kind), places, kMessageButtons, data->timeout})));
+    }
+    runPendingEvents();
     return 1;
 }
 

@@ -90,6 +90,12 @@ void setupModalDialogMenubar(QWidget* dialog)
     layout->addWidget(ok);
 }
 
+Qt::WindowFlags modalDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
 QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, int classId)
 {
     QList<ChoiceItem> items;

@@ -26,6 +26,8 @@ void setupDialogButtonsHeight(QWidget* widget);
 void setupDockWindow(QDockWidget* dock);
 // Puts Cancel and then OK at the end of the dialog's button row.
 void setupModalDialogMenubar(QWidget* dialog);
+// Title and close box only: a modal dialog is neither minimised nor maximised.
+Qt::WindowFlags modalDialogFlags();
 // The choices of the owner's member menuKey, in menu order; with a class, only those whose key
 // names a member of that class.
 QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, int classId);
