@@ -155,6 +155,20 @@ protected:
         return object;
     }
 
+    // The application's string under key, with the text; a second call for the key adds another,
+    // which the lookups do not reach: change a text with setStringValue.
+    sDEObject* setString(const wchar_t* key, const wchar_t* text)
+    {
+        sDEObject* s = keyed(de::id::string, key);
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+        return s;
+    }
+
+    static void setStringValue(sDEObject* s, const wchar_t* text)
+    {
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+    }
+
     sDEObject* string(const wchar_t* text)
     {
         sDEObject* s = DECreateObject(de::id::string, application, nullptr);

@@ -53,7 +53,13 @@ void HtmlMsgBoxDialog::setButtons(int button1Code, int button2Code)
 {
     mButton1Code = button1Code;
     mButton2Code = button2Code;
-    for (auto [button, code] : {std::pair{button1, button1Code}, std::pair{button2, button2Code}}) {
+    labelButtons();
+    button1->setFocus();
+}
+
+void HtmlMsgBoxDialog::labelButtons()
+{
+    for (auto [button, code] : {std::pair{button1, mButton1Code}, std::pair{button2, mButton2Code}}) {
         button->show();
         const auto* found = std::find_if(std::begin(kButtonTexts), std::end(kButtonTexts),
                                          [code](const ButtonText& t) { return t.code == code; });
@@ -62,7 +68,12 @@ void HtmlMsgBoxDialog::setButtons(int button1Code, int button2Code)
         else
             button->setText(tr(found->key));
     }
-    button1->setFocus();
+}
+
+void HtmlMsgBoxDialog::languageChange()
+{
+    HtmlMsgBoxDialogUI::languageChange();
+    labelButtons();
 }
 
 void HtmlMsgBoxDialog::buttonClicked()

@@ -24,8 +24,12 @@ public:
 public slots:
     void buttonClicked();
     void openURL(const QString& link);
+    // The form empties the buttons' texts: they are given again.
+    void languageChange() override;
 
 private:
+    void labelButtons();
+
     int mButton1Code = 0;
     int mButton2Code = 0;
 };

@@ -154,6 +154,17 @@ void TemplateSelectionDialog::fillList()
     if (globalDefaultTemplate.isEmpty())
         globalDefaultTemplate = settingsString(owner, kDefaultKey);
     mTemplates = getAvailableTemplates(owner);
+    qsizetype current = 0;
+    for (qsizetype i = 0; i < mTemplates.size(); ++i)
+        if (mTemplates[i].name == globalDefaultTemplate) {
+            current = i;
+            break;
+        }
+    showTemplates(int(current));
+}
+
+void TemplateSelectionDialog::showTemplates(int current)
+{
     // Filled quietly, so that choosing the current item below shows its preview.
     {
         const QSignalBlocker quiet(listTemplates);
@@ -162,14 +173,16 @@ void TemplateSelectionDialog::fillList()
             listTemplates->addItem(item.text);
         listTemplates->setCurrentRow(-1);
     }
-    qsizetype current = 0;
-    for (qsizetype i = 0; i < mTemplates.size(); ++i)
-        if (mTemplates[i].name == globalDefaultTemplate) {
-            current = i;
-            break;
-        }
     if (!mTemplates.isEmpty())
-        listTemplates->setCurrentRow(int(current));
+        listTemplates->setCurrentRow(current);
+}
+
+void TemplateSelectionDialog::languageChange()
+{
+    const int current = listTemplates->currentRow();
+    TemplateSelectionDialogUI::languageChange();
+    if (!mTemplates.isEmpty())
+        showTemplates(std::max(current, 0));
 }
 
 int TemplateSelectionDialog::runModalDialog(const DETemplateSelectionData* data)

@@ -45,10 +45,13 @@ public:
 
 public slots:
     void itemHighlighted(int index);
+    // The form empties the list: the templates are listed again, the current one kept.
+    void languageChange() override;
 
 private:
     int runModalDialog(const DETemplateSelectionData* data);
     void fillList();
+    void showTemplates(int current);
 
     sDEObject* mObject;
     QList<TemplateItem> mTemplates;

@@ -39,12 +39,6 @@ protected:
         LibraryTest::TearDown();
     }
 
-    void setString(const wchar_t* key, const wchar_t* text)
-    {
-        sDEObject* s = keyed(de::id::string, key);
-        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
-    }
-
     // Asks through a new box object, as the application does, and answers the box with answer;
     // status gets the message's answer.
     void ask(DEMessageBoxData& data, const std::function<void(QMessageBox*)>& answer, int* status = nullptr,
