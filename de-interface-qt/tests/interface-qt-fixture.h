@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace deqt::test {
 
 // Ids of the tests' own classes, above every id the modules use.
@@ -145,6 +147,18 @@ protected:
     {
         DEDestroyObject(application);
         EngineTest::TearDown();
+    }
+
+    // A window object of the application whose children are made under the widget that parent
+    // answers when they ask.
+    sDEObject* creationWindow(std::function<QWidget*()> parent)
+    {
+        EXPECT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
+        answer(kTestWindowClass, id::get_child_window_creation_data, [parent](sDEObject*, void* data) {
+            static_cast<DEWindowCreationData*>(data)->parent = parent();
+            return 0;
+        });
+        return DECreateObject(kTestWindowClass, application, nullptr);
     }
 
     // A member of the application bound to key.

@@ -13,6 +13,8 @@
 #include "utils/text.h"
 #include "utils/widgets.h"
 
+#include "de/de-class-registration.h"
+
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -99,11 +101,7 @@ bool registerApplicationWindowClass()
 
 bool ApplicationWindow::registerClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::application_window, id::window, sizeof(ApplicationWindowRep),
-                           applicationWindowMessageProc) > 0;
+    return de::registerClassOnBase(id::application_window, id::window, sizeof(ApplicationWindowRep), applicationWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int applicationWindowMessageProc(sDEObject* object, int messageId, void* data)
@@ -230,15 +228,8 @@ int ApplicationWindow::process(int messageId, void* data)
         return 0;
     case id::set_window_menu:
         return setWindowMenu(static_cast<sDEObject*>(data));
-    case id::set_window_title: {
-        auto* title = static_cast<const wchar_t*>(data);
-        if (DQ_FAILS(title != nullptr, "title != 0"))
-            return -1;
-        QString caption;
-        setTo(caption, title);
-        setWindowTitle(caption);
-        return 0;
-    }
+    case id::set_window_title:
+        return setWindowCaption(this, data, DQ_SOURCE);
     default:
         break;
     }

@@ -1,9 +1,13 @@
 #include "application/console-window.h"
 
 #include "ids/ids.h"
+#include "registration/peer-class.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
 #include "utils/text.h"
+#include "utils/widgets.h"
+
+#include "de/de-class-registration.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,10 +18,6 @@ namespace deqt {
 namespace {
 
 DEMessageProc baseProc = nullptr;
-
-struct ConsoleWindowRep {
-    ConsoleWindow* window;
-};
 
 struct Marker {
     int code;
@@ -45,28 +45,18 @@ bool registerConsoleWindowClass()
 
 bool ConsoleWindow::registerClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::console_window, id::window, sizeof(ConsoleWindowRep), consoleWindowMessageProc) > 0;
+    return de::registerClassOnBase(id::console_window, id::window, sizeof(ConsoleWindow*), consoleWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int consoleWindowMessageProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<ConsoleWindowRep*>(DEGetRep(object, id::console_window));
-    if (DQ_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    if (messageId == de::id::create_rep)
-        rep->window = new ConsoleWindow(object);
-    ConsoleWindow* window = rep->window;
-    if (DQ_FAILS(window != nullptr, "cw != 0"))
-        return -1;
-    const int status = window->process(messageId, data);
-    if (messageId == de::id::destroy_rep) {
-        rep->window = nullptr;
-        delete window;
-    }
-    return status;
+    // A window of its own, whatever the creation data.
+    auto make = [object](void*, QWidget** widget) {
+        auto* window = new ConsoleWindow(object);
+        *widget = window;
+        return window;
+    };
+    return peerClassProc<ConsoleWindow>(object, id::console_window, messageId, data, make, "cw != 0");
 }
 
 ConsoleWindow::ConsoleWindow(sDEObject* object)
@@ -110,17 +100,8 @@ int ConsoleWindow::process(int messageId, void* data)
         creation->parent = this;
         return 0;
     }
-    case id::set_window_title: {
-        auto* title = static_cast<const wchar_t*>(data);
-        if (DQ_FAILS(title != nullptr, "title != 0"))
-            return -1;
-        QString caption;
-        setTo(caption, title);
-        setWindowTitle(caption);
-        return 0;
-    }
-    case de::id::create_rep:
-        return baseProc(mObject, messageId, this);
+    case id::set_window_title:
+        return setWindowCaption(this, data, DQ_SOURCE);
     default:
         return baseProc(mObject, messageId, data);
     }

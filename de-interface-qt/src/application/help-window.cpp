@@ -9,6 +9,8 @@
 #include "utils/widgets.h"
 #include "window/window.h"
 
+#include "de/de-class-registration.h"
+
 #include "platform/platform.h"
 
 #include <QDockWidget>
@@ -73,10 +75,7 @@ bool registerHelpWindowClass()
 
 bool HelpWindow::registerDEClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::help_window, id::window, sizeof(HelpWindowRep), deClassProc) > 0;
+    return de::registerClassOnBase(id::help_window, id::window, sizeof(HelpWindowRep), deClassProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int HelpWindow::deClassProc(sDEObject* object, int messageId, void* data)

@@ -4,10 +4,13 @@
 #include "dialogs/dialog-parent.h"
 #include "dialogs/html-msg-box-dialog.h"
 #include "ids/ids.h"
+#include "registration/peer-class.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
+
+#include "de/de-class-registration.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,10 +29,6 @@ namespace deqt {
 namespace {
 
 DEMessageProc baseProc = nullptr;
-
-struct MessageBoxRep {
-    MessageBoxDialog* dialog;
-};
 
 // The toolkit's button codes, which travel between the record and the boxes.
 enum QtButton { qtNone = 0, qtOk = 1, qtCancel = 2, qtYes = 3, qtNo = 4 };
@@ -194,39 +193,23 @@ bool registerMessageBoxDialogClass()
 
 bool MessageBoxDialog::registerDEClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::message_box_dialog, id::window, sizeof(MessageBoxRep), deClassProc) > 0;
+    return de::registerClassOnBase(id::message_box_dialog, id::window, sizeof(MessageBoxDialog*), deClassProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<MessageBoxRep*>(DEGetRep(object, id::message_box_dialog));
-    if (DQ_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    if (messageId == de::id::create_rep) {
-        rep->dialog = nullptr;
+    auto make = [object](void* creation, QWidget**) -> MessageBoxDialog* {
         QWidget* top = nullptr;
-        if (!dialogParent(data, &top, DQ_SOURCE))
-            return -1;
+        if (!dialogParent(creation, &top, DQ_SOURCE))
+            return nullptr;
         // A question asked from inside a modal dialog belongs to that dialog, or it would wait
         // behind it, out of the user's reach.
         if (QWidget* modal = QApplication::activeModalWidget())
             top = modal->window();
-        rep->dialog = new MessageBoxDialog(object, top);
         // The box has no widget of its own for the window class to show or move.
-        data = nullptr;
-    }
-    MessageBoxDialog* dialog = rep->dialog;
-    if (DQ_FAILS(dialog != nullptr, "aw != 0"))
-        return -1;
-    const int status = dialog->process(messageId, data);
-    if (messageId == de::id::destroy_rep) {
-        rep->dialog = nullptr;
-        delete dialog;
-    }
-    return status;
+        return new MessageBoxDialog(object, top);
+    };
+    return peerClassProc<MessageBoxDialog>(object, id::message_box_dialog, messageId, data, make, "aw != 0");
 }
 
 MessageBoxDialog::MessageBoxDialog(sDEObject* object, QWidget* parent)

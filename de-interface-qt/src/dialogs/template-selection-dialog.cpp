@@ -2,11 +2,14 @@
 
 #include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
+#include "registration/peer-class.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
+
+#include "de/de-class-registration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,10 +26,6 @@ QString globalDefaultTemplate;
 namespace {
 
 DEMessageProc baseProc = nullptr;
-
-struct TemplateSelectionRep {
-    TemplateSelectionDialog* dialog;
-};
 
 constexpr const wchar_t* kFolderKey = L"app_settings/template_directory";
 constexpr const wchar_t* kDefaultKey = L"app_settings/default_template";
@@ -62,34 +61,20 @@ bool registerTemplateSelectionDialogClass()
 
 bool TemplateSelectionDialog::registerDEClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::template_selection_dialog, id::window, sizeof(TemplateSelectionRep), deClassProc) > 0;
+    return de::registerClassOnBase(id::template_selection_dialog, id::window, sizeof(TemplateSelectionDialog*), deClassProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int TemplateSelectionDialog::deClassProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<TemplateSelectionRep*>(DEGetRep(object, id::template_selection_dialog));
-    if (DQ_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    if (messageId == de::id::create_rep) {
-        rep->dialog = nullptr;
+    auto make = [object](void* creation, QWidget** widget) -> TemplateSelectionDialog* {
         QWidget* parent = nullptr;
-        if (!dialogParent(data, &parent, DQ_SOURCE))
-            return -1;
-        rep->dialog = new TemplateSelectionDialog(object, parent);
-        return baseProc(object, messageId, rep->dialog);
-    }
-    TemplateSelectionDialog* dialog = rep->dialog;
-    if (DQ_FAILS(dialog != nullptr, "aw != 0"))
-        return -1;
-    const int status = dialog->process(messageId, data);
-    if (messageId == de::id::destroy_rep) {
-        rep->dialog = nullptr;
-        delete dialog;
-    }
-    return status;
+        if (!dialogParent(creation, &parent, DQ_SOURCE))
+            return nullptr;
+        auto* dialog = new TemplateSelectionDialog(object, parent);
+        *widget = dialog;
+        return dialog;
+    };
+    return peerClassProc<TemplateSelectionDialog>(object, id::template_selection_dialog, messageId, data, make, "aw != 0");
 }
 
 QList<TemplateItem> TemplateSelectionDialog::getAvailableTemplates(sDEObject* settings)
@@ -134,15 +119,8 @@ int TemplateSelectionDialog::process(int messageId, void* data)
     switch (messageId) {
     case id::run_modal_dialog:
         return runModalDialog(static_cast<const DETemplateSelectionData*>(data));
-    case id::set_window_title: {
-        auto* title = static_cast<const wchar_t*>(data);
-        if (DQ_FAILS(title != nullptr, "title != 0"))
-            return -1;
-        QString caption;
-        setTo(caption, title);
-        setWindowTitle(caption);
-        return 0;
-    }
+    case id::set_window_title:
+        return setWindowCaption(this, data, DQ_SOURCE);
     default:
         return baseProc(mObject, messageId, data);
     }

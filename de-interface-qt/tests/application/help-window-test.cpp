@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
         ASSERT_TRUE(registerScripted<id::document>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = parentWidget;
-            return 0;
-        });
         answer(id::application, id::get_active_document, [this](sDEObject*, void* data) {
             *static_cast<sDEObject**>(data) = document;
             return document ? 1 : 0;
@@ -42,7 +37,7 @@ protected:
             out->putString(out->data, help.c_str(), int(help.size()));
             return 1;
         });
-        creationWindow = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return parentWidget; });
         document = DECreateObject(id::document, application, nullptr);
         PictureResolver::installAppMimeSourceFactory(application);
     }
@@ -60,7 +55,7 @@ protected:
     void create(QWidget* parent)
     {
         parentWidget = parent;
-        object = DECreateObject(id::help_window, application, creationWindow);
+        object = DECreateObject(id::help_window, application, window);
         ASSERT_NE(object, nullptr);
         top = static_cast<WindowRep*>(DEGetRep(object, id::window))->w;
         ASSERT_NE(top, nullptr);
@@ -74,7 +69,7 @@ protected:
     QString shown() const { return pane->textBrowser1->toPlainText(); }
 
     QWidget* parentWidget = nullptr;
-    sDEObject* creationWindow = nullptr;
+    sDEObject* window = nullptr;
     sDEObject* document = nullptr;
     sDEObject* object = nullptr;
     QWidget* top = nullptr;

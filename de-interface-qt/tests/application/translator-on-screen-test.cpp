@@ -19,16 +19,11 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &parent;
-            return 0;
-        });
         setString(L"fd_font_string", L"&Schrift");
         setString(L"ok_button_string", L"Gut");
         setString(L"cancel_button_string", L"Abbrechen");
         ASSERT_EQ(DEProcessClassMessage(id::application_window, de::id::engine_message_2091, application), 1);
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &parent; });
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     }

@@ -27,12 +27,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &parent;
-            return 0;
-        });
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &parent; });
         platform::setUrlLauncher([this](const std::string& url) {
             launched.push_back(url);
             return true;

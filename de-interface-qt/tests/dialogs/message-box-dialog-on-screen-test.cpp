@@ -20,13 +20,8 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &inner;
-            return 0;
-        });
         setString(L"application_name", L"Tivra 3D");
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &inner; });
         parent.resize(400, 300);
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));

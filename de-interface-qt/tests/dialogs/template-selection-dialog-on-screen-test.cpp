@@ -37,11 +37,6 @@ protected:
         strings[L"app_settings/template_directory"] = folderPath;
         strings[L"app_settings/default_template"] = L"nothing";
 
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &parent;
-            return 0;
-        });
         answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
             auto* query = static_cast<DESettingsStringData*>(data);
             auto found = strings.find(query->key);
@@ -63,7 +58,7 @@ protected:
         });
         // The interface module names the class, and its place in the settings after it.
         ASSERT_GT(DESetStringIndex(L"template_selection_dialog", id::template_selection_dialog), 0);
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &parent; });
         parent.resize(300, 200);
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
