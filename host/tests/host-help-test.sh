@@ -15,20 +15,10 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# The strip across the top: the application window, named as the message boxes are but wider.
-strip() {
-  local w
-  for w in $(visible '^Tivra 3D$'); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -ge 1000 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
-
 # menu KEY ITEM: opens a menu of the strip with Alt and its letter, and picks the item by its own.
 menu() {
   local bar
-  bar=$(strip) || fail "no application window"
+  bar=$(named_application wide) || fail "no application window"
   focus "$bar"
   xdotool key "alt+$1"
   sleep 0.7
