@@ -101,7 +101,8 @@ bool registerApplicationWindowClass()
 
 bool ApplicationWindow::registerClass()
 {
-    return de::registerClassOnBase(id::application_window, id::window, sizeof(ApplicationWindowRep), applicationWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::application_window, id::window, sizeof(ApplicationWindowRep),
+                                   applicationWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int applicationWindowMessageProc(sDEObject* object, int messageId, void* data)

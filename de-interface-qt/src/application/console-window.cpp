@@ -45,7 +45,8 @@ bool registerConsoleWindowClass()
 
 bool ConsoleWindow::registerClass()
 {
-    return de::registerClassOnBase(id::console_window, id::window, sizeof(ConsoleWindow*), consoleWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::console_window, id::window, sizeof(ConsoleWindow*), consoleWindowMessageProc,
+                                   baseProc, DQ_SOURCE, __LINE__);
 }
 
 int consoleWindowMessageProc(sDEObject* object, int messageId, void* data)

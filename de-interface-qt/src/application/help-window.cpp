@@ -75,7 +75,8 @@ bool registerHelpWindowClass()
 
 bool HelpWindow::registerDEClass()
 {
-    return de::registerClassOnBase(id::help_window, id::window, sizeof(HelpWindowRep), deClassProc, baseProc, DQ_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::help_window, id::window, sizeof(HelpWindowRep), deClassProc, baseProc,
+                                   DQ_SOURCE, __LINE__);
 }
 
 int HelpWindow::deClassProc(sDEObject* object, int messageId, void* data)

@@ -10,7 +10,8 @@ namespace deqt {
 namespace {
 
 // The texts of a sub-window's menu, in the order the toolkit makes its items (separators apart).
-constexpr const char* kWindowMenuTexts[] = {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "Stay on &Top", "&Close"};
+constexpr const char* kWindowMenuTexts[] = {"&Restore", "&Move", "&Size", "Mi&nimize",
+                                            "Ma&ximize", "Stay on &Top", "&Close"};
 
 } // namespace
 

@@ -58,8 +58,9 @@ QSize AboutDialogText::sizeForWidth(int width) const
 
 QSize AboutDialogText::minimumSizeHint() const
 {
-    const int width = sizePolicy().horizontalPolicy() == QSizePolicy::Ignored ? -1 : sizeForWidth(0).width();
-    const int height = sizePolicy().verticalPolicy() == QSizePolicy::Ignored ? -1 : sizeForWidth(kUnwrappedWidth).height();
+    const QSizePolicy policy = sizePolicy();
+    const int width = policy.horizontalPolicy() == QSizePolicy::Ignored ? -1 : sizeForWidth(0).width();
+    const int height = policy.verticalPolicy() == QSizePolicy::Ignored ? -1 : sizeForWidth(kUnwrappedWidth).height();
     return {width, height};
 }
 

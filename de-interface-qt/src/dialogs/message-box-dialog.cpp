@@ -193,7 +193,8 @@ bool registerMessageBoxDialogClass()
 
 bool MessageBoxDialog::registerDEClass()
 {
-    return de::registerClassOnBase(id::message_box_dialog, id::window, sizeof(MessageBoxDialog*), deClassProc, baseProc, DQ_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::message_box_dialog, id::window, sizeof(MessageBoxDialog*), deClassProc,
+                                   baseProc, DQ_SOURCE, __LINE__);
 }
 
 int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
@@ -257,7 +258,8 @@ int MessageBoxDialog::runModalDialog(DEMessageBoxData* data)
         // The HTML box has two places.
         data->result = int(resultOf(HtmlMsgBoxDialog::showHtmlMsgBoxDialog(text, places[0], places[1], mParent)));
     } else {
-        data->result = int(resultOf(runBox(mObject, mParent, {text, iconOf(data->kind), places, kMessageButtons, data->timeout})));
+        const BoxContent content{text, iconOf(data->kind), places, kMessageButtons, data->timeout};
+        data->result = int(resultOf(runBox(mObject, mParent, content)));
     }
     runPendingEvents();
     return 1;

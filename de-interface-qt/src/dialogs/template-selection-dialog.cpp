@@ -61,7 +61,8 @@ bool registerTemplateSelectionDialogClass()
 
 bool TemplateSelectionDialog::registerDEClass()
 {
-    return de::registerClassOnBase(id::template_selection_dialog, id::window, sizeof(TemplateSelectionDialog*), deClassProc, baseProc, DQ_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::template_selection_dialog, id::window, sizeof(TemplateSelectionDialog*),
+                                   deClassProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int TemplateSelectionDialog::deClassProc(sDEObject* object, int messageId, void* data)
@@ -74,7 +75,8 @@ int TemplateSelectionDialog::deClassProc(sDEObject* object, int messageId, void*
         *widget = dialog;
         return dialog;
     };
-    return peerClassProc<TemplateSelectionDialog>(object, id::template_selection_dialog, messageId, data, make, "aw != 0");
+    return peerClassProc<TemplateSelectionDialog>(object, id::template_selection_dialog, messageId, data, make,
+                                                  "aw != 0");
 }
 
 QList<TemplateItem> TemplateSelectionDialog::getAvailableTemplates(sDEObject* settings)

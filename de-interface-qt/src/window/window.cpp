@@ -204,7 +204,8 @@ QList<QDockWidget*> docksInArea(QMainWindow* mainWindow, Qt::DockWidgetArea area
     std::stable_sort(docks.begin(), docks.end(), [columns](const QDockWidget* a, const QDockWidget* b) {
         const QPoint p = a->pos();
         const QPoint q = b->pos();
-        return columns ? std::pair(p.x(), p.y()) < std::pair(q.x(), q.y()) : std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+        return columns ? std::pair(p.x(), p.y()) < std::pair(q.x(), q.y())
+                       : std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
     });
     return docks;
 }
@@ -402,14 +403,15 @@ int WindowGetInfo(const QWidget* widget, DEWindowInfo* info, bool inWorkspace)
     info->state = normal;
     if (auto* dock = qobject_cast<const QDockWidget*>(widget)) {
         QMainWindow* mainWindow = dockOwner(dock);
+        auto* docked = const_cast<QDockWidget*>(dock);
         const Qt::DockWidgetArea area =
-            mainWindow && !dock->isFloating() ? mainWindow->dockWidgetArea(const_cast<QDockWidget*>(dock)) : Qt::NoDockWidgetArea;
-        for (const auto& [docked, dockArea] : kDockAreas) {
+            mainWindow && !dock->isFloating() ? mainWindow->dockWidgetArea(docked) : Qt::NoDockWidgetArea;
+        for (const auto& [state, dockArea] : kDockAreas) {
             if (dockArea != area)
                 continue;
-            info->state = docked;
+            info->state = state;
             const QList<QDockWidget*> docks = docksInArea(mainWindow, area, dock);
-            info->dockinfo = packDockPlace(currentPlace(docks, docks.indexOf(const_cast<QDockWidget*>(dock)), area));
+            info->dockinfo = packDockPlace(currentPlace(docks, docks.indexOf(docked), area));
         }
     } else if (widget->isMaximized()) {
         info->state = maximised;

@@ -73,7 +73,9 @@ TEST_F(MacStyleTest, TheCaptionStandsAtTwoAndItsAscentInTheTitleBar)
     for (int y = 0; y < barHeight; ++y)
         for (int x = 0; x < picture.width() / 2; ++x) {
             const QColor c = picture.pixelColor(x, y);
-            if (std::abs(c.red() - ink.red()) < 60 && std::abs(c.green() - ink.green()) < 60 && std::abs(c.blue() - ink.blue()) < 60)
+            const int away = std::max({std::abs(c.red() - ink.red()), std::abs(c.green() - ink.green()),
+                                       std::abs(c.blue() - ink.blue())});
+            if (away < 60)
                 inked |= QRect(x, y, 1, 1);
         }
     const QRect expected = metrics.tightBoundingRect(QStringLiteral("HHHH")).translated(2, metrics.ascent() + 1);

@@ -20,7 +20,10 @@ protected:
         LibraryTest::TearDown();
     }
 
-    void install() { ASSERT_EQ(DEProcessClassMessage(id::application_window, de::id::engine_message_2091, application), 1); }
+    void install()
+    {
+        ASSERT_EQ(DEProcessClassMessage(id::application_window, de::id::engine_message_2091, application), 1);
+    }
 
     static QString tr(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
@@ -96,7 +99,8 @@ TEST_F(TranslatorTest, AnAboutItemOfFullStopsOnlyAddsNothing)
 TEST_F(TranslatorTest, OneTranslatorPerApplicationFoundByItsFullAddress)
 {
     const QString name = KX3Translator::nameOf(application);
-    EXPECT_EQ(name, QStringLiteral("KX3Translator") + QString::number(qlonglong(reinterpret_cast<std::intptr_t>(application))));
+    const auto address = qlonglong(reinterpret_cast<std::intptr_t>(application));
+    EXPECT_EQ(name, QStringLiteral("KX3Translator") + QString::number(address));
     // Removing without an install changes nothing.
     const qsizetype before = QCoreApplication::instance()->findChildren<QTranslator*>().size();
     DEProcessClassMessage(id::application_window, id::unload_application_constants, application);

@@ -94,8 +94,9 @@ TEST_F(DockInfoTest, PlacesComeBackInWhateverOrderTheDocksAreRestored)
         }
         QCoreApplication::processEvents();
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(restored.info(i).state, dockedLeft) << "order " << order[0] << order[1] << order[2] << ", dock " << i;
-            EXPECT_EQ(restored.info(i).dockinfo, infos[i].dockinfo) << "order " << order[0] << order[1] << order[2] << ", dock " << i;
+            SCOPED_TRACE(testing::Message() << "order " << order[0] << order[1] << order[2] << ", dock " << i);
+            EXPECT_EQ(restored.info(i).state, dockedLeft);
+            EXPECT_EQ(restored.info(i).dockinfo, infos[i].dockinfo);
             EXPECT_TRUE(restored.docks[i]->isVisible());
         }
     }
