@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace deqt::test {
 
 // Ids of the tests' own classes, above every id the modules use.
@@ -147,12 +149,38 @@ protected:
         EngineTest::TearDown();
     }
 
+    // A window object of the application whose children are made under the widget that parent
+    // answers when they ask.
+    sDEObject* creationWindow(std::function<QWidget*()> parent)
+    {
+        EXPECT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
+        answer(kTestWindowClass, id::get_child_window_creation_data, [parent](sDEObject*, void* data) {
+            static_cast<DEWindowCreationData*>(data)->parent = parent();
+            return 0;
+        });
+        return DECreateObject(kTestWindowClass, application, nullptr);
+    }
+
     // A member of the application bound to key.
     sDEObject* keyed(int classId, const wchar_t* key, sDEObject* owner = nullptr)
     {
         sDEObject* object = DECreateObject(classId, owner ? owner : application, nullptr);
         DEAssignSpecificID(object, DEGetStringIndex(key, 1));
         return object;
+    }
+
+    // The application's string under key, with the text; a second call for the key adds another,
+    // which the lookups do not reach: change a text with setStringValue.
+    sDEObject* setString(const wchar_t* key, const wchar_t* text)
+    {
+        sDEObject* s = keyed(de::id::string, key);
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+        return s;
+    }
+
+    static void setStringValue(sDEObject* s, const wchar_t* text)
+    {
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
     }
 
     sDEObject* string(const wchar_t* text)

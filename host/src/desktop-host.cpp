@@ -1,6 +1,7 @@
 // The desktop host: starts the engine as the browser plug-in's standard edition does, with the
-// build folder as the application directory, shows the application window and a document (the
-// files given, or a new one from the template) and runs the pacing of the engine's steps.
+// build folder as the application directory, shows the application window with the help pane and
+// a document (the files given, or a new one from the template) and runs the pacing of the
+// engine's steps.
 //
 // tivra3d [--screenshot FILE] [DOCUMENT...]
 // With --screenshot the host saves a picture of the screen once the first document is drawn and
@@ -87,7 +88,7 @@ public:
 private:
     // A document's window takes its stored place and size, which include the window manager's
     // frame, before it is shown: the frame of the shown application window tells how large that
-    // frame is. Without a window manager no frame comes, and the documents open all the same.
+    // frame is. Without a window manager no frame comes, and the windows open all the same.
     void waitForFrame(sDEObject* application)
     {
         const bool framed = !mApplicationWindow || mApplicationWindow->frameGeometry() != mApplicationWindow->geometry();
@@ -95,6 +96,7 @@ private:
             QTimer::singleShot(kPollMs, this, [this, application] { waitForFrame(application); });
             return;
         }
+        showHelpWindow(application);
         openDocuments(application);
         if (!mScreenshot.isEmpty()) {
             mWaiting.start();
@@ -123,6 +125,17 @@ private:
                 widget->show();
                 mApplicationWindow = widget;
             }
+        mApplicationWindowObject = window;
+    }
+
+    // The help pane belongs to the application and opens under its window, where it was last:
+    // below the strip, whose frame tells how far down that is.
+    void showHelpWindow(sDEObject* application)
+    {
+        if (!mApplicationWindowObject)
+            return;
+        if (sDEObject* help = DECreateObject(id::help_window, application, mApplicationWindowObject))
+            DEProcessMessage(help, id::load_window_info, application);
     }
 
     // The files given, or else a new document from the default template, as File > New makes it.
@@ -181,6 +194,7 @@ private:
     QStringList mDocuments;
     QString mScreenshot;
     QPointer<QWidget> mApplicationWindow;
+    sDEObject* mApplicationWindowObject = nullptr;
     QElapsedTimer mWaiting;
 };
 

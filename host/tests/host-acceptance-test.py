@@ -152,6 +152,8 @@ class Session:
                                  START_BOUND)[0]
         self.application = wait_for("the application window", lambda: windows_named("^Tivra 3D$"),
                                     STEP_BOUND)[0]
+        # The help pane asks nothing: it takes the focus when the other windows go at Quit.
+        self.help = windows_named("^Help$")
         self.origin = offsets_to_screen(self.document, 0, 0)
         left, top = self.screen(VIEW[:2])
         self.rectangle = (left, top, left + VIEW[2] - VIEW[0], top + VIEW[3] - VIEW[1])
@@ -228,7 +230,7 @@ class Session:
 
     def other_window(self):
         active = xdotool("getactivewindow").strip()
-        return active if active and active not in (self.document, self.application) else None
+        return active if active and active not in (self.document, self.application, *self.help) else None
 
     def quit(self, title):
         """File > Quit: the host must end cleanly without asking anything."""

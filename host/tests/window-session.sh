@@ -54,15 +54,20 @@ wait_no_window() {
 }
 
 # A message box carries the application's name, as the application window does, but is not the
-# strip across the top of the screen.
-message_box() {
+# strip across the top of the screen. named_application wide|narrow prints the first of either.
+named_application() {
   local w
   for w in $(visible '^Tivra 3D$'); do
     eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -lt 1000 ] && { echo "$w"; return 0; }
+    if { [ "$1" = wide ] && [ "$WIDTH" -ge 1000 ]; } || { [ "$1" = narrow ] && [ "$WIDTH" -lt 1000 ]; }; then
+      echo "$w"
+      return 0
+    fi
   done
   return 1
 }
+
+message_box() { named_application narrow; }
 
 wait_box() {
   for _ in $(seq $((${1:-60} * 2))); do

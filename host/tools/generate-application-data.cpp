@@ -192,6 +192,17 @@ bool draw(Canvas& canvas, std::wstring_view shape)
         canvas.stroke(3, 27, 29, 5, 2);
         canvas.dot(9, 22, 4);
         canvas.dot(23, 10, 4);
+    } else if (shape == L"solid") {
+        // A cube seen from the front, above and aside: the application's own picture.
+        canvas.stroke(5, 12, 21, 12, 2);
+        canvas.stroke(21, 12, 21, 28, 2);
+        canvas.stroke(21, 28, 5, 28, 2);
+        canvas.stroke(5, 28, 5, 12, 2);
+        canvas.stroke(5, 12, 12, 5, 2);
+        canvas.stroke(21, 12, 28, 5, 2);
+        canvas.stroke(21, 28, 28, 21, 2);
+        canvas.stroke(12, 5, 28, 5, 2);
+        canvas.stroke(28, 5, 28, 21, 2);
     } else if (shape == L"plane") {
         canvas.stroke(4, 24, 12, 8, 2);
         canvas.stroke(12, 8, 28, 8, 2);

@@ -41,6 +41,14 @@ QRect availableWindowArea(const QScreen* screen)
     return area;
 }
 
+int GetMBarHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    return availableWindowArea(screen).top() - screen->geometry().top();
+}
+
 void displayPixelsPerCm(double* x, double* y)
 {
     double perCmX = kFallbackDotsPerInch / kCmPerInch;

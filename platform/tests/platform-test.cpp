@@ -86,7 +86,9 @@ TEST_F(PlatformTest, ModalDepthCountsDialogsAndNeverGoesBelowZero)
 TEST_F(PlatformTest, WindowsArePlacedBelowTheShownApplicationStrip)
 {
     const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    const int panels = screenArea.top() - QGuiApplication::primaryScreen()->geometry().top();
     EXPECT_EQ(platform::availableWindowArea(nullptr), screenArea);
+    EXPECT_EQ(platform::GetMBarHeight(), panels);
 
     QWidget strip;
     strip.setGeometry(screenArea.left(), screenArea.top(), 300, 40);
@@ -99,10 +101,13 @@ TEST_F(PlatformTest, WindowsArePlacedBelowTheShownApplicationStrip)
     QRect expected = screenArea;
     expected.setTop(frame.bottom() + 1);
     EXPECT_EQ(platform::availableWindowArea(nullptr), expected);
+    // The menu bar's height counts the strip, which holds the menu bar here.
+    EXPECT_EQ(platform::GetMBarHeight(), panels + expected.top() - screenArea.top());
 
     // A strip that does not reach the top of the area takes no room either.
     strip.move(screenArea.left(), screenArea.top() + 200);
     EXPECT_EQ(platform::availableWindowArea(nullptr), screenArea);
+    EXPECT_EQ(platform::GetMBarHeight(), panels);
 }
 
 TEST_F(PlatformTest, ResolutionComesFromTheDisplayOrNinetySixDotsPerInch)

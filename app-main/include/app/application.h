@@ -31,12 +31,6 @@ struct DEPrinterInterfaceData {
     sDEObject* view;
 };
 
-/* Data of load_document_preview: the document file in, the picture out. */
-struct DELoadDocumentPreview {
-    const wchar_t* path;
-    sDEObject* preview;
-};
-
 class Application {
 public:
     // Registers the class `application` on `settings`; true when it is registered.

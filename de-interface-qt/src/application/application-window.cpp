@@ -1,6 +1,8 @@
 #include "application/application-window.h"
 
+#include "application/mac-style.h"
 #include "application/picture-resolver.h"
+#include "application/translator.h"
 #include "application/workspace.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
@@ -10,6 +12,8 @@
 #include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
+
+#include "de/de-class-registration.h"
 
 #include "platform/platform.h"
 
@@ -70,12 +74,16 @@ int classMessage(int messageId, void* data)
     auto* application = static_cast<sDEObject*>(data);
     switch (messageId) {
     case de::id::engine_message_2091:
+        KX3Translator::installAppTranslator(application);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         PictureResolver::installAppMimeSourceFactory(application);
+        Tivra3MacStyle::installAppStyle();
         return 1;
     case id::unload_application_constants:
+        KX3Translator::removeAppTranslator(application);
         PictureResolver::removeAppMimeSourceFactory(application);
         clearResourceCache();
+        Tivra3MacStyle::removeAppStyle();
         return 1;
     case id::open_url_in_default_browser:
         return openUrlInDefaultBrowser(static_cast<const wchar_t*>(data));
@@ -93,11 +101,8 @@ bool registerApplicationWindowClass()
 
 bool ApplicationWindow::registerClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::application_window, id::window, sizeof(ApplicationWindowRep),
-                           applicationWindowMessageProc) > 0;
+    return de::registerClassOnBase(id::application_window, id::window, sizeof(ApplicationWindowRep),
+                                   applicationWindowMessageProc, baseProc, DQ_SOURCE, __LINE__);
 }
 
 int applicationWindowMessageProc(sDEObject* object, int messageId, void* data)
@@ -213,7 +218,10 @@ int ApplicationWindow::process(int messageId, void* data)
         return 1;
     }
     case id::notify_language_changed:
+        // The table of Qt's texts is read when a translator is installed.
+        KX3Translator::removeAppTranslator(mOwner);
         clearResourceCache();
+        KX3Translator::installAppTranslator(mOwner);
         return 1;
     case id::set_window_info:
     case id::show_window:
@@ -221,15 +229,8 @@ int ApplicationWindow::process(int messageId, void* data)
         return 0;
     case id::set_window_menu:
         return setWindowMenu(static_cast<sDEObject*>(data));
-    case id::set_window_title: {
-        auto* title = static_cast<const wchar_t*>(data);
-        if (DQ_FAILS(title != nullptr, "title != 0"))
-            return -1;
-        QString caption;
-        setTo(caption, title);
-        setWindowTitle(caption);
-        return 0;
-    }
+    case id::set_window_title:
+        return setWindowCaption(this, data, DQ_SOURCE);
     default:
         break;
     }

@@ -1,11 +1,16 @@
 #include "dialogs/message-box-dialog.h"
 
+#include "dialogs/about-dialog.h"
 #include "dialogs/dialog-parent.h"
+#include "dialogs/html-msg-box-dialog.h"
 #include "ids/ids.h"
+#include "registration/peer-class.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
+
+#include "de/de-class-registration.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,10 +29,6 @@ namespace deqt {
 namespace {
 
 DEMessageProc baseProc = nullptr;
-
-struct MessageBoxRep {
-    MessageBoxDialog* dialog;
-};
 
 // The toolkit's button codes, which travel between the record and the boxes.
 enum QtButton { qtNone = 0, qtOk = 1, qtCancel = 2, qtYes = 3, qtNo = 4 };
@@ -135,14 +136,18 @@ struct BoxContent {
     int timeout;
 };
 
+// What the closed box left to do, for a short while, before the asker goes on.
+void runPendingEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Runs the box and answers the code of the button that ended it, 0 for none.
 int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
 {
-    // Title and close box only: a question is neither minimised nor maximised.
-    constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QPointer<QuestionBox> box = new QuestionBox(parent);
-    box->setWindowFlags(kFlags);
+    box->setWindowFlags(modalDialogFlags());
     box->setWindowTitle(localizedString(strings, L"application_name"));
     box->setIcon(content.icon);
     // Messages name documents and files; a name is shown as it is, never read as markup.
@@ -176,8 +181,6 @@ int runBox(sDEObject* strings, QWidget* parent, const BoxContent& content)
         code = found != codes.end() ? found->second : qtNone;
         delete box;
     }
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return code;
 }
 
@@ -190,39 +193,24 @@ bool registerMessageBoxDialogClass()
 
 bool MessageBoxDialog::registerDEClass()
 {
-    baseProc = DEGetClassMessageProc(id::window);
-    if (DQ_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(id::message_box_dialog, id::window, sizeof(MessageBoxRep), deClassProc) > 0;
+    return de::registerClassOnBase(id::message_box_dialog, id::window, sizeof(MessageBoxDialog*), deClassProc,
+                                   baseProc, DQ_SOURCE, __LINE__);
 }
 
 int MessageBoxDialog::deClassProc(sDEObject* object, int messageId, void* data)
 {
-    auto* rep = static_cast<MessageBoxRep*>(DEGetRep(object, id::message_box_dialog));
-    if (DQ_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    if (messageId == de::id::create_rep) {
-        rep->dialog = nullptr;
+    auto make = [object](void* creation, QWidget**) -> MessageBoxDialog* {
         QWidget* top = nullptr;
-        if (!dialogParent(data, &top, DQ_SOURCE))
-            return -1;
+        if (!dialogParent(creation, &top, DQ_SOURCE))
+            return nullptr;
         // A question asked from inside a modal dialog belongs to that dialog, or it would wait
         // behind it, out of the user's reach.
         if (QWidget* modal = QApplication::activeModalWidget())
             top = modal->window();
-        rep->dialog = new MessageBoxDialog(object, top);
         // The box has no widget of its own for the window class to show or move.
-        data = nullptr;
-    }
-    MessageBoxDialog* dialog = rep->dialog;
-    if (DQ_FAILS(dialog != nullptr, "aw != 0"))
-        return -1;
-    const int status = dialog->process(messageId, data);
-    if (messageId == de::id::destroy_rep) {
-        rep->dialog = nullptr;
-        delete dialog;
-    }
-    return status;
+        return new MessageBoxDialog(object, top);
+    };
+    return peerClassProc<MessageBoxDialog>(object, id::message_box_dialog, messageId, data, make, "aw != 0");
 }
 
 MessageBoxDialog::MessageBoxDialog(sDEObject* object, QWidget* parent)
@@ -245,6 +233,7 @@ int MessageBoxDialog::DarwinConfirmSaveDialog(const wchar_t* documentName, sDEOb
     QString text = localizedString(object, L"save_changes_question_string");
     text.replace(QLatin1String("${0}"), name);
     const int code = runBox(object, parent, {text, QMessageBox::NoIcon, kSaveChangesPlaces, kSaveChangesButtons, 0});
+    runPendingEvents();
     return int(resultOf(code));
 }
 
@@ -256,18 +245,23 @@ int MessageBoxDialog::runModalDialog(DEMessageBoxData* data)
     case saveChanges:
         data->result = DarwinConfirmSaveDialog(data->text, mObject, mParent);
         return 0;
-    case about:
-    case html:
-        // Their boxes are not built yet: the question ends as if cancelled, so nothing is lost.
-        data->result = int(cancelBit);
-        return 1;
     default:
         break;
     }
     QString text;
     setTo(text, data->text);
-    const int code = runBox(mObject, mParent, {text, iconOf(data->kind), buttonPlaces(data->buttons), kMessageButtons, data->timeout});
-    data->result = int(resultOf(code));
+    const Places places = buttonPlaces(data->buttons);
+    if (data->kind == about) {
+        AboutDialog::showAboutDialog(mObject, mParent, text);
+        data->result = int(okBit);
+    } else if (data->kind == html) {
+        // The HTML box has two places.
+        data->result = int(resultOf(HtmlMsgBoxDialog::showHtmlMsgBoxDialog(text, places[0], places[1], mParent)));
+    } else {
+        const BoxContent content{text, iconOf(data->kind), places, kMessageButtons, data->timeout};
+        data->result = int(resultOf(runBox(mObject, mParent, content)));
+    }
+    runPendingEvents();
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // The message box, engine class message_box_dialog: one modal question or report, made for one
 // run_modal_dialog and gone with its object. The record's kind chooses an information, question,
-// warning or critical box, or the question asked before a modified document is closed; the
-// button the user ends it with comes back as its bit (1 OK, 2 Yes, 4 No, 8 Cancel).
+// warning or critical box, the about box, an HTML box, or the question asked before a modified
+// document is closed; the button the user ends it with comes back as its bit (1 OK, 2 Yes, 4 No,
+// 8 Cancel).
 #ifndef KX3DE_INTERFACE_QT_MESSAGE_BOX_DIALOG_H
 #define KX3DE_INTERFACE_QT_MESSAGE_BOX_DIALOG_H
 

@@ -17,6 +17,9 @@ bool registerDocumentWindowClass();
 bool registerFileDialogClass();
 bool registerMessageBoxDialogClass();
 bool registerFontDialogClass();
+bool registerConsoleWindowClass();
+bool registerTemplateSelectionDialogClass();
+bool registerHelpWindowClass();
 
 struct ClassEntry {
     int id;

@@ -90,6 +90,23 @@ void setupModalDialogMenubar(QWidget* dialog)
     layout->addWidget(ok);
 }
 
+Qt::WindowFlags modalDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
+}
+
+int setWindowCaption(QWidget* window, const void* title, const char* sourceFile)
+{
+    const auto* text = static_cast<const wchar_t*>(title);
+    if (DEFailsHere(text != nullptr ? 1 : 0, sourceFile, __LINE__, "title != 0") != 0)
+        return -1;
+    QString caption;
+    setTo(caption, text);
+    window->setWindowTitle(caption);
+    return 0;
+}
+
 QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, int classId)
 {
     QList<ChoiceItem> items;

@@ -26,6 +26,11 @@ void setupDialogButtonsHeight(QWidget* widget);
 void setupDockWindow(QDockWidget* dock);
 // Puts Cancel and then OK at the end of the dialog's button row.
 void setupModalDialogMenubar(QWidget* dialog);
+// Title and close box only: a modal dialog is neither minimised nor maximised.
+Qt::WindowFlags modalDialogFlags();
+// set_window_title: the window's caption becomes the text. -1, reported against the asking
+// class's source file, for no text; else 0.
+int setWindowCaption(QWidget* window, const void* title, const char* sourceFile);
 // The choices of the owner's member menuKey, in menu order; with a class, only those whose key
 // names a member of that class.
 QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, int classId);

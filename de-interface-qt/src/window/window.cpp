@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace deqt {
 
@@ -145,30 +149,122 @@ QRect keptOnArea(QRect target, const QRect& area)
     return target;
 }
 
-void applyDockPlace(QDockWidget* dock, int state)
+// The docked states and the main window's areas they stand for.
+constexpr std::pair<int, Qt::DockWidgetArea> kDockAreas[] = {
+    {dockedLeft, Qt::LeftDockWidgetArea},
+    {dockedRight, Qt::RightDockWidgetArea},
+    {dockedTop, Qt::TopDockWidgetArea},
+    {dockedBottom, Qt::BottomDockWidgetArea},
+};
+
+// The place a dock was given in an area, kept while it stays there: docks restored one by one,
+// in any order, each find the places of those restored before them.
+constexpr char kDockPlaceProperty[] = "tivraDockPlace";
+
+struct DockPlace {
+    int index;
+    bool newLine;
+};
+
+// dockinfo: bit 0 the new line, bits 1 to 15 the index, bits 16 to 31 an extra offset, which Qt
+// 6 has no use for: a dock fills its place in its line.
+constexpr int kNewLineBit = 1;
+constexpr int kIndexMask = 0x7FFF;
+
+DockPlace unpackDockPlace(int dockinfo)
+{
+    return {(dockinfo >> 1) & kIndexMask, (dockinfo & kNewLineBit) != 0};
+}
+
+int packDockPlace(const DockPlace& place)
+{
+    return (place.newLine ? kNewLineBit : 0) | (place.index > 0 ? (place.index & kIndexMask) << 1 : 0);
+}
+
+// Lines of the left and right areas are columns, of the top and bottom areas rows.
+bool inColumns(Qt::DockWidgetArea area)
+{
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+int lineOf(const QDockWidget* dock, Qt::DockWidgetArea area)
+{
+    return inColumns(area) ? dock->x() : dock->y();
+}
+
+// The docks of the area in the order of their places, line by line and along each line; a hidden
+// dock has no place shown, except the one given.
+QList<QDockWidget*> docksInArea(QMainWindow* mainWindow, Qt::DockWidgetArea area, const QDockWidget* also)
+{
+    QList<QDockWidget*> docks;
+    for (QDockWidget* d : mainWindow->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!d->isFloating() && mainWindow->dockWidgetArea(d) == area && (d == also || !d->isHidden()))
+            docks.append(d);
+    const bool columns = inColumns(area);
+    std::stable_sort(docks.begin(), docks.end(), [columns](const QDockWidget* a, const QDockWidget* b) {
+        const QPoint p = a->pos();
+        const QPoint q = b->pos();
+        return columns ? std::pair(p.x(), p.y()) < std::pair(q.x(), q.y())
+                       : std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+    });
+    return docks;
+}
+
+DockPlace currentPlace(const QList<QDockWidget*>& docks, qsizetype at, Qt::DockWidgetArea area)
+{
+    return {int(at), at > 0 && lineOf(docks[at], area) != lineOf(docks[at - 1], area)};
+}
+
+// Puts the dock into the area at its place: the area's docks are added again in the order of
+// their places, each after the one before it in its line, or at the start of a new line.
+void placeInArea(QMainWindow* mainWindow, QDockWidget* dock, Qt::DockWidgetArea area, const DockPlace& place)
+{
+    struct Placed {
+        DockPlace place;
+        QDockWidget* dock;
+        bool hidden;
+    };
+    std::vector<Placed> order;
+    QList<QDockWidget*> present = docksInArea(mainWindow, area, nullptr);
+    present.removeAll(dock);
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        const QVariantList kept = present[i]->property(kDockPlaceProperty).toList();
+        const bool keptHere = kept.size() == 2 && kept[0].toInt() == int(area);
+        const DockPlace p = keptHere ? unpackDockPlace(kept[1].toInt()) : currentPlace(present, i, area);
+        order.push_back({p, present[i], present[i]->isHidden()});
+    }
+    const auto at = std::upper_bound(order.begin(), order.end(), place.index,
+                                     [](int index, const Placed& p) { return index < p.place.index; });
+    order.insert(at, {place, dock, dock->isHidden()});
+
+    const Qt::Orientation along = inColumns(area) ? Qt::Vertical : Qt::Horizontal;
+    const Qt::Orientation across = inColumns(area) ? Qt::Horizontal : Qt::Vertical;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || order[i].place.newLine)
+            mainWindow->addDockWidget(area, order[i].dock, i == 0 ? along : across);
+        else
+            mainWindow->splitDockWidget(order[i - 1].dock, order[i].dock, along);
+    }
+    for (const Placed& p : order)
+        p.dock->setVisible(!p.hidden);
+    dock->setProperty(kDockPlaceProperty, QVariantList{int(area), packDockPlace(place)});
+    // The docks take their places now, so that the next dock placed finds them there.
+    if (QLayout* layout = mainWindow->layout())
+        layout->activate();
+}
+
+void applyDockPlace(QDockWidget* dock, int state, int dockinfo)
 {
     QMainWindow* mainWindow = dockOwner(dock);
     if (!mainWindow)
         return;
-    switch (state) {
-    case normal:
+    if (state == normal) {
         dock->setFloating(true);
-        break;
-    case dockedLeft:
-        mainWindow->addDockWidget(Qt::LeftDockWidgetArea, dock);
-        break;
-    case dockedRight:
-        mainWindow->addDockWidget(Qt::RightDockWidgetArea, dock);
-        break;
-    case dockedTop:
-        mainWindow->addDockWidget(Qt::TopDockWidgetArea, dock);
-        break;
-    case dockedBottom:
-        mainWindow->addDockWidget(Qt::BottomDockWidgetArea, dock);
-        break;
-    default:
-        break;
+        return;
     }
+    for (const auto& [docked, area] : kDockAreas)
+        if (docked == state)
+            placeInArea(mainWindow, dock, area, unpackDockPlace(dockinfo));
 }
 
 // A window that was never shown has no frame yet, and its stored frame size would be taken for
@@ -306,25 +402,16 @@ int WindowGetInfo(const QWidget* widget, DEWindowInfo* info, bool inWorkspace)
     }
     info->state = normal;
     if (auto* dock = qobject_cast<const QDockWidget*>(widget)) {
-        // Qt tells the dock area but not the place inside it, so dockinfo stays 0.
         QMainWindow* mainWindow = dockOwner(dock);
-        if (mainWindow && !dock->isFloating()) {
-            switch (mainWindow->dockWidgetArea(const_cast<QDockWidget*>(dock))) {
-            case Qt::LeftDockWidgetArea:
-                info->state = dockedLeft;
-                break;
-            case Qt::RightDockWidgetArea:
-                info->state = dockedRight;
-                break;
-            case Qt::TopDockWidgetArea:
-                info->state = dockedTop;
-                break;
-            case Qt::BottomDockWidgetArea:
-                info->state = dockedBottom;
-                break;
-            default:
-                break;
-            }
+        auto* docked = const_cast<QDockWidget*>(dock);
+        const Qt::DockWidgetArea area =
+            mainWindow && !dock->isFloating() ? mainWindow->dockWidgetArea(docked) : Qt::NoDockWidgetArea;
+        for (const auto& [state, dockArea] : kDockAreas) {
+            if (dockArea != area)
+                continue;
+            info->state = state;
+            const QList<QDockWidget*> docks = docksInArea(mainWindow, area, dock);
+            info->dockinfo = packDockPlace(currentPlace(docks, docks.indexOf(docked), area));
         }
     } else if (widget->isMaximized()) {
         info->state = maximised;
@@ -339,7 +426,7 @@ int WindowSetInfo(QWidget* widget, const DEWindowInfo* info, bool applyHidden)
 {
     auto* dock = qobject_cast<QDockWidget*>(widget);
     if (dock)
-        applyDockPlace(dock, info->state);
+        applyDockPlace(dock, info->state, info->dockinfo);
     if (info->width != 0 && info->height != 0)
         applyGeometry(widget, *info);
     if (!dock && qobject_cast<QDialog*>(widget))

@@ -19,9 +19,11 @@ bool registerWindowClass();
 int windowMessageProc(sDEObject* object, int messageId, void* data);
 
 // Geometry of the widget's frame; a window never placed (left edge negative) outside a workspace
-// gets the default place and size. Answers 1.
+// gets the default place and size. A docked dock tells its area, and its index among the shown
+// docks of the area, line by line, and whether it starts a line. Answers 1.
 int WindowGetInfo(const QWidget* widget, DEWindowInfo* info, bool inWorkspace);
-// Applies the record, keeping a top-level window on the available area; answers 1.
+// Applies the record, keeping a top-level window on the available area, and putting a dock back
+// at its index and line in its area; answers 1.
 int WindowSetInfo(QWidget* widget, const DEWindowInfo* info, bool applyHidden);
 // 1 when "/x", "/y", "/width", "/height" and "/state" were all stored under the key.
 int WindowLoadInfo(DEWindowInfo* info, const wchar_t* key, sDEObject* settings);

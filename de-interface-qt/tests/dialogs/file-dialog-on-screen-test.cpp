@@ -25,11 +25,6 @@ protected:
     {
         LibraryTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &parent;
-            return 0;
-        });
         answer(id::application, id::run_message_box_dialog, [this](sDEObject*, void* data) {
             auto* box = static_cast<DEMessageBoxData*>(data);
             if (realQuestions) {
@@ -46,7 +41,7 @@ protected:
                 overwriteAnswers.erase(overwriteAnswers.begin());
             return box->result;
         });
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &parent; });
         dialog = DECreateObject(id::file_dialog, application, window);
         ASSERT_NE(dialog, nullptr);
         parent.show();

@@ -22,12 +22,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &parent;
-            return 0;
-        });
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &parent; });
         dialog = DECreateObject(id::font_dialog, application, window);
         ASSERT_NE(dialog, nullptr);
         parent.show();

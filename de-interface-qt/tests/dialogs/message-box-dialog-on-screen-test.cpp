@@ -20,13 +20,8 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kTestWindowClass>(de::id::object));
-        answer(kTestWindowClass, id::get_child_window_creation_data, [this](sDEObject*, void* data) {
-            static_cast<DEWindowCreationData*>(data)->parent = &inner;
-            return 0;
-        });
         setString(L"application_name", L"Tivra 3D");
-        window = DECreateObject(kTestWindowClass, application, nullptr);
+        window = creationWindow([this] { return &inner; });
         parent.resize(400, 300);
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
@@ -37,12 +32,6 @@ protected:
         // Neither the box nor the window class beneath it found a fault on the way.
         EXPECT_TRUE(console.errors().empty());
         LibraryTest::TearDown();
-    }
-
-    void setString(const wchar_t* key, const wchar_t* text)
-    {
-        sDEObject* s = keyed(de::id::string, key);
-        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
     }
 
     // Asks through a new box object, as the application does, and answers the box with answer;

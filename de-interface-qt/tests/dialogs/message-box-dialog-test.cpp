@@ -32,18 +32,5 @@ TEST_F(MessageBoxRecordTest, ABoxWithoutItsWindowOrRecordIsRefused)
     DEDestroyObject(box);
 }
 
-TEST_F(MessageBoxRecordTest, TheAboutAndHtmlBoxesAnswerCancelWithoutShowingAnything)
-{
-    sDEObject* box = DECreateObject(id::message_box_dialog, application, window);
-    ASSERT_NE(box, nullptr);
-    for (int kind : {4, 6}) {
-        DEMessageBoxData question{0, 1, kind, 0, L"<b>Tivra 3D</b>"};
-        EXPECT_EQ(DEProcessMessage(box, id::run_modal_dialog, &question), 1) << kind;
-        EXPECT_EQ(question.result, 8) << kind;
-    }
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
-    DEDestroyObject(box);
-}
-
 } // namespace
 } // namespace deqt::test

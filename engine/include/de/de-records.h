@@ -519,14 +519,21 @@ typedef struct DEWindowCreationData {
     void* parent;
 } DEWindowCreationData;
 
-/* Data of run_modal_dialog to a template selection dialog: the templates' folder (null: the one the
-   settings name), and the caller's buffer of size wide characters that receives the chosen
-   template's path, terminated. */
+/* Data of run_modal_dialog to a template selection dialog: folder, which the dialog does not read
+   (it lists the folder that the setting "app_settings/template_directory" names), and the
+   caller's buffer of size wide characters that receives the chosen template's path, terminated. */
 typedef struct DETemplateSelectionData {
     const wchar_t* folder;
     wchar_t* buffer;
     int size;
 } DETemplateSelectionData;
+
+/* Data of load_document_preview (6122) to the application: the document file in, its picture
+   out (a bitmap object without owner, the caller's to destroy; null when the file has none). */
+typedef struct DELoadDocumentPreview {
+    const wchar_t* path;
+    sDEObject* preview;
+} DELoadDocumentPreview;
 
 /* Data of show_window (6237) to a document window: mode 2 when the window is to be maximised, as
    the active document's is or when it is the first, else 1. */

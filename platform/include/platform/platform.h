@@ -19,6 +19,10 @@ namespace platform {
    less the application strip. Null screen: the primary screen; no screen at all: an empty rect. */
 QRect availableWindowArea(const QScreen* screen);
 
+/* The height at the top of the primary screen that windows stay below: the desktop's panels and
+   the shown application strip, which holds the menu bar. 0 without a screen. */
+int GetMBarHeight();
+
 /* The application strip is the application window, which holds the menu bar: while it is shown
    at the top of a screen, windows are placed below it. Null: no strip. */
 void setApplicationStrip(const QWidget* window);
