@@ -1,7 +1,9 @@
 #include "kinds/implicit-objects.h"
 
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "registration/registration.h"
 
 #include <vector>
 
@@ -52,6 +54,36 @@ int placeAtPick(Made made, DEPickVector* pv)
         return 1;
     destroy(made);
     return placed < 0 ? -1 : 0;
+}
+
+int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
+                   int outputAttribute, bool placed)
+{
+    if (!isClassBuilt(relationClass))
+        return 0;
+    Made made = makeRelation(cio->owner, relationClass, {input}, outputClass, outputAttribute);
+    if (!made.relation)
+        return -1;
+    if (placed) {
+        int answer = placeAtPick(made, cio->pv);
+        if (answer != 1)
+            return answer;
+    }
+    return de::operateAndCheckImplicit(made.output, made.relation, pick);
+}
+
+bool areBothLines(const DEPickInfo* pick)
+{
+    return de::getMKLine3(pick->objects[0]) && de::getMKLine3(pick->objects[1]);
+}
+
+int crossingOfTwoLines(DECreateImplicitObjects* cio, DEPickInfo* pick)
+{
+    if (!isClassBuilt(id::point_by_two_coplanar_lines3))
+        return 0;
+    Made made = makeRelation(cio->owner, id::point_by_two_coplanar_lines3,
+                             {{id::in_lines, {pick->objects[0], pick->objects[1]}}}, id::point3, id::out_point);
+    return made.relation ? de::operateAndCheckImplicit(made.output, made.relation, pick) : -1;
 }
 
 } // namespace g3::kind
