@@ -120,11 +120,10 @@ Step parseElement(sDEObject* object, HandleRep<Handle>* rep, void* data, const V
     return {rc >= 0 ? 1 : 0, false};
 }
 
-// Appends to parent the element of that id holding the kernel's text of the value. A value that
-// is not finite is refused: the kernel would write it, and no reader could read it back.
+// Appends the kernel's text of the value to text. A value that is not finite is refused: the
+// kernel would write it, and no reader could read it back.
 template <class Handle>
-Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
-                           const ValueFunctions<Handle>& f, int elementId)
+Written appendValueText(const DEMathKernel& mk, const Handle* handle, const ValueFunctions<Handle>& f, std::wstring& text)
 {
     double values[16];
     if ((mk.*f.readDoubles)(handle, values) < 0)
@@ -132,11 +131,14 @@ Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETree
     for (int i = 0; i < f.doubleCount; ++i)
         if (!std::isfinite(values[i]))
             return Written::notFinite;
-    std::wstring text;
     MKOutStreamToString toText(text);
     sMKOutStream stream = toText.stream();
-    if ((mk.*f.serialize)(handle, &stream) < 0)
-        return Written::kernelFailed;
+    return (mk.*f.serialize)(handle, &stream) < 0 ? Written::kernelFailed : Written::yes;
+}
+
+// Appends to parent the element of that id holding the text.
+inline Written appendTextElement(sDETreeRep* parent, int elementId, const std::wstring& text)
+{
     sDETreeRep* element = DECreateTreeRep(elementId, text.c_str());
     if (!element)
         return Written::noElement;
@@ -144,15 +146,30 @@ Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETree
     return Written::yes;
 }
 
-// appendValueElement with the checks every writer makes: false, after a report for anything but
-// a kernel failure, when the element was not written.
+// Appends to parent the element of that id holding the kernel's text of the value.
+template <class Handle>
+Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
+                           const ValueFunctions<Handle>& f, int elementId)
+{
+    std::wstring text;
+    Written written = appendValueText(mk, handle, f, text);
+    return written == Written::yes ? appendTextElement(parent, elementId, text) : written;
+}
+
+// The checks every writer makes: false, after a report for anything but a kernel failure, when
+// the element was not written.
+inline bool isWritten(Written written)
+{
+    return !(written == Written::kernelFailed || G3_FAILS(written != Written::notFinite, "value is finite")
+             || G3_FAILS(written != Written::noElement, "ve != 0"));
+}
+
+// appendValueElement with the checks every writer makes.
 template <class Handle>
 bool appendCheckedElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
                           const ValueFunctions<Handle>& f, int elementId)
 {
-    Written written = appendValueElement(mk, handle, parent, f, elementId);
-    return !(written == Written::kernelFailed || G3_FAILS(written != Written::notFinite, "value is finite")
-             || G3_FAILS(written != Written::noElement, "ve != 0"));
+    return isWritten(appendValueElement(mk, handle, parent, f, elementId));
 }
 
 // A defined object writes its value as a value element of the parent; an undefined one writes

@@ -22,6 +22,10 @@ protected:
         stand<id::point_by_line_and_plane3>();
         stand<id::points_by_plane_and_conic3>();
         stand<id::line_by_two_planes3>();
+        stand<id::vertex_of_vector3>();
+        stand<id::line_of_vector3>();
+        stand<id::vertex_of_subline3>();
+        stand<id::line_of_subline3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -203,6 +207,45 @@ TEST_F(ImplicitObjectsTest, TwoPlanesMakeTheirLineAndAPointOnIt)
     EXPECT_EQ(pick.implicit[3], nullptr);
     EXPECT_GT(DEIsA(pick.implicit[0], id::point3), 0);
     EXPECT_EQ(members().size(), before + 2);
+}
+
+TEST_F(ImplicitObjectsTest, VectorsAndSublinesGiveTheirEndsLinesAndPoints)
+{
+    for (int kindClass : {id::vector3, id::subline3}) {
+        sDEObject* o = defined(kindClass);
+        const bool isVector = kindClass == id::vector3;
+        struct Case {
+            int kind;
+            int relationClass;
+            int inputAttribute;
+            int outputClass;
+            bool placed;
+        };
+        const Case cases[] = {
+            {5, isVector ? id::vertex_of_vector3 : id::vertex_of_subline3, isVector ? id::in_vector : id::in_subline,
+             id::point3, true},
+            {14, isVector ? id::line_of_vector3 : id::line_of_subline3, isVector ? id::in_vector : id::in_subline, id::line3,
+             false},
+            {16, id::free_point_on_line3, id::in_line, id::point3, true},
+        };
+        for (const Case& c : cases) {
+            placement = 1;
+            ASSERT_EQ(pickOn(o, c.kind, {o}), 1) << kindClass << " " << c.kind;
+            EXPECT_GT(DEIsA(pick.implicit[1], c.relationClass), 0);
+            EXPECT_GT(DEIsA(pick.implicit[0], c.outputClass), 0);
+            EXPECT_EQ(attribute(pick.implicit[1], c.inputAttribute), std::vector<sDEObject*>{o});
+            if (!c.placed)
+                continue;
+            const std::size_t before = members().size();
+            placement = 0;
+            EXPECT_EQ(pickOn(o, c.kind, {o}), 0);
+            EXPECT_EQ(members().size(), before) << "a point that found no place leaves nothing";
+        }
+        sDEObject* l = defined(id::line3);
+        placement = 1;
+        EXPECT_EQ(pickOn(o, 7, {o, l}), 1);
+        EXPECT_EQ(attribute(pick.implicit[1], id::in_lines), (std::vector<sDEObject*>{o, l}));
+    }
 }
 
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)
