@@ -47,6 +47,25 @@ void destroy(Made made)
         DEDestroyObject(made.relation);
 }
 
+int pointPair(DECreateImplicitObjects* cio, int relationClass, std::initializer_list<Input> inputs)
+{
+    sDEObject* relation = DECreateObject(relationClass, cio->owner, nullptr);
+    sDEObject* points[2] = {relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr,
+                            relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr};
+    if (!relation || !points[0] || !points[1]) {
+        for (sDEObject* made : {points[0], points[1], relation})
+            if (made)
+                DEDestroyObject(made);
+        return -1;
+    }
+    for (const Input& input : inputs) {
+        std::vector<sDEObject*> objects(input.objects);
+        DESetAttribute(relation, input.attribute, static_cast<int>(objects.size()), objects.data());
+    }
+    DESetAttribute(relation, id::out_points, 2, points);
+    return de::operateAndCheckImplicitPointSequence(2, points, relation, cio);
+}
+
 int placeAtPick(Made made, DEPickVector* pv)
 {
     int placed = DEProcessMessage(made.relation, de::id::set_position_from_pick_vector, pv);

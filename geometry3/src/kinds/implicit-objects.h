@@ -28,6 +28,11 @@ Made makeRelation(sDEObject* owner, int relationClass, std::initializer_list<Inp
                   int outputAttribute);
 void destroy(Made made);
 
+// A relation with two point outputs (as out_points) made for a pick, operated through
+// de::operateAndCheckImplicitPointSequence, which fills the pick's first three slots: its answer,
+// or -1 when an object could not be made (nothing is left behind then).
+int pointPair(DECreateImplicitObjects* cio, int relationClass, std::initializer_list<Input> inputs);
+
 // Places a new free point at the pick: 1 placed; otherwise the point and its relation are gone and
 // the answer is 0 (no position) or -1.
 int placeAtPick(Made made, DEPickVector* pv);

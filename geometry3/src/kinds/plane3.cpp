@@ -130,19 +130,7 @@ int crossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     if (DEIsA(other, id::conic3) > 0 || DEIsA(other, id::subconic3) > 0) {
         if (!isClassBuilt(id::points_by_plane_and_conic3))
             return 0;
-        sDEObject* relation = DECreateObject(id::points_by_plane_and_conic3, cio->owner, nullptr);
-        sDEObject* points[2] = {relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr,
-                                relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr};
-        if (!relation || !points[0] || !points[1]) {
-            for (sDEObject* made : {points[0], points[1], relation})
-                if (made)
-                    DEDestroyObject(made);
-            return -1;
-        }
-        DESetAttribute(relation, id::in_plane, 1, &object);
-        DESetAttribute(relation, id::in_conic, 1, &other);
-        DESetAttribute(relation, id::out_points, 2, points);
-        return de::operateAndCheckImplicitPointSequence(2, points, relation, cio);
+        return kind::pointPair(cio, id::points_by_plane_and_conic3, {{id::in_plane, {object}}, {id::in_conic, {other}}});
     }
     return baseProc(object, de::id::create_implicit_objects, cio);
 }

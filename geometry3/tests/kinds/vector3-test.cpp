@@ -101,7 +101,7 @@ TEST_F(Vector3Test, DrawsFromTheOriginToTheTipFormedWithTheOriginsWeight)
         EXPECT_EQ(device.records[i].kind, shape[i][0]) << i;
         EXPECT_EQ(device.records[i].type, shape[i][1]) << i;
         EXPECT_EQ(device.records[i].hasPoint, shape[i][2] == 1) << i;
-        EXPECT_EQ(device.records[i].hasTexture, shape[i][2] == 1) << i;
+        EXPECT_EQ(device.records[i].hasTexture, shape[i][0] == 3) << i;
         EXPECT_EQ(device.records[i].texture, textures[i]) << i;
     }
     EXPECT_EQ(device.records[5].point, origin);
