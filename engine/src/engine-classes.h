@@ -21,6 +21,7 @@ struct ClassBehaviour {
     std::size_t repBytes;
 };
 
+extern const ClassBehaviour animationClass;
 extern const ClassBehaviour bitmapClass;
 extern const ClassBehaviour colorClass;
 extern const ClassBehaviour defaultLabelClass;
