@@ -57,42 +57,26 @@ std::optional<DEAnimationData> readRecord(const wchar_t* text)
 int animationMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<DEAnimationData*>(DEGetRep(object, id::engine_class_2002));
-    switch (messageId) {
-    case id::get_animation_data:
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && ad != 0"))
-            return -1;
-        *static_cast<DEAnimationData*>(data) = *rep;
-        return 1;
-    case id::engine_message_2131:
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && ad != 0"))
-            return -1;
-        *rep = *static_cast<const DEAnimationData*>(data);
-        return 1;
-    case id::serialize_elements: {
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && value != 0"))
-            return -1;
-        std::optional<std::wstring> text = recordText(*rep);
-        if (DE_FAILS(text.has_value(), "animation record is finite"))
-            return -1;
-        DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id::value, text->c_str()));
-        break;
-    }
-    case id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (DE_FAILS(rep != nullptr && element != nullptr, "rep != 0 && element != 0"))
-            return -1;
-        if (element->id != id::value)
-            break;
-        std::optional<DEAnimationData> read = readRecord(element->text);
-        if (!read)
-            return 0;
-        *rep = *read;
-        return 1;
-    }
-    default:
-        break;
-    }
-    return objectMessageProc(object, messageId, data);
+    std::optional<int> answer = valueElementMessage(
+        rep != nullptr, messageId, data, [&] { return recordText(*rep); },
+        [&](const wchar_t* text) {
+            std::optional<DEAnimationData> read = readRecord(text);
+            if (read)
+                *rep = *read;
+            return read ? 1 : 0;
+        });
+    if (answer)
+        return *answer;
+    if (messageId != id::get_animation_data && messageId != id::engine_message_2131)
+        return objectMessageProc(object, messageId, data);
+    if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && ad != 0"))
+        return -1;
+    auto* given = static_cast<DEAnimationData*>(data);
+    if (messageId == id::get_animation_data)
+        *given = *rep;
+    else
+        *rep = *given;
+    return 1;
 }
 
 } // namespace
