@@ -1,4 +1,4 @@
-#include "stand-ins/clipboard-copies.h"
+#include "clipboard/clipboard-copies.h"
 
 namespace ui {
 
@@ -8,16 +8,6 @@ bool moveViewInPage(sDEObject*, sDEObject*, sDEObject*, double, double, bool)
 }
 
 bool copyLayoutObjectsToClipboard(sDEObject*, sDEObjectSet*, sDEObject*)
-{
-    return false;
-}
-
-bool copyBitmapObjectToClipboard(sDEObject*, sDEObject*)
-{
-    return false;
-}
-
-bool copyDocumentObjectsToClipboard(sDEObject*, sDEObject*, sDEObject*)
 {
     return false;
 }
