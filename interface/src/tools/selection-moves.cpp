@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -372,6 +373,18 @@ bool pickPoint(const DEMathKernel* mk, sDEObject* object, sMKPickingRay* ray, sM
 
 } // namespace
 
+namespace {
+
+// The roots and the constraining relations of the set.
+std::pair<std::set<sDEObject*>, std::set<sDEObject*>> translationRootsOf(sDEObjectSet* objects)
+{
+    std::pair<std::set<sDEObject*>, std::set<sDEObject*>> found;
+    getTranslationRoots(objects, found.first, found.second);
+    return found;
+}
+
+} // namespace
+
 void getTranslationRoots(sDEObjectSet* selection, std::set<sDEObject*>& roots, std::set<sDEObject*>& relations)
 {
     std::set<sDEObject*> drawn;
@@ -419,9 +432,7 @@ bool beginMoveSelection(sDEObjectSet* objects, sDEObject* grabbed, SelectionMove
     if (UI_FAILS(mk != nullptr, "mk != 0"))
         return false;
     *move = SelectionMoveManipulatorData{};
-    std::set<sDEObject*> roots;
-    std::set<sDEObject*> relations;
-    getTranslationRoots(objects, roots, relations);
+    const auto [roots, relations] = translationRootsOf(objects);
     std::set<sDEObject*> candidates = roots;
     candidates.insert(relations.begin(), relations.end());
     DEQueryFreeTranslate k{};
@@ -487,9 +498,7 @@ bool moveSelection(sDEObjectSet* objects, SelectionMoveManipulatorData* move, DE
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (UI_FAILS(mk != nullptr, "mk != 0"))
         return false;
-    std::set<sDEObject*> roots;
-    std::set<sDEObject*> relations;
-    getTranslationRoots(objects, roots, relations);
+    const std::set<sDEObject*> roots = translationRootsOf(objects).first;
     double before[4];
     if (!pointCoordinates(mk, move->handlePoint, before))
         return false;

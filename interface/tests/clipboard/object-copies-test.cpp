@@ -80,6 +80,17 @@ protected:
         ASSERT_EQ(DEProcessMessage(clipboard, id::set_clipboard_data, &data), 1);
     }
 
+    // The classes of the root's children of a copy's text; none when it does not read.
+    static std::multiset<int> classesIn(const std::string& text)
+    {
+        std::multiset<int> classes;
+        sDETreeRep* tree = DEParseTreeRepFromString(text.data(), text.size());
+        for (const sDETreeRep* child = tree ? tree->child : nullptr; child; child = child->next)
+            classes.insert(child->id);
+        DEDestroyTreeRep(tree);
+        return classes;
+    }
+
     sDEObject* clipboard = nullptr;
     sDEObject* defaultLayer = nullptr;
 };
@@ -128,13 +139,7 @@ TEST_F(ObjectCopiesTest, ALineOnTwoConstructedPointsCopiesItsConstructionCutAtTh
     DEProcessMessage(relation, de::id::operate, nullptr);
     ASSERT_TRUE(copy({line}));
     const std::string text = stored(DE_CLIPBOARD_CONSTRUCTION);
-    std::unique_ptr<sDETreeRep, void (*)(sDETreeRep*)> tree(DEParseTreeRepFromString(text.data(), text.size()),
-                                                            DEDestroyTreeRep);
-    ASSERT_NE(tree, nullptr);
-    std::multiset<int> classes;
-    for (sDETreeRep* child = tree->child; child; child = child->next)
-        classes.insert(child->id);
-    EXPECT_EQ(classes, (std::multiset<int>{geometry3::line_by_two_points3, geometry::line3, geometry::point3,
+    EXPECT_EQ(classesIn(text), (std::multiset<int>{geometry3::line_by_two_points3, geometry::line3, geometry::point3,
                                            geometry::point3, geometry::free_point_in_space3,
                                            geometry::free_point_in_space3}));
     EXPECT_EQ(text.find("7130"), std::string::npos) << "the points' own relations stay behind";
@@ -230,13 +235,8 @@ TEST_F(ObjectCopiesTest, ACopyOfAViewLeavesOutTheOtherViewsOfItsPageWithWhatThey
         DEAssignID(o);
 
     ASSERT_TRUE(copyDocumentObjectsToClipboard(documentObject, view, clipboard));
-    const std::string text = stored(DE_CLIPBOARD_DOCUMENT);
-    std::unique_ptr<sDETreeRep, void (*)(sDETreeRep*)> tree(DEParseTreeRepFromString(text.data(), text.size()),
-                                                            DEDestroyTreeRep);
-    ASSERT_NE(tree, nullptr);
-    std::multiset<int> classes;
-    for (sDETreeRep* child = tree->child; child; child = child->next)
-        classes.insert(child->id);
+    const std::multiset<int> classes = classesIn(stored(DE_CLIPBOARD_DOCUMENT));
+    ASSERT_FALSE(classes.empty());
     EXPECT_EQ(classes.count(id::view), 1u);
     EXPECT_EQ(classes.count(id::page), 1u);
     EXPECT_EQ(classes.count(geometry::lens), 0u);
