@@ -227,10 +227,14 @@ sDETreeRep* DESerializeObjectMembers(sDEObject* owner, sDEObjectSet* set)
     sDETreeRep* root = DECreateTreeRep(DEGetClass(owner), nullptr);
     if (!root)
         return nullptr;
+    // Linked here rather than appended, which walks to the last child each time.
+    sDETreeRep** next = &root->child;
     for (sDEObject* object : objectsIn(set))
         if (DEGetOwner(object) == owner && DEGetObjectStateBits(object, DE_STATE_LEFT_OUT) == 0)
-            if (sDETreeRep* child = DESerializeObject(object))
-                DEInsertTreeRepChild(root, child);
+            if (sDETreeRep* child = DESerializeObject(object)) {
+                *next = child;
+                next = &child->next;
+            }
     return root;
 }
 
