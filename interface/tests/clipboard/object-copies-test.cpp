@@ -192,6 +192,21 @@ TEST_F(ObjectCopiesTest, APastedPlaneEqualToOneOnThePageMergesAndAPasteThatPlace
     EXPECT_EQ(membersOf(0), before);
 }
 
+TEST_F(ObjectCopiesTest, NumericEqualityHoldsForTwoObjectsOfOneKindAtOnePlace)
+{
+    sDEObject* p = freePoint(1, 2, 3);
+    sDEObject* q = freePoint(1, 2, 3);
+    sDEObject* r = freePoint(1, 2, 4);
+    sDEObject* plane = DECreateObject(geometry::plane3, documentObject, nullptr);
+    EXPECT_TRUE(areObjectsNumericallyEqual(p, q));
+    EXPECT_FALSE(areObjectsNumericallyEqual(p, r));
+    EXPECT_FALSE(areObjectsNumericallyEqual(p, plane)) << "a point and a plane";
+    EXPECT_TRUE(console.errors().empty());
+    EXPECT_TRUE(areObjectsNumericallyEqual(p, p)) << "reported, and still compared";
+    EXPECT_EQ(console.errors().size(), 1u);
+    EXPECT_FALSE(areObjectsNumericallyEqual(p, nullptr));
+}
+
 TEST_F(ObjectCopiesTest, DeletingALabelTakesItsMeasureAndMarkAndLeavesPagesAndViews)
 {
     ASSERT_TRUE(registerScripted<7131>(de::id::object));
