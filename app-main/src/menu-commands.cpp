@@ -185,6 +185,8 @@ int Application::notifyMenuActivated(const DEMenuActivated* info)
     }
     if (key == L"file_save_menu" || key == L"file_saveas_menu")
         return document ? saveDocumentWithCheck(document, key == L"file_saveas_menu") : 0;
+    if (key == L"file_export_menu")
+        return document ? exportDocument(document) : 0;
     if (key == L"file_consoledump_menu") {
         if (!document)
             return 0;
