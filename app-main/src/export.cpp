@@ -8,7 +8,6 @@
 
 #include "de/de-streams.h"
 
-#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -32,7 +31,10 @@ sDEObject* activeView(sDEObject* document, int classId)
 
 bool writeFile(const std::wstring& path, std::string_view bytes)
 {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    // The name's UTF-8 bytes: a wide path would go through the locale, which may not hold it.
+    std::string name;
+    utf8encode(name, path);
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
     out.write(bytes.data(), std::streamsize(bytes.size()));
