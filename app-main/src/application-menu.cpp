@@ -307,6 +307,17 @@ sDEObject* Application::setupApplicationMenu()
     return applicationMenu;
 }
 
+std::array<std::pair<std::wstring_view, sDEObject*>, 7> Application::paletteItems() const
+{
+    return {{{L"view_style_palette_menu", mStyleBox},
+             {L"view_view_palette_menu", mViewPalette},
+             {L"view_animation_palette_menu", mAnimationPalette},
+             {L"view_expression_palette_menu", mExpressionPalette},
+             {L"view_replay_construction_palette_menu", mReplayConstructionPalette},
+             {L"view_coordinates_palette_menu", mCoordinatesPalette},
+             {L"view_help_palette_menu", mHelpWindow}}};
+}
+
 int Application::getMenuValue(DEMenuValue* value)
 {
     value->state = 0;
@@ -316,17 +327,9 @@ int Application::getMenuValue(DEMenuValue* value)
     }
     const int itemId = DEGetID(value->menu);
     const wchar_t* itemKey = DEGetString(itemId);
-    const std::pair<std::wstring_view, sDEObject*> palettes[] = {
-        {L"view_style_palette_menu", mStyleBox},
-        {L"view_view_palette_menu", mViewPalette},
-        {L"view_animation_palette_menu", mAnimationPalette},
-        {L"view_expression_palette_menu", mExpressionPalette},
-        {L"view_replay_construction_palette_menu", mReplayConstructionPalette},
-        {L"view_coordinates_palette_menu", mCoordinatesPalette},
-        {L"view_help_palette_menu", mHelpWindow}};
     MenuStateQuery query{mObject, mActiveDocument, itemKey ? itemKey : L"", value->state};
     query.hasRecentItems = !mRecentFileItems.empty();
-    for (const auto& [key, window] : palettes)
+    for (const auto& [key, window] : paletteItems())
         if (query.key == key) {
             query.paletteItem = true;
             query.palette = window;

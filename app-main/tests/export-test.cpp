@@ -49,12 +49,8 @@ protected:
     {
         chosen = path.wstring();
         filter = chosenFilter;
-        DEMenuActivated activated{nullptr, nullptr};
-        activated.menu = DECreateObject(id::menu, application, nullptr);
-        DEAssignSpecificID(activated.menu, DEGetStringIndex(L"file_export_menu", 1));
-        const int answer = send(id::notify_menu_activated, &activated);
-        DEDestroyObject(activated.menu);
-        return answer;
+        DEMenuActivated activated{menuItem(L"file_export_menu"), nullptr};
+        return send(id::notify_menu_activated, &activated);
     }
 
     struct Offer {

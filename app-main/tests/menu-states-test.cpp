@@ -19,16 +19,7 @@ protected:
         send(id::notify_document_activated, document);
     }
 
-    sDEObject* item(const wchar_t* key)
-    {
-        const int itemId = DEGetStringIndex(key, 1);
-        sDEObject* found = DEGetMemberByID(application, itemId);
-        if (!found) {
-            found = DECreateObject(id::menu, application, nullptr);
-            DEAssignSpecificID(found, itemId);
-        }
-        return found;
-    }
+    sDEObject* item(const wchar_t* key) { return menuItem(key); }
 
     // The answer and the state of the item.
     std::pair<int, unsigned> state(sDEObject* menuItem)

@@ -12,9 +12,12 @@
 
 #include "de/de-records.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -93,6 +96,9 @@ private:
     int loadDocumentMessage(const wchar_t* path);
     int processInputEvent(DEInputEvent* event);
     int getMenuValue(DEMenuValue* value);
+    // The items that show and hide the palettes and the help window, each with its window (null
+    // when it does not exist).
+    std::array<std::pair<std::wstring_view, sDEObject*>, 7> paletteItems() const;
     int notifyMenuActivated(const DEMenuActivated* info);
 
     // A message box owned by the application; the button code, or -1 when none could run.
