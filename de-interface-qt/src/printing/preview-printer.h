@@ -28,16 +28,16 @@ class PreviewPrinter {
 public:
     virtual ~PreviewPrinter() = default;
 
-    virtual int getCurrentSettings(PrinterSettings* settings) = 0;
-    virtual int setCurrentSettings(PrinterSettings* settings) = 0;
+    virtual int getCurrentSettings(PrinterSettings* out) const = 0;
+    virtual int setCurrentSettings(const PrinterSettings* in) = 0;
     virtual int resetCurrentSettings() = 0;
-    virtual QList<ChoiceItem> getPrintWhatItemList() = 0;
-    virtual QList<ChoiceItem> getQualityItemList() = 0;
+    virtual QList<ChoiceItem> getPrintWhatItemList() const = 0;
+    virtual QList<ChoiceItem> getQualityItemList() const = 0;
     // The current quality's key; out is left alone when there is none.
-    virtual int getQualitySettingString(QString* out) = 0;
-    virtual int printingQualityStringToDPI(const wchar_t* quality) = 0;
+    virtual int getQualitySettingString(QString* out) const = 0;
+    virtual int printingQualityStringToDPI(const wchar_t* quality) const = 0;
     virtual double getMaxPrintingScale() = 0;
-    virtual int getCurrentPaperSizeInInch(double* width, double* height) = 0;
+    virtual int getCurrentPaperSizeInInch(double* width, double* height) const = 0;
     // The document as it would print, in that size; a null image when it cannot be drawn.
     virtual QImage makePreviewImage(int width, int height, QWidget* shareWidget) = 0;
     virtual int pageSetup(QWidget* parent) = 0;

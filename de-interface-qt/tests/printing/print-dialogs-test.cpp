@@ -25,12 +25,12 @@ namespace {
 // Paper, largest scale and what was asked: what a printer interface keeps and answers.
 class PrinterDouble : public PreviewPrinter {
 public:
-    int getCurrentSettings(PrinterSettings* out) override
+    int getCurrentSettings(PrinterSettings* out) const override
     {
         *out = settings;
         return 0;
     }
-    int setCurrentSettings(PrinterSettings* in) override
+    int setCurrentSettings(const PrinterSettings* in) override
     {
         settings = *in;
         return 0;
@@ -40,24 +40,24 @@ public:
         settings = {0, 1.0, 150};
         return 0;
     }
-    QList<ChoiceItem> getPrintWhatItemList() override
+    QList<ChoiceItem> getPrintWhatItemList() const override
     {
         return {{QStringLiteral("print_view"), QStringLiteral("View")},
                 {QStringLiteral("print_page"), QStringLiteral("Page")},
                 {QStringLiteral("print_all"), QStringLiteral("All pages")}};
     }
-    QList<ChoiceItem> getQualityItemList() override
+    QList<ChoiceItem> getQualityItemList() const override
     {
         return {{QStringLiteral("low_quality"), QStringLiteral("Low")}, {QStringLiteral("high_quality"), QStringLiteral("High")}};
     }
-    int getQualitySettingString(QString* out) override
+    int getQualitySettingString(QString* out) const override
     {
         *out = QStringLiteral("high_quality");
         return 0;
     }
-    int printingQualityStringToDPI(const wchar_t* quality) override { return std::wstring(quality) == L"low_quality" ? 72 : 300; }
+    int printingQualityStringToDPI(const wchar_t* quality) const override { return std::wstring(quality) == L"low_quality" ? 72 : 300; }
     double getMaxPrintingScale() override { return maxScale; }
-    int getCurrentPaperSizeInInch(double* width, double* height) override
+    int getCurrentPaperSizeInInch(double* width, double* height) const override
     {
         *width = paper.width();
         *height = paper.height();
