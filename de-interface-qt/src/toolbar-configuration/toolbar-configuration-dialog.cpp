@@ -546,8 +546,11 @@ void ToolbarConfigurationDialog::updateContent()
         painter.drawRect(dividerX + kDividerWidth, 0, width - dividerX - kDividerWidth, height);
         drawDragGhost(painter);
     }
-    buttonRestore->setEnabled(!isSameAsEditedToolbar(getEmbeddedToolbar()));
-    buttonReset->setEnabled(!isSameAsEditedToolbar(getFullToolbar()));
+    // Without a toolbar there is nothing to compare: the button stays offered, unreported.
+    sDEObject* embedded = getEmbeddedToolbar();
+    sDEObject* full = getFullToolbar();
+    buttonRestore->setEnabled(!embedded || !isSameAsEditedToolbar(embedded));
+    buttonReset->setEnabled(!full || !isSameAsEditedToolbar(full));
 }
 
 int ToolbarConfigurationDialog::isSameAsEditedToolbar(sDEObject* toolbar)
