@@ -185,6 +185,14 @@ TEST_F(InPlaceEditingTest, EndingCommitsOnlyWhatWasChanged)
     TKIInvalidateText(h);
     EXPECT_EQ(redrawn(h), QStringLiteral("Value 4 cm!")) << "the value stays live";
 
+    // Typed right after a live value, the text is no part of the value.
+    sTKHandle* last = documentText(L"Value <t3object index=0 facet=x></t3object>");
+    ASSERT_EQ(editText(last, -1), 1);
+    editorOf<Kx3TextEdit>(last)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editorOf<Kx3TextEdit>(last), "!");
+    EXPECT_EQ(endEdit(last, true), 1);
+    EXPECT_EQ(redrawn(last), QStringLiteral("Value 4!"));
+
     // Typed and deleted again: the empty own text is committed.
     sTKHandle* label = documentText(L"<t3object index=0 facet=x></t3object>");
     ASSERT_EQ(editLabel(label, -1), 1);
