@@ -32,6 +32,19 @@ TEST_F(InPlaceEditingTest, TheWholeTextIsEditedOverTheViewInItsZoomedFont)
     EXPECT_EQ(editor->textHandle, nullptr);
     EXPECT_FALSE(editor->tkHasTextChanged());
 
+    // A tool chosen meanwhile takes the editor off the area's focus.
+    area.setFocusProxy(nullptr);
+    area.setFocus();
+    QPointer<Kx3TextEdit> ended = editor;
+    EXPECT_EQ(endEdit(h, true), 0);
+    EXPECT_TRUE(ended.isNull());
+    EXPECT_EQ(QApplication::focusWidget(), &area);
+
+    // A view without a box gets an editor of no size.
+    layout = {nullptr, 0, 0, 0, 0, 1, 1};
+    ASSERT_EQ(editText(h, -1, &twelve), 1);
+    editor = editorOf<Kx3TextEdit>(h);
+    EXPECT_EQ(editor->geometry(), QRect(0, 0, 0, 0));
     QPointer<Kx3TextEdit> running = editor;
     EXPECT_EQ(editText(h, -2), -1);
     EXPECT_TRUE(running.isNull()) << "starting an edit ends the running one";
