@@ -243,7 +243,8 @@ int DocumentWindow::process(int messageId, void* data)
         if (DQ_FAILS(wcd != nullptr, "wcd != 0"))
             return -1;
         wcd->reserved = 0;
-        wcd->parent = mGLWindow;
+        // Readers take the parent as a QWidget.
+        wcd->parent = static_cast<QWidget*>(mGLWindow);
         return 1;
     }
     case id::load_window_info:
