@@ -14,7 +14,9 @@
 #include <QOpenGLWidget>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
+class QDropEvent;
 class QTimer;
 
 namespace deqt {
@@ -63,6 +65,7 @@ public slots:
     void setYOffset(int offset);
     void dragTimerDone();
     void mouseSpeedTimerDone();
+    void delayedDropFiles();
 
 protected:
     void initializeGL() override;
@@ -79,6 +82,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Fills the event from a pointer position in widget coordinates; with a box copy, the box
@@ -96,6 +102,12 @@ private:
     int renderFlags() const;
     void renderTooltip(sDEObject* document, const DERenderDocumentWorkspace& request);
     bool pluginLimitation() const;
+    // Offers dropped data to the document, then to its owner; files taken are handed to the
+    // host a little later, gathered when several drops come close together.
+    void processDropEvent(QDropEvent* event, bool isMove);
+    // Runs a copy drag of what the document gave to drag out of the area, which the area keeps
+    // for drops back onto itself while the drag lasts.
+    void dragOut(sDEObject* data, sDEObject* extra);
     // Moves the visible child widgets by the shift a new scroll offset makes.
     void scrollChildren(QPoint shift);
 
@@ -122,6 +134,11 @@ private:
     MouseSpeedData mMouseSpeed;
     bool mMouseSpeedPicking = false;
     bool mAntialias;
+    sDEObject* mDragData = nullptr;
+    sDEObject* mDragExtra = nullptr;
+    bool mInDrop = false;
+    QString mDelayedDropFileCmd;
+    bool mDropFilesPending = false;
 };
 
 } // namespace deqt
