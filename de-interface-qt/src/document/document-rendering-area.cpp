@@ -2,6 +2,7 @@
 
 #include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
+#include "printing/offscreen-print.h"
 #include "interface-qt/dropped-files-event.h"
 #include "utils/events.h"
 #include "utils/failure.h"
@@ -875,6 +876,45 @@ void DocumentRenderingArea::delayedDropFiles()
     mDropFilesPending = false;
     QCoreApplication::postEvent(qApp, new DroppedFilesEvent(mDelayedDropFileCmd));
     mDelayedDropFileCmd.clear();
+}
+
+QImage DocumentRenderingArea::renderOffscreen()
+{
+    if (!mDocument)
+        return {};
+    if (!mLayout.boxes)
+        setWorkspaceLayout(width(), height());
+    if (!mLayout.boxes)
+        return {};
+    const QColor background = palette().color(backgroundRole());
+    DEPrintInit init{};
+    init.document = mDocument;
+    init.layout = &mLayout;
+    init.scale = 1;
+    init.topDown = true;
+    init.background[0] = static_cast<unsigned char>(background.red());
+    init.background[1] = static_cast<unsigned char>(background.green());
+    init.background[2] = static_cast<unsigned char>(background.blue());
+    init.background[3] = 255;
+    init.x = mXOffset;
+    init.y = mYOffset;
+    init.width = width();
+    init.height = height();
+    QImage image;
+    sDEObject* bitmap = nullptr;
+    {
+        OffscreenPrint print(init, this);
+        if (!print.valid())
+            return {};
+        bitmap = DECreateObject(de::id::bitmap, nullptr, nullptr);
+        if (bitmap)
+            print.printToBitmap(bitmap, true);
+    }
+    if (bitmap) {
+        image = convertDEBitmapToImage(bitmap);
+        DEDestroyObject(bitmap);
+    }
+    return image;
 }
 
 } // namespace deqt

@@ -10,6 +10,7 @@
 #include "de/de-records.h"
 #include "document/mouse-speed-data.h"
 
+#include <QImage>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QRect>
@@ -59,6 +60,9 @@ public:
     void setWorkspaceLayout(int width, int height);
     void clearWorkspaceLayout();
     bool hasLayout() const { return mLayout.boxes != nullptr; }
+    // The visible part of the workspace drawn offscreen, on the area's background; null without
+    // a document, a layout or an offscreen context.
+    QImage renderOffscreen();
 
 public slots:
     void setXOffset(int offset);

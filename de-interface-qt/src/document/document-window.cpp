@@ -3,6 +3,8 @@
 #include "document/document-rendering-area.h"
 #include "ids/ids.h"
 #include "menus/menu-handler.h"
+#include "printing/offscreen-print.h"
+#include "printing/print-progress.h"
 #include "toolbar/document-toolbar.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
@@ -259,6 +261,15 @@ int DocumentWindow::process(int messageId, void* data)
         return toBase(messageId, data);
     case id::popup_context_menu:
         return popupContextMenu(static_cast<const DEContextMenu*>(data));
+    case id::print_to_bitmap: {
+        auto* request = static_cast<const DEPrintToBitmap*>(data);
+        if (DQ_FAILS(request != nullptr, "printBitmap != 0"))
+            return -1;
+        renderDocumentImage(request->document, request->firstObject, request->secondObject, request->width,
+                            request->height, request->resolution, request->scale, request->bitmap,
+                            request->progressive, this);
+        return 1;
+    }
     case id::refresh_window:
         mGLWindow->update();
         return 0;
@@ -673,6 +684,52 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObject* secondObject, int width, int height,
+                           int resolution, int scale, sDEObject* bitmap, bool progressive, QWidget* parent)
+{
+    DEDocumentWorkspaceLayout layout{};
+    layout.flags = (width > 0 ? 1 : 0) | (height > 0 ? 2 : 0) | (firstObject || secondObject ? 4 : 0);
+    layout.xResolution = layout.yResolution = resolution / 2.54;
+    layout.width = width;
+    layout.height = height;
+    layout.zoom = 1.0;
+    layout.page = firstObject;
+    layout.view = secondObject;
+    QImage image;
+    {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        DEPrintInit init{};
+        init.document = document;
+        init.layout = &layout;
+        init.scale = scale;
+        init.topDown = true;
+        OffscreenPrint print(init, tops.isEmpty() ? nullptr : tops.first());
+        if (print.valid()) {
+            sDEObject* target = bitmap ? bitmap : DECreateObject(de::id::bitmap, nullptr, nullptr);
+            if (print.printToBitmap(target, !progressive) == 0 && progressive) {
+                std::unique_ptr<PrintProgress> progress = makePrintProgress(parent, true);
+                const int state = print.renderRemainingTiles(
+                    [&progress](int done, int total) {
+                        progress->setProgress(done, total);
+                        QApplication::processEvents();
+                        return !progress->cancelled();
+                    },
+                    nullptr);
+                DEPrintStateData last{};
+                if (state == 1 && print.state(&last) >= 0)
+                    progress->setProgress(last.total, last.total);
+            }
+            if (!bitmap && target) {
+                image = convertDEBitmapToImage(target);
+                DEDestroyObject(target);
+            }
+        }
+    }
+    if (layout.boxes)
+        DEDestroyBoxHierarchy(layout.boxes);
+    return image;
 }
 
 } // namespace deqt

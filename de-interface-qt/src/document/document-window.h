@@ -8,6 +8,7 @@
 
 #include "de/de-records.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
@@ -83,6 +84,13 @@ private:
     int mLastHeight = -1;
     DocumentRenderingArea* mGLWindow;
 };
+
+// The picture of the document's workspace, or of the one or two objects given, at resolution dots
+// per inch, each tile scale times oversampled. With a bitmap object, that object receives the
+// picture and the answer is null; progressively, tiles are rendered here under a progress dialog
+// that the user may cancel.
+QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObject* secondObject, int width, int height,
+                           int resolution, int scale, sDEObject* bitmap, bool progressive, QWidget* parent);
 
 } // namespace deqt
 
