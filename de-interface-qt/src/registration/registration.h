@@ -21,6 +21,7 @@ bool registerConsoleWindowClass();
 bool registerTemplateSelectionDialogClass();
 bool registerHelpWindowClass();
 bool registerSystemClipboardClass();
+bool registerPrinterInterfaceClass();
 
 struct ClassEntry {
     int id;
