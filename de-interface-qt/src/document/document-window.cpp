@@ -1,6 +1,7 @@
 #include "document/document-window.h"
 
 #include "document/document-rendering-area.h"
+#include "history/document-history.h"
 #include "ids/ids.h"
 #include "menus/menu-handler.h"
 #include "printing/offscreen-print.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -52,6 +54,7 @@ constexpr int kExtraWidth = 108;
 constexpr int kExtraHeight = 192;
 constexpr int kTitleRoom = 30;
 
+constexpr int kHistoryWidth = 220;
 constexpr int kLineStep = 30;
 constexpr int kWideLineThreshold = 371;
 constexpr int kWideLineDivisor = 12;
@@ -133,6 +136,8 @@ DocumentWindow::DocumentWindow(sDEObject* object, QWidget* parent)
     , mCorner(new QWidget(mContainer))
     , mCornerFiller(mCorner)
     , mGLWindow(new DocumentRenderingArea(mContainer, false))
+    , mHistoryDock(new QDockWidget(this))
+    , mHistory(new DocumentHistory(mHistoryDock))
 {
     setObjectName(QStringLiteral("Doc"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -156,6 +161,16 @@ DocumentWindow::DocumentWindow(sDEObject* object, QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     mGLWindow->installEventFilter(this);
     mContainer->installEventFilter(this);
+
+    mHistoryDock->setObjectName(QStringLiteral("histo-dock"));
+    mHistoryDock->setWidget(mHistory);
+    mHistoryDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                              | QDockWidget::DockWidgetFloatable);
+    mHistoryDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    mHistory->setMinimumWidth(kHistoryWidth);
+    addDockWidget(Qt::LeftDockWidgetArea, mHistoryDock);
+    mHistoryDock->hide();
+    mHistory->languageChange();
 }
 
 DocumentWindow::~DocumentWindow()
@@ -210,11 +225,15 @@ int DocumentWindow::process(int messageId, void* data)
         return 0;
     }
     case id::get_history_window_visibility:
+        if (DQ_FAILS(data != nullptr, "visible != 0"))
+            return -1;
+        *static_cast<int*>(data) = mHistoryDock->isVisible() ? 1 : 0;
+        return 1;
     case id::set_history_window_visibility:
         if (DQ_FAILS(data != nullptr, "visible != 0"))
             return -1;
-        // The construction history is not part of this window yet.
-        return 0;
+        mHistoryDock->setVisible(*static_cast<const int*>(data) != 0);
+        return 1;
     case id::get_object_layout_in_window: {
         auto* layout = static_cast<DEObjectLayoutInfo*>(data);
         if (DQ_FAILS(layout != nullptr, "layout != 0"))
@@ -258,6 +277,7 @@ int DocumentWindow::process(int messageId, void* data)
         return 0;
     case id::notify_language_changed:
         applyAntialias();
+        mHistory->languageChange();
         return toBase(messageId, data);
     case id::popup_context_menu:
         return popupContextMenu(static_cast<const DEContextMenu*>(data));
@@ -272,6 +292,8 @@ int DocumentWindow::process(int messageId, void* data)
     }
     case id::refresh_window:
         mGLWindow->update();
+        if (mHistoryDock->isVisible())
+            mHistory->refresh();
         return 0;
     case id::request_mouse_move_event:
         return mGLWindow->resendMouseMoveEvent() ? 1 : 0;
@@ -320,6 +342,7 @@ bool DocumentWindow::pluginLimitation() const
 int DocumentWindow::setOwner(sDEObject* document)
 {
     mDocument = document;
+    mHistory->setDocument(document);
     mGLWindow->setDocument(document);
     if (document) {
         const int iconKey = DEGetStringIndex(L"app_icon32_bitmap", 0);
@@ -385,6 +408,7 @@ int DocumentWindow::loadWindowInfo(int messageId, sDEObject* settings)
     DESettingsIntData y{kYOffsetKey, 0};
     if (DEProcessMessage(settings, id::get_settings_int_value, &y) == 1)
         mVScrollBar->setValue(y.value);
+    mHistory->parse(settings);
     return 1;
 }
 
@@ -397,6 +421,7 @@ int DocumentWindow::saveWindowInfo(int messageId, sDEObject* settings)
     DEProcessMessage(settings, id::set_settings_int_value, &x);
     DESettingsIntData y{kYOffsetKey, mGLWindow->yOffset()};
     DEProcessMessage(settings, id::set_settings_int_value, &y);
+    mHistory->serialize(settings);
     return 1;
 }
 

@@ -12,11 +12,13 @@
 #include <QMainWindow>
 #include <QString>
 
+class QDockWidget;
 class QFrame;
 class QScrollBar;
 
 namespace deqt {
 
+class DocumentHistory;
 class DocumentRenderingArea;
 class DocumentToolBar;
 
@@ -38,6 +40,8 @@ public:
 
     DocumentRenderingArea* renderingArea() const { return mGLWindow; }
     DocumentToolBar* toolbar() const { return mToolbar; }
+    DocumentHistory* history() const { return mHistory; }
+    QDockWidget* historyDock() const { return mHistoryDock; }
     QScrollBar* horizontalBar() const { return mHScrollBar; }
     QScrollBar* verticalBar() const { return mVScrollBar; }
     QWidget* corner() const { return mCorner; }
@@ -83,6 +87,8 @@ private:
     int mLastWidth = -1;
     int mLastHeight = -1;
     DocumentRenderingArea* mGLWindow;
+    QDockWidget* mHistoryDock;
+    DocumentHistory* mHistory;
 };
 
 // The picture of the document's workspace, or of the one or two objects given, at resolution dots
