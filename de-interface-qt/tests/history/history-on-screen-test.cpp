@@ -179,18 +179,20 @@ TEST_F(HistoryTest, PointerOverObjectsAndParentsLinksBecomesInputOfTheDocument)
     EXPECT_EQ(entries[0], std::make_pair(28, point));
     EXPECT_EQ(view->specialPickId(), -1);
 
-    // A release on the parents link opens the popup of the parents.
-    QTimer::singleShot(300, [view] {
+    // A release on the parents link opens the popup of the parents, which runs until closed.
+    bool popupShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         DocumentHistoryPopup* popup = view->popup();
-        EXPECT_NE(popup, nullptr);
-        if (popup) {
-            EXPECT_TRUE(popup->isVisible());
+        if (popup && popup->isVisible()) {
+            popupShown = true;
             popup->close();
         }
     });
+    poll.start(50);
     xinput::click(view->mapToGlobal(overParents));
-    QTest::qWait(500);
-    EXPECT_EQ(view->popup(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popupShown && !view->popup(); }, 20000));
+    poll.stop();
 }
 
 TEST_F(HistoryTest, TheContextMenuSwitchesOptionsAndCopiesTheText)
@@ -198,18 +200,22 @@ TEST_F(HistoryTest, TheContextMenuSwitchesOptionsAndCopiesTheText)
     showHistory();
     QStringList items;
     bool hiddenChecked = false;
-    QTimer::singleShot(300, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         QMenu* menu = history->contextMenu();
-        ASSERT_NE(menu, nullptr);
+        if (!menu || !menu->isVisible())
+            return;
         EXPECT_EQ(menu->objectName(), QStringLiteral("doc_history_menu"));
         for (QAction* action : menu->actions())
             items.append(action->isSeparator() ? QStringLiteral("|") : action->text());
         hiddenChecked = menu->actions()[2]->isChecked();
         menu->close();
     });
+    poll.start(50);
     // Below the text: empty.
     xinput::click(history->mapToGlobal(QPoint(history->width() / 2, history->height() - 10)), 3);
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !items.isEmpty() && !history->contextMenu(); }, 20000));
+    poll.stop();
     EXPECT_EQ(items, QStringList({"te_font_menu_string", "|", "view_show_hidden_string", "history_synthetic_menu_string", "|",
                                   "history_copy_menu_string", "history_print_menu_string"}));
     EXPECT_TRUE(hiddenChecked);
