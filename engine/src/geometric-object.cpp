@@ -1,5 +1,7 @@
 #include "engine-classes.h"
 
+#include <cwchar>
+
 namespace de {
 
 namespace {
@@ -34,8 +36,59 @@ int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGra
     return 1;
 }
 
+bool sameFont(const DEFontInfo& a, const DEFontInfo& b)
+{
+    const bool sameFamily = a.family == b.family || (a.family && b.family && std::wcscmp(a.family, b.family) == 0);
+    return sameFamily && a.point == b.point && a.style == b.style;
+}
+
+// One more object's record into the merged one: a field that differs becomes null (no common
+// value), the flags are united, and state[1] takes a hidden-parts word unlike the first's.
+void mergeInto(DEGraphicAttributesInfo& merged, const DEGraphicAttributesInfo& next)
+{
+    merged.flags |= next.flags;
+    sDEObject* DEGraphicAttributesInfo::* const fields[] = {
+        &DEGraphicAttributesInfo::layer,        &DEGraphicAttributesInfo::pointStyle,
+        &DEGraphicAttributesInfo::pointSize,    &DEGraphicAttributesInfo::pointColor,
+        &DEGraphicAttributesInfo::curveStyle,   &DEGraphicAttributesInfo::curveRadius,
+        &DEGraphicAttributesInfo::curveColor,   &DEGraphicAttributesInfo::surfaceStyle,
+        &DEGraphicAttributesInfo::surfaceThickness, &DEGraphicAttributesInfo::surfaceColor,
+        &DEGraphicAttributesInfo::labelColor,
+    };
+    for (auto field : fields)
+        if (merged.*field != next.*field)
+            merged.*field = nullptr;
+    if (!sameFont(merged.labelFont, next.labelFont))
+        merged.labelFont = DEFontInfo{};
+    if (next.state[0] != merged.state[0])
+        merged.state[1] = next.state[0];
+}
+
+// engine_message_2048: the merged record of a list of objects; 1 when at least one filled its own.
+int mergeGraphicAttributes(DEGraphicAttributesList* list)
+{
+    if (DE_FAILS(list != nullptr && list->info != nullptr, "gal != 0"))
+        return -1;
+    bool filled = false;
+    for (int i = 0; i < list->count && list->objects; ++i) {
+        DEGraphicAttributesInfo one{};
+        if (DEProcessMessage(list->objects[i], id::engine_message_2038, &one) != 1)
+            continue;
+        if (!filled) {
+            *list->info = one;
+            list->info->state[1] = one.state[0];
+            filled = true;
+        } else {
+            mergeInto(*list->info, one);
+        }
+    }
+    return filled ? 1 : 0;
+}
+
 int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
 {
+    if (!object && messageId == id::engine_message_2048)
+        return mergeGraphicAttributes(static_cast<DEGraphicAttributesList*>(data));
     auto* rep = static_cast<GeometricObjectRep*>(DEGetRep(object, id::geometric_object));
     switch (messageId) {
     case id::create_rep:

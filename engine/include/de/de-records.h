@@ -75,6 +75,14 @@ typedef struct DEGraphicAttributesInfo {
     int lockedCount;
 } DEGraphicAttributesInfo;
 
+/* Data of the class message engine_message_2048 to geometric_object: the objects whose records
+   are merged into info. */
+typedef struct DEGraphicAttributesList {
+    DEGraphicAttributesInfo* info;
+    int count;
+    sDEObject** objects;
+} DEGraphicAttributesList;
+
 /* --- Settings (settings messages and io_settings) --- */
 
 /* key is a path of names separated by "/". value is out for a read and in for a write. */
@@ -451,6 +459,14 @@ typedef struct DEGView3Info {
     double surfaceClippingMatrix[16];
     double lensMatrix[16];
 } DEGView3Info;
+
+/* Data of get_tview_info (6090): the view info, the text object shown (null when none) and the
+   view's font, whose family text the view keeps. */
+typedef struct DETViewInfo {
+    DEViewInfo view;
+    sDEObject* text;
+    DEFontInfo font;
+} DETViewInfo;
 
 /* Data of get_light_value (6068) and set_light_value (6216): four floats each, x, y, z, w for the
    position and red, green, blue, alpha for the colours. */
