@@ -20,6 +20,33 @@ sDEObject* layerOf(sDEObject* object)
     return DEGetAttributeElement(object, id::engine_attribute_2064, 0);
 }
 
+// The value of the real an attribute holds; false without one.
+bool realValue(sDEObject* object, int attributeId, double& value)
+{
+    sDEObject* real = DEGetAttributeElement(object, attributeId, 0);
+    return real && DEIsA(real, id::real) > 0 && DEProcessMessage(real, id::get_double_value, &value) == 1;
+}
+
+// The highlight sizes (the pulse of objects just made) stand in for the drawn sizes while they are
+// set: engine_attribute_2005 the point size, engine_attribute_2004 the curve width and
+// engine_attribute_2006 the surface thickness, all in the device's units.
+void applyHighlightSizes(sDEObject* object, DEGraphicAttributes* attributes)
+{
+    double value = 0;
+    if (realValue(object, id::engine_attribute_2005, value)) {
+        attributes->size = value;
+        attributes->mask |= 2;
+    }
+    if (realValue(object, id::engine_attribute_2004, value)) {
+        attributes->curveWidth = value;
+        attributes->mask |= 16;
+    }
+    if (realValue(object, id::engine_attribute_2006, value)) {
+        attributes->surfaceThickness = value;
+        attributes->mask |= 256;
+    }
+}
+
 int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* attributes)
 {
     if (DE_FAILS(attributes != nullptr, "ga != 0"))
@@ -33,6 +60,7 @@ int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGra
         attributes->mask |= 128;
         attributes->surfaceStyle = plainSurfaceStyle;
     }
+    applyHighlightSizes(object, attributes);
     return 1;
 }
 

@@ -90,6 +90,12 @@ int getGraphicAttributes(sDEObject* object, DEGraphicAttributes* attributes)
             layer = 0;
     attributes->layer = layer;
     attributes->size = defaultTextSize;
+    // While a text pulses, engine_attribute_2005 holds the factor of its size.
+    if (sDEObject* real = DEGetAttributeElement(object, id::engine_attribute_2005, 0)) {
+        double factor = 1.0;
+        if (DEIsA(real, id::real) > 0 && DEProcessMessage(real, id::get_double_value, &factor) == 1)
+            attributes->size = defaultTextSize * factor;
+    }
     attributes->textColor = defaultTextColor;
     attributes->textFont = defaultTextFont;
     return 1;
