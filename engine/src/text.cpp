@@ -2,10 +2,15 @@
 
 #include "rich-text.h"
 
+#include "de/de-streams.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace de {
@@ -90,6 +95,12 @@ int getGraphicAttributes(sDEObject* object, DEGraphicAttributes* attributes)
             layer = 0;
     attributes->layer = layer;
     attributes->size = defaultTextSize;
+    // While a text pulses, engine_attribute_2005 holds the factor of its size.
+    if (sDEObject* real = DEGetAttributeElement(object, id::engine_attribute_2005, 0)) {
+        double factor = 1.0;
+        if (DEIsA(real, id::real) > 0 && DEProcessMessage(real, id::get_double_value, &factor) == 1)
+            attributes->size = defaultTextSize * factor;
+    }
     attributes->textColor = defaultTextColor;
     attributes->textFont = defaultTextFont;
     return 1;
@@ -137,6 +148,75 @@ int getPositionInView(const TextRep& rep, DELabelPositionInfo* position)
     return 1;
 }
 
+std::wstring markupOf(sDEObject* object, TextRep& rep)
+{
+    std::wstring markup;
+    sTKHandle* handle = textHandle(object, rep.rich);
+    DEOutStreamToString toMarkup(markup);
+    sDEOutStream out = toMarkup.stream();
+    DETKTextSerialize record{handle, &out};
+    if (handle)
+        DEProcessClassMessage(id::text_interface, id::tk_text_serialize, &record);
+    return markup;
+}
+
+// Where the value of a word (" precision=", " approx=") of each live value's tag starts and ends.
+std::vector<std::pair<std::size_t, std::size_t>> tagValues(const std::wstring& markup, const std::wstring& word)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t tag = markup.find(L"<t3object"); tag != std::wstring::npos;
+         tag = markup.find(L"<t3object", tag + 1)) {
+        const std::size_t end = markup.find(L'>', tag);
+        const std::size_t at = markup.find(word, tag);
+        if (end == std::wstring::npos || at == std::wstring::npos || at > end)
+            continue;
+        const std::size_t from = at + word.size();
+        std::size_t to = from;
+        while (to < end && (std::iswdigit(markup[to]) || markup[to] == L'-'))
+            ++to;
+        found.emplace_back(from, to);
+    }
+    return found;
+}
+
+// get_numerical_precision, get_allow_approx: {value, 0} from the first live value that names it.
+int getTagValue(sDEObject* object, TextRep& rep, const std::wstring& word, void* data)
+{
+    if (DE_FAILS(data != nullptr, "data != 0"))
+        return -1;
+    const std::wstring markup = markupOf(object, rep);
+    const auto values = tagValues(markup, word);
+    if (values.empty())
+        return 0;
+    int value = 0;
+    if (DEParseInt(markup.substr(values[0].first, values[0].second - values[0].first).c_str(), nullptr, &value) != 1)
+        return 0;
+    static_cast<int*>(data)[0] = value;
+    static_cast<int*>(data)[1] = 0;
+    return 1;
+}
+
+// set_numerical_precision, set_allow_approx: every live value that names the word takes the value.
+int setTagValue(sDEObject* object, TextRep& rep, const std::wstring& word, void* data)
+{
+    if (DE_FAILS(data != nullptr, "data != 0"))
+        return -1;
+    std::wstring markup = markupOf(object, rep);
+    const auto values = tagValues(markup, word);
+    if (values.empty())
+        return 0;
+    const std::wstring value = std::to_wstring(static_cast<const int*>(data)[0]);
+    // From the last, so that the earlier places stay valid.
+    for (auto v = values.rbegin(); v != values.rend(); ++v)
+        markup.replace(v->first, v->second - v->first, value);
+    DETKTextParse record{textHandle(object, rep.rich), markup.c_str()};
+    if (DEProcessClassMessage(id::text_interface, id::tk_text_parse, &record) < 0)
+        return 0;
+    invalidateText(rep.rich);
+    DENotifyObservers(object, 1);
+    return 1;
+}
+
 int textMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<TextRep*>(DEGetRep(object, id::text));
@@ -157,6 +237,14 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
             break;
         return element->text && DEParseDouble(element->text, nullptr, &rep->offset[axis]) == 1 ? 1 : -1;
     }
+    case id::get_numerical_precision:
+        return getTagValue(object, *rep, L" precision=", data);
+    case id::set_numerical_precision:
+        return setTagValue(object, *rep, L" precision=", data);
+    case id::get_allow_approx:
+        return getTagValue(object, *rep, L" approx=", data);
+    case id::set_allow_approx:
+        return setTagValue(object, *rep, L" approx=", data);
     case id::get_text_field:
         return writeType(object, static_cast<const DEGetTextField*>(data));
     case id::get_graphic_attributes:

@@ -145,6 +145,46 @@ TEST_F(EngineClassesTest, KindsWithSurfacesDrawThemPlainUntilTheyHaveAStyle)
     }
 }
 
+TEST_F(EngineClassesTest, HighlightSizesStandInForTheDrawnSizes)
+{
+    constexpr int kDrawn = 7604;
+    ASSERT_GT(DERegisterClass(kDrawn, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    int word = 0x293bf;
+    sDEObject* o = DECreateObject(kDrawn, nullptr, &word);
+    sDEObject* text = DECreateObject(id::text, nullptr, nullptr);
+    const struct {
+        int attribute;
+        double value;
+    } sizes[] = {{id::engine_attribute_2005, 0.15}, {id::engine_attribute_2004, 0.075}, {id::engine_attribute_2006, 0.03}};
+    std::vector<sDEObject*> reals;
+    for (const auto& s : sizes) {
+        sDEObject* real = DECreateObject(id::real, nullptr, nullptr);
+        double v = s.value;
+        DEProcessMessage(real, id::engine_message_2146, &v);
+        DESetAttribute(o, s.attribute, 1, &real);
+        reals.push_back(real);
+    }
+    DEGraphicAttributes attributes{};
+    EXPECT_EQ(DEProcessMessage(o, id::get_graphic_attributes, &attributes), 1);
+    EXPECT_EQ(attributes.mask & (2 | 16 | 256), 2 | 16 | 256);
+    EXPECT_EQ(attributes.size, 0.15);
+    EXPECT_EQ(attributes.curveWidth, 0.075);
+    EXPECT_EQ(attributes.surfaceThickness, 0.03);
+
+    DESetAttribute(text, id::engine_attribute_2005, 1, &reals[0]);
+    DEGraphicAttributes textAttributes{};
+    EXPECT_EQ(DEProcessMessage(text, id::get_graphic_attributes, &textAttributes), 1);
+    EXPECT_EQ(textAttributes.size, 0.15);
+    DEClearAttribute(text, id::engine_attribute_2005);
+    EXPECT_EQ(DEProcessMessage(text, id::get_graphic_attributes, &textAttributes), 1);
+    EXPECT_EQ(textAttributes.size, 1.0);
+
+    for (auto* r : reals)
+        DEDestroyObject(r);
+    DEDestroyObject(text);
+    DEDestroyObject(o);
+}
+
 TEST_F(EngineClassesTest, TheStyleRecordOfADrawnObjectCarriesItsLayer)
 {
     constexpr int kDrawn = 7603;

@@ -91,5 +91,33 @@ TEST_F(TextKernelTest, AnObjectsTextHandleIsWhatItAnswers)
     DEDestroyObject(plain);
 }
 
+TEST_F(TextKernelTest, ATextsPrecisionAndApproximationAreThoseOfItsLiveValues)
+{
+    registerTextInterfaceDouble();
+    sDEObject* text = DECreateObject(id::text, nullptr, nullptr);
+    sTKHandle* handle = de::getTextHandle(text);
+    ASSERT_NE(handle, nullptr);
+    int record[2] = {-9, -9};
+    EXPECT_EQ(DEProcessMessage(text, id::get_numerical_precision, record), 0) << "no live value";
+    EXPECT_EQ(DEProcessMessage(text, id::set_numerical_precision, record), 0);
+
+    TKTextParse(handle, L"d = <t3object index=0 facet=value precision=2 approx=0></t3object> and "
+                        L"<t3object index=1 facet=value precision=4></t3object>");
+    EXPECT_EQ(DEProcessMessage(text, id::get_numerical_precision, record), 1);
+    EXPECT_EQ(record[0], 2);
+    EXPECT_EQ(record[1], 0);
+    int three[2] = {3, 0};
+    EXPECT_EQ(DEProcessMessage(text, id::set_numerical_precision, three), 1);
+    EXPECT_EQ(textInterface().text(handle)->markup,
+              L"d = <t3object index=0 facet=value precision=3 approx=0></t3object> and "
+              L"<t3object index=1 facet=value precision=3></t3object>");
+    int one[2] = {1, 0};
+    EXPECT_EQ(DEProcessMessage(text, id::set_allow_approx, one), 1);
+    EXPECT_EQ(DEProcessMessage(text, id::get_allow_approx, record), 1);
+    EXPECT_EQ(record[0], 1);
+    EXPECT_LT(DEProcessMessage(text, id::get_numerical_precision, nullptr), 0);
+    DEDestroyObject(text);
+}
+
 } // namespace
 } // namespace de::test

@@ -75,6 +75,14 @@ typedef struct DEGraphicAttributesInfo {
     int lockedCount;
 } DEGraphicAttributesInfo;
 
+/* Data of the class message engine_message_2048 to geometric_object: the objects whose records
+   are merged into info. */
+typedef struct DEGraphicAttributesList {
+    DEGraphicAttributesInfo* info;
+    int count;
+    sDEObject** objects;
+} DEGraphicAttributesList;
+
 /* --- Settings (settings messages and io_settings) --- */
 
 /* key is a path of names separated by "/". value is out for a read and in for a write. */

@@ -139,10 +139,23 @@ public:
     // Replay, highlighting, layout and menu commands.
     void replayConstruction_reset();
     void hiliteCreated();
+    // Puts every unlocked free point into set 4; true when there was one.
+    bool hiliteFreePoints();
     void clearTooltip();
     void setTooltip(int promptId, int detailId, int count, sDEObject** objects, int x, int y, bool leftOfPoint,
                     bool abovePoint, bool lastIsNew, int pickKind, bool moreAfter, bool moreBefore);
     bool getWorkspaceLayout(DEDocumentWorkspaceLayout* layout);
+
+    // The attributes of a document set's members as a group: a value the members share, or the
+    // mark of a mixed one (a null object, -1 for a number). The lock counts are always the
+    // selection's.
+    bool getSelectionAttributes(DEGraphicAttributesInfo* info, int set);
+    int setSelectionAttributes(DEGraphicAttributesInfo* info, int set);
+    bool getSelectionNumericalPrecision(int set, int* out);
+    bool setSelectionNumericalPrecision(int set, int value);
+    bool getSelectionAllowApprox(int set, int* out);
+    bool setSelectionAllowApprox(int set, int value);
+    int getSelectionLockUnlockInfo(int* lockable, int* locked);
     // The page and view under the pointer become the active ones.
     void setActiveLayout(DEBoxHierarchy* box);
     void removeView(sDEObject* view);
@@ -236,6 +249,9 @@ private:
     sDEObject* activeViewLayer(bool& answered);
     void placeInLayers(sDEObject* layer, bool completed);
     void addNewPointHints(sDEObject* point);
+    // A name label for the object, showing the text, anchored next to it in the active 3D view;
+    // false when it cannot be made or placed, and then nothing is left of it.
+    bool createNameLabel(sDEObject* labelled, const std::wstring& value);
 
     // Messages of the document's own.
     int memberAdded(int, void* data);

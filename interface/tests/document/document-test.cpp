@@ -319,7 +319,8 @@ TEST_F(DocumentTest, RenderingFixesTheActiveLayoutFirst)
     EXPECT_EQ(DEProcessMessage(documentObject, id::glrender_document_workspace, &request), 0);
     EXPECT_EQ(DEGetAttributeElement(documentObject, id::active_page, 0), page);
     EXPECT_EQ(DEGetAttributeElement(documentObject, id::active_view, 0), view);
-    EXPECT_TRUE(document->mDocumentSets[createdSet].empty());
+    // The objects just created start their pulse.
+    EXPECT_EQ(DEGetAttributeSize(created, de::id::engine_attribute_2004), 1);
     EXPECT_EQ(DEProcessClassMessage(id::document, id::glrelease_context_data, nullptr), 1);
     EXPECT_EQ(DEProcessClassMessage(id::document, id::get_active_tool, nullptr), 0);
 }

@@ -188,6 +188,24 @@ struct TextInterfaceDouble {
                 *r->element = *pickedElement;
             return 1;
         }
+        // A label's text is its markup as it stands.
+        case id::tk_get_label_text: {
+            auto* r = static_cast<DETKGetLabelText*>(data);
+            FakeText* t = text(r->handle);
+            if (!t || !r->out)
+                return -1;
+            if (!t->markup.empty())
+                r->out->putString(r->out->data, t->markup.data(), static_cast<int>(t->markup.size()));
+            return 1;
+        }
+        case id::tk_set_label_text: {
+            auto* r = static_cast<DETKSetLabelText*>(data);
+            FakeText* t = text(r->handle);
+            if (!t)
+                return -1;
+            t->markup = r->text ? r->text : L"";
+            return 1;
+        }
         default:
             return 1;
         }
