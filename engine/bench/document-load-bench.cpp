@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include "peer-times.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -214,40 +216,24 @@ double kilobytesPerObject()
     return static_cast<double>(after - before) / objects;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, median] : medians)
-            times[name] = median;
+        auto time = [&times](const std::string& name) {
+            const auto found = times.find(name);
+            return found == times.end() ? 0.0 : found->second;
+        };
         std::printf("\nTime / pugixml's load_file of the same file:\n  %-10s %12s %18s\n", "objects", "parse",
                     "parse+recompute");
         for (int n : kSizes) {
-            const double floor = times["DocumentLoad/pugixml/" + std::to_string(n)];
-            const double parse = times["DocumentLoad/parse/" + std::to_string(n)];
-            const double open = times["DocumentLoad/open/" + std::to_string(n)];
+            const double floor = time("DocumentLoad/pugixml/" + std::to_string(n));
+            const double parse = time("DocumentLoad/parse/" + std::to_string(n));
+            const double open = time("DocumentLoad/open/" + std::to_string(n));
             if (floor > 0)
                 std::printf("  %-10d %12.2f %18.2f\n", n + n / 2 + (n + 7) / 10, parse / floor, open / floor);
         }
     }
-
-private:
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
 };
 
 } // namespace
@@ -266,7 +252,8 @@ int main(int argc, char** argv)
         const std::string size = std::to_string(n);
         benchmark::RegisterBenchmark(("DocumentLoad/parse/" + size).c_str(), Parse, n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DocumentLoad/open/" + size).c_str(), Open, n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DocumentLoad/pugixml/" + size).c_str(), Pugixml, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DocumentLoad/pugixml/" + size).c_str(), Pugixml, n)
+            ->Unit(benchmark::kMillisecond);
     }
     std::printf("Resident memory the open larger document adds: %.2f KiB per object\n", kilobytesPerObject());
     benchmark::Initialize(&argc, argv);

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -89,28 +92,23 @@ public:
     }
 
     // The id of the name, a placeholder for a name to bind, or 0 with the reason in error.
+    // Documents repeat a few names many times, so each is looked up once per text.
     int of(const char* utf8Name, std::wstring& error)
     {
-        std::optional<std::wstring> name = fromUtf8(utf8Name);
-        if (!name) {
-            error = L"an element name is not UTF-8";
-            return 0;
-        }
-        if (int id = names_.find(*name))
-            return id;
-        if (int id = unnamedId(*name))
-            return id;
-        auto [found, added] = pending_.try_emplace(*name, -static_cast<int>(pending_.size()) - 1);
-        if (added && pending_.size() > maxNewNames) {
-            error = L"the document names more than " + std::to_wstring(maxNewNames) + L" elements the engine does not know";
-            return 0;
-        }
-        return found->second;
+        const std::string_view key(utf8Name);
+        if (auto known = seen_.find(key); known != seen_.end())
+            return known->second;
+        const int id = lookUp(utf8Name, error);
+        if (id != 0)
+            seen_.emplace(key, id);
+        return id;
     }
 
     // Binds the new names and puts their ids in place of the placeholders.
     bool bind(sDETreeRep* tree, std::wstring& error)
     {
+        if (pending_.empty())
+            return true;
         std::vector<int> ids(pending_.size() + 1);
         for (const auto& [name, placeholder] : pending_)
             if (!(ids[static_cast<std::size_t>(-placeholder)] = names_.findOrCreate(name))) {
@@ -130,8 +128,33 @@ public:
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    int lookUp(const char* utf8Name, std::wstring& error)
+    {
+        std::optional<std::wstring> name = fromUtf8(utf8Name);
+        if (!name) {
+            error = L"an element name is not UTF-8";
+            return 0;
+        }
+        if (int id = names_.find(*name))
+            return id;
+        if (int id = unnamedId(*name))
+            return id;
+        auto [found, added] = pending_.try_emplace(*name, -static_cast<int>(pending_.size()) - 1);
+        if (added && pending_.size() > maxNewNames) {
+            error = L"the document names more than " + std::to_wstring(maxNewNames) + L" elements the engine does not know";
+            return 0;
+        }
+        return found->second;
+    }
+
     NameTable& names_;
     std::unordered_map<std::wstring, int> pending_;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> seen_;
 };
 
 // Appends the character reference or predefined entity at the start of text, which begins with
@@ -186,6 +209,14 @@ bool unescapeInto(std::string_view text, std::string& out, std::wstring& error)
 // The element's own text, or nothing when it holds none.
 bool elementText(pugi::xml_node node, std::optional<std::wstring>& text, std::wstring& error)
 {
+    // Most elements hold one piece of text without references: it is converted as it stands.
+    pugi::xml_node only = node.first_child();
+    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata && !std::strchr(only.value(), '&')) {
+        text = fromUtf8(only.value());
+        if (!text)
+            error = L"the text of an element is not UTF-8";
+        return text.has_value();
+    }
     std::string bytes;
     bool any = false;
     for (pugi::xml_node child : node.children()) {

@@ -61,7 +61,8 @@ bool edgesFormOneCycle(Processor& triangulation)
     for (int steps = 0; cycle; ++steps) {
         current->flags |= Triangulation::kMark;
         Edge* next = nullptr;
-        if (!vertex || steps > edgeCount || polygonEdgesAround(vertex, current, next, triangulation.ringLimit()) != 2 || !next) {
+        if (!vertex || steps > edgeCount ||
+            polygonEdgesAround(vertex, current, next, triangulation.ringLimit()) != 2 || !next) {
             cycle = false;
             break;
         }

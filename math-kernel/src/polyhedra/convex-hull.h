@@ -805,7 +805,8 @@ R PolyhedronT<R, RT>::ConvexHullProcessor::certifiedMargin(const DCEL_Face* F, c
     const R rounding = 16 * unit * D;
     auto part = [&](R weight, R margin) { return weight >= 0 ? -weight * (margin - rounding) : -weight * D; };
     const R bound = part(alpha, conflicts.margin(behind->conflicts)) + part(beta, conflicts.margin(seen->conflicts)) +
-                    std::sqrt(dot3(r, r)) * D + std::fabs(rho) + 32 * unit * D * (2 + std::fabs(alpha) + std::fabs(beta));
+                    std::sqrt(dot3(r, r)) * D + std::fabs(rho) +
+                    32 * unit * D * (2 + std::fabs(alpha) + std::fabs(beta));
     return -bound;
 }
 

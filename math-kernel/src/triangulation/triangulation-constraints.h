@@ -331,7 +331,8 @@ int TriangulationT<R, RT>::TriangulationProcessor::flipAcross(DCEL_Vertex* a, DC
             int ls[3];
             DCEL_Edge* re[3];
             int rs[3];
-            if (walkFace(e->rightFace, e, le, ls, ringLimit()) != 3 || walkFace(e->leftFace, e, re, rs, ringLimit()) != 3) {
+            if (walkFace(e->rightFace, e, le, ls, ringLimit()) != 3 ||
+                walkFace(e->leftFace, e, re, rs, ringLimit()) != 3) {
                 failed = true;
                 break;
             }

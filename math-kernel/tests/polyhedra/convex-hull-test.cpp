@@ -46,6 +46,17 @@ void expectHullOf(const Points& points, const Net& net)
         EXPECT_LE(outside(net, {p.x / p.w, p.y / p.w, p.z / p.w}), 1e-9 * scale) << p.x << " " << p.y << " " << p.z;
 }
 
+// The processor holds the points and its first triangle, next the first point still to insert.
+bool startedWith(HullProcessor& processor, const std::vector<Point3>& points, int& next)
+{
+    for (const Point3& q : points) {
+        const double x[3] = {q.x, q.y, q.z};
+        if (!processor.addPoint(x))
+            return false;
+    }
+    return processor.prepareTopologyTriangle(next, p) == 1;
+}
+
 } // namespace
 
 TEST_F(ConvexHull, KindsAndFaces)
@@ -193,12 +204,8 @@ TEST_F(ConvexHull, TheDcelStaysSoundPointByPoint)
         for (int i = 0; i < 5; ++i)
             points[static_cast<std::size_t>(i)].z = 0.25;
         HullProcessor processor;
-        for (const Point3& p : points) {
-            const double x[3] = {p.x, p.y, p.z};
-            ASSERT_TRUE(processor.addPoint(x));
-        }
         int next = 0;
-        ASSERT_EQ(processor.prepareTopologyTriangle(next, p), 1);
+        ASSERT_TRUE(startedWith(processor, points, next));
         EXPECT_EQ(processor.checkSoundness(p), 0);
         for (int i = next; i < processor.count; ++i) {
             ASSERT_GE(processor.insertPoint(processor.point(i), p), 0);
@@ -219,9 +226,9 @@ TEST_F(ConvexHull, LargeSetsAreConvexHulls)
         const int n = 300 * static_cast<int>(seed);
         std::vector<Point3> values = randomPoints(seed, n, seed % 2 == 0);
         // Interior and repeated points too.
-        for (int i = 0; i < n / 10; ++i) {
-            values.push_back(point3(values[static_cast<std::size_t>(i)].x * 0.5, values[static_cast<std::size_t>(i)].y * 0.5, 0));
-            values.push_back(values[static_cast<std::size_t>(3 * i)]);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n / 10); ++i) {
+            values.push_back(point3(values[i].x * 0.5, values[i].y * 0.5, 0));
+            values.push_back(values[3 * i]);
         }
         const Points points(values);
         NetHandle net;
@@ -243,12 +250,8 @@ TEST_F(ConvexHull, LargeSetsAreConvexHulls)
         EXPECT_EQ(apartPairs(*net), 0);
 
         HullProcessor processor;
-        for (const Point3& p : values) {
-            const double x[3] = {p.x, p.y, p.z};
-            ASSERT_TRUE(processor.addPoint(x));
-        }
         int next = 0;
-        ASSERT_EQ(processor.prepareTopologyTriangle(next, p), 1);
+        ASSERT_TRUE(startedWith(processor, values, next));
         ASSERT_EQ(processor.insertRemaining(next, p), 1);
         const int code = processor.checkSoundness(p);
         EXPECT_EQ(code, 0) << HullProcessor::soundnessRule(code);
