@@ -27,6 +27,9 @@ protected:
         stand<id::vertex_of_subline3>();
         stand<id::line_of_subline3>();
         stand<id::edge_of_subplane3>();
+        stand<id::points_by_line_and_conic3>();
+        stand<id::points_by_two_circles3>();
+        stand<id::free_point_on_conic3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -295,6 +298,47 @@ TEST_F(ImplicitObjectsTest, EdgesOfARegionAndWhatTheyMeet)
     EXPECT_EQ(pick.implicit[2], nullptr);
     EXPECT_EQ(pick.implicit[3], nullptr);
     EXPECT_EQ(members().size(), beforeLine + 2) << "the line and its relation stay with the pick";
+}
+
+TEST_F(ImplicitObjectsTest, ConicsMeetLinesAndCirclesAndCarryFreePoints)
+{
+    auto conicOf = [&](int code) {
+        sDEObject* c = defined(id::conic3);
+        DEConic3Info info{};
+        EXPECT_EQ(DEProcessMessage(c, id::get_conic3_info, &info), 1);
+        info.type = code;
+        EXPECT_EQ(DEProcessMessage(c, id::set_conic3_info, &info), 1);
+        return c;
+    };
+    sDEObject* circle = conicOf(7);
+    sDEObject* circular = conicOf(1);
+    sDEObject* ellipse = conicOf(2);
+    sDEObject* l = defined(id::line3);
+
+    for (auto picked : {std::initializer_list<sDEObject*>{l, circle}, std::initializer_list<sDEObject*>{circle, l}}) {
+        EXPECT_EQ(pickOn(circle, 7, picked), 1);
+        sDEObject* relation = pick.implicit[2];
+        ASSERT_GT(DEIsA(relation, id::points_by_line_and_conic3), 0);
+        EXPECT_EQ(attribute(relation, id::in_line), std::vector<sDEObject*>{l});
+        EXPECT_EQ(attribute(relation, id::in_conic), std::vector<sDEObject*>{circle});
+        EXPECT_EQ(attribute(relation, id::out_points), (std::vector<sDEObject*>{pick.implicit[0], pick.implicit[1]}));
+    }
+    for (auto [first, second] : {std::pair{circle, circular}, std::pair{circular, circle}}) {
+        EXPECT_EQ(pickOn(first, 7, {first, second}), 1);
+        ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_two_circles3), 0);
+        EXPECT_EQ(attribute(pick.implicit[2], id::in_circles), (std::vector<sDEObject*>{first, second}));
+    }
+    const std::size_t before = members().size();
+    EXPECT_EQ(pickOn(circle, 7, {circle, ellipse}), 0) << "a circle and an ellipse go to the base";
+    EXPECT_EQ(members().size(), before);
+
+    EXPECT_EQ(pickOn(ellipse, 16, {ellipse}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::free_point_on_conic3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_conic), std::vector<sDEObject*>{ellipse});
+    const std::size_t placed = members().size();
+    placement = 0;
+    EXPECT_EQ(pickOn(ellipse, 16, {ellipse}), 0);
+    EXPECT_EQ(members().size(), placed) << "a point that found no place leaves nothing";
 }
 
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)
