@@ -58,9 +58,9 @@ bool isMovable(sDEObject* object)
     return DEProcessMessage(object, id::query_set_affine_double_coordinates_target, nullptr) == 1;
 }
 
-int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p)
+int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p, bool solveForZ)
 {
-    const bool zLargest = std::fabs(p[2]) >= std::fabs(p[0]) && std::fabs(p[2]) >= std::fabs(p[1]);
+    const bool zLargest = solveForZ && std::fabs(p[2]) >= std::fabs(p[0]) && std::fabs(p[2]) >= std::fabs(p[1]);
     std::wstring text = L"<ts3ex>";
     de::appendPlaneEquation(text, p, std::min(maxDecimals, field.precision), field.approx, zLargest,
                             de::getDecimalSeparator(object));

@@ -19,9 +19,9 @@ bool isMovable(sDEObject* object);
 // name as a second piece; answer 1.
 int writeCoordinates(sDEObject* object, const DEGetTextField& field, const double* h);
 
-// The "eqn" text of a defined plane of coefficients p (a·x + b·y + c·z + d = 0), solved for z
-// when z's coefficient is the largest; answer 1. Also the text of a quadric that is one plane.
-int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p);
+// The "eqn" text of a defined plane of coefficients p (a·x + b·y + c·z + d = 0), with
+// solveForZ solved for z when z's coefficient is the largest; answer 1.
+int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p, bool solveForZ);
 
 // The "eqn" text of a sphere of centre (x, y, z, w) and that radius; answer 1.
 int writeSphereEquation(sDEObject* object, const DEGetTextField& field, const double* centre, double radius);

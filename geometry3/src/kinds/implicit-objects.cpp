@@ -91,6 +91,28 @@ int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationC
     return de::operateAndCheckImplicit(made.output, made.relation, pick);
 }
 
+int pointOnImplicitCurve(DECreateImplicitObjects* cio, DEPickInfo* pick, int freePointClass, int inputAttribute,
+                         std::array<sDEObject*, 2> saved)
+{
+    Made point = makeRelation(cio->owner, freePointClass, {{inputAttribute, {pick->implicit[0]}}}, id::point3, id::out_point);
+    int placed = point.relation ? placeAtPick(point, cio->pv) : -1;
+    if (placed != 1) {
+        destroy({pick->implicit[1], pick->implicit[0]});
+        pick->implicit[0] = saved[0];
+        pick->implicit[1] = saved[1];
+        return placed;
+    }
+    pick->implicit[2] = pick->implicit[0];
+    pick->implicit[3] = pick->implicit[1];
+    pick->implicit[0] = pick->implicit[1] = nullptr;
+    int answer = de::operateAndCheckImplicit(point.output, point.relation, pick);
+    if (answer != 1) {
+        destroy({pick->implicit[3], pick->implicit[2]});
+        pick->implicit[2] = pick->implicit[3] = nullptr;
+    }
+    return answer;
+}
+
 bool areBothLines(const DEPickInfo* pick)
 {
     return de::getMKLine3(pick->objects[0]) && de::getMKLine3(pick->objects[1]);

@@ -5,6 +5,7 @@
 
 #include "de/de-geometry-records.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace g3::kind {
@@ -42,6 +43,14 @@ int placeAtPick(Made made, DEPickVector* pv);
 // built or the placing found no position, -1 when an object could not be made.
 int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
                    int outputAttribute, bool placed);
+
+// Kind 19's second step: a free point (of freePointClass, its curve as inputAttribute) placed on
+// the curve that the pick's first two slots hold, just operated. Placed, the curve's pair moves to
+// the third and fourth slots and the point is operated: its answer; a point that is not defined
+// takes the curve's pair with it. Not placed (0 or -1, the answer), the curve and its relation go
+// and the first two slots get back what they held before the curve (saved).
+int pointOnImplicitCurve(DECreateImplicitObjects* cio, DEPickInfo* pick, int freePointClass, int inputAttribute,
+                         std::array<sDEObject*, 2> saved);
 
 // Pick kind 7: whether the first two picked objects have line handles, and the point where they
 // cross.

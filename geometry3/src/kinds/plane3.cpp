@@ -49,7 +49,7 @@ int getTextField(sDEObject* object, void* data)
     }
     double p[4] = {};
     mk->GetPlaneDoubleCoordinates3(rep->handle, p);
-    return kind::writePlaneEquation(object, *gtf, p);
+    return kind::writePlaneEquation(object, *gtf, p, true);
 }
 
 int render(sDEObject* object, void* data)
@@ -87,23 +87,7 @@ int lineOfTwoPlanes(DECreateImplicitObjects* cio, DEPickInfo* pick, bool withPoi
     int defined = de::operateAndCheckImplicit(line.output, line.relation, pick);
     if (!withPoint || defined != 1)
         return defined;
-    kind::Made point =
-        kind::makeRelation(cio->owner, id::free_point_on_line3, {{id::in_line, {line.output}}}, id::point3, id::out_point);
-    int placed = point.relation ? kind::placeAtPick(point, cio->pv) : -1;
-    if (placed != 1) {
-        kind::destroy({pick->implicit[1], pick->implicit[0]});
-        pick->implicit[0] = pick->implicit[1] = nullptr;
-        return placed;
-    }
-    pick->implicit[2] = pick->implicit[0];
-    pick->implicit[3] = pick->implicit[1];
-    pick->implicit[0] = pick->implicit[1] = nullptr;
-    int answer = de::operateAndCheckImplicit(point.output, point.relation, pick);
-    if (answer != 1) {
-        kind::destroy({pick->implicit[3], pick->implicit[2]});
-        pick->implicit[2] = pick->implicit[3] = nullptr;
-    }
-    return answer;
+    return kind::pointOnImplicitCurve(cio, pick, id::free_point_on_line3, id::in_line, {nullptr, nullptr});
 }
 
 // A line or a conic crossing the plane: the points where they meet.

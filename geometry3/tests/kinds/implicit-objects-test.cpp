@@ -30,6 +30,11 @@ protected:
         stand<id::points_by_line_and_conic3>();
         stand<id::points_by_two_circles3>();
         stand<id::free_point_on_conic3>();
+        stand<id::points_by_circle_and_sphere3>();
+        stand<id::points_by_line_and_quadric3>();
+        stand<id::conic_by_quadric_and_plane3>();
+        stand<id::circle_by_two_spheres3>();
+        stand<id::free_point_on_quadric3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -52,7 +57,7 @@ protected:
         ASSERT_TRUE(registerScripted<ClassId>(de::id::object));
         defines[ClassId] = true;
         answer(ClassId, de::id::operate, [this](sDEObject* relation, void*) {
-            for (int attribute : {id::out_point, id::out_points, id::out_line, id::out_subline})
+            for (int attribute : {id::out_point, id::out_points, id::out_line, id::out_subline, id::out_conic})
                 for (int i = 0; i < DEGetAttributeSize(relation, attribute); ++i)
                     DESetObjectStateBits(DEGetAttributeElement(relation, attribute, i), DE_STATE_DEFINED,
                                          defines[ClassId] ? DE_STATE_DEFINED : 0);
@@ -339,6 +344,75 @@ TEST_F(ImplicitObjectsTest, ConicsMeetLinesAndCirclesAndCarryFreePoints)
     placement = 0;
     EXPECT_EQ(pickOn(ellipse, 16, {ellipse}), 0);
     EXPECT_EQ(members().size(), placed) << "a point that found no place leaves nothing";
+}
+
+TEST_F(ImplicitObjectsTest, QuadricsMeetLinesCirclesPlanesAndSpheres)
+{
+    auto typed = [&](int classId, int code) {
+        sDEObject* o = defined(classId);
+        if (classId == id::quadric3) {
+            DEQuadric3Info info{};
+            DEProcessMessage(o, id::get_quadric3_info, &info);
+            info.type = code;
+            EXPECT_EQ(DEProcessMessage(o, id::set_quadric3_info, &info), 1);
+        } else {
+            DEConic3Info info{};
+            DEProcessMessage(o, id::get_conic3_info, &info);
+            info.type = code;
+            EXPECT_EQ(DEProcessMessage(o, id::set_conic3_info, &info), 1);
+        }
+        return o;
+    };
+    sDEObject* sphere = typed(id::quadric3, DE_QUADRIC_SPHERE);
+    sDEObject* other = typed(id::quadric3, DE_QUADRIC_SPHERE);
+    sDEObject* cone = typed(id::quadric3, DE_QUADRIC_CONE);
+    sDEObject* circle = typed(id::conic3, 7);
+    sDEObject* l = defined(id::line3);
+    sDEObject* p = defined(id::plane3);
+
+    EXPECT_EQ(pickOn(cone, 8, {l, cone}), 1);
+    ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_line_and_quadric3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_line), std::vector<sDEObject*>{l});
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_quadric), std::vector<sDEObject*>{cone});
+
+    EXPECT_EQ(pickOn(sphere, 8, {circle, sphere}), 1);
+    ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_circle_and_sphere3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_circle), std::vector<sDEObject*>{circle});
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_sphere), std::vector<sDEObject*>{sphere});
+    const std::size_t before = members().size();
+    EXPECT_EQ(pickOn(sphere, 8, {sphere, circle}), 0) << "the circle must come first";
+    EXPECT_EQ(members().size(), before);
+
+    EXPECT_EQ(pickOn(sphere, 18, {sphere, other}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::conic3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_spheres), (std::vector<sDEObject*>{sphere, other}));
+    EXPECT_EQ(pickOn(cone, 18, {cone, p}), 1);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_plane), std::vector<sDEObject*>{p});
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_quadric), std::vector<sDEObject*>{cone});
+    EXPECT_EQ(pickOn(cone, 18, {cone, sphere}), 0) << "a cone and a sphere: the base";
+
+    // Kind 19: the section and a point on it; a point that finds no place leaves the pick as it was.
+    EXPECT_EQ(pickOn(sphere, 19, {p, sphere}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::free_point_on_conic3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[2], id::conic3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_conic), std::vector<sDEObject*>{pick.implicit[2]});
+    const std::size_t placed = members().size();
+    placement = 0;
+    pick = DEPickInfo{};
+    pick.kind = 19;
+    pick.objects[0] = p;
+    pick.objects[1] = sphere;
+    pick.implicit[0] = l;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    EXPECT_EQ(DEProcessMessage(sphere, de::id::create_implicit_objects, &cio), 0);
+    EXPECT_EQ(pick.implicit[0], l);
+    EXPECT_EQ(pick.implicit[1], nullptr);
+    EXPECT_EQ(members().size(), placed);
+
+    EXPECT_EQ(pickOn(sphere, 25, {sphere}), 0);
+    placement = 1;
+    EXPECT_EQ(pickOn(sphere, 25, {sphere}), 1);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_quadric), std::vector<sDEObject*>{sphere});
 }
 
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)
