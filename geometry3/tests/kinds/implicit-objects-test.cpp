@@ -35,6 +35,10 @@ protected:
         stand<id::conic_by_quadric_and_plane3>();
         stand<id::circle_by_two_spheres3>();
         stand<id::free_point_on_quadric3>();
+        stand<id::edge_of_polynet3>();
+        stand<id::face_of_polynet3>();
+        stand<id::vertex_of_polynet3>();
+        stand<id::plane_of_subplane3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -57,7 +61,8 @@ protected:
         ASSERT_TRUE(registerScripted<ClassId>(de::id::object));
         defines[ClassId] = true;
         answer(ClassId, de::id::operate, [this](sDEObject* relation, void*) {
-            for (int attribute : {id::out_point, id::out_points, id::out_line, id::out_subline, id::out_conic})
+            for (int attribute : {id::out_point, id::out_points, id::out_line, id::out_subline, id::out_conic, id::out_subplane,
+                              id::out_plane})
                 for (int i = 0; i < DEGetAttributeSize(relation, attribute); ++i)
                     DESetObjectStateBits(DEGetAttributeElement(relation, attribute, i), DE_STATE_DEFINED,
                                          defines[ClassId] ? DE_STATE_DEFINED : 0);
@@ -413,6 +418,48 @@ TEST_F(ImplicitObjectsTest, QuadricsMeetLinesCirclesPlanesAndSpheres)
     placement = 1;
     EXPECT_EQ(pickOn(sphere, 25, {sphere}), 1);
     EXPECT_EQ(attribute(pick.implicit[1], id::in_quadric), std::vector<sDEObject*>{sphere});
+}
+
+TEST_F(ImplicitObjectsTest, VerticesEdgesAndFacesOfANet)
+{
+    sDEObject* net = defined(id::polynet3);
+    sDEObject* l = defined(id::line3);
+    sDEObject* circle = defined(id::conic3);
+
+    EXPECT_EQ(pickOn(net, 5, {net}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::vertex_of_polynet3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_polynet), std::vector<sDEObject*>{net});
+
+    // A face crossing a line: the point, the face marked behind it.
+    EXPECT_EQ(pickOn(net, 11, {l, net}), 1);
+    ASSERT_GT(DEIsA(pick.implicit[1], id::point_by_line_and_plane3), 0);
+    sDEObject* face = pick.implicit[2];
+    EXPECT_GT(DEIsA(face, id::subplane3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[3], id::face_of_polynet3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_plane), std::vector<sDEObject*>{face});
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_line), std::vector<sDEObject*>{l});
+    EXPECT_EQ(DECheckObjectStateBits(face, 256, 256), 1);
+
+    // An edge crossing a conic: two points, the edge in the later slots.
+    EXPECT_EQ(pickOn(net, 9, {net, circle}), 1);
+    ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_line_and_conic3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[3], id::subline3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_conic), std::vector<sDEObject*>{circle});
+
+    // The plane of a face: the face is not marked.
+    EXPECT_EQ(pickOn(net, 24, {net}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::plane3), 0);
+    EXPECT_EQ(DECheckObjectStateBits(pick.implicit[2], 256, 256), 0);
+
+    EXPECT_EQ(pickOn(net, 22, {net}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::subplane3), 0);
+    EXPECT_EQ(pickOn(net, 13, {net}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::subline3), 0);
+
+    const std::size_t before = members().size();
+    EXPECT_EQ(pickOn(net, 11, {net, net}), -1);
+    EXPECT_EQ(pickOn(net, 11, {net, defined(id::point3)}), 0) << "a face and a point make nothing";
+    EXPECT_EQ(members().size(), before + 1);
 }
 
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)
