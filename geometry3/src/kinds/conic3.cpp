@@ -398,7 +398,7 @@ int getSubconicInfo(sDEObject* object, void* data)
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    *result = DESubconic3Info{rep->conic, nullptr, rep->type, 0, rep->subtypeMask};
+    *result = DESubconic3Info{rep->conic, nullptr, rep->type, 0, rep->subtypeMask, 0, nullptr};
     return 1;
 }
 

@@ -462,6 +462,46 @@ TEST_F(ImplicitObjectsTest, VerticesEdgesAndFacesOfANet)
     EXPECT_EQ(members().size(), before + 1);
 }
 
+TEST_F(ImplicitObjectsTest, ArcsMeetLinesCirclesAndArcs)
+{
+    auto arc = [&] {
+        sDEObject* a = DECreateObject(id::subconic3, document, nullptr);
+        DEElement value{de::id::value, L"(1,0,0,1)(0,1,0,1)(-1,0,0,1)"};
+        EXPECT_EQ(DEProcessMessage(a, de::id::parse_element, &value), 1);
+        return a;
+    };
+    auto conicOf = [&](int code) {
+        sDEObject* c = defined(id::conic3);
+        DEConic3Info info{};
+        DEProcessMessage(c, id::get_conic3_info, &info);
+        info.type = code;
+        EXPECT_EQ(DEProcessMessage(c, id::set_conic3_info, &info), 1);
+        return c;
+    };
+    sDEObject* a = arc();
+    sDEObject* b = arc();
+    sDEObject* segment = DECreateObject(id::subline3, document, nullptr);
+    DEElement ends{de::id::value, L"(0,0,0,1)(3,0,0,1)"};
+    ASSERT_EQ(DEProcessMessage(segment, de::id::parse_element, &ends), 1);
+
+    EXPECT_EQ(pickOn(a, 7, {segment, a}), 1);
+    ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_line_and_conic3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_line), std::vector<sDEObject*>{segment});
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_conic), std::vector<sDEObject*>{a});
+    for (sDEObject* other : {b, conicOf(7)}) {
+        EXPECT_EQ(pickOn(a, 7, {a, other}), 1);
+        ASSERT_GT(DEIsA(pick.implicit[2], id::points_by_two_circles3), 0);
+        EXPECT_EQ(attribute(pick.implicit[2], id::in_circles), (std::vector<sDEObject*>{a, other}));
+    }
+    const std::size_t before = members().size();
+    EXPECT_EQ(pickOn(a, 7, {a, conicOf(2)}), 0) << "an arc and an ellipse go to the base";
+    EXPECT_EQ(members().size(), before + 1);
+
+    EXPECT_EQ(pickOn(a, 16, {a}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::free_point_on_conic3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_conic), std::vector<sDEObject*>{a});
+}
+
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)
 {
     sDEObject* p = defined(id::plane3);
