@@ -9,6 +9,7 @@
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
 #include "kinds/temporary-points.h"
+#include "kinds/vertex-markers.h"
 #include "registration/registration.h"
 
 #include <cwchar>
@@ -217,19 +218,8 @@ int render(sDEObject* object, void* data)
     mk->DestroyConicSubset3(clipped);
     if (G3_FAILS(s >= 0, "s >= 0"))
         return -1;
-    if (!(dev->mkDevice.flags & 1) || !dev->mkDevice.process || !hasArcVertices(*rep))
-        return 0;
-    const MKGraphicDeviceData begin{1, 1, 0, nullptr, nullptr};
-    dev->mkDevice.process(dev->mkDevice.context, &begin);
-    for (int i : {kStart, kEnd}) {
-        double h[4];
-        if (mk->ClipPoint3(rep->vertices[i], dev->curveClip) <= 0 || mk->GetPointDoubleCoordinates3(rep->vertices[i], h) < 0)
-            continue;
-        const MKGraphicDeviceData vertex{3, 0, 0, h, nullptr};
-        dev->mkDevice.process(dev->mkDevice.context, &vertex);
-    }
-    const MKGraphicDeviceData end{2, 0, 0, nullptr, nullptr};
-    dev->mkDevice.process(dev->mkDevice.context, &end);
+    if (hasArcVertices(*rep))
+        kind::drawVertexMarkers(*mk, *dev, {rep->vertices[kStart], rep->vertices[kEnd]});
     return 0;
 }
 
