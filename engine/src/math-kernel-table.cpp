@@ -1,7 +1,6 @@
 #include "math-kernel-table.h"
 
 #include <array>
-#include <type_traits>
 
 namespace de {
 
@@ -57,28 +56,11 @@ int areLineSubsetsEqual3(const sMKLineSubset3* a, const sMKLineSubset3* b)
     return answer;
 }
 
-// The entry of a function the kernel does not declare yet: -1, or null for a handle.
-template <class Function>
-struct StandIn;
-
-template <class Result, class... Arguments>
-struct StandIn<Result (*)(Arguments...)> {
-    static Result answer(Arguments...)
-    {
-        if constexpr (std::is_pointer_v<Result>)
-            return nullptr;
-        else
-            return Result(-1);
-    }
-};
-
 DEMathKernel filledTable()
 {
     DEMathKernel table{};
 #define DE_KERNEL_ENTRY(name) table.name = &MK##name;
-#define DE_KERNEL_STAND_IN(name) table.name = &StandIn<decltype(table.name)>::answer;
 #include "math-kernel-entries.inc"
-#undef DE_KERNEL_STAND_IN
 #undef DE_KERNEL_ENTRY
     table.AreVectorsEqual3 = &areVectorsEqual3;
     table.AreLineSubsetsEqual3 = &areLineSubsetsEqual3;

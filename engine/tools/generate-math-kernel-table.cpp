@@ -4,8 +4,7 @@
 // generate-math-kernel-table TABLE_HEADER ENTRY_LIST KERNEL_HEADER...
 //   TABLE_HEADER  the public header with struct DEMathKernel: one member per exported MK function,
 //                 named without the MK prefix, then the entries the engine supplies itself;
-//   ENTRY_LIST    DE_KERNEL_ENTRY(Name) once per exported function and DE_KERNEL_STAND_IN(Name) once
-//                 per stand-in, for the engine to fill the table.
+//   ENTRY_LIST    DE_KERNEL_ENTRY(Name) once per exported function, for the engine to fill the table.
 // A kernel function is declared on one line: MK_EXPORT <return type> MK<Name>(<arguments>);
 // Any other line that names MK_EXPORT outside a comment or a preprocessor line, and a function
 // declared twice, fail the build with the header and line.
@@ -31,15 +30,6 @@ struct Entry {
 const Entry kEngineEntries[] = {
     {"int", "AreVectorsEqual3", "const sMKVector3* a, const sMKVector3* b"},
     {"int", "AreLineSubsetsEqual3", "const sMKLineSubset3* a, const sMKLineSubset3* b"},
-};
-
-// Functions that modules already call and the kernel does not declare yet. Until it does, each
-// entry answers -1, or null where it returns a handle; the kernel's own declaration replaces it.
-const Entry kStandIns[] = {
-    {"int", "GetLineImageByInversion3",
-     "const sMKPoint3* centre, const sMKReal* parameter, const sMKLine3* source, sMKConic3* image"},
-    {"int", "GetPlaneImageByInversion3",
-     "const sMKPoint3* centre, const sMKReal* parameter, const sMKPlane3* source, sMKQuadric3* image"},
 };
 
 // A header's lines with comments blanked out, so that a commented-out declaration or a comment
@@ -205,25 +195,17 @@ int main(int argc, char** argv)
             return 1;
         }
 
-    std::vector<Entry> standIns;
-    for (const auto& e : kStandIns)
-        if (!declared.count(e.name))
-            standIns.push_back(e);
-
     std::ostringstream table;
     table << "/* Generated from the kernel's public headers by generate-math-kernel-table. */\n"
           << "#ifndef KX3DE_DE_MATH_KERNEL_H\n#define KX3DE_DE_MATH_KERNEL_H\n\n";
     for (const auto& h : headers)
         table << "#include <kx3mk/" << h.filename().string() << ">\n";
     table << "\n/* The kernel's functions as the engine hands them out: one member per exported MK\n"
-          << "   function, named without the prefix, then the stand-ins of functions the kernel does not\n"
-          << "   declare yet and the entries the engine supplies. */\n"
+          << "   function, named without the prefix, then the entries the engine supplies. */\n"
           << "typedef struct DEMathKernel {\n";
     for (const auto& e : entries)
         writeMember(table, e);
     table << "\n";
-    for (const auto& e : standIns)
-        writeMember(table, e);
     for (const auto& e : kEngineEntries)
         writeMember(table, e);
     table << "} DEMathKernel;\n\n#endif\n";
@@ -231,8 +213,6 @@ int main(int argc, char** argv)
     std::ostringstream list;
     for (const auto& e : entries)
         list << "DE_KERNEL_ENTRY(" << e.name << ")\n";
-    for (const auto& e : standIns)
-        list << "DE_KERNEL_STAND_IN(" << e.name << ")\n";
 
     if (!writeIfChanged(argv[1], table.str()) || !writeIfChanged(argv[2], list.str())) {
         std::cerr << "cannot write the kernel table\n";

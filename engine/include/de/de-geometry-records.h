@@ -70,13 +70,16 @@ typedef struct DEConic3Info {
 } DEConic3Info;
 
 /* get_subconic3_info (5063), answered by conic3 and subconic3. arcType is 1 for an arc of a
-   circle. */
+   circle. A circle arc holds its start, a point it passes through and its end as its three
+   vertices; a whole conic holds none. */
 typedef struct DESubconic3Info {
     sMKConic3* conic;
     sMKConicSubset3* subset;
     int type;
     int arcType;
     int subtypeMask;
+    int nVertices;
+    sMKPoint3** vertices;
 } DESubconic3Info;
 
 /* Polynet codes, from the kernel's net kind codes; 6 a net folded by a folding relation. */

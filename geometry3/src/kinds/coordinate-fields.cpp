@@ -7,6 +7,7 @@
 #include "kinds/kind-protocol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -55,6 +56,27 @@ int coordinateIndex(const wchar_t* name)
 bool isMovable(sDEObject* object)
 {
     return DEProcessMessage(object, id::query_set_affine_double_coordinates_target, nullptr) == 1;
+}
+
+int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p, bool solveForZ)
+{
+    const bool zLargest = solveForZ && std::fabs(p[2]) >= std::fabs(p[0]) && std::fabs(p[2]) >= std::fabs(p[1]);
+    std::wstring text = L"<ts3ex>";
+    de::appendPlaneEquation(text, p, std::min(maxDecimals, field.precision), field.approx, zLargest,
+                            de::getDecimalSeparator(object));
+    text += L"</ts3ex>";
+    write(field.out, text);
+    return 1;
+}
+
+int writeSphereEquation(sDEObject* object, const DEGetTextField& field, const double* centre, double radius)
+{
+    std::wstring text = L"<ts3ex>";
+    de::appendSphereEquation(text, centre, radius, std::min(maxDecimals, field.precision), field.approx,
+                             de::getDecimalSeparator(object));
+    text += L"</ts3ex>";
+    write(field.out, text);
+    return 1;
 }
 
 int writeCoordinates(sDEObject* object, const DEGetTextField& field, const double* h)

@@ -19,6 +19,13 @@ bool isMovable(sDEObject* object);
 // name as a second piece; answer 1.
 int writeCoordinates(sDEObject* object, const DEGetTextField& field, const double* h);
 
+// The "eqn" text of a defined plane of coefficients p (a·x + b·y + c·z + d = 0), with
+// solveForZ solved for z when z's coefficient is the largest; answer 1.
+int writePlaneEquation(sDEObject* object, const DEGetTextField& field, const double* p, bool solveForZ);
+
+// The "eqn" text of a sphere of centre (x, y, z, w) and that radius; answer 1.
+int writeSphereEquation(sDEObject* object, const DEGetTextField& field, const double* centre, double radius);
+
 // get_real_field on three coordinates: status 0 and the named one written; 1, 0 for another
 // name, -1 when the kernel fails.
 int writeRealField(DEGetRealField& field, const double* xyz);

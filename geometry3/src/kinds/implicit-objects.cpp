@@ -91,6 +91,159 @@ int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationC
     return de::operateAndCheckImplicit(made.output, made.relation, pick);
 }
 
+int pointOnImplicitCurve(DECreateImplicitObjects* cio, DEPickInfo* pick, int freePointClass, int inputAttribute,
+                         std::array<sDEObject*, 2> saved)
+{
+    Made point = makeRelation(cio->owner, freePointClass, {{inputAttribute, {pick->implicit[0]}}}, id::point3, id::out_point);
+    int placed = point.relation ? placeAtPick(point, cio->pv) : -1;
+    if (placed != 1) {
+        destroy({pick->implicit[1], pick->implicit[0]});
+        pick->implicit[0] = saved[0];
+        pick->implicit[1] = saved[1];
+        return placed;
+    }
+    pick->implicit[2] = pick->implicit[0];
+    pick->implicit[3] = pick->implicit[1];
+    pick->implicit[0] = pick->implicit[1] = nullptr;
+    int answer = de::operateAndCheckImplicit(point.output, point.relation, pick);
+    if (answer != 1) {
+        destroy({pick->implicit[3], pick->implicit[2]});
+        pick->implicit[2] = pick->implicit[3] = nullptr;
+    }
+    return answer;
+}
+
+namespace {
+
+// The state bit of an edge or face made only on the way to what the pick stands for.
+constexpr int kPickedPart = 256;
+
+// The pair that a pick's slot and the next hold, moved to later slots or destroyed.
+void movePair(DEPickInfo* pick, int from, int to)
+{
+    pick->implicit[to] = pick->implicit[from];
+    pick->implicit[to + 1] = pick->implicit[from + 1];
+    pick->implicit[from] = pick->implicit[from + 1] = nullptr;
+}
+
+void dropPair(DEPickInfo* pick, int slot)
+{
+    destroy({pick->implicit[slot + 1], pick->implicit[slot]});
+    pick->implicit[slot] = pick->implicit[slot + 1] = nullptr;
+}
+
+// What follows a part for a pick on it and other: the class of the relation made next, or 0 when
+// the part and other make nothing.
+int followerClass(int pickKind, sDEObject* other)
+{
+    switch (pickKind) {
+    case 9:
+        if (de::getMKLine3(other))
+            return id::point_by_two_coplanar_lines3;
+        return de::getMKConic3(other) ? id::points_by_line_and_conic3 : 0;
+    case 10:
+        if (de::getMKPlane3(other))
+            return id::point_by_line_and_plane3;
+        return DEIsA(other, id::quadric3) > 0 ? id::points_by_line_and_quadric3 : 0;
+    case 11:
+        if (de::getMKLine3(other))
+            return id::point_by_line_and_plane3;
+        return de::getMKConic3(other) ? id::points_by_plane_and_conic3 : 0;
+    case 15:
+        return id::line_of_subline3;
+    case 17:
+        return id::free_point_on_line3;
+    case 24:
+        return id::plane_of_subplane3;
+    case 26:
+        return id::free_point_on_plane3;
+    default:
+        return 0;
+    }
+}
+
+// The relation that follows the part and its output.
+Made makeFollower(sDEObject* owner, int follower, sDEObject* part, sDEObject* other, bool face)
+{
+    switch (follower) {
+    case id::line_of_subline3:
+        return makeRelation(owner, follower, {{id::in_subline, {part}}}, id::line3, id::out_line);
+    case id::free_point_on_line3:
+        return makeRelation(owner, follower, {{id::in_line, {part}}}, id::point3, id::out_point);
+    case id::plane_of_subplane3:
+        return makeRelation(owner, follower, {{id::in_subplane, {part}}}, id::plane3, id::out_plane);
+    case id::free_point_on_plane3:
+        return makeRelation(owner, follower, {{id::in_plane, {part}}}, id::point3, id::out_point);
+    case id::point_by_two_coplanar_lines3:
+        return makeRelation(owner, follower, {{id::in_lines, {part, other}}}, id::point3, id::out_point);
+    default:
+        return makeRelation(owner, follower, {{id::in_line, {face ? other : part}}, {id::in_plane, {face ? part : other}}},
+                            id::point3, id::out_point);
+    }
+}
+
+// The part's pair, in the first two slots, moves to the slot where the follower leaves it, and
+// goes when the follower's output is not defined.
+int follow(DECreateImplicitObjects* cio, DEPickInfo* pick, int follower, sDEObject* other, bool face)
+{
+    sDEObject* part = pick->implicit[0];
+    if (follower == id::points_by_line_and_conic3 || follower == id::points_by_line_and_quadric3
+        || follower == id::points_by_plane_and_conic3) {
+        // The two points and their relation fill the first three slots.
+        const int partInput = follower == id::points_by_plane_and_conic3 ? id::in_plane : id::in_line;
+        const int otherInput = follower == id::points_by_line_and_quadric3 ? id::in_quadric : id::in_conic;
+        movePair(pick, 0, 3);
+        int answer = pointPair(cio, follower, {{partInput, {part}}, {otherInput, {other}}});
+        if (answer != 1)
+            dropPair(pick, 3);
+        return answer;
+    }
+    Made made = makeFollower(cio->owner, follower, part, other, face);
+    if (!made.relation) {
+        dropPair(pick, 0);
+        return -1;
+    }
+    if (follower == id::free_point_on_line3 || follower == id::free_point_on_plane3) {
+        // A point that finds no place goes alone; the part stays in the pick.
+        int placed = placeAtPick(made, cio->pv);
+        if (placed != 1)
+            return placed;
+    }
+    movePair(pick, 0, 2);
+    int answer = de::operateAndCheckImplicit(made.output, made.relation, pick);
+    if (answer != 1)
+        dropPair(pick, 2);
+    return answer;
+}
+
+} // namespace
+
+int partPick(sDEObject* whole, Part part, DECreateImplicitObjects* cio, DEPickInfo* pick, sDEObject* other)
+{
+    const bool alone = pick->kind == 13 || pick->kind == 22;
+    const int follower = alone ? 0 : followerClass(pick->kind, other);
+    if (!isClassBuilt(part.relationClass) || (follower != 0 && !isClassBuilt(follower)))
+        return 0;
+    Made made = part.face
+        ? makeRelation(cio->owner, part.relationClass, {{part.wholeAttribute, {whole}}}, id::subplane3, id::out_subplane)
+        : makeRelation(cio->owner, part.relationClass, {{part.wholeAttribute, {whole}}}, id::subline3, id::out_subline);
+    if (!made.relation)
+        return -1;
+    int placed = placeAtPick(made, cio->pv);
+    if (placed != 1)
+        return placed;
+    int answer = de::operateAndCheckImplicit(made.output, made.relation, pick);
+    if (answer != 1 || alone)
+        return answer;
+    if (pick->kind != 24)
+        DESetObjectStateBits(made.output, kPickedPart, kPickedPart);
+    if (follower == 0) {
+        dropPair(pick, 0);
+        return 0;
+    }
+    return follow(cio, pick, follower, other, part.face);
+}
+
 bool areBothLines(const DEPickInfo* pick)
 {
     return de::getMKLine3(pick->objects[0]) && de::getMKLine3(pick->objects[1]);

@@ -5,6 +5,7 @@
 
 #include "de/de-geometry-records.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace g3::kind {
@@ -42,6 +43,29 @@ int placeAtPick(Made made, DEPickVector* pv);
 // built or the placing found no position, -1 when an object could not be made.
 int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
                    int outputAttribute, bool placed);
+
+// Kind 19's second step: a free point (of freePointClass, its curve as inputAttribute) placed on
+// the curve that the pick's first two slots hold, just operated. Placed, the curve's pair moves to
+// the third and fourth slots and the point is operated: its answer; a point that is not defined
+// takes the curve's pair with it. Not placed (0 or -1, the answer), the curve and its relation go
+// and the first two slots get back what they held before the curve (saved).
+int pointOnImplicitCurve(DECreateImplicitObjects* cio, DEPickInfo* pick, int freePointClass, int inputAttribute,
+                         std::array<sDEObject*, 2> saved);
+
+// A part of a region or a net that a pick stands for: an edge (a subline3) or a face (a subplane3),
+// made by relationClass from the whole as wholeAttribute.
+struct Part {
+    int relationClass;
+    int wholeAttribute;
+    bool face;
+};
+
+// Picks on an edge (kinds 9, 10, 13, 15 and 17) or a face (11, 22, 24 and 26) of whole: the part,
+// placed at the pick and operated, then what the pick makes of it and other, the other picked
+// object: a crossing with other, its line or plane, or a free point on it. The part then moves to
+// later slots of the pick, marked as picked (but for a face's plane), and goes when what follows
+// is not defined. 0 while a relation's class is not built, or when the part and other make nothing.
+int partPick(sDEObject* whole, Part part, DECreateImplicitObjects* cio, DEPickInfo* pick, sDEObject* other);
 
 // Pick kind 7: whether the first two picked objects have line handles, and the point where they
 // cross.

@@ -12,6 +12,7 @@ constexpr int curveCreationWord = 0x19038;
 constexpr int surfaceCreationWord = 0x293b8;
 constexpr int sublineCreationWord = 0x1903f;
 constexpr int subplaneCreationWord = 0x293bf;
+constexpr int netCreationWord = 0x193bf;
 
 constexpr ValueFunctions<sMKPoint3> point3Value{
     &DEMathKernel::CreatePoint3, &DEMathKernel::DestroyPoint3,   &DEMathKernel::CopyPoint3,

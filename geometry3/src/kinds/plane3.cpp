@@ -2,15 +2,14 @@
 // plane (type 6, no subset), draws the part of itself inside the view, shows its equation, and
 // turns picks on it into the points and lines where it meets other objects, or a free point on it.
 #include "de/de-geometry-records.h"
-#include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
+#include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "registration/registration.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -22,7 +21,6 @@ using Rep = kind::HandleRep<sMKPlane3>;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::plane3;
-constexpr int maxDecimals = 15;
 
 constexpr kind::HandleKind<sMKPlane3> kKind{
     {classId, kind::surfaceCreationWord, L"eqn", id::label_of_plane3, 3}, kind::plane3Value, "rep != 0", "xrep != 0", 1};
@@ -51,13 +49,7 @@ int getTextField(sDEObject* object, void* data)
     }
     double p[4] = {};
     mk->GetPlaneDoubleCoordinates3(rep->handle, p);
-    const bool zLargest = std::fabs(p[2]) >= std::fabs(p[0]) && std::fabs(p[2]) >= std::fabs(p[1]);
-    std::wstring text = L"<ts3ex>";
-    de::appendPlaneEquation(text, p, std::min(maxDecimals, gtf->precision), gtf->approx, zLargest,
-                            de::getDecimalSeparator(object));
-    text += L"</ts3ex>";
-    kind::write(gtf->out, text);
-    return 1;
+    return kind::writePlaneEquation(object, *gtf, p, true);
 }
 
 int render(sDEObject* object, void* data)
@@ -95,23 +87,7 @@ int lineOfTwoPlanes(DECreateImplicitObjects* cio, DEPickInfo* pick, bool withPoi
     int defined = de::operateAndCheckImplicit(line.output, line.relation, pick);
     if (!withPoint || defined != 1)
         return defined;
-    kind::Made point =
-        kind::makeRelation(cio->owner, id::free_point_on_line3, {{id::in_line, {line.output}}}, id::point3, id::out_point);
-    int placed = point.relation ? kind::placeAtPick(point, cio->pv) : -1;
-    if (placed != 1) {
-        kind::destroy({pick->implicit[1], pick->implicit[0]});
-        pick->implicit[0] = pick->implicit[1] = nullptr;
-        return placed;
-    }
-    pick->implicit[2] = pick->implicit[0];
-    pick->implicit[3] = pick->implicit[1];
-    pick->implicit[0] = pick->implicit[1] = nullptr;
-    int answer = de::operateAndCheckImplicit(point.output, point.relation, pick);
-    if (answer != 1) {
-        kind::destroy({pick->implicit[3], pick->implicit[2]});
-        pick->implicit[2] = pick->implicit[3] = nullptr;
-    }
-    return answer;
+    return kind::pointOnImplicitCurve(cio, pick, id::free_point_on_line3, id::in_line, {nullptr, nullptr});
 }
 
 // A line or a conic crossing the plane: the points where they meet.

@@ -10,6 +10,7 @@
 #include "kinds/kinds.h"
 #include "kinds/line-like.h"
 #include "kinds/subtypes.h"
+#include "kinds/vertex-markers.h"
 #include "registration/registration.h"
 
 #include <cwchar>
@@ -214,19 +215,7 @@ int render(sDEObject* object, void* data)
     mk->DestroyLineSubset3(clipped);
     if (G3_FAILS(s >= 0, "s >= 0"))
         return -1;
-    if (!(dev->mkDevice.flags & 1) || !dev->mkDevice.process)
-        return 0;
-    const MKGraphicDeviceData begin{1, 1, 0, nullptr, nullptr};
-    dev->mkDevice.process(dev->mkDevice.context, &begin);
-    for (int i = 0; i < rep->nVertices; ++i) {
-        double h[4];
-        if (mk->ClipPoint3(rep->vertices[i], dev->curveClip) <= 0 || mk->GetPointDoubleCoordinates3(rep->vertices[i], h) < 0)
-            continue;
-        const MKGraphicDeviceData vertex{3, 0, 0, h, nullptr};
-        dev->mkDevice.process(dev->mkDevice.context, &vertex);
-    }
-    const MKGraphicDeviceData end{2, 0, 0, nullptr, nullptr};
-    dev->mkDevice.process(dev->mkDevice.context, &end);
+    kind::drawVertexMarkers(*mk, *dev, std::vector<sMKPoint3*>(rep->vertices, rep->vertices + rep->nVertices));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
+#include "kinds/temporary-points.h"
 #include "registration/registration.h"
 
 #include <cmath>
@@ -33,8 +34,6 @@ constexpr int kSubtypeCount = 7;
 constexpr std::size_t kNameBuffer = 24;
 // A polygon whose bounding box lies within this half-side is drawn whole, without clipping.
 constexpr double kUnclippedHalfSide = 60.0;
-// Edge state bit: the engine's mark for an edge segment made for a pick.
-constexpr int kPickedEdge = 256;
 
 Rep* repOf(sDEObject* object)
 {
@@ -196,107 +195,6 @@ int render(sDEObject* object, void* data)
     return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
 }
 
-// The pair that a pick's slot and the next hold, moved to later slots or destroyed.
-void movePair(DEPickInfo* pick, int from, int to)
-{
-    pick->implicit[to] = pick->implicit[from];
-    pick->implicit[to + 1] = pick->implicit[from + 1];
-    pick->implicit[from] = pick->implicit[from + 1] = nullptr;
-}
-
-void dropPair(DEPickInfo* pick, int slot)
-{
-    kind::destroy({pick->implicit[slot + 1], pick->implicit[slot]});
-    pick->implicit[slot] = pick->implicit[slot + 1] = nullptr;
-}
-
-// What follows an edge E for a pick of kind 9, 10, 15 or 17 on it and other: the class of the
-// relation made next, or 0 when E and other make nothing.
-int followerClass(int pickKind, sDEObject* other)
-{
-    switch (pickKind) {
-    case 9:
-        if (de::getMKLine3(other))
-            return id::point_by_two_coplanar_lines3;
-        return de::getMKConic3(other) ? id::points_by_line_and_conic3 : 0;
-    case 10:
-        if (de::getMKPlane3(other))
-            return id::point_by_line_and_plane3;
-        return DEIsA(other, id::quadric3) > 0 ? id::points_by_line_and_quadric3 : 0;
-    case 15:
-        return id::line_of_subline3;
-    case 17:
-        return id::free_point_on_line3;
-    default:
-        return 0;
-    }
-}
-
-// The edge's pair, in the first two slots, moves to the slot where the follower leaves it, and
-// goes when the follower's output is not defined.
-int followEdge(DECreateImplicitObjects* cio, DEPickInfo* pick, int follower, sDEObject* other)
-{
-    sDEObject* edge = pick->implicit[0];
-    if (follower == id::points_by_line_and_conic3 || follower == id::points_by_line_and_quadric3) {
-        // The two points and their relation fill the first three slots.
-        const int input = follower == id::points_by_line_and_conic3 ? id::in_conic : id::in_quadric;
-        movePair(pick, 0, 3);
-        int answer = kind::pointPair(cio, follower, {{id::in_line, {edge}}, {input, {other}}});
-        if (answer != 1)
-            dropPair(pick, 3);
-        return answer;
-    }
-    kind::Made made{};
-    if (follower == id::line_of_subline3)
-        made = kind::makeRelation(cio->owner, follower, {{id::in_subline, {edge}}}, id::line3, id::out_line);
-    else if (follower == id::free_point_on_line3)
-        made = kind::makeRelation(cio->owner, follower, {{id::in_line, {edge}}}, id::point3, id::out_point);
-    else if (follower == id::point_by_two_coplanar_lines3)
-        made = kind::makeRelation(cio->owner, follower, {{id::in_lines, {edge, other}}}, id::point3, id::out_point);
-    else
-        made = kind::makeRelation(cio->owner, follower, {{id::in_line, {edge}}, {id::in_plane, {other}}}, id::point3,
-                                  id::out_point);
-    if (!made.relation) {
-        dropPair(pick, 0);
-        return -1;
-    }
-    if (follower == id::free_point_on_line3) {
-        // A point that finds no place goes alone; the edge stays in the pick.
-        int placed = kind::placeAtPick(made, cio->pv);
-        if (placed != 1)
-            return placed;
-    }
-    movePair(pick, 0, 2);
-    int answer = de::operateAndCheckImplicit(made.output, made.relation, pick);
-    if (answer != 1)
-        dropPair(pick, 2);
-    return answer;
-}
-
-// An edge of the region, placed at the pick, and what the pick makes of it.
-int edgePick(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick, sDEObject* other)
-{
-    const int follower = pick->kind == 13 ? 0 : followerClass(pick->kind, other);
-    if (!isClassBuilt(id::edge_of_subplane3) || (follower != 0 && !isClassBuilt(follower)))
-        return 0;
-    kind::Made edge = kind::makeRelation(cio->owner, id::edge_of_subplane3, {{id::in_subplane, {object}}}, id::subline3,
-                                         id::out_subline);
-    if (!edge.relation)
-        return -1;
-    int placed = kind::placeAtPick(edge, cio->pv);
-    if (placed != 1)
-        return placed;
-    int answer = de::operateAndCheckImplicit(edge.output, edge.relation, pick);
-    if (answer != 1 || pick->kind == 13)
-        return answer;
-    DESetObjectStateBits(edge.output, kPickedEdge, kPickedEdge);
-    if (follower == 0) {
-        dropPair(pick, 0);
-        return 0;
-    }
-    return followEdge(cio, pick, follower, other);
-}
-
 int createImplicitObjects(sDEObject* object, void* data)
 {
     auto* cio = static_cast<DECreateImplicitObjects*>(data);
@@ -328,7 +226,7 @@ int createImplicitObjects(sDEObject* object, void* data)
     case 13:
     case 15:
     case 17:
-        return edgePick(object, cio, pick, other);
+        return kind::partPick(object, {id::edge_of_subplane3, id::in_subplane, false}, cio, pick, other);
     case 18:
         // The crossing line of two planes.
         if (!de::getMKPlane3(pick->objects[0]) || !de::getMKPlane3(pick->objects[1]))
@@ -402,42 +300,6 @@ int computeLength(sDEObject* object, void* data)
     return mk->GetLengthOfSubplane3(rep->plane, rep->subset, acl->length);
 }
 
-// Kernel points made for one message, destroyed however it ends.
-struct TemporaryPoints {
-    const DEMathKernel& mk;
-    std::vector<sMKPoint3*> points;
-
-    TemporaryPoints(const DEMathKernel& kernel, int n)
-        : mk(kernel)
-        , points(static_cast<std::size_t>(n), nullptr)
-    {
-        for (sMKPoint3*& p : points)
-            p = mk.CreatePoint3();
-    }
-
-    ~TemporaryPoints()
-    {
-        for (sMKPoint3* p : points)
-            if (p)
-                mk.DestroyPoint3(p);
-    }
-
-    bool made() const
-    {
-        for (sMKPoint3* p : points)
-            if (!p)
-                return false;
-        return true;
-    }
-};
-
-// A weight counts as zero, the corner lying at infinity, below this base-2 exponent.
-bool isAtInfinity(double w)
-{
-    int exponent = 0;
-    return w == 0.0 || (std::frexp(w, &exponent), exponent < -39);
-}
-
 // The mean of a polygon's corners; 0 for a polygon without corners or with one at infinity.
 int getBarycenter(sDEObject* object, void* data)
 {
@@ -456,7 +318,7 @@ int getBarycenter(sDEObject* object, void* data)
         return -1;
     if (n <= 0)
         return 0;
-    TemporaryPoints corners(*mk, n);
+    kind::TemporaryPoints corners(*mk, n);
     if (!corners.made() || mk->GetCoordinatesOfSubplaneVertices3(n, rep->plane, rep->subset, corners.points.data()) <= 0)
         return -1;
     double sum[3] = {};
@@ -464,7 +326,7 @@ int getBarycenter(sDEObject* object, void* data)
         double h[4];
         if (mk->GetPointDoubleCoordinates3(corner, h) < 0)
             return -1;
-        if (isAtInfinity(h[3]))
+        if (kind::isAtInfinity(h[3]))
             return 0;
         const double inverse = 1.0 / h[3];
         for (int i = 0; i < 3; ++i)
@@ -477,7 +339,7 @@ int getBarycenter(sDEObject* object, void* data)
 // The first side of a polygon: 1, 0 when it is zero, -1 when the kernel fails.
 int firstSide(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& side)
 {
-    TemporaryPoints corners(mk, 2);
+    kind::TemporaryPoints corners(mk, 2);
     if (G3_FAILS(corners.made(), "vertex[i] != 0"))
         return -1;
     if (mk.GetCoordinatesOfSubplaneVertices3(2, rep.plane, rep.subset, corners.points.data()) != 1

@@ -172,9 +172,8 @@ TEST_F(Line3Test, ImagesByTransformationsAndInversions)
     DEApplyInversion3 ai{k, center, DECreateObject(scriptedConic, document, nullptr)};
     EXPECT_EQ(DEProcessMessage(l, id::apply_inversion3, &ai), -1);
     EXPECT_FALSE(marked);
-    DEApplyInversion3 toUnbuiltConic{k, center, DECreateObject(id::conic3, document, nullptr)};
-    EXPECT_EQ(DEProcessMessage(l, id::apply_inversion3, &toUnbuiltConic), -1);
-    EXPECT_TRUE(console.reported(L"src/line3", L"hconic != 0 && hline != 0"));
+    DEApplyInversion3 toConic{k, center, DECreateObject(id::conic3, document, nullptr)};
+    EXPECT_EQ(DEProcessMessage(l, id::apply_inversion3, &toConic), -1);
     DEApplyInversion3 toLine{k, center, image};
     EXPECT_EQ(DEProcessMessage(l, id::apply_inversion3, &toLine), 0);
     mk->DestroyReal(k);

@@ -138,9 +138,19 @@ TEST_F(Plane3Test, ImagesByTransformationsAndInversions)
 
     sMKReal* k = mk->CreateReal();
     sMKPoint3* center = mk->CreatePoint3();
-    DEApplyInversion3 toSphere{k, center, DECreateObject(id::quadric3, document, nullptr)};
-    EXPECT_EQ(DEProcessMessage(pl, id::apply_inversion3, &toSphere), -1);
-    EXPECT_TRUE(console.reported(L"src/plane3", L"hquadric != 0 && hplane != 0"));
+    // The plane z = 1 about the origin with power 1: the sphere of radius 0.5 through the origin.
+    mk->SetRealDoubleValue(1, k);
+    const double origin[4] = {0, 0, 0, 1};
+    mk->SetPointDoubleCoordinates3(origin, center);
+    sDEObject* sphere = DECreateObject(id::quadric3, document, nullptr);
+    DEApplyInversion3 toSphere{k, center, sphere};
+    EXPECT_EQ(DEProcessMessage(plane(0, 0, 1, -1), id::apply_inversion3, &toSphere), 1);
+    DEQuadric3Info info{};
+    EXPECT_EQ(DEProcessMessage(sphere, id::get_quadric3_info, &info), 1);
+    EXPECT_EQ(info.type, DE_QUADRIC_SPHERE);
+    double v[5] = {};
+    EXPECT_EQ(mk->GetSphereDoubleCoordinates3(info.quadric, v), 1);
+    EXPECT_NEAR(v[4], 0.5, 1e-12);
     DEApplyInversion3 toPlane{k, center, image};
     EXPECT_EQ(DEProcessMessage(pl, id::apply_inversion3, &toPlane), 0);
     mk->DestroyReal(k);

@@ -1,0 +1,503 @@
+// conic3: a drawn conic, a kernel conic and the plane that carries it, always computed by the
+// relation that controls it, so it writes no value of its own. Its subtype code says what kind of
+// conic the relation made (a circle is code 7, or 1 from a general conic construction); its mask
+// filters the conics that a tool's prototype accepts.
+#include "de/de-geometry-records.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/subtypes.h"
+#include "registration/registration.h"
+
+#include <cwchar>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DEConic3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::conic3;
+constexpr kind::Description kDescription{classId, kind::curveCreationWord, nullptr, id::label_of_conic3, 2};
+
+constexpr int kCircularCode = 1;
+constexpr int kEllipseCode = 2;
+constexpr int kCircleCode = 7;
+
+constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"circular",  L"ellipse", L"parabola", L"hyperbola",
+                                            L"two_lines", L"one_line", L"circle",  L"general"};
+constexpr int kSubtypeCount = 9;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool isCircle(int code)
+{
+    return code == kCircleCode || code == kCircularCode;
+}
+
+// Circles and ellipses: the conics with a length and an enclosed area.
+bool isMeasured(int code)
+{
+    return isCircle(code) || code == kEllipseCode;
+}
+
+const wchar_t* typeName(int code)
+{
+    switch (code) {
+    case 1:
+        return L"circular3";
+    case 2:
+        return L"ellipse3";
+    case 3:
+        return L"parabola3";
+    case 4:
+        return L"hyperbola3";
+    case 5:
+        return L"two_lines_conic3";
+    case 6:
+        return L"one_line_conic3";
+    case 7:
+        return L"circle3";
+    default:
+        return L"conic3";
+    }
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->conic, &DEMathKernel::CreateConic3, "rep->conic != 0")
+        || !kind::createHandle(*mk, rep->plane, &DEMathKernel::CreatePlane3, "rep->plane != 0"))
+        return -1;
+    rep->subtypeMask = -1;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = kind::destroyHandle(*mk, rep->conic, &DEMathKernel::DestroyConic3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->plane, &DEMathKernel::DestroyPlane3) & destroyed;
+    }
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0")
+        || G3_FAILS(rep->conic != nullptr && rep->plane != nullptr, "rep->conic!=0 && rep->plane!=0"))
+        return -1;
+    if (mk->CopyConic3(from->conic, rep->conic) < 0 || mk->CopyPlane3(from->plane, rep->plane) < 0)
+        return -1;
+    rep->type = from->type;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+// Only the subtype filter is read here; the value belongs to the base.
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != de::id::engine_element_2000 || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::writeTypeName(*gtf, typeName(rep->type));
+}
+
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    sMKConicSubset3* subset = mk->CreateConicSubset3();
+    if (G3_FAILS(subset != nullptr, "subset != 0"))
+        return -1;
+    int s = mk->ClipConicSubset3(subset, rep->conic, dev->curveClip);
+    if (s >= 0)
+        s = mk->DiscretizeGraphicConic3(subset, rep->conic, &dev->mkDevice);
+    mk->DestroyConicSubset3(subset);
+    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+}
+
+// The code of a conic3, or false when the object is none or does not answer.
+bool conicCode(sDEObject* object, int& code)
+{
+    if (DEIsA(object, classId) <= 0)
+        return false;
+    Rep info{};
+    if (DEProcessMessage(object, id::get_conic3_info, &info) < 0)
+        return false;
+    code = info.type;
+    return true;
+}
+
+// Pick kind 7: the points where a line crosses a conic, or where two circles meet.
+int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+{
+    int lineIndex = -1;
+    int conicIndex = -1;
+    for (int i = 0; i < 2; ++i) {
+        if (lineIndex < 0 && de::getMKLine3(pick->objects[i])) {
+            lineIndex = i;
+        } else if (conicIndex < 0) {
+            if (!de::getMKConic3(pick->objects[i]))
+                break;
+            conicIndex = i;
+        } else {
+            break;
+        }
+    }
+    if (lineIndex >= 0 && conicIndex >= 0) {
+        if (!isClassBuilt(id::points_by_line_and_conic3))
+            return 0;
+        return kind::pointPair(cio, id::points_by_line_and_conic3,
+                               {{id::in_line, {pick->objects[lineIndex]}}, {id::in_conic, {pick->objects[conicIndex]}}});
+    }
+    for (int i = 0; i < 2; ++i) {
+        int code = 0;
+        if (DEIsA(pick->objects[i], classId) > 0 && !conicCode(pick->objects[i], code))
+            return -1;
+        if (DEIsA(pick->objects[i], classId) <= 0 || !isCircle(code))
+            return baseProc(object, de::id::create_implicit_objects, cio);
+    }
+    if (!isClassBuilt(id::points_by_two_circles3))
+        return 0;
+    return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {pick->objects[0], pick->objects[1]}}});
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    if (!pick)
+        return -1;
+    switch (pick->kind) {
+    case 7:
+        return crossings(object, cio, pick);
+    case 16:
+        return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
+                                    id::out_point, true);
+    default:
+        return baseProc(object, de::id::create_implicit_objects, data);
+    }
+}
+
+// Both images must be defined: an undefined conic image holds partial results that no one may use.
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(source != nullptr, "srcRep != 0") || G3_FAILS(target != nullptr, "dstRep != 0")
+        || G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    int conic = mk->GetConicImage3(at->transfo, source->conic, target->conic);
+    if (G3_FAILS(conic >= 0, "status >= 0"))
+        return -1;
+    int plane = mk->GetPlaneImage3(at->transfo, source->plane, target->plane);
+    if (G3_FAILS(plane >= 0, "status >= 0"))
+        return -1;
+    target->type = source->type;
+    return conic > 0 && plane > 0 ? 1 : 0;
+}
+
+// The image of a circle is a circle, or a line (-1) when the circle passes through the centre.
+int applyInversion(sDEObject* object, void* data)
+{
+    auto* ai = static_cast<DEApplyInversion3*>(data);
+    if (G3_FAILS(ai != nullptr, "ai != 0"))
+        return -1;
+    if (DEIsA(ai->target, classId) <= 0)
+        return 0;
+    Rep image{};
+    if (DEProcessMessage(ai->target, id::get_conic3_info, &image) < 0)
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(rep != nullptr, "c3r != 0") || G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    if (G3_FAILS(rep->conic != nullptr && image.conic != nullptr, "hconicSrc != 0 && hconicDst != 0"))
+        return -1;
+    if (!isCircle(rep->type))
+        return -1;
+    if (mk->GetCircleImageByInversion3(ai->center, ai->parameter, rep->conic, image.conic) != 1)
+        return -1;
+    image.type = kCircleCode;
+    if (DEProcessMessage(ai->target, id::set_conic3_info, &image) < 0)
+        return -1;
+    mk->GetPlaneOfConic3(image.conic, image.plane);
+    return 1;
+}
+
+int computeLength(sDEObject* object, void* data)
+{
+    auto* acl = static_cast<DEComputeLength3*>(data);
+    if (G3_FAILS(acl != nullptr, "acl != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !acl->length)
+        return -1;
+    return mk->GetLengthOfConic3(rep->conic, acl->length);
+}
+
+int computeArea(sDEObject* object, void* data)
+{
+    auto* aca = static_cast<DEComputeArea3*>(data);
+    if (G3_FAILS(aca != nullptr, "aca != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !aca->area)
+        return -1;
+    return mk->GetAreaOfConic3(rep->conic, aca->area);
+}
+
+// query_length3_target and query_area3_target: the quantity's name goes out when asked for.
+int measureTarget(sDEObject* object, void* data, const wchar_t* name)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (!isMeasured(rep->type))
+        return 0;
+    if (data)
+        kind::write(static_cast<sDEOutStream*>(data), name);
+    return 1;
+}
+
+int getBarycenter(sDEObject* object, void* data)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    sMKPoint3* handle = nullptr;
+    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    if (!isCircle(rep->type))
+        return 0;
+    return mk->GetCenterOfConic3(rep->conic, handle) < 0 ? -1 : 1;
+}
+
+// The radius of a circle into r: 1, 0 for a zero radius, -1 when the kernel gives none.
+int radiusOf(const DEMathKernel& mk, const sMKConic3* conic, sMKReal* temporary, double& r)
+{
+    if (mk.GetRadiusOfCircle3(conic, temporary) != 1)
+        return -1;
+    if (mk.IsRealZero(temporary) != 0)
+        return 0;
+    return mk.GetRealDoubleValue(temporary, &r) == 0 ? 1 : -1;
+}
+
+int dilationFactor(const DEMathKernel& mk, const Rep& rep, const DEGetDilationFactor& gdf, sMKReal* temporary)
+{
+    Rep other{};
+    if (!gdf.reference || DEProcessMessage(gdf.reference, id::get_conic3_info, &other) != 1)
+        return -1;
+    double r1 = 0;
+    double r2 = 0;
+    int s = radiusOf(mk, rep.conic, temporary, r1);
+    if (s == 1)
+        s = radiusOf(mk, other.conic, temporary, r2);
+    if (s != 1)
+        return s;
+    return mk.SetRealDoubleValue(r1 / r2, gdf.factor) == 0 ? 1 : -1;
+}
+
+int getDilationFactor(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (rep->type != kCircleCode)
+        return 0;
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (G3_FAILS(gdf != nullptr, "gdf != 0") || !mk)
+        return -1;
+    sMKReal* temporary = mk->CreateReal();
+    if (G3_FAILS(temporary != nullptr, "l != 0"))
+        return -1;
+    int answer = dilationFactor(*mk, *rep, *gdf, temporary);
+    mk->DestroyReal(temporary);
+    return answer;
+}
+
+int getConicInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "dst != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+int getSubconicInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<DESubconic3Info*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = DESubconic3Info{rep->conic, nullptr, rep->type, 0, rep->subtypeMask, 0, nullptr};
+    return 1;
+}
+
+int setConicInfo(sDEObject* object, void* data)
+{
+    auto* source = static_cast<const Rep*>(data);
+    if (G3_FAILS(source != nullptr, "src != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->type = source->type;
+    return 1;
+}
+
+// The answers that depend on the code alone.
+int byCode(sDEObject* object, int messageId)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case id::query_define_dilation_factor:
+        return rep->type == kCircleCode ? 1 : 0;
+    case id::query_inversion3_target:
+        return isCircle(rep->type) ? classId : 0;
+    default:
+        return isCircle(rep->type) ? 1 : 0;
+    }
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::query_compatible_subtype: {
+        Rep* rep = repOf(object);
+        if (G3_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return kind::compatibleSubtype<Rep>(classId, id::get_conic3_info, rep->subtypeMask, data);
+    }
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+    case de::id::stream_incident_objects:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case id::apply_inversion3:
+        return applyInversion(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_area3:
+        return computeArea(object, data);
+    case id::compute_length3:
+        return computeLength(object, data);
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_conic3_info:
+        return getConicInfo(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::get_subconic3_info:
+        return getSubconicInfo(object, data);
+    case id::query_area3_target:
+        return measureTarget(object, data, L"enclosed_area");
+    case id::query_length3_target:
+        return measureTarget(object, data, L"circumference");
+    case id::query_define_dilation_factor:
+    case id::query_get_barycenter:
+    case id::query_inversion3_target:
+        return byCode(object, messageId);
+    case id::query_trace3_source:
+        return DEGetControllingRelation(object) ? 1 : 0;
+    case id::query_transfo3_target:
+        return 1;
+    case id::set_conic3_info:
+        return setConicInfo(object, data);
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerConic3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,440 @@
+// polynet3: a drawn polyhedron held as a kernel net of faces glued along their edges, flat,
+// folded part-way or closed. Its relation computes the net, or the document gives it as the
+// kernel's net text; the kind keeps the subtype code and, for a reference solid, its symbol.
+#include "de/de-geometry-records.h"
+#include "de/de-streams.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/subtypes.h"
+#include "kinds/temporary-points.h"
+#include "registration/registration.h"
+
+#include <cwchar>
+#include <string>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DEPolynet3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::polynet3;
+constexpr kind::Description kDescription{classId, kind::netCreationWord, nullptr, id::label_of_polynet3, 3};
+
+// Reference solids are numbered 1 to this.
+constexpr int kLastSymbol = 24;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool isFolded(const Rep& rep)
+{
+    return rep.type == DE_POLYNET_FOLDED;
+}
+
+const wchar_t* typeName(int code)
+{
+    switch (code) {
+    case DE_POLYNET_FLAT:
+        return L"empty_polynet3";
+    case DE_POLYNET_TETRAHEDRON:
+        return L"tetra_polynet3";
+    case DE_POLYNET_BOX:
+        return L"xyzbox_polynet3";
+    case DE_POLYNET_CONVEX:
+        return L"convex_polynet3";
+    case DE_POLYNET_FOLDED:
+        return L"folded_polynet3";
+    default:
+        return L"polynet3";
+    }
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->handle, &DEMathKernel::CreateNet3, "rep->handle != 0"))
+        return -1;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed)
+        destroyed = kind::destroyHandle(*mk, rep->handle, &DEMathKernel::DestroyNet3);
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+// The net, its code and its symbol, as the other kinds copy their values.
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (mk->CopyNet3(from->handle, rep->handle) < 0)
+        return -1;
+    rep->type = from->type;
+    rep->symbol = from->symbol;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+// A net the kernel cannot read leaves the object undefined.
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != de::id::value || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    const bool read = mk->ParseNet3(rep->handle, element->text, nullptr) >= 0;
+    DESetObjectStateBits(object, DE_STATE_DEFINED, read ? DE_STATE_DEFINED : 0);
+    DENotifyObservers(object, 1);
+    return read ? 1 : 0;
+}
+
+int serializeElements(sDEObject* object, void* data)
+{
+    if (!kind::isDefined(object))
+        return baseProc(object, de::id::serialize_elements, data);
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (G3_FAILS(parent != nullptr, "value != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    if (mk->SerializeNet3(rep->handle, &stream) < 0)
+        return -1;
+    if (!kind::isWritten(kind::appendTextElement(parent, de::id::value, text)))
+        return -1;
+    return baseProc(object, de::id::serialize_elements, data);
+}
+
+// A reference solid is named by its kernel text and "_rnet3"; a symbol the kernel does not know
+// is refused before it is asked.
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (rep->symbol < 1)
+        return kind::writeTypeName(*gtf, typeName(rep->type));
+    if (rep->symbol > kLastSymbol)
+        return -1;
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    const MKReferencePolyhedronSymbol symbol{rep->symbol};
+    int s = mk->SerializeReferencePolyhedronSymbol(&symbol, &stream);
+    if (s < 0)
+        return s;
+    kind::write(gtf->out, text);
+    kind::write(gtf->out, L"_rnet3");
+    return 1;
+}
+
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return G3_FAILS(mk->DiscretizeGraphicNet3(rep->handle, &dev->mkDevice) >= 0, "s >= 0") ? -1 : 0;
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    if (!pick)
+        return -1;
+    sDEObject* other = pick->objects[0] != object ? pick->objects[0] : pick->objects[1];
+    switch (pick->kind) {
+    case 5:
+        return kind::implicitOutput(cio, pick, id::vertex_of_polynet3, {id::in_polynet, {object}}, id::point3,
+                                    id::out_point, true);
+    case 9:
+    case 10:
+    case 11:
+        if (other == object)
+            return -1;
+        [[fallthrough]];
+    case 13:
+    case 15:
+    case 17:
+    case 22:
+    case 24:
+    case 26: {
+        const bool face = pick->kind == 11 || pick->kind >= 22;
+        return kind::partPick(object, {face ? id::face_of_polynet3 : id::edge_of_polynet3, id::in_polynet, face}, cio,
+                              pick, other);
+    }
+    default:
+        return baseProc(object, de::id::create_implicit_objects, data);
+    }
+}
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0"))
+        return -1;
+    int status = mk->GetNetImage3(at->transfo, source->handle, target->handle);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    target->type = source->type;
+    target->symbol = source->symbol;
+    return status;
+}
+
+int measure(sDEObject* object, int mode, sMKReal* real, int (*DEMathKernel::*compute)(const sMKNet3*, int, sMKReal*))
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !real)
+        return -1;
+    return (mk->*compute)(rep->handle, mode, real);
+}
+
+// The mean of the distinct vertices; -1 for a net of two or fewer, 0 with one at infinity.
+int getBarycenter(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    auto* argument = static_cast<sDEObject*>(data);
+    if (!mk || G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    sMKPoint3* handle = nullptr;
+    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    const int n = mk->GetNetUniqueVertices(rep->handle, 0, nullptr);
+    if (n <= 2)
+        return -1;
+    kind::TemporaryPoints vertices(*mk, n);
+    if (!vertices.made() || mk->GetNetUniqueVertices(rep->handle, n, vertices.points.data()) < 0)
+        return -1;
+    double sum[3] = {};
+    for (sMKPoint3* vertex : vertices.points) {
+        double h[4];
+        if (mk->GetPointDoubleCoordinates3(vertex, h) < 0)
+            return -1;
+        if (kind::isAtInfinity(h[3]))
+            return 0;
+        for (int i = 0; i < 3; ++i)
+            sum[i] += h[i] / h[3];
+    }
+    const double mean[4] = {sum[0] / n, sum[1] / n, sum[2] / n, 1.0};
+    return mk->SetPointDoubleCoordinates3(mean, handle) < 0 ? -1 : 1;
+}
+
+// The distance between the first two distinct vertices: 1, 0 when it is zero, -1 on failure.
+int firstEdge(const DEMathKernel& mk, const sMKNet3* net, sMKReal* scratch, double& edge)
+{
+    kind::TemporaryPoints ends(mk, 2);
+    if (G3_FAILS(ends.made(), "vertex[i] != 0"))
+        return -1;
+    if (mk.GetNetUniqueVertices(net, 2, ends.points.data()) < 1
+        || mk.GetDistanceBetweenTwoPoints3(ends.points[0], ends.points[1], scratch) != 1)
+        return -1;
+    if (mk.IsRealZero(scratch) != 0)
+        return 0;
+    return mk.GetRealDoubleValue(scratch, &edge) == 0 ? 1 : -1;
+}
+
+// The ratio of the edges of two copies of one reference solid.
+int getDilationFactor(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (rep->symbol == 0)
+        return 0;
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    if (G3_FAILS(gdf != nullptr, "gdf != 0"))
+        return -1;
+    Rep other{};
+    if (!gdf->reference || DEProcessMessage(gdf->reference, id::get_polynet3_info, &other) != 1)
+        return -1;
+    if (other.symbol != rep->symbol)
+        return 0;
+    sMKReal* l = mk->CreateReal();
+    if (G3_FAILS(l != nullptr, "l != 0"))
+        return -1;
+    double e1 = 0;
+    double e2 = 0;
+    int answer = firstEdge(*mk, rep->handle, l, e1);
+    if (answer == 1)
+        answer = firstEdge(*mk, other.handle, l, e2);
+    if (answer == 1 && mk->SetRealDoubleValue(e1 / e2, gdf->factor) != 0)
+        answer = -1;
+    mk->DestroyReal(l);
+    return answer;
+}
+
+int getPolynetInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+int setPolynetInfo(sDEObject* object, void* data)
+{
+    auto* x = static_cast<const Rep*>(data);
+    if (G3_FAILS(x != nullptr, "x != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->type = x->type;
+    rep->symbol = x->symbol;
+    return 1;
+}
+
+// The answers that depend on the code and symbol alone.
+int byCode(sDEObject* object, int messageId, void* data)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case id::query_define_dilation_factor:
+        return rep->symbol != 0 ? 1 : 0;
+    case id::query_area3_target:
+        if (!isFolded(*rep) && data)
+            kind::write(static_cast<sDEOutStream*>(data), L"surface_area");
+        return isFolded(*rep) ? 0 : 1;
+    default:
+        return isFolded(*rep) ? 0 : 1;
+    }
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::serialize_elements:
+        return serializeElements(object, data);
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+    case de::id::stream_incident_objects:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_kernel_handle:
+        // The net is reached through get_polynet3_info.
+        static_cast<void>(G3_FAILS(false, "0"));
+        return -1;
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_area3: {
+        auto* aca = static_cast<DEComputeArea3*>(data);
+        return G3_FAILS(aca != nullptr, "aca != 0") ? -1
+                                                    : measure(object, aca->mode, aca->area, &DEMathKernel::GetAreaOfPolynet3);
+    }
+    case id::compute_volume3: {
+        auto* acv = static_cast<DEComputeVolume3*>(data);
+        return G3_FAILS(acv != nullptr, "acv != 0")
+            ? -1
+            : measure(object, acv->mode, acv->volume, &DEMathKernel::GetVolumeOfPolynet3);
+    }
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::get_polynet3_info:
+        return getPolynetInfo(object, data);
+    case id::query_area3_target:
+    case id::query_define_dilation_factor:
+    case id::query_volume3_target:
+        return byCode(object, messageId, data);
+    case id::query_get_barycenter:
+    case id::query_transfo3_target:
+        return 1;
+    case id::set_polynet3_info:
+        return setPolynetInfo(object, data);
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerPolynet3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,408 @@
+// subconic3: a part of a conic, in this system a circle arc: the whole conic, the part of it that
+// is drawn and the arc's three vertices (its start, a point it passes through and its end). Its
+// relation sets it, or the document gives it as the three vertices.
+#include "de/de-geometry-records.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/vertex-array-utils.h"
+#include "ids/ids.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/subtypes.h"
+#include "kinds/temporary-points.h"
+#include "kinds/vertex-markers.h"
+#include "registration/registration.h"
+
+#include <cwchar>
+#include <string>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DESubconic3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::subconic3;
+constexpr kind::Description kDescription{classId, kind::sublineCreationWord, nullptr, id::label_of_subconic3, 2};
+
+constexpr int kArcCode = 1;
+constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"circle_arc"};
+constexpr int kSubtypeCount = 2;
+// The vertices of an arc: its start, the point it passes through, its end.
+constexpr int kStart = 0;
+constexpr int kPassing = 1;
+constexpr int kEnd = 2;
+constexpr int kArcVertices = 3;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool isArc(const Rep& rep)
+{
+    return rep.arcType == kArcCode;
+}
+
+bool hasArcVertices(const Rep& rep)
+{
+    return rep.nVertices >= kArcVertices && rep.vertices;
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->conic, &DEMathKernel::CreateConic3, "rep->conic != 0")
+        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateConicSubset3, "rep->subset != 0"))
+        return -1;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = kind::destroyHandle(*mk, rep->conic, &DEMathKernel::DestroyConic3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyConicSubset3) & destroyed;
+        destroyed = clearVertexArray(rep->nVertices, rep->vertices) && destroyed;
+    }
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (mk->CopyConic3(from->conic, rep->conic) < 0 || mk->CopyConicSubset3(from->subset, rep->subset) < 0)
+        return -1;
+    rep->arcType = from->arcType;
+    if (!copyVertexArray(rep->nVertices, rep->vertices, from->nVertices, from->vertices))
+        return -1;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+// The arc through the three points read back to back from the text, in the order start, passing
+// point, end: true when all three are read and make an arc.
+bool readArc(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
+{
+    kind::TemporaryPoints p(mk, kArcVertices);
+    if (G3_FAILS(p.made(), "p[i]!=0"))
+        return false;
+    const wchar_t* end = text;
+    for (sMKPoint3* point : p.points)
+        if (mk.ParsePoint3(point, end, &end) < 0)
+            return false;
+    if (mk.GetCircleArcByThreePoints3(p.points[kStart], p.points[kEnd], p.points[kPassing], nullptr, rep.conic, rep.subset)
+        <= 0)
+        return false;
+    if (!copyVertexArray(rep.nVertices, rep.vertices, kArcVertices, p.points.data()))
+        return false;
+    rep.arcType = kArcCode;
+    return true;
+}
+
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (element->id == de::id::engine_element_2000 && element->text) {
+        if (G3_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
+    }
+    if (element->id != de::id::value || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    const bool defined = readArc(*mk, *rep, element->text);
+    DESetObjectStateBits(object, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
+    DENotifyObservers(object, 1);
+    return defined ? 1 : 0;
+}
+
+// A defined arc writes its three vertices back to back as its value.
+int serializeElements(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    if (kind::isDefined(object) && rep && isArc(*rep) && hasArcVertices(*rep)) {
+        auto* parent = static_cast<sDETreeRep*>(data);
+        if (G3_FAILS(parent != nullptr, "value != 0"))
+            return -1;
+        const DEMathKernel* mk = kernelFor(rep);
+        if (!mk)
+            return -1;
+        std::wstring text;
+        Written written = Written::yes;
+        for (int i = 0; i < kArcVertices && written == Written::yes; ++i)
+            written = kind::appendValueText(*mk, rep->vertices[i], kind::point3Value, text);
+        if (written == Written::yes)
+            written = kind::appendTextElement(parent, de::id::value, text);
+        if (!kind::isWritten(written))
+            return -1;
+    }
+    return baseProc(object, de::id::serialize_elements, data);
+}
+
+int compatibleSubtype(sDEObject* object, void* data)
+{
+    auto* cs = static_cast<DEQueryCompatibleSubtype*>(data);
+    if (G3_FAILS(cs != nullptr, "cs != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (!cs->other || DEIsA(cs->other, classId) <= 0)
+        return 0;
+    Rep other{};
+    if (G3_FAILS(DEProcessMessage(cs->other, id::get_subconic3_info, &other) == 1, "qrep != 0"))
+        return -1;
+    return kind::acceptsSubtype(rep->subtypeMask, other.arcType);
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::writeTypeName(*gtf, isArc(*rep) ? L"circle_arc3" : L"subconic3");
+}
+
+// The arc inside the view, then, with the points flag, markers at its start and end.
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    sMKConicSubset3* clipped = mk->CreateConicSubset3();
+    if (G3_FAILS(clipped != nullptr, "subset != 0"))
+        return -1;
+    int s = mk->CopyConicSubset3(rep->subset, clipped);
+    if (s >= 0)
+        s = mk->ClipConicSubset3(clipped, rep->conic, dev->curveClip);
+    if (s >= 0)
+        s = mk->DiscretizeGraphicConic3(clipped, rep->conic, &dev->mkDevice);
+    mk->DestroyConicSubset3(clipped);
+    if (G3_FAILS(s >= 0, "s >= 0"))
+        return -1;
+    if (hasArcVertices(*rep))
+        kind::drawVertexMarkers(*mk, *dev, {rep->vertices[kStart], rep->vertices[kEnd]});
+    return 0;
+}
+
+// A circle or a circle arc: -1 when the object does not answer.
+int isCircular(sDEObject* object)
+{
+    Rep info{};
+    if (DEProcessMessage(object, id::get_subconic3_info, &info) < 0)
+        return -1;
+    return info.type == 1 || info.type == 7 || info.arcType == kArcCode ? 1 : 0;
+}
+
+// Pick kind 7: a line and a conic, or two circles or arcs, meet in two points.
+int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+{
+    sDEObject* a = pick->objects[0];
+    sDEObject* b = pick->objects[1];
+    if ((de::getMKLine3(a) && de::getMKConic3(b)) || (de::getMKConic3(a) && de::getMKLine3(b))) {
+        if (!isClassBuilt(id::points_by_line_and_conic3))
+            return 0;
+        const bool lineFirst = de::getMKLine3(a) != nullptr;
+        return kind::pointPair(cio, id::points_by_line_and_conic3,
+                               {{id::in_line, {lineFirst ? a : b}}, {id::in_conic, {lineFirst ? b : a}}});
+    }
+    if (!de::getMKConic3(a) || !de::getMKConic3(b))
+        return baseProc(object, de::id::create_implicit_objects, cio);
+    for (sDEObject* o : {a, b}) {
+        int circular = isCircular(o);
+        if (circular < 0)
+            return -1;
+        if (circular == 0)
+            return baseProc(object, de::id::create_implicit_objects, cio);
+    }
+    if (!isClassBuilt(id::points_by_two_circles3))
+        return 0;
+    return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {a, b}}});
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    if (!pick)
+        return -1;
+    switch (pick->kind) {
+    case 5:
+        return kind::implicitOutput(cio, pick, id::vertex_of_subconic3, {id::in_subconic, {object}}, id::point3,
+                                    id::out_point, true);
+    case 7:
+        return crossings(object, cio, pick);
+    case 14:
+        return kind::implicitOutput(cio, pick, id::conic_of_subconic3, {id::in_subconic, {object}}, id::conic3,
+                                    id::out_conic, false);
+    case 16:
+        return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
+                                    id::out_point, true);
+    default:
+        return baseProc(object, de::id::create_implicit_objects, data);
+    }
+}
+
+// The arc is rebuilt from the mapped vertices when there are three; an undefined subconic has
+// none to rebuild it from.
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
+        || G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    int status = mk->GetConicImage3(at->transfo, source->conic, target->conic);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (G3_FAILS(mk->CopyConicSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
+        return -1;
+    target->arcType = source->arcType;
+    if (!resizeVertexArray(target->nVertices, target->vertices, source->nVertices))
+        return -1;
+    for (int i = 0; i < source->nVertices; ++i)
+        mk->GetPointImage3(at->transfo, source->vertices[i], target->vertices[i]);
+    if (hasArcVertices(*target))
+        mk->GetCircleArcByThreePoints3(target->vertices[kStart], target->vertices[kEnd], target->vertices[kPassing],
+                                       nullptr, target->conic, target->subset);
+    return status;
+}
+
+int computeLength(sDEObject* object, void* data)
+{
+    auto* acl = static_cast<DEComputeLength3*>(data);
+    if (G3_FAILS(acl != nullptr, "acl != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !acl->length || !isArc(*rep) || !kind::isDefined(object))
+        return -1;
+    return mk->GetLengthOfConicArc3(rep->conic, rep->subset, acl->length);
+}
+
+int getSubconicInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+int setSubconicInfo(sDEObject* object, void* data)
+{
+    auto* x = static_cast<const Rep*>(data);
+    if (G3_FAILS(x != nullptr, "x != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->arcType = x->arcType;
+    return copyVertexArray(rep->nVertices, rep->vertices, x->nVertices, x->vertices) ? 1 : -1;
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::serialize_elements:
+        return serializeElements(object, data);
+    case de::id::query_compatible_subtype:
+        return compatibleSubtype(object, data);
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+    case de::id::stream_incident_objects:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_length3:
+        return computeLength(object, data);
+    case id::get_subconic3_info:
+        return getSubconicInfo(object, data);
+    case id::set_subconic3_info:
+        return setSubconicInfo(object, data);
+    case id::query_length3_target: {
+        Rep* rep = repOf(object);
+        return G3_FAILS(rep != nullptr, "rep != 0") ? -1 : (isArc(*rep) ? 1 : 0);
+    }
+    case id::get_dilation_factor:
+    case id::query_define_dilation_factor:
+    case id::query_distance3_source:
+    case id::query_distance3_target:
+        return 0;
+    case id::query_transfo3_target:
+        return 1;
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerSubconic3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

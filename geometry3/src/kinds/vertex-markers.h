@@ -1,0 +1,17 @@
+// The markers that a drawn piece of a curve puts at its end points when the device draws points.
+#ifndef KX3DE_GEOMETRY3_VERTEX_MARKERS_H
+#define KX3DE_GEOMETRY3_VERTEX_MARKERS_H
+
+#include "de/de-geometry-records.h"
+
+#include <vector>
+
+namespace g3::kind {
+
+// One points primitive holding the given vertices that lie inside the curve clip, in order;
+// nothing when the device does not draw points.
+void drawVertexMarkers(const DEMathKernel& mk, DEGraphicDevice& dev, const std::vector<sMKPoint3*>& vertices);
+
+} // namespace g3::kind
+
+#endif
