@@ -187,8 +187,7 @@ int operate(sDEObject* relation, void* data)
     sMKPoint3* handle = nullptr;
     const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
         && computePoint(*mk, supportOf(relation), *rep, handle);
-    DESetObjectStateBits(point, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
-    if (G3_FAILS(DENotifyObservers(point, 1) >= 0, "status >= 0"))
+    if (free_point::publish(point, defined) < 0)
         return -1;
     return baseProc(relation, de::id::operate, data);
 }
@@ -262,51 +261,6 @@ int translate(sDEObject* relation, void* data)
     if (status == 0)
         return 0;
     if (projectOnSubset(*mk, info, rep->pos) < 0)
-        return -1;
-    DEScheduleOperate(relation);
-    return 1;
-}
-
-int isIncidentTo(sDEObject* relation, sDEObject* other)
-{
-    sDEObject* support = supportOf(relation);
-    if (!other || !support)
-        return -1;
-    return other == support || DEProcessMessage(support, de::id::is_incident_to, other) == 1 ? 1 : 0;
-}
-
-int processManipulatorInput(sDEObject* relation, void* data)
-{
-    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
-    if (G3_FAILS(pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
-        return -1;
-    if (G3_FAILS(repOf(relation) != nullptr, "rep != 0"))
-        return -1;
-    switch (pmi->event->kind) {
-    case 4:
-    case 6:
-        return 1;
-    case 5: {
-        int placed = setPositionFromPickVector(relation, pmi->event->pickVector);
-        if (G3_FAILS(placed >= 0, "status >= 0"))
-            return -1;
-        if (placed == 0)
-            return 0;
-        DEScheduleOperate(relation);
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
-
-int setAffineDoubleCoordinates(sDEObject* relation, void* data)
-{
-    auto* xyz = static_cast<const double*>(data);
-    if (G3_FAILS(xyz != nullptr, "coords != 0"))
-        return -1;
-    const double xyzw[4] = {xyz[0], xyz[1], xyz[2], 1};
-    if (setPositionFromCoordinates(relation, xyzw) < 0)
         return -1;
     DEScheduleOperate(relation);
     return 1;
@@ -448,7 +402,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case de::id::translate:
         return translate(relation, data);
     case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
+        return free_point::isIncidentTo(supportOf(relation), static_cast<sDEObject*>(data));
     case de::id::get_text_field: {
         sDEObject* support = supportOf(relation);
         int answer = free_point::getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
@@ -462,7 +416,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return free_point::processConstructorInput(static_cast<DEProcessConstructorInput*>(data), classId, id::in_line,
                                                    L"fpol3_point_on_x_string", acceptsSupport);
     case de::id::process_manipulator_input:
-        return processManipulatorInput(relation, data);
+        return free_point::processManipulatorInput(relation, data, repOf(relation) != nullptr, setPositionFromPickVector);
     case de::id::get_constructor_flags:
         return free_point::constructorFlags;
     case de::id::query_free_translate: {
@@ -487,7 +441,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case id::query_set_affine_double_coordinates_target:
         return 0;
     case id::set_affine_double_coordinates:
-        return setAffineDoubleCoordinates(relation, data);
+        return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
         return baseProc(relation, messageId, data);
     }

@@ -137,4 +137,54 @@ int areObjectsEquivalent(void* data)
     return pair[0] && pair[0] == pair[1] ? 1 : 0;
 }
 
+int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (G3_FAILS(pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    if (G3_FAILS(hasRep, "rep != 0"))
+        return -1;
+    switch (pmi->event->kind) {
+    case 4:
+    case 6:
+        return 1;
+    case 5: {
+        int placed = place(relation, pmi->event->pickVector);
+        if (G3_FAILS(placed >= 0, "status >= 0"))
+            return -1;
+        if (placed == 0)
+            return 0;
+        DEScheduleOperate(relation);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt)
+{
+    auto* xyz = static_cast<const double*>(data);
+    if (G3_FAILS(xyz != nullptr, "coords != 0"))
+        return -1;
+    const double xyzw[4] = {xyz[0], xyz[1], xyz[2], 1};
+    if (placeAt(relation, xyzw) < 0)
+        return -1;
+    DEScheduleOperate(relation);
+    return 1;
+}
+
+int isIncidentTo(sDEObject* support, sDEObject* other)
+{
+    if (!other || !support)
+        return -1;
+    return other == support || DEProcessMessage(support, de::id::is_incident_to, other) == 1 ? 1 : 0;
+}
+
+int publish(sDEObject* point, bool defined)
+{
+    DESetObjectStateBits(point, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
+    return G3_FAILS(DENotifyObservers(point, 1) >= 0, "status >= 0") ? -1 : 0;
+}
+
 } // namespace g3::free_point

@@ -44,6 +44,20 @@ int processConstructorInput(DEProcessConstructorInput* pci, int classId, int sup
 // Two free points are one output only when they are one object.
 int areObjectsEquivalent(void* data);
 
+// What a free point on a support answers alike, given its own placing functions: 1 placed, 0
+// not placed, -1 failed.
+using PlaceByRay = int (*)(sDEObject* relation, const DEPickVector* pv);
+using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
+
+// Drag begin and end do nothing; a step places the point at the ray and schedules the relation.
+int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place);
+// Typed x, y and z place the point at its nearest place on the support and schedule the relation.
+int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
+// 1 when other is the support or lies on it; -1 without either.
+int isIncidentTo(sDEObject* support, sDEObject* other);
+// The output point's defined bit set and its observers told: -1 when they could not be.
+int publish(sDEObject* point, bool defined);
+
 } // namespace g3::free_point
 
 #endif
