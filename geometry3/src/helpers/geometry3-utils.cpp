@@ -183,6 +183,28 @@ bool isPickedObjectImplicit(DEProcessConstructorInput* pci)
     return pick.implicit[0] != pick.objects[0];
 }
 
+void reflectionFrame(const double* d, double h[3][3])
+{
+    // The rows of a Householder reflection that takes d to a multiple of the first axis form an
+    // orthonormal frame whose first row is along d; one row's sign makes it right-handed.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            h[r][c] = r == c ? 1 : 0;
+    const double s = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!g3::isZero(s, g3::constraintExponentBound)) {
+        const double sigma = d[0] >= 0 ? -s : s;
+        const double beta = 1 - d[0] / sigma;
+        const double w[3] = {1, d[1] / (d[0] - sigma), d[2] / (d[0] - sigma)};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                h[r][c] -= beta * w[r] * w[c];
+    }
+    const double firstRowAlongD = h[0][0] * d[0] + h[0][1] * d[1] + h[0][2] * d[2];
+    double* negated = firstRowAlongD < 0 ? h[0] : h[2];
+    for (int c = 0; c < 3; ++c)
+        negated[c] = -negated[c];
+}
+
 bool getLineTranslationConstraint(sDEObject* line, sDEObject* other, DEQueryFreeTranslate* q)
 {
     DESubline3Info info{};
@@ -215,22 +237,8 @@ bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFr
     double n[3];
     if (!q || !planeNormal(plane, info, n))
         return false;
-    // The rows of a Householder reflection that takes n to a multiple of the first axis form an
-    // orthonormal frame whose first row is the normal; one row's sign makes it right-handed.
-    double h[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const double s = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!g3::isZero(s, g3::constraintExponentBound)) {
-        const double sigma = n[0] >= 0 ? -s : s;
-        const double beta = 1 - n[0] / sigma;
-        const double w[3] = {1, n[1] / (n[0] - sigma), n[2] / (n[0] - sigma)};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                h[r][c] -= beta * w[r] * w[c];
-    }
-    const double firstRowAlongNormal = h[0][0] * n[0] + h[0][1] * n[1] + h[0][2] * n[2];
-    double* negated = firstRowAlongNormal < 0 ? h[0] : h[2];
-    for (int c = 0; c < 3; ++c)
-        negated[c] = -negated[c];
+    double h[3][3];
+    reflectionFrame(n, h);
     q->kind = 2;
     for (int c = 0; c < 3; ++c) {
         q->v[c] = h[1][c];

@@ -32,6 +32,10 @@ bool getEditCoordinatesThresholdValue(sDEObject* object, double* threshold);
 // True when the current pick of the step stands for an object the pick made, not the one it hit.
 bool isPickedObjectImplicit(DEProcessConstructorInput* pci);
 
+// An orthonormal frame whose first row is d's direction (the identity for a d too short to have
+// one): the rows of a Householder reflection, oriented so that the frame is right-handed.
+void reflectionFrame(const double* d, double h[3][3]);
+
 // Drag constraints of a point on the object: along the line, along the plane's normal, or within
 // the plane. The constraining object is other when the object is a bounded part of its line or
 // plane, else null.

@@ -11,6 +11,7 @@ using de::TemporaryLineParameter3;
 using de::TemporaryPlane3;
 using de::TemporaryPlaneParameter3;
 using de::TemporaryPoint3;
+using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
 
 } // namespace g3
 

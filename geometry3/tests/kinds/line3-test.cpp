@@ -208,7 +208,7 @@ TEST_F(Line3Test, IncidenceIsTheControllingRelationsBusiness)
     EXPECT_EQ(DEProcessMessage(l, id::query_trace3_source, nullptr), 1);
 }
 
-TEST_F(Line3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
+TEST_F(Line3Test, PicksMakeTheirPointsOnlyWhereTheirRelationsAreBuilt)
 {
     sDEObject* l = line({0, 0, 0}, {1, 0, 0});
     sDEObject* other = line({0, 0, 0}, {0, 1, 0});
@@ -220,12 +220,28 @@ TEST_F(Line3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
     pv.entries = picks;
     DECreateImplicitObjects cio{&pv, 0, document};
     const std::size_t before = members().size();
-    for (int kind : {7, 16, 5}) {
+    for (int kind : {7, 5}) {
         picks[0].kind = kind;
         EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 0) << kind;
         EXPECT_EQ(members().size(), before) << kind;
         EXPECT_EQ(picks[0].implicit[0], nullptr);
     }
+    // A point on the line is placed where the ray passes nearest, or not made at all.
+    picks[0].kind = 16;
+    EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 0) << "no ray";
+    EXPECT_EQ(members().size(), before);
+    pv.hasRay = true;
+    const double origin[3] = {2, 0, 5};
+    const double down[3] = {0, 0, -1};
+    std::copy(origin, origin + 3, pv.origin);
+    std::copy(down, down + 3, pv.direction);
+    EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 1);
+    ASSERT_NE(picks[0].implicit[0], nullptr);
+    EXPECT_GT(DEIsA(DEGetControllingRelation(picks[0].implicit[0]), id::free_point_on_line3), 0);
+    const auto h = coordinates(picks[0].implicit[0]);
+    EXPECT_NEAR(h[0] / h[3], 2, 1e-9);
+    picks[0].implicit[0] = picks[0].implicit[1] = nullptr;
+    pv.hasRay = false;
 
     DECreateImplicitObjects outside{&pv, 1, document};
     EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &outside), -1);

@@ -158,7 +158,7 @@ TEST_F(Plane3Test, ImagesByTransformationsAndInversions)
     mk->DestroyTransfo3(translation);
 }
 
-TEST_F(Plane3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
+TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
 {
     sDEObject* pl = plane(0, 0, 1, 0);
     sDEObject* other = plane(1, 0, 0, 0);
@@ -196,7 +196,7 @@ TEST_F(Plane3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
 }
 
 // Kind 18 stands for the line where the two picked planes meet; kind 19 for a point on that
-// line, whose relation is not built yet.
+// line, placed at the pick.
 TEST_F(Plane3Test, TwoPlanesMakeTheLineWhereTheyMeet)
 {
     sDEObject* ground = plane(0, 0, 1, 0);
@@ -232,8 +232,23 @@ TEST_F(Plane3Test, TwoPlanesMakeTheLineWhereTheyMeet)
     EXPECT_FALSE(DECheckObjectStateBits(picks[0].implicit[0], DE_STATE_DEFINED, DE_STATE_DEFINED) > 0);
 
     const std::size_t before = members().size();
-    EXPECT_EQ(pick(19, ground, wall), 0);
+    EXPECT_EQ(pick(19, ground, wall), 0) << "no ray places no point";
     EXPECT_EQ(members().size(), before);
+
+    pv.hasRay = true;
+    const double origin[3] = {2, 3, 5};
+    const double down[3] = {0, 0, -1};
+    std::copy(origin, origin + 3, pv.origin);
+    std::copy(down, down + 3, pv.direction);
+    ASSERT_EQ(pick(19, ground, wall), 1);
+    sDEObject* placed = picks[0].implicit[0];
+    ASSERT_NE(placed, nullptr);
+    EXPECT_GT(DEIsA(picks[0].implicit[1], id::free_point_on_line3), 0);
+    EXPECT_GT(DEIsA(picks[0].implicit[3], id::line_by_two_planes3), 0);
+    const auto h = coordinates(placed);
+    EXPECT_NEAR(h[0] / h[3], 2, 1e-9);
+    EXPECT_NEAR(h[1] / h[3], 3, 1e-9);
+    EXPECT_NEAR(h[2] / h[3], 0, 1e-9);
 }
 
 } // namespace

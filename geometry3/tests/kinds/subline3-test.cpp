@@ -186,19 +186,16 @@ TEST_F(Subline3Test, APickWhoseRelationIsNotBuiltLeavesNothing)
 {
     sDEObject* s = segment(L"(0,0,0,1)(3,0,0,1)");
     DEPickInfo pick{};
+    pick.kind = 5;
+    pick.objects[0] = s;
     DEPickVector pv{};
     pv.n = pv.nMax = 1;
     pv.entries = &pick;
-    for (int kind : {5, 16}) {
-        pick = DEPickInfo{};
-        pick.kind = kind;
-        pick.objects[0] = s;
-        DECreateImplicitObjects cio{&pv, 0, document};
-        const std::size_t before = members().size();
-        EXPECT_EQ(DEProcessMessage(s, de::id::create_implicit_objects, &cio), 0) << kind;
-        EXPECT_EQ(members().size(), before);
-        EXPECT_EQ(pick.implicit[0], nullptr);
-    }
+    DECreateImplicitObjects cio{&pv, 0, document};
+    const std::size_t before = members().size();
+    EXPECT_EQ(DEProcessMessage(s, de::id::create_implicit_objects, &cio), 0);
+    EXPECT_EQ(members().size(), before);
+    EXPECT_EQ(pick.implicit[0], nullptr);
 }
 
 } // namespace

@@ -1,0 +1,465 @@
+// free_point_on_line3: a point the user places on a line, a segment, a ray or a vector and drags
+// along it. Its only state is the kernel line parameter on its support, so the point follows the
+// support when the support moves. Placing changes the parameter only; drags, translations, typed
+// coordinates and animation steps also schedule the relation, whose operate turns the parameter
+// into its output point.
+#include "free-points/free-point.h"
+#include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "helpers/zero.h"
+#include "ids/ids.h"
+#include "kinds/kind-protocol.h"
+#include "de/de-barrier.h"
+#include "de/de-streams.h"
+
+#include <string>
+
+namespace g3 {
+
+namespace {
+
+using free_point::kernel;
+
+struct Rep {
+    sMKLineParameter3* pos;
+};
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::free_point_on_line3;
+// Subline types: a segment whose ends coincide, a segment, and a vector whose points coincide.
+constexpr int collapsedSegment = 1;
+constexpr int segment = 2;
+constexpr int nullVector = 6;
+
+Rep* repOf(sDEObject* relation)
+{
+    return static_cast<Rep*>(DEGetRep(relation, classId));
+}
+
+sDEObject* supportOf(sDEObject* relation)
+{
+    return DELookupAttributeElement(relation, id::in_line, 0, 1, 0);
+}
+
+// The support's record when it is defined and the point can move on it.
+bool movableOn(sDEObject* relation, DESubline3Info& info)
+{
+    info = DESubline3Info{};
+    return de::getSubline3Info(supportOf(relation), &info) && info.type != collapsedSegment
+        && info.type != nullVector;
+}
+
+// Projects pos onto the support's subset; the kernel's answer (1 projected, 0 not), or -1.
+int projectOnSubset(const DEMathKernel& mk, const DESubline3Info& info, sMKLineParameter3* pos)
+{
+    if (!info.subset)
+        return 1;
+    int status = mk.ProjectParameterOnLineSubset3(pos, info.subset, info.line);
+    return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
+}
+
+// 1 placed, 0 not placed, -1 failed. A refused pick leaves pos as it was, so that what is written
+// and recomputed next is the last accepted place, not one behind the eye or far away.
+int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+{
+    if (!free_point::carriesRay(pv))
+        return 0;
+    DESubline3Info info;
+    if (!movableOn(relation, info))
+        return 0;
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    TemporaryLineParameter3 picked(mk);
+    if (G3_FAILS(picked.get() != nullptr, "rep->pos != 0"))
+        return -1;
+    sMKPickingRay ray = free_point::rayOf(pv);
+    int status = mk->PickPointOnLine3(info.line, &ray, picked.get());
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0 || !free_point::isRayParameterInRange(ray))
+        return 0;
+    int projected = projectOnSubset(*mk, info, picked.get());
+    if (projected < 0)
+        return -1;
+    if (G3_FAILS(mk->CopyLineParameter3(picked.get(), rep->pos) >= 0, "status >= 0"))
+        return -1;
+    return projected;
+}
+
+// The orthogonal projection of the homogeneous point xyzw on the support: 1 placed, 0 not, -1
+// failed.
+int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
+{
+    if (!xyzw || !free_point::areFinite(xyzw, 4))
+        return 0;
+    DESubline3Info info;
+    if (!movableOn(relation, info))
+        return 0;
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    TemporaryPoint3 p(mk);
+    TemporaryPlane3 perpendicular(mk);
+    TemporaryPoint3 foot(mk);
+    if (G3_FAILS(p.get() && perpendicular.get() && foot.get(), "p1 != 0 && proj != 0 && p2 != 0"))
+        return -1;
+    if (G3_FAILS(mk->SetPointDoubleCoordinates3(xyzw, p.get()) >= 0, "status >= 0")
+        || G3_FAILS(mk->GetPlanePerpendicularToLineByPoint3(info.line, p.get(), perpendicular.get()) >= 0, "status >= 0")
+        || G3_FAILS(mk->GetPointByLineAndPlane3(perpendicular.get(), info.line, foot.get()) >= 0, "status >= 0"))
+        return -1;
+    int status = mk->GetParameterFromLinePoint3(foot.get(), info.line, rep->pos);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0)
+        return 0;
+    return projectOnSubset(*mk, info, rep->pos);
+}
+
+int createRep(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    rep->pos = mk->CreateLineParameter3();
+    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0"))
+        return -1;
+    return baseProc(relation, de::id::create_rep, data);
+}
+
+int destroyRep(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (rep && rep->pos) {
+        const DEMathKernel* mk = DEGetMathKernelInstance();
+        int s = mk ? mk->DestroyLineParameter3(rep->pos) : -1;
+        rep->pos = nullptr;
+        static_cast<void>(G3_FAILS(s >= 0, "s >= 0"));
+    }
+    return baseProc(relation, de::id::destroy_rep, data);
+}
+
+int copyFrom(sDEObject* relation, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    Rep* from = repOf(source);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    const DEMathKernel* mk = kernel();
+    if (!mk || mk->CopyLineParameter3(from->pos, rep->pos) < 0)
+        return -1;
+    return baseProc(relation, de::id::copy_from, data);
+}
+
+// The point from whatever line the support's record holds: its defined bit is not asked, so a
+// point on a collapsed segment or a null vector still sits on its one place.
+bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point)
+{
+    DESubline3Info info{};
+    if (!support || DEProcessMessage(support, id::get_subline3_info, &info) != 1)
+        return false;
+    if (info.type == collapsedSegment)
+        return info.nVertices > 0 && mk.CopyPoint3(info.vertices[0], point) >= 0;
+    if (info.type == nullVector) {
+        DEVector3Info vector{};
+        return DEProcessMessage(support, id::get_vector3_info, &vector) >= 0 && vector.pt
+            && mk.CopyPoint3(vector.pt, point) >= 0;
+    }
+    return mk.GetPointFromLineParameter3(rep.pos, info.line, point) >= 1;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    if (!point)
+        return 0;
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    sMKPoint3* handle = nullptr;
+    const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
+        && computePoint(*mk, supportOf(relation), *rep, handle);
+    if (free_point::publish(point, defined) < 0)
+        return -1;
+    return baseProc(relation, de::id::operate, data);
+}
+
+int parseElement(sDEObject* relation, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != id::position)
+        return baseProc(relation, de::id::parse_element, data);
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    return element->text && mk->ParseLineParameter3(rep->pos, element->text, nullptr) >= 0 ? 1 : 0;
+}
+
+int serializeElements(sDEObject* relation, void* data)
+{
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (G3_FAILS(parent != nullptr, "value != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    if (mk->SerializeLineParameter3(rep->pos, &stream) < 0)
+        return -1;
+    if (G3_FAILS(kind::appendTextElement(parent, id::position, text) == Written::yes, "ve != 0"))
+        return -1;
+    return baseProc(relation, de::id::serialize_elements, data);
+}
+
+// Moves the point to the support point nearest to the line through the moved point T along a
+// direction across the delta: the support's own direction is then followed by the delta's part
+// along it.
+int translate(sDEObject* relation, void* data)
+{
+    auto* delta = static_cast<const double*>(data);
+    if (G3_FAILS(delta != nullptr, "delta != 0"))
+        return -1;
+    if (!free_point::areFinite(delta, 3))
+        return 0;
+    DESubline3Info info;
+    if (!de::getMKLine3(supportOf(relation)) || !movableOn(relation, info))
+        return 0;
+    Rep* rep = repOf(relation);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    double h[4];
+    {
+        TemporaryPoint3 k(mk);
+        if (!k.get() || mk->GetPointFromLineParameter3(rep->pos, info.line, k.get()) < 0
+            || mk->GetPointDoubleCoordinates3(k.get(), h) < 0)
+            return 1;
+    }
+    if (isZero(h[3]))
+        return 1;
+    const double target[3] = {h[0] / h[3] + delta[0], h[1] / h[3] + delta[1], h[2] / h[3] + delta[2]};
+    double frame[3][3];
+    de::reflectionFrame(delta, frame);
+    sMKPickingRay ray = free_point::rayOf(target, frame[1]);
+    int status = mk->PickPointOnLine3(info.line, &ray, rep->pos);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0)
+        return 0;
+    if (projectOnSubset(*mk, info, rep->pos) < 0)
+        return -1;
+    DEScheduleOperate(relation);
+    return 1;
+}
+
+// One step of the point running along its segment at the record's speed, turning back at an end.
+int animationStep(sDEObject* relation, void* data)
+{
+    auto* ad = static_cast<DEAnimationData*>(data);
+    if (G3_FAILS(ad != nullptr, "ad!=0"))
+        return -1;
+    if (G3_FAILS(ad->animationSpeedUnit == DE_ANIMATION_SPEED_UNIT_CM_PER_SEC,
+                 "ad->animationSpeedUnit==DE_ANIMATION_SPEED_UNIT_CM_PER_SEC"))
+        return 0;
+    const double now = DEGetTimeInMS();
+    if (ad->restart) {
+        ad->restart = false;
+        ad->lastStepTime = now;
+        return 1;
+    }
+    if (!ad->animated || ad->speed == 0)
+        return 1;
+    sDEObject* support = supportOf(relation);
+    if (G3_FAILS(support != nullptr, "line!=0"))
+        return -1;
+    DESubline3Info info{};
+    if (G3_FAILS(DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.line, "si.line!=0"))
+        return -1;
+    if (info.type != segment)
+        return -1;
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    if (G3_FAILS(point != nullptr, "point!=0"))
+        return -1;
+    sMKPoint3* current = nullptr;
+    DEProcessMessage(point, de::id::get_kernel_handle, &current);
+    Rep* rep = repOf(relation);
+    if (G3_FAILS(current != nullptr, "p!=0") || G3_FAILS(rep != nullptr, "rep!=0"))
+        return -1;
+    const DEMathKernel* mk = kernel();
+    if (!mk)
+        return -1;
+    TemporaryPoint3 next(mk);
+    TemporaryReal length(mk);
+    TemporaryLineParameter3 q(mk);
+    if (!next.get() || !length.get() || !q.get())
+        return -1;
+    const double speed = ad->reverse ? -ad->speed : ad->speed;
+    mk->SetRealDoubleValue((now - ad->lastStepTime) * speed / 1000.0, length.get());
+    if (mk->GetPointOnLineFromPointAndArcLength3(info.line, current, length.get(), next.get()) != 1
+        || mk->GetParameterFromLinePoint3(next.get(), info.line, q.get()) < 0)
+        return -1;
+    bool turned = false;
+    if (info.subset) {
+        int inside = mk->IsParameterInLineSubset3(q.get(), info.line, info.subset);
+        if (inside < 0)
+            return -1;
+        if (inside == 0) {
+            if (mk->ProjectParameterOnLineSubset3(q.get(), info.subset, info.line) < 0)
+                return -1;
+            turned = true;
+        }
+    }
+    if (mk->CopyLineParameter3(q.get(), rep->pos) < 0)
+        return -1;
+    ad->lastStepTime = now;
+    if (turned)
+        ad->reverse = !ad->reverse;
+    DEScheduleOperate(relation);
+    return 1;
+}
+
+// Puts the point at the fraction t of its segment's length from the first end; schedules nothing.
+int moveLocusDriver(sDEObject* relation, void* data)
+{
+    auto* t = static_cast<const sMKReal*>(data);
+    if (G3_FAILS(t != nullptr, "t != 0"))
+        return -1;
+    const DEMathKernel* mk = kernel();
+    Rep* rep = repOf(relation);
+    if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    DESubline3Info info{};
+    if (!de::getSubline3Info(supportOf(relation), &info) || info.type != segment || info.nVertices < 1)
+        return 0;
+    TemporaryReal length(mk);
+    TemporaryPoint3 n(mk);
+    if (!length.get() || !n.get())
+        return -1;
+    double whole = 0;
+    double fraction = 0;
+    mk->GetLengthOfSubline3(info.line, info.subset, length.get());
+    mk->GetRealDoubleValue(length.get(), &whole);
+    mk->GetRealDoubleValue(t, &fraction);
+    mk->SetRealDoubleValue(whole * fraction, length.get());
+    mk->GetPointOnLineFromPointAndArcLength3(info.line, info.vertices[0], length.get(), n.get());
+    mk->GetParameterFromLinePoint3(n.get(), info.line, rep->pos);
+    return 1;
+}
+
+int canBeLocusDriver(sDEObject* relation)
+{
+    DESubline3Info info{};
+    sDEObject* support = supportOf(relation);
+    return support && DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.type == segment ? 1 : 0;
+}
+
+bool acceptsSupport(sDEObject* picked)
+{
+    return de::getMKLine3(DEDereference(picked)) != nullptr;
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(relation, data);
+    case de::id::link_attributes:
+        DELinkOutputAttribute(relation, id::out_point);
+        DELinkInputAttribute(relation, id::in_line);
+        return baseProc(relation, messageId, data);
+    case de::id::create_rep:
+        return createRep(relation, data);
+    case de::id::destroy_rep:
+        return destroyRep(relation, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::parse_element:
+        return parseElement(relation, data);
+    case de::id::query_attribute_arity: {
+        auto* qaa = static_cast<DEQueryAttributeArity*>(data);
+        if (G3_FAILS(qaa != nullptr, "qaa != 0"))
+            return -1;
+        return (qaa->attribute == id::out_point || qaa->attribute == id::in_line) && qaa->count == 1
+            ? 1
+            : baseProc(relation, messageId, data);
+    }
+    case de::id::serialize_elements:
+        return serializeElements(relation, data);
+    case de::id::translate:
+        return translate(relation, data);
+    case de::id::is_incident_to:
+        return free_point::isIncidentTo(supportOf(relation), static_cast<sDEObject*>(data));
+    case de::id::get_text_field: {
+        sDEObject* support = supportOf(relation);
+        int answer = free_point::getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
+                                              DEGetAttributeElement(relation, id::in_line, 0),
+                                              de::getMKLine3(support) != nullptr, true);
+        return answer == -2 ? baseProc(relation, messageId, data) : answer;
+    }
+    case de::id::animation_step:
+        return animationStep(relation, data);
+    case de::id::process_constructor_input:
+        return free_point::processConstructorInput(static_cast<DEProcessConstructorInput*>(data), classId, id::in_line,
+                                                   L"fpol3_point_on_x_string", acceptsSupport);
+    case de::id::process_manipulator_input:
+        return free_point::processManipulatorInput(relation, data, repOf(relation) != nullptr, setPositionFromPickVector);
+    case de::id::get_constructor_flags:
+        return free_point::constructorFlags;
+    case de::id::query_free_translate: {
+        auto* q = static_cast<DEQueryFreeTranslate*>(data);
+        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+        return q && de::getLineTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
+    }
+    case de::id::get_manipulation_flags:
+        return free_point::manipulationFlags;
+    case de::id::set_position_from_coordinates:
+        return setPositionFromCoordinates(relation, static_cast<const double*>(data));
+    case de::id::set_position_from_pick_vector:
+        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
+    case de::id::are_objects_equivalent:
+        return free_point::areObjectsEquivalent(data);
+    case id::move_locus_driver:
+        return moveLocusDriver(relation, data);
+    case id::query_accept_locked_bit:
+        return 1;
+    case id::query_can_be_locus_driver:
+        return canBeLocusDriver(relation);
+    case id::query_set_affine_double_coordinates_target:
+        return 0;
+    case id::set_affine_double_coordinates:
+        return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int freePointOnLine3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerFreePointOnLine3Class()
+{
+    baseProc = DEGetClassMessageProc(de::id::object);
+    if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
+        return false;
+    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointOnLine3MessageProc) > 0;
+}
+
+} // namespace g3

@@ -1,0 +1,63 @@
+// What the free points on a support share: the pick ray they place by, the checks on what a
+// caller hands them, the text fields that name the support, creation by a pick step and the
+// equivalence that keeps two points on one support apart.
+#ifndef KX3DE_GEOMETRY3_FREE_POINT_H
+#define KX3DE_GEOMETRY3_FREE_POINT_H
+
+#include "de/de-geometry-records.h"
+
+namespace g3::free_point {
+
+// The flags every free point on a support answers.
+constexpr int constructorFlags = 1025;
+constexpr int manipulationFlags = 2;
+// A pick whose point lies behind the eye or beyond this many lengths of the ray's direction
+// places nothing.
+constexpr double farthestRayParameter = 1000.0;
+
+const DEMathKernel* kernel();
+
+bool carriesRay(const DEPickVector* pv);
+// The ray the kernel picks with, its distance and parameter set to the module's defaults.
+sMKPickingRay rayOf(const DEPickVector* pv);
+sMKPickingRay rayOf(const double* origin, const double* direction);
+bool isRayParameterInRange(const sMKPickingRay& ray);
+
+// No NaN or infinity among the n numbers: what a caller types or sends must not reach the kernel
+// or a document otherwise.
+bool areFinite(const double* values, int n);
+
+// "desc": the description under key naming the support as stored. "implicit_def": the text of
+// "free_point_on_" + the support's type + "_implicit_string", the type asked of the support's
+// controlling relation first when askRelationFirst. usable: the dereferenced support gives the
+// kernel value the point needs. Other fields: -2, for the base proc.
+int getTextField(sDEObject* relation, DEGetTextField* gtf, const wchar_t* descKey, sDEObject* storedSupport,
+                 bool usable, bool askRelationFirst);
+
+// One step of creation by a pick: no input waits for the support (prompt = the class id, 1); one
+// accepted support makes the relation with the support as picked and its point, hands both to the
+// created stream and places the relation with set_position_from_pick_vector (2, also when nothing
+// was placed). 0 for anything else.
+int processConstructorInput(DEProcessConstructorInput* pci, int classId, int supportAttribute,
+                            const wchar_t* promptKey, bool (*accepts)(sDEObject* picked));
+
+// Two free points are one output only when they are one object.
+int areObjectsEquivalent(void* data);
+
+// What a free point on a support answers alike, given its own placing functions: 1 placed, 0
+// not placed, -1 failed.
+using PlaceByRay = int (*)(sDEObject* relation, const DEPickVector* pv);
+using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
+
+// Drag begin and end do nothing; a step places the point at the ray and schedules the relation.
+int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place);
+// Typed x, y and z place the point at its nearest place on the support and schedule the relation.
+int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
+// 1 when other is the support or lies on it; -1 without either.
+int isIncidentTo(sDEObject* support, sDEObject* other);
+// The output point's defined bit set and its observers told: -1 when they could not be.
+int publish(sDEObject* point, bool defined);
+
+} // namespace g3::free_point
+
+#endif
