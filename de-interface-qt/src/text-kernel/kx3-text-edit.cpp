@@ -1,5 +1,6 @@
 #include "text-kernel/kx3-text-edit.h"
 
+#include "colors/color-picker.h"
 #include "ids/ids.h"
 #include "text-kernel/kx3-style-sheet.h"
 #include "text-kernel/rich-text-reader.h"
@@ -110,6 +111,15 @@ bool Kx3TextEdit::tkHasTextChanged()
 QMenu* Kx3TextEdit::createPopupMenu(const QPoint& position)
 {
     QMenu* menu = createStandardContextMenu(position);
+    const int paletteKey = DEGetStringIndex(L"default_palette", 0);
+    sDEObject* palette = paletteKey != 0 && applicationObject ? DEGetMemberByID(applicationObject, paletteKey) : nullptr;
+    if (!(editorFlags & NoColorEntry) && palette) {
+        // A child of the editor: it lives until the editor goes.
+        auto* picker = new ColorPicker(palette, nullptr, this);
+        picker->setTitle(tr("te_color_menu_string"));
+        connect(picker, &ColorPicker::picked, this, &Kx3TextEdit::slotColor);
+        menu->addMenu(picker);
+    }
     if (!(editorFlags & NoFontEntry))
         menu->addAction(tr("te_font_menu_string"), this, &Kx3TextEdit::slotFont);
     QMenu* vertical = menu->addMenu(tr("te_valign_menu_string"));

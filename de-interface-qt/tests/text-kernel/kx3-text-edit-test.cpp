@@ -1,3 +1,4 @@
+#include "colors/color-picker.h"
 #include "text-kernel/editing-fixture.h"
 #include "text-kernel/rich-text-reader.h"
 
@@ -131,17 +132,33 @@ TEST_F(Kx3TextEditTest, InsertingAFragmentLeavesTheClipboardAlone)
 
 TEST_F(Kx3TextEditTest, ThePopupMenuFollowsTheFlags)
 {
+    ASSERT_TRUE(registerScripted<id::palette>(de::id::object));
+    sDEObject* palette = DECreateObject(id::palette, document, nullptr);
+    DEAssignSpecificID(palette, DEGetStringIndex(L"default_palette", 1));
     struct Case {
         int flags;
+        bool application;
+        bool color;
         bool font;
         bool paragraph;
     };
-    for (const Case c : {Case{0, true, true}, Case{Kx3TextEdit::SingleParagraph, true, false}, Case{Kx3TextEdit::NoFontEntry, false, true}}) {
+    const Case cases[] = {
+        {0, true, true, true, true},
+        {0, false, false, true, true},
+        {Kx3TextEdit::NoColorEntry, true, false, true, true},
+        {Kx3TextEdit::SingleParagraph, true, true, true, false},
+        {Kx3TextEdit::NoFontEntry, true, true, false, true},
+    };
+    for (const Case& c : cases) {
         Kx3TextEdit editor(&area, c.flags);
+        editor.applicationObject = c.application ? document : nullptr;
         std::unique_ptr<QMenu> menu(editor.createPopupMenu(QPoint()));
         const QStringList entries = titles(menu.get());
+        EXPECT_EQ(entries.contains(QStringLiteral("te_color_menu_string")), c.color) << c.flags;
         EXPECT_EQ(entries.contains(QStringLiteral("te_font_menu_string")), c.font) << c.flags;
         EXPECT_EQ(entries.contains(QStringLiteral("te_align_menu_string")), c.paragraph) << c.flags;
+        if (c.color)
+            EXPECT_LT(entries.indexOf(QStringLiteral("te_color_menu_string")), entries.indexOf(QStringLiteral("te_valign_menu_string")));
         ASSERT_NE(submenu(menu.get(), QStringLiteral("te_valign_menu_string")), nullptr);
         EXPECT_EQ(titles(submenu(menu.get(), QStringLiteral("te_valign_menu_string"))),
                   QStringList({"te_valign_normal_menu_string", "te_valign_subscript_menu_string", "te_valign_superscript_menu_string"}));
@@ -151,6 +168,17 @@ TEST_F(Kx3TextEditTest, ThePopupMenuFollowsTheFlags)
                                    "te_align_justify_menu_string"}));
         }
     }
+
+    // A colour picked in the submenu colours the selection.
+    Kx3TextEdit* editor = editing(L"abc");
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    std::unique_ptr<QMenu> menu(editor->createPopupMenu(QPoint()));
+    auto* picker = qobject_cast<const ColorPicker*>(submenu(menu.get(), QStringLiteral("te_color_menu_string")));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->parent(), editor) << "the picker lives with the editor";
+    emit const_cast<ColorPicker*>(picker)->picked(0x00ff00);
+    EXPECT_TRUE(editor->tkGetText().contains(QStringLiteral("<font color=#00ff00>abc</font>")));
 }
 
 TEST_F(Kx3TextEditTest, FormattingIsWrittenBackAsTags)
