@@ -23,7 +23,6 @@ namespace {
 class HistoryTest : public DocumentTest {
 protected:
     static constexpr int kPointId = 7001;
-    static constexpr int kSettingsClass = 9140;
 
     void SetUp() override
     {
@@ -291,28 +290,13 @@ TEST(HistoryPrintTest, ATextTwoAndAHalfBodiesTallPrintsOnThreeNumberedPages)
 TEST_F(HistoryTest, TheDockKeepsItsPlaceAndHiddenStateInTheSettings)
 {
     showHistory();
-    ASSERT_TRUE(registerScripted<kSettingsClass>(de::id::object));
-    std::map<std::wstring, int> stored;
-    answer(kSettingsClass, id::set_settings_int_value, [&stored](sDEObject*, void* data) {
-        auto* value = static_cast<DESettingsIntData*>(data);
-        stored[value->key] = value->value;
-        return 1;
-    });
-    answer(kSettingsClass, id::get_settings_int_value, [&stored](sDEObject*, void* data) {
-        auto* value = static_cast<DESettingsIntData*>(data);
-        auto found = stored.find(value->key);
-        if (found == stored.end())
-            return 0;
-        value->value = found->second;
-        return 1;
-    });
-    sDEObject* settingsObject = DECreateObject(kSettingsClass, application, nullptr);
-    EXPECT_EQ(history->serialize(settingsObject), 1);
-    EXPECT_FALSE(stored.empty());
+    // The application's settings stand for the document's.
+    EXPECT_EQ(history->serialize(application), 1);
+    EXPECT_TRUE(settings.count(L"history_window/width"));
     int hidden = 0;
     DEProcessMessage(windowObject, id::set_history_window_visibility, &hidden);
     EXPECT_FALSE(window->historyDock()->isVisible());
-    EXPECT_EQ(history->parse(settingsObject), 1);
+    EXPECT_EQ(history->parse(application), 1);
     EXPECT_TRUE(window->historyDock()->isVisible());
 }
 
