@@ -256,6 +256,36 @@ TEST_F(HistoryTest, TheScrollBarAppearsOnlyForATallerTextWithItsStepByThePaneHei
     EXPECT_EQ(history->view()->scrollOffset(), 0);
 }
 
+TEST_F(HistoryTest, ThePanesHeightSetsTheLineStepAndOnePixelTooTallScrollsByOne)
+{
+    markup.clear();
+    for (int i = 0; i < 100; ++i)
+        markup += L"line " + std::to_wstring(i) + L"<br>";
+    DocumentHistory pane(nullptr);
+    pane.setDocument(document);
+    for (const auto& [height, step] : {std::pair{600, 50}, std::pair{371, 30}, std::pair{372, 31}}) {
+        pane.resize(220, height);
+        pane.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        pane.refresh();
+        EXPECT_TRUE(pane.scrollBar()->isVisible()) << height;
+        EXPECT_EQ(pane.scrollBar()->singleStep(), step) << height;
+    }
+    // A text exactly one pixel taller than the pane.
+    markup = L"one<br>two<br>three";
+    pane.resize(220, 300);
+    pane.refresh();
+    const int textHeight = pane.view()->height();
+    ASSERT_FALSE(pane.scrollBar()->isVisible());
+    pane.resize(220, textHeight - 1);
+    QTest::qWait(50);
+    pane.refresh();
+    EXPECT_TRUE(pane.scrollBar()->isVisible());
+    EXPECT_EQ(pane.scrollBar()->minimum(), 0);
+    EXPECT_EQ(pane.scrollBar()->maximum(), 1);
+    pane.setDocument(nullptr);
+}
+
 TEST(HistoryPrintTest, ATextTwoAndAHalfBodiesTallPrintsOnThreeNumberedPages)
 {
     QTemporaryDir folder;
