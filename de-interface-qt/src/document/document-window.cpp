@@ -264,7 +264,8 @@ int DocumentWindow::process(int messageId, void* data)
         if (DQ_FAILS(wcd != nullptr, "wcd != 0"))
             return -1;
         wcd->reserved = 0;
-        wcd->parent = mGLWindow;
+        // Readers take the parent as a QWidget.
+        wcd->parent = static_cast<QWidget*>(mGLWindow);
         return 1;
     }
     case id::load_window_info:
@@ -728,7 +729,7 @@ QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObjec
         DEPrintInit init{};
         init.document = document;
         init.layout = &layout;
-        init.scale = scale;
+        init.factor = scale;
         init.topDown = true;
         OffscreenPrint print(init, tops.isEmpty() ? nullptr : tops.first());
         if (print.valid()) {

@@ -20,6 +20,7 @@ bool registerFontDialogClass();
 bool registerConsoleWindowClass();
 bool registerTemplateSelectionDialogClass();
 bool registerHelpWindowClass();
+bool registerToolbarConfigurationDialogClass();
 bool registerSystemClipboardClass();
 bool registerPrinterInterfaceClass();
 
