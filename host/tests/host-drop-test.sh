@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # host-drop-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's registration
 # started, another program drags a saved document onto the application window, as from a file
-# manager, and the document opens in a window of its own; the console stays quiet.
+# manager, and the document opens in a window of its own; File > Print... to a PDF file prints
+# its one page with what the document shows; the console stays quiet.
 set -u
 host=$1
 folder=$2
@@ -38,6 +39,27 @@ sleep 0.5
 xdotool mouseup 1
 wait_window '^dropped\.kx3$' 60 >/dev/null || fail "the dropped document did not open"
 kill "$peerpid" 2>/dev/null
+
+# Printing goes to a PDF file, the print dialog's choice where no printer is set up.
+document=$(wait_window '^dropped\.kx3$') || fail "the dropped document has no window"
+focus "$document"
+xdotool key ctrl+p
+dialog=$(wait_window '^Print' 60) || fail "no print dialog"
+focus "$dialog"
+xdotool key Return
+wait_no_window '^Print' 60 || fail "the print dialog stayed"
+pdf=
+for _ in $(seq 120); do
+  pdf=$(find "$HOME" "$PWD" -maxdepth 1 -name 'print.pdf' 2>/dev/null | head -1)
+  [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1 && break
+  sleep 0.5
+done
+[ -n "$pdf" ] || fail "no PDF was printed"
+pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+[ "$pages" = 1 ] || fail "the PDF has $pages pages, not 1"
+pdftoppm -r 20 -png -singlefile "$pdf" "$folder/printed" || fail "the PDF cannot be read"
+colours=$(convert "$folder/printed.png" -format %k info:)
+[ "$colours" -gt 1 ] || fail "the printed page is blank"
 
 focus "$application"
 xdotool key ctrl+q

@@ -7,6 +7,7 @@
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
+#include "utils/widgets.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -72,23 +73,6 @@ double truncatedResolution(double perCm)
     return std::trunc(perCm);
 }
 
-QSurfaceFormat areaFormat()
-{
-    // The renderer draws in immediate mode with display lists and picks with the selection
-    // buffer: a compatibility context. Multisampling is always there and switched per draw,
-    // because a widget's format cannot change once its context exists.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setDepthBufferSize(24);
-    format.setAlphaBufferSize(8);
-    format.setStencilBufferSize(0);
-    format.setSamples(kMultisamples);
-    return format;
-}
-
 int workspaceOffset(int oldOffset, double oldZoom, double newZoom, int widgetExtent, int available)
 {
     if (oldZoom == newZoom || oldZoom == 0.0)
@@ -107,7 +91,11 @@ DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     , mMouseSpeedTimer(new QTimer(this))
     , mAntialias(antialias)
 {
-    setFormat(areaFormat());
+    // Multisampling is always there and switched per draw, because a widget's format cannot
+    // change once its context exists.
+    QSurfaceFormat format = compatibilityFormat(true);
+    format.setSamples(kMultisamples);
+    setFormat(format);
     double x = 0.0, y = 0.0;
     getScreenResolution(this, &x, &y);
     if (x > 0.0 && y > 0.0)
@@ -890,7 +878,7 @@ QImage DocumentRenderingArea::renderOffscreen()
     DEPrintInit init{};
     init.document = mDocument;
     init.layout = &mLayout;
-    init.scale = 1;
+    init.factor = 1;
     init.topDown = true;
     init.background[0] = static_cast<unsigned char>(background.red());
     init.background[1] = static_cast<unsigned char>(background.green());

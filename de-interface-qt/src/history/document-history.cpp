@@ -652,25 +652,27 @@ void DocumentHistory::slotFont()
     mView->repaint();
 }
 
-void DocumentHistory::slotCopy()
+QString DocumentHistory::html() const
 {
-    if (!mView->text())
-        return;
     QString html;
     DEOutStreamToQString collect(html);
     sDEOutStream out = collect.stream();
     TKIGetHtmlString(mView->text(), &out);
-    QApplication::clipboard()->setMimeData(createTextMimeSource(html.toUtf8().constData()));
+    return html;
+}
+
+void DocumentHistory::slotCopy()
+{
+    if (!mView->text())
+        return;
+    QApplication::clipboard()->setMimeData(createTextMimeSource(html().toUtf8().constData()));
 }
 
 void DocumentHistory::slotPrint()
 {
     if (!mView->text())
         return;
-    QString html;
-    DEOutStreamToQString collect(html);
-    sDEOutStream out = collect.stream();
-    TKIGetHtmlString(mView->text(), &out);
+    const QString text = html();
     DEHistoryValues values{};
     mView->getHistoryValues(&values);
     const QFont font = convertDEFont(&values.font);
@@ -687,7 +689,7 @@ void DocumentHistory::slotPrint()
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    printHistoryText(painter, QRect(0, 0, printer.width(), printer.height()), printer.logicalDpiY(), html, font);
+    printHistoryText(painter, QRect(0, 0, printer.width(), printer.height()), printer.logicalDpiY(), text, font);
 }
 
 void DocumentHistory::mouseReleaseEvent(QMouseEvent* event)

@@ -154,6 +154,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The history text's HTML form.
+    QString html() const;
     void bindDocument();
     void doLayout(bool keep);
     void toggle(int DEHistoryValues::*field);

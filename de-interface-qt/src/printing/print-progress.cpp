@@ -1,36 +1,40 @@
 #include "printing/print-progress.h"
 
-#include <QProgressDialog>
+#include "printing/print-progress-dialog.h"
+
+#include <QPointer>
 
 namespace deqt {
 
 namespace {
 
-class PlainProgress : public PrintProgress {
+// The progress dialogs: the page line for printing, none for a picture. Hidden means cancelled.
+class DialogProgress : public PrintProgress {
 public:
-    explicit PlainProgress(QWidget* parent)
-        : mDialog(parent)
+    DialogProgress(QWidget* parent, bool bitmap)
+        : mDialog(bitmap ? new BitmapProgressDialog(parent) : new PrintProgressDialog(parent))
     {
-        mDialog.setWindowModality(Qt::WindowModal);
-        mDialog.setMinimumDuration(0);
-        mDialog.show();
+        mDialog->show();
     }
+
+    ~DialogProgress() override { delete mDialog.data(); }
 
     void setPage(int page, int last) override
     {
-        mDialog.setLabelText(QStringLiteral("%1 / %2").arg(page).arg(last));
+        if (mDialog)
+            mDialog->setPage(page, last);
     }
 
     void setProgress(int done, int total) override
     {
-        mDialog.setMaximum(total);
-        mDialog.setValue(done);
+        if (mDialog)
+            mDialog->setProgress(done, total);
     }
 
-    bool cancelled() const override { return mDialog.wasCanceled() || !mDialog.isVisible(); }
+    bool cancelled() const override { return !mDialog || !mDialog->isVisible(); }
 
 private:
-    QProgressDialog mDialog;
+    QPointer<PrintProgressDialog> mDialog;
 };
 
 PrintProgressFactory& factory()
@@ -45,7 +49,7 @@ std::unique_ptr<PrintProgress> makePrintProgress(QWidget* parent, bool bitmap)
 {
     if (factory())
         return factory()(parent, bitmap);
-    return std::make_unique<PlainProgress>(parent);
+    return std::make_unique<DialogProgress>(parent, bitmap);
 }
 
 PrintProgressFactory setPrintProgressFactory(PrintProgressFactory replacement)

@@ -1,29 +1,12 @@
 #include "printing/qgl-offscreen-context.h"
 
+#include "utils/widgets.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 
 namespace deqt {
-
-namespace {
-
-QSurfaceFormat offscreenFormat()
-{
-    // The renderer's immediate mode, display lists and selection buffer need a compatibility
-    // context, as on screen.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::SingleBuffer);
-    format.setDepthBufferSize(24);
-    format.setAlphaBufferSize(8);
-    return format;
-}
-
-} // namespace
 
 QGLOffscreenContext::QGLOffscreenContext() = default;
 
@@ -41,7 +24,7 @@ QGLOffscreenContext* QGLOffscreenContext::createOffscreenContext(int width, int 
     if (width <= 0 || height <= 0)
         return nullptr;
     std::unique_ptr<QGLOffscreenContext> offscreen(new QGLOffscreenContext);
-    const QSurfaceFormat format = offscreenFormat();
+    const QSurfaceFormat format = compatibilityFormat(false);
     offscreen->mSurface = std::make_unique<QOffscreenSurface>();
     offscreen->mSurface->setFormat(format);
     offscreen->mSurface->create();

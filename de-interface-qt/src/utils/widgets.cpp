@@ -155,4 +155,17 @@ int nextItemId()
     return --last;
 }
 
+QSurfaceFormat compatibilityFormat(bool doubleBuffered)
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(doubleBuffered ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    format.setStencilBufferSize(0);
+    return format;
+}
+
 } // namespace deqt

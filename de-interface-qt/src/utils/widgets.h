@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QSurfaceFormat>
 
 class QDockWidget;
 class QWidget;
@@ -42,6 +43,10 @@ void setMainWidget(QWidget* widget);
 // Ids of menu and tool items: negative, and never the same twice in a run, so one map can hold
 // the items of every menu of a handler and every button of a tool bar.
 int nextItemId();
+
+// What the renderer needs of an OpenGL context: immediate mode, display lists and the selection
+// buffer of a compatibility profile, with depth and alpha; double buffered for a window.
+QSurfaceFormat compatibilityFormat(bool doubleBuffered);
 
 } // namespace deqt
 

@@ -2,6 +2,8 @@
 // another application's copy and paste, a small peer program for another application's drags.
 #include "document/document-fixture.h"
 
+#include "clipboard/clipboard-fixture.h"
+
 #include "clipboard/system-clipboard.h"
 #include "interface-qt/dropped-files-event.h"
 
@@ -45,14 +47,8 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        ASSERT_TRUE(registerScripted<kOwnerClass>(de::id::object));
-        answer(kOwnerClass, id::clear_clipboard, [this](sDEObject*, void*) {
-            ++clears;
-            return 1;
-        });
-        owner = DECreateObject(kOwnerClass, application, nullptr);
-        clipboard = DECreateObject(id::system_clipboard, owner, nullptr);
-        ASSERT_NE(clipboard, nullptr);
+        ASSERT_TRUE(under.make(application));
+        clipboard = under.clipboard;
     }
 
     void TearDown() override
@@ -65,11 +61,7 @@ protected:
         DocumentTest::TearDown();
     }
 
-    int set(int kind, const char* text)
-    {
-        DEClipboardData data{DEClipboardDataType(kind), const_cast<char*>(text)};
-        return DEProcessMessage(clipboard, id::set_clipboard_data, &data);
-    }
+    int set(int kind, const char* text) const { return under.set(kind, text); }
 
     // The peer program, shown at the point, once it has said it is ready.
     QProcess* startPeer(QPoint at, QStringList arguments)
@@ -97,11 +89,8 @@ protected:
         xinput::release();
     }
 
-    static constexpr int kOwnerClass = 9130;
-
-    sDEObject* owner = nullptr;
+    ClipboardUnderTest under;
     sDEObject* clipboard = nullptr;
-    int clears = 0;
     std::vector<QProcess*> peers;
 };
 
@@ -122,13 +111,13 @@ TEST_F(ClipboardScreenTest, AnotherProgramPastesOurFormatsAndOnlyItsOwnCopyClear
               QByteArray("<!--StartFragment--><b>a\xC2\xA0" "b\xE2\x97\x8F</b><!--EndFragment-->") + QByteArray(1, '\0'));
     EXPECT_EQ(paste("application/tivra3d"), QByteArray("<doc/>", 7));
     QTest::qWait(300);
-    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(under.clears, 0);
 
     // A flush with nothing set empties the clipboard, and is ours too.
     DEProcessMessage(clipboard, id::clear_clipboard, nullptr);
     DEProcessMessage(clipboard, id::flush_clipboard, nullptr);
     QTest::qWait(300);
-    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(under.clears, 0);
     EXPECT_FALSE(paste("TARGETS").contains("application/tivra3d"));
 
     // Another program's copy: xclip keeps the selection until someone else takes it.
@@ -137,9 +126,9 @@ TEST_F(ClipboardScreenTest, AnotherProgramPastesOurFormatsAndOnlyItsOwnCopyClear
     ASSERT_TRUE(copy.waitForStarted(kWaitMs));
     copy.write(QByteArray("<d/>\0junk", 9));
     copy.closeWriteChannel();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return clears > 0; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return under.clears > 0; }, kWaitMs));
     QTest::qWait(300);
-    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(under.clears, 1);
     DEClipboardData read{DE_CLIPBOARD_DOCUMENT, nullptr};
     EXPECT_EQ(DEProcessMessage(clipboard, id::get_clipboard_data, &read), 1);
     EXPECT_STREQ(read.mData, "<d/>");

@@ -1,4 +1,4 @@
-#include "interface-qt-fixture.h"
+#include "clipboard/clipboard-fixture.h"
 
 #include "clipboard/mime-sources.h"
 #include "clipboard/system-clipboard.h"
@@ -22,26 +22,15 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        ASSERT_TRUE(registerScripted<kOwnerClass>(de::id::object));
-        answer(kOwnerClass, id::clear_clipboard, [this](sDEObject*, void*) {
-            ++clears;
-            return 1;
-        });
-        owner = DECreateObject(kOwnerClass, application, nullptr);
-        clipboard = DECreateObject(id::system_clipboard, owner, nullptr);
-        ASSERT_NE(clipboard, nullptr);
+        ASSERT_TRUE(under.make(application));
+        clipboard = under.clipboard;
         QApplication::clipboard()->clear();
         QApplication::processEvents();
-        clears = 0;
+        under.clears = 0;
     }
 
-    int set(int kind, const char* text)
-    {
-        DEClipboardData data{DEClipboardDataType(kind), const_cast<char*>(text)};
-        return DEProcessMessage(clipboard, id::set_clipboard_data, &data);
-    }
-
-    int send(int message) { return DEProcessMessage(clipboard, message, nullptr); }
+    int set(int kind, const char* text) const { return under.set(kind, text); }
+    int send(int message) const { return under.send(message); }
 
     static std::pair<int, std::string> get(sDEObject* from, int kind)
     {
@@ -65,11 +54,8 @@ protected:
 
     static QByteArray bytesOf(const char* format) { return QApplication::clipboard()->mimeData()->data(format); }
 
-    static constexpr int kOwnerClass = 9120;
-
-    sDEObject* owner = nullptr;
+    ClipboardUnderTest under;
     sDEObject* clipboard = nullptr;
-    int clears = 0;
 };
 
 TEST_F(SystemClipboardTest, ANewClipboardIsDefinedAndMarked)
@@ -181,13 +167,13 @@ TEST_F(SystemClipboardTest, OnlyAnotherProgramsChangeTellsTheOwnerToForget)
     set(DE_CLIPBOARD_OBJECT_ID, "3");
     send(id::flush_clipboard);
     QApplication::processEvents();
-    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(under.clears, 0);
 
     auto* other = new QMimeData;
     other->setData("application/tivra3d", QByteArray("<d/>\0junk", 9));
     QApplication::clipboard()->setMimeData(other);
     QApplication::processEvents();
-    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(under.clears, 1);
     EXPECT_EQ(get(clipboard, DE_CLIPBOARD_DOCUMENT), std::make_pair(1, std::string("<d/>")));
     EXPECT_EQ(has(clipboard, DE_CLIPBOARD_DOCUMENT), 1);
     EXPECT_EQ(has(clipboard, DE_CLIPBOARD_OBJECT_ID), 0);

@@ -23,7 +23,6 @@ namespace {
 class HistoryTest : public DocumentTest {
 protected:
     static constexpr int kPointId = 7001;
-    static constexpr int kSettingsClass = 9140;
 
     void SetUp() override
     {
@@ -257,6 +256,36 @@ TEST_F(HistoryTest, TheScrollBarAppearsOnlyForATallerTextWithItsStepByThePaneHei
     EXPECT_EQ(history->view()->scrollOffset(), 0);
 }
 
+TEST_F(HistoryTest, ThePanesHeightSetsTheLineStepAndOnePixelTooTallScrollsByOne)
+{
+    markup.clear();
+    for (int i = 0; i < 100; ++i)
+        markup += L"line " + std::to_wstring(i) + L"<br>";
+    DocumentHistory pane(nullptr);
+    pane.setDocument(document);
+    for (const auto& [height, step] : {std::pair{600, 50}, std::pair{371, 30}, std::pair{372, 31}}) {
+        pane.resize(220, height);
+        pane.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        pane.refresh();
+        EXPECT_TRUE(pane.scrollBar()->isVisible()) << height;
+        EXPECT_EQ(pane.scrollBar()->singleStep(), step) << height;
+    }
+    // A text exactly one pixel taller than the pane.
+    markup = L"one<br>two<br>three";
+    pane.resize(220, 300);
+    pane.refresh();
+    const int textHeight = pane.view()->height();
+    ASSERT_FALSE(pane.scrollBar()->isVisible());
+    pane.resize(220, textHeight - 1);
+    QTest::qWait(50);
+    pane.refresh();
+    EXPECT_TRUE(pane.scrollBar()->isVisible());
+    EXPECT_EQ(pane.scrollBar()->minimum(), 0);
+    EXPECT_EQ(pane.scrollBar()->maximum(), 1);
+    pane.setDocument(nullptr);
+}
+
 TEST(HistoryPrintTest, ATextTwoAndAHalfBodiesTallPrintsOnThreeNumberedPages)
 {
     QTemporaryDir folder;
@@ -291,28 +320,13 @@ TEST(HistoryPrintTest, ATextTwoAndAHalfBodiesTallPrintsOnThreeNumberedPages)
 TEST_F(HistoryTest, TheDockKeepsItsPlaceAndHiddenStateInTheSettings)
 {
     showHistory();
-    ASSERT_TRUE(registerScripted<kSettingsClass>(de::id::object));
-    std::map<std::wstring, int> stored;
-    answer(kSettingsClass, id::set_settings_int_value, [&stored](sDEObject*, void* data) {
-        auto* value = static_cast<DESettingsIntData*>(data);
-        stored[value->key] = value->value;
-        return 1;
-    });
-    answer(kSettingsClass, id::get_settings_int_value, [&stored](sDEObject*, void* data) {
-        auto* value = static_cast<DESettingsIntData*>(data);
-        auto found = stored.find(value->key);
-        if (found == stored.end())
-            return 0;
-        value->value = found->second;
-        return 1;
-    });
-    sDEObject* settingsObject = DECreateObject(kSettingsClass, application, nullptr);
-    EXPECT_EQ(history->serialize(settingsObject), 1);
-    EXPECT_FALSE(stored.empty());
+    // The application's settings stand for the document's.
+    EXPECT_EQ(history->serialize(application), 1);
+    EXPECT_TRUE(settings.count(L"history_window/width"));
     int hidden = 0;
     DEProcessMessage(windowObject, id::set_history_window_visibility, &hidden);
     EXPECT_FALSE(window->historyDock()->isVisible());
-    EXPECT_EQ(history->parse(settingsObject), 1);
+    EXPECT_EQ(history->parse(application), 1);
     EXPECT_TRUE(window->historyDock()->isVisible());
 }
 

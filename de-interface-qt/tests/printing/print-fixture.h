@@ -37,7 +37,7 @@ protected:
             job.layout.boxes = nullptr;
             job.width = init->width > 0 ? init->width : init->layout->width;
             job.height = init->height > 0 ? init->height : init->layout->height;
-            job.tile = init->scale > 0 ? init->tileSize / init->scale : 0;
+            job.tile = init->factor > 0 ? init->tileSize / init->factor : 0;
             if (job.tile > 0) {
                 job.columns = (job.width + job.tile - 1) / job.tile;
                 job.rows = (job.height + job.tile - 1) / job.tile;
@@ -50,7 +50,7 @@ protected:
             PrintJob& job = jobs[object];
             auto* state = static_cast<DEPrintStateData*>(data);
             state->total = job.columns * job.rows;
-            state->current = job.next;
+            state->index = job.next;
             state->state = job.next < state->total ? job.state : 1;
             return 0;
         });
