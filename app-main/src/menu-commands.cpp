@@ -185,6 +185,8 @@ int Application::notifyMenuActivated(const DEMenuActivated* info)
     }
     if (key == L"file_save_menu" || key == L"file_saveas_menu")
         return document ? saveDocumentWithCheck(document, key == L"file_saveas_menu") : 0;
+    if (key == L"file_export_menu")
+        return document ? exportDocument(document) : 0;
     if (key == L"file_consoledump_menu") {
         if (!document)
             return 0;
@@ -296,15 +298,7 @@ int Application::notifyMenuActivated(const DEMenuActivated* info)
                 refresh(window);
         return 1;
     }
-    const std::pair<std::wstring_view, sDEObject*> palettes[] = {
-        {L"view_style_palette_menu", mStyleBox},
-        {L"view_view_palette_menu", mViewPalette},
-        {L"view_animation_palette_menu", mAnimationPalette},
-        {L"view_expression_palette_menu", mExpressionPalette},
-        {L"view_replay_construction_palette_menu", mReplayConstructionPalette},
-        {L"view_coordinates_palette_menu", mCoordinatesPalette},
-        {L"view_help_palette_menu", mHelpWindow}};
-    for (const auto& [paletteKey, window] : palettes) {
+    for (const auto& [paletteKey, window] : paletteItems()) {
         if (key != paletteKey)
             continue;
         if (window)

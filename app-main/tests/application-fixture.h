@@ -173,6 +173,18 @@ protected:
         return window;
     }
 
+    // The application's menu item of the key, made when the menus have none.
+    sDEObject* menuItem(const wchar_t* key)
+    {
+        const int itemId = DEGetStringIndex(key, 1);
+        sDEObject* found = DEGetMemberByID(application, itemId);
+        if (!found) {
+            found = DECreateObject(id::menu, application, nullptr);
+            DEAssignSpecificID(found, itemId);
+        }
+        return found;
+    }
+
     int parse(const wchar_t* name) { return DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name)); }
 
     int send(int message, void* data = nullptr) { return DEProcessMessage(application, message, data); }

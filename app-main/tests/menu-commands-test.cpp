@@ -16,16 +16,7 @@ protected:
         scripted().received.clear();
     }
 
-    sDEObject* item(const wchar_t* key)
-    {
-        const int itemId = DEGetStringIndex(key, 1);
-        sDEObject* found = DEGetMemberByID(application, itemId);
-        if (!found) {
-            found = DECreateObject(id::menu, application, nullptr);
-            DEAssignSpecificID(found, itemId);
-        }
-        return found;
-    }
+    sDEObject* item(const wchar_t* key) { return menuItem(key); }
 
     int choose(sDEObject* menuItem)
     {

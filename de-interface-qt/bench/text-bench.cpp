@@ -6,7 +6,11 @@
 // filled, QTextDocument::drawContents, and the same RGBA copy. Both sides must give the same
 // pixels. Each run reports the median steady frame, the first frame, the floor's median, their
 // ratio and the share of the 16.7 ms frame budget; a second run times a label nested 100,000 tags
-// deep, built and drawn once.
+// deep, built and drawn once. A third times one keystroke of a label edit: the typed own text shown
+// in a 200-character label with five live values (asked of their owner again), measured and drawn
+// as above; its floor reads the HTML of the same shown document with Qt's own reader, lays it out
+// and draws it. It reports the 95th percentile of both, their ratio and the share of a quarter of
+// the frame budget, the goal.
 #include "interface-qt/text-interface.h"
 #include "text-kernel/rich-text.h"
 #include "text-kernel/text-kernel.h"
@@ -22,6 +26,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -195,6 +200,70 @@ void deepLabel(benchmark::State& state)
 }
 
 BENCHMARK(deepLabel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double percentile95(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 95 / 100)];
+}
+
+// One keystroke of a label edit: the own text typed so far, shown in front of the live values.
+void labelKeystroke(benchmark::State& state)
+{
+    sDEObject* owner = DECreateObject(kOwnerClass, nullptr, nullptr);
+    const std::wstring own = L"The side AB1 of the triangle ABC, measured from the foot of its height to the corner "
+                             L"where the two planes meet, and the angles at both ends of the side AB1, which stay as drawn: ";
+    std::wstring tail;
+    for (int i = 0; i < 5; ++i)
+        tail += L" <t3object index=" + std::to_wstring(i) + L" facet=x precision=2></t3object>";
+    sTKHandle* text = deqt::TKICreateText(owner);
+    deqt::TKITextParse(text, (own + tail).c_str());
+    drawLabel(text, nullptr);
+    constexpr int kVariants = 9;
+    auto typed = [&](int keystroke) { return own.substr(0, own.size() - kVariants + std::size_t(keystroke % kVariants)); };
+    auto keystroke = [&](int k, Frame* frame) {
+        deqt::TKISetFromEdit(text, typed(k).c_str(), -2);
+        drawLabel(text, frame);
+    };
+
+    // The floor reads what each keystroke shows, as HTML, with Qt's reader.
+    std::vector<QString> html;
+    Frame ours;
+    for (int k = 0; k < kVariants; ++k) {
+        keystroke(k, &ours);
+        html.push_back(static_cast<deqt::Text*>(text)->richText->textDocument->toHtml());
+    }
+    const int shownLength = int(static_cast<deqt::Text*>(text)->richText->plainText().size());
+    auto floorKeystroke = [&](int k) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setHtml(html[std::size_t(k % kVariants)]);
+        document.setTextWidth(1000);
+        const QSize size(int(std::ceil(document.idealWidth())), int(std::ceil(document.size().height())));
+        drawFloor(document, size, nullptr);
+    };
+    std::vector<double> floorTimes;
+    for (int k = 0; k < 200; ++k)
+        floorTimes.push_back(timed([&] { floorKeystroke(k); }));
+    std::vector<double> times;
+    int k = 0;
+    for (auto _ : state) {
+        const double t = timed([&] { keystroke(k++, nullptr); });
+        times.push_back(t);
+        state.SetIterationTime(t / 1000.0);
+    }
+    deqt::TKIDestroyText(text);
+    DEDestroyObject(owner);
+    const double p95 = percentile95(times);
+    const double floor = percentile95(floorTimes);
+    state.counters["shown_chars"] = shownLength;
+    state.counters["p95_ms"] = p95;
+    state.counters["floor_p95_ms"] = floor;
+    state.counters["p95_over_floor"] = p95 / floor;
+    state.counters["p95_over_quarter_budget"] = p95 / (kBudgetMs / 4);
+}
+
+BENCHMARK(labelKeystroke)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

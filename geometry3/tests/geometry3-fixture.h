@@ -180,6 +180,8 @@ struct RecordingDevice {
         int data;
         bool hasPoint;
         std::array<double, 4> point;
+        bool hasTexture;
+        double texture;
     };
 
     DEGraphicDevice device{};
@@ -194,7 +196,10 @@ struct RecordingDevice {
 
     static void process(void* context, const MKGraphicDeviceData* r)
     {
-        Record kept{r->kind, r->type, r->data, r->point != nullptr, {}};
+        // Only a vertex record's texture is read: the kernel's end records still carry the last
+        // vertex's pointer, whose value may be gone by then.
+        const bool texture = r->kind == 3 && r->texture;
+        Record kept{r->kind, r->type, r->data, r->point != nullptr, {}, texture, texture ? *r->texture : 0};
         if (r->point)
             std::copy(r->point, r->point + 4, kept.point.begin());
         static_cast<RecordingDevice*>(context)->records.push_back(kept);

@@ -7,51 +7,22 @@ set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
-mkdir -p "$folder"
-rm -f "$folder/figure.png"
-fail() { echo "FAILED: $*"; kill "$hostpid" "$wmpid" 2>/dev/null; exit 1; }
-openbox >/dev/null 2>&1 &
-wmpid=$!
-"$host" >"$folder/stdout" 2>"$folder/stderr" &
-hostpid=$!
-# Polled rather than waited for: a window closing during a waiting search ends it with an X error.
-window=
-for _ in $(seq 120); do
-  window=$(xdotool search --name "^Untitled 1" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.5
-done
-[ -n "$window" ] || fail "no document window appeared"
-# Until the screen stands still, with the pointer parked off the view: a busy machine may still be
-# setting the document up, or a new point still be highlighted, and clicks would land early.
-settle() {
-  local previous= current
-  xdotool mousemove --window "$window" 750 700
-  for _ in $(seq 60); do
-    current=$(import -window root png:- 2>/dev/null | md5sum)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 1
-  done
-  fail "the screen did not stand still"
-}
-settle
+. "$(dirname "$0")/window-session.sh"
+start_host
+window=$(wait_window '^Untitled 1') || fail "no document window appeared"
+settle "$window"
 # Offsets from the document window: the tool bar's buttons, then points in the 3D view.
-click() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.7; }
 points=(299 241  549 241  419 461)
-click 52 21
-click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
-settle
-click 85 21
-click "${points[@]:0:2}"; click "${points[@]:2:2}"
-settle
-click 118 21
-click "${points[@]:0:2}"; click "${points[@]:2:2}"; click "${points[@]:4:2}"
-# The screen position of a window offset, read back from the pointer: the window manager's frame
-# makes the window's own geometry an unreliable origin.
-screen() { xdotool mousemove --window "$window" "$1" "$2"; eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
-read -r lineX lineY <<<"$(screen 424 241)"
-read -r planeX planeY <<<"$(screen 150 400)"
+click "$window" 52 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
+settle "$window"
+click "$window" 85 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"
+settle "$window"
+click "$window" 118 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
+read -r lineX lineY <<<"$(screen "$window" 424 241)"
+read -r planeX planeY <<<"$(screen "$window" 150 400)"
 xdotool mousemove --window "$window" 750 700
 # Red, green and blue of the screenshot's pixel at a screen position.
 rgb() {

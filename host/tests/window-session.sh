@@ -141,3 +141,26 @@ quiet_console() {
     fail "session $session wrote on the console"
   fi
 }
+
+# settle WINDOW: until the screen stands still, with the pointer parked on the window off its view
+# (a busy machine may still be setting the document up, or a new point still be highlighted, and
+# clicks would land early).
+settle() {
+  local previous= current
+  xdotool mousemove --window "$1" 750 700
+  for _ in $(seq 60); do
+    current=$(import -window root png:- 2>/dev/null | md5sum)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 1
+  done
+  fail "the screen did not stand still"
+}
+
+# screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
+# manager's frame makes the window's own geometry an unreliable origin.
+screen() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  eval "$(xdotool getmouselocation --shell)"
+  echo "$X $Y"
+}

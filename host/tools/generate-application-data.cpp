@@ -104,7 +104,7 @@ bool registerDataClasses()
 
 bool loadModules(const std::string& library)
 {
-    for (const wchar_t* module : {L"geometry3", L"interface"})
+    for (const wchar_t* module : {L"geometry3", L"interface", L"interface-qt"})
         if (DELoadModule(module, nullptr, library.c_str()) < 0)
             return false;
     gSettingsClass = DEGetStringIndex(L"settings", 0);

@@ -14,6 +14,7 @@
 #include "de/de-geometry-records.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace ui::test {
@@ -93,6 +94,18 @@ protected:
         double h[4] = {0, 0, 0, 0};
         mk->GetPointDoubleCoordinates3(handle, h);
         return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    }
+
+    // Whether the point stands at the place, up to rounding.
+    ::testing::AssertionResult isAt(sDEObject* point, std::array<double, 3> expected)
+    {
+        const std::array<double, 3> at = position(point);
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::fabs(at[i] - expected[i]) > 1e-9)
+                return ::testing::AssertionFailure()
+                    << "(" << at[0] << ", " << at[1] << ", " << at[2] << ") is not (" << expected[0] << ", "
+                    << expected[1] << ", " << expected[2] << ")";
+        return ::testing::AssertionSuccess();
     }
 
     // An event over the view whose picks are the given objects, each a direct pick, under a ray

@@ -12,9 +12,12 @@
 
 #include "de/de-records.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -22,14 +25,6 @@ inline constexpr wchar_t VersionString[] = L"2.1.2 (318)";
 inline constexpr wchar_t ShortVersionString[] = L"2.1.2";
 // The name of the user's settings folder in the home folder, after a dot.
 inline constexpr char keyProduct[] = "Tivra3D-2.1";
-
-/* Data of run_page_setup_dialog, run_print_dialog and run_preview_dialog to the printer
-   interface; all null when no document is active. */
-struct DEPrinterInterfaceData {
-    sDEObject* document;
-    sDEObject* page;
-    sDEObject* view;
-};
 
 class Application {
 public:
@@ -62,6 +57,14 @@ public:
     void updateRecentFiles(const wchar_t* path, bool remove);
     sDEObject* setupApplicationMenu();
     int fillPrinterInterfaceData(DEPrinterInterfaceData* pid);
+    // Asks where to export the document's active view and writes a picture or a web page there:
+    // 1 written, 0 nothing written or cancelled, -1 error. Files written before a failure stay.
+    int exportDocument(sDEObject* document);
+    // The active view as a PNG picture at resolution dots per inch; 1 written.
+    int saveasPng(sDEObject* document, const wchar_t* path, int resolution);
+    // For F/B.html: the document F/B_html.kx3, its picture F/B_html.png and the page itself, made
+    // from the localised template; 1 written.
+    int saveasHtml(sDEObject* document, const wchar_t* path);
 
 private:
     int passOn(int messageId, void* data);
@@ -85,6 +88,9 @@ private:
     int loadDocumentMessage(const wchar_t* path);
     int processInputEvent(DEInputEvent* event);
     int getMenuValue(DEMenuValue* value);
+    // The items that show and hide the palettes and the help window, each with its window (null
+    // when it does not exist).
+    std::array<std::pair<std::wstring_view, sDEObject*>, 7> paletteItems() const;
     int notifyMenuActivated(const DEMenuActivated* info);
 
     // A message box owned by the application; the button code, or -1 when none could run.

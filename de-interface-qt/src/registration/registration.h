@@ -20,6 +20,9 @@ bool registerFontDialogClass();
 bool registerConsoleWindowClass();
 bool registerTemplateSelectionDialogClass();
 bool registerHelpWindowClass();
+bool registerToolbarConfigurationDialogClass();
+bool registerSystemClipboardClass();
+bool registerPrinterInterfaceClass();
 
 struct ClassEntry {
     int id;

@@ -4,6 +4,7 @@
 #include "text-kernel/tag-format.h"
 #include "utils/text.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -604,6 +605,64 @@ QString writeRichText(const QTextDocument& document)
     }
     switchTags(out, openBlocks, {}, 0, blockSource);
     return out;
+}
+
+QStringList inlineTags(const QTextCharFormat& format)
+{
+    return format.property(InlineTags).toStringList();
+}
+
+void setInlineTags(QTextCharFormat& format, const QStringList& tags)
+{
+    format.setProperty(InlineTags, tags);
+}
+
+void rewriteCharFormats(QTextDocument& document, int start, int end, const std::function<void(QTextCharFormat&)>& change)
+{
+    struct Piece {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    // Setting a format splits and merges fragments: the pieces are taken first.
+    std::vector<Piece> pieces;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                pieces.push_back({from, to, fragment.charFormat()});
+        }
+    }
+    for (Piece& piece : pieces) {
+        change(piece.format);
+        QTextCursor cursor(&document);
+        cursor.setPosition(piece.from);
+        cursor.setPosition(piece.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
+    }
+}
+
+void alignParagraphs(QTextDocument& document, int start, int end, Qt::Alignment alignment, const QString& value)
+{
+    static const QRegularExpression oldAlign(QStringLiteral("\\s+align=(\"[^\"]*\"|'[^']*'|\\S+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (QTextBlock block = document.findBlock(start); block.isValid() && (block.position() <= end); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        QStringList tags = format.property(BlockTags).toStringList();
+        if (tags.isEmpty()) {
+            tags.append(QStringLiteral("a%1").arg(block.blockNumber()) + kSerialEnd + QStringLiteral("p"));
+        }
+        const qsizetype cut = tags.last().indexOf(kSerialEnd) + 1;
+        QString source = tags.last().mid(cut);
+        source.remove(oldAlign);
+        tags.last() = tags.last().left(cut) + source + QStringLiteral(" align=") + value;
+        format.setProperty(BlockTags, tags);
+        format.setAlignment(alignment);
+        QTextCursor cursor(block);
+        cursor.setBlockFormat(format);
+    }
 }
 
 } // namespace deqt

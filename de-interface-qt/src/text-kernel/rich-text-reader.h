@@ -9,7 +9,11 @@
 #define KX3DE_INTERFACE_QT_TEXT_KERNEL_RICH_TEXT_READER_H
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class QTextCharFormat;
 class QTextDocument;
 
 namespace deqt {
@@ -24,6 +28,16 @@ void readRichText(const QString& markup, QTextDocument& document, const KX3Style
 // The document as markup: the tags its text was read under, anchors with their names, line
 // breaks, and the text escaped.
 QString writeRichText(const QTextDocument& document);
+
+// Formatting chosen in an editor is kept as the tags a writer writes back: the inline tags over a
+// character, and the attributes of the innermost block element of a paragraph.
+QStringList inlineTags(const QTextCharFormat& format);
+void setInlineTags(QTextCharFormat& format, const QStringList& tags);
+// Changes the character formats from start to end, piece by piece.
+void rewriteCharFormats(QTextDocument& document, int start, int end, const std::function<void(QTextCharFormat&)>& change);
+// Aligns the paragraphs from start to end, with align=value on each one's innermost element (a new
+// "p" for a paragraph outside any).
+void alignParagraphs(QTextDocument& document, int start, int end, Qt::Alignment alignment, const QString& value);
 
 } // namespace deqt
 

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -234,6 +235,49 @@ QString RichText::anchorNameAt(int paragraph, int index) const
         }
     }
     return QString();
+}
+
+std::optional<int> RichText::anchorIdAt(int paragraph, int index) const
+{
+    const QTextBlock block = textDocument->findBlockByNumber(paragraph);
+    const int position = block.position() + index;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        tk::Attributes attributes;
+        if (fragment.contains(position))
+            return kxidOf(fragment.charFormat(), attributes);
+    }
+    return std::nullopt;
+}
+
+QPoint RichText::anchorPosition(const QString& name) const
+{
+    for (QTextBlock block = textDocument->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorNames().isEmpty() && format.anchorNames().constFirst().simplified() == name)
+                return caretRect(block, it.fragment().position() - block.position()).topLeft();
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+QTextCursor RichText::cursorInFirstParagraph(int index) const
+{
+    const QTextBlock first = textDocument->begin();
+    QTextCursor cursor(textDocument);
+    cursor.setPosition(first.position() + std::clamp(index, 0, std::max(first.length() - 1, 0)));
+    return cursor;
+}
+
+QRect RichText::caretRect(const QTextBlock& block, int index) const
+{
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(index) : QTextLine();
+    if (!line.isValid())
+        return QRect(0, 0, 0, 0);
+    const QPointF origin = layout->position();
+    return QRect(int(origin.x() + line.cursorToX(index)), int(origin.y() + line.y()), 1, int(line.height()));
 }
 
 QString RichText::plainText() const

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <optional>
+
 class QPainter;
+class QTextBlock;
 class QTextDocument;
 
 namespace deqt {
@@ -45,6 +48,16 @@ public:
     int modifyAnchorStyle(int anchorId, int style, unsigned value);
     // The anchor name of a character, empty when it has none.
     QString anchorNameAt(int paragraph, int index) const;
+    // The kxid of a character's anchor, none when it has none.
+    std::optional<int> anchorIdAt(int paragraph, int index) const;
+    // Where the first character whose anchor name, white space simplified, is name stands in the
+    // laid-out document; (-1, -1) when none does.
+    QPoint anchorPosition(const QString& name) const;
+    // A cursor at index of the first paragraph, held inside it.
+    QTextCursor cursorInFirstParagraph(int index) const;
+    // The caret before the character at index of the block, one pixel wide and a line high, in
+    // the laid-out document; empty when the block has no laid-out line there.
+    QRect caretRect(const QTextBlock& block, int index) const;
     QString plainText() const;
     static int qt_int_sqrt(unsigned n);
 

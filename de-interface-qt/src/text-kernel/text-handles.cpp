@@ -43,6 +43,7 @@ int TKIAttachEditor(sTKHandle* handle, TKEditor* editor)
     if (!text || !editor)
         return -1;
     text->editor = editor;
+    text->editorKept = true;
     editor->textHandle = handle;
     text->uptodate = 0;
     return 1;

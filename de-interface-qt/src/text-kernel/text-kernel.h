@@ -48,6 +48,12 @@ int TKIRenderText(sTKHandle* text, sTKRenderDevice* device, int x, int y, int cl
 int TKIPickTextElement(sTKHandle* text, int x, int y, int* element, int* facet, int* internalID);
 int TKIModifyAnchorStyle(sTKHandle* text, int anchorId, int style, unsigned value);
 
+// The edit cursor: the attached editor's caret as the document draws it (1 with the rectangle, 0
+// when there is none to show), and the editor's cursor position for a point of the laid-out
+// text (-1 on a miss, or in strict mode outside the edited element).
+int TKIGetCursorRect(sTKHandle* text, int* x, int* y, int* width, int* height);
+int TKIGetEditCursor(sTKHandle* text, int x, int y, int id, bool strict);
+
 // In-place editing and the edited text.
 int TKIEditText(sTKHandle* text, sDEObject* view, int mode, const DEFontInfo* font, unsigned char* background);
 int TKIEditLabel(sTKHandle* text, sDEObject* view, int element, int x, int y);

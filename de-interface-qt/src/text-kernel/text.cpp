@@ -103,11 +103,6 @@ void Text::update()
     uptodate = 1;
 }
 
-void Text::updateCursor()
-{
-    // Nothing to show: no editor draws through the text kernel yet.
-}
-
 QString Text::sourceText() const
 {
     return toQString(source.c_str());

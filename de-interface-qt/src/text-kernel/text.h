@@ -52,6 +52,9 @@ public:
     RichText* richText;
     int uptodate = 0;
     TKEditor* editor = nullptr;
+    // The editor was attached by its owner for good (TKIAttachEditor): ending an edit detaches it
+    // and leaves the widget to its owner.
+    bool editorKept = false;
     sDEObject* owner;
 };
 

@@ -155,33 +155,37 @@ TEST_F(TextInterfaceTest, EveryOperationRefusesABadHandle)
     TKIDestroyDevice(device);
 }
 
-TEST_F(TextInterfaceTest, AnAttachedEditorOutdatesTheTextAndGoesWhenTheEditEnds)
+TEST_F(TextInterfaceTest, AnAttachedEditorOutdatesTheTextAndIsDetachedWhenTheEditEnds)
 {
     sTKHandle* h = text(L"abc");
     sTKRenderDevice* device = TKICreateBitmapDevice(32, 32, nullptr);
     ASSERT_EQ(TKIRenderText(h, device, 0, 0, 0, 0, 0, 0, false), 1);
     ASSERT_EQ(TKICheckUptodate(h), 1);
-    auto* editor = new TestEditor;
-    EXPECT_EQ(TKIAttachEditor(h, editor), 1);
-    EXPECT_EQ(editor->textHandle, h);
+    TestEditor editor;
+    EXPECT_EQ(TKIAttachEditor(h, &editor), 1);
+    EXPECT_EQ(editor.textHandle, h);
     EXPECT_EQ(TKICheckUptodate(h), 0);
     EXPECT_EQ(TKIAttachEditor(h, nullptr), -1);
-    // Until editing in place is built, starting an edit does nothing and ending one keeps nothing.
-    DETKEditText edit{h, nullptr, -1, nullptr, nullptr};
-    EXPECT_EQ(send(de::id::tk_edit_text, &edit), 0);
-    DETKEditLabel label{h, nullptr, -2, 0, 0};
-    EXPECT_EQ(send(de::id::tk_edit_label, &label), 0);
     ASSERT_EQ(TKIRenderText(h, device, 0, 0, 0, 0, 0, 0, false), 1);
+    // Its owner attached it for good: the end commits its text and leaves it to the owner.
+    editor.text = QStringLiteral("abc!");
     DETKEndEdit end{h, true};
-    EXPECT_EQ(send(de::id::tk_end_edit, &end), 0);
+    EXPECT_EQ(send(de::id::tk_end_edit, &end), 1);
     EXPECT_EQ(of(h).editor, nullptr);
+    EXPECT_EQ(editor.textHandle, nullptr);
     EXPECT_EQ(TKICheckUptodate(h), 0);
-    EXPECT_EQ(of(h).source, L"abc");
+    EXPECT_EQ(of(h).source, L"abc!");
     EXPECT_EQ(send(de::id::tk_end_edit, &end), 0) << "no editor";
-    // A text destroyed with its editor attached takes the editor with it.
+    // The owner's text belongs to no document with a window: no edit starts.
+    DETKEditText edit{h, nullptr, -1, nullptr, nullptr};
+    EXPECT_EQ(send(de::id::tk_edit_text, &edit), -1);
+    DETKEditLabel label{h, nullptr, -2, 0, 0};
+    EXPECT_EQ(send(de::id::tk_edit_label, &label), -1);
+    EXPECT_EQ(of(h).editor, nullptr);
     sTKHandle* other = TKICreateText(owner);
-    TKIAttachEditor(other, new TestEditor);
+    TKIAttachEditor(other, &editor);
     EXPECT_EQ(TKIDestroyText(other), 1);
+    EXPECT_EQ(editor.textHandle, nullptr);
     TKIDestroyDevice(device);
 }
 

@@ -106,14 +106,15 @@ TEST_F(LabelsTest, InsertionAppendsWithoutAnEditorAndNumbersAfterTheEditorsAncho
     EXPECT_EQ(of(h).source, std::wstring(L"a") + markup + markup + L"<b>b</b>");
 
     values[{0, L"x"}] = L"3";
-    auto* editor = new TestEditor;
-    editor->anchorCounter = 4;
-    TKIAttachEditor(h, editor);
+    TestEditor editor;
+    editor.anchorCounter = 4;
+    TKIAttachEditor(h, &editor);
     EXPECT_EQ(TKIInsertText(h, markup), 1);
-    EXPECT_EQ(editor->anchorCounter, 5);
+    EXPECT_EQ(editor.anchorCounter, 5);
     EXPECT_EQ(TKIInsertText(h, L"<t3object index=>"), 1) << "malformed: nothing inserted";
     EXPECT_EQ(TKIInsertHTML(h, L"<b>&lt;</b>"), 1);
-    EXPECT_EQ(editor->inserted, QStringList({QStringLiteral("x = <a name=\"kxid=5  facet=x index=0\">3</a>"), QStringLiteral("<b>&lt;</b>")}));
+    TKIEndEdit(h, false);
+    EXPECT_EQ(editor.inserted, QStringList({QStringLiteral("x = <a name=\"kxid=5  facet=x index=0\">3</a>"), QStringLiteral("<b>&lt;</b>")}));
 }
 
 TEST_F(LabelsTest, TheHtmlFormShowsValuesAndEachListItemOnALine)

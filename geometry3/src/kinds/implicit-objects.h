@@ -1,5 +1,5 @@
-// What line3 and plane3 share to turn a pick on them into the object the pick stands for: a new
-// relation and its output, made in the record's owner and checked by operating the relation.
+// What the kinds share to turn a pick on them into the object the pick stands for: a new relation
+// and its output, made in the record's owner and checked by operating the relation.
 #ifndef KX3DE_GEOMETRY3_IMPLICIT_OBJECTS_H
 #define KX3DE_GEOMETRY3_IMPLICIT_OBJECTS_H
 
@@ -28,9 +28,25 @@ Made makeRelation(sDEObject* owner, int relationClass, std::initializer_list<Inp
                   int outputAttribute);
 void destroy(Made made);
 
+// A relation with two point outputs (as out_points) made for a pick, operated through
+// de::operateAndCheckImplicitPointSequence, which fills the pick's first three slots: its answer,
+// or -1 when an object could not be made (nothing is left behind then).
+int pointPair(DECreateImplicitObjects* cio, int relationClass, std::initializer_list<Input> inputs);
+
 // Places a new free point at the pick: 1 placed; otherwise the point and its relation are gone and
 // the answer is 0 (no position) or -1.
 int placeAtPick(Made made, DEPickVector* pv);
+
+// A relation of one input made for a pick, its output operated (and for a free point first placed
+// at the pick): the answer of de::operateAndCheckImplicit, 0 while the relation's class is not
+// built or the placing found no position, -1 when an object could not be made.
+int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
+                   int outputAttribute, bool placed);
+
+// Pick kind 7: whether the first two picked objects have line handles, and the point where they
+// cross.
+bool areBothLines(const DEPickInfo* pick);
+int crossingOfTwoLines(DECreateImplicitObjects* cio, DEPickInfo* pick);
 
 } // namespace g3::kind
 

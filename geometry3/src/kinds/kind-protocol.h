@@ -1,10 +1,13 @@
-// The parts of the object-kind protocol that every kind whose value is one kernel handle shares:
-// the handle's life with the object's rep, its copy, and its document value. Each kind's proc
-// calls these for the messages of the protocol and passes what they leave to its base's proc;
-// they report failed preconditions against the kind's own source file.
+// The object-kind protocol: what every kind answers alike. A kind states itself once (its class,
+// creation word, edit field, label class and pick rank; for a kind whose value is one kernel
+// handle, that handle's kernel functions too) and its proc hands each message first to the
+// protocol, keeping in its own file only what differs. What the protocol leaves goes to the
+// kind's base proc; failed preconditions are reported against the kind's own source file.
 #ifndef KX3DE_GEOMETRY3_KIND_PROTOCOL_H
 #define KX3DE_GEOMETRY3_KIND_PROTOCOL_H
 
+#include "de/de-barrier.h"
+#include "de/de-geometry-records.h"
 #include "de/de-streams.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
@@ -117,11 +120,10 @@ Step parseElement(sDEObject* object, HandleRep<Handle>* rep, void* data, const V
     return {rc >= 0 ? 1 : 0, false};
 }
 
-// Appends to parent the element of that id holding the kernel's text of the value. A value that
-// is not finite is refused: the kernel would write it, and no reader could read it back.
+// Appends the kernel's text of the value to text. A value that is not finite is refused: the
+// kernel would write it, and no reader could read it back.
 template <class Handle>
-Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
-                           const ValueFunctions<Handle>& f, int elementId)
+Written appendValueText(const DEMathKernel& mk, const Handle* handle, const ValueFunctions<Handle>& f, std::wstring& text)
 {
     double values[16];
     if ((mk.*f.readDoubles)(handle, values) < 0)
@@ -129,16 +131,45 @@ Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETree
     for (int i = 0; i < f.doubleCount; ++i)
         if (!std::isfinite(values[i]))
             return Written::notFinite;
-    std::wstring text;
     MKOutStreamToString toText(text);
     sMKOutStream stream = toText.stream();
-    if ((mk.*f.serialize)(handle, &stream) < 0)
-        return Written::kernelFailed;
+    return (mk.*f.serialize)(handle, &stream) < 0 ? Written::kernelFailed : Written::yes;
+}
+
+// Appends to parent the element of that id holding the text.
+inline Written appendTextElement(sDETreeRep* parent, int elementId, const std::wstring& text)
+{
     sDETreeRep* element = DECreateTreeRep(elementId, text.c_str());
     if (!element)
         return Written::noElement;
     DEInsertTreeRepChild(parent, element);
     return Written::yes;
+}
+
+// Appends to parent the element of that id holding the kernel's text of the value.
+template <class Handle>
+Written appendValueElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
+                           const ValueFunctions<Handle>& f, int elementId)
+{
+    std::wstring text;
+    Written written = appendValueText(mk, handle, f, text);
+    return written == Written::yes ? appendTextElement(parent, elementId, text) : written;
+}
+
+// The checks every writer makes: false, after a report for anything but a kernel failure, when
+// the element was not written.
+inline bool isWritten(Written written)
+{
+    return !(written == Written::kernelFailed || G3_FAILS(written != Written::notFinite, "value is finite")
+             || G3_FAILS(written != Written::noElement, "ve != 0"));
+}
+
+// appendValueElement with the checks every writer makes.
+template <class Handle>
+bool appendCheckedElement(const DEMathKernel& mk, const Handle* handle, sDETreeRep* parent,
+                          const ValueFunctions<Handle>& f, int elementId)
+{
+    return isWritten(appendValueElement(mk, handle, parent, f, elementId));
 }
 
 // A defined object writes its value as a value element of the parent; an undefined one writes
@@ -156,11 +187,7 @@ Step serializeElements(sDEObject* object, HandleRep<Handle>* rep, void* data, co
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return failed;
-    Written written = appendValueElement(*mk, rep->handle, parent, f, de::id::value);
-    if (written == Written::kernelFailed || G3_FAILS(written != Written::notFinite, "value is finite")
-        || G3_FAILS(written != Written::noElement, "ve != 0"))
-        return failed;
-    return toBase;
+    return appendCheckedElement(*mk, rep->handle, parent, f, de::id::value) ? toBase : failed;
 }
 
 template <class Handle>
@@ -194,10 +221,166 @@ inline int answer(Step step, DEMessageProc baseProc, sDEObject* object, int mess
     return step.passOn ? baseProc(object, messageId, data) : step.answer;
 }
 
-// A drawn kind's create_rep hands its base the kind's creation word, not the message's data.
-inline int answerWithCreationWord(Step step, DEMessageProc baseProc, sDEObject* object, int creationWord)
+// What a kind states about itself for the messages every kind answers alike.
+struct Description {
+    int classId;
+    // A drawn kind's create_rep hands its base this word, which tells the engine's drawn-object
+    // base the kind's graphic attributes; 0 for a kind that is not drawn, whose base gets the
+    // message's own data.
+    int creationWord;
+    // The text field that get_edit_field_name names; null leaves the message to the base.
+    const wchar_t* editFieldName;
+    // The answers of get_label_class and get_pick_rank; 0 leaves the message to the base.
+    int labelClass;
+    int pickRank;
+};
+
+struct Answer {
+    bool handled;
+    int value;
+};
+constexpr Answer notHandled{false, 0};
+
+// create_rep's last step: the base gets the kind's creation word, or the message's data.
+inline int answerCreation(Step step, const Description& d, DEMessageProc baseProc, sDEObject* object, void* data)
 {
-    return step.passOn ? baseProc(object, de::id::create_rep, &creationWord) : step.answer;
+    if (!step.passOn)
+        return step.answer;
+    int word = d.creationWord;
+    return baseProc(object, de::id::create_rep, word != 0 ? static_cast<void*>(&word) : data);
+}
+
+// get_edit_field_name, get_label_class and get_pick_rank.
+inline Answer described(const Description& d, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_edit_field_name: {
+        if (!d.editFieldName)
+            return notHandled;
+        auto* result = static_cast<sDEOutStream*>(data);
+        if (G3_FAILS(result != nullptr, "result != 0"))
+            return {true, -1};
+        write(result, d.editFieldName);
+        return {true, 1};
+    }
+    case de::id::get_label_class:
+        return d.labelClass != 0 ? Answer{true, d.labelClass} : notHandled;
+    case de::id::get_pick_rank:
+        return d.pickRank != 0 ? Answer{true, d.pickRank} : notHandled;
+    default:
+        return notHandled;
+    }
+}
+
+// A kind whose value is one kernel handle.
+template <class Handle>
+struct HandleKind {
+    Description description;
+    ValueFunctions<Handle> value;
+    // How copy_from names the two reps in its reports.
+    const char* destinationRepText;
+    const char* sourceRepText;
+    // get_kernel_handle's answer once the handle is handed out.
+    int kernelHandleAnswer;
+};
+
+// The life cycle, copy, document value and kernel handle of a one-handle kind, then what every
+// kind describes.
+template <class Handle>
+Answer handleProtocol(const HandleKind<Handle>& k, DEMessageProc baseProc, sDEObject* object, int messageId, void* data)
+{
+    const int classId = k.description.classId;
+    auto* rep = static_cast<HandleRep<Handle>*>(DEGetRep(object, classId));
+    Step step = toBase;
+    switch (messageId) {
+    case de::id::copy_from:
+        step = copyFrom(object, classId, data, k.value, k.destinationRepText, k.sourceRepText);
+        break;
+    case de::id::create_rep:
+        return {true, answerCreation(createRep(rep, k.value), k.description, baseProc, object, data)};
+    case de::id::destroy_rep:
+        step = destroyRep(rep, k.value);
+        break;
+    case de::id::parse_element:
+        step = parseElement(object, rep, data, k.value);
+        break;
+    case de::id::serialize_elements:
+        step = serializeElements(object, rep, data, k.value);
+        break;
+    case de::id::get_kernel_handle:
+        step = getKernelHandle(rep, data, k.kernelHandleAnswer);
+        break;
+    default:
+        return described(k.description, messageId, data);
+    }
+    return {true, answer(step, baseProc, object, messageId, data)};
+}
+
+// The handles of a kind whose rep holds several, one at a time, each reported with its own text.
+// False after a report.
+template <class Handle>
+bool createHandle(const DEMathKernel& mk, Handle*& field, Handle* (*DEMathKernel::*create)(), const char* text)
+{
+    field = (mk.*create)();
+    return DEFailsHere(field != nullptr, G3_SOURCE, __LINE__, text) == 0;
+}
+
+// Destroys the handle when there is one and clears the field whatever the kernel answers.
+template <class Handle>
+bool destroyHandle(const DEMathKernel& mk, Handle*& field, int (*DEMathKernel::*destroy)(Handle*))
+{
+    if (!field)
+        return true;
+    int s = (mk.*destroy)(field);
+    field = nullptr;
+    return !G3_FAILS(s >= 0, "s >= 0");
+}
+
+// destroy_rep's last step for a kind with several handles: the base releases its own part even
+// when a handle failed, so the object leaves nothing behind; -1 when one did.
+inline int afterDestroy(bool destroyed, DEMessageProc baseProc, sDEObject* object, void* data)
+{
+    int base = baseProc(object, de::id::destroy_rep, data);
+    return destroyed ? base : -1;
+}
+
+// is_incident_to and stream_incident_objects of a kind that leaves incidence to its relation:
+// the relation's answer, 0 without one.
+inline int forwardToRelation(sDEObject* object, int messageId, void* data)
+{
+    sDEObject* relation = DEGetControllingRelation(object);
+    return relation ? DEProcessMessage(relation, messageId, data) : 0;
+}
+
+// apply_transfo3 of a one-handle kind whose image is of its own class: 0 for a target of another
+// class, else the kernel's answer (1 defined, 0 not).
+template <class Handle>
+int applyTransfo(int classId, sDEObject* object, void* data,
+                 int (*DEMathKernel::*image)(const sMKTransfo3*, const Handle*, Handle*))
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    auto* source = static_cast<HandleRep<Handle>*>(DEGetRep(object, classId));
+    auto* target = static_cast<HandleRep<Handle>*>(DEGetRep(at->target, classId));
+    if (G3_FAILS(source != nullptr, "rep != 0") || G3_FAILS(target != nullptr, "rep != 0"))
+        return -1;
+    if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
+        return -1;
+    int status = (mk->*image)(at->transfo, source->handle, target->handle);
+    return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
+}
+
+// Every kind's message proc: its dispatch behind the exception barrier.
+template <int (*Dispatch)(sDEObject*, int, void*)>
+int messageProc(sDEObject* object, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return Dispatch(object, messageId, data); });
 }
 
 // Registers a kind the way every register function of the module does.

@@ -2,7 +2,6 @@
 // plane (type 6, no subset), draws the part of itself inside the view, shows its equation, and
 // turns picks on it into the points and lines where it meets other objects, or a free point on it.
 #include "de/de-geometry-records.h"
-#include "de/de-barrier.h"
 #include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
@@ -24,6 +23,9 @@ using Rep = kind::HandleRep<sMKPlane3>;
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::plane3;
 constexpr int maxDecimals = 15;
+
+constexpr kind::HandleKind<sMKPlane3> kKind{
+    {classId, kind::surfaceCreationWord, L"eqn", id::label_of_plane3, 3}, kind::plane3Value, "rep != 0", "xrep != 0", 1};
 
 Rep* repOf(sDEObject* object)
 {
@@ -128,19 +130,7 @@ int crossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     if (DEIsA(other, id::conic3) > 0 || DEIsA(other, id::subconic3) > 0) {
         if (!isClassBuilt(id::points_by_plane_and_conic3))
             return 0;
-        sDEObject* relation = DECreateObject(id::points_by_plane_and_conic3, cio->owner, nullptr);
-        sDEObject* points[2] = {relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr,
-                                relation ? DECreateObject(id::point3, cio->owner, nullptr) : nullptr};
-        if (!relation || !points[0] || !points[1]) {
-            for (sDEObject* made : {points[0], points[1], relation})
-                if (made)
-                    DEDestroyObject(made);
-            return -1;
-        }
-        DESetAttribute(relation, id::in_plane, 1, &object);
-        DESetAttribute(relation, id::in_conic, 1, &other);
-        DESetAttribute(relation, id::out_points, 2, points);
-        return de::operateAndCheckImplicitPointSequence(2, points, relation, cio);
+        return kind::pointPair(cio, id::points_by_plane_and_conic3, {{id::in_plane, {object}}, {id::in_conic, {other}}});
     }
     return baseProc(object, de::id::create_implicit_objects, cio);
 }
@@ -174,27 +164,14 @@ int createImplicitObjects(sDEObject* object, void* data)
             return 0;
         return lineOfTwoPlanes(cio, pick, withPoint);
     }
-    case 25: {
+    case 25:
         // A point on the plane.
-        if (!isClassBuilt(id::free_point_on_plane3))
-            return 0;
-        kind::Made made = kind::makeRelation(cio->owner, id::free_point_on_plane3, {{id::in_plane, {object}}}, id::point3,
-                                             id::out_point);
-        if (!made.relation)
-            return -1;
-        int placed = kind::placeAtPick(made, cio->pv);
-        return placed == 1 ? de::operateAndCheckImplicit(made.output, made.relation, pick) : placed;
-    }
+        return kind::implicitOutput(cio, pick, id::free_point_on_plane3, {id::in_plane, {object}}, id::point3,
+                                    id::out_point, true);
     default:
         break;
     }
     return baseProc(object, de::id::create_implicit_objects, data);
-}
-
-int forwardToRelation(sDEObject* object, int messageId, void* data)
-{
-    sDEObject* relation = DEGetControllingRelation(object);
-    return relation ? DEProcessMessage(relation, messageId, data) : 0;
 }
 
 int applyInversion(sDEObject* object, void* data)
@@ -216,26 +193,6 @@ int applyInversion(sDEObject* object, void* data)
         return -1;
     sphere.type = DE_QUADRIC_SPHERE;
     return DEProcessMessage(ai->target, id::set_quadric3_info, &sphere) < 0 ? -1 : 1;
-}
-
-int applyTransfo(sDEObject* object, void* data)
-{
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    if (G3_FAILS(source != nullptr, "rep != 0") || G3_FAILS(target != nullptr, "rep != 0"))
-        return -1;
-    if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
-        return -1;
-    int status = mk->GetPlaneImage3(at->transfo, source->handle, target->handle);
-    return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
 // Only the free plane z = 0, the base plane of a figure, has a barycenter: the origin. 1 for it,
@@ -293,39 +250,14 @@ int getSubplaneInfo(sDEObject* object, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    using kind::answer;
+    if (kind::Answer a = kind::handleProtocol(kKind, baseProc, object, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return answer(kind::copyFrom(object, classId, data, kind::plane3Value, "rep != 0", "xrep != 0"), baseProc, object,
-                      messageId, data);
-    case de::id::create_rep:
-        return kind::answerWithCreationWord(kind::createRep(repOf(object), kind::plane3Value), baseProc, object,
-                                            kind::surfaceCreationWord);
-    case de::id::destroy_rep:
-        return answer(kind::destroyRep(repOf(object), kind::plane3Value), baseProc, object, messageId, data);
-    case de::id::parse_element:
-        return answer(kind::parseElement(object, repOf(object), data, kind::plane3Value), baseProc, object, messageId, data);
-    case de::id::serialize_elements:
-        return answer(kind::serializeElements(object, repOf(object), data, kind::plane3Value), baseProc, object, messageId,
-                      data);
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
     case de::id::stream_incident_objects:
-        return forwardToRelation(object, messageId, data);
-    case de::id::get_edit_field_name: {
-        auto* result = static_cast<sDEOutStream*>(data);
-        if (G3_FAILS(result != nullptr, "result != 0"))
-            return -1;
-        kind::write(result, L"eqn");
-        return 1;
-    }
-    case de::id::get_label_class:
-        return id::label_of_plane3;
-    case de::id::get_kernel_handle:
-        return answer(kind::getKernelHandle(repOf(object), data, 1), baseProc, object, messageId, data);
-    case de::id::get_pick_rank:
-        return 3;
+        return kind::forwardToRelation(object, messageId, data);
     case de::id::get_text_field:
         return getTextField(object, data);
     case de::id::render:
@@ -333,7 +265,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::apply_inversion3:
         return applyInversion(object, data);
     case id::apply_transfo3:
-        return applyTransfo(object, data);
+        return kind::applyTransfo(classId, object, data, &DEMathKernel::GetPlaneImage3);
     case id::compute_distance3:
         return -1;
     case id::get_barycenter:
@@ -352,16 +284,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
-int plane3MessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerPlane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), plane3MessageProc, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -4,18 +4,16 @@
 // a circle when its free point relation is animated.
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
-#include "de/de-barrier.h"
-#include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
+#include "kinds/coordinate-fields.h"
 #include "kinds/kinds.h"
 #include "registration/registration.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 #include <vector>
 
 namespace g3 {
@@ -27,8 +25,11 @@ using Homogeneous = double[4];
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::point3;
-constexpr int maxDecimals = 15;
 constexpr double animatedSpeed = 1e-6;
+
+constexpr kind::HandleKind<sMKPoint3> kKind{
+    {classId, kind::pointCreationWord, L"coords", id::label_of_point3, 1}, kind::point3Value, "dstRep != 0", "srcRep != 0",
+    1};
 
 Rep* repOf(sDEObject* object)
 {
@@ -53,23 +54,6 @@ bool affineOf(const Homogeneous h, double* xyz)
     for (int i = 0; i < 3; ++i)
         xyz[i] = h[i] * inverse;
     return true;
-}
-
-int coordinateIndex(const wchar_t* name)
-{
-    if (!name)
-        return -1;
-    for (int i = 0; i < 3; ++i) {
-        const wchar_t letter[2] = {L"xyz"[i], 0};
-        if (std::wcscmp(name, letter) == 0)
-            return i;
-    }
-    return -1;
-}
-
-bool isMovable(sDEObject* object)
-{
-    return DEProcessMessage(object, id::query_set_affine_double_coordinates_target, nullptr) == 1;
 }
 
 int render(sDEObject* object, void* data)
@@ -158,15 +142,7 @@ int getTextField(sDEObject* object, void* data)
         return -1;
     Homogeneous h{};
     mk->GetPointDoubleCoordinates3(rep->handle, h);
-    std::wstring text = L"<ts3ex>(";
-    de::appendPointCoordinates(text, h, std::min(maxDecimals, gtf->precision), gtf->approx, de::getDecimalSeparator(object),
-                               de::getCoordinateSeparator(object), isMovable(object));
-    text += L")</ts3ex>";
-    kind::write(gtf->out, text);
-    text.clear();
-    de::appendInputVarName(text, object);
-    kind::write(gtf->out, text);
-    return 1;
+    return kind::writeCoordinates(object, *gtf, h);
 }
 
 int getRealField(sDEObject* object, void* data)
@@ -188,43 +164,7 @@ int getRealField(sDEObject* object, void* data)
     double xyz[3];
     if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
         return 1;
-    grf->status = 0;
-    int i = coordinateIndex(grf->name);
-    if (i < 0)
-        return 0;
-    return mk->SetRealDoubleValue(xyz[i], grf->value) < 0 ? -1 : 1;
-}
-
-// Typed square roots become calls of the expression language: "√(" → "sqrt(" and "√n" →
-// "sqrt(n)". False for a sign followed by anything else.
-bool rewriteSquareRoots(std::wstring& text)
-{
-    constexpr wchar_t sign = L'\u221A';
-    for (std::size_t at = text.find(sign); at != std::wstring::npos; at = text.find(sign, at)) {
-        const wchar_t* after = text.c_str() + at + 1;
-        const wchar_t* end = nullptr;
-        int value = 0;
-        if (*after == L'(') {
-            text.replace(at, 1, L"sqrt");
-        } else if (*after && !std::iswspace(*after) && DEParseInt(after, &end, &value) == 1) {
-            text.insert(static_cast<std::size_t>(end - text.c_str()), 1, L')');
-            text.replace(at, 1, L"sqrt(");
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The value of a typed text, through a temporary kernel real.
-bool evaluate(const DEMathKernel* mk, const std::wstring& text, double& value)
-{
-    sMKReal* real = mk->CreateReal();
-    if (G3_FAILS(real != nullptr, "real != 0"))
-        return false;
-    bool evaluated = de::evaluateExpressionToReal(text.c_str(), real) == 1 && mk->GetRealDoubleValue(real, &value) >= 0;
-    mk->DestroyReal(real);
-    return evaluated;
+    return kind::writeRealField(*grf, xyz);
 }
 
 int setTextField(sDEObject* object, void* data)
@@ -232,26 +172,17 @@ int setTextField(sDEObject* object, void* data)
     auto* stf = static_cast<DESetTextField*>(data);
     if (G3_FAILS(stf != nullptr, "stf != 0"))
         return -1;
-    int i = coordinateIndex(stf->name);
-    if (i < 0 || !kind::isDefined(object) || !isMovable(object) || !stf->text)
+    if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
         return 0;
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kernelFor(rep);
     if (!mk)
         return -1;
-    std::wstring text = stf->text;
-    double value = 0;
-    if (!rewriteSquareRoots(text) || !evaluate(mk, text, value))
-        return 0;
     Homogeneous h;
     double xyz[3];
     if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
         return 0;
-    xyz[i] = value;
-    return DEProcessMessage(object, id::query_set_affine_double_coordinates_values, xyz) == 1
-            && DEProcessMessage(object, id::set_affine_double_coordinates, xyz) == 1
-        ? 1
-        : 0;
+    return kind::setTypedCoordinate(object, *stf, xyz);
 }
 
 // The shared preconditions of the affine-coordinate messages; null with the answer -1.
@@ -283,7 +214,7 @@ int setAffineDoubleCoordinates(sDEObject* object, void* data)
     if (!affineCoordinatesRep(object, data))
         return -1;
     sDEObject* relation = DEGetControllingRelation(object);
-    if (!isMovable(object) || !relation)
+    if (!kind::isMovable(object) || !relation)
         return -1;
     return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
 }
@@ -293,13 +224,7 @@ int querySetAffineDoubleCoordinatesValues(sDEObject* object, void* data)
     auto* coords = static_cast<const double*>(data);
     if (G3_FAILS(coords != nullptr, "coords != 0"))
         return -1;
-    double threshold = 0;
-    if (!de::getEditCoordinatesThresholdValue(object, &threshold))
-        return -1;
-    for (int i = 0; i < 3; ++i)
-        if (coords[i] < -threshold || coords[i] > threshold)
-            return 0;
-    return 1;
+    return kind::areWithinThreshold(object, coords);
 }
 
 int createFreePoint(sDEObject* object, void* data)
@@ -388,26 +313,6 @@ int applyInversion(sDEObject* object, void* data)
     if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
         return -1;
     return mk->GetPointImageByInversion3(ai->center, ai->parameter, source->handle, target->handle) == 1 ? 1 : -1;
-}
-
-int applyTransfo(sDEObject* object, void* data)
-{
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    const DEMathKernel* mk = kernelFor(source);
-    Rep* target = repOf(at->target);
-    if (!mk || G3_FAILS(target != nullptr, "rep != 0"))
-        return -1;
-    if (G3_FAILS(source->handle && target->handle, "hSrc != 0 && hDst != 0"))
-        return -1;
-    int status = mk->GetPointImage3(at->transfo, source->handle, target->handle);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    return status;
 }
 
 int computeDistance(sDEObject* object, void* data)
@@ -505,38 +410,13 @@ int queryDistance3Target(void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    using kind::answer;
+    if (kind::Answer a = kind::handleProtocol(kKind, baseProc, object, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return answer(kind::copyFrom(object, classId, data, kind::point3Value, "dstRep != 0", "srcRep != 0"), baseProc,
-                      object, messageId, data);
-    case de::id::create_rep:
-        return kind::answerWithCreationWord(kind::createRep(repOf(object), kind::point3Value), baseProc, object,
-                                            kind::pointCreationWord);
-    case de::id::destroy_rep:
-        return answer(kind::destroyRep(repOf(object), kind::point3Value), baseProc, object, messageId, data);
-    case de::id::parse_element:
-        return answer(kind::parseElement(object, repOf(object), data, kind::point3Value), baseProc, object, messageId, data);
-    case de::id::serialize_elements:
-        return answer(kind::serializeElements(object, repOf(object), data, kind::point3Value), baseProc, object, messageId,
-                      data);
-    case de::id::get_kernel_handle:
-        return answer(kind::getKernelHandle(repOf(object), data, 1), baseProc, object, messageId, data);
     case de::id::create_free_point:
         return createFreePoint(object, data);
     case de::id::is_incident_to:
         return isIncidentTo(object, data);
-    case de::id::get_edit_field_name: {
-        auto* result = static_cast<sDEOutStream*>(data);
-        if (G3_FAILS(result != nullptr, "result != 0"))
-            return -1;
-        kind::write(result, L"coords");
-        return 1;
-    }
-    case de::id::get_label_class:
-        return id::label_of_point3;
-    case de::id::get_pick_rank:
-        return 1;
     case de::id::get_real_field:
         return getRealField(object, data);
     case de::id::get_text_field:
@@ -556,7 +436,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::apply_inversion3:
         return applyInversion(object, data);
     case id::apply_transfo3:
-        return applyTransfo(object, data);
+        return kind::applyTransfo(classId, object, data, &DEMathKernel::GetPointImage3);
     case id::compute_distance3:
         return computeDistance(object, data);
     case id::get_affine_double_coordinates:
@@ -589,16 +469,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
-int point3MessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerPoint3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), point3MessageProc, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

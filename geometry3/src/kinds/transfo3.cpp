@@ -1,7 +1,6 @@
 // transfo3: one projective transformation of space, one kernel Transfo3, as the transformation
 // constructions compute it and the views read it. Not a drawn kind: it has no drawing, picking or
 // text, and answers its value messages with 0 on success.
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "kinds/kinds.h"
 
@@ -13,6 +12,8 @@ using Rep = kind::HandleRep<sMKTransfo3>;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::transfo3;
+
+constexpr kind::HandleKind<sMKTransfo3> kKind{{classId, 0, nullptr, 0, 0}, kind::transfo3Value, "rep != 0", "xrep != 0", 0};
 
 Rep* repOf(sDEObject* object)
 {
@@ -39,23 +40,9 @@ int matrix(sDEObject* object, int messageId, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    using kind::answer;
+    if (kind::Answer a = kind::handleProtocol(kKind, baseProc, object, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return answer(kind::copyFrom(object, classId, data, kind::transfo3Value, "rep != 0", "xrep != 0"), baseProc, object,
-                      messageId, data);
-    case de::id::create_rep:
-        return answer(kind::createRep(repOf(object), kind::transfo3Value), baseProc, object, messageId, data);
-    case de::id::destroy_rep:
-        return answer(kind::destroyRep(repOf(object), kind::transfo3Value), baseProc, object, messageId, data);
-    case de::id::parse_element:
-        return answer(kind::parseElement(object, repOf(object), data, kind::transfo3Value), baseProc, object, messageId,
-                      data);
-    case de::id::serialize_elements:
-        return answer(kind::serializeElements(object, repOf(object), data, kind::transfo3Value), baseProc, object,
-                      messageId, data);
-    case de::id::get_kernel_handle:
-        return answer(kind::getKernelHandle(repOf(object), data, 0), baseProc, object, messageId, data);
     case id::get_transfo3_double_value:
     case id::set_transfo3_double_value:
         return matrix(object, messageId, data);
@@ -64,16 +51,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
-int transfo3MessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerTransfo3Class()
 {
-    return kind::registerKind(classId, de::id::object, sizeof(Rep), transfo3MessageProc, baseProc);
+    return kind::registerKind(classId, de::id::object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

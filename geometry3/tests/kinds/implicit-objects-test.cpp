@@ -22,6 +22,12 @@ protected:
         stand<id::point_by_line_and_plane3>();
         stand<id::points_by_plane_and_conic3>();
         stand<id::line_by_two_planes3>();
+        stand<id::vertex_of_vector3>();
+        stand<id::line_of_vector3>();
+        stand<id::vertex_of_subline3>();
+        stand<id::line_of_subline3>();
+        stand<id::edge_of_subplane3>();
+        stand<id::points_by_line_and_quadric3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -44,7 +50,7 @@ protected:
         ASSERT_TRUE(registerScripted<ClassId>(de::id::object));
         defines[ClassId] = true;
         answer(ClassId, de::id::operate, [this](sDEObject* relation, void*) {
-            for (int attribute : {id::out_point, id::out_points, id::out_line})
+            for (int attribute : {id::out_point, id::out_points, id::out_line, id::out_subline})
                 for (int i = 0; i < DEGetAttributeSize(relation, attribute); ++i)
                     DESetObjectStateBits(DEGetAttributeElement(relation, attribute, i), DE_STATE_DEFINED,
                                          defines[ClassId] ? DE_STATE_DEFINED : 0);
@@ -203,6 +209,104 @@ TEST_F(ImplicitObjectsTest, TwoPlanesMakeTheirLineAndAPointOnIt)
     EXPECT_EQ(pick.implicit[3], nullptr);
     EXPECT_GT(DEIsA(pick.implicit[0], id::point3), 0);
     EXPECT_EQ(members().size(), before + 2);
+}
+
+TEST_F(ImplicitObjectsTest, VectorsAndSublinesGiveTheirEndsLinesAndPoints)
+{
+    for (int kindClass : {id::vector3, id::subline3}) {
+        sDEObject* o = defined(kindClass);
+        const bool isVector = kindClass == id::vector3;
+        struct Case {
+            int kind;
+            int relationClass;
+            int inputAttribute;
+            int outputClass;
+            bool placed;
+        };
+        const Case cases[] = {
+            {5, isVector ? id::vertex_of_vector3 : id::vertex_of_subline3, isVector ? id::in_vector : id::in_subline,
+             id::point3, true},
+            {14, isVector ? id::line_of_vector3 : id::line_of_subline3, isVector ? id::in_vector : id::in_subline, id::line3,
+             false},
+            {16, id::free_point_on_line3, id::in_line, id::point3, true},
+        };
+        for (const Case& c : cases) {
+            placement = 1;
+            ASSERT_EQ(pickOn(o, c.kind, {o}), 1) << kindClass << " " << c.kind;
+            EXPECT_GT(DEIsA(pick.implicit[1], c.relationClass), 0);
+            EXPECT_GT(DEIsA(pick.implicit[0], c.outputClass), 0);
+            EXPECT_EQ(attribute(pick.implicit[1], c.inputAttribute), std::vector<sDEObject*>{o});
+            if (!c.placed)
+                continue;
+            const std::size_t before = members().size();
+            placement = 0;
+            EXPECT_EQ(pickOn(o, c.kind, {o}), 0);
+            EXPECT_EQ(members().size(), before) << "a point that found no place leaves nothing";
+        }
+        sDEObject* l = defined(id::line3);
+        placement = 1;
+        EXPECT_EQ(pickOn(o, 7, {o, l}), 1);
+        EXPECT_EQ(attribute(pick.implicit[1], id::in_lines), (std::vector<sDEObject*>{o, l}));
+    }
+}
+
+TEST_F(ImplicitObjectsTest, EdgesOfARegionAndWhatTheyMeet)
+{
+    sDEObject* region = defined(id::subplane3);
+    sDEObject* p = defined(id::plane3);
+    const std::size_t before = members().size();
+    EXPECT_EQ(pickOn(region, 8, {region, region}), -1);
+
+    // An edge and a plane make nothing for kind 9: the edge goes.
+    EXPECT_EQ(pickOn(region, 9, {region, p}), 0);
+    EXPECT_EQ(members().size(), before);
+    EXPECT_EQ(pick.implicit[0], nullptr);
+    EXPECT_EQ(pick.implicit[1], nullptr);
+
+    // The line of an edge: the edge, marked, behind the line.
+    EXPECT_EQ(pickOn(region, 15, {region}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::line3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::line_of_subline3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[2], id::subline3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[3], id::edge_of_subplane3), 0);
+    EXPECT_EQ(DECheckObjectStateBits(pick.implicit[2], 256, 256), 1);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_subline), std::vector<sDEObject*>{pick.implicit[2]});
+    EXPECT_EQ(attribute(pick.implicit[3], id::in_subplane), std::vector<sDEObject*>{region});
+
+    // An edge and a plane for kind 10: their point, the edge pair behind it.
+    EXPECT_EQ(pickOn(region, 10, {p, region}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::point_by_line_and_plane3), 0);
+    EXPECT_EQ(attribute(pick.implicit[1], id::in_plane), std::vector<sDEObject*>{p});
+    EXPECT_GT(DEIsA(pick.implicit[2], id::subline3), 0);
+
+    // An edge and a quadric: two points and their relation first, the edge pair after them.
+    sDEObject* quadric = DECreateObject(id::quadric3, document, nullptr);
+    EXPECT_EQ(pickOn(region, 10, {region, quadric}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::point3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::point3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[2], id::points_by_line_and_quadric3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[3], id::subline3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[4], id::edge_of_subplane3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_line), std::vector<sDEObject*>{pick.implicit[3]});
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_quadric), std::vector<sDEObject*>{quadric});
+
+    // A point on an edge that finds no place leaves the edge pair in the pick alone.
+    placement = 1;
+    const std::size_t beforePoint = members().size();
+    scripted().answers[{id::free_point_on_line3, de::id::set_position_from_pick_vector}] = [](sDEObject*, void*) {
+        return 0;
+    };
+    EXPECT_EQ(pickOn(region, 17, {region}), 0);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::subline3), 0);
+    EXPECT_EQ(members().size(), beforePoint + 2);
+
+    // An operated line that is not defined takes the edge with it.
+    defines[id::line_of_subline3] = false;
+    const std::size_t beforeLine = members().size();
+    EXPECT_EQ(pickOn(region, 15, {region}), 0);
+    EXPECT_EQ(pick.implicit[2], nullptr);
+    EXPECT_EQ(pick.implicit[3], nullptr);
+    EXPECT_EQ(members().size(), beforeLine + 2) << "the line and its relation stay with the pick";
 }
 
 TEST_F(ImplicitObjectsTest, PicksWhoseObjectsDoNotFitGoToTheBase)

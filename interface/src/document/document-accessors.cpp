@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "helpers/engine-objects.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 
@@ -11,15 +12,6 @@
 namespace ui {
 
 namespace {
-
-std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId)
-{
-    std::vector<sDEObject*> members;
-    DEObjectStreamToVector toMembers(members);
-    sDEObjectStream stream = toMembers.stream();
-    DEGetMembersMatchingClass(owner, classId, &stream);
-    return members;
-}
 
 bool isCommitted(sDEObject* object)
 {

@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "clipboard/clipboard-copies.h"
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
@@ -9,7 +10,6 @@
 #include "ids/ids.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
-#include "stand-ins/clipboard-copies.h"
 
 #include "de/de-class-registration.h"
 

@@ -7,19 +7,29 @@ namespace ui::geometry {
 
 constexpr int angle_mark3 = 5003;
 constexpr int arrowhint3 = 5008;
+constexpr int conic3 = 5026;
 constexpr int distance_mark3 = 5035;
 constexpr int free_crystal_ball3 = 5043;
 constexpr int free_lens = 5044;
 constexpr int free_point_in_space3 = 5045;
+constexpr int free_point_on_line3 = 5047;
+constexpr int free_point_on_plane3 = 5048;
 constexpr int get_affine_double_coordinates = 5050;
 constexpr int get_lens_matrix = 5057;
 constexpr int get_polynet3_info = 5060;
+constexpr int get_subconic3_info = 5063;
+constexpr int get_subline3_info = 5064;
+constexpr int get_subplane3_info = 5065;
 constexpr int get_transfo3_double_value = 5066;
+constexpr int in_line = 5082;
+constexpr int in_plane = 5087;
 constexpr int in_polynet = 5091;
 constexpr int lens = 5125;
+constexpr int line3 = 5126;
 constexpr int out_lens = 5153;
 constexpr int out_point = 5158;
 constexpr int out_points = 5159;
+constexpr int plane3 = 5173;
 constexpr int point3 = 5183;
 constexpr int pointhint3 = 5192;
 constexpr int polynet3 = 5206;
@@ -27,9 +37,11 @@ constexpr int query_set_affine_double_coordinates_values = 5227;
 constexpr int set_arrowhint_info = 5243;
 constexpr int set_fpis_creation_info = 5246;
 constexpr int set_pointhint_info = 5248;
+constexpr int subconic3 = 5263;
 constexpr int subline3 = 5264;
 constexpr int subplane3 = 5265;
 constexpr int transfo3 = 5274;
+constexpr int vector3 = 5279;
 
 // The intersections that make two points: a label goes to one of their points.
 constexpr int points_by_circle_and_sphere3 = 5193;

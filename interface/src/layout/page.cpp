@@ -3,6 +3,7 @@
 // page's rep is its page info record; its views are its views attribute, in layout order.
 #include "layout/layout-boxes.h"
 
+#include "clipboard/clipboard-copies.h"
 #include "document/document.h"
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
@@ -10,7 +11,6 @@
 #include "helpers/tree-elements.h"
 #include "helpers/value-record.h"
 #include "ids/ids.h"
-#include "stand-ins/clipboard-copies.h"
 
 #include "de/de-class-registration.h"
 

@@ -1,5 +1,6 @@
 #include "layout/view.h"
 
+#include "clipboard/clipboard-copies.h"
 #include "document/document.h"
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
@@ -8,7 +9,6 @@
 #include "helpers/value-record.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
-#include "stand-ins/clipboard-copies.h"
 
 #include "de/de-class-registration.h"
 #include "de/de-streams.h"

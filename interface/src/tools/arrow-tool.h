@@ -2,7 +2,7 @@
 #ifndef KX3DE_INTERFACE_ARROW_TOOL_H
 #define KX3DE_INTERFACE_ARROW_TOOL_H
 
-#include "stand-ins/selection-moves.h"
+#include "tools/selection-moves.h"
 
 #include "de/de.h"
 

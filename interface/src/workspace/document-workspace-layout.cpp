@@ -4,10 +4,10 @@
 // request, and the box tree belongs to whoever asked.
 #include "document/document.h"
 
+#include "clipboard/clipboard-copies.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
-#include "stand-ins/clipboard-copies.h"
 #include "workspace/page-order.h"
 
 #include "de/de-streams.h"

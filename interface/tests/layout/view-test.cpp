@@ -1,5 +1,7 @@
 #include "interface-fixture.h"
 
+#include <string>
+
 #include <cmath>
 #include <cstring>
 
@@ -325,18 +327,23 @@ TEST_F(ViewTest, ADragWithinThePageKeepsItsRecordFromPressToRelease)
     EXPECT_EQ(input.state, nullptr);
 }
 
-// Leaving the page starts a drag out; until layouts can be copied nothing leaves, and the
-// clipboard object made for it is gone again.
-TEST_F(ViewTest, ADragOutOfThePageStartsOnlyWhenTheLayoutCanBeCopied)
+// Leaving the page starts a drag out: the view leaves as page layout and as its id on a clipboard
+// object, which the toolkit drags away and destroys.
+TEST_F(ViewTest, ADragOutOfThePageCarriesTheViewAsLayout)
 {
     EXPECT_EQ(manipulate(4), 1);
     event.localX = 500;
     EXPECT_EQ(manipulate(5, 0x10), 1);
-    EXPECT_EQ(event.dragData, nullptr);
-    event.localX = 10;
-    EXPECT_EQ(manipulate(5, 0), 1);
-    EXPECT_EQ(event.dragData, nullptr);
-    EXPECT_FALSE(document->isInDocumentSet(layoutSelectionSet, view));
+    ASSERT_NE(event.dragData, nullptr);
+    EXPECT_EQ(event.dragSource, view);
+    DEClipboardData layout{DE_CLIPBOARD_LAYOUT, nullptr};
+    EXPECT_EQ(DEProcessMessage(event.dragData, id::get_clipboard_data, &layout), 1);
+    ASSERT_NE(layout.mData, nullptr);
+    EXPECT_NE(std::string(layout.mData).find("<view>"), std::string::npos) << layout.mData;
+    DEClipboardData dragged{DE_CLIPBOARD_OBJECT_ID, nullptr};
+    EXPECT_EQ(DEProcessMessage(event.dragData, id::get_clipboard_data, &dragged), 1);
+    EXPECT_TRUE(document->isInDocumentSet(layoutSelectionSet, view));
+    DEDestroyObject(event.dragData);
 }
 
 TEST_F(ViewTest, DragsOverTheViewGoToItsPage)

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -25,6 +24,7 @@
 
 #include "algebra/basic-linear-algebra.h"
 #include "core/real-traits.h"
+#include "seeded-identity.h"
 #include "triangulation/triangulation-predicates.h"
 #include "triangulation/triangulation.h"
 
@@ -33,6 +33,8 @@ namespace {
 using Tri = mk::Triangulation;
 using Processor = Tri::TriangulationProcessor;
 using Point = std::pair<double, double>;
+using seeded_identity::Digest;
+using seeded_identity::Random;
 
 constexpr int p = mk::Epsilon;
 constexpr int kPolygons = 500;
@@ -46,32 +48,8 @@ const Recorded recorded[] = {
 #include "triangulation/polygon-identity-fixture.inc"
 };
 
-// FNV-1a over everything fed to it.
-class Digest {
-public:
-    template <class T>
-    void add(const T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes)
-            hash = (hash ^ b) * 0x100000001b3ull;
-    }
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Polygons
-
-class Random {
-public:
-    explicit Random(unsigned seed) : engine(seed) {}
-    double uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(engine()) / 4294967296.0); }
-    int between(int lo, int hi) { return lo + static_cast<int>(engine() % static_cast<unsigned>(hi - lo + 1)); }
-
-private:
-    std::mt19937 engine;
-};
 
 // The point of the circle of radius r about c at the rational parameter t (the angle 2·atan t):
 // increasing t runs counter-clockwise.

@@ -1,0 +1,62 @@
+#include "kinds/line-like.h"
+
+#include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3::kind {
+
+namespace {
+
+// The length of a piece of a line: 1, 0 when zero, -1 when the kernel fails.
+int lengthOf(const DEMathKernel& mk, const sMKLine3* line, const sMKLineSubset3* subset, sMKReal* scratch, double& value)
+{
+    if (mk.GetLengthOfSubline3(line, subset, scratch) != 1)
+        return -1;
+    if (mk.IsRealZero(scratch) == 1)
+        return 0;
+    return mk.GetRealDoubleValue(scratch, &value) == 0 ? 1 : -1;
+}
+
+} // namespace
+
+bool isLineLike(sDEObject* object)
+{
+    return DEIsA(object, id::line3) > 0 || DEIsA(object, id::subline3) > 0 || DEIsA(object, id::vector3) > 0;
+}
+
+int lineDistance(sDEObject* object, const DEComputeDistance3& acd)
+{
+    if (!acd.other || !acd.point || !acd.otherPoint || !acd.distance || !isLineLike(acd.other))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    DESubline3Info self{};
+    DESubline3Info other{};
+    if (!de::getSubline3Info(object, &self) || !de::getSubline3Info(acd.other, &other))
+        return -1;
+    return mk->GetDistanceBetweenTwoLines3(self.line, self.subset, other.line, other.subset, acd.point, acd.otherPoint,
+                                           acd.distance);
+}
+
+int writeLengthRatio(const sMKLine3* lineA, const sMKLineSubset3* subsetA, const sMKLine3* lineB,
+                     const sMKLineSubset3* subsetB, sMKReal* factor)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    sMKReal* l = mk->CreateReal();
+    if (G3_FAILS(l != nullptr, "l != 0"))
+        return -1;
+    double a = 0, b = 0;
+    int answer = lengthOf(*mk, lineA, subsetA, l, a);
+    if (answer == 1)
+        answer = lengthOf(*mk, lineB, subsetB, l, b);
+    if (answer == 1 && mk->SetRealDoubleValue(a / b, factor) != 0)
+        answer = -1;
+    mk->DestroyReal(l);
+    return answer;
+}
+
+} // namespace g3::kind

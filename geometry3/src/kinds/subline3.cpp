@@ -1,0 +1,447 @@
+// subline3: a bounded or half-bounded piece of a line, a segment, a ray or a segment whose ends
+// coincide: a kernel line, a subset of its parameter range, the subtype code and the end points
+// that its relation hands over. Only a segment is stored, as its two end points, and rebuilt from
+// them; rays and point-like segments are recomputed by their relations.
+#include "de/de-geometry-records.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/vertex-array-utils.h"
+#include "ids/ids.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/line-like.h"
+#include "kinds/subtypes.h"
+#include "registration/registration.h"
+
+#include <cwchar>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DESubline3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::subline3;
+constexpr kind::Description kDescription{classId, kind::sublineCreationWord, nullptr, id::label_of_subline3, 2};
+
+constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"point",  L"segment",    L"ray",
+                                            L"general",   L"vector", L"null-vector"};
+constexpr int kSubtypeCount = 7;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool isSegment(const Rep& rep)
+{
+    return rep.type == DE_SUBLINE_SEGMENT;
+}
+
+// A segment, or one whose ends coincide: the pieces with a length and a middle.
+bool isBounded(const Rep& rep)
+{
+    return rep.type == DE_SUBLINE_POINT || rep.type == DE_SUBLINE_SEGMENT;
+}
+
+const wchar_t* typeName(int code)
+{
+    switch (code) {
+    case DE_SUBLINE_POINT:
+    case DE_SUBLINE_SEGMENT:
+        return L"segment3";
+    case DE_SUBLINE_RAY:
+        return L"ray3";
+    default:
+        return L"subline3";
+    }
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->line, &DEMathKernel::CreateLine3, "rep->line != 0")
+        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateLineSubset3, "rep->subset != 0"))
+        return -1;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = kind::destroyHandle(*mk, rep->line, &DEMathKernel::DestroyLine3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyLineSubset3) & destroyed;
+        destroyed = clearVertexArray(rep->nVertices, rep->vertices) && destroyed;
+    }
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (mk->CopyLine3(from->line, rep->line) < 0 || mk->CopyLineSubset3(from->subset, rep->subset) < 0)
+        return -1;
+    rep->type = from->type;
+    if (!copyVertexArray(rep->nVertices, rep->vertices, from->nVertices, from->vertices))
+        return -1;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+// The segment between the two end points read back to back from the text: the code, or 0 when
+// either point cannot be read or the kernel makes no segment of them.
+int readSegment(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
+{
+    sMKPoint3* p1 = mk.CreatePoint3();
+    sMKPoint3* p2 = mk.CreatePoint3();
+    int code = 0;
+    if (!G3_FAILS(p1 && p2, "p1!=0 && p2!=0")) {
+        const wchar_t* end = text;
+        if (mk.ParsePoint3(p1, end, &end) >= 0 && mk.ParsePoint3(p2, end, &end) >= 0) {
+            int r = mk.GetSegmentByTwoPoints3(p1, p2, rep.line, rep.subset);
+            if (r > 0 && resizeVertexArray(rep.nVertices, rep.vertices, 2) && mk.CopyPoint3(p1, rep.vertices[0]) >= 0
+                && mk.CopyPoint3(p2, rep.vertices[1]) >= 0)
+                code = r;
+        }
+    }
+    for (sMKPoint3* p : {p1, p2})
+        if (p)
+            mk.DestroyPoint3(p);
+    return code;
+}
+
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (element->id == de::id::engine_element_2000 && element->text) {
+        if (G3_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
+    }
+    if (element->id != de::id::value || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    int code = readSegment(*mk, *rep, element->text);
+    if (code > 0)
+        rep->type = code;
+    DESetObjectStateBits(object, DE_STATE_DEFINED, code > 0 ? DE_STATE_DEFINED : 0);
+    DENotifyObservers(object, 1);
+    return code > 0 ? 1 : 0;
+}
+
+// A segment writes its two end points back to back as its value. Any other piece writes no value
+// but still hands the message to the base, so that its graphic attributes are kept.
+int serializeElements(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    if (kind::isDefined(object) && rep && isSegment(*rep)) {
+        auto* parent = static_cast<sDETreeRep*>(data);
+        if (G3_FAILS(parent != nullptr, "value != 0"))
+            return -1;
+        const DEMathKernel* mk = kernelFor(rep);
+        if (!mk || rep->nVertices < 2)
+            return -1;
+        std::wstring text;
+        Written written = Written::yes;
+        for (int i = 0; i < 2 && written == Written::yes; ++i)
+            written = kind::appendValueText(*mk, rep->vertices[i], kind::point3Value, text);
+        if (written == Written::yes)
+            written = kind::appendTextElement(parent, de::id::value, text);
+        if (!kind::isWritten(written))
+            return -1;
+    }
+    return baseProc(object, de::id::serialize_elements, data);
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::writeTypeName(*gtf, typeName(rep->type));
+}
+
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!kind::isDefined(object) || rep->type == DE_SUBLINE_POINT)
+        return 0;
+    sMKLineSubset3* clipped = mk->CreateLineSubset3();
+    if (G3_FAILS(clipped != nullptr, "subset != 0"))
+        return -1;
+    int s = mk->CopyLineSubset3(rep->subset, clipped);
+    if (s >= 0)
+        s = mk->ClipLineSubset3(clipped, rep->line, dev->curveClip);
+    if (s >= 0)
+        s = mk->DiscretizeGraphicLine3(clipped, rep->line, &dev->mkDevice);
+    mk->DestroyLineSubset3(clipped);
+    if (G3_FAILS(s >= 0, "s >= 0"))
+        return -1;
+    if (!(dev->mkDevice.flags & 1) || !dev->mkDevice.process)
+        return 0;
+    const MKGraphicDeviceData begin{1, 1, 0, nullptr, nullptr};
+    dev->mkDevice.process(dev->mkDevice.context, &begin);
+    for (int i = 0; i < rep->nVertices; ++i) {
+        double h[4];
+        if (mk->ClipPoint3(rep->vertices[i], dev->curveClip) <= 0 || mk->GetPointDoubleCoordinates3(rep->vertices[i], h) < 0)
+            continue;
+        const MKGraphicDeviceData vertex{3, 0, 0, h, nullptr};
+        dev->mkDevice.process(dev->mkDevice.context, &vertex);
+    }
+    const MKGraphicDeviceData end{2, 0, 0, nullptr, nullptr};
+    dev->mkDevice.process(dev->mkDevice.context, &end);
+    return 0;
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    if (!pick)
+        return -1;
+    switch (pick->kind) {
+    case 5:
+        // An end point.
+        return kind::implicitOutput(cio, pick, id::vertex_of_subline3, {id::in_subline, {object}}, id::point3,
+                                    id::out_point, true);
+    case 7:
+        if (!kind::areBothLines(pick))
+            break;
+        return kind::crossingOfTwoLines(cio, pick);
+    case 14:
+        // The carrying line.
+        return kind::implicitOutput(cio, pick, id::line_of_subline3, {id::in_subline, {object}}, id::line3, id::out_line,
+                                    false);
+    case 16:
+        return kind::implicitOutput(cio, pick, id::free_point_on_line3, {id::in_line, {object}}, id::point3, id::out_point,
+                                    true);
+    default:
+        break;
+    }
+    return baseProc(object, de::id::create_implicit_objects, data);
+}
+
+// The target's code and end points follow even when the line's image is undefined; the answer
+// is whether it is defined.
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
+        || G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    int status = mk->GetLineImage3(at->transfo, source->line, target->line);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (G3_FAILS(mk->CopyLineSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
+        return -1;
+    target->type = source->type;
+    if (!resizeVertexArray(target->nVertices, target->vertices, source->nVertices))
+        return -1;
+    for (int i = 0; i < source->nVertices; ++i)
+        mk->GetPointImage3(at->transfo, source->vertices[i], target->vertices[i]);
+    return status;
+}
+
+int computeLength(sDEObject* object, void* data)
+{
+    auto* acl = static_cast<DEComputeLength3*>(data);
+    if (G3_FAILS(acl != nullptr, "acl != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !acl->length)
+        return -1;
+    if (rep->type == DE_SUBLINE_POINT)
+        return mk->SetRealDoubleValue(0.0, acl->length) < 0 ? -1 : 1;
+    return mk->GetLengthOfSubline3(rep->line, rep->subset, acl->length);
+}
+
+int computeDistance(sDEObject* object, void* data)
+{
+    auto* acd = static_cast<DEComputeDistance3*>(data);
+    if (G3_FAILS(acd != nullptr, "acd != 0"))
+        return -1;
+    return kind::lineDistance(object, *acd);
+}
+
+// The point itself, or the middle of a segment; 0 for other pieces and for a piece that holds
+// fewer end points than its code needs.
+int getBarycenter(sDEObject* object, void* data)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    sMKPoint3* handle = nullptr;
+    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    if (rep->type == DE_SUBLINE_POINT && rep->nVertices >= 1)
+        return mk->CopyPoint3(rep->vertices[0], handle) < 0 ? -1 : 1;
+    if (isSegment(*rep) && rep->nVertices >= 2)
+        return mk->GetMiddleOfTwoPoints3(rep->vertices[0], rep->vertices[1], handle) < 0 ? -1 : 1;
+    return 0;
+}
+
+int getDilationFactor(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !isSegment(*rep))
+        return 0;
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    if (G3_FAILS(gdf != nullptr, "gdf != 0"))
+        return -1;
+    Rep other{};
+    if (!gdf->reference || DEProcessMessage(gdf->reference, id::get_subline3_info, &other) != 1)
+        return -1;
+    return kind::writeLengthRatio(rep->line, rep->subset, other.line, other.subset, gdf->factor);
+}
+
+int getSublineInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+int setSublineInfo(sDEObject* object, void* data)
+{
+    auto* x = static_cast<const Rep*>(data);
+    if (G3_FAILS(x != nullptr, "x != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->type = x->type;
+    return copyVertexArray(rep->nVertices, rep->vertices, x->nVertices, x->vertices) ? 1 : -1;
+}
+
+// The answers that depend on the code alone.
+int byCode(sDEObject* object, int messageId)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case id::query_define_dilation_factor:
+        return isSegment(*rep) ? 1 : 0;
+    case id::query_trace3_source:
+        return isSegment(*rep) && DEGetControllingRelation(object) ? 1 : 0;
+    default:
+        return isBounded(*rep) ? 1 : 0;
+    }
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::serialize_elements:
+        return serializeElements(object, data);
+    case de::id::query_compatible_subtype: {
+        Rep* rep = repOf(object);
+        if (G3_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return kind::compatibleSubtype<Rep>(classId, id::get_subline3_info, rep->subtypeMask, data);
+    }
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+    case de::id::stream_incident_objects:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_distance3:
+        return computeDistance(object, data);
+    case id::compute_length3:
+        return computeLength(object, data);
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::get_subline3_info:
+        return getSublineInfo(object, data);
+    case id::set_subline3_info:
+        return setSublineInfo(object, data);
+    case id::query_define_dilation_factor:
+    case id::query_get_barycenter:
+    case id::query_length3_target:
+    case id::query_trace3_source:
+        return byCode(object, messageId);
+    case id::query_transfo3_target:
+        return 1;
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerSubline3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,631 @@
+// subplane3: a region of a plane (a half-plane, a sector, a triangle, a polygon, a regular
+// polygon), a kernel plane and a subset of its parameter domain, with the subtype code and, for a
+// regular polygon, the symbol {p, q} that its relation hands over. Its value is never stored: its
+// relation recomputes it. Picks on it give its corners, its edges and what they meet, its plane
+// and points on it.
+#include "de/de-geometry-records.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/subtypes.h"
+#include "registration/registration.h"
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DESubplane3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::subplane3;
+constexpr kind::Description kDescription{classId, kind::subplaneCreationWord, nullptr, id::label_of_subplane3, 3};
+
+constexpr const wchar_t* kSubtypeNames[] = {L"undefined",      L"half_plane",      L"sector", L"triangle",
+                                            L"convex_polygon", L"general_polygon", L"general"};
+constexpr int kSubtypeCount = 7;
+// The regular-polygon name is built in a buffer of this many wide characters, its end included.
+constexpr std::size_t kNameBuffer = 24;
+// A polygon whose bounding box lies within this half-side is drawn whole, without clipping.
+constexpr double kUnclippedHalfSide = 60.0;
+// Edge state bit: the engine's mark for an edge segment made for a pick.
+constexpr int kPickedEdge = 256;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+bool isPolygon(const Rep& rep)
+{
+    return rep.type == DE_SUBPLANE_TRIANGLE || rep.type == DE_SUBPLANE_CONVEX_POLYGON || rep.type == DE_SUBPLANE_POLYGON;
+}
+
+bool isRegularPolygon(const Rep& rep)
+{
+    return rep.symbol.p != 0 || rep.symbol.q != 0;
+}
+
+// The regions with an area and a perimeter.
+bool isMeasured(const Rep& rep)
+{
+    return rep.symbol.p >= 1 || isPolygon(rep);
+}
+
+// "p/q_rgon3" for a regular polygon, cut to its buffer whatever ints the symbol holds; else the
+// name of the code.
+std::wstring typeName(const Rep& rep)
+{
+    if (rep.symbol.p >= 1) {
+        std::wstring name = std::to_wstring(rep.symbol.p) + L"/" + std::to_wstring(rep.symbol.q) + L"_rgon3";
+        if (name.size() > kNameBuffer - 1)
+            name.resize(kNameBuffer - 1);
+        return name;
+    }
+    switch (rep.type) {
+    case DE_SUBPLANE_HALF_PLANE:
+        return L"half_plane3";
+    case DE_SUBPLANE_SECTOR:
+        return L"sector3";
+    case DE_SUBPLANE_TRIANGLE:
+        return L"triangle3";
+    case DE_SUBPLANE_CONVEX_POLYGON:
+        return L"convex_polygon3";
+    case DE_SUBPLANE_POLYGON:
+        return L"polygon3";
+    default:
+        return L"subplane3";
+    }
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->plane, &DEMathKernel::CreatePlane3, "rep->plane != 0")
+        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreatePlaneSubset3, "rep->subset != 0"))
+        return -1;
+    rep->type = DE_SUBPLANE_PLANE;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = kind::destroyHandle(*mk, rep->plane, &DEMathKernel::DestroyPlane3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyPlaneSubset3) & destroyed;
+    }
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (mk->CopyPlane3(from->plane, rep->plane) < 0 || mk->CopyPlaneSubset3(from->subset, rep->subset) < 0)
+        return -1;
+    rep->type = from->type;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != de::id::engine_element_2000 || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return kind::writeTypeName(*gtf, typeName(*rep).c_str());
+}
+
+// A small polygon is drawn whole; anything else is clipped first, a region bounded by segments
+// against the line clipping volume, any other against the plane's.
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    if (isPolygon(*rep)) {
+        double min[3] = {}, max[3] = {};
+        int s = mk->GetSubplaneXYZBoundingBox(rep->plane, rep->subset, min, max);
+        if (!G3_FAILS(s == 1, "s==1")) {
+            bool small = true;
+            for (int i = 0; i < 3; ++i)
+                small = small && std::fabs(min[i]) < kUnclippedHalfSide && std::fabs(max[i]) < kUnclippedHalfSide;
+            if (small)
+                return G3_FAILS(mk->DiscretizeGraphicPlane3(rep->subset, rep->plane, &dev->mkDevice) >= 0, "s >= 0") ? -1 : 0;
+        }
+    }
+    const bool bySegments = rep->type >= DE_SUBPLANE_SECTOR && rep->type <= DE_SUBPLANE_POLYGON;
+    sMKPlaneSubset3* clipped = mk->CreatePlaneSubset3();
+    if (G3_FAILS(clipped != nullptr, "subset != 0"))
+        return -1;
+    int s = mk->CopyPlaneSubset3(rep->subset, clipped);
+    if (s >= 0)
+        s = mk->ClipPlaneSubset3(clipped, rep->plane, bySegments ? dev->curveClip : dev->surfaceClip);
+    if (s >= 0)
+        s = mk->DiscretizeGraphicPlane3(clipped, rep->plane, &dev->mkDevice);
+    mk->DestroyPlaneSubset3(clipped);
+    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+}
+
+// The pair that a pick's slot and the next hold, moved to later slots or destroyed.
+void movePair(DEPickInfo* pick, int from, int to)
+{
+    pick->implicit[to] = pick->implicit[from];
+    pick->implicit[to + 1] = pick->implicit[from + 1];
+    pick->implicit[from] = pick->implicit[from + 1] = nullptr;
+}
+
+void dropPair(DEPickInfo* pick, int slot)
+{
+    kind::destroy({pick->implicit[slot + 1], pick->implicit[slot]});
+    pick->implicit[slot] = pick->implicit[slot + 1] = nullptr;
+}
+
+// What follows an edge E for a pick of kind 9, 10, 15 or 17 on it and other: the class of the
+// relation made next, or 0 when E and other make nothing.
+int followerClass(int pickKind, sDEObject* other)
+{
+    switch (pickKind) {
+    case 9:
+        if (de::getMKLine3(other))
+            return id::point_by_two_coplanar_lines3;
+        return de::getMKConic3(other) ? id::points_by_line_and_conic3 : 0;
+    case 10:
+        if (de::getMKPlane3(other))
+            return id::point_by_line_and_plane3;
+        return DEIsA(other, id::quadric3) > 0 ? id::points_by_line_and_quadric3 : 0;
+    case 15:
+        return id::line_of_subline3;
+    case 17:
+        return id::free_point_on_line3;
+    default:
+        return 0;
+    }
+}
+
+// The edge's pair, in the first two slots, moves to the slot where the follower leaves it, and
+// goes when the follower's output is not defined.
+int followEdge(DECreateImplicitObjects* cio, DEPickInfo* pick, int follower, sDEObject* other)
+{
+    sDEObject* edge = pick->implicit[0];
+    if (follower == id::points_by_line_and_conic3 || follower == id::points_by_line_and_quadric3) {
+        // The two points and their relation fill the first three slots.
+        const int input = follower == id::points_by_line_and_conic3 ? id::in_conic : id::in_quadric;
+        movePair(pick, 0, 3);
+        int answer = kind::pointPair(cio, follower, {{id::in_line, {edge}}, {input, {other}}});
+        if (answer != 1)
+            dropPair(pick, 3);
+        return answer;
+    }
+    kind::Made made{};
+    if (follower == id::line_of_subline3)
+        made = kind::makeRelation(cio->owner, follower, {{id::in_subline, {edge}}}, id::line3, id::out_line);
+    else if (follower == id::free_point_on_line3)
+        made = kind::makeRelation(cio->owner, follower, {{id::in_line, {edge}}}, id::point3, id::out_point);
+    else if (follower == id::point_by_two_coplanar_lines3)
+        made = kind::makeRelation(cio->owner, follower, {{id::in_lines, {edge, other}}}, id::point3, id::out_point);
+    else
+        made = kind::makeRelation(cio->owner, follower, {{id::in_line, {edge}}, {id::in_plane, {other}}}, id::point3,
+                                  id::out_point);
+    if (!made.relation) {
+        dropPair(pick, 0);
+        return -1;
+    }
+    if (follower == id::free_point_on_line3) {
+        // A point that finds no place goes alone; the edge stays in the pick.
+        int placed = kind::placeAtPick(made, cio->pv);
+        if (placed != 1)
+            return placed;
+    }
+    movePair(pick, 0, 2);
+    int answer = de::operateAndCheckImplicit(made.output, made.relation, pick);
+    if (answer != 1)
+        dropPair(pick, 2);
+    return answer;
+}
+
+// An edge of the region, placed at the pick, and what the pick makes of it.
+int edgePick(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick, sDEObject* other)
+{
+    const int follower = pick->kind == 13 ? 0 : followerClass(pick->kind, other);
+    if (!isClassBuilt(id::edge_of_subplane3) || (follower != 0 && !isClassBuilt(follower)))
+        return 0;
+    kind::Made edge = kind::makeRelation(cio->owner, id::edge_of_subplane3, {{id::in_subplane, {object}}}, id::subline3,
+                                         id::out_subline);
+    if (!edge.relation)
+        return -1;
+    int placed = kind::placeAtPick(edge, cio->pv);
+    if (placed != 1)
+        return placed;
+    int answer = de::operateAndCheckImplicit(edge.output, edge.relation, pick);
+    if (answer != 1 || pick->kind == 13)
+        return answer;
+    DESetObjectStateBits(edge.output, kPickedEdge, kPickedEdge);
+    if (follower == 0) {
+        dropPair(pick, 0);
+        return 0;
+    }
+    return followEdge(cio, pick, follower, other);
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    if (!pick || G3_FAILS(repOf(object) != nullptr, "rep != 0"))
+        return -1;
+    if (pick->objects[0] == object && pick->objects[1] == object)
+        return -1;
+    sDEObject* other = pick->objects[0] != object ? pick->objects[0] : pick->objects[1];
+    switch (pick->kind) {
+    case 5:
+        // A corner.
+        return kind::implicitOutput(cio, pick, id::vertex_of_subplane3, {id::in_subplane, {object}}, id::point3,
+                                    id::out_point, true);
+    case 8:
+        // A line through the region.
+        if (!de::getMKLine3(other))
+            break;
+        if (!isClassBuilt(id::point_by_line_and_plane3))
+            return 0;
+        if (kind::Made made = kind::makeRelation(cio->owner, id::point_by_line_and_plane3,
+                                                 {{id::in_line, {other}}, {id::in_plane, {object}}}, id::point3,
+                                                 id::out_point);
+            made.relation)
+            return de::operateAndCheckImplicit(made.output, made.relation, pick);
+        return -1;
+    case 9:
+    case 10:
+    case 13:
+    case 15:
+    case 17:
+        return edgePick(object, cio, pick, other);
+    case 18:
+        // The crossing line of two planes.
+        if (!de::getMKPlane3(pick->objects[0]) || !de::getMKPlane3(pick->objects[1]))
+            break;
+        if (!isClassBuilt(id::line_by_two_planes3))
+            return 0;
+        if (kind::Made made = kind::makeRelation(cio->owner, id::line_by_two_planes3,
+                                                 {{id::in_planes, {pick->objects[0], pick->objects[1]}}}, id::line3,
+                                                 id::out_line);
+            made.relation)
+            return de::operateAndCheckImplicit(made.output, made.relation, pick);
+        return -1;
+    case 23:
+        // The carrying plane.
+        return kind::implicitOutput(cio, pick, id::plane_of_subplane3, {id::in_subplane, {object}}, id::plane3,
+                                    id::out_plane, false);
+    case 25:
+        // A point on the region.
+        return kind::implicitOutput(cio, pick, id::free_point_on_plane3, {id::in_plane, {object}}, id::point3,
+                                    id::out_point, true);
+    default:
+        break;
+    }
+    return baseProc(object, de::id::create_implicit_objects, data);
+}
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
+        || G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    int status = mk->GetPlaneImage3(at->transfo, source->plane, target->plane);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (G3_FAILS(mk->CopyPlaneSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
+        return -1;
+    target->type = source->type;
+    target->symbol = source->symbol;
+    return status;
+}
+
+int computeArea(sDEObject* object, void* data)
+{
+    auto* aca = static_cast<DEComputeArea3*>(data);
+    if (G3_FAILS(aca != nullptr, "aca != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !aca->area)
+        return -1;
+    return mk->GetAreaOfSubplane3(rep->plane, rep->subset, aca->mode, aca->area);
+}
+
+int computeLength(sDEObject* object, void* data)
+{
+    auto* acl = static_cast<DEComputeLength3*>(data);
+    if (G3_FAILS(acl != nullptr, "acl != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk || !acl->length)
+        return -1;
+    return mk->GetLengthOfSubplane3(rep->plane, rep->subset, acl->length);
+}
+
+// Kernel points made for one message, destroyed however it ends.
+struct TemporaryPoints {
+    const DEMathKernel& mk;
+    std::vector<sMKPoint3*> points;
+
+    TemporaryPoints(const DEMathKernel& kernel, int n)
+        : mk(kernel)
+        , points(static_cast<std::size_t>(n), nullptr)
+    {
+        for (sMKPoint3*& p : points)
+            p = mk.CreatePoint3();
+    }
+
+    ~TemporaryPoints()
+    {
+        for (sMKPoint3* p : points)
+            if (p)
+                mk.DestroyPoint3(p);
+    }
+
+    bool made() const
+    {
+        for (sMKPoint3* p : points)
+            if (!p)
+                return false;
+        return true;
+    }
+};
+
+// A weight counts as zero, the corner lying at infinity, below this base-2 exponent.
+bool isAtInfinity(double w)
+{
+    int exponent = 0;
+    return w == 0.0 || (std::frexp(w, &exponent), exponent < -39);
+}
+
+// The mean of a polygon's corners; 0 for a polygon without corners or with one at infinity.
+int getBarycenter(sDEObject* object, void* data)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    sMKPoint3* handle = nullptr;
+    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    if (!isPolygon(*rep))
+        return 0;
+    int n = 0;
+    if (mk->GetNumberOfSubplaneVertices3(rep->plane, rep->subset, &n) != 1)
+        return -1;
+    if (n <= 0)
+        return 0;
+    TemporaryPoints corners(*mk, n);
+    if (!corners.made() || mk->GetCoordinatesOfSubplaneVertices3(n, rep->plane, rep->subset, corners.points.data()) <= 0)
+        return -1;
+    double sum[3] = {};
+    for (sMKPoint3* corner : corners.points) {
+        double h[4];
+        if (mk->GetPointDoubleCoordinates3(corner, h) < 0)
+            return -1;
+        if (isAtInfinity(h[3]))
+            return 0;
+        const double inverse = 1.0 / h[3];
+        for (int i = 0; i < 3; ++i)
+            sum[i] += h[i] * inverse;
+    }
+    const double mean[4] = {sum[0] / n, sum[1] / n, sum[2] / n, 1.0};
+    return mk->SetPointDoubleCoordinates3(mean, handle) < 0 ? -1 : 1;
+}
+
+// The first side of a polygon: 1, 0 when it is zero, -1 when the kernel fails.
+int firstSide(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& side)
+{
+    TemporaryPoints corners(mk, 2);
+    if (G3_FAILS(corners.made(), "vertex[i] != 0"))
+        return -1;
+    if (mk.GetCoordinatesOfSubplaneVertices3(2, rep.plane, rep.subset, corners.points.data()) != 1
+        || mk.GetDistanceBetweenTwoPoints3(corners.points[0], corners.points[1], scratch) != 1)
+        return -1;
+    if (mk.IsRealZero(scratch) == 1)
+        return 0;
+    return mk.GetRealDoubleValue(scratch, &side) == 0 ? 1 : -1;
+}
+
+// The ratio of the sides of two regular polygons of one symbol.
+int getDilationFactor(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    if (!isRegularPolygon(*rep))
+        return 0;
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    if (G3_FAILS(gdf != nullptr, "gdf != 0"))
+        return -1;
+    Rep other{};
+    if (!gdf->reference || DEProcessMessage(gdf->reference, id::get_subplane3_info, &other) != 1)
+        return -1;
+    if (other.symbol.p != rep->symbol.p || other.symbol.q != rep->symbol.q)
+        return 0;
+    sMKReal* l = mk->CreateReal();
+    if (G3_FAILS(l != nullptr, "l != 0"))
+        return -1;
+    double s1 = 0, s2 = 0;
+    int answer = firstSide(*mk, *rep, l, s1);
+    if (answer == 1)
+        answer = firstSide(*mk, other, l, s2);
+    if (answer == 1 && mk->SetRealDoubleValue(s1 / s2, gdf->factor) != 0)
+        answer = -1;
+    mk->DestroyReal(l);
+    return answer;
+}
+
+int getSubplaneInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+int setSubplaneInfo(sDEObject* object, void* data)
+{
+    auto* x = static_cast<const Rep*>(data);
+    if (G3_FAILS(x != nullptr, "x != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->type = x->type;
+    rep->symbol = x->symbol;
+    return 1;
+}
+
+// The answers that depend on the code and the symbol alone.
+int byCode(sDEObject* object, int messageId, void* data)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case id::query_define_dilation_factor:
+        return isRegularPolygon(*rep) ? 1 : 0;
+    case id::query_get_barycenter:
+        return isPolygon(*rep) ? 1 : 0;
+    case id::query_length3_target:
+        if (!isMeasured(*rep))
+            return 0;
+        if (data)
+            kind::write(static_cast<sDEOutStream*>(data), L"perimeter");
+        return 1;
+    default:
+        return isMeasured(*rep) ? 1 : 0;
+    }
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::query_compatible_subtype: {
+        Rep* rep = repOf(object);
+        if (G3_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return kind::compatibleSubtype<Rep>(classId, id::get_subplane3_info, rep->subtypeMask, data);
+    }
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+    case de::id::stream_incident_objects:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_area3:
+        return computeArea(object, data);
+    case id::compute_length3:
+        return computeLength(object, data);
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::get_subplane3_info:
+        return getSubplaneInfo(object, data);
+    case id::set_subplane3_info:
+        return setSubplaneInfo(object, data);
+    case id::query_area3_target:
+    case id::query_define_dilation_factor:
+    case id::query_get_barycenter:
+    case id::query_length3_target:
+        return byCode(object, messageId, data);
+    case id::query_trace3_source:
+        return DEGetControllingRelation(object) ? 1 : 0;
+    case id::query_transfo3_target:
+        return 1;
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerSubplane3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,525 @@
+// vector3: a bound vector, a direction with a length drawn from an origin to its tip. Besides its
+// kernel vector it keeps the origin, the carrying line and the segment from the origin to the tip,
+// so that it stands wherever a segment-like object is expected. Only the vector and the origin
+// are stored; reading either rebuilds the line and the segment.
+#include "de/de-geometry-records.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+#include "kinds/coordinate-fields.h"
+#include "kinds/implicit-objects.h"
+#include "kinds/kinds.h"
+#include "kinds/line-like.h"
+#include "registration/registration.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace g3 {
+
+namespace {
+
+using Rep = DEVector3Info;
+
+DEMessageProc baseProc = nullptr;
+constexpr int classId = id::vector3;
+constexpr kind::Description kDescription{classId, kind::sublineCreationWord, L"coords", id::label_of_vector3, 2};
+constexpr int vectorType = DE_SUBLINE_VECTOR;
+constexpr int nullVectorType = DE_SUBLINE_NULL_VECTOR;
+
+Rep* repOf(sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, classId));
+}
+
+// The rep and the kernel, or null after a report.
+const DEMathKernel* kernelFor(Rep* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+int createRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!kind::createHandle(*mk, rep->vec, &DEMathKernel::CreateVector3, "rep->vec != 0")
+        || !kind::createHandle(*mk, rep->pt, &DEMathKernel::CreatePoint3, "rep->pt != 0")
+        || !kind::createHandle(*mk, rep->line, &DEMathKernel::CreateLine3, "rep->line != 0")
+        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateLineSubset3, "rep->subset != 0"))
+        return -1;
+    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
+}
+
+int destroyRep(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = kind::destroyHandle(*mk, rep->vec, &DEMathKernel::DestroyVector3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->pt, &DEMathKernel::DestroyPoint3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->line, &DEMathKernel::DestroyLine3) & destroyed;
+        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyLineSubset3) & destroyed;
+    }
+    return kind::afterDestroy(destroyed, baseProc, object, data);
+}
+
+int copyFrom(sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = repOf(source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (mk->CopyVector3(from->vec, rep->vec) < 0 || mk->CopyPoint3(from->pt, rep->pt) < 0
+        || mk->CopyLine3(from->line, rep->line) < 0 || mk->CopyLineSubset3(from->subset, rep->subset) < 0)
+        return -1;
+    rep->type = from->type;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+// value is the vector, origin its origin; either rebuilds the line and the segment.
+int parseElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if ((element->id != de::id::value && element->id != id::origin) || !element->text)
+        return baseProc(object, de::id::parse_element, data);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    int rc = element->id == de::id::value ? mk->ParseVector3(rep->vec, element->text, nullptr)
+                                          : mk->ParsePoint3(rep->pt, element->text, nullptr);
+    if (rc >= 0)
+        mk->GetSegmentByPointAndVector3(rep->pt, rep->vec, rep->line, rep->subset);
+    DESetObjectStateBits(object, DE_STATE_DEFINED, rc >= 0 ? DE_STATE_DEFINED : 0);
+    DENotifyObservers(object, 1);
+    return rc >= 0 ? 1 : 0;
+}
+
+int serializeElements(sDEObject* object, void* data)
+{
+    if (kind::isDefined(object)) {
+        auto* parent = static_cast<sDETreeRep*>(data);
+        if (G3_FAILS(parent != nullptr, "value != 0"))
+            return -1;
+        Rep* rep = repOf(object);
+        const DEMathKernel* mk = kernelFor(rep);
+        if (!mk || !kind::appendCheckedElement(*mk, rep->vec, parent, kind::vector3Value, de::id::value)
+            || !kind::appendCheckedElement(*mk, rep->pt, parent, kind::point3Value, id::origin))
+            return -1;
+    }
+    return baseProc(object, de::id::serialize_elements, data);
+}
+
+// 1 when the kernel says 1, -1 when it fails, 0 to go on with the next test.
+int incidence(int kernelAnswer)
+{
+    return kernelAnswer < 0 ? -1 : kernelAnswer == 1 ? 1 : 0;
+}
+
+// Without a relation, the vector lies on a plane or a line that holds its carrying line, and
+// on a vector equal in components whatever the origins. An undefined vector lies on nothing: its
+// zero line would otherwise lie on every plane.
+int isIncidentTo(sDEObject* object, void* data)
+{
+    if (sDEObject* relation = DEGetControllingRelation(object))
+        return DEProcessMessage(relation, de::id::is_incident_to, data);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    auto* other = static_cast<sDEObject*>(data);
+    if (!kind::isDefined(object) || !other)
+        return 0;
+    if (DEIsA(other, id::plane3) == 1) {
+        DESubplane3Info info{};
+        if (DEProcessMessage(other, id::get_subplane3_info, &info) < 0)
+            return -1;
+        return incidence(mk->IsLineOnPlane3(rep->line, info.plane));
+    }
+    if (DEIsA(other, id::line3) == 1) {
+        DESubline3Info info{};
+        if (DEProcessMessage(other, id::get_subline3_info, &info) < 0)
+            return -1;
+        return incidence(mk->AreLinesEqual3(rep->line, info.line));
+    }
+    if (DEIsA(other, classId) == 1) {
+        Rep info{};
+        if (DEProcessMessage(other, id::get_vector3_info, &info) < 0)
+            return -1;
+        return incidence(mk->AreVectorsEqual3(rep->vec, info.vec));
+    }
+    return 0;
+}
+
+// The components, or false when the kernel cannot read them.
+bool componentsOf(const DEMathKernel& mk, const Rep& rep, double* xyz)
+{
+    return mk.GetVectorDoubleCoordinates3(rep.vec, xyz) >= 0;
+}
+
+int getTextField(sDEObject* object, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return -1;
+    if (!gtf->name || std::wcscmp(gtf->name, L"coords") != 0)
+        return baseProc(object, de::id::get_text_field, data);
+    if (!kind::isDefined(object)) {
+        kind::writeUndefined(object, L"undef_vector_eqn_string", gtf->out);
+        return 1;
+    }
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    double h[4] = {0, 0, 0, 1};
+    componentsOf(*mk, *rep, h);
+    return kind::writeCoordinates(object, *gtf, h);
+}
+
+int getRealField(sDEObject* object, void* data)
+{
+    auto* grf = static_cast<DEGetRealField*>(data);
+    if (G3_FAILS(grf != nullptr, "grf != 0"))
+        return -1;
+    constexpr int noValue = 2;
+    grf->status = noValue;
+    if (!kind::isDefined(object))
+        return 1;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    double xyz[3];
+    if (!componentsOf(*mk, *rep, xyz))
+        return 1;
+    return kind::writeRealField(*grf, xyz);
+}
+
+int setTextField(sDEObject* object, void* data)
+{
+    auto* stf = static_cast<DESetTextField*>(data);
+    if (G3_FAILS(stf != nullptr, "stf != 0"))
+        return -1;
+    if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
+        return 0;
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    double xyz[3];
+    if (!componentsOf(*mk, *rep, xyz))
+        return 0;
+    return kind::setTypedCoordinate(object, *stf, xyz);
+}
+
+// The shared preconditions of the component messages; null with the answer -1.
+Rep* componentsRep(sDEObject* object, void* data)
+{
+    if (G3_FAILS(data != nullptr, "coords != 0"))
+        return nullptr;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->vec != nullptr, "rep->vec != 0"))
+        return nullptr;
+    if (G3_FAILS(DEGetMathKernelInstance() != nullptr, "mk != 0") || !kind::isDefined(object))
+        return nullptr;
+    return rep;
+}
+
+int getAffineDoubleCoordinates(sDEObject* object, void* data)
+{
+    Rep* rep = componentsRep(object, data);
+    return rep && componentsOf(*DEGetMathKernelInstance(), *rep, static_cast<double*>(data)) ? 1 : -1;
+}
+
+int setAffineDoubleCoordinates(sDEObject* object, void* data)
+{
+    if (!componentsRep(object, data))
+        return -1;
+    sDEObject* relation = DEGetControllingRelation(object);
+    if (!kind::isMovable(object) || !relation)
+        return -1;
+    return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
+}
+
+// The origin and the tip, formed with the origin's weight so that the tip needs no division, as
+// a segment with an arrow at its tip and as plain points at both ends.
+int render(sDEObject* object, void* data)
+{
+    auto* dev = static_cast<DEGraphicDevice*>(data);
+    if (G3_FAILS(dev != nullptr, "dev != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    if (!kind::isDefined(object))
+        return 0;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (mk->ClipPoint3(rep->pt, dev->curveClip) < 1 || !dev->mkDevice.process)
+        return 0;
+    double p[4] = {};
+    double v[3] = {};
+    mk->GetPointDoubleCoordinates3(rep->pt, p);
+    mk->GetVectorDoubleCoordinates3(rep->vec, v);
+    const double e[4] = {p[0] + v[0] * p[3], p[1] + v[1] * p[3], p[2] + v[2] * p[3], p[3]};
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double zero = 0.0;
+    const MKGraphicDeviceData records[] = {
+        {1, 2, 0, nullptr, nullptr}, {3, 0, 0, p, &zero}, {3, 2, 0, e, &length}, {2, 0, 0, nullptr, nullptr},
+        {1, 1, 0, nullptr, nullptr}, {3, 0, 0, p, &zero}, {3, 0, 0, e, &zero},   {2, 0, 0, nullptr, nullptr},
+    };
+    for (const MKGraphicDeviceData& record : records)
+        dev->mkDevice.process(dev->mkDevice.context, &record);
+    return 0;
+}
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    auto* at = static_cast<DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
+        return -1;
+    if (DEIsA(at->target, classId) <= 0)
+        return 0;
+    Rep* source = repOf(object);
+    Rep* target = repOf(at->target);
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0"))
+        return -1;
+    target->type = source->type;
+    const int statuses[] = {
+        mk->GetPointImage3(at->transfo, source->pt, target->pt),
+        mk->GetVectorImage3(at->transfo, source->vec, target->vec),
+        mk->GetLineImage3(at->transfo, source->line, target->line),
+        mk->CopyLineSubset3(source->subset, target->subset),
+    };
+    for (int status : statuses)
+        if (G3_FAILS(status >= 0, "status >= 0"))
+            return -1;
+    return 1;
+}
+
+int computeLength(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    auto* acl = static_cast<DEComputeLength3*>(data);
+    if (G3_FAILS(acl != nullptr, "acl != 0") || !acl->length)
+        return -1;
+    if (rep->type == nullVectorType) {
+        int s = mk->SetRealDoubleValue(0.0, acl->length);
+        return s < 0 ? s : 1;
+    }
+    return mk->GetLengthOfSubline3(rep->line, rep->subset, acl->length);
+}
+
+int computeDistance(sDEObject* object, void* data)
+{
+    auto* acd = static_cast<DEComputeDistance3*>(data);
+    if (G3_FAILS(acd != nullptr, "acd != 0"))
+        return -1;
+    return kind::lineDistance(object, *acd);
+}
+
+int getDilationFactor(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    auto* gdf = static_cast<DEGetDilationFactor*>(data);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(gdf != nullptr, "gdf != 0"))
+        return -1;
+    Rep reference{};
+    if (!gdf->reference || DEProcessMessage(gdf->reference, id::get_vector3_info, &reference) != 1)
+        return -1;
+    return kind::writeLengthRatio(rep->line, rep->subset, reference.line, reference.subset, gdf->factor);
+}
+
+int getBarycenter(sDEObject* object, void* data)
+{
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->pt != nullptr, "rep->pt != 0"))
+        return -1;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    auto* argument = static_cast<sDEObject*>(data);
+    if (G3_FAILS(mk != nullptr, "mk != 0") || G3_FAILS(argument != nullptr, "argument != 0"))
+        return -1;
+    sMKPoint3* handle = nullptr;
+    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    return mk->CopyPoint3(rep->pt, handle) < 0 ? -1 : 1;
+}
+
+int getSublineInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<DESubline3Info*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    result->line = rep->line;
+    result->subset = rep->subset;
+    result->type = rep->type;
+    result->nVertices = 0;
+    result->vertices = nullptr;
+    return 1;
+}
+
+int getVectorInfo(sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+// Constructions only ever store a vector (5) or a null vector (6); the segment codes 1 and 2
+// that some hand over are reported and mapped.
+int setVectorType(sDEObject* object, void* data)
+{
+    auto* type = static_cast<const int*>(data);
+    if (G3_FAILS(type != nullptr, "type != 0"))
+        return -1;
+    Rep* rep = repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    rep->type = *type;
+    if (*type == DE_SUBLINE_POINT) {
+        static_cast<void>(G3_FAILS(false, "0"));
+        rep->type = nullVectorType;
+    } else if (*type == DE_SUBLINE_SEGMENT) {
+        static_cast<void>(G3_FAILS(false, "0"));
+        rep->type = vectorType;
+    }
+    return 1;
+}
+
+int createImplicitObjects(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = kind::pickOf(cio);
+    Rep* rep = repOf(object);
+    if (!pick || G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (pick->kind) {
+    case 5:
+        // The tip.
+        if (rep->type == nullVectorType)
+            return 0;
+        return kind::implicitOutput(cio, pick, id::vertex_of_vector3, {id::in_vector, {object}}, id::point3,
+                                    id::out_point, true);
+    case 7:
+        if (!kind::areBothLines(pick))
+            break;
+        return kind::crossingOfTwoLines(cio, pick);
+    case 14:
+        // The carrying line; a null vector has none.
+        if (rep->type == nullVectorType)
+            return 0;
+        return kind::implicitOutput(cio, pick, id::line_of_vector3, {id::in_vector, {object}}, id::line3, id::out_line,
+                                    false);
+    case 16:
+        return kind::implicitOutput(cio, pick, id::free_point_on_line3, {id::in_line, {object}}, id::point3, id::out_point,
+                                    true);
+    default:
+        break;
+    }
+    return baseProc(object, de::id::create_implicit_objects, data);
+}
+
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::copy_from:
+        return copyFrom(object, data);
+    case de::id::create_rep:
+        return createRep(object, data);
+    case de::id::destroy_rep:
+        return destroyRep(object, data);
+    case de::id::parse_element:
+        return parseElement(object, data);
+    case de::id::serialize_elements:
+        return serializeElements(object, data);
+    case de::id::create_implicit_objects:
+        return createImplicitObjects(object, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(object, data);
+    case de::id::stream_incident_objects:
+    case id::query_set_affine_double_coordinates_target:
+        return kind::forwardToRelation(object, messageId, data);
+    case de::id::get_real_field:
+        return getRealField(object, data);
+    case de::id::get_text_field:
+        return getTextField(object, data);
+    case de::id::render:
+        return render(object, data);
+    case de::id::set_text_field:
+        return setTextField(object, data);
+    case id::apply_transfo3:
+        return applyTransfo(object, data);
+    case id::compute_distance3:
+        return computeDistance(object, data);
+    case id::compute_length3:
+        return computeLength(object, data);
+    case id::get_affine_double_coordinates:
+        return getAffineDoubleCoordinates(object, data);
+    case id::set_affine_double_coordinates:
+        return setAffineDoubleCoordinates(object, data);
+    case id::get_barycenter:
+        return getBarycenter(object, data);
+    case id::get_dilation_factor:
+        return getDilationFactor(object, data);
+    case id::get_subline3_info:
+        return getSublineInfo(object, data);
+    case id::get_vector3_info:
+        return getVectorInfo(object, data);
+    case id::query_define_dilation_factor:
+    case id::query_get_barycenter:
+    case id::query_length3_target:
+    case id::query_transfo3_target:
+        return 1;
+    case id::query_set_affine_double_coordinates_values: {
+        auto* coords = static_cast<const double*>(data);
+        if (G3_FAILS(coords != nullptr, "coords != 0"))
+            return -1;
+        return kind::areWithinThreshold(object, coords);
+    }
+    case id::query_trace3_source:
+        return DEGetControllingRelation(object) ? 1 : 0;
+    case id::set_vector3_type:
+        return setVectorType(object, data);
+    default:
+        return baseProc(object, messageId, data);
+    }
+}
+
+} // namespace
+
+bool registerVector3Class()
+{
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+}
+
+} // namespace g3

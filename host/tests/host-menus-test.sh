@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# host-menus-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, and with a home folder of its own, uses the application menu as a user
+# does and checks what the windows and the saved file then show:
+# - File > Open Recent lists the files opened last first: after a.kx3 and then b.kx3 (both
+#   closed again), its first item opens b.kx3 and its second a.kx3;
+# - Edit > Customize Toolbar... opens the toolbar dialog; a tool dragged into another toolset and
+#   OK mark the document changed, and the saved document keeps its own toolbar of three toolsets.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+cp "$applicationFolder/templates/Empty.kx3" "$folder/a.kx3"
+cp "$applicationFolder/templates/Empty.kx3" "$folder/b.kx3"
+
+start_host
+application=$(wait_window '^Tivra 3D$') || fail "no application window"
+open_file "$application" "$folder/a.kx3"
+wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 did not open"
+open_file "$(visible '^a\.kx3$' | head -1)" "$folder/b.kx3"
+wait_window '^b\.kx3$' >/dev/null || fail "b.kx3 did not open"
+for name in b a; do
+  focus "$(wait_window "^$name\\.kx3\$")"
+  xdotool key ctrl+w
+  wait_no_window "^$name\\.kx3\$" || fail "$name.kx3 did not close"
+done
+
+# recent INDEX: File > Open Recent, the item at INDEX (0 the first). The menus are the
+# application window's.
+recent() {
+  focus "$(named_application wide)"
+  xdotool key alt+f
+  sleep 0.7
+  xdotool key r
+  sleep 0.7
+  xdotool key Home
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+}
+recent 0
+wait_window '^b\.kx3$' >/dev/null || fail "the first recent file is not b.kx3"
+recent 1
+wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
+
+# The full toolbar holds four toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
+# of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
+wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
+focus "$(named_application wide)"
+xdotool key alt+e
+sleep 0.7
+xdotool key t
+dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
+focus "$dialog"
+area_x=11
+area_y=52
+# The point tool (second toolset) onto the lower half of the arrow tool (first toolset).
+xdotool mousemove --window "$dialog" $((area_x + 100)) $((area_y + 66))
+sleep 0.3
+xdotool mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$dialog" $((area_x + 100 - step * 10)) $((area_y + 66 + step * 2))
+  sleep 0.1
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+xdotool key Return
+wait_no_window '^Customize Toolbar$' || fail "the toolbar dialog stayed after OK"
+wait_window '^a\.kx3\*$' 20 >/dev/null || fail "the new toolbar does not mark the document changed"
+
+focus "$(wait_window '^a\.kx3\*$')"
+xdotool key ctrl+s
+wait_window '^a\.kx3$' 30 >/dev/null || fail "a.kx3 was not saved"
+python3 - "$folder/a.kx3" <<'PY' || fail "the saved document has no toolbar of its own with three toolsets"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+toolbar = re.search(r"<toolbar>\s*<object_id>embedded_toolbar</object_id>(.*?)</toolbar>", text, re.S)
+toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", toolbar.group(1)) if toolbar else None
+sys.exit(0 if toolsets and len(toolsets.group(1).split()) == 3 else 1)
+PY
+
+xdotool key ctrl+q
+wait_exit 60
+quiet_console
+kill "$wmpid" 2>/dev/null
+echo "PASSED"

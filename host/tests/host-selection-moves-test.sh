@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# host-selection-moves-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, makes two points and the line through them with the tools of a new
+# document and saves it; Shift-clicks both points with the arrow tool and drags one: the screenshot
+# shows both points and the line moved alike. A drag on the line alone moves its two points; Edit >
+# Undo puts them back. The file saved after the drags holds both points moved by one translation.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+# Offsets from the document window: the tool bar's buttons, the two points, a place of the view
+# that nothing covers, the drags.
+arrowTool=(18 21)
+pointTool=(52 21)
+lineTool=(85 21)
+p1=(299 241)
+p2=(549 241)
+empty=(150 500)
+selectionDrag=(60 90)
+lineDrag=(0 -80)
+
+start_host
+document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+application=$(named_application wide) || fail "no application window"
+
+# shot NAME: a screenshot of the still screen, kept in the folder.
+shot() {
+  settle "$document"
+  import -window root "$folder/$1.png" || fail "no screenshot $1"
+}
+
+# colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
+# around the window offset; the perspective of the view moves far points a little less.
+colour_near() {
+  local x y
+  read -r x y <<<"$(screen "$document" "$2" "$3")"
+  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
+    awk -v want="$5" -F'[(),]+' 'NR > 1 {r = $3; g = $4; b = $5
+      if (want == "red" && r > 180 && g < 100 && b < 100) found = 1
+      if (want == "green" && g > r + 8 && g > b + 8) found = 1}
+      END {exit !found}'
+}
+
+# points_at NAME X1 Y1 X2 Y2 WHERE: both points drawn there, the line between them, and no point
+# left at their places before the first drag.
+points_at() {
+  colour_near "$1" "$2" "$3" 8 red || fail "$6: no point drawn near ($2, $3)"
+  colour_near "$1" "$4" "$5" 8 red || fail "$6: no point drawn near ($4, $5)"
+  colour_near "$1" $((($2 + $4) / 2 + 5)) $((($3 + $5) / 2)) 4 green || fail "$6: no line between the points"
+}
+
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 step
+  # The pointer rests on the place a moment first, as a hand does.
+  xdotool mousemove --window "$document" $((x - 1)) "$y"
+  sleep 0.5
+  xdotool mousemove --window "$document" "$x" "$y"
+  sleep 0.5
+  xdotool mousedown 1
+  for step in $(seq 10); do
+    sleep 0.2
+    xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
+  done
+  sleep 0.5
+  xdotool mouseup 1
+  sleep 0.7
+}
+
+shift_click() {
+  xdotool mousemove --window "$document" "$1" "$2"
+  sleep 0.3
+  xdotool keydown shift click 1 keyup shift
+  sleep 0.7
+}
+
+save_as() {
+  focus "$document"
+  xdotool key ctrl+shift+s
+  local dialog
+  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
+  focus "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$folder/$1"
+  xdotool key Return
+  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
+}
+
+settle "$document"
+click "$document" "${pointTool[@]}"
+click "$document" "${p1[@]}"
+click "$document" "${p2[@]}"
+settle "$document"
+click "$document" "${lineTool[@]}"
+click "$document" "${p1[@]}"
+click "$document" "${p2[@]}"
+click "$document" "${arrowTool[@]}"
+shot made
+points_at made "${p1[@]}" "${p2[@]}" "the figure"
+save_as before.kx3
+
+# Both points selected, one dragged: the other follows.
+shift_click "${p1[@]}"
+shift_click "${p2[@]}"
+drag "${p1[@]}" "${selectionDrag[@]}"
+click "$document" "${empty[@]}"
+moved1=($((p1[0] + selectionDrag[0])) $((p1[1] + selectionDrag[1])))
+moved2=($((p2[0] + selectionDrag[0])) $((p2[1] + selectionDrag[1])))
+shot selection-dragged
+points_at selection-dragged "${moved1[@]}" "${moved2[@]}" "after the drag of the selection"
+colour_near selection-dragged "${p2[@]}" 2 red && fail "the second point stayed where it was"
+
+# The line alone dragged by its middle moves both its points.
+middle=($(((moved1[0] + moved2[0]) / 2 + 5)) $(((moved1[1] + moved2[1]) / 2)))
+drag "${middle[@]}" "${lineDrag[@]}"
+click "$document" "${empty[@]}"
+shot line-dragged
+points_at line-dragged $((moved1[0] + lineDrag[0])) $((moved1[1] + lineDrag[1])) \
+  $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) "after the drag of the line"
+
+# Edit > Undo: the points go back to where the selection drag left them.
+focus "$application"
+click "$application" 56 8
+xdotool key u
+sleep 1
+shot undone
+points_at undone "${moved1[@]}" "${moved2[@]}" "after Undo"
+colour_near undone $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) 2 red &&
+  fail "a point stayed where the line drag left it"
+
+save_as after.kx3
+python3 - "$folder/before.kx3" "$folder/after.kx3" <<'EOF' || fail "the saved points did not move by one translation"
+import sys
+import xml.etree.ElementTree as ET
+
+def points(path):
+    found = {}
+    for element in ET.parse(path).getroot():
+        if element.tag == "point3":
+            x, y, z, w = (float(n) for n in element.findtext("value").strip("()").split(","))
+            found[element.findtext("object_id")] = (x / w, y / w, z / w)
+    return found
+
+before, after = points(sys.argv[1]), points(sys.argv[2])
+assert len(before) == 2 and before.keys() == after.keys(), (before, after)
+moves = [tuple(a - b for a, b in zip(after[k], before[k])) for k in sorted(before)]
+print("moves", moves)
+assert any(abs(d) > 0.1 for d in moves[0]), "the points did not move"
+assert all(abs(a - b) < 1e-9 for a, b in zip(*moves)), "the points moved differently"
+assert abs(moves[0][2]) < 1e-9, "the points left their height"
+EOF
+
+focus "$document"
+xdotool key ctrl+q
+no_box 1 "Quit after Save As"
+wait_exit
+quiet_console
+kill "$wmpid" 2>/dev/null
+echo "a selection and a line dragged with the arrow tool move as one body, undo and save"

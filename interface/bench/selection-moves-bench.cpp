@@ -1,0 +1,285 @@
+// Two costs of working with many objects at once, over the geometry module's own kinds: one drag
+// step of N selected free points, each with a line to the next one that follows it (the move and
+// the task step that recomputes the lines), against the 16.7 ms frame budget; and a copy and paste
+// of those N points and their lines through a clipboard object, against the floor a user would
+// also meet: writing the same document and reading it back as from a file. Each side first checks
+// that it did its work: the points moved by the drag, the paste made as many objects as were
+// copied, the read gave the document back whole.
+#include "clipboard/clipboard-copies.h"
+#include "interface/interface.h"
+#include "tools/selection-moves.h"
+
+#include "de/de-geometry-records.h"
+#include "de/de-streams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ids of the geometry module and the interface library that the bench names.
+constexpr int kFreePointInSpace3 = 5045;
+constexpr int kPoint3 = 5183;
+constexpr int kLine3 = 5126;
+constexpr int kLineByTwoPoints3 = 5128;
+constexpr int kInPoints = 5090;
+constexpr int kOutLine = 5154;
+constexpr int kOutPoint = 5158;
+constexpr int kSetFpisCreationInfo = 5246;
+constexpr int kDocument = 6033;
+constexpr int kPage = 6152;
+constexpr int kView = 6261;
+constexpr int kViews = 6264;
+constexpr int kClipboard = 6020;
+constexpr int kSettings = 6226;
+// The bench's own application: a settings object, as the toolkit's is.
+constexpr int kApplication = 7400;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+DEPickVector rayDown(double x, double y)
+{
+    DEPickVector pv{};
+    pv.hasRay = true;
+    pv.origin[0] = x;
+    pv.origin[1] = y;
+    pv.origin[2] = 30;
+    pv.direction[2] = -1;
+    return pv;
+}
+
+std::vector<sDEObject*> membersOf(sDEObject* owner)
+{
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector to(members);
+    sDEObjectStream stream = to.stream();
+    DEGetMembersMatchingClass(owner, 0, &stream);
+    return members;
+}
+
+// A document with one page and view, N free points on a circle and a line from each to the next.
+struct Figure {
+    sDEObject* application = nullptr;
+    sDEObject* document = nullptr;
+    sDEObject* page = nullptr;
+    sDEObject* view = nullptr;
+    std::vector<sDEObject*> points;
+
+    explicit Figure(int n)
+    {
+        application = DECreateObject(kApplication, nullptr, nullptr);
+        document = DECreateObject(kDocument, application, nullptr);
+        page = DECreateObject(kPage, document, nullptr);
+        view = DECreateObject(kView, document, nullptr);
+        DESetAttribute(page, kViews, 1, &view);
+        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
+            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        for (int i = 0; i < n; ++i)
+            points.push_back(freePoint(i % 100 * 0.1, i / 100 * 0.1));
+        for (int i = 0; i + 1 < n; ++i)
+            line(points[std::size_t(i)], points[std::size_t(i) + 1]);
+        DEProcessTasks(0);
+    }
+    ~Figure() { DEDestroyObject(application); }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    sDEObject* freePoint(double x, double y)
+    {
+        sDEObject* relation = DECreateObject(kFreePointInSpace3, document, nullptr);
+        sDEObject* point = DECreateObject(kPoint3, document, nullptr);
+        DESetAttribute(relation, kOutPoint, 1, &point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEPointInSpaceInfo creation{0, 0, 0, false, false};
+        DEProcessMessage(relation, kSetFpisCreationInfo, &creation);
+        DEPickVector pv = rayDown(x, y);
+        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        DEAssignID(relation);
+        DEAssignID(point);
+        return point;
+    }
+
+    void line(sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(kLineByTwoPoints3, document, nullptr);
+        sDEObject* out = DECreateObject(kLine3, document, nullptr);
+        sDEObject* inputs[] = {a, b};
+        DESetAttribute(relation, kInPoints, 2, inputs);
+        DESetAttribute(relation, kOutLine, 1, &out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEAssignID(relation);
+        DEAssignID(out);
+    }
+
+    int memberCount() const { return int(membersOf(document).size()); }
+
+    double x(sDEObject* point) const
+    {
+        sMKPoint3* handle = nullptr;
+        double h[4] = {0, 0, 0, 1};
+        DEProcessMessage(point, de::id::get_kernel_handle, &handle);
+        DEGetMathKernelInstance()->GetPointDoubleCoordinates3(handle, h);
+        return h[0] / h[3];
+    }
+};
+
+struct Set {
+    sDEObjectSet* set = DECreateObjectSet();
+    ~Set() { DEDestroyObjectSet(set); }
+};
+
+void abortWith(benchmark::State& state, const char* message)
+{
+    state.SkipWithError(message);
+}
+
+void dragStep(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Figure figure(n);
+    Set selection;
+    for (sDEObject* point : figure.points)
+        DEInsertObjectInSet(selection.set, point);
+    DEInputEvent event{};
+    DEPickVector pv = rayDown(0, 0);
+    event.kind = 4;
+    event.pickVector = &pv;
+    DEProcessManipulatorInput input{&event, nullptr, figure.document, nullptr, 0, nullptr, 0, 0};
+    ui::SelectionMoveManipulatorData md{};
+    // As the arrow tool starts a drag: the handle snaps onto the ray, which then moves along x.
+    if (!ui::beginMoveSelection(selection.set, nullptr, &md, &input, true, true))
+        return abortWith(state, "the move did not start");
+    event.kind = 5;
+    const double before = figure.x(figure.points.back());
+    double step = 0.0;
+    for (auto _ : state) {
+        step += 0.01;
+        pv.origin[0] = step;
+        ui::moveSelection(selection.set, &md, &input);
+        DEProcessTasks(0);
+    }
+    if (figure.x(figure.points.back()) - before < 0.005)
+        return abortWith(state, "the selection did not move");
+    ui::endMoveSelection(&md, nullptr);
+}
+
+void copyAndPaste(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Figure figure(n);
+    Set selection;
+    for (sDEObject* point : figure.points)
+        DEInsertObjectInSet(selection.set, point);
+    sDEObject* clipboard = DECreateObject(kClipboard, nullptr, nullptr);
+    const int before = figure.memberCount();
+    using Ms = std::chrono::duration<double, std::milli>;
+    Ms copying{0};
+    Ms pasting{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool copied = ui::copyDynamicObjects(figure.document, selection.set, clipboard, false);
+        const auto middle = std::chrono::steady_clock::now();
+        const bool pasted = copied && ui::pasteDynamicObjects(figure.document, figure.page, figure.view, clipboard);
+        state.PauseTiming();
+        copying += middle - start;
+        pasting += std::chrono::steady_clock::now() - middle;
+        if (!pasted)
+            return abortWith(state, "the copy or the paste failed");
+        // Only the pasted points and their relations come back: the lines join none of them.
+        if (figure.memberCount() != before + 2 * n)
+            return abortWith(state, "the paste did not make a point and a relation per point");
+        const std::vector<sDEObject*> members = membersOf(figure.document);
+        for (std::size_t i = std::size_t(before); i < members.size(); ++i)
+            DEDestroyObject(members[i]);
+        state.ResumeTiming();
+    }
+    state.counters["copy_ms"] = copying.count() / double(state.iterations());
+    state.counters["paste_ms"] = pasting.count() / double(state.iterations());
+    DEDestroyObject(clipboard);
+}
+
+// The same points, their relations and nothing else, written as a document and read back.
+void writeAndRead(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Figure figure(n);
+    Figure copy(0);
+    for (sDEObject* point : figure.points) {
+        DESetOwner(point, copy.document);
+        DESetOwner(DEGetControllingRelation(point), copy.document);
+    }
+    const int members = copy.memberCount();
+    for (auto _ : state) {
+        std::ostringstream bytes;
+        DEOutStreamToUTF8Stream toBytes(bytes);
+        sDEOutStream out = toBytes.stream();
+        sDETreeRep* tree = DESerializeObject(copy.document);
+        DESerializeTreeRep(tree, &out);
+        DEDestroyTreeRep(tree);
+        const std::string text = bytes.str();
+        sDETreeRep* read = DEParseTreeRepFromString(text.data(), text.size());
+        sDEObject* document = DEParseObject(read, copy.application, 0);
+        DEDestroyTreeRep(read);
+        DEProcessTasks(0);
+        state.PauseTiming();
+        const bool whole = int(membersOf(document).size()) == members;
+        DEDestroyObject(document);
+        state.ResumeTiming();
+        if (!whole)
+            return abortWith(state, "the document did not read back whole");
+    }
+}
+
+BENCHMARK(dragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyAndPaste)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeAndRead)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The paste against the floor, N by N, from the runs above.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const double ms = run.GetAdjustedRealTime();
+            const std::string arg = name.substr(name.find('/') + 1);
+            if (name.rfind("copyAndPaste", 0) == 0)
+                paste_[arg] = ms;
+            else if (name.rfind("writeAndRead", 0) == 0 && paste_.count(arg))
+                std::printf("copy and paste of %s points over writing and reading them: %.2f (goal: at most 2)\n",
+                            arg.c_str(), paste_[arg] / ms);
+            else if (name.rfind("dragStep", 0) == 0)
+                std::printf("drag step of %s points: %.2f of the 16.7 ms frame budget\n", arg.c_str(), ms / kBudgetMs);
+        }
+    }
+
+private:
+    std::map<std::string, double> paste_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
+        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
+        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+        return 1;
+    }
+    DERegisterClass(kApplication, kSettings, 0, DEGetClassMessageProc(kSettings));
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DETerminate();
+    return 0;
+}

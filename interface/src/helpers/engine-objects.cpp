@@ -1,0 +1,43 @@
+#include "helpers/engine-objects.h"
+
+#include "de/de-streams.h"
+
+namespace ui {
+
+std::set<sDEObject*> objectsIn(sDEObjectSet* set)
+{
+    std::set<sDEObject*> objects;
+    if (!set)
+        return objects;
+    DEObjectStreamToSet toObjects(objects);
+    sDEObjectStream stream = toObjects.stream();
+    DEGetObjectsInSet(set, &stream);
+    return objects;
+}
+
+OwnedObjectSet objectSetOf(const std::set<sDEObject*>& objects)
+{
+    OwnedObjectSet set = newObjectSet();
+    if (set)
+        for (sDEObject* object : objects)
+            DEInsertObjectInSet(set.get(), object);
+    return set;
+}
+
+std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId)
+{
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(owner, classId, &stream);
+    return members;
+}
+
+bool pointCoordinates(const DEMathKernel* mk, sDEObject* point, double xyzw[4])
+{
+    sMKPoint3* handle = nullptr;
+    return mk && point && DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
+        && mk->GetPointDoubleCoordinates3(handle, xyzw) >= 0;
+}
+
+} // namespace ui
