@@ -353,44 +353,6 @@ typedef struct DEPrintToBitmap {
     bool progressive;
 } DEPrintToBitmap;
 
-/* Creation data of a print object (6163), read once. The area is in final pixels (width or height
-   0: the whole workspace); the tile size, in device pixels, is the offscreen context's, and each
-   final pixel is factor x factor device pixels averaged. topDown delivers a tile's top row first;
-   textDevice, when given, receives the texts of the text views from print_text. */
-typedef struct DEPrintInit {
-    sDEObject* document;
-    const struct DEDocumentWorkspaceLayout* layout;
-    int tileSize;
-    int factor;
-    bool topDown;
-    unsigned char background[4];
-    int x, y, width, height;
-    sTKRenderDevice* textDevice;
-} DEPrintInit;
-
-/* Data of get_print_state (6074): tiles in all, the current tile (column x rows + row) and the
-   state: 0 tiles remain, 1 done, -1 failed. */
-typedef struct DEPrintStateData {
-    int total;
-    int index;
-    int state;
-} DEPrintStateData;
-
-/* Data of print_next_tile (6164): the tile just rendered, pixels alpha << 24 | red << 16 |
-   green << 8 | blue, and its size and place in the area in final pixels. */
-typedef struct DEPrintNextData {
-    const std::uint32_t* pixels;
-    int width, height;
-    int x, y;
-} DEPrintNextData;
-
-/* Data of print_to_bitmap (6166) to a print object: the bitmap (class bitmap) filled with the
-   area; singleBlock renders one tile per message. */
-typedef struct DEPrintBitmapData {
-    sDEObject* bitmap;
-    bool singleBlock;
-} DEPrintBitmapData;
-
 /* --- Workspace layout and rendering --- */
 
 /* Data of get_document_workspace_layout (6059). flags: 1 fit the width, 2 fit the height, 4 show

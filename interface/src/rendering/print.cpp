@@ -69,7 +69,7 @@ private:
 };
 
 DEPrintContext::DEPrintContext(const DEPrintInit& init)
-    : document(init.document), factor(init.factor), topDown(init.topDown), textDevice(init.textDevice)
+    : document(init.document), factor(init.scale), topDown(init.topDown), textDevice(init.textDevice)
 {
     // A factor below 1, or a tile smaller than the factor, would divide by zero: such a job fails
     // before anything is rendered.

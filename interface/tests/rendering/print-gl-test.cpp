@@ -112,7 +112,7 @@ TEST_F(PrintTest, TilesAreMultiplesOfTheFactorAndRunDownEachColumnFirst)
     EXPECT_EQ(state(job).total, 3 * 2);
     std::vector<std::array<int, 5>> tiles;
     for (int r = 0; r == 0;) {
-        const int index = state(job).index;
+        const int index = state(job).current;
         r = DEProcessMessage(job, id::print_next_tile, &next);
         tiles.push_back({index, next.x, next.y, next.width, next.height});
     }
@@ -191,7 +191,7 @@ TEST_F(PrintTest, ABitmapTakesTheAreaAtTheDeviceResolution)
     sDEObject* other = DECreateObject(de::id::bitmap, nullptr, nullptr);
     DEPrintBitmapData single{other, true};
     EXPECT_EQ(DEProcessMessage(stepped, id::print_to_bitmap, &single), 0);
-    EXPECT_EQ(state(stepped).index, 1);
+    EXPECT_EQ(state(stepped).current, 1);
     EXPECT_EQ(DEProcessMessage(stepped, id::print_next_tile, nullptr), 0);
     EXPECT_EQ(DEProcessMessage(stepped, id::print_to_bitmap, &single), -1);
     DEDestroyObject(bitmap);
