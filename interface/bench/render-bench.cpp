@@ -8,13 +8,21 @@
 // share of the 16.7 ms frame budget, and the median time the calling thread spends issuing a
 // frame's calls before it waits for the renderer: the rest of a frame is the renderer's own
 // threads rasterising what was issued.
+//
+// The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
+// the same way against a floor of their own: the strips their renderers issue, captured once and
+// issued again by a bare loop, so that the ratio is what splitting, framing and placing cost.
 #include "interface/interface.h"
+#include "rendering/bezier-rendering.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
+#include "rendering/strip-generators.h"
 
 #include "de/de.h"
 
 #include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
 
 #include <GL/gl.h>
 #include <QGuiApplication>
@@ -28,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -328,6 +337,278 @@ void renderView(benchmark::State& state)
 }
 
 BENCHMARK(renderView)->Arg(10)->Arg(100)->Arg(1000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The strips the renderers issue, captured through the OpenGL entry points below: the library is
+// linked into the bench, so its calls bind to these, which forward every call and note it while
+// capturing.
+struct StripVertex {
+    double normal[3];
+    double texture[2];
+    int textureSize;
+    double point[3];
+};
+
+struct Strip {
+    GLenum mode;
+    std::vector<StripVertex> vertices;
+};
+
+bool capturing = false;
+std::vector<Strip> captured;
+StripVertex pending{};
+
+template <class F>
+F nextGL(const char* name)
+{
+    void* symbol = dlsym(RTLD_NEXT, name);
+    F f;
+    std::memcpy(&f, &symbol, sizeof f);
+    return f;
+}
+
+} // namespace
+
+extern "C" void glBegin(GLenum mode)
+{
+    if (capturing)
+        captured.push_back({mode, {}});
+    static const auto f = nextGL<void (*)(GLenum)>("glBegin");
+    f(mode);
+}
+
+extern "C" void glNormal3d(GLdouble x, GLdouble y, GLdouble z)
+{
+    if (capturing) {
+        pending.normal[0] = x;
+        pending.normal[1] = y;
+        pending.normal[2] = z;
+    }
+    static const auto f = nextGL<void (*)(GLdouble, GLdouble, GLdouble)>("glNormal3d");
+    f(x, y, z);
+}
+
+extern "C" void glTexCoord1d(GLdouble s)
+{
+    if (capturing) {
+        pending.texture[0] = s;
+        pending.textureSize = 1;
+    }
+    static const auto f = nextGL<void (*)(GLdouble)>("glTexCoord1d");
+    f(s);
+}
+
+extern "C" void glTexCoord2d(GLdouble s, GLdouble t)
+{
+    if (capturing) {
+        pending.texture[0] = s;
+        pending.texture[1] = t;
+        pending.textureSize = 2;
+    }
+    static const auto f = nextGL<void (*)(GLdouble, GLdouble)>("glTexCoord2d");
+    f(s, t);
+}
+
+extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
+{
+    if (capturing && !captured.empty()) {
+        pending.point[0] = x;
+        pending.point[1] = y;
+        pending.point[2] = z;
+        captured.back().vertices.push_back(pending);
+    }
+    static const auto f = nextGL<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
+    f(x, y, z);
+}
+
+namespace {
+
+// One curved primitive i of n, placed on a grid over the view.
+using CurvedDraw = void (*)(int i, int n, double& runningLength);
+
+std::array<double, 3> gridPlace(int i, int n)
+{
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const double step = 2 * kHalf / side;
+    return {-kHalf + step * (i % side + 0.5), -kHalf + step * (i / side + 0.5), step / 2.5};
+}
+
+// A quarter circle of radius r about c in the plane z = c[2] + h.
+std::array<double, 12> quarterCircle(const std::array<double, 3>& c, double r, double h = 0)
+{
+    const double k = 0.5522847498307936 * r;
+    return {c[0] + r, c[1], c[2] + h,     c[0] + r, c[1] + k, c[2] + h,
+            c[0] + k, c[1] + r, c[2] + h, c[0],     c[1] + r, c[2] + h};
+}
+
+void drawConicArc(int i, int n, double& runningLength)
+{
+    const auto c = gridPlace(i, n);
+    const double r = c[2];
+    // Eight ring-tube pieces along a half circle, as the device draws an arc of the stream.
+    const double axis[3] = {0, 0, 1};
+    for (int k = 0; k < 8; ++k) {
+        const double a0 = kPi * k / 8, a1 = kPi * (k + 1) / 8;
+        const double p0[3] = {c[0] + r * std::cos(a0), c[1] + r * std::sin(a0), 0};
+        const double p1[3] = {c[0] + r * std::cos(a1), c[1] + r * std::sin(a1), 0};
+        const double b[3] = {std::cos(a0), std::sin(a0), 0}, e[3] = {std::cos(a1), std::sin(a1), 0};
+        de::generateConicSegment(p0, p1, axis, b, e, 3, r / 10, true, true, runningLength, runningLength + r * kPi / 8);
+        runningLength += r * kPi / 8;
+    }
+}
+
+void drawBezierCurve(int i, int n, double& runningLength)
+{
+    const auto c = gridPlace(i, n);
+    const auto q = quarterCircle(c, c[2]);
+    de::glRenderBezierCubicCurve(q.data(), c[2] / 10, 3, true, true, &runningLength, 12);
+}
+
+void drawConeSheet(int i, int n, double& runningLength)
+{
+    const auto c = gridPlace(i, n);
+    const double r = c[2];
+    const auto q = quarterCircle({c[0], c[1], 0}, r, r);
+    const double apex[3] = {c[0], c[1], 0};
+    // (x - cx)^2 + (y - cy)^2 - z^2, upper triangle by rows.
+    const double quadric[16] = {1, 0, 0, -c[0], 0, 1, 0, -c[1], 0, 0, -1, 0, 0, 0, 0, c[0] * c[0] + c[1] * c[1]};
+    de::glRenderBezierHalfConeSurface(q.data(), apex, quadric, r / 20, &runningLength, true, true, 15);
+}
+
+void drawFrustumSheet(int i, int n, double& runningLength)
+{
+    const auto c = gridPlace(i, n);
+    const double r = c[2];
+    const auto q = quarterCircle({c[0], c[1], 0}, r);
+    const double along[4] = {0, 0, 1, 0}, plane[4] = {0, 0, 1, -r};
+    const double quadric[16] = {1, 0, 0, -c[0], 0, 1, 0, -c[1], 0, 0, 0, 0, 0, 0, 0, c[0] * c[0] + c[1] * c[1] - r * r};
+    de::glRenderBezierFrustumSurface(q.data(), along, plane, quadric, r / 20, &runningLength, true, true, 12);
+}
+
+void setUpCurvedFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kHalf * 4 / 3, kHalf * 4 / 3, -kHalf, kHalf, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(kTiltDegrees / 2, 1, 0, 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor4ub(kPlaneColour.r, kPlaneColour.g, kPlaneColour.b, kPlaneColour.a);
+}
+
+void drawCurved(CurvedDraw draw, int n)
+{
+    setUpCurvedFrame();
+    double runningLength = 0;
+    for (int i = 0; i < n; ++i)
+        draw(i, n, runningLength);
+}
+
+// The floor: the captured strips, each vertex with the normal and texture coordinate it had.
+void drawStrips(const std::vector<Strip>& strips)
+{
+    setUpCurvedFrame();
+    for (const Strip& s : strips) {
+        glBegin(s.mode);
+        for (const StripVertex& v : s.vertices) {
+            glNormal3d(v.normal[0], v.normal[1], v.normal[2]);
+            if (v.textureSize == 1)
+                glTexCoord1d(v.texture[0]);
+            else if (v.textureSize == 2)
+                glTexCoord2d(v.texture[0], v.texture[1]);
+            glVertex3d(v.point[0], v.point[1], v.point[2]);
+        }
+        glEnd();
+    }
+}
+
+void renderCurved(benchmark::State& state, CurvedDraw draw)
+{
+    const int n = static_cast<int>(state.range(0));
+    captured.clear();
+    capturing = true;
+    drawCurved(draw, n);
+    capturing = false;
+    const std::vector<Strip> strips = std::move(captured);
+    const std::vector<double> floor = frames([&] { drawStrips(strips); });
+    const DrawnPixels floorPixels = drawnPixels();
+    for (int i = 0; i < kWarmUp; ++i)
+        frameMs([&] { drawCurved(draw, n); });
+    const DrawnPixels drawnByRenderer = drawnPixels();
+    if (floorPixels.figure == 0 || drawnByRenderer.figure == 0)
+        state.SkipWithError("a side drew nothing");
+    std::vector<double> times;
+    for (auto _ : state) {
+        const FrameTime t = timeFrame([&] { drawCurved(draw, n); });
+        times.push_back(t.total);
+        state.SetIterationTime(t.total / 1000.0);
+    }
+    const double p50 = percentile(times, 0.5);
+    const double floorP50 = percentile(floor, 0.5);
+    std::size_t vertices = 0;
+    for (const Strip& s : strips)
+        vertices += s.vertices.size();
+    state.counters["strips"] = static_cast<double>(strips.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["drawn_pixels"] = drawnByRenderer.figure;
+    state.counters["floor_pixels"] = floorPixels.figure;
+    state.counters["p50_ms"] = p50;
+    state.counters["p95_ms"] = percentile(times, 0.95);
+    state.counters["floor_p50_ms"] = floorP50;
+    state.counters["p50_over_floor"] = p50 / floorP50;
+}
+
+void conicArcs(benchmark::State& state)
+{
+    renderCurved(state, drawConicArc);
+}
+void bezierCurves(benchmark::State& state)
+{
+    renderCurved(state, drawBezierCurve);
+}
+void coneSheets(benchmark::State& state)
+{
+    renderCurved(state, drawConeSheet);
+}
+void frustumSheets(benchmark::State& state)
+{
+    renderCurved(state, drawFrustumSheet);
+}
+
+BENCHMARK(conicArcs)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bezierCurves)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(coneSheets)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(frustumSheets)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Without a display the bench runs itself again under one of its own.
 void needDisplay(char** argv)
