@@ -21,21 +21,27 @@ open_file "$application" "$folder/a.kx3"
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 did not open"
 open_file "$(visible '^a\.kx3$' | head -1)" "$folder/b.kx3"
 wait_window '^b\.kx3$' >/dev/null || fail "b.kx3 did not open"
+# menu KEYS...: the keys typed into the application window's menu bar (the menus are its).
+menu() {
+  focus "$(named_application wide)"
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.7
+  done
+}
+# File > Close closes the active document, the one opened last; a key lost while the window
+# system is busy is typed again.
 for name in b a; do
-  focus "$(wait_window "^$name\\.kx3\$")"
-  xdotool key ctrl+w
-  wait_no_window "^$name\\.kx3\$" || fail "$name.kx3 did not close"
+  for _ in 1 2 3; do
+    menu alt+f c
+    wait_no_window "^$name\\.kx3\$" 20 && break
+  done
+  [ -z "$(visible "^$name\\.kx3\$")" ] || fail "$name.kx3 did not close"
 done
 
-# recent INDEX: File > Open Recent, the item at INDEX (0 the first). The menus are the
-# application window's.
+# recent INDEX: File > Open Recent, the item at INDEX (0 the first).
 recent() {
-  focus "$(named_application wide)"
-  xdotool key alt+f
-  sleep 0.7
-  xdotool key r
-  sleep 0.7
-  xdotool key Home
+  menu alt+f r Home
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
 }
@@ -47,10 +53,7 @@ wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
 # The full toolbar holds four toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
 # of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
-focus "$(named_application wide)"
-xdotool key alt+e
-sleep 0.7
-xdotool key t
+menu alt+e t
 dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
 focus "$dialog"
 area_x=11
