@@ -3,6 +3,8 @@
 // they operate, and sublines.
 #include "application-fixture.h"
 
+#include "de/de-geometry-records.h"
+
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -241,6 +243,58 @@ TEST_F(CompatibilityTest, AMissingDocumentIsReported)
     EXPECT_EQ(de::operateNewDocument(nullptr), -1);
     EXPECT_TRUE(console.wrote(L"app-main/src/Compatibility"));
     EXPECT_TRUE(console.reported(L"document != 0"));
+}
+
+// The upgrade with the geometry module's own segment kind, as a polynet edge's output.
+class CompatibilityWithTheKindsTest : public ApplicationTest {
+protected:
+    static constexpr int kEdge = 7203;
+
+    std::vector<const wchar_t*> modules() const override { return {L"geometry3", L"interface"}; }
+
+    void registerClassesOfTheTest() override
+    {
+        ASSERT_TRUE(registerScripted<kEdge>(id::edge_of_polynet3));
+        answer(kEdge, de::id::set_position_from_coordinates, [this](sDEObject*, void* data) {
+            auto* xyzw = static_cast<const double*>(data);
+            ends.assign(xyzw, xyzw + 8);
+            return 1;
+        });
+    }
+
+    std::vector<double> ends;
+};
+
+TEST_F(CompatibilityWithTheKindsTest, APolynetEdgeGoesBackToTheEndsOfItsSegment)
+{
+    for (int code : {DE_SUBLINE_SEGMENT, DE_SUBLINE_RAY}) {
+        ends.clear();
+        sDEObject* document = DECreateObject(kRecordedDocument, application, nullptr);
+        DEElement version{DEGetStringIndex(L"tivraml_version", 0), L"2.1.2 (318,Darwin)"};
+        ASSERT_EQ(DEProcessMessage(document, de::id::parse_element, &version), 1);
+        sDEObject* edge = DECreateObject(kEdge, document, nullptr);
+        DEAssignSpecificID(edge, DEGetStringIndex(L"edge", 1));
+        sDEObject* side = DECreateObject(id::subline3, document, nullptr);
+        DEAssignSpecificID(side, DEGetStringIndex(L"side", 1));
+        DEElement value{de::id::value, L"(0,0,0,1)(3,0,0,1)"};
+        ASSERT_EQ(DEProcessMessage(side, de::id::parse_element, &value), 1);
+        DESubline3Info info{};
+        ASSERT_EQ(DEProcessMessage(side, id::get_subline3_info, &info), 1);
+        info.type = code;
+        // The module's message, by its key: the application names only what it sends itself.
+        DEProcessMessage(side, DEGetStringIndex(L"set_subline3_info", 0), &info);
+        DESetAttribute(edge, id::out_subline, 1, &side);
+        DELinkOutputAttribute(edge, id::out_subline);
+        EXPECT_EQ(de::operateNewDocument(document), 1);
+        if (code == DE_SUBLINE_RAY) {
+            EXPECT_TRUE(ends.empty()) << "only a segment has ends to go back to";
+        } else {
+            ASSERT_EQ(ends.size(), 8u);
+            EXPECT_NEAR(ends[0] / ends[3], 0, 1e-12);
+            EXPECT_NEAR(ends[4] / ends[7], 3, 1e-12);
+        }
+        DEDestroyObject(document);
+    }
 }
 
 } // namespace

@@ -212,7 +212,7 @@ void labelKeystroke(benchmark::State& state)
 {
     sDEObject* owner = DECreateObject(kOwnerClass, nullptr, nullptr);
     const std::wstring own = L"The side AB1 of the triangle ABC, measured from the foot of its height to the corner "
-                             L"where the two planes meet, and the angles at both ends of the side AB1, which ";
+                             L"where the two planes meet, and the angles at both ends of the side AB1, which stay as drawn: ";
     std::wstring tail;
     for (int i = 0; i < 5; ++i)
         tail += L" <t3object index=" + std::to_wstring(i) + L" facet=x precision=2></t3object>";

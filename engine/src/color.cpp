@@ -26,6 +26,15 @@ bool readColor(const wchar_t* text, ColorRep& color)
 int colorMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<ColorRep*>(DEGetRep(object, id::color));
+    std::optional<int> answer = valueElementMessage(
+        rep != nullptr, messageId, data,
+        [&] {
+            return std::optional(std::to_wstring(rep->red) + L" " + std::to_wstring(rep->green) + L" "
+                                 + std::to_wstring(rep->blue));
+        },
+        [&](const wchar_t* text) { return readColor(text, *rep) ? 1 : -1; });
+    if (answer)
+        return *answer;
     switch (messageId) {
     case id::get_color_rgb: {
         // The first three bytes of the caller's word; the fourth stays as the caller set it.
@@ -36,21 +45,6 @@ int colorMessageProc(sDEObject* object, int messageId, void* data)
         bytes[1] = rep->green;
         bytes[2] = rep->blue;
         return 1;
-    }
-    case id::serialize_elements: {
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && value != 0"))
-            return -1;
-        std::wstring text = std::to_wstring(rep->red) + L" " + std::to_wstring(rep->green) + L" " + std::to_wstring(rep->blue);
-        DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id::value, text.c_str()));
-        break;
-    }
-    case id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (DE_FAILS(rep != nullptr && element != nullptr, "rep != 0 && element != 0"))
-            return -1;
-        if (element->id != id::value)
-            break;
-        return readColor(element->text, *rep) ? 1 : -1;
     }
     default:
         break;

@@ -13,7 +13,7 @@ struct EngineClass {
 // Bases come before the classes derived from them. Until a class handles messages of its own it
 // answers as its base does.
 constexpr EngineClass kEngineClasses[] = {
-    {id::engine_class_2002, id::object}, // animation member of a point
+    {id::engine_class_2002, id::object, &animationClass}, // animation member of a point
     {id::bitmap, id::object, &bitmapClass},
     {id::color, id::object, &colorClass},
     {id::expression, id::object},

@@ -5,6 +5,9 @@
 
 #include "class-registry.h"
 
+#include <optional>
+#include <string>
+
 namespace de {
 
 // The proc of `object` (1020), where every proc chain ends.
@@ -21,6 +24,34 @@ struct ClassBehaviour {
     std::size_t repBytes;
 };
 
+// The messages of a class whose value travels as the text of one `value` element. write gives
+// the text, or nothing when the value could not be read back (serialize_elements then answers
+// -1 and writes nothing); read takes an element's text (null for an empty element) and answers
+// parse_element. Nothing for other messages and for elements that are not values: they go on to
+// the base.
+template <class Write, class Read>
+std::optional<int> valueElementMessage(bool hasRep, int messageId, void* data, Write&& write, Read&& read)
+{
+    if (messageId == id::serialize_elements) {
+        if (DE_FAILS(hasRep && data != nullptr, "rep != 0 && value != 0"))
+            return -1;
+        std::optional<std::wstring> text = write();
+        if (DE_FAILS(text.has_value(), "value can be read back"))
+            return -1;
+        DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id::value, text->c_str()));
+        return std::nullopt;
+    }
+    if (messageId != id::parse_element)
+        return std::nullopt;
+    auto* element = static_cast<const DEElement*>(data);
+    if (DE_FAILS(hasRep && element != nullptr, "rep != 0 && element != 0"))
+        return -1;
+    if (element->id != id::value)
+        return std::nullopt;
+    return read(element->text);
+}
+
+extern const ClassBehaviour animationClass;
 extern const ClassBehaviour bitmapClass;
 extern const ClassBehaviour colorClass;
 extern const ClassBehaviour defaultLabelClass;

@@ -14,25 +14,17 @@ struct LayerRep {
 int layerMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<LayerRep*>(DEGetRep(object, id::layer));
+    std::optional<int> answer = valueElementMessage(
+        rep != nullptr, messageId, data, [&] { return std::optional(std::to_wstring(rep->number)); },
+        [&](const wchar_t* text) { return text && DEParseInt(text, nullptr, &rep->number) == 1 ? 1 : -1; });
+    if (answer)
+        return *answer;
     switch (messageId) {
     case id::get_int_value:
         if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && value != 0"))
             return -1;
         *static_cast<int*>(data) = rep->number;
         return 1;
-    case id::serialize_elements:
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && value != 0"))
-            return -1;
-        DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id::value, std::to_wstring(rep->number).c_str()));
-        break;
-    case id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (DE_FAILS(rep != nullptr && element != nullptr, "rep != 0 && element != 0"))
-            return -1;
-        if (element->id != id::value)
-            break;
-        return element->text && DEParseInt(element->text, nullptr, &rep->number) == 1 ? 1 : -1;
-    }
     default:
         break;
     }

@@ -13,6 +13,16 @@ struct StringRep {
 int stringMessageProc(sDEObject* object, int messageId, void* data)
 {
     auto* rep = static_cast<StringRep*>(DEGetRep(object, id::string));
+    // The text follows the id, as readers of string files expect, and is written even when empty
+    // so that it always does.
+    std::optional<int> answer = valueElementMessage(
+        rep != nullptr, messageId, data, [&] { return std::optional(*rep->text); },
+        [&](const wchar_t* text) {
+            rep->text->assign(text ? text : L"");
+            return 1;
+        });
+    if (answer)
+        return *answer;
     switch (messageId) {
     case id::create_rep:
         if (DE_FAILS(rep != nullptr, "rep != 0"))
@@ -33,22 +43,6 @@ int stringMessageProc(sDEObject* object, int messageId, void* data)
         if (DE_FAILS(rep != nullptr && out && out->putString, "rep != 0 && out != 0"))
             return -1;
         out->putString(out->data, rep->text->data(), static_cast<int>(rep->text->size()));
-        return 1;
-    }
-    case id::serialize_elements:
-        // The text follows the id, as readers of string files expect, and is written even when
-        // empty so that it always does.
-        if (DE_FAILS(rep != nullptr && data != nullptr, "rep != 0 && value != 0"))
-            return -1;
-        DEInsertTreeRepChild(static_cast<sDETreeRep*>(data), DECreateTreeRep(id::value, rep->text->c_str()));
-        break;
-    case id::parse_element: {
-        auto* element = static_cast<const DEElement*>(data);
-        if (DE_FAILS(rep != nullptr && element != nullptr, "rep != 0 && element != 0"))
-            return -1;
-        if (element->id != id::value)
-            break;
-        rep->text->assign(element->text ? element->text : L"");
         return 1;
     }
     default:

@@ -1,5 +1,7 @@
 #include "engine-fixture.h"
 
+#include "de/de-streams.h"
+
 #include <cmath>
 #include <string>
 
@@ -241,6 +243,56 @@ TEST_F(EngineClassesTest, StringsLayersAndColoursAreReadAndWrittenAsValues)
         DEDestroyObject(o);
         DEDestroyTreeRep(t);
     }
+}
+
+// An animated object's animation member keeps its record and stores it as one value.
+TEST_F(EngineClassesTest, TheAnimationMemberKeepsItsRecordWholeOrNotAtAll)
+{
+    sDEObject* holder = DECreateObject(id::object, nullptr, nullptr);
+    sDEObject* member = DECreateObject(id::engine_class_2002, holder, nullptr);
+    DEAnimationData given{true, 2.5, 0, true, 1000.0, false};
+    EXPECT_EQ(DEProcessMessage(member, id::engine_message_2131, &given), 1);
+    DEAnimationData read{};
+    EXPECT_EQ(DEProcessMessage(member, id::get_animation_data, &read), 1);
+    EXPECT_TRUE(read.animated && read.reverse && !read.restart);
+    EXPECT_EQ(read.speed, 2.5);
+    EXPECT_EQ(read.lastStepTime, 1000.0);
+
+    sDETreeRep* written = DESerializeObject(holder);
+    std::wstring xml = xmlOf(written);
+    EXPECT_NE(xml.find(L"<value>1 2.5 0 1 1000 0</value>"), std::wstring::npos) << xml;
+    int status = -1;
+    sDEObject* again = DEParseObjectChecked(written, nullptr, 0, &status);
+    DEDestroyTreeRep(written);
+    EXPECT_EQ(status, DE_PARSE_COMPLETE);
+    DEAnimationData reloaded{};
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(again, id::engine_class_2002, &stream);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(DEProcessMessage(members[0], id::get_animation_data, &reloaded), 1);
+    EXPECT_EQ(reloaded.speed, 2.5);
+    EXPECT_TRUE(reloaded.reverse);
+    DEDestroyObject(again);
+
+    // A text that is not a whole record leaves the record as it was.
+    for (const wchar_t* bad : {L"1 2.5 0 1 1000", L"1 2.5 0 1 1000 0 7", L"2 2.5 0 1 1000 0", L"1 2.5 2 1 1000 0",
+                               L"1 nan 0 1 1000 0", L"1 1e999 0 1 1000 0", L"yes 2.5 0 1 1000 0", L""}) {
+        DEElement element{id::value, bad};
+        EXPECT_EQ(DEProcessMessage(member, id::parse_element, &element), 0) << bad;
+        EXPECT_EQ(DEProcessMessage(member, id::get_animation_data, &read), 1);
+        EXPECT_EQ(read.speed, 2.5) << bad;
+    }
+
+    // A record that could not be read back is not written.
+    given.speed = INFINITY;
+    DEProcessMessage(member, id::engine_message_2131, &given);
+    sDETreeRep* refused = DECreateTreeRep(id::engine_class_2002, nullptr);
+    EXPECT_EQ(DEProcessMessage(member, id::serialize_elements, refused), -1);
+    EXPECT_EQ(refused->child, nullptr);
+    DEDestroyTreeRep(refused);
+    DEDestroyObject(holder);
 }
 
 // The style records of the settings dialog are drawn objects for the tests that tell them apart,

@@ -126,6 +126,9 @@ private:
                 mApplicationWindow = widget;
             }
         mApplicationWindowObject = window;
+        // Page setup and printing go through the application's printer interface.
+        if (!DECreateObject(id::printer_interface, application, window))
+            std::fprintf(stderr, "Tivra 3D could not make its printer interface.\n");
     }
 
     // The help pane belongs to the application and opens under its window, where it was last:

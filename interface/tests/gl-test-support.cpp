@@ -91,6 +91,7 @@ FORWARD(glEnd, (), ())
 FORWARD(glVertex2d, (GLdouble x, GLdouble y), (x, y), x, y)
 FORWARD(glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
 FORWARD(glNormal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
+FORWARD(glTexCoord1d, (GLdouble s), (s), s)
 FORWARD(glTexCoord2d, (GLdouble s, GLdouble t), (s, t), s, t)
 FORWARD(glCallList, (GLuint list), (list), double(list))
 FORWARD(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a), double(r), double(g), double(b),

@@ -1,7 +1,8 @@
 # cmake -DSRC=<kernel src folder> -P check-layers.cmake
 # Kernel folders form layers, bottom to top in the order below: a file includes only its own
 # folder and the folders beneath it, so the kernel can be read and tested from the bottom up.
-# The flat layer (files ending in -exports.cpp or -text.cpp) and the root may include any folder.
+# The flat layer (files ending in -exports.cpp or -text.cpp, and the headers only they share,
+# ending in -exports.h) and the root may include any folder.
 # Includes are spelled from src/, so a bare name is an error unless it is a generated file.
 set(LAYERS core text algebra curves triangulation subsets processors linear transformations
            plane-subsets expressions conics quadrics nets polyhedra)
@@ -17,7 +18,7 @@ set(errors "")
 foreach(file IN LISTS files)
   string(FIND "${file}" "/" slash)
   set(flat FALSE)
-  if(slash EQUAL -1 OR file MATCHES "-(exports|text)\\.cpp$")
+  if(slash EQUAL -1 OR file MATCHES "-(exports|text)\\.cpp$" OR file MATCHES "-exports\\.h$")
     set(flat TRUE)
   endif()
   set(level -1)

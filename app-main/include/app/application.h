@@ -26,14 +26,6 @@ inline constexpr wchar_t ShortVersionString[] = L"2.1.2";
 // The name of the user's settings folder in the home folder, after a dot.
 inline constexpr char keyProduct[] = "Tivra3D-2.1";
 
-/* Data of run_page_setup_dialog, run_print_dialog and run_preview_dialog to the printer
-   interface; all null when no document is active. */
-struct DEPrinterInterfaceData {
-    sDEObject* document;
-    sDEObject* page;
-    sDEObject* view;
-};
-
 class Application {
 public:
     // Registers the class `application` on `settings`; true when it is registered.

@@ -4,6 +4,7 @@
 #include "application/picture-resolver.h"
 #include "application/translator.h"
 #include "application/workspace.h"
+#include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
 #include "menus/menu-handler.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QThread>
 #include <QTimer>
@@ -76,11 +78,13 @@ int classMessage(int messageId, void* data)
     case de::id::engine_message_2091:
         KX3Translator::installAppTranslator(application);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+        clipboard_initialize();
         PictureResolver::installAppMimeSourceFactory(application);
         Tivra3MacStyle::installAppStyle();
         return 1;
     case id::unload_application_constants:
         KX3Translator::removeAppTranslator(application);
+        clipboard_cleanup();
         PictureResolver::removeAppMimeSourceFactory(application);
         clearResourceCache();
         Tivra3MacStyle::removeAppStyle();
@@ -144,6 +148,7 @@ ApplicationWindow::ApplicationWindow(sDEObject* object)
     setMenuBar(mMenubar);
     globalMenuBar = mMenubar;
     platform::setApplicationStrip(this);
+    setAcceptDrops(true);
 }
 
 void ApplicationWindow::releaseLater()
@@ -294,6 +299,44 @@ void ApplicationWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void ApplicationWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    offerDrop(event, true);
+}
+
+void ApplicationWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    offerDrop(event, true);
+}
+
+void ApplicationWindow::dropEvent(QDropEvent* event)
+{
+    offerDrop(event, false);
+}
+
+void ApplicationWindow::offerDrop(QDropEvent* event, bool isMove)
+{
+    sDEObject* data = mOwner ? createDEClipboardObject(event->mimeData()) : nullptr;
+    if (!data) {
+        event->ignore();
+        return;
+    }
+    DEInputEvent input{};
+    input.kind = isMove ? 10 : 11;
+    const QPoint position = event->position().toPoint();
+    input.x = position.x();
+    input.y = position.y();
+    input.dragData = data;
+    DEProcessMessage(mOwner, id::process_input_event, &input);
+    if (input.dragData == nullptr) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    DEDestroyObject(data);
 }
 
 } // namespace deqt

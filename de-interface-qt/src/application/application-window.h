@@ -42,10 +42,15 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int attachSplashScreen(QWidget* splash);
     int setWindowMenu(sDEObject* menu);
+    // Hands dropped data to the application for the time of the event.
+    void offerDrop(QDropEvent* event, bool isMove);
 
     sDEObject* mObject;
     sDEObject* mOwner = nullptr;

@@ -1,12 +1,18 @@
 #include "document/document-rendering-area.h"
 
+#include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
+#include "printing/offscreen-print.h"
+#include "interface-qt/dropped-files-event.h"
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -55,6 +61,7 @@ constexpr int kNothingPickedRank = 30;
 constexpr int kMouseSpeedRetryMs = 200;
 constexpr int kActivationResendMs = 10;
 constexpr int kMultisamples = 4;
+constexpr int kDropHandOverMs = 100;
 
 constexpr const wchar_t* kPluginLimitationKey = L"default_app_settings/plugin_limitation";
 constexpr const wchar_t* kLayoutMarginKey = L"app_settings/workspace_layout_margin";
@@ -112,10 +119,13 @@ DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
 }
 
 DocumentRenderingArea::~DocumentRenderingArea()
 {
+    if (mDragData)
+        DEDestroyObject(mDragData);
     releaseContextData();
     clearWorkspaceLayout();
 }
@@ -489,11 +499,15 @@ void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setToolt
     if (setTooltipTime)
         mTooltipTime = event->tooltipDelay == 0 || mMouseSpeedPicking ? 0.0 : DEGetTimeInMS() + event->tooltipDelay;
     setCursor(getCursor(event->cursor, DEGetTopOwner(mDocument)));
-    if (event->dragData && event->kind != dragOverKind && event->kind != dropKind) {
-        // Dragging data out of the area is not offered: the data is not the area's to keep.
-        DEDestroyObject(event->dragData);
+    // A drop's data stays in the event: whether the document cleared it says whether it took it.
+    if (event->kind != dragOverKind && event->kind != dropKind) {
+        sDEObject* data = event->dragData;
+        sDEObject* extra = event->dragSource;
+        event->dragData = nullptr;
+        event->dragSource = nullptr;
+        if (data)
+            dragOut(data, extra);
     }
-    event->dragData = nullptr;
     event->pickVector = nullptr;
     event->pickRequest = nullptr;
 }
@@ -744,6 +758,163 @@ void DocumentRenderingArea::changeEvent(QEvent* event)
 void DocumentRenderingArea::mouseSpeedTimerDone()
 {
     resendMouseMoveEvent();
+}
+
+void DocumentRenderingArea::dragOut(sDEObject* data, sDEObject* extra)
+{
+    if (mDragData)
+        DEDestroyObject(mDragData);
+    mDragData = nullptr;
+    QDrag* drag = acceptDrops() ? createQDragObject(this, data) : nullptr;
+    if (!drag) {
+        DEDestroyObject(data);
+        return;
+    }
+    mDragData = data;
+    mDragExtra = extra;
+    // The press that started the drag ends here: the toolkit's drag takes the real release.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    mouseReleaseEvent(&release);
+    drag->exec(Qt::CopyAction);
+    if (mDragData)
+        DEDestroyObject(mDragData);
+    mDragData = nullptr;
+    mDragExtra = nullptr;
+    setCursor(Qt::ArrowCursor);
+}
+
+void DocumentRenderingArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    processDropEvent(event, true);
+}
+
+void DocumentRenderingArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    processDropEvent(event, true);
+}
+
+void DocumentRenderingArea::dropEvent(QDropEvent* event)
+{
+    processDropEvent(event, false);
+}
+
+void DocumentRenderingArea::processDropEvent(QDropEvent* event, bool isMove)
+{
+    if (!mDocument || mInDrop || pluginLimitation()) {
+        event->ignore();
+        return;
+    }
+    mInDrop = true;
+    DEInputEvent input{};
+    DEBoxHierarchy box{};
+    setMouseEvent(event->position().toPoint(), 0, &input, &box);
+    input.kind = isMove ? dragOverKind : dropKind;
+    sDEObject* temporary = nullptr;
+    sDEObject* data = nullptr;
+    if (event->source() == this && mDragData) {
+        data = mDragData;
+        input.dragSource = mDragExtra;
+    } else {
+        mDragExtra = nullptr;
+        if (mDragData)
+            DEDestroyObject(mDragData);
+        mDragData = nullptr;
+        temporary = createDEClipboardObject(event->mimeData());
+        data = temporary;
+    }
+    if (!data) {
+        event->ignore();
+        mInDrop = false;
+        return;
+    }
+    input.dragData = data;
+    QString files;
+    DEClipboardData list{DE_CLIPBOARD_FILES, nullptr};
+    if (DEProcessMessage(data, id::get_clipboard_data, &list) == 1) {
+        files = QString::fromUtf8(list.mData ? list.mData : "");
+        // Files are only looked at here: opening them is the host's, once the drop is over.
+        input.kind = dragOverKind;
+    }
+    processMouseEvent(&input, true);
+    bool taken = input.dragData == nullptr;
+    if (!taken) {
+        if (sDEObject* owner = DEGetOwner(mDocument)) {
+            input.dragData = data;
+            const bool wasDelivering = mDelivering;
+            mDelivering = true;
+            DEProcessMessage(owner, id::process_input_event, &input);
+            mDelivering = wasDelivering;
+            taken = input.dragData == nullptr;
+        }
+    }
+    if (taken) {
+        if (!isMove && !files.isEmpty()) {
+            if (!mDropFilesPending)
+                mDelayedDropFileCmd = QStringLiteral("pipo;");
+            else
+                mDelayedDropFileCmd += QLatin1Char(';');
+            mDelayedDropFileCmd += files;
+            if (!mDropFilesPending)
+                QTimer::singleShot(kDropHandOverMs, this, &DocumentRenderingArea::delayedDropFiles);
+            mDropFilesPending = true;
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    if (temporary)
+        DEDestroyObject(temporary);
+    mInDrop = false;
+}
+
+void DocumentRenderingArea::delayedDropFiles()
+{
+    if (DQ_FAILS(mDropFilesPending, "mDelayedDropFileCmd!=0"))
+        return;
+    mDropFilesPending = false;
+    QCoreApplication::postEvent(qApp, new DroppedFilesEvent(mDelayedDropFileCmd));
+    mDelayedDropFileCmd.clear();
+}
+
+QImage DocumentRenderingArea::renderOffscreen()
+{
+    if (!mDocument)
+        return {};
+    if (!mLayout.boxes)
+        setWorkspaceLayout(width(), height());
+    if (!mLayout.boxes)
+        return {};
+    const QColor background = palette().color(backgroundRole());
+    DEPrintInit init{};
+    init.document = mDocument;
+    init.layout = &mLayout;
+    init.scale = 1;
+    init.topDown = true;
+    init.background[0] = static_cast<unsigned char>(background.red());
+    init.background[1] = static_cast<unsigned char>(background.green());
+    init.background[2] = static_cast<unsigned char>(background.blue());
+    init.background[3] = 255;
+    init.x = mXOffset;
+    init.y = mYOffset;
+    init.width = width();
+    init.height = height();
+    QImage image;
+    sDEObject* bitmap = nullptr;
+    {
+        OffscreenPrint print(init, this);
+        if (!print.valid())
+            return {};
+        bitmap = DECreateObject(de::id::bitmap, nullptr, nullptr);
+        if (bitmap)
+            print.printToBitmap(bitmap, true);
+    }
+    if (bitmap) {
+        image = convertDEBitmapToImage(bitmap);
+        DEDestroyObject(bitmap);
+    }
+    return image;
 }
 
 } // namespace deqt

@@ -10,11 +10,14 @@
 #include "de/de-records.h"
 #include "document/mouse-speed-data.h"
 
+#include <QImage>
 #include <QList>
 #include <QOpenGLWidget>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
+class QDropEvent;
 class QTimer;
 
 namespace deqt {
@@ -57,12 +60,16 @@ public:
     void setWorkspaceLayout(int width, int height);
     void clearWorkspaceLayout();
     bool hasLayout() const { return mLayout.boxes != nullptr; }
+    // The visible part of the workspace drawn offscreen, on the area's background; null without
+    // a document, a layout or an offscreen context.
+    QImage renderOffscreen();
 
 public slots:
     void setXOffset(int offset);
     void setYOffset(int offset);
     void dragTimerDone();
     void mouseSpeedTimerDone();
+    void delayedDropFiles();
 
 protected:
     void initializeGL() override;
@@ -79,6 +86,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Fills the event from a pointer position in widget coordinates; with a box copy, the box
@@ -96,6 +106,12 @@ private:
     int renderFlags() const;
     void renderTooltip(sDEObject* document, const DERenderDocumentWorkspace& request);
     bool pluginLimitation() const;
+    // Offers dropped data to the document, then to its owner; files taken are handed to the
+    // host a little later, gathered when several drops come close together.
+    void processDropEvent(QDropEvent* event, bool isMove);
+    // Runs a copy drag of what the document gave to drag out of the area, which the area keeps
+    // for drops back onto itself while the drag lasts.
+    void dragOut(sDEObject* data, sDEObject* extra);
     // Moves the visible child widgets by the shift a new scroll offset makes.
     void scrollChildren(QPoint shift);
 
@@ -122,6 +138,11 @@ private:
     MouseSpeedData mMouseSpeed;
     bool mMouseSpeedPicking = false;
     bool mAntialias;
+    sDEObject* mDragData = nullptr;
+    sDEObject* mDragExtra = nullptr;
+    bool mInDrop = false;
+    QString mDelayedDropFileCmd;
+    bool mDropFilesPending = false;
 };
 
 } // namespace deqt

@@ -1,8 +1,11 @@
 #include "document/document-window.h"
 
 #include "document/document-rendering-area.h"
+#include "history/document-history.h"
 #include "ids/ids.h"
 #include "menus/menu-handler.h"
+#include "printing/offscreen-print.h"
+#include "printing/print-progress.h"
 #include "toolbar/document-toolbar.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -50,6 +54,7 @@ constexpr int kExtraWidth = 108;
 constexpr int kExtraHeight = 192;
 constexpr int kTitleRoom = 30;
 
+constexpr int kHistoryWidth = 220;
 constexpr int kLineStep = 30;
 constexpr int kWideLineThreshold = 371;
 constexpr int kWideLineDivisor = 12;
@@ -131,6 +136,8 @@ DocumentWindow::DocumentWindow(sDEObject* object, QWidget* parent)
     , mCorner(new QWidget(mContainer))
     , mCornerFiller(mCorner)
     , mGLWindow(new DocumentRenderingArea(mContainer, false))
+    , mHistoryDock(new QDockWidget(this))
+    , mHistory(new DocumentHistory(mHistoryDock))
 {
     setObjectName(QStringLiteral("Doc"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -154,6 +161,16 @@ DocumentWindow::DocumentWindow(sDEObject* object, QWidget* parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     mGLWindow->installEventFilter(this);
     mContainer->installEventFilter(this);
+
+    mHistoryDock->setObjectName(QStringLiteral("histo-dock"));
+    mHistoryDock->setWidget(mHistory);
+    mHistoryDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                              | QDockWidget::DockWidgetFloatable);
+    mHistoryDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    mHistory->setMinimumWidth(kHistoryWidth);
+    addDockWidget(Qt::LeftDockWidgetArea, mHistoryDock);
+    mHistoryDock->hide();
+    mHistory->languageChange();
 }
 
 DocumentWindow::~DocumentWindow()
@@ -208,11 +225,15 @@ int DocumentWindow::process(int messageId, void* data)
         return 0;
     }
     case id::get_history_window_visibility:
+        if (DQ_FAILS(data != nullptr, "visible != 0"))
+            return -1;
+        *static_cast<int*>(data) = mHistoryDock->isVisible() ? 1 : 0;
+        return 1;
     case id::set_history_window_visibility:
         if (DQ_FAILS(data != nullptr, "visible != 0"))
             return -1;
-        // The construction history is not part of this window yet.
-        return 0;
+        mHistoryDock->setVisible(*static_cast<const int*>(data) != 0);
+        return 1;
     case id::get_object_layout_in_window: {
         auto* layout = static_cast<DEObjectLayoutInfo*>(data);
         if (DQ_FAILS(layout != nullptr, "layout != 0"))
@@ -243,7 +264,8 @@ int DocumentWindow::process(int messageId, void* data)
         if (DQ_FAILS(wcd != nullptr, "wcd != 0"))
             return -1;
         wcd->reserved = 0;
-        wcd->parent = mGLWindow;
+        // Readers take the parent as a QWidget.
+        wcd->parent = static_cast<QWidget*>(mGLWindow);
         return 1;
     }
     case id::load_window_info:
@@ -256,11 +278,23 @@ int DocumentWindow::process(int messageId, void* data)
         return 0;
     case id::notify_language_changed:
         applyAntialias();
+        mHistory->languageChange();
         return toBase(messageId, data);
     case id::popup_context_menu:
         return popupContextMenu(static_cast<const DEContextMenu*>(data));
+    case id::print_to_bitmap: {
+        auto* request = static_cast<const DEPrintToBitmap*>(data);
+        if (DQ_FAILS(request != nullptr, "printBitmap != 0"))
+            return -1;
+        renderDocumentImage(request->document, request->firstObject, request->secondObject, request->width,
+                            request->height, request->resolution, request->scale, request->bitmap,
+                            request->progressive, this);
+        return 1;
+    }
     case id::refresh_window:
         mGLWindow->update();
+        if (mHistoryDock->isVisible())
+            mHistory->refresh();
         return 0;
     case id::request_mouse_move_event:
         return mGLWindow->resendMouseMoveEvent() ? 1 : 0;
@@ -309,6 +343,7 @@ bool DocumentWindow::pluginLimitation() const
 int DocumentWindow::setOwner(sDEObject* document)
 {
     mDocument = document;
+    mHistory->setDocument(document);
     mGLWindow->setDocument(document);
     if (document) {
         const int iconKey = DEGetStringIndex(L"app_icon32_bitmap", 0);
@@ -374,6 +409,7 @@ int DocumentWindow::loadWindowInfo(int messageId, sDEObject* settings)
     DESettingsIntData y{kYOffsetKey, 0};
     if (DEProcessMessage(settings, id::get_settings_int_value, &y) == 1)
         mVScrollBar->setValue(y.value);
+    mHistory->parse(settings);
     return 1;
 }
 
@@ -386,6 +422,7 @@ int DocumentWindow::saveWindowInfo(int messageId, sDEObject* settings)
     DEProcessMessage(settings, id::set_settings_int_value, &x);
     DESettingsIntData y{kYOffsetKey, mGLWindow->yOffset()};
     DEProcessMessage(settings, id::set_settings_int_value, &y);
+    mHistory->serialize(settings);
     return 1;
 }
 
@@ -673,6 +710,52 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObject* secondObject, int width, int height,
+                           int resolution, int scale, sDEObject* bitmap, bool progressive, QWidget* parent)
+{
+    DEDocumentWorkspaceLayout layout{};
+    layout.flags = (width > 0 ? 1 : 0) | (height > 0 ? 2 : 0) | (firstObject || secondObject ? 4 : 0);
+    layout.xResolution = layout.yResolution = resolution / 2.54;
+    layout.width = width;
+    layout.height = height;
+    layout.zoom = 1.0;
+    layout.page = firstObject;
+    layout.view = secondObject;
+    QImage image;
+    {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        DEPrintInit init{};
+        init.document = document;
+        init.layout = &layout;
+        init.scale = scale;
+        init.topDown = true;
+        OffscreenPrint print(init, tops.isEmpty() ? nullptr : tops.first());
+        if (print.valid()) {
+            sDEObject* target = bitmap ? bitmap : DECreateObject(de::id::bitmap, nullptr, nullptr);
+            if (print.printToBitmap(target, !progressive) == 0 && progressive) {
+                std::unique_ptr<PrintProgress> progress = makePrintProgress(parent, true);
+                const int state = print.renderRemainingTiles(
+                    [&progress](int done, int total) {
+                        progress->setProgress(done, total);
+                        QApplication::processEvents();
+                        return !progress->cancelled();
+                    },
+                    nullptr);
+                DEPrintStateData last{};
+                if (state == 1 && print.state(&last) >= 0)
+                    progress->setProgress(last.total, last.total);
+            }
+            if (!bitmap && target) {
+                image = convertDEBitmapToImage(target);
+                DEDestroyObject(target);
+            }
+        }
+    }
+    if (layout.boxes)
+        DEDestroyBoxHierarchy(layout.boxes);
+    return image;
 }
 
 } // namespace deqt

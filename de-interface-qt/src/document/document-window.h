@@ -8,14 +8,17 @@
 
 #include "de/de-records.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
+class QDockWidget;
 class QFrame;
 class QScrollBar;
 
 namespace deqt {
 
+class DocumentHistory;
 class DocumentRenderingArea;
 class DocumentToolBar;
 
@@ -37,6 +40,8 @@ public:
 
     DocumentRenderingArea* renderingArea() const { return mGLWindow; }
     DocumentToolBar* toolbar() const { return mToolbar; }
+    DocumentHistory* history() const { return mHistory; }
+    QDockWidget* historyDock() const { return mHistoryDock; }
     QScrollBar* horizontalBar() const { return mHScrollBar; }
     QScrollBar* verticalBar() const { return mVScrollBar; }
     QWidget* corner() const { return mCorner; }
@@ -82,7 +87,16 @@ private:
     int mLastWidth = -1;
     int mLastHeight = -1;
     DocumentRenderingArea* mGLWindow;
+    QDockWidget* mHistoryDock;
+    DocumentHistory* mHistory;
 };
+
+// The picture of the document's workspace, or of the one or two objects given, at resolution dots
+// per inch, each tile scale times oversampled. With a bitmap object, that object receives the
+// picture and the answer is null; progressively, tiles are rendered here under a progress dialog
+// that the user may cancel.
+QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObject* secondObject, int width, int height,
+                           int resolution, int scale, sDEObject* bitmap, bool progressive, QWidget* parent);
 
 } // namespace deqt
 

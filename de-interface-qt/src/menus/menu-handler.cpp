@@ -1,5 +1,6 @@
 #include "menus/menu-handler.h"
 
+#include "colors/color-picker.h"
 #include "ids/ids.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
@@ -19,6 +20,12 @@ namespace {
 enum ItemState : unsigned { grayed = 1, checked = 2, separator = 4, hidden = 8 };
 
 constexpr int kSwatchSize = 12;
+
+sDEObject* member(sDEObject* owner, const wchar_t* key)
+{
+    int id = DEGetStringIndex(key, 0);
+    return id != 0 ? DEGetMemberByID(owner, id) : nullptr;
+}
 
 bool isItem(sDEObject* menu, const wchar_t* key)
 {
@@ -142,6 +149,7 @@ int MenuHandler::createMenu(sDEObject* menu, QWidget* into)
     const bool anonymous = text.isEmpty() && picture.isNull();
 
     QMenu* popup = nullptr;
+    ColorPicker* picker = nullptr;
     const int nChildren = DEGetAttributeSize(menu, id::submenus);
     if (nChildren > 0 && !anonymous)
         popup = newPopup();
@@ -151,10 +159,13 @@ int MenuHandler::createMenu(sDEObject* menu, QWidget* into)
         if (!child)
             continue;
         if (isItem(child, L"color_popup_menu")) {
-            // The colour picker takes the place of the popup; until it is built the item is a
-            // plain one that shows the menu's colour.
+            // The colour picker takes the place of the popup.
             delete popup;
             popup = nullptr;
+            sDEObject* palette = member(child, L"default_palette");
+            if (DQ_FAILS(palette != nullptr, "palette!=0"))
+                return 0;
+            picker = new ColorPicker(palette, info.value, mRootWidget);
             picture = getColorPixmap(info.value, kSwatchSize);
             break;
         }
@@ -172,6 +183,9 @@ int MenuHandler::createMenu(sDEObject* menu, QWidget* into)
         mPopups.emplace_back(popup);
         watchMenu(popup);
         action = popup->menuAction();
+    } else if (picker) {
+        mPopups.emplace_back(picker);
+        action = picker->menuAction();
     } else {
         action = new QAction(mRootWidget);
         mActions.emplace_back(action);
@@ -183,7 +197,9 @@ int MenuHandler::createMenu(sDEObject* menu, QWidget* into)
     action->setData(id);
     into->addAction(action);
     mItems[id] = menu;
-    if (!popup)
+    if (picker)
+        watchPicker(picker, id);
+    else if (!popup)
         connect(action, &QAction::triggered, this, [this, id] { menuActivated(id); });
 
     if (!accelerator.isEmpty()) {
@@ -208,7 +224,26 @@ void MenuHandler::forgetHighlight()
     mHighlighted = {};
 }
 
-void MenuHandler::menuActivated(int id)
+void MenuHandler::watchPicker(ColorPicker* picker, int id)
+{
+    // The picker's one item stands for every colour: the colour goes with the item's id.
+    connect(picker, &QMenu::aboutToShow, this, [this, picker, id] {
+        if (!mTarget)
+            return;
+        ++mOpenCount;
+        auto found = mItems.find(id);
+        if (found == mItems.end())
+            return;
+        DEMenuValue value{found->second, nullptr, grayed};
+        if (DEProcessMessage(mTarget, id::get_menu_value, &value) > 0)
+            picker->setSelectedColor(value.value);
+    });
+    connect(picker, &QMenu::aboutToHide, this, &MenuHandler::menuAboutToHide);
+    connect(picker, &QMenu::hovered, this, [this, picker, id] { menuHighlighted(id, picker->selectedColor()); });
+    connect(picker, &QMenu::triggered, this, [this, picker, id] { menuActivated(id, picker->selectedColor()); });
+}
+
+void MenuHandler::menuActivated(int id, sDEObject* color)
 {
     if (!mTarget)
         return;
@@ -216,7 +251,7 @@ void MenuHandler::menuActivated(int id)
     auto found = mItems.find(id);
     if (found == mItems.end())
         return;
-    DEMenuActivated chosen{found->second, nullptr};
+    DEMenuActivated chosen{found->second, color};
     if (isItem(chosen.menu, L"file_exit_menu")) {
         QTimer::singleShot(0, qApp, [] {
             if (QWidget* widget = mainWidget())
@@ -234,12 +269,12 @@ void MenuHandler::menuActivated(int id)
         QApplication::restoreOverrideCursor();
 }
 
-void MenuHandler::menuHighlighted(int id)
+void MenuHandler::menuHighlighted(int id, sDEObject* color)
 {
     if (!mTarget)
         return;
     auto found = mItems.find(id);
-    DEMenuActivated item{found == mItems.end() ? nullptr : found->second, nullptr};
+    DEMenuActivated item{found == mItems.end() ? nullptr : found->second, color};
     if (item.menu == mHighlighted.menu && item.value == mHighlighted.value)
         return;
     forgetHighlight();

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace deqt {
 
+class ColorPicker;
+
 class MenuHandler : public QObject {
     Q_OBJECT
 
@@ -43,8 +45,9 @@ public:
     static QPixmap getColorPixmap(sDEObject* color, int size);
 
 protected slots:
-    void menuActivated(int id);
-    void menuHighlighted(int id);
+    // color: the colour chosen or hovered in a colour picker, null for every other item.
+    void menuActivated(int id, sDEObject* color = nullptr);
+    void menuHighlighted(int id, sDEObject* color = nullptr);
     void menuAboutToShow();
     void menuAboutToHide();
     void updateTimerTimeout();
@@ -52,6 +55,7 @@ protected slots:
 private:
     QMenu* newPopup();
     void watchMenu(QWidget* menu);
+    void watchPicker(ColorPicker* picker, int id);
     void forgetHighlight();
     sDEObject* engineItem(const QAction* action) const;
 

@@ -21,6 +21,8 @@ bool registerConsoleWindowClass();
 bool registerTemplateSelectionDialogClass();
 bool registerHelpWindowClass();
 bool registerToolbarConfigurationDialogClass();
+bool registerSystemClipboardClass();
+bool registerPrinterInterfaceClass();
 
 struct ClassEntry {
     int id;

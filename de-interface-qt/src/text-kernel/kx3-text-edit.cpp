@@ -263,7 +263,27 @@ void Kx3TextEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (!e->text().isEmpty())
+        leaveLiveValue();
     QTextEdit::keyPressEvent(e);
+}
+
+// A live value is written back as its object, whatever its text holds: what is typed right after
+// one must not join it.
+void Kx3TextEdit::leaveLiveValue()
+{
+    const QTextCursor cursor = textCursor();
+    QTextCharFormat format = cursor.charFormat();
+    if (cursor.hasSelection() || !format.isAnchor() || cursor.atBlockStart())
+        return;
+    QTextCursor next = cursor;
+    if (next.movePosition(QTextCursor::NextCharacter) && !next.atBlockStart() &&
+        next.charFormat().anchorNames() == format.anchorNames())
+        return;
+    format.setAnchor(false);
+    format.setAnchorNames({});
+    setInlineTags(format, without(inlineTags(format), {"a"}));
+    setCurrentCharFormat(format);
 }
 
 bool Kx3TextEdit::event(QEvent* e)

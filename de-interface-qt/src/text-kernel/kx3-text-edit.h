@@ -68,6 +68,7 @@ private:
     // Changes the selected characters' formats, or without a selection the format of what is
     // typed next.
     void formatSelection(const std::function<void(QTextCharFormat&)>& change);
+    void leaveLiveValue();
     void setVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
     void setParagraphAlignment(Qt::Alignment alignment, const QString& value);
 };

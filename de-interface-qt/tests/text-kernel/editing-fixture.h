@@ -20,7 +20,7 @@
 
 namespace deqt::test {
 
-// The rendering area: it keeps the mouse buttons and keys that reach it.
+// The rendering area: it follows the pointer and keeps the mouse buttons and keys that reach it.
 class AreaDouble : public QWidget {
 public:
     std::vector<QEvent::Type> mouse;
@@ -63,6 +63,7 @@ protected:
         view = DECreateObject(kOwnerClass, document, nullptr);
         area.resize(400, 300);
         area.setFocusPolicy(Qt::StrongFocus);
+        area.setMouseTracking(true);
         area.show();
         area.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&area));

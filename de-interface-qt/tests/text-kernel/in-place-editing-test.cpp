@@ -32,6 +32,19 @@ TEST_F(InPlaceEditingTest, TheWholeTextIsEditedOverTheViewInItsZoomedFont)
     EXPECT_EQ(editor->textHandle, nullptr);
     EXPECT_FALSE(editor->tkHasTextChanged());
 
+    // A tool chosen meanwhile takes the editor off the area's focus.
+    area.setFocusProxy(nullptr);
+    area.setFocus();
+    QPointer<Kx3TextEdit> ended = editor;
+    EXPECT_EQ(endEdit(h, true), 0);
+    EXPECT_TRUE(ended.isNull());
+    EXPECT_EQ(QApplication::focusWidget(), &area);
+
+    // A view without a box gets an editor of no size.
+    layout = {nullptr, 0, 0, 0, 0, 1, 1};
+    ASSERT_EQ(editText(h, -1, &twelve), 1);
+    editor = editorOf<Kx3TextEdit>(h);
+    EXPECT_EQ(editor->geometry(), QRect(0, 0, 0, 0));
     QPointer<Kx3TextEdit> running = editor;
     EXPECT_EQ(editText(h, -2), -1);
     EXPECT_TRUE(running.isNull()) << "starting an edit ends the running one";
@@ -184,6 +197,14 @@ TEST_F(InPlaceEditingTest, EndingCommitsOnlyWhatWasChanged)
     values[{0, L"x"}] = L"4";
     TKIInvalidateText(h);
     EXPECT_EQ(redrawn(h), QStringLiteral("Value 4 cm!")) << "the value stays live";
+
+    // Typed right after a live value, the text is no part of the value.
+    sTKHandle* last = documentText(L"Value <t3object index=0 facet=x></t3object>");
+    ASSERT_EQ(editText(last, -1), 1);
+    editorOf<Kx3TextEdit>(last)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editorOf<Kx3TextEdit>(last), "!");
+    EXPECT_EQ(endEdit(last, true), 1);
+    EXPECT_EQ(redrawn(last), QStringLiteral("Value 4!"));
 
     // Typed and deleted again: the empty own text is committed.
     sTKHandle* label = documentText(L"<t3object index=0 facet=x></t3object>");

@@ -70,7 +70,14 @@ TEST_F(LabelLineEditTest, APressOnTheEditedTextMovesTheCursorAndIsUsedUp)
     EXPECT_TRUE(area.mouse.empty());
     EXPECT_EQ(area.cursor().shape(), Qt::IBeamCursor);
 
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, over(2));
+    area.unsetCursor();
+    QMouseEvent hover(QEvent::MouseMove, over(1), area.mapToGlobal(over(1)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&area, &hover);
+    EXPECT_EQ(area.cursor().shape(), Qt::IBeamCursor) << "over the text without a button";
+
     // A drag selects from the press to the pointer.
+    QTest::mousePress(&area, Qt::LeftButton, {}, over(2));
     QMouseEvent drag(QEvent::MouseMove, over(0), area.mapToGlobal(over(0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&area, &drag);
     EXPECT_EQ(editor->selectedText(), QStringLiteral("Pq"));

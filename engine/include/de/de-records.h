@@ -353,6 +353,44 @@ typedef struct DEPrintToBitmap {
     bool progressive;
 } DEPrintToBitmap;
 
+/* Creation data of a print object (6163), read once. The area is in final pixels (width or height
+   0: the whole workspace); the tile size, in device pixels, is the offscreen context's, and each
+   final pixel is factor x factor device pixels averaged. topDown delivers a tile's top row first;
+   textDevice, when given, receives the texts of the text views from print_text. */
+typedef struct DEPrintInit {
+    sDEObject* document;
+    const struct DEDocumentWorkspaceLayout* layout;
+    int tileSize;
+    int factor;
+    bool topDown;
+    unsigned char background[4];
+    int x, y, width, height;
+    sTKRenderDevice* textDevice;
+} DEPrintInit;
+
+/* Data of get_print_state (6074): tiles in all, the current tile (column x rows + row) and the
+   state: 0 tiles remain, 1 done, -1 failed. */
+typedef struct DEPrintStateData {
+    int total;
+    int index;
+    int state;
+} DEPrintStateData;
+
+/* Data of print_next_tile (6164): the tile just rendered, pixels alpha << 24 | red << 16 |
+   green << 8 | blue, and its size and place in the area in final pixels. */
+typedef struct DEPrintNextData {
+    const std::uint32_t* pixels;
+    int width, height;
+    int x, y;
+} DEPrintNextData;
+
+/* Data of print_to_bitmap (6166) to a print object: the bitmap (class bitmap) filled with the
+   area; singleBlock renders one tile per message. */
+typedef struct DEPrintBitmapData {
+    sDEObject* bitmap;
+    bool singleBlock;
+} DEPrintBitmapData;
+
 /* --- Workspace layout and rendering --- */
 
 /* Data of get_document_workspace_layout (6059). flags: 1 fit the width, 2 fit the height, 4 show
@@ -370,6 +408,76 @@ typedef struct DEDocumentWorkspaceLayout {
     sDEObject* view;
     DEBoxHierarchy* boxes;
 } DEDocumentWorkspaceLayout;
+
+/* Data of run_page_setup_dialog (6193), run_print_dialog (6195) and run_preview_dialog (6194) to
+   the printer interface: the document with its active page and view; all null when no document
+   is active. */
+typedef struct DEPrinterInterfaceData {
+    sDEObject* document;
+    sDEObject* page;
+    sDEObject* view;
+} DEPrinterInterfaceData;
+
+/* Creation data of a print object (6163): the layout to render (copied), the tile size in device
+   pixels and the oversampling factor, tile rows top first when topDown is set, the background
+   (red, green, blue, alpha), the area in final pixels (a width or height of 0: the whole layout)
+   and the device that draws the texts, or none. */
+typedef struct DEPrintInit {
+    sDEObject* document;
+    DEDocumentWorkspaceLayout* layout;
+    int tileSize;
+    int scale;
+    bool topDown;
+    unsigned char background[4];
+    int x, y, width, height;
+    sTKRenderDevice* textDevice;
+} DEPrintInit;
+
+/* Answer of get_print_state (6074): state 0 tiles left, 1 done, anything else failed. */
+typedef struct DEPrintStateData {
+    int total;
+    int current;
+    int state;
+} DEPrintStateData;
+
+/* Answer of print_next_tile (6164): the tile's pixels (0xAARRGGBB words, rows from the top), its
+   size and its place in the area, in final pixels. */
+typedef struct DEPrintNextData {
+    const unsigned* pixels;
+    int width, height;
+    int x, y;
+} DEPrintNextData;
+
+/* Data of print_to_bitmap (6166) to a print object: the bitmap that receives the picture, built
+   whole within the message when singleBlock is set. */
+typedef struct DEPrintBitmapData {
+    sDEObject* bitmap;
+    bool singleBlock;
+} DEPrintBitmapData;
+
+/* --- Palettes and the construction history --- */
+
+/* Answer of get_palette_value (6073): the palette's colour objects (valid until its next
+   get_palette_value), their count, and the layout: type 1 hexagon, 2 rectangle; the cell size in
+   pixels, the hexagon's cells per side and the rectangle's columns. */
+typedef struct DEPaletteValue {
+    sDEObject** colors;
+    int count;
+    int type;
+    int itemSize;
+    int hexaBase;
+    int rectWidth;
+} DEPaletteValue;
+
+/* Data of get_history_values (6065) and set_history_values (6213): the history's filters, font
+   and word wrap. */
+typedef struct DEHistoryValues {
+    int syntheticFilter;
+    int hiddenFilter;
+    int shortDesc;
+    DEFontInfo font;
+    int wordwrap;
+} DEHistoryValues;
 
 /* Data of get_elements_layout (6061): the receiver's box and the pixels per unit of length. */
 typedef struct DEElementsLayout {
@@ -451,6 +559,14 @@ typedef struct DEGView3Info {
     double surfaceClippingMatrix[16];
     double lensMatrix[16];
 } DEGView3Info;
+
+/* Data of get_tview_info (6090): the view info, then the text shown (null when none) and the
+   view's font, whose family the view keeps. */
+typedef struct DETViewInfo {
+    DEViewInfo view;
+    sDEObject* text;
+    DEFontInfo font;
+} DETViewInfo;
 
 /* Data of get_light_value (6068) and set_light_value (6216): four floats each, x, y, z, w for the
    position and red, green, blue, alpha for the colours. */

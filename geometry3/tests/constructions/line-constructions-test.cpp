@@ -334,6 +334,33 @@ TEST_F(LineConstructionsTest, TheLineOfALinePieceOrVectorIsItsCarryingLine)
     mk->DestroyVector3(along);
 }
 
+TEST_F(LineConstructionsTest, ARealSegmentAndARealVectorGiveTheirLines)
+{
+    sDEObject* segment = DECreateObject(id::subline3, document, nullptr);
+    DEElement ends{de::id::value, L"(1,1,-4,1)(1,1,9,1)"};
+    ASSERT_EQ(DEProcessMessage(segment, de::id::parse_element, &ends), 1);
+    sDEObject* vector = DECreateObject(id::vector3, document, nullptr);
+    DEElement along{de::id::value, L"(0,0,2)"};
+    DEElement origin{id::origin, L"(1,1,0,1)"};
+    ASSERT_EQ(DEProcessMessage(vector, de::id::parse_element, &along), 1);
+    ASSERT_EQ(DEProcessMessage(vector, de::id::parse_element, &origin), 1);
+    int type = DE_SUBLINE_VECTOR;
+    DEProcessMessage(vector, id::set_vector3_type, &type);
+    struct Case {
+        int relationClass;
+        int inputAttribute;
+        sDEObject* input;
+    };
+    for (const Case& c : {Case{id::line_of_subline3, id::in_subline, segment}, Case{id::line_of_vector3, id::in_vector, vector}}) {
+        sDEObject* r = relation(c.relationClass, {{c.inputAttribute, {c.input}}}, id::line3, id::out_line);
+        sDEObject* l = DEGetAttributeElement(r, id::out_line, 0);
+        EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
+        ASSERT_TRUE(isDefined(l)) << c.relationClass;
+        for (double z : {-7.0, 0.5, 20.0})
+            EXPECT_NEAR(distanceToLine(point(1, 1, z), l), 0, 1e-12) << c.relationClass;
+    }
+}
+
 TEST_F(LineConstructionsTest, AParallelRunsThroughItsPointAlongItsLine)
 {
     sDEObject* prototype = DECreateObject(id::line_parallel_to_line_by_point3, document, nullptr);

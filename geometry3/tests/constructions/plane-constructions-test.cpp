@@ -236,6 +236,43 @@ TEST_F(PlaneConstructionsTest, ThePlaneOfAPlanePieceIsItsCarryingPlane)
     mk->DestroyPlane3(carrying);
 }
 
+TEST_F(PlaneConstructionsTest, ARealTriangleGivesItsPlaneAndARealSegmentItsBisector)
+{
+    sDEObject* triangle = DECreateObject(id::subplane3, document, nullptr);
+    DESubplane3Info info{};
+    ASSERT_EQ(DEProcessMessage(triangle, id::get_subplane3_info, &info), 1);
+    sMKPoint3* corners[3];
+    const double xyzw[3][4] = {{0, 2, 0, 1}, {4, 2, 0, 1}, {0, 2, 5, 1}};
+    for (int i = 0; i < 3; ++i) {
+        corners[i] = mk->CreatePoint3();
+        mk->SetPointDoubleCoordinates3(xyzw[i], corners[i]);
+    }
+    MKRegularPolygonSymbol symbol{};
+    info.type = mk->GetTriangleByThreePoints3(corners[0], corners[1], corners[2], info.plane, info.subset, &symbol);
+    EXPECT_EQ(info.type, DE_SUBPLANE_TRIANGLE);
+    DEProcessMessage(triangle, id::set_subplane3_info, &info);
+    DESetObjectStateBits(triangle, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    for (sMKPoint3* c : corners)
+        mk->DestroyPoint3(c);
+    sDEObject* r = relation(id::plane_of_subplane3, {{id::in_subplane, {triangle}}}, id::plane3, id::out_plane);
+    sDEObject* pl = DEGetAttributeElement(r, id::out_plane, 0);
+    EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
+    ASSERT_TRUE(isDefined(pl));
+    EXPECT_NEAR(distanceToPlane(point(-5, 2, 30), pl), 0, 1e-12);
+
+    sDEObject* segment = DECreateObject(id::subline3, document, nullptr);
+    DEElement ends{de::id::value, L"(0,0,0,1)(4,0,0,1)"};
+    ASSERT_EQ(DEProcessMessage(segment, de::id::parse_element, &ends), 1);
+    sDEObject* prototype = DECreateObject(id::plane_perpendicular_bisector_of_segment3, document, nullptr);
+    Step one = offer(prototype, {segment});
+    ASSERT_EQ(one.answer, 2);
+    settle(one);
+    sDEObject* bisector = one.created[1];
+    ASSERT_TRUE(isDefined(bisector));
+    for (sDEObject* p : {point(2, 0, 0), point(2, 5, -1)})
+        EXPECT_NEAR(distanceToPlane(p, bisector), 0, 1e-12);
+}
+
 TEST_F(PlaneConstructionsTest, AParallelPlaneThroughAPointOfItsPlaneIsThatPlane)
 {
     sDEObject* prototype = DECreateObject(id::plane_parallel_to_plane_by_point3, document, nullptr);

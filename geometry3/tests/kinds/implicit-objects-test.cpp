@@ -27,6 +27,7 @@ protected:
         stand<id::vertex_of_subline3>();
         stand<id::line_of_subline3>();
         stand<id::edge_of_subplane3>();
+        stand<id::points_by_line_and_quadric3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
         ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
@@ -277,6 +278,17 @@ TEST_F(ImplicitObjectsTest, EdgesOfARegionAndWhatTheyMeet)
     EXPECT_GT(DEIsA(pick.implicit[1], id::point_by_line_and_plane3), 0);
     EXPECT_EQ(attribute(pick.implicit[1], id::in_plane), std::vector<sDEObject*>{p});
     EXPECT_GT(DEIsA(pick.implicit[2], id::subline3), 0);
+
+    // An edge and a quadric: two points and their relation first, the edge pair after them.
+    sDEObject* quadric = DECreateObject(id::quadric3, document, nullptr);
+    EXPECT_EQ(pickOn(region, 10, {region, quadric}), 1);
+    EXPECT_GT(DEIsA(pick.implicit[0], id::point3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[1], id::point3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[2], id::points_by_line_and_quadric3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[3], id::subline3), 0);
+    EXPECT_GT(DEIsA(pick.implicit[4], id::edge_of_subplane3), 0);
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_line), std::vector<sDEObject*>{pick.implicit[3]});
+    EXPECT_EQ(attribute(pick.implicit[2], id::in_quadric), std::vector<sDEObject*>{quadric});
 
     // A point on an edge that finds no place leaves the edge pair in the pick alone.
     placement = 1;

@@ -192,5 +192,60 @@ TEST_P(KindProtocolTest, ObserversHearOfEveryParsedValue)
 INSTANTIATE_TEST_SUITE_P(Kinds, KindProtocolTest, ::testing::ValuesIn(kinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What every drawn kind answers alike, one-handle or not.
+struct DrawnKind {
+    const char* name;
+    int classId;
+    int pickRank;
+    // 0 for a kind that leaves its label to the base.
+    int labelClass;
+    bool definedWhenMade;
+};
+
+const DrawnKind drawnKinds[] = {
+    {"point3", id::point3, 1, id::label_of_point3, false},
+    {"line3", id::line3, 2, id::label_of_line3, false},
+    {"plane3", id::plane3, 3, id::label_of_plane3, false},
+    {"vector3", id::vector3, 2, id::label_of_vector3, false},
+    {"subline3", id::subline3, 2, id::label_of_subline3, false},
+    {"subplane3", id::subplane3, 3, id::label_of_subplane3, false},
+    {"arrowhint3", id::arrowhint3, 3, 0, true},
+};
+
+void PrintTo(const DrawnKind& k, std::ostream* out)
+{
+    *out << k.name;
+}
+
+class DrawnKindTest : public ModuleTest, public ::testing::WithParamInterface<DrawnKind> {};
+
+TEST_P(DrawnKindTest, AFreshObjectDescribesItselfCopiesAndDrawsOnlyWhenDefined)
+{
+    const DrawnKind& k = GetParam();
+    sDEObject* a = DECreateObject(k.classId, document, nullptr);
+    sDEObject* b = DECreateObject(k.classId, document, nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(DEIsA(a, de::id::geometric_object), 0);
+    EXPECT_EQ(DEProcessMessage(a, de::id::get_pick_rank, nullptr), k.pickRank);
+    if (k.labelClass != 0) {
+        EXPECT_EQ(DEProcessMessage(a, de::id::get_label_class, nullptr), k.labelClass);
+    }
+    EXPECT_EQ(DECheckObjectStateBits(a, DE_STATE_DEFINED, DE_STATE_DEFINED) > 0, k.definedWhenMade);
+    EXPECT_GE(DEProcessMessage(b, de::id::copy_from, a), 0);
+    EXPECT_EQ(DEProcessMessage(b, de::id::copy_from, nullptr), -1);
+
+    sMKTransfo3* cube = mk->CreateTransfo3();
+    mk->SetTransfoToIdentity3(cube);
+    RecordingDevice device(7);
+    device.device.curveClip = device.device.surfaceClip = cube;
+    EXPECT_EQ(DEProcessMessage(a, de::id::render, &device.device), 0);
+    EXPECT_EQ(device.records.empty(), !k.definedWhenMade);
+    mk->DestroyTransfo3(cube);
+    DEDestroyObject(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DrawnKindTest, ::testing::ValuesIn(drawnKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace g3::test

@@ -1,6 +1,7 @@
 #include "geometry3-fixture.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace g3::test {
 namespace {
@@ -498,6 +499,43 @@ TEST_F(AnimatedPointTest, APointOnASegmentStepsThroughItsRelationAndItsAnimation
     EXPECT_EQ(DEProcessMessage(p, de::id::query_is_animated, nullptr), 0);
     stored.animationSpeedUnit = DE_ANIMATION_SPEED_UNIT_COUNT;
     EXPECT_EQ(DEProcessMessage(p, de::id::animation_step, nullptr), -1);
+}
+
+// The engine's own animation member and a real segment: the record travels with the point into
+// a document and back.
+TEST_F(AnimatedPointTest, TheEnginesAnimationMemberKeepsTheRecordThroughADocument)
+{
+    sDEObject* segment = DECreateObject(id::subline3, document, nullptr);
+    DEElement ends{de::id::value, L"(0,0,0,1)(3,0,0,1)"};
+    ASSERT_EQ(DEProcessMessage(segment, de::id::parse_element, &ends), 1);
+    DESetAttribute(relation, id::in_line, 1, &segment);
+    sDEObject* member = DECreateObject(de::id::engine_class_2002, p, nullptr);
+    DEAnimationData given{true, 2.5, 0, true, 1000.0, false};
+    EXPECT_EQ(DEProcessMessage(member, de::id::engine_message_2131, &given), 1);
+    DEAnimationData read{};
+    EXPECT_EQ(DEProcessMessage(member, de::id::get_animation_data, &read), 1);
+    auto fields = [](const DEAnimationData& a) {
+        return std::tuple(a.animated, a.speed, a.animationSpeedUnit, a.reverse, a.lastStepTime, a.restart);
+    };
+    EXPECT_EQ(fields(read), fields(given));
+    EXPECT_EQ(DEProcessMessage(p, de::id::query_can_animate, nullptr), 1);
+    EXPECT_EQ(DEProcessMessage(p, de::id::query_is_animated, nullptr), 1);
+
+    sDETreeRep* tree = DESerializeObject(p);
+    ASSERT_NE(tree, nullptr);
+    int status = -1;
+    sDEObject* again = DEParseObjectChecked(tree, document, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(status, DE_PARSE_COMPLETE);
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(again, de::id::engine_class_2002, &stream);
+    ASSERT_EQ(members.size(), 1u);
+    DEAnimationData reloaded{};
+    EXPECT_EQ(DEProcessMessage(members[0], de::id::get_animation_data, &reloaded), 1);
+    EXPECT_EQ(fields(reloaded), fields(given));
 }
 
 TEST_F(AnimatedPointTest, APointOnARayOrLineCannotBeAnimated)

@@ -1,7 +1,7 @@
 #include "rendering/gl-base-utils.h"
 
 #include "helpers/failure.h"
-#include "rendering/gl-math.h"
+#include "rendering/gl-vector.h"
 
 #include <GL/gl.h>
 
@@ -44,59 +44,7 @@ RingStep ringStep(int n, int k)
 
 namespace {
 
-using glmath::isZero;
-
-struct Vec3 {
-    double x, y, z;
-};
-
-Vec3 load(const double* p)
-{
-    return {p[0], p[1], p[2]};
-}
-Vec3 operator+(Vec3 a, Vec3 b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 operator-(Vec3 a, Vec3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 operator-(Vec3 a)
-{
-    return {-a.x, -a.y, -a.z};
-}
-Vec3 operator*(double s, Vec3 a)
-{
-    return {s * a.x, s * a.y, s * a.z};
-}
-double dot(Vec3 a, Vec3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 cross(Vec3 a, Vec3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double length(Vec3 a)
-{
-    return std::sqrt(dot(a, a));
-}
-// a at unit length, or a itself when its length is zero at the precision.
-Vec3 normalized(Vec3 a, int precision)
-{
-    const double l = length(a);
-    return isZero(l, precision) ? a : (1.0 / l) * a;
-}
-
-void vertex(Vec3 p)
-{
-    glVertex3d(p.x, p.y, p.z);
-}
-void normal(Vec3 n)
-{
-    glNormal3d(n.x, n.y, n.z);
-}
+using namespace glmath;
 
 // A right-handed orthonormal frame whose first vector is the direction's; false when the
 // direction is zero at the precision.
@@ -116,11 +64,6 @@ bool frameOf(Vec3 d, int precision, Frame& frame)
     frame.e1 = normalized(axis - dot(axis, frame.e0) * frame.e0, 0);
     frame.e2 = cross(frame.e0, frame.e1);
     return true;
-}
-
-int clampSides(int n)
-{
-    return n < 1 ? 1 : n > 8 ? 8 : n;
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 #include "rendering/gl-graphic-device.h"
 
 #include "helpers/failure.h"
+#include "rendering/bezier-rendering.h"
 #include "rendering/gl-base-utils.h"
 #include "rendering/gl-math.h"
-#include "stand-ins/strip-generators.h"
+#include "rendering/strip-generators.h"
 
 #include <GL/gl.h>
 

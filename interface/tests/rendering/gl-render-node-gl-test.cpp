@@ -1,62 +1,12 @@
 // Workspace traversal and 3D views on a real context: page grids counted through the recording
 // layer and seen by reading pixels back, frames and size handles, the selection pass into pick
 // vectors, and the objects a 3D view collects and the order it draws them in.
-#include "gl-fixture.h"
-#include "rendering/gl-render-node.h"
+#include "rendering/render-fixture.h"
 
 #include <GL/gl.h>
 
 namespace ui::test {
 namespace {
-
-class RenderNodeTest : public GLTest {
-protected:
-    sDEObject* makePage(double width, double height)
-    {
-        sDEObject* page = make(id::page);
-        DEPageInfo info{width, height, 1, nullptr, nullptr};
-        DEProcessMessage(page, id::set_page_info, &info);
-        return page;
-    }
-
-    DERenderDocumentWorkspace request(DEBoxHierarchy* box, int flags = 0)
-    {
-        DERenderDocumentWorkspace r{};
-        r.box = box;
-        r.zoom = 1;
-        r.clipWidth = kWidth;
-        r.clipHeight = kHeight;
-        r.height = kHeight;
-        r.flags = flags;
-        return r;
-    }
-
-    // A pick vector of the given capacity over entries the test owns.
-    DEPickVector pickVector(int capacity)
-    {
-        entries.assign(static_cast<std::size_t>(std::max(capacity, 0)), DEPickInfo{});
-        DEPickVector pv{};
-        pv.nMax = capacity;
-        pv.entries = entries.data();
-        return pv;
-    }
-
-    // Picks through the traversal in a window of 3 x 3 pixels centred on (x, y).
-    DEPickVector pickAt(DEBoxHierarchy* box, int x, int y, int capacity = 200)
-    {
-        DEPickVector pv = pickVector(capacity);
-        DERenderDocumentWorkspace r = request(box);
-        r.clipX = x - 1;
-        r.clipY = y - 1;
-        r.clipWidth = 3;
-        r.clipHeight = 3;
-        r.pickVector = &pv;
-        EXPECT_TRUE(de::renderWorkspaceNode(&r));
-        return pv;
-    }
-
-    std::vector<DEPickInfo> entries;
-};
 
 constexpr std::array<int, 3> kGrid = {204, 204, 224};
 

@@ -1,8 +1,9 @@
 // The convex hull of space points: ours (a net of merged faces) against qhull's, with its default
-// merging of coplanar facets, over the corners of the reference solids and over random points on
-// a sphere. The insertion visits every record for every point, so larger sets are left out. Each
-// case is first checked: both hulls have the same numbers of vertices and faces. The ratios of
-// our time over qhull's are printed at the end.
+// merging of coplanar facets, over the corners of the reference solids and over 10^3, 10^4 and
+// 10^5 random points on a sphere (every point a vertex, the hardest case) and in a ball. Each
+// case is first checked: both hulls have the same numbers of vertices and faces. At the end the
+// ratios of our time over qhull's are printed, and how the time of each grows from 10^4 to 10^5
+// points (about 10 to 15 for n log n, 100 for a cost that grows with the square).
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
+
+#include "peer-times.h"
 
 #include "kinds.h"
 #include "kx3mk/mk-core.h"
@@ -34,6 +37,8 @@ struct Case {
     std::string label;
     std::vector<double> xyz;
 };
+
+constexpr int kSizes[] = {1000, 10000, 100000};
 
 struct Counts {
     int vertices = -1;
@@ -64,7 +69,7 @@ std::vector<Case> makeCases()
         cases.push_back(c);
         MKDestroyNet3(handle);
     }
-    for (int n : {1000, 10000}) {
+    for (int n : kSizes) {
         std::mt19937 random(static_cast<unsigned>(n));
         std::normal_distribution<double> gauss;
         Case c{"sphere-" + std::to_string(n), {}};
@@ -72,6 +77,17 @@ std::vector<Case> makeCases()
             const double x = gauss(random), y = gauss(random), z = gauss(random);
             const double r = std::sqrt(x * x + y * y + z * z);
             c.xyz.insert(c.xyz.end(), {x / r, y / r, z / r});
+        }
+        cases.push_back(c);
+    }
+    for (int n : kSizes) {
+        std::mt19937 random(static_cast<unsigned>(n) + 1);
+        std::uniform_real_distribution<double> coordinate(-1, 1);
+        Case c{"ball-" + std::to_string(n), {}};
+        while (c.xyz.size() < 3 * static_cast<std::size_t>(n)) {
+            const double x = coordinate(random), y = coordinate(random), z = coordinate(random);
+            if (x * x + y * y + z * z <= 1)
+                c.xyz.insert(c.xyz.end(), {x, y, z});
         }
         cases.push_back(c);
     }
@@ -141,32 +157,34 @@ void Qhull(benchmark::State& state, const Case* c)
         benchmark::DoNotOptimize(qhull(*c).faces);
 }
 
-// Collects the time of every run and prints, once all have run, ours over qhull's for each case.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
+        auto time = [&times](const std::string& side, const std::string& label) {
+            const auto found = times.find("ConvexHull/" + side + "/" + label);
+            return found == times.end() ? 0.0 : found->second;
+        };
         std::printf("\nTivra time / qhull time:\n");
         for (const Case& c : cases()) {
-            const auto tivra = times.find("ConvexHull/tivra/" + c.label);
-            const auto theirs = times.find("ConvexHull/qhull/" + c.label);
-            if (tivra == times.end() || theirs == times.end() || theirs->second <= 0.0)
-                continue;
-            std::printf("  %-16s %10.2f\n", c.label.c_str(), tivra->second / theirs->second);
+            const double ours = time("tivra", c.label), theirs = time("qhull", c.label);
+            if (ours > 0 && theirs > 0)
+                std::printf("  %-16s %10.2f\n", c.label.c_str(), ours / theirs);
+        }
+        std::printf("\nTime at 10^5 points / time at 10^4:\n  %-16s %10s %10s\n", "", "tivra", "qhull");
+        for (const char* shape : {"sphere", "ball"}) {
+            const std::string small = std::string(shape) + "-10000", large = std::string(shape) + "-100000";
+            std::printf("  %-16s", shape);
+            for (const char* side : {"tivra", "qhull"}) {
+                const double from = time(side, small), to = time(side, large);
+                if (from > 0 && to > 0)
+                    std::printf(" %10.1f", to / from);
+                else
+                    std::printf(" %10s", "-");
+            }
+            std::printf("\n");
         }
     }
-
-private:
-    std::map<std::string, double> times;
 };
 
 } // namespace

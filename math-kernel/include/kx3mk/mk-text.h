@@ -26,5 +26,10 @@ MK_EXPORT int MKParseVector2(sMKVector2* vector, const wchar_t* text, const wcha
 MK_EXPORT int MKParseVector3(sMKVector3* vector, const wchar_t* text, const wchar_t** end);
 MK_EXPORT int MKParseMatrix2(sMKMatrix2* matrix, const wchar_t* text, const wchar_t** end);
 MK_EXPORT int MKParseMatrix3(sMKMatrix3* matrix, const wchar_t* text, const wchar_t** end);
+/* Four plain numbers as a tuple "(a,b,c,d)", such as a light's position or colour. A tuple with a
+   non-finite number is not written (the sink gets an empty text); the reader stores the numbers
+   only when all four read. */
+MK_EXPORT int MKSerializeTuple4(const double* values, sMKOutStream* out);
+MK_EXPORT int MKParseTuple4(double* values, const wchar_t* text, const wchar_t** end);
 
 #endif

@@ -5,6 +5,9 @@
 #include "kx3mk/mk-text.h"
 #include "text/kernel-text.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 using mk::KernelText;
 using mk::TextReader;
 using namespace mk::LinearAlgebra;
@@ -96,4 +99,26 @@ MK_EXPORT int MKParseMatrix2(sMKMatrix2* matrix, const wchar_t* text, const wcha
 MK_EXPORT int MKParseMatrix3(sMKMatrix3* matrix, const wchar_t* text, const wchar_t** end)
 {
     return mk::flat::status([&] { return mk::parseLAObject(mk::out(matrix), text, end, mk::Epsilon); });
+}
+
+MK_EXPORT int MKSerializeTuple4(const double* values, sMKOutStream* out)
+{
+    return mk::writeText(out, [&](MKwostream& stream) {
+        if (!values)
+            throw std::invalid_argument("no values");
+        KernelText::serialize(stream, 4, values, 1);
+    });
+}
+
+MK_EXPORT int MKParseTuple4(double* values, const wchar_t* text, const wchar_t** end)
+{
+    if (!values)
+        return -1;
+    double read[4];
+    const int status = mk::parseText(text, end, [&](TextReader& reader) {
+        return reader.tuple(4, [&](int i, double value) { read[i] = value; });
+    });
+    if (status == 0)
+        std::copy(read, read + 4, values);
+    return status;
 }

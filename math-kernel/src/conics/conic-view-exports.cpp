@@ -5,8 +5,8 @@
 #include "curves/parameters.h"
 #include "kinds.h"
 #include "kx3mk/mk-conics.h"
+#include "plane-subsets/subset-drawing-exports.h"
 #include "processors/curve-subset-clipping.h"
-#include "subset-drawing.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 

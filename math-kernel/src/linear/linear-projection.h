@@ -49,8 +49,8 @@ inline bool isEdgeInside(const Edge* edge)
 
 // A vertex belongs to the region when every triangle around it does, or when some does and the
 // vertex is a corner of the polygon or the end of a region border. -1 when the ring around it
-// cannot be walked or holds no triangle.
-inline int isVertexInside(const Vertex* vertex)
+// cannot be walked within limit edges (the triangulation's ringLimit) or holds no triangle.
+inline int isVertexInside(const Vertex* vertex, long limit)
 {
     const Edge* first = vertex->edge;
     if (!first)
@@ -59,7 +59,7 @@ inline int isVertexInside(const Vertex* vertex)
     bool border = false;
     const Edge* edge = first;
     for (int step = 0;; ++step) {
-        if (step >= Triangulation::kRingLimit || (edge->origin != vertex && edge->destination != vertex))
+        if (step >= limit || (edge->origin != vertex && edge->destination != vertex))
             return -1;
         for (const Face* face : {edge->leftFace, edge->rightFace})
             if (face) {
@@ -91,7 +91,7 @@ inline int locateInRegion(const Processor& triangulation, double u, double v, in
     case Location::kOnEdge:
         return isEdgeInside(where.edge) ? 1 : 0;
     case Location::kAtVertex:
-        return isVertexInside(where.vertex);
+        return isVertexInside(where.vertex, triangulation.ringLimit());
     case Location::kOutside:
         return 0;
     default:

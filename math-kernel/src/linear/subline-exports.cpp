@@ -16,10 +16,10 @@
 #include "linear/linear-parameter-reps.h"
 #include "linear/point.h"
 #include "linear/subline-points.h"
+#include "plane-subsets/subset-drawing-exports.h"
 #include "processors/curve-subset-clipping.h"
 #include "processors/edge-interval-projection-processor.h"
 #include "processors/length-processor.h"
-#include "subset-drawing.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 

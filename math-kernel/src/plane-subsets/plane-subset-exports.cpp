@@ -11,7 +11,7 @@
 #include "linear/plane3.h"
 #include "linear/point.h"
 #include "plane-subsets/plane-subsets.h"
-#include "subset-drawing.h"
+#include "plane-subsets/subset-drawing-exports.h"
 #include "subsets/curve-subset.h"
 #include "transformations/projective-transformation.h"
 

@@ -38,13 +38,13 @@ struct Ring {
     bool touchesBorder;
 };
 
-Ring ringAround(const Vertex* vertex)
+Ring ringAround(const Vertex* vertex, long limit)
 {
     Ring ring{false, 0, 0, false};
     const Edge* first = vertex->edge;
     const Edge* edge = first;
     for (int step = 0; edge; ++step) {
-        if (step >= Triangulation::kRingLimit || (edge->origin != vertex && edge->destination != vertex))
+        if (step >= limit || (edge->origin != vertex && edge->destination != vertex))
             return ring;
         if (const Face* face = edge->origin == vertex ? edge->leftFace : edge->rightFace) {
             ++ring.triangles;
@@ -73,7 +73,7 @@ Position regionPosition(const Processor& triangulation, double u, double v, int 
     case Location::kOnEdge:
         return position(isEdgeInside(where.edge));
     case Location::kAtVertex: {
-        const Ring ring = ringAround(where.vertex);
+        const Ring ring = ringAround(where.vertex, triangulation.ringLimit());
         if (!ring.walked || ring.triangles == 0)
             return Position::kFailed;
         const bool corner = (where.vertex->flags & Triangulation::kPolygonVertex) || ring.touchesBorder;
@@ -93,7 +93,7 @@ VertexLookup polygonVertexAt(const Processor& triangulation, double u, double v,
         return {true, nullptr};
     if (where.kind != Location::kAtVertex)
         return {false, nullptr};
-    const Ring ring = ringAround(where.vertex);
+    const Ring ring = ringAround(where.vertex, triangulation.ringLimit());
     if (!ring.walked)
         return {true, nullptr};
     const bool isPolygonVertex = ring.inside > 0 && (where.vertex->flags & Triangulation::kPolygonVertex);

@@ -23,12 +23,12 @@ constexpr int kPolygonEdge = Triangulation::kRegionBorder | Triangulation::kForm
 
 // The number of polygon edges around the vertex, and one of them other than start; -1 when the
 // ring around the vertex does not close.
-int polygonEdgesAround(const Vertex* vertex, Edge* start, Edge*& other)
+int polygonEdgesAround(const Vertex* vertex, Edge* start, Edge*& other, long limit)
 {
     int count = 0;
     other = nullptr;
     Edge* edge = start;
-    for (int step = 0; step < Triangulation::kRingLimit; ++step) {
+    for (long step = 0; step < limit; ++step) {
         if (edge->flags & kPolygonEdge) {
             ++count;
             if (edge != start && !other)
@@ -61,7 +61,7 @@ bool edgesFormOneCycle(Processor& triangulation)
     for (int steps = 0; cycle; ++steps) {
         current->flags |= Triangulation::kMark;
         Edge* next = nullptr;
-        if (!vertex || steps > edgeCount || polygonEdgesAround(vertex, current, next) != 2 || !next) {
+        if (!vertex || steps > edgeCount || polygonEdgesAround(vertex, current, next, triangulation.ringLimit()) != 2 || !next) {
             cycle = false;
             break;
         }

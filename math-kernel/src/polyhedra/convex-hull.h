@@ -3,18 +3,29 @@
 // faces over the horizon between the faces it sees and those it lies behind; faces in whose
 // plane it lies are replaced as if seen, and the coplanar faces of the cone are merged back into
 // one. A point in the plane of a still flat hull rebuilds the polygon by a planar quickhull.
+//
+// Once the hull is a solid, the points still to come are kept on the faces they lie near
+// (conflict-graph.h), so that a point finds the faces it sees without visiting the others, and
+// only the records it replaces are touched. The answer is the one the scan over every face
+// gives: a face is listed with every point that sees it or lies in its plane by the tolerance
+// rule, and where the lists of the old faces cannot be proved to hold every point a new face may
+// see, that face's list is made by visiting every point.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "algebra/basic-linear-algebra.h"
 #include "nets/net.h"
+#include "polyhedra/conflict-graph.h"
 #include "polyhedra/dcel.h"
 #include "polyhedra/polyhedron.h"
 
@@ -47,8 +58,12 @@ public:
     // 1 with the first triangle built and next the first point still to insert; 0 when no three
     // points span a triangle; -1 out of memory; -3 no normal.
     int prepareTopologyTriangle(int& next, int eps);
-    // 1 the hull changed, 0 the point is inside or on it, negative on failure.
+    // 1 the hull changed, 0 the point is inside or on it, negative on failure. Classifies the
+    // point against every face.
     int insertPoint(R const* p, int eps);
+    // Inserts the points from next on, then those the first triangle passed over, with the
+    // answers insertPoint gives point by point: the first negative one, else 1.
+    int insertRemaining(int next, int eps);
 
     // The indices, other than a and b, strictly right of the line from a to b: 1, 0 for no
     // indices, -1 for a or b out of range, -2 out of memory.
@@ -74,12 +89,55 @@ public:
     std::vector<int> passedOver;
 
 private:
-    int walkHorizon(DCEL_Edge* first, std::vector<Side>& horizon);
-    int buildCone(DCEL_Vertex* P, const std::vector<Side>& horizon, int eps);
+    // The new vertex, the horizon walk, the cone and the coplanar merge; the records replaced are
+    // left for the caller to delete.
+    int extend(R const* p, DCEL_Edge* first, bool inPlane, int eps);
+    int walkHorizon(DCEL_Edge* first);
+    int buildCone(DCEL_Vertex* P, int eps);
     int mergeCoplanar(DCEL_Vertex* P, int eps);
     int mergeAcross(DCEL_Edge* e);
+    // Deletes whatever the flood fill from the new vertex does not reach.
+    void destroyUnreached();
     int planarStage(R const* p, int eps);
     int planarHull(R const* p, int eps);
+
+    // The conflict lists (see the head of this file); k numbers the points in insertion order.
+    void startConflicts(int first);
+    void stopConflicts();
+    int abandonConflicts();
+    int insertListed(int k, int eps);
+    R distance(const DCEL_Face* f, int k) const;
+    // How far behind f every pending point lies that neither `behind` nor `seen` lists.
+    R certifiedMargin(const DCEL_Face* f, const DCEL_Face* behind, const DCEL_Face* seen) const;
+    bool listNewFaces(int k);
+    void deleteReplaced();
+
+    // The point indices in insertion order.
+    std::vector<int> order;
+    polyhedron_detail::ConflictGraph<R, DCEL_Face> conflicts;
+    bool listing = false;
+    // Set for good when the faces seen from a point are not a disc with one horizon: the scan
+    // and the flood fill then decide alone.
+    bool listingAbandoned = false;
+    // Points nearer a face than reach are on its list; a margin below floor is not trusted.
+    R reach = R(0);
+    R floor = R(0);
+    // The diagonal of the points' bounding box.
+    R diameter = R(0);
+
+    // One insertion: the faces replaced (seen, or in the plane), the edges inside them and
+    // their corners; for each horizon edge in walk order, the face it lost; the faces and edges
+    // the coplanar merge emptied.
+    std::vector<DCEL_Face*> replacedFaces;
+    std::vector<DCEL_Edge*> innerEdges;
+    std::vector<DCEL_Vertex*> innerCorners;
+    std::vector<Side> horizon;
+    std::vector<DCEL_Face*> lostFaces;
+    std::vector<DCEL_Face*> mergedFaces;
+    std::vector<DCEL_Edge*> mergedEdges;
+    std::vector<Side> scratchWalk;
+    std::vector<std::pair<DCEL_Face*, std::size_t>> coneFaces;
+    std::vector<DCEL_Vertex*> doomedCorners;
 };
 
 template <class R, class RT>
@@ -133,12 +191,8 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::computeNet(int n, Point3 const* con
         return prepared < 0 ? -1 : 0;
     if (hull.isEmpty())
         return -1;
-    for (int i = next; i < hull.count; ++i)
-        if (hull.insertPoint(hull.point(i), eps) < 0)
-            return -1;
-    for (int i : hull.passedOver)
-        if (hull.insertPoint(hull.point(i), eps) < 0)
-            return -1;
+    if (hull.insertRemaining(next, eps) < 0)
+        return -1;
     flat = flat || hull.flat == 1;
     const int translated = hull.translateToNet(&net, eps);
     if (translated != 1) {
@@ -279,32 +333,55 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertPoint(R const* p, int eps)
     }
     if (!first)
         return -22;
+    if (const int failed = extend(p, first, inPlane, eps))
+        return failed;
+    destroyUnreached();
+    flat = 0;
+    return 1;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::extend(R const* p, DCEL_Edge* first, bool inPlane, int eps)
+{
     DCEL_Vertex* P = this->newVertex(p);
     if (!P)
         return -23;
-    std::vector<Side> horizon;
-    if (const int failed = walkHorizon(first, horizon))
+    lostFaces.clear();
+    mergedFaces.clear();
+    mergedEdges.clear();
+    if (const int failed = walkHorizon(first))
         return failed;
-    if (const int failed = buildCone(P, horizon, eps))
+    if (const int failed = buildCone(P, eps))
         return failed;
     if (inPlane)
         if (const int failed = mergeCoplanar(P, eps))
             return failed;
+    return 0;
+}
 
+// Marks left by earlier insertions that kept records locally must not pass for the flood's tag.
+template <class R, class RT>
+void PolyhedronT<R, RT>::ConvexHullProcessor::destroyUnreached()
+{
     for (DCEL_Vertex* v = this->vertices; v; v = v->next)
         v->mark = 0;
-    expandEdgeFlag(P->edge, kKept);
+    for (DCEL_Edge* e = this->edges; e; e = e->next)
+        if (e->mark == kKept)
+            e->mark = kNotHorizon;
+    for (DCEL_Face* f = this->faces; f; f = f->next)
+        if (f->mark == kKept)
+            f->mark = kBehind;
+    expandEdgeFlag(this->vertices->edge, kKept);
     this->destroyUnmarked(kKept);
-    flat = 0;
-    return 1;
 }
 
 // Around each horizon edge's corner on its free side, through the faces to be replaced, to the
 // next horizon edge; the edges passed on the way are cut loose at that corner, so that the final
 // flood fill no longer reaches them.
 template <class R, class RT>
-int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first, std::vector<Side>& horizon)
+int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first)
 {
+    horizon.clear();
     DCEL_Edge* h = first;
     for (long guard = 0; guard <= this->edgeCount; ++guard) {
         if (h->mark != kHorizon)
@@ -333,6 +410,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first, std::
             at->face[t] = nullptr;
             at = after;
         }
+        lostFaces.push_back(h->face[s]);
         h->face[s]->edge = nullptr;
         h->face[s] = nullptr;
         if (X)
@@ -349,7 +427,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first, std::
 // One triangle per horizon edge, with the new point; cone edge i lies between the faces of
 // horizon edges i − 1 and i, the first one between the last face and the first.
 template <class R, class RT>
-int PolyhedronT<R, RT>::ConvexHullProcessor::buildCone(DCEL_Vertex* P, const std::vector<Side>& horizon, int eps)
+int PolyhedronT<R, RT>::ConvexHullProcessor::buildCone(DCEL_Vertex* P, int eps)
 {
     DCEL_Edge* c0 = this->newEdge();
     if (!c0)
@@ -407,6 +485,8 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::mergeAcross(DCEL_Edge* e)
     if (kept->edge == e)
         kept->edge = e->link[1];
     dropped->edge = nullptr;
+    mergedFaces.push_back(dropped);
+    mergedEdges.push_back(e);
     for (int i = 0; i < 2; ++i) {
         e->vertex[i] = nullptr;
         e->link[i] = nullptr;
@@ -449,6 +529,313 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::mergeCoplanar(DCEL_Vertex* P, int e
             return 0;
     }
     return -55;
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
+{
+    order.clear();
+    for (int i = next; i < count; ++i)
+        order.push_back(i);
+    order.insert(order.end(), passedOver.begin(), passedOver.end());
+    R low[3], high[3];
+    for (int k = 0; k < 3; ++k)
+        low[k] = high[k] = count > 0 ? point(0)[k] : R(0);
+    for (int i = 1; i < count; ++i)
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::fmin(low[k], point(i)[k]);
+            high[k] = std::fmax(high[k], point(i)[k]);
+        }
+    diameter = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+    // Far above the tolerance, so that a point off a face's list is behind the face by the
+    // tolerance rule too, and far below the distances between the points of a large set.
+    reach = std::fmax(std::ldexp(diameter, -20), std::ldexp(R(1), 9 - eps));
+    floor = reach / 2;
+    listingAbandoned = false;
+    stopConflicts();
+
+    const int n = static_cast<int>(order.size());
+    for (int k = 0; k < n; ++k) {
+        const int code = listing ? insertListed(k, eps) : insertPoint(point(order[static_cast<std::size_t>(k)]), eps);
+        if (code < 0) {
+            stopConflicts();
+            return code;
+        }
+        if (!listing && !listingAbandoned && flat == 0 && this->faces && k + 1 < n)
+            startConflicts(k + 1);
+    }
+    stopConflicts();
+    return 1;
+}
+
+template <class R, class RT>
+R PolyhedronT<R, RT>::ConvexHullProcessor::distance(const DCEL_Face* f, int k) const
+{
+    R d[3];
+    polyhedron_detail::difference3(point(order[static_cast<std::size_t>(k)]), f->edge->vertex[0]->point, d);
+    return polyhedron_detail::dot3(f->normal, d);
+}
+
+// Every pending point near every face: the one visit of all pairs, when the hull has just become
+// a solid.
+template <class R, class RT>
+void PolyhedronT<R, RT>::ConvexHullProcessor::startConflicts(int first)
+{
+    const int n = static_cast<int>(order.size());
+    conflicts.reset(n, first);
+    for (DCEL_Face* f = this->faces; f; f = f->next)
+        if (!f->edge || !f->edge->vertex[0]) {
+            listingAbandoned = true;
+            return;
+        }
+    for (DCEL_Edge* e = this->edges; e; e = e->next)
+        if (e->face[0] == e->face[1]) {
+            listingAbandoned = true;
+            return;
+        }
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
+        if (f->mark == kSeen || f->mark == kInPlane)
+            f->mark = kBehind;
+        f->conflicts = conflicts.newSlot(f, f->edge->vertex[0]->point, reach);
+        for (int k = first; k < n; ++k) {
+            const R d = distance(f, k);
+            if (!(d < -reach))
+                conflicts.add(f->conflicts, k, d);
+        }
+    }
+    listing = true;
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::ConvexHullProcessor::stopConflicts()
+{
+    if (listing)
+        for (DCEL_Face* f = this->faces; f; f = f->next)
+            f->conflicts = -1;
+    conflicts.clear();
+    listing = false;
+}
+
+// When the lists can no longer be trusted (the replaced faces are not a disc, or a record is
+// broken), the flood fill settles this point and the scan every later one.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::abandonConflicts()
+{
+    stopConflicts();
+    listingAbandoned = true;
+    destroyUnreached();
+    flat = 0;
+    return 1;
+}
+
+// insertPoint with the faces the point sees taken from its list, the horizon found around them,
+// and only the records they cover deleted.
+template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::insertListed(int k, int eps)
+{
+    R const* p = point(order[static_cast<std::size_t>(k)]);
+    bool seen = false, inPlane = false;
+    replacedFaces.clear();
+    conflicts.forEachOfPoint(k, [&](DCEL_Face* f, R d) {
+        const int s = RT::sign(d, eps);
+        if (s < 0)
+            return;
+        f->mark = s > 0 ? kSeen : kInPlane;
+        seen = seen || s > 0;
+        inPlane = inPlane || s == 0;
+        replacedFaces.push_back(f);
+    });
+    if (!seen && static_cast<long>(replacedFaces.size()) == this->faceCount) {
+        stopConflicts();
+        return planarStage(p, eps);
+    }
+    if (!seen) {
+        for (DCEL_Face* f : replacedFaces)
+            f->mark = kBehind;
+        conflicts.settle(k);
+        return 0;
+    }
+
+    // The horizon: the edges between a replaced face and one that is not, which lies behind.
+    innerEdges.clear();
+    innerCorners.clear();
+    DCEL_Edge* first = nullptr;
+    std::size_t horizonEdges = 0;
+    for (DCEL_Face* f : replacedFaces) {
+        if (this->walk(f, scratchWalk) != 0) {
+            stopConflicts();
+            listingAbandoned = true;
+            return insertPoint(p, eps);
+        }
+        for (const Side& side : scratchWalk) {
+            DCEL_Edge* e = side.edge;
+            DCEL_Face* g = e->face[1 - side.side];
+            if (!g || g == f) {
+                stopConflicts();
+                listingAbandoned = true;
+                return insertPoint(p, eps);
+            }
+            innerCorners.push_back(e->vertex[side.side]);
+            if (g->mark == kSeen || g->mark == kInPlane) {
+                e->mark = kNotHorizon;
+                if (side.side == 0)
+                    innerEdges.push_back(e);
+            } else {
+                e->mark = kHorizon;
+                g->mark = kBehind;
+                ++horizonEdges;
+                if (!first || e->serial > first->serial)
+                    first = e;
+            }
+        }
+    }
+    if (!first)
+        return -22;
+    if (const int failed = extend(p, first, inPlane, eps))
+        return failed;
+
+    // One horizon through distinct corners: the replaced faces form a disc, and what the flood
+    // fill would delete is exactly what they cover. A merge that leaves the new vertex with one
+    // edge or none (its point within the tolerance of one plane) makes an edge with one face on
+    // both sides, which the flood fill treats on its own.
+    bool disc = horizon.size() == horizonEdges && mergedEdges.size() + 1 < horizon.size();
+    for (const Side& h : horizon)
+        const_cast<DCEL_Vertex*>(h.corner())->mark = 0;
+    for (const Side& h : horizon) {
+        DCEL_Vertex* X = const_cast<DCEL_Vertex*>(h.corner());
+        disc = disc && X->mark != kKept;
+        X->mark = kKept;
+    }
+    conflicts.settle(k);
+    if (!disc || !listNewFaces(k))
+        return abandonConflicts();
+    deleteReplaced();
+    flat = 0;
+    return 1;
+}
+
+// A new face's list: the pending points on the lists of the two faces at each of its horizon
+// edges (the one kept behind it and the one it replaced), measured anew, unless their margins
+// cannot be carried over to it; then every pending point.
+template <class R, class RT>
+bool PolyhedronT<R, RT>::ConvexHullProcessor::listNewFaces(int k)
+{
+    const int n = static_cast<int>(order.size());
+    coneFaces.clear();
+    for (std::size_t i = 0; i < horizon.size(); ++i)
+        coneFaces.push_back({horizon[i].edge->face[horizon[i].side], i});
+    std::sort(coneFaces.begin(), coneFaces.end(), [](const auto& a, const auto& b) {
+        return std::less<DCEL_Face*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    for (std::size_t from = 0; from < coneFaces.size();) {
+        DCEL_Face* F = coneFaces[from].first;
+        std::size_t to = from;
+        while (to < coneFaces.size() && coneFaces[to].first == F)
+            ++to;
+        if (!F || !F->edge || !F->edge->vertex[0])
+            return false;
+        R margin = reach;
+        for (std::size_t j = from; j < to; ++j) {
+            const Side& h = horizon[coneFaces[j].second];
+            const R certified = certifiedMargin(F, h.edge->face[1 - h.side], lostFaces[coneFaces[j].second]);
+            if (!(certified >= margin))
+                margin = certified;
+        }
+        F->conflicts = conflicts.newSlot(F, F->edge->vertex[0]->point, reach);
+        auto measure = [&](int q) {
+            const R d = distance(F, q);
+            if (!(d < -reach))
+                conflicts.add(F->conflicts, q, d);
+        };
+        if (!(margin >= floor)) {
+            for (int q = k + 1; q < n; ++q)
+                measure(q);
+        } else {
+            conflicts.setMargin(F->conflicts, margin);
+            conflicts.startVisits();
+            for (std::size_t j = from; j < to; ++j) {
+                const Side& h = horizon[coneFaces[j].second];
+                for (const DCEL_Face* old : {h.edge->face[1 - h.side], lostFaces[coneFaces[j].second]})
+                    conflicts.forEachOfSlot(old->conflicts, [&](int q) {
+                        if (conflicts.firstVisit(q))
+                            measure(q);
+                    });
+            }
+        }
+        from = to;
+    }
+    return true;
+}
+
+// With d(x) = n·(x − V) the distance from a face's plane, nF = α·n1 + β·n2 + r gives
+// dF(x) = α·d1(x) + β·d2(x) + r·(x − VF) − ρ, ρ = α·d1(VF) + β·d2(VF), for every x. A point off
+// both lists has d1 < −m1 and d2 < −m2, and every distance is at most the diameter D, so dF(x)
+// is below the bound returned negated, which also covers the rounding of every distance and of
+// α, β, r and ρ. A large or negative α or β (faces nearly parallel, or a new face turned past
+// them) makes the margin small, and the face is then listed by visiting every point.
+template <class R, class RT>
+R PolyhedronT<R, RT>::ConvexHullProcessor::certifiedMargin(const DCEL_Face* F, const DCEL_Face* behind,
+                                                           const DCEL_Face* seen) const
+{
+    using namespace polyhedron_detail;
+    const R none = -std::numeric_limits<R>::infinity();
+    // The walk around the horizon has cut the replaced face from its edges: its slot keeps the
+    // point its distances were measured from.
+    for (const DCEL_Face* f : {behind, seen})
+        if (!f || f->conflicts < 0)
+            return none;
+    const R *n = F->normal, *a = behind->normal, *b = seen->normal;
+    const R aa = dot3(a, a), bb = dot3(b, b), ab = dot3(a, b), an = dot3(a, n), bn = dot3(b, n);
+    const R det = aa * bb - ab * ab;
+    if (!(det > 0))
+        return none;
+    const R alpha = (an * bb - bn * ab) / det;
+    const R beta = (bn * aa - an * ab) / det;
+    R r[3];
+    for (int i = 0; i < 3; ++i)
+        r[i] = n[i] - alpha * a[i] - beta * b[i];
+    const R* VF = F->edge->vertex[0]->point;
+    R toBehind[3], toSeen[3];
+    difference3(VF, conflicts.origin(behind->conflicts), toBehind);
+    difference3(VF, conflicts.origin(seen->conflicts), toSeen);
+    const R rho = alpha * dot3(a, toBehind) + beta * dot3(b, toSeen);
+
+    const R D = diameter * R(1.0001);
+    const R unit = std::numeric_limits<R>::epsilon();
+    const R rounding = 16 * unit * D;
+    auto part = [&](R weight, R margin) { return weight >= 0 ? -weight * (margin - rounding) : -weight * D; };
+    const R bound = part(alpha, conflicts.margin(behind->conflicts)) + part(beta, conflicts.margin(seen->conflicts)) +
+                    std::sqrt(dot3(r, r)) * D + std::fabs(rho) + 32 * unit * D * (2 + std::fabs(alpha) + std::fabs(beta));
+    return -bound;
+}
+
+// What the flood fill would delete: the replaced faces, the edges inside them, their corners off
+// the horizon, and what the merge emptied.
+template <class R, class RT>
+void PolyhedronT<R, RT>::ConvexHullProcessor::deleteReplaced()
+{
+    for (DCEL_Vertex* v : innerCorners)
+        v->mark = 0;
+    for (const Side& h : horizon)
+        h.edge->vertex[0]->mark = h.edge->vertex[1]->mark = kKept;
+    doomedCorners.clear();
+    for (DCEL_Vertex* v : innerCorners)
+        if (v->mark == 0) {
+            v->mark = kKept + 1;
+            doomedCorners.push_back(v);
+        }
+    for (DCEL_Face* f : replacedFaces) {
+        conflicts.release(f->conflicts);
+        this->deleteFace(f);
+    }
+    for (DCEL_Face* f : mergedFaces)
+        this->deleteFace(f);
+    for (DCEL_Edge* e : innerEdges)
+        this->deleteEdge(e);
+    for (DCEL_Edge* e : mergedEdges)
+        this->deleteEdge(e);
+    for (DCEL_Vertex* v : doomedCorners)
+        this->deleteVertex(v);
 }
 
 template <class R, class RT>

@@ -24,6 +24,8 @@ namespace mk {
 template <class R, class RT>
 struct PolyhedronT<R, RT>::DCEL_Vertex {
     DCEL_Vertex* next = nullptr;
+    // The record before this one in its list, so that one can leave the list at once.
+    DCEL_Vertex* previous = nullptr;
     DCEL_Edge* edge = nullptr;
     R point[3] = {R(0), R(0), R(0)};
     int mark = 0;
@@ -32,10 +34,13 @@ struct PolyhedronT<R, RT>::DCEL_Vertex {
 template <class R, class RT>
 struct PolyhedronT<R, RT>::DCEL_Edge {
     DCEL_Edge* next = nullptr;
+    DCEL_Edge* previous = nullptr;
     DCEL_Vertex* vertex[2] = {nullptr, nullptr};
     DCEL_Edge* link[2] = {nullptr, nullptr};
     DCEL_Face* face[2] = {nullptr, nullptr};
     int mark = 0;
+    // Numbers the edges in creation order: of two edges the later made comes first in the list.
+    long serial = 0;
 
     // The side whose face, or vertex, is the one given; -1 when neither is.
     int sideOf(const DCEL_Face* f) const { return face[0] == f ? 0 : face[1] == f ? 1 : -1; }
@@ -45,12 +50,15 @@ struct PolyhedronT<R, RT>::DCEL_Edge {
 template <class R, class RT>
 struct PolyhedronT<R, RT>::DCEL_Face {
     DCEL_Face* next = nullptr;
+    DCEL_Face* previous = nullptr;
     DCEL_Edge* edge = nullptr;
     // Outward when the solid's boundary was given the right way round; the walk turns clockwise
     // about it.
     R normal[3] = {R(0), R(0), R(0)};
     bool convex = false;
     int mark = 0;
+    // The convex hull's entry for the points that see the face; -1 when it keeps none.
+    int conflicts = -1;
 };
 
 template <class R, class RT>
@@ -76,6 +84,10 @@ public:
     void clear();
     // Deletes, faces first, then edges, then vertices, every record whose mark is not the tag.
     void destroyUnmarked(int tag);
+    // Each takes one record out of its list, keeping the others in their order, and deletes it.
+    void deleteVertex(DCEL_Vertex* v);
+    void deleteEdge(DCEL_Edge* e);
+    void deleteFace(DCEL_Face* f);
 
     // The next edge of the walk of the face on side s of e, and its side there; false when the
     // link is missing or does not have that face.
@@ -126,8 +138,11 @@ public:
     DCEL_Face* faces = nullptr;
 
 protected:
-    // The records on the edge list: walks are bounded by it.
+    // The records on the edge and face lists: walks are bounded by the first.
     long edgeCount = 0;
+    long faceCount = 0;
+    // The serial of the next edge made.
+    long edgeSerial = 0;
 };
 
 namespace polyhedron_detail {
@@ -149,18 +164,39 @@ long listLength(const Record* head)
     return n;
 }
 
+template <class Record>
+void pushFront(Record*& head, Record* r)
+{
+    r->next = head;
+    if (head)
+        head->previous = r;
+    head = r;
+}
+
+template <class Record>
+void unlinkFromList(Record*& head, Record* r)
+{
+    (r->previous ? r->previous->next : head) = r->next;
+    if (r->next)
+        r->next->previous = r->previous;
+}
+
 // Deletes every record of the list the test picks, keeping the others in their order.
 template <class Record, class Test>
 long eraseFromList(Record*& head, Test&& doomed)
 {
     long erased = 0;
+    Record* before = nullptr;
     for (Record** at = &head; *at;) {
         if (doomed(*at)) {
             Record* gone = *at;
             *at = gone->next;
+            if (gone->next)
+                gone->next->previous = before;
             delete gone;
             ++erased;
         } else {
+            before = *at;
             at = &(*at)->next;
         }
     }
@@ -190,8 +226,7 @@ typename PolyhedronT<R, RT>::DCEL_Vertex* PolyhedronT<R, RT>::DCELProcessor::new
         return nullptr;
     for (int k = 0; k < 3; ++k)
         v->point[k] = point[k];
-    v->next = vertices;
-    vertices = v;
+    polyhedron_detail::pushFront(vertices, v);
     return v;
 }
 
@@ -201,8 +236,8 @@ typename PolyhedronT<R, RT>::DCEL_Edge* PolyhedronT<R, RT>::DCELProcessor::newEd
     auto* e = new (std::nothrow) DCEL_Edge();
     if (!e)
         return nullptr;
-    e->next = edges;
-    edges = e;
+    e->serial = edgeSerial++;
+    polyhedron_detail::pushFront(edges, e);
     ++edgeCount;
     return e;
 }
@@ -214,8 +249,8 @@ typename PolyhedronT<R, RT>::DCEL_Face* PolyhedronT<R, RT>::DCELProcessor::newFa
     if (!f)
         return nullptr;
     f->convex = convex;
-    f->next = faces;
-    faces = f;
+    polyhedron_detail::pushFront(faces, f);
+    ++faceCount;
     return f;
 }
 
@@ -227,15 +262,39 @@ void PolyhedronT<R, RT>::DCELProcessor::clear()
     polyhedron_detail::eraseFromList(edges, all);
     polyhedron_detail::eraseFromList(vertices, all);
     edgeCount = 0;
+    faceCount = 0;
 }
 
 template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::destroyUnmarked(int tag)
 {
     auto unmarked = [tag](const auto* record) { return record->mark != tag; };
-    polyhedron_detail::eraseFromList(faces, unmarked);
+    faceCount -= polyhedron_detail::eraseFromList(faces, unmarked);
     edgeCount -= polyhedron_detail::eraseFromList(edges, unmarked);
     polyhedron_detail::eraseFromList(vertices, unmarked);
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::DCELProcessor::deleteVertex(DCEL_Vertex* v)
+{
+    polyhedron_detail::unlinkFromList(vertices, v);
+    delete v;
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::DCELProcessor::deleteEdge(DCEL_Edge* e)
+{
+    polyhedron_detail::unlinkFromList(edges, e);
+    delete e;
+    --edgeCount;
+}
+
+template <class R, class RT>
+void PolyhedronT<R, RT>::DCELProcessor::deleteFace(DCEL_Face* f)
+{
+    polyhedron_detail::unlinkFromList(faces, f);
+    delete f;
+    --faceCount;
 }
 
 template <class R, class RT>

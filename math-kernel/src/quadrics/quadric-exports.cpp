@@ -10,8 +10,8 @@
 #include "linear/plane3.h"
 #include "linear/point.h"
 #include "plane-subsets/plane-subsets.h"
+#include "plane-subsets/subset-drawing-exports.h"
 #include "quadrics/quadric3.h"
-#include "subset-drawing.h"
 #include "subsets/polygonal-surface-subset.h"
 #include "transformations/projective-transformation.h"
 

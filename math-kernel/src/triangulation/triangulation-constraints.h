@@ -12,11 +12,11 @@
 namespace mk {
 
 template <class R, class RT>
-auto TriangulationT<R, RT>::TriangulationProcessor::findEdge(DCEL_Vertex* a, DCEL_Vertex* b) -> DCEL_Edge*
+auto TriangulationT<R, RT>::TriangulationProcessor::findEdge(DCEL_Vertex* a, DCEL_Vertex* b) const -> DCEL_Edge*
 {
     DCEL_Edge* first = a->edge;
     DCEL_Edge* e = first;
-    for (int steps = 0; e && steps < kRingLimit; ++steps) {
+    for (int steps = 0; e && steps < ringLimit(); ++steps) {
         if ((e->origin == a && e->destination == b) || (e->origin == b && e->destination == a))
             return e;
         if (e->origin != a && e->destination != a)
@@ -94,7 +94,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
         if (!first)
             return -2;
         DCEL_Edge* e = first;
-        for (int steps = 0; steps < kRingLimit; ++steps) {
+        for (int steps = 0; steps < ringLimit(); ++steps) {
             DCEL_Face* clockwiseFace = e->origin == x ? e->rightFace : e->leftFace;
             DCEL_Edge* opposite = e->origin == x ? e->destinationNext : e->originNext;
             if (clockwiseFace && opposite && !facing.push(opposite))
@@ -170,7 +170,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::overlappedElements(DCEL_Verte
             DCEL_Edge* next = nullptr;
             DCEL_Edge* ge = nextInFace(crossing, side);
             for (int steps = 0; !next && !restart; ++steps) {
-                if (!ge || steps >= kRingLimit)
+                if (!ge || steps >= ringLimit())
                     return -9;
                 if (ge == crossing)
                     return -10;
@@ -331,7 +331,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::flipAcross(DCEL_Vertex* a, DC
             int ls[3];
             DCEL_Edge* re[3];
             int rs[3];
-            if (walkFace(e->rightFace, e, le, ls) != 3 || walkFace(e->leftFace, e, re, rs) != 3) {
+            if (walkFace(e->rightFace, e, le, ls, ringLimit()) != 3 || walkFace(e->leftFace, e, re, rs, ringLimit()) != 3) {
                 failed = true;
                 break;
             }

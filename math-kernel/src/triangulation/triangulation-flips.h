@@ -49,7 +49,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::qualifiesForLegalisation(DCE
 }
 
 template <class R, class RT>
-bool TriangulationT<R, RT>::TriangulationProcessor::flipEdge(DCEL_Edge* c)
+bool TriangulationT<R, RT>::TriangulationProcessor::flipEdge(DCEL_Edge* c) const
 {
     using namespace triangulation_detail;
     if (!c || !c->leftFace || !c->rightFace || !c->origin || !c->destination)
@@ -61,7 +61,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::flipEdge(DCEL_Edge* c)
     int ls[3];
     DCEL_Edge* re[3];
     int rs[3];
-    if (walkFace(L, c, le, ls) != 3 || walkFace(Rt, c, re, rs) != 3)
+    if (walkFace(L, c, le, ls, ringLimit()) != 3 || walkFace(Rt, c, re, rs, ringLimit()) != 3)
         return false;
     DCEL_Vertex* A = c->origin;
     DCEL_Vertex* B = c->destination;
@@ -101,7 +101,7 @@ void TriangulationT<R, RT>::TriangulationProcessor::legalise(DCEL_Vertex* vertex
     DCEL_Edge* e = first;
     for (int steps = 0;; ++steps) {
         DCEL_Edge* opposite = e->origin == vertex ? e->destinationNext : e->originNext;
-        if (!opposite || steps >= kRingLimit)
+        if (!opposite || steps >= ringLimit())
             return;
         if (!consider(e) || !consider(opposite))
             return;
@@ -124,7 +124,7 @@ void TriangulationT<R, RT>::TriangulationProcessor::legalise(DCEL_Vertex* vertex
         int ls[3];
         DCEL_Edge* re[3];
         int rs[3];
-        if (walkFace(c->rightFace, c, le, ls) != 3 || walkFace(c->leftFace, c, re, rs) != 3)
+        if (walkFace(c->rightFace, c, le, ls, ringLimit()) != 3 || walkFace(c->leftFace, c, re, rs, ringLimit()) != 3)
             return;
         for (DCEL_Edge* q : {le[1], le[2], re[1], re[2]})
             if (q != lastFlipped && !consider(q))

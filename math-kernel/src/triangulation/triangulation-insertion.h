@@ -21,7 +21,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::locatePoint(R u, R v, int p)
         }
         DCEL_Edge* e[3];
         int s[3];
-        if (walkFace(f, nullptr, e, s) != 3) {
+        if (walkFace(f, nullptr, e, s, ringLimit()) != 3) {
             where.kind = PointLocation::kFailed;
             return where;
         }
@@ -131,7 +131,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::splitFace(DCEL_Face* f, R con
         return -10;
     DCEL_Edge* e[3];
     int s[3];
-    if (walkFace(f, nullptr, e, s) != 3)
+    if (walkFace(f, nullptr, e, s, ringLimit()) != 3)
         return -11;
     DCEL_Vertex* A = walkEnd(e[0], s[0]);
     DCEL_Vertex* B = walkEnd(e[1], s[1]);
@@ -190,14 +190,14 @@ int TriangulationT<R, RT>::TriangulationProcessor::splitEdge(DCEL_Edge* e, R con
     DCEL_Vertex* X = nullptr;
     DCEL_Vertex* Y = nullptr;
     if (L) {
-        if (walkFace(L, e, le, ls) != 3)
+        if (walkFace(L, e, le, ls, ringLimit()) != 3)
             return -21;
         X = walkEnd(le[1], ls[1]);
         if (!X)
             return -23;
     }
     if (Rt) {
-        if (walkFace(Rt, e, re, rs) != 3)
+        if (walkFace(Rt, e, re, rs, ringLimit()) != 3)
             return -21;
         Y = walkEnd(re[1], rs[1]);
         if (!Y)
@@ -210,7 +210,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::splitEdge(DCEL_Edge* e, R con
         DCEL_Edge* turn = e;
         for (int steps = 0;; ++steps) {
             DCEL_Edge* next = nextAround(turn, D);
-            if (!next || steps >= kRingLimit)
+            if (!next || steps >= ringLimit())
                 return -24;
             if (next == e)
                 break;

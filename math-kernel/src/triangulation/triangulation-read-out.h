@@ -56,7 +56,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::processTriangles(TriangleCall
         ++count;
         DCEL_Edge* e[3];
         int s[3];
-        if (walkFace(f, nullptr, e, s) != 3)
+        if (walkFace(f, nullptr, e, s, ringLimit()) != 3)
             return -2;
         double corners[6];
         Triangle triangle{2, corners, {}, {}, {}};
@@ -167,7 +167,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::OEBEC_process_edge(DCEL_Edge*
         if (top.turnProcessed) {
             top.turn = nextAround(top.turn, top.vertex);
             top.turnProcessed = false;
-            if (!top.turn || ++top.steps >= kRingLimit)
+            if (!top.turn || ++top.steps >= ringLimit())
                 return -1;
             continue;
         }

@@ -24,7 +24,8 @@ int TriangulationT<R, RT>::sideOf(const DCEL_Edge* e, const DCEL_Face* f)
 }
 
 template <class R, class RT>
-int TriangulationT<R, RT>::walkFace(const DCEL_Face* f, DCEL_Edge* start, DCEL_Edge* (&edges)[3], int (&sides)[3])
+int TriangulationT<R, RT>::walkFace(const DCEL_Face* f, DCEL_Edge* start, DCEL_Edge* (&edges)[3], int (&sides)[3],
+                                    long limit)
 {
     if (!f)
         return -1;
@@ -41,7 +42,7 @@ int TriangulationT<R, RT>::walkFace(const DCEL_Face* f, DCEL_Edge* start, DCEL_E
             edges[n] = e;
             sides[n] = side;
         }
-        if (++n > kRingLimit)
+        if (++n > limit)
             return -1;
         e = nextInFace(e, side);
         if (!e)
@@ -102,6 +103,7 @@ void TriangulationT<R, RT>::TriangulationProcessor::clear()
     edgeList = nullptr;
     faceList = nullptr;
     borderEdge = nullptr;
+    edgeCount = 0;
     vertexPool.reset();
     edgePool.reset();
     facePool.reset();
@@ -120,6 +122,7 @@ auto TriangulationT<R, RT>::TriangulationProcessor::pushEdge(DCEL_Edge* edge) ->
 {
     edge->next = edgeList;
     edgeList = edge;
+    ++edgeCount;
     return edge;
 }
 
@@ -247,6 +250,7 @@ bool TriangulationT<R, RT>::TriangulationProcessor::copyFrom(const Triangulation
             if (ok) {
                 *edgeTail = e->copy;
                 edgeTail = &e->copy->next;
+                ++edgeCount;
             }
         }
         DCEL_Face** faceTail = &faceList;

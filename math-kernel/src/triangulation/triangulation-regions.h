@@ -139,7 +139,7 @@ void TriangulationT<R, RT>::TriangulationProcessor::flood(DCEL_Face* start, Ente
         DCEL_Face* f = top.face;
         DCEL_Edge* e = top.edge;
         int side = e ? sideOf(e, f) : -1;
-        if (side < 0 || top.steps >= kRingLimit) {
+        if (side < 0 || top.steps >= ringLimit()) {
             stack.pop_back();
             continue;
         }
@@ -279,10 +279,10 @@ int TriangulationT<R, RT>::TriangulationProcessor::processTwoQuads(R const& pu, 
     unitDifference(Rp, S, d2, p);
 
     // The side of a face: that of its first corner off the line, 0 when all lie on it.
-    auto sideOfFace = [p](DCEL_Face* f, R const* origin, R const* d, int& side) {
+    auto sideOfFace = [this, p](DCEL_Face* f, R const* origin, R const* d, int& side) {
         DCEL_Edge* e[3];
         int s[3];
-        if (walkFace(f, nullptr, e, s) != 3)
+        if (walkFace(f, nullptr, e, s, ringLimit()) != 3)
             return false;
         side = 0;
         for (int k = 0; k < 3 && side == 0; ++k) {
@@ -326,7 +326,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::processTwoQuads(R const& pu, 
             continue;
         DCEL_Edge* e[3];
         int s[3];
-        walkFace(f, nullptr, e, s);
+        walkFace(f, nullptr, e, s, ringLimit());
         for (DCEL_Edge* side : e)
             if (side->flags & kRegionBorder)
                 side->flags = (side->flags & ~kRegionBorder) | kFormerBorder;

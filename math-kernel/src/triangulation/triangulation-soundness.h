@@ -65,7 +65,7 @@ int TriangulationT<R, RT>::TriangulationProcessor::checkFaces(R& twiceArea) cons
     for (const DCEL_Face* f = faceList; f; f = f->next) {
         DCEL_Edge* e[3];
         int s[3];
-        if (walkFace(f, nullptr, e, s) != 3)
+        if (walkFace(f, nullptr, e, s, ringLimit()) != 3)
             return kFaceNotTriangle;
         const DCEL_Vertex* c[3];
         for (int k = 0; k < 3; ++k) {

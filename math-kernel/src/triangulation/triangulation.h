@@ -1,7 +1,8 @@
 // The kernel's planar triangulation: a doubly connected edge list over an axis-parallel rectangle
 // of a chart (u, v), refined by vertex and constrained-edge insertion, cut by lines and flooded to
 // flag which triangles lie inside a region. Results are int codes (1 success, 0 refused, negative
-// failures); every walk over the structure is bounded by a fixed limit.
+// failures); every walk over the structure is bounded: around a vertex or a face by the number of
+// edges, elsewhere by a fixed limit.
 //
 // The face walk runs clockwise: from an edge e of face f, the next edge is e's originNext when f
 // is e's leftFace and its destinationNext when f is its rightFace, and the walk reaches e's origin,
@@ -179,6 +180,10 @@ public:
         // The rule's name, for reports.
         static const char* soundnessRule(int code);
 
+        // The bound of every walk around a vertex or a face: no ring of a sound structure has
+        // more edges than the structure, and a broken one still ends.
+        long ringLimit() const { return edgeCount + 1; }
+
         DCEL_Vertex* vertexList = nullptr;
         DCEL_Edge* edgeList = nullptr;
         DCEL_Face* faceList = nullptr;
@@ -190,6 +195,9 @@ public:
         R vmax = R(0);
 
     private:
+        // The records on the edge list.
+        long edgeCount = 0;
+
         void clear();
         DCEL_Vertex* pushVertex(DCEL_Vertex* vertex);
         DCEL_Edge* pushEdge(DCEL_Edge* edge);
@@ -207,13 +215,13 @@ public:
         int splitEdge(DCEL_Edge* e, R const& u, R const& v, DCEL_Vertex** out);
         void legalise(DCEL_Vertex* vertex, int p);
         bool qualifiesForLegalisation(DCEL_Edge* c, int p) const;
-        static bool flipEdge(DCEL_Edge* c);
+        bool flipEdge(DCEL_Edge* c) const;
         // C, the third corner of c's left face, and D, that of its right face.
         static bool quadrilateral(const DCEL_Edge* c, DCEL_Vertex*& C, DCEL_Vertex*& D);
         // The quadrilateral A, D, B, C around the edge A–B is strictly convex.
         static bool diagonalsCross(const DCEL_Vertex* A, const DCEL_Vertex* B, const DCEL_Vertex* C,
                                    const DCEL_Vertex* D, int p);
-        static DCEL_Edge* findEdge(DCEL_Vertex* a, DCEL_Vertex* b);
+        DCEL_Edge* findEdge(DCEL_Vertex* a, DCEL_Vertex* b) const;
         static int setEdgeFlags(DCEL_Edge* e, int flags, int id, DCEL_Edge** out);
         int flipAcross(DCEL_Vertex* a, DCEL_Vertex* b, overlapElementInfo* list, int count, int p);
 
@@ -284,10 +292,9 @@ public:
 
     // Walks face f clockwise from `start` (f's edge when null): the number of edges, the first
     // three in walk; -1 when an edge does not have f on either side, a link is null or the walk
-    // does not close within kRingLimit edges.
-    static int walkFace(const DCEL_Face* f, DCEL_Edge* start, DCEL_Edge* (&edges)[3], int (&sides)[3]);
+    // does not close within limit edges (a processor's ringLimit).
+    static int walkFace(const DCEL_Face* f, DCEL_Edge* start, DCEL_Edge* (&edges)[3], int (&sides)[3], long limit);
 
-    static constexpr int kRingLimit = 1000;
     static constexpr int kLocationLimit = 10001;
     static constexpr int kSegmentLimit = 512;
     static constexpr int kSplitDepthLimit = 256;

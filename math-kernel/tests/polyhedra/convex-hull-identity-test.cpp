@@ -402,14 +402,21 @@ std::uint64_t netDigest(const Points& points)
     return digest.hash;
 }
 
-// The processor's answers as the exported function asks for them, and its records at the end.
-std::uint64_t stepsDigest(const std::vector<Xyz>& points)
+struct Steps {
+    // Every answer and the records; the records alone.
+    std::uint64_t all;
+    std::uint64_t records;
+};
+
+// The processor's answers as the exported function asks for them, each point against every face,
+// and its records at the end.
+Steps stepsDigest(const std::vector<Xyz>& points)
 {
-    Digest digest;
+    Digest digest, records;
     HullProcessor hull;
     for (const Xyz& p : points)
         if (!hull.addPoint(p.data()))
-            return 0;
+            return {};
     int next = -1;
     const int prepared = hull.prepareTopologyTriangle(next, p);
     digest.add(prepared);
@@ -418,14 +425,32 @@ std::uint64_t stepsDigest(const std::vector<Xyz>& points)
     for (int i = next; prepared == 1 && i < hull.count; ++i)
         order.push_back(i);
     order.insert(order.end(), hull.passedOver.begin(), hull.passedOver.end());
+    int last = 1;
     for (int i : order) {
-        const int code = hull.insertPoint(hull.point(i), p);
-        digest.add(code);
-        if (code < 0)
+        last = hull.insertPoint(hull.point(i), p);
+        digest.add(last);
+        if (last < 0)
             break;
     }
     addRecords(hull, digest);
-    return digest.hash;
+    records.add(last < 0 ? last : 1);
+    addRecords(hull, records);
+    return {digest.hash, records.hash};
+}
+
+// The records as the exported function builds them, each point against the faces listed for it.
+std::uint64_t listedDigest(const std::vector<Xyz>& points)
+{
+    Digest records;
+    HullProcessor hull;
+    for (const Xyz& p : points)
+        if (!hull.addPoint(p.data()))
+            return 0;
+    int next = -1;
+    const int prepared = hull.prepareTopologyTriangle(next, p);
+    records.add(prepared == 1 ? hull.insertRemaining(next, p) : 1);
+    addRecords(hull, records);
+    return records.hash;
 }
 
 class ConvexHullIdentity : public StartedKernel {};
@@ -437,7 +462,10 @@ TEST_F(ConvexHullIdentity, SeededPointSetsKeepTheirHulls)
     std::vector<Recorded> computed;
     for (int index = 0; index < kSets; ++index) {
         const std::vector<Xyz> xyz = pointSet(index);
-        computed.push_back({netDigest(handles(xyz)), stepsDigest(xyz)});
+        const Steps steps = stepsDigest(xyz);
+        computed.push_back({netDigest(handles(xyz)), steps.all});
+        EXPECT_EQ(listedDigest(xyz), steps.records)
+            << "point set " << index << ": the listed insertion builds other records than the scan";
     }
 
     if (const char* path = std::getenv("TIVRA_RECORD_HULL_IDENTITY")) {

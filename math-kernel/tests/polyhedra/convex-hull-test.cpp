@@ -208,3 +208,49 @@ TEST_F(ConvexHull, TheDcelStaysSoundPointByPoint)
         EXPECT_EQ(processor.flat, 0);
     }
 }
+
+// Larger sets, where the faces a point sees come from the lists kept per face: the hull holds
+// every point within the tolerance, every face is a convex polygon, and with the points in
+// general position V − E + F = 2. The processor's records stay sound after the last point.
+TEST_F(ConvexHull, LargeSetsAreConvexHulls)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const int n = 300 * static_cast<int>(seed);
+        std::vector<Point3> values = randomPoints(seed, n, seed % 2 == 0);
+        // Interior and repeated points too.
+        for (int i = 0; i < n / 10; ++i) {
+            values.push_back(point3(values[static_cast<std::size_t>(i)].x * 0.5, values[static_cast<std::size_t>(i)].y * 0.5, 0));
+            values.push_back(values[static_cast<std::size_t>(3 * i)]);
+        }
+        const Points points(values);
+        NetHandle net;
+        ASSERT_EQ(hull(points, net), 4);
+        expectHullOf(points, *net);
+        for (const auto& f : net->faces) {
+            const auto& v = f->vertices;
+            const std::size_t k = f->edges.size();
+            for (std::size_t j = 0; j < k; ++j) {
+                const double* a = v[j].uv;
+                const double* b = v[(j + 1) % k].uv;
+                const double* c = v[(j + 2) % k].uv;
+                EXPECT_GE((b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]), -1e-12)
+                    << "face " << f->index << " turns back at corner " << (j + 1) % k;
+            }
+        }
+        const int V = net->getUniqueVertices(0, nullptr);
+        EXPECT_EQ(V - gluedEdges(*net) / 2 + net->faceCount(), 2);
+        EXPECT_EQ(apartPairs(*net), 0);
+
+        HullProcessor processor;
+        for (const Point3& p : values) {
+            const double x[3] = {p.x, p.y, p.z};
+            ASSERT_TRUE(processor.addPoint(x));
+        }
+        int next = 0;
+        ASSERT_EQ(processor.prepareTopologyTriangle(next, p), 1);
+        ASSERT_EQ(processor.insertRemaining(next, p), 1);
+        const int code = processor.checkSoundness(p);
+        EXPECT_EQ(code, 0) << HullProcessor::soundnessRule(code);
+    }
+}

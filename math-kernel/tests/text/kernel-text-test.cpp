@@ -50,6 +50,35 @@ std::wstring widen(const char* text)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
+// Four-number tuples: blanks only where a number begins, the numbers stored only when all four
+// read, and no text for a non-finite number.
+TEST(KernelText, TuplesOfFourNumbers)
+{
+    struct Case {
+        const wchar_t* text;
+        bool reads;
+    };
+    const Case cases[] = {{L"( 1, 2,3,4)", true}, {L"(1,2,3,4)tail", true}, {L"(1 ,2,3,4)", false},
+                          {L"(1,2,3,4 )", false}, {L"(1,2,3)", false},        {L"(1,2,3,4", false},
+                          {L"", false},            {L"(1,2,x,4)", false}};
+    for (const Case& c : cases) {
+        double values[4] = {9, 9, 9, 9};
+        EXPECT_EQ(MKParseTuple4(values, c.text, nullptr), c.reads ? 0 : -1) << c.text;
+        EXPECT_EQ(values[0], c.reads ? 1 : 9) << c.text;
+        EXPECT_EQ(values[3], c.reads ? 4 : 9) << c.text;
+    }
+    EXPECT_EQ(MKParseTuple4(nullptr, L"(1,2,3,4)", nullptr), -1);
+
+    RecordingSink sink;
+    const double light[] = {0.5, 0.25, 0.75, 1}, zero[] = {0, 0, 0, 0};
+    const double bad[] = {0, std::numeric_limits<double>::infinity(), 0, 0};
+    EXPECT_EQ(MKSerializeTuple4(light, &sink.stream), 0);
+    EXPECT_EQ(MKSerializeTuple4(zero, &sink.stream), 0);
+    EXPECT_EQ(MKSerializeTuple4(bad, &sink.stream), -1);
+    EXPECT_EQ(MKSerializeTuple4(nullptr, &sink.stream), -1);
+    EXPECT_EQ(sink.calls, (std::vector<std::wstring>{L"(0.5,0.25,0.75,1)", L"(0,0,0,0)", L"", L""}));
+}
+
 } // namespace
 
 TEST(KernelText, NumberTexts)

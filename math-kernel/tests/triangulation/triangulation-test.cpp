@@ -52,7 +52,7 @@ std::vector<const Vertex*> corners(const Face* f)
 {
     Edge* e[3];
     int s[3];
-    if (Tri::walkFace(f, nullptr, e, s) != 3)
+    if (Tri::walkFace(f, nullptr, e, s, 3) != 3)
         return {};
     return {Tri::walkEnd(e[0], s[0]), Tri::walkEnd(e[1], s[1]), Tri::walkEnd(e[2], s[2])};
 }
@@ -611,18 +611,18 @@ TEST(TriangulationSoundness, EmptyAndFreshStructuresAreSound)
 
 TEST(TriangulationSoundness, AVertexOfThousandsOfEdgesIsSound)
 {
-    // Each vertex put on the top side joins the corner (0, 0): a ring far longer than any walk
-    // the insertions bound themselves by.
+    // Each vertex put on the top side joins the corner (0, 0): a ring of far more edges than a
+    // fixed bound of a thousand would allow.
     Processor t(false);
     ASSERT_EQ(t.initialize(0, 0, 1, 1, p), 1);
-    const int n = 3 * Tri::kRingLimit / 2;
+    const int n = 1500;
     for (int i = 1; i <= n; ++i)
         ASSERT_EQ(t.insertVertex(static_cast<double>(i) / (n + 1), 1, nullptr, p), 1);
     int ring = 0;
     const Vertex* corner = findVertex(t, 0, 0);
     for (Edge* e = t.edgeList; e; e = e->next)
         ring += e->origin == corner || e->destination == corner ? 1 : 0;
-    EXPECT_GT(ring, Tri::kRingLimit);
+    EXPECT_GT(ring, 1000);
     EXPECT_TRUE(isSound(t));
 }
 
@@ -645,7 +645,7 @@ TEST(TriangulationSoundness, EachBrokenRuleIsNamed)
          [](Processor& t, Vertex*) {
              Edge* e[3];
              int s[3];
-             ASSERT_EQ(Tri::walkFace(t.faceList, nullptr, e, s), 3);
+             ASSERT_EQ(Tri::walkFace(t.faceList, nullptr, e, s, t.ringLimit()), 3);
              (s[2] == 0 ? e[2]->originNext : e[2]->destinationNext) = e[1];
          }},
         {"a face whose edge does not border it", Processor::kFaceNotTriangle,
@@ -1100,4 +1100,56 @@ TEST(TriangulationRegions, EvenOddFillOfALargePolygon)
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
         area += polygon[j].first * polygon[i].second - polygon[i].first * polygon[j].second;
     EXPECT_NEAR(insideArea(t), area / 2, 1e-9);
+}
+
+// Polygons of 5,000 vertices, built as the polygon builder builds them (each vertex, then the
+// side to it): the corners of the rectangle and the polygon's vertices see far more than a
+// thousand edges, and the walks around them are bounded by the structure's own size.
+TEST(TriangulationRegions, PolygonsOfFiveThousandVertices)
+{
+    const int n = 5000;
+    std::vector<Point> convex, star;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * M_PI * i / n;
+        convex.push_back({std::cos(angle), std::sin(angle)});
+        const double r = i % 2 ? 0.6 : 1.0;
+        star.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    for (const auto& [name, polygon] : {std::pair{"convex", convex}, std::pair{"star", star}})
+        for (bool delaunay : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (delaunay ? ", Delaunay" : ""));
+            Processor t(delaunay);
+            ASSERT_EQ(t.initialize(-2, -2, 2, 2, p), 1);
+            Vertex* first = nullptr;
+            ASSERT_EQ(t.insertVertex(polygon[0].first, polygon[0].second, &first, p), 1);
+            Vertex* previous = first;
+            for (int i = 1; i <= n; ++i) {
+                Vertex* v = first;
+                if (i < n)
+                    ASSERT_EQ(t.insertVertex(polygon[i].first, polygon[i].second, &v, p), 1) << i;
+                ASSERT_EQ(t.insertEdge(previous, v, 1, i - 1, nullptr, 0, p), 1) << i;
+                previous = v;
+            }
+            ASSERT_TRUE(t.computeInsideZones());
+            EXPECT_TRUE(isSound(t));
+            double area = 0;
+            for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+                area += polygon[j].first * polygon[i].second - polygon[i].first * polygon[j].second;
+            EXPECT_NEAR(insideArea(t), area / 2, 1e-9);
+            int corners = 0;
+            for (Edge* e = t.edgeList; e; e = e->next)
+                corners += e->origin == first || e->destination == first;
+            if (!delaunay && std::string(name) == "convex")
+                EXPECT_GT(corners, 1000) << "no ring as long as the old bound";
+
+            // A ring broken into an endless loop that never comes back to the vertex's edge: the
+            // border walk still ends, with its failure code.
+            Edge* e = first->edge;
+            Edge* second = Tri::nextAround(e, first);
+            Edge* third = Tri::nextAround(second, first);
+            (third->origin == first ? third->originNext : third->destinationNext) = second;
+            int count = 0;
+            std::vector<Tri::BorderEdge> chain;
+            EXPECT_EQ(t.processBorderEdgeChains(count, collectBorder, &chain), -1);
+        }
 }

@@ -47,6 +47,10 @@ struct TextInterfaceDouble {
     std::vector<DETKPickTextElement> picks;
     // The colour each bitmap request gave.
     std::vector<std::optional<Rgba>> bitmapColours;
+    // The ink of a bitmap asked for without a colour (black unless set).
+    std::optional<Rgba> plainInk;
+    // The element every pick hits; unset, a pick answers 1 and writes no element.
+    std::optional<int> pickedElement;
     // Answers every message with this instead, creating nothing.
     std::optional<int> answer;
     // Answers these messages so instead, doing nothing else.
@@ -178,6 +182,12 @@ struct TextInterfaceDouble {
         }
         case id::tk_get_bitmap:
             return bitmap(*static_cast<DETKGetBitmap*>(data));
+        case id::tk_pick_text_element: {
+            auto* r = static_cast<DETKPickTextElement*>(data);
+            if (pickedElement && r->element)
+                *r->element = *pickedElement;
+            return 1;
+        }
         default:
             return 1;
         }
@@ -193,7 +203,7 @@ struct TextInterfaceDouble {
         FakeDevice& device = *found->second;
         const Rgba ink = r.color ? Rgba{r.color[0], r.color[1], r.color[2],
                                         static_cast<unsigned char>(r.color[3] < 255 ? 255 / 4 : 255)}
-                                 : Rgba{0, 0, 0, 255};
+                                 : plainInk.value_or(Rgba{0, 0, 0, 255});
         device.pixels.clear();
         for (int i = 0; i < device.width * device.height; ++i)
             device.pixels.insert(device.pixels.end(), ink.begin(), ink.end());

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# host-arrow-hints-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, places a point with the point tool of a new document and drags it with
+# the arrow tool: while the button is held, arrows show along the point's two horizontal
+# directions (with Shift, along its vertical), which neither the picture before the press nor the
+# one after the release holds. The saved document keeps no arrow.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+# Offsets in the document window: the tool bar's arrow and point buttons, the place of the point
+# and the drags, a place on the page outside the view where the pointer disturbs no picture.
+arrowTool=(18 21)
+pointTool=(52 21)
+point=(419 461)
+drag=(100 -60)
+lift=(0 -50)
+parked=(750 700)
+
+start_host
+document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+
+# Until the screen stands still, kept as NAME.png.
+settled() {
+  local previous= current
+  for _ in $(seq 90); do
+    import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot"
+    current=$(md5sum <"$folder/$1.png")
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 1
+  done
+  fail "the screen did not stand still for $1"
+}
+
+# The screen position of a window offset, read back from the pointer: the window manager's frame
+# makes the window's own geometry an unreliable origin.
+screen() { xdotool mousemove --window "$document" "$1" "$2"; eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
+
+# press_and_move X Y DX DY [shift]: the button pressed on X Y and moved by DX DY in steps, held.
+press_and_move() {
+  xdotool mousemove --window "$document" $(($1 - 1)) "$2"
+  sleep 0.5
+  xdotool mousemove --window "$document" "$1" "$2"
+  sleep 0.5
+  [ -n "${5:-}" ] && xdotool keydown shift
+  xdotool mousedown 1
+  for step in $(seq 10); do
+    sleep 0.2
+    xdotool mousemove --window "$document" $(($1 + $3 * step / 10)) $(($2 + $4 * step / 10))
+  done
+}
+
+release() {
+  xdotool mouseup 1
+  [ -n "${1:-}" ] && xdotool keyup shift
+  sleep 0.5
+  xdotool mousemove --window "$document" "${parked[@]}"
+}
+
+# changed A B X Y W H: how many pixels of the W x H box at screen X Y differ between A and B.
+changed() {
+  compare -metric AE -fuzz 10% "$folder/$1.png[$5x$6+$3+$4]" "$folder/$2.png[$5x$6+$3+$4]" null: 2>&1 | cut -d' ' -f1
+}
+
+# arms PICTURE X Y: the changed pixels of the picture against the ones before the press and
+# after the release, in four boxes beside the screen position X Y: left, right, above, below.
+# The boxes leave out the point itself and reach as far as an arrow's tip.
+arms() {
+  local name box x y w h before after
+  for box in "left $(($2 - 44)) $(($3 - 5)) 32 11" "right $(($2 + 13)) $(($3 - 5)) 32 11" \
+             "above $(($2 - 5)) $(($3 - 44)) 11 32" "below $(($2 - 5)) $(($3 + 13)) 11 32"; do
+    read -r name x y w h <<<"$box"
+    before=$(changed "$1" before "$x" "$y" "$w" "$h")
+    after=$(changed "$1" "$4" "$x" "$y" "$w" "$h")
+    echo "$name $before $after"
+  done
+}
+
+# shows ARMS SIDE: the side differs from both pictures.
+shows() { awk -v side="$2" '$1 == side && $2 >= 3 && $3 >= 3 {found = 1} END {exit !found}' <<<"$1"; }
+
+settled start
+focus "$document"
+click "$document" "${pointTool[@]}"
+click "$document" "${point[@]}"
+xdotool mousemove --window "$document" "${parked[@]}"
+click "$document" "${arrowTool[@]}"
+xdotool mousemove --window "$document" "${parked[@]}"
+settled before
+
+# A drag in the base plane: arrows left and right, and along the plane's depth.
+read -r heldX heldY <<<"$(screen $((point[0] + drag[0])) $((point[1] + drag[1])))"
+press_and_move "${point[@]}" "${drag[@]}"
+settled held
+release
+settled released
+horizontal=$(arms held "$heldX" "$heldY" released)
+echo "$horizontal" >"$folder/held-arms.txt"
+shows "$horizontal" left && shows "$horizontal" right ||
+  fail "no arrows left and right of the held point: $(echo $horizontal)"
+shows "$horizontal" above || shows "$horizontal" below ||
+  fail "no arrow along the depth of the held point: $(echo $horizontal)"
+
+# With Shift, the point moves up and down only: arrows above and below it, none beside it.
+cp "$folder/released.png" "$folder/before.png"
+start=($((point[0] + drag[0])) $((point[1] + drag[1])))
+read -r liftX liftY <<<"$(screen $((start[0] + lift[0])) $((start[1] + lift[1])))"
+press_and_move "${start[@]}" "${lift[@]}" shift
+settled lifted
+release shift
+settled dropped
+vertical=$(arms lifted "$liftX" "$liftY" dropped)
+echo "$vertical" >"$folder/lifted-arms.txt"
+shows "$vertical" above && shows "$vertical" below ||
+  fail "no arrows above and below the point held with Shift: $(echo $vertical)"
+shows "$vertical" left || shows "$vertical" right && fail "arrows beside the point held with Shift: $(echo $vertical)"
+
+# The hints are not part of the figure: the saved document holds the point and no arrow.
+focus "$document"
+xdotool key ctrl+shift+s
+dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
+focus "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$folder/dragged.kx3"
+xdotool key Return
+saved=$(wait_window '^dragged\.kx3$') || fail "the document was not saved as dragged.kx3"
+grep -q '<point3>' "$folder/dragged.kx3" || fail "the saved document holds no point"
+grep -q 'arrowhint3' "$folder/dragged.kx3" && fail "the saved document holds an arrow hint"
+
+focus "$saved"
+xdotool key ctrl+q
+no_box 1 "Quit after Save As"
+wait_exit
+quiet_console
+kill "$wmpid" 2>/dev/null
+echo "a held point shows its arrows, and they are not saved"

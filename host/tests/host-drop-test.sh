@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# host-drop-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's registration
+# started, another program drags a saved document onto the application window, as from a file
+# manager, and the document opens in a window of its own; the console stays quiet.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+peer=$(dirname "$host")/kx3de-drag-peer
+[ -x "$peer" ] || fail "no drag peer program beside the host"
+
+cp "$applicationFolder/templates/Empty.kx3" "$folder/dropped.kx3"
+start_host
+application=$(wait_window '^Tivra 3D$') || fail "no application window"
+wait_window '^Untitled 1' >/dev/null || fail "no document window"
+sleep 1
+
+# The peer's window sits below the application strip; a press in it starts the drag.
+"$peer" 900 500 source "$folder/dropped.kx3" >"$folder/peer.out" 2>"$folder/peer.err" &
+peerpid=$!
+for _ in $(seq 60); do
+  grep -q ready "$folder/peer.out" && break
+  sleep 0.5
+done
+grep -q ready "$folder/peer.out" || fail "the drag peer did not start"
+eval "$(xdotool getwindowgeometry --shell "$application")"
+xdotool mousemove 960 560
+sleep 0.3
+xdotool mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove $((960 + (X + WIDTH / 2 - 960) * step / 10)) $((560 + (Y + 10 - 560) * step / 10))
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove $((X + WIDTH / 2 + 1)) $((Y + 11))
+sleep 0.5
+xdotool mouseup 1
+wait_window '^dropped\.kx3$' 60 >/dev/null || fail "the dropped document did not open"
+kill "$peerpid" 2>/dev/null
+
+focus "$application"
+xdotool key ctrl+q
+wait_exit
+quiet_console
+kill "$wmpid" 2>/dev/null
+echo "passed"
