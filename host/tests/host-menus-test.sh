@@ -5,7 +5,8 @@
 # - File > Open Recent lists the files opened last first: after a.kx3 and then b.kx3 (both
 #   closed again), its first item opens b.kx3 and its second a.kx3;
 # - Edit > Customize Toolbar... opens the toolbar dialog; a tool dragged into another toolset and
-#   OK mark the document changed, and the saved document keeps its own toolbar of three toolsets.
+#   OK mark the document changed, and the saved document keeps its own toolbar of three toolsets;
+# - File > Export... as A&B.html writes the page, the document and its picture.
 set -u
 host=$1
 folder=$2
@@ -83,6 +84,21 @@ toolbar = re.search(r"<toolbar>\s*<object_id>embedded_toolbar</object_id>(.*?)</
 toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", toolbar.group(1)) if toolbar else None
 sys.exit(0 if toolsets and len(toolsets.group(1).split()) == 3 else 1)
 PY
+
+# File > Export as A&B.html writes the page with the document and its picture beside it.
+menu alt+f e
+exporter=$(wait_window '^Export$') || fail "no export dialog"
+focus "$exporter"
+xdotool key ctrl+a
+xdotool type --delay 20 "$folder/A&B.html"
+xdotool key Return
+wait_no_window '^Export$' || fail "the export dialog stayed"
+for name in 'A&B_html.kx3' 'A&B_html.png' 'A&B.html'; do
+  for _ in $(seq 120); do [ -s "$folder/$name" ] && break; sleep 0.5; done
+  [ -s "$folder/$name" ] || fail "the export wrote no $name"
+done
+grep -q 'data="./A%26B_html.kx3"' "$folder/A&B.html" && grep -q 'alt="A&amp;B"' "$folder/A&B.html" \
+  || fail "the exported page does not name its companions: $(cat "$folder/A&B.html")"
 
 xdotool key ctrl+q
 wait_exit 60

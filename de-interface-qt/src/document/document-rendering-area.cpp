@@ -890,7 +890,7 @@ QImage DocumentRenderingArea::renderOffscreen()
     DEPrintInit init{};
     init.document = mDocument;
     init.layout = &mLayout;
-    init.scale = 1;
+    init.factor = 1;
     init.topDown = true;
     init.background[0] = static_cast<unsigned char>(background.red());
     init.background[1] = static_cast<unsigned char>(background.green());

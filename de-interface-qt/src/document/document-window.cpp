@@ -729,7 +729,7 @@ QImage renderDocumentImage(sDEObject* document, sDEObject* firstObject, sDEObjec
         DEPrintInit init{};
         init.document = document;
         init.layout = &layout;
-        init.scale = scale;
+        init.factor = scale;
         init.topDown = true;
         OffscreenPrint print(init, tops.isEmpty() ? nullptr : tops.first());
         if (print.valid()) {

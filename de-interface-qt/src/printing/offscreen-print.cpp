@@ -65,7 +65,7 @@ int OffscreenPrint::renderRemainingTiles(const std::function<bool(int, int)>& pr
     DEPrintStateData s{};
     state(&s);
     while (s.state == 0) {
-        if (progress && !progress(s.current, s.total))
+        if (progress && !progress(s.index, s.total))
             return -1;
         DEPrintNextData tile{};
         const int status = nextTile(&tile);

@@ -1,36 +1,26 @@
 #include "printing/print-progress.h"
 
-#include <QProgressDialog>
+#include "printing/print-progress-dialog.h"
 
 namespace deqt {
 
 namespace {
 
-class PlainProgress : public PrintProgress {
+// The progress dialog of printing, or of a picture without pages; hidden means cancelled.
+class DialogProgress : public PrintProgress {
 public:
-    explicit PlainProgress(QWidget* parent)
-        : mDialog(parent)
+    DialogProgress(QWidget* parent, bool bitmap)
+        : mDialog(bitmap ? new BitmapProgressDialog(parent) : new PrintProgressDialog(parent))
     {
-        mDialog.setWindowModality(Qt::WindowModal);
-        mDialog.setMinimumDuration(0);
-        mDialog.show();
+        mDialog->show();
     }
 
-    void setPage(int page, int last) override
-    {
-        mDialog.setLabelText(QStringLiteral("%1 / %2").arg(page).arg(last));
-    }
-
-    void setProgress(int done, int total) override
-    {
-        mDialog.setMaximum(total);
-        mDialog.setValue(done);
-    }
-
-    bool cancelled() const override { return mDialog.wasCanceled() || !mDialog.isVisible(); }
+    void setPage(int page, int last) override { mDialog->setPage(page, last); }
+    void setProgress(int done, int total) override { mDialog->setProgress(done, total); }
+    bool cancelled() const override { return !mDialog->isVisible(); }
 
 private:
-    QProgressDialog mDialog;
+    std::unique_ptr<PrintProgressDialog> mDialog;
 };
 
 PrintProgressFactory& factory()
@@ -45,7 +35,7 @@ std::unique_ptr<PrintProgress> makePrintProgress(QWidget* parent, bool bitmap)
 {
     if (factory())
         return factory()(parent, bitmap);
-    return std::make_unique<PlainProgress>(parent);
+    return std::make_unique<DialogProgress>(parent, bitmap);
 }
 
 PrintProgressFactory setPrintProgressFactory(PrintProgressFactory replacement)

@@ -1,6 +1,7 @@
 // What printing and progressive pictures show while they render: the page being printed, the
 // tiles done, and whether the user cancelled. The dialogs are made through a factory that the
-// program may replace; the one in place shows a plain progress dialog.
+// program may replace; the one in place shows the print or picture progress dialog, with
+// Suspend, Resume and Cancel.
 #ifndef KX3DE_INTERFACE_QT_PRINT_PROGRESS_H
 #define KX3DE_INTERFACE_QT_PRINT_PROGRESS_H
 

@@ -2,6 +2,7 @@
 
 #include "ids/ids.h"
 #include "printing/offscreen-print.h"
+#include "printing/print-preview-dialog.h"
 #include "printing/print-progress.h"
 #include "registration/peer-class.h"
 #include "text-kernel/text-kernel.h"
@@ -132,9 +133,10 @@ int PrinterInterface::process(int messageId, void* data)
         if (DQ_FAILS(pdd != nullptr, "pdd != 0") || DQ_FAILS(pdd->document != nullptr, "pdd->document != 0"))
             return -1;
         mPrintData = *pdd;
-        if (messageId == id::run_preview_dialog)
-            // The preview dialog is not built yet: the settings stay as they are.
+        if (messageId == id::run_preview_dialog) {
+            PrintPreviewDialog::RunPreview(this, mWidget);
             return 0;
+        }
         resetCurrentSettings();
         return printDocument(mWidget);
     }
@@ -286,7 +288,7 @@ QImage PrinterInterface::makePreviewImage(int width, int height, QWidget* shareW
         DEPrintInit init{};
         init.document = mPrintData.document;
         init.layout = &layout;
-        init.scale = 1;
+        init.factor = 1;
         init.topDown = true;
         init.width = width;
         init.height = height;
@@ -431,7 +433,7 @@ int PrinterInterface::printPage(sDEObject* document, int scale, DEDocumentWorksp
     DEPrintInit init{};
     init.document = document;
     init.layout = layout;
-    init.scale = scale;
+    init.factor = scale;
     init.topDown = true;
     init.width = layout->width;
     init.height = layout->height;
@@ -458,7 +460,7 @@ int PrinterInterface::printPage(sDEObject* document, int scale, DEDocumentWorksp
                 });
             DEPrintStateData last{};
             if (progress && print.state(&last) >= 0) {
-                progress->setProgress(last.current, last.total);
+                progress->setProgress(last.index, last.total);
                 QApplication::processEvents();
             }
         }
@@ -475,7 +477,7 @@ int PrinterInterface::printPageText(sDEObject* document, DEDocumentWorkspaceLayo
     init.document = document;
     init.layout = layout;
     init.tileSize = kTextTileSize;
-    init.scale = 1;
+    init.factor = 1;
     init.topDown = true;
     init.textDevice = device;
     int result = -1;

@@ -7,6 +7,7 @@
 #define KX3DE_INTERFACE_QT_PRINTER_INTERFACE_H
 
 #include "de/de.h"
+#include "printing/preview-printer.h"
 #include "utils/widgets.h"
 
 #include <QImage>
@@ -23,13 +24,7 @@ namespace deqt {
 
 class PrintProgress;
 
-struct PrinterSettings {
-    int printWhat;
-    double scale;
-    int resolution;
-};
-
-class PrinterInterface {
+class PrinterInterface : public PreviewPrinter {
 public:
     enum PrintWhat { PRINT_ALL_PAGES = 0, PRINT_CURRENT_PAGE = 1, PRINT_CURRENT_VIEW = 2 };
     static constexpr int kDefaultResolution = 150;
@@ -38,26 +33,26 @@ public:
     static int deClassProc(sDEObject* object, int messageId, void* data);
 
     PrinterInterface(sDEObject* object, QWidget* widget);
-    virtual ~PrinterInterface();
+    ~PrinterInterface() override;
 
     int process(int messageId, void* data);
 
     int init();
     QPrinter* printer() const { return mPrinter.get(); }
-    int getCurrentSettings(PrinterSettings* out) const;
-    int setCurrentSettings(const PrinterSettings* in);
-    int resetCurrentSettings();
-    int pageSetup(QWidget* parent);
-    int getQualitySettingString(QString* out) const;
-    int printingQualityStringToDPI(const wchar_t* quality) const;
+    int getCurrentSettings(PrinterSettings* out) const override;
+    int setCurrentSettings(const PrinterSettings* in) override;
+    int resetCurrentSettings() override;
+    int pageSetup(QWidget* parent) override;
+    int getQualitySettingString(QString* out) const override;
+    int printingQualityStringToDPI(const wchar_t* quality) const override;
     int getPrintingResolutionSetting() const;
-    QList<ChoiceItem> getPrintWhatItemList() const;
-    QList<ChoiceItem> getQualityItemList() const;
-    int getCurrentPaperSizeInInch(double* width, double* height) const;
-    double getMaxPrintingScale();
-    QImage makePreviewImage(int width, int height, QWidget* shareWidget);
+    QList<ChoiceItem> getPrintWhatItemList() const override;
+    QList<ChoiceItem> getQualityItemList() const override;
+    int getCurrentPaperSizeInInch(double* width, double* height) const override;
+    double getMaxPrintingScale() override;
+    QImage makePreviewImage(int width, int height, QWidget* shareWidget) override;
     // 1 printed or nothing to print, 0 cancelled or failed.
-    int printDocument(QWidget* parent);
+    int printDocument(QWidget* parent) override;
     // 0 when every tile was drawn, -1 otherwise.
     int printPage(sDEObject* document, int scale, DEDocumentWorkspaceLayout* layout, QPainter* painter,
                   PrintProgress* progress);

@@ -65,7 +65,7 @@ TEST_F(PictureTest, PrintToBitmapFillsTheCallersBitmapWholeOrTileByTile)
         EXPECT_EQ(image.pixelColor(699, 299), QColor(0x20, 0x40, 0xC0));
         const PrintJob& job = created.back();
         EXPECT_EQ(job.init.tileSize, 1024);
-        EXPECT_EQ(job.init.scale, 2);
+        EXPECT_EQ(job.init.factor, 2);
         EXPECT_EQ(job.layout.flags, 1 | 2 | 4);
         EXPECT_DOUBLE_EQ(job.layout.xResolution, 96 / 2.54);
         EXPECT_EQ(job.layout.view, view);
@@ -84,7 +84,7 @@ TEST_F(PictureTest, TheAreaDrawsItsVisiblePartOffscreenOnItsBackground)
     ASSERT_EQ(image.size(), area->size());
     EXPECT_EQ(image.pixelColor(5, 5), QColor(0x80, 0x80, 0x80));
     const PrintJob& job = created.back();
-    EXPECT_EQ(job.init.scale, 1);
+    EXPECT_EQ(job.init.factor, 1);
     EXPECT_EQ(job.init.x, area->xOffset());
     EXPECT_EQ(job.width, area->width());
     EXPECT_EQ(job.init.background[3], 255);

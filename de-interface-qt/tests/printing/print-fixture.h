@@ -50,7 +50,7 @@ protected:
             PrintJob& job = jobs[object];
             auto* state = static_cast<DEPrintStateData*>(data);
             state->total = job.columns * job.rows;
-            state->current = job.next;
+            state->index = job.next;
             state->state = job.next < state->total ? job.state : 1;
             return 0;
         });

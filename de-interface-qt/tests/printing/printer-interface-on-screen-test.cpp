@@ -169,7 +169,7 @@ TEST_F(PrinterTest, ARangeOfPagesPrintsThosePagesInTheirColoursWithoutSeams)
 
     // 150 dots per inch without a quality setting, on a page of 2550 × 3300 at 300.
     ASSERT_EQ(texts.size(), 2u);
-    const PrintJob& tiles = *std::find_if(created.begin(), created.end(), [](const PrintJob& j) { return j.init.scale == 2; });
+    const PrintJob& tiles = *std::find_if(created.begin(), created.end(), [](const PrintJob& j) { return j.init.factor == 2; });
     EXPECT_EQ(tiles.layout.width, 1275);
     EXPECT_EQ(tiles.layout.height, 1650);
     EXPECT_DOUBLE_EQ(tiles.layout.xResolution, 150 / 2.54);

@@ -418,43 +418,6 @@ typedef struct DEPrinterInterfaceData {
     sDEObject* view;
 } DEPrinterInterfaceData;
 
-/* Creation data of a print object (6163): the layout to render (copied), the tile size in device
-   pixels and the oversampling factor, tile rows top first when topDown is set, the background
-   (red, green, blue, alpha), the area in final pixels (a width or height of 0: the whole layout)
-   and the device that draws the texts, or none. */
-typedef struct DEPrintInit {
-    sDEObject* document;
-    DEDocumentWorkspaceLayout* layout;
-    int tileSize;
-    int scale;
-    bool topDown;
-    unsigned char background[4];
-    int x, y, width, height;
-    sTKRenderDevice* textDevice;
-} DEPrintInit;
-
-/* Answer of get_print_state (6074): state 0 tiles left, 1 done, anything else failed. */
-typedef struct DEPrintStateData {
-    int total;
-    int current;
-    int state;
-} DEPrintStateData;
-
-/* Answer of print_next_tile (6164): the tile's pixels (0xAARRGGBB words, rows from the top), its
-   size and its place in the area, in final pixels. */
-typedef struct DEPrintNextData {
-    const unsigned* pixels;
-    int width, height;
-    int x, y;
-} DEPrintNextData;
-
-/* Data of print_to_bitmap (6166) to a print object: the bitmap that receives the picture, built
-   whole within the message when singleBlock is set. */
-typedef struct DEPrintBitmapData {
-    sDEObject* bitmap;
-    bool singleBlock;
-} DEPrintBitmapData;
-
 /* --- Palettes and the construction history --- */
 
 /* Answer of get_palette_value (6073): the palette's colour objects (valid until its next
