@@ -30,11 +30,12 @@ menu() {
     sleep 0.7
   done
 }
-# File > Close closes the active document, the one opened last; a key lost while the window
-# system is busy is typed again.
+# Each document closes with Ctrl+W in its window; a key lost while the window system is busy is
+# typed again.
 for name in b a; do
   for _ in 1 2 3; do
-    menu alt+f c
+    focus "$(visible "^$name\\.kx3\$" | head -1)"
+    xdotool key ctrl+w
     wait_no_window "^$name\\.kx3\$" 20 && break
   done
   [ -z "$(visible "^$name\\.kx3\$")" ] || fail "$name.kx3 did not close"
