@@ -103,6 +103,5 @@ grep -q 'data="./A%26B_html.kx3"' "$folder/A&B.html" && grep -q 'alt="A&amp;B"' 
 
 xdotool key ctrl+q
 wait_exit 60
-quiet_console
 kill "$wmpid" 2>/dev/null
 echo "PASSED"
