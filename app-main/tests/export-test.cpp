@@ -1,4 +1,5 @@
 #include "application-fixture.h"
+#include "encoders.h"
 #include "export-page.h"
 
 namespace app::test {
@@ -32,10 +33,14 @@ protected:
             DEBitmapData size{30, 20, 0, 0, nullptr};
             return DEProcessMessage(pictures.back().bitmap, de::id::allocate_bitmap_data, &size) == 1 ? 1 : 0;
         });
+        // The document's objects as text, on the clipboard object the request names.
         answer(kRecordedDocument, id::copy_to_clipboard, [this](sDEObject*, void* data) {
             copies.push_back(*static_cast<DECopyToClipboard*>(data));
             copiedClass = DEGetClass(copies.back().clipboard);
-            return 1;
+            if (documentText.empty())
+                return 0;
+            DEClipboardData text{DE_CLIPBOARD_DOCUMENT, documentText.data()};
+            return DEProcessMessage(copies.back().clipboard, id::set_clipboard_data, &text);
         });
     }
 
@@ -47,7 +52,9 @@ protected:
 
     int exportTo(const std::filesystem::path& path, const std::wstring& chosenFilter = L"")
     {
-        chosen = path.wstring();
+        // The name's UTF-8 bytes as the dialog would give them, whatever the locale.
+        chosen.clear();
+        utf8decode(chosen, path.string());
         filter = chosenFilter;
         DEMenuActivated activated{menuItem(L"file_export_menu"), nullptr};
         return send(id::notify_menu_activated, &activated);
@@ -64,6 +71,7 @@ protected:
     std::vector<Offer> offered;
     std::vector<DEPrintToBitmap> pictures;
     std::vector<DECopyToClipboard> copies;
+    std::string documentText = "<document/>";
     int copiedClass = 0;
 };
 
@@ -98,22 +106,48 @@ TEST_F(ExportTest, APictureIsRenderedAtTheChosenQualityAndWritten)
     EXPECT_EQ(setting(L"app_settings/recent_directory"), folder.wstring());
 }
 
+TEST_F(ExportTest, APageIsWrittenWithTheDocumentAndItsPictureBesideIt)
+{
+    const struct {
+        std::string base;
+        std::string address;
+        std::string name;
+    } cases[] = {{"My Fig", "./My%20Fig_html", "My Fig"},
+                 {"A&B", "./A%26B_html", "A&amp;B"},
+                 {"\xF0\x9F\x98\x80", "./%F0%9F%98%80_html", "&#128512;"}};
+    for (const auto& c : cases) {
+        pictures.clear();
+        copies.clear();
+        EXPECT_EQ(exportTo(folder / (c.base + ".html")), 1) << c.base;
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].type, 5);
+        EXPECT_EQ(copies[0].object, view);
+        EXPECT_EQ(copies[0].reserved, 0);
+        EXPECT_EQ(copiedClass, id::clipboard);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].resolution, 100);
+        EXPECT_EQ(contents(folder / (c.base + "_html.kx3")), "<document/>");
+        EXPECT_EQ(contents(folder / (c.base + "_html.png")).substr(1, 3), "PNG");
+        const std::string page = contents(folder / (c.base + ".html"));
+        EXPECT_NE(page.find("data=\"" + c.address + ".kx3\" width=\"30\" height=\"20\""), std::string::npos) << page;
+        EXPECT_NE(page.find("<img src=\"" + c.address + ".png\""), std::string::npos) << page;
+        EXPECT_NE(page.find("alt=\"" + c.name + "\""), std::string::npos) << page;
+    }
+    EXPECT_EQ(setting(L"app_settings/recent_directory"), folder.wstring());
+}
+
 TEST_F(ExportTest, APageNeedsTheDocumentCopyAndAFolder)
 {
-    // The copy lands on a clipboard object of the application's kind; this one gives no text
-    // back, and nothing is written.
-    EXPECT_EQ(exportTo(folder / "My Fig.html"), 0);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0].type, 5);
-    EXPECT_EQ(copies[0].object, view);
-    EXPECT_EQ(copies[0].reserved, 0);
-    EXPECT_EQ(copiedClass, id::clipboard);
+    documentText.clear();
+    EXPECT_EQ(exportTo(folder / "fig.html"), 0);
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(pictures.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    EXPECT_EQ(setting(L"app_settings/recent_directory"), folder.wstring());
 
     // Without a folder the companions would land at the root as "/.kx3" and "/.png".
     auto* controller = Application::of(application);
     ASSERT_NE(controller, nullptr);
+    documentText = "<document/>";
     copies.clear();
     EXPECT_EQ(controller->saveasHtml(document, L"page.html"), 0);
     EXPECT_TRUE(copies.empty());

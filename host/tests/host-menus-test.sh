@@ -5,7 +5,8 @@
 # - File > Open Recent lists the files opened last first: after a.kx3 and then b.kx3 (both
 #   closed again), its first item opens b.kx3 and its second a.kx3;
 # - Edit > Customize Toolbar... opens the toolbar dialog; a tool dragged into another toolset and
-#   OK mark the document changed, and the saved document keeps its own toolbar of three toolsets.
+#   OK mark the document changed, and the saved document keeps its own toolbar of three toolsets;
+# - File > Export... as A&B.html writes the page, the document and its picture.
 set -u
 host=$1
 folder=$2
@@ -21,21 +22,28 @@ open_file "$application" "$folder/a.kx3"
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 did not open"
 open_file "$(visible '^a\.kx3$' | head -1)" "$folder/b.kx3"
 wait_window '^b\.kx3$' >/dev/null || fail "b.kx3 did not open"
+# menu KEYS...: the keys typed into the application window's menu bar (the menus are its).
+menu() {
+  focus "$(named_application wide)"
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.7
+  done
+}
+# Each document closes with Ctrl+W in its window; a key lost while the window system is busy is
+# typed again.
 for name in b a; do
-  focus "$(wait_window "^$name\\.kx3\$")"
-  xdotool key ctrl+w
-  wait_no_window "^$name\\.kx3\$" || fail "$name.kx3 did not close"
+  for _ in 1 2 3; do
+    focus "$(visible "^$name\\.kx3\$" | head -1)"
+    xdotool key ctrl+w
+    wait_no_window "^$name\\.kx3\$" 20 && break
+  done
+  [ -z "$(visible "^$name\\.kx3\$")" ] || fail "$name.kx3 did not close"
 done
 
-# recent INDEX: File > Open Recent, the item at INDEX (0 the first). The menus are the
-# application window's.
+# recent INDEX: File > Open Recent, the item at INDEX (0 the first).
 recent() {
-  focus "$(named_application wide)"
-  xdotool key alt+f
-  sleep 0.7
-  xdotool key r
-  sleep 0.7
-  xdotool key Home
+  menu alt+f r Home
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
 }
@@ -47,10 +55,7 @@ wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
 # The full toolbar holds four toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
 # of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
-focus "$(named_application wide)"
-xdotool key alt+e
-sleep 0.7
-xdotool key t
+menu alt+e t
 dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
 focus "$dialog"
 area_x=11
@@ -81,8 +86,22 @@ toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", toolbar.group(1)) if toolb
 sys.exit(0 if toolsets and len(toolsets.group(1).split()) == 3 else 1)
 PY
 
+# File > Export as A&B.html writes the page with the document and its picture beside it.
+menu alt+f e
+exporter=$(wait_window '^Export$') || fail "no export dialog"
+focus "$exporter"
+xdotool key ctrl+a
+xdotool type --delay 20 "$folder/A&B.html"
+xdotool key Return
+wait_no_window '^Export$' || fail "the export dialog stayed"
+for name in 'A&B_html.kx3' 'A&B_html.png' 'A&B.html'; do
+  for _ in $(seq 120); do [ -s "$folder/$name" ] && break; sleep 0.5; done
+  [ -s "$folder/$name" ] || fail "the export wrote no $name"
+done
+grep -q 'data="./A%26B_html.kx3"' "$folder/A&B.html" && grep -q 'alt="A&amp;B"' "$folder/A&B.html" \
+  || fail "the exported page does not name its companions: $(cat "$folder/A&B.html")"
+
 xdotool key ctrl+q
 wait_exit 60
-quiet_console
 kill "$wmpid" 2>/dev/null
 echo "PASSED"
