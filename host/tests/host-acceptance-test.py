@@ -2,7 +2,9 @@
 """host-acceptance-test.py HOST FOLDER [GL_DRIVER]
 
 What a user does from start to quit, on the virtual display that the test's registration started:
-three points, the line through two of them and the plane through all three made with the tools;
+in an empty document without a base plane (the form of an empty document before templates had
+one, so that the points clicked are free in space and the plane is the tool's own), three points,
+the line through two of them and the plane through all three made with the tools;
 a point dragged, then dragged again with Shift (vertical placement); Undo and Redo from the Edit
 menu; Save As through the file dialog; Quit; a second start with the saved file; a drag; Save;
 Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
@@ -327,9 +329,22 @@ def check_figure(document, where):
     return line_points
 
 
+def plain_document(home):
+    """An empty document: the new document's template without its base plane."""
+    template = os.path.join(os.path.dirname(os.path.dirname(HOST)), "templates", "Empty.kx3")
+    with open(template, encoding="utf-8") as text:
+        plain = re.sub(r"\s*<plane3>.*?</plane3>", "", text.read(), flags=re.S)
+    check("<plane3>" not in plain, "the empty document still holds a plane")
+    path = os.path.join(home, "plain.kx3")
+    with open(path, "w", encoding="utf-8") as text:
+        text.write(plain)
+    return path
+
+
 def first_session(home, path):
     # Until the document is first drawn the view's place shows no white background.
-    session = Session(home, [], "Untitled 1", lambda s, picture: picture.rgb(*s.screen(PLANE_SPOT)) == WHITE)
+    session = Session(home, [plain_document(home)], "plain.kx3",
+                      lambda s, picture: picture.rgb(*s.screen(PLANE_SPOT)) == WHITE)
     empty = session.view
     check(not empty.near(*session.screen(P3), red, 4), "a point shows before any was placed")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # host-arrow-hints-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
-# registration started, places a point with the point tool of a new document and drags it with
-# the arrow tool: while the button is held, arrows show along the point's two horizontal
+# registration started, places a point with the point tool of an empty document without a base
+# plane (so that the point is free in space) and drags it with the arrow tool: while the button is held, arrows show along the point's two horizontal
 # directions (with Shift, along its vertical), which neither the picture before the press nor the
 # one after the release holds. The saved document keeps no arrow.
 set -u
@@ -19,8 +19,9 @@ drag=(100 -60)
 lift=(0 -50)
 parked=(750 700)
 
-start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+plain_document
+start_host "$folder/plain.kx3"
+document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 
 # Until the screen stands still, kept as NAME.png.
 settled() {

@@ -28,7 +28,8 @@ truncate -s 65M "$folder/big.kx3"
 unreadable=(damaged picture settings deep big)
 # A document with a value it does not know: opened, with a warning.
 sed 's|<document>|<document><no_such_value>1</no_such_value>|' "$folder/fig.kx3" >"$folder/partial.kx3"
-points() { grep -c "<free_point_in_space3>" "$folder/fig.kx3"; }
+# The points clicked land on the base plane.
+points() { grep -c "<free_point_on_plane3>" "$folder/fig.kx3"; }
 
 # Each file given at start that cannot be opened is reported on its own.
 files=()

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # host-draws-figure-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
-# registration started, places three points with the point tool of a new document, draws the line
-# through two of them and the plane through all three, and checks on a screenshot that the line
-# and the plane show in their colours, unstippled.
+# registration started, places three points with the point tool of an empty document without a
+# base plane (the template's form before it had one, so that the plane drawn is the tool's own),
+# draws the line through two of them and the plane through all three, and checks on a screenshot
+# that the line and the plane show in their colours, unstippled.
 set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
-start_host
-window=$(wait_window '^Untitled 1') || fail "no document window appeared"
+plain_document
+start_host "$folder/plain.kx3"
+window=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 settle "$window"
 # Offsets from the document window: the tool bar's buttons, then points in the 3D view.
 points=(299 241  549 241  419 461)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # host-selection-moves-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
-# registration started, makes two points and the line through them with the tools of a new
-# document and saves it; Shift-clicks both points with the arrow tool and drags one: the screenshot
-# shows both points and the line moved alike. A drag on the line alone moves its two points; Edit >
-# Undo puts them back. The file saved after the drags holds both points moved by one translation.
+# registration started, makes two points and the line through them with the tools of an empty
+# document without a base plane (so that the points are free in space) and saves it;
+# Shift-clicks both points with the arrow tool and drags one: the screenshot shows both points and
+# the line moved alike. A drag on the line alone moves its two points; Edit > Undo puts them back.
+# The file saved after the drags holds both points moved by one translation.
 set -u
 host=$1
 folder=$2
@@ -21,8 +22,9 @@ empty=(150 500)
 selectionDrag=(60 90)
 lineDrag=(0 -80)
 
-start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+plain_document
+start_host "$folder/plain.kx3"
+document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 # shot NAME: a screenshot of the still screen, kept in the folder.

@@ -164,3 +164,12 @@ screen() {
   eval "$(xdotool getmouselocation --shell)"
   echo "$X $Y"
 }
+
+# plain_document: writes plain.kx3 into the folder, the new document's template without its base
+# plane: an empty view where clicks make free points in space, as in a document from before the
+# template had a base plane.
+plain_document() {
+  sed '/<plane3>/,/<\/plane3>/d' "$applicationFolder/templates/Empty.kx3" >"$folder/plain.kx3"
+  grep -q '<plane3>' "$folder/plain.kx3" && fail "the empty document still holds a plane"
+  return 0
+}
