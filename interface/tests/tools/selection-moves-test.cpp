@@ -442,5 +442,46 @@ TEST_F(PickingRayTest, TwoSelectedFreePointsFollowTheHandleFromTheirMidpoint)
     EXPECT_EQ(md.handlePoint, nullptr);
 }
 
+TEST_F(PickingRayTest, TwoSelectedPointsOnAPlaneFollowTheHandleWithinThePlane)
+{
+    sDEObject* ground = DECreateObject(geometry::plane3, documentObject, nullptr);
+    sMKPlane3* handle = nullptr;
+    ASSERT_EQ(DEProcessMessage(ground, de::id::get_kernel_handle, &handle), 1);
+    const double z0[4] = {0, 0, 1, 0};
+    mk->SetPlaneDoubleCoordinates3(z0, handle);
+    DESetObjectStateBits(ground, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    auto onGround = [&](double x, double y) {
+        sDEObject* relation = DECreateObject(geometry::free_point_on_plane3, documentObject, nullptr);
+        sDEObject* point = DECreateObject(geometry::point3, documentObject, nullptr);
+        DESetAttribute(relation, geometry::in_plane, 1, &ground);
+        DESetAttribute(relation, geometry::out_point, 1, &point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEPickVector pv = rayDown(x, y);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv), 1);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1);
+        DEAssignID(relation);
+        DEAssignID(point);
+        return point;
+    };
+    sDEObject* a = onGround(0, 0);
+    sDEObject* b = onGround(2, 0);
+    OwnedObjectSet selection = newObjectSet();
+    DEInsertObjectInSet(selection.get(), a);
+    DEInsertObjectInSet(selection.get(), b);
+    Event start = over(dragBeginEvent, {}, 0, 0);
+    start.event.pickVector = &start.pv;
+    DEProcessManipulatorInput input{&start.event, nullptr, documentObject, nullptr, 0, nullptr, 0, 0};
+    SelectionMoveManipulatorData md{};
+    ASSERT_TRUE(beginMoveSelection(selection.get(), a, &md, &input, true, true));
+    Event step = over(dragStepEvent, {}, 0.5, 1);
+    step.event.pickVector = &step.pv;
+    input.event = &step.event;
+    EXPECT_TRUE(moveSelection(selection.get(), &md, &input));
+    DEProcessTasks(0);
+    EXPECT_TRUE(isAt(a, {0.5, 1, 0}));
+    EXPECT_TRUE(isAt(b, {2.5, 1, 0}));
+    EXPECT_TRUE(endMoveSelection(&md, nullptr));
+}
+
 } // namespace
 } // namespace ui::test
