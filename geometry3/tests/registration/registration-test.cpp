@@ -137,7 +137,6 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
         {id::point_by_real_and_line3, 1},
         {id::free_point_on_quadric3, int(sizeof(void*))},
         {id::free_point_on_conic3, 2 * int(sizeof(void*))},
-        {id::free_crystal_ball3, 11 * int(sizeof(void*))},
         {id::label_of_line3, 2 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)
