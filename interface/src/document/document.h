@@ -163,6 +163,14 @@ public:
     bool addPageFromTemplate(const std::wstring& path);
     int getMenuValue(DEMenuValue* value);
     int menuActivated(DEMenuActivated* info);
+    // Parts of the menu commands: the selection or the layout selection copied, a picture of a
+    // view onto the clipboard, the clipboard pasted, the objects the active view shows selected.
+    int copySelection(sDEObject* clipboard, const std::set<sDEObject*>& selection,
+                      const std::set<sDEObject*>& layoutSelection);
+    void copyPicture(sDEObject* clipboard, sDEObject* view, int quality, int kind, bool progressive);
+    int copyActiveViewPicture(sDEObject* clipboard, int quality);
+    int pasteClipboard(sDEObject* clipboard);
+    int selectAll();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);
 

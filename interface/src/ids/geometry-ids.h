@@ -7,6 +7,7 @@ namespace ui::geometry {
 
 constexpr int angle_mark3 = 5003;
 constexpr int arrowhint3 = 5008;
+constexpr int clear_trace3 = 5018;
 constexpr int conic3 = 5026;
 constexpr int distance_mark3 = 5035;
 constexpr int free_crystal_ball3 = 5043;
@@ -40,9 +41,12 @@ constexpr int query_set_affine_double_coordinates_values = 5227;
 constexpr int set_arrowhint_info = 5243;
 constexpr int set_fpis_creation_info = 5246;
 constexpr int set_pointhint_info = 5248;
+constexpr int set_size_trace3 = 5253;
 constexpr int subconic3 = 5263;
 constexpr int subline3 = 5264;
 constexpr int subplane3 = 5265;
+constexpr int trace3 = 5272;
+constexpr int trace_of_object3 = 5273;
 constexpr int transfo3 = 5274;
 constexpr int vector3 = 5279;
 
