@@ -59,10 +59,13 @@ extern const ClassBehaviour bitmapClass;
 extern const ClassBehaviour colorClass;
 extern const ClassBehaviour defaultLabelClass;
 extern const ClassBehaviour engineClass2161;
+extern const ClassBehaviour expressionClass;
+extern const ClassBehaviour expressionEvaluationClass;
 extern const ClassBehaviour geometricObjectClass;
 extern const ClassBehaviour labelClass;
 extern const ClassBehaviour layerClass;
 extern const ClassBehaviour realClass;
+extern const ClassBehaviour redefinitionClass;
 extern const ClassBehaviour stringClass;
 extern const ClassBehaviour textClass;
 

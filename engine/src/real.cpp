@@ -187,6 +187,24 @@ int realMessageProc(sDEObject* object, int messageId, void* data)
         writeValue(object, *rep, *field);
         return 1;
     }
+    case id::copy_from: {
+        auto* source = static_cast<sDEObject*>(data);
+        auto* from = source && DEIsA(source, id::real) > 0 ? static_cast<RealRep*>(DEGetRep(source, id::real)) : nullptr;
+        if (DE_FAILS(rep != nullptr && from != nullptr, "rep != 0 && source != 0"))
+            return -1;
+        rep->status = from->status;
+        return MKCopyReal(from->value, rep->value) < 0 ? -1 : 1;
+    }
+    case id::get_real_field: {
+        // A number is its own field "x", so that expressions take it as they take coordinates.
+        auto* field = static_cast<DEGetRealField*>(data);
+        if (DE_FAILS(field && field->value, "field != 0"))
+            return -1;
+        if (!rep || !field->name || std::wcscmp(field->name, L"x") != 0)
+            break;
+        field->status = DEGetObjectStateBits(object, DE_STATE_DEFINED) ? rep->status : noValue;
+        return MKCopyReal(rep->value, field->value) < 0 ? -1 : 1;
+    }
     default:
         if (!ownMessage(messageId))
             break;
