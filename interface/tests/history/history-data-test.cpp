@@ -311,57 +311,64 @@ TEST_F(HistoryDataTest, TheParentListWritesEachInputOrTheRelationsParentsField)
     EXPECT_NE(field.find(L" and "), std::wstring::npos);
 }
 
-// Each point is the image of the one before it; none is on the page, so the last one's
-// construction is written through all of them.
-TEST_F(HistoryDataTest, DeepAndCyclicConstructionsEndBothWalks)
+class HistoryChainTest : public HistoryDataTest {
+protected:
+    // A chain of points, each the image of the one before it, with ids given directly (the
+    // engine's search for a free id would take a while on long chains); the newest comes first in
+    // the order, so the walk goes down the whole chain at once.
+    std::vector<sDEObject*> chainOf(int count)
+    {
+        std::vector<sDEObject*> chain;
+        for (int i = 0; i < count; ++i) {
+            sDEObject* point = DECreateObject(geometry::point3, documentObject, nullptr);
+            DEAssignSpecificID(point, -1000 - 2 * i);
+            DESetAttribute(point, de::id::engine_attribute_2064, 1, &defaultLayer);
+            if (!chain.empty())
+                imageOf(chain.back(), point, -1001 - 2 * i);
+            chain.push_back(point);
+        }
+        return chain;
+    }
+
+    void imageOf(sDEObject* from, sDEObject* to, int relationId)
+    {
+        sDEObject* relation = DECreateObject(chainRelation, documentObject, nullptr);
+        DEAssignSpecificID(relation, relationId);
+        DESetAttribute(relation, in_points, 1, &from);
+        DELinkInputAttribute(relation, in_points);
+        DESetAttribute(relation, out_object, 1, &to);
+        DELinkOutputAttribute(relation, out_object);
+    }
+};
+
+TEST_F(HistoryChainTest, ADeepConstructionIsListedAndWrittenWithoutExhaustingTheStack)
 {
     constexpr int count = 100000;
-    sDEObject* previous = nullptr;
-    std::vector<sDEObject*> chain;
-    for (int i = 0; i < count; ++i) {
-        sDEObject* point = DECreateObject(geometry::point3, documentObject, nullptr);
-        DESetAttribute(point, de::id::engine_attribute_2064, 1, &defaultLayer);
-        if (previous) {
-            sDEObject* relation = DECreateObject(chainRelation, documentObject, nullptr);
-            DEAssignSpecificID(relation, -1001 - 2 * i);
-            DESetAttribute(relation, in_points, 1, &previous);
-            DELinkInputAttribute(relation, in_points);
-            DESetAttribute(relation, out_object, 1, &point);
-            DELinkOutputAttribute(relation, out_object);
-        }
-        chain.push_back(point);
-        previous = point;
-    }
-    // The newest point comes first in the order, so the walk goes down the whole chain at once.
-    // (Ids are given directly: the engine's search for a free id would take a while here.)
-    for (int i = 0; i < count; ++i)
-        DEAssignSpecificID(chain[std::size_t(i)], -1000 - 2 * i);
+    const std::vector<sDEObject*> chain = chainOf(count);
     HistoryData data(history);
     ASSERT_EQ(data.updateData(), 1);
     ASSERT_EQ(data.objects.size(), std::size_t(count));
     EXPECT_EQ(data.objects.front(), chain.front());
     EXPECT_EQ(data.objects.back(), chain.back());
-
     // Unlisted, the last point's construction runs down the whole chain.
     data.index.clear();
     std::wstring written;
     HistoryAppendRelationDescription(chain.back(), nullptr, nullptr, data, written);
     EXPECT_TRUE(written.starts_with(L"image of image of "));
+    EXPECT_EQ(written.size(), std::wstring(L"image of ").size() * (count - 1));
+}
 
-    // The first point made from the last closes a cycle.
-    sDEObject* closing = DECreateObject(chainRelation, documentObject, nullptr);
-    DEAssignID(closing);
-    DESetAttribute(closing, in_points, 1, &chain.back());
-    DELinkInputAttribute(closing, in_points);
-    DESetAttribute(closing, out_object, 1, &chain.front());
-    DELinkOutputAttribute(closing, out_object);
-    HistoryData cyclic(history);
-    ASSERT_EQ(cyclic.updateData(), 1);
-    EXPECT_EQ(cyclic.objects.size(), std::size_t(count));
-    cyclic.index.clear();
+TEST_F(HistoryChainTest, RelationsThatFormACycleEndBothWalks)
+{
+    const std::vector<sDEObject*> chain = chainOf(3);
+    imageOf(chain.back(), chain.front(), -2000);
+    HistoryData data(history);
+    ASSERT_EQ(data.updateData(), 1);
+    EXPECT_EQ(data.objects.size(), 3u);
+    data.index.clear();
     std::wstring around;
-    HistoryAppendRelationDescription(chain.back(), nullptr, nullptr, cyclic, around);
-    EXPECT_TRUE(around.ends_with(L"image of (?)")) << std::string(around.end() - 30, around.end());
+    HistoryAppendRelationDescription(chain.back(), nullptr, nullptr, data, around);
+    EXPECT_EQ(around, L"image of image of image of (?)");
 }
 
 } // namespace
