@@ -87,7 +87,10 @@ def run(home, path):
     segments = saved.relations("segment_by_two_points3", "out_subline")
     check(len(segments) == 1, f"{len(segments)} segments saved, not one")
     ends, segment_key = segments[0]
-    check(sorted(ends) == sorted(saved.free_points), f"the segment joins {ends}, not the two points")
+    placed = [key for key, element in saved.elements.items()
+              if element.tag.startswith("free_point_") and element.find("object_attributes") is not None]
+    placed = [saved.elements[key].find("object_attributes").findtext("out_point") for key in placed]
+    check(sorted(ends) == sorted(placed), f"the segment joins {ends}, not the two points placed: {placed}")
     middles = [element for element in saved.elements.values() if element.tag == "point_middle_of_segment3"]
     check(len(middles) == 1, f"{len(middles)} midpoints saved, not one")
     attributes = middles[0].find("object_attributes")
