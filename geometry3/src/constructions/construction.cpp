@@ -65,6 +65,22 @@ Step getTextField(const Class& c, sDEObject* relation, void* data)
     return {1, false};
 }
 
+Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return kind::failed;
+    if (!gtf->name || std::wcscmp(gtf->name, L"desc") != 0)
+        return kind::toBase;
+    std::wstring text;
+    de::appendStringValue(relation, key, text);
+    int n = 0;
+    for (const Element& e : args)
+        de::setDescriptionStringArg(text, n++, stored(relation, e.attribute, e.index, e.classId));
+    kind::write(gtf->out, text);
+    return {1, false};
+}
+
 Answer protocol(const Class& c, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
@@ -88,6 +104,11 @@ sDEObject* output(const Class& c, sDEObject* relation)
 sDEObject* input(sDEObject* relation, int attribute, int index, int classId)
 {
     return DELookupAttributeElement(relation, attribute, index, 1, classId);
+}
+
+sDEObject* stored(sDEObject* relation, int attribute, int index, int classId)
+{
+    return DELookupAttributeElement(relation, attribute, index, 0, classId);
 }
 
 const DEMathKernel* kernel(const Class& c)
@@ -195,6 +216,23 @@ bool contains(const std::vector<sDEObject*>& objects, sDEObject* object)
 int promptOf(const wchar_t* key)
 {
     return DEGetStringIndex(key, 0);
+}
+
+std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    if (pci->nInput == 0) {
+        pci->prompt = c.id;
+        return 1;
+    }
+    return std::nullopt;
+}
+
+int ask(sDEObject* object, int messageId)
+{
+    return object ? DEProcessMessage(object, messageId, nullptr) : 0;
 }
 
 bool isLineLike(sDEObject* object)

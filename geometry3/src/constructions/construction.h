@@ -12,6 +12,7 @@
 #include "kinds/kind-protocol.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace g3::construction {
@@ -31,11 +32,18 @@ struct Class {
     const char* source;
     int outputAttribute;
     int outputKind;
-    Input inputs[3];
+    Input inputs[4];
     int inputCount;
     const wchar_t* descriptionKey;
     // The key of the description is prefix, "_" and descriptionKey when the request has a prefix.
     bool prefixedDescription;
+};
+
+// An attribute element: which attribute, its place in it, and the class it must have (0 for any).
+struct Element {
+    int attribute;
+    int index;
+    int classId;
 };
 
 // A failed precondition, reported against the class's file; true when the caller must give up.
@@ -59,10 +67,16 @@ Step queryAttributeArity(const Class& c, void* data);
 // The field "desc": the description with the inputs, as stored, for its arguments.
 Step getTextField(const Class& c, sDEObject* relation, void* data);
 
+// The field "desc": the text of key with the elements, as stored, for its arguments in order;
+// other fields go to the base.
+Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args);
+
 // The output as stored, of the output's kind; null when missing.
 sDEObject* output(const Class& c, sDEObject* relation);
 // An input element, dereferenced; null when missing or not of the class (0 for any).
 sDEObject* input(sDEObject* relation, int attribute, int index = 0, int classId = 0);
+// An element as stored (a reference stays a reference); null when missing or not of the class.
+sDEObject* stored(sDEObject* relation, int attribute, int index = 0, int classId = 0);
 const DEMathKernel* kernel(const Class& c);
 // Sets or clears the output's defined bit and notifies its observers; false after a report.
 bool setDefined(const Class& c, sDEObject* output, bool defined);
@@ -100,12 +114,6 @@ Handle* kernelHandle(sDEObject* object)
 sMKLine3* outputLine(sDEObject* output, int minimum);
 sMKPlane3* outputPlane(sDEObject* output, int minimum);
 
-struct Element {
-    int attribute;
-    int index;
-    int classId;
-};
-
 // The kernel points of the inputs, dereferenced, into points in order; false when one is missing
 // or does not answer.
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
@@ -132,6 +140,12 @@ int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::init
 
 // Pick steps.
 int promptOf(const wchar_t* key);
+// The opening of every pick step: the record asserted and its prompt cleared; with no pick the
+// prompt is the class's own id. An answer for the caller to give at once (-1, or 1 with no pick),
+// or nothing when the picks are to be classified.
+std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
+// The answer of a query message without data, 0 for a null object.
+int ask(sDEObject* object, int messageId);
 bool isLineLike(sDEObject* object);
 bool isPlaneLike(sDEObject* object);
 // The pick at index, dereferenced.

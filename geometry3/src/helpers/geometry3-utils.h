@@ -42,6 +42,8 @@ void reflectionFrame(const double* d, double h[3][3]);
 bool getLineTranslationConstraint(sDEObject* line, sDEObject* other, DEQueryFreeTranslate* q);
 bool getNormalToPlaneTranslationConstraint(sDEObject* plane, DEQueryFreeTranslate* q);
 bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFreeTranslate* q);
+// Within the plane of a whole conic (a conic3, whatever its defined bit), constrained by other.
+bool getConicTranslationConstraint(sDEObject* conic, sDEObject* other, DEQueryFreeTranslate* q);
 
 } // namespace de
 
