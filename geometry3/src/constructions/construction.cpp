@@ -266,6 +266,24 @@ bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index)
     return true;
 }
 
+int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    if (pci->nInput == 0) {
+        pci->prompt = c.id;
+        return 1;
+    }
+    if (pci->nInput < 0 || pci->nInput > n || pci->nInput > static_cast<int>(prompts.size()))
+        return 0;
+    for (int i = 0; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
+            return 0;
+    pci->prompt = promptOf(prompts.begin()[pci->nInput - 1]);
+    return pci->nInput == n ? 2 : 1;
+}
+
 int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, int outputKind,
          int outputAttribute, sDEObjectStream* to)
 {

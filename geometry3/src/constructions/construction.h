@@ -155,6 +155,12 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
 
+// A pick step of a construction of n distinct points (each a point3 that differs from every
+// earlier pick): the prompt is cleared, then the class id before the first pick and prompts[i]
+// after pick i + 1. -1 failed, 0 refused (also beyond n picks), 1 more picks needed, 2 when the
+// n points are there and the caller completes.
+int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts);
+
 // Two picks that take one role each, in either order: their places in a and b, or false when the
 // picks are not one of each.
 template <class IsA, class IsB>

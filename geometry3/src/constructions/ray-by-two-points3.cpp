@@ -66,24 +66,8 @@ int isIncidentTo(sDEObject* relation, void* data)
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
-            return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"rbtp3_ray_by_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"rbtp3_and_x_string");
-    return complete(kClass, pci, {{id::in_origin, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
+    int step = distinctPointsStep(kClass, pci, 2, {L"rbtp3_ray_by_x_string", L"rbtp3_and_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_origin, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
 }
 
 int dispatch(sDEObject* relation, int messageId, void* data)

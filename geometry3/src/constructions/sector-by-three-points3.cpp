@@ -65,34 +65,15 @@ int isIncidentTo(sDEObject* relation, void* data)
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
-            return 0;
-    switch (pci->nInput) {
-    case 1:
-        pci->prompt = promptOf(L"sbtp3_sector_by_x_string");
-        return 1;
-    case 2:
-        pci->prompt = promptOf(L"sbtp3_by_x_string");
-        if (pci->hover && pci->hints
-            && make(pci->owner, id::ray_by_two_points3, {{id::in_origin, {pci->input[1]}}, {id::in_point, {pci->input[0]}}},
-                    id::subline3, id::out_subline, pci->hints)
-                < 0)
-            return -1;
-        return 1;
-    default:
-        pci->prompt = promptOf(L"sbtp3_and_by_x_string");
+    int step = distinctPointsStep(kClass, pci, 3, {L"sbtp3_sector_by_x_string", L"sbtp3_by_x_string", L"sbtp3_and_by_x_string"});
+    if (step == 2)
         return complete(kClass, pci, {{id::in_origin, {pci->input[1]}}, {id::in_points, {pci->input[0], pci->input[2]}}});
-    }
+    if (step == 1 && pci->nInput == 2 && pci->hover && pci->hints
+        && make(pci->owner, id::ray_by_two_points3, {{id::in_origin, {pci->input[1]}}, {id::in_point, {pci->input[0]}}},
+                id::subline3, id::out_subline, pci->hints)
+            < 0)
+        return -1;
+    return step;
 }
 
 int dispatch(sDEObject* relation, int messageId, void* data)

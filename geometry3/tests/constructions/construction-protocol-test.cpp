@@ -92,6 +92,8 @@ const std::vector<Kind>& kinds()
          {{id::in_origin, 1}, {id::in_points, 2}}, L"srbtp3_description_string", true, 0},
         {id::segment_by_two_points3, L"src/segment-by-two-points3", id::subline3, id::out_subline, {{id::in_points, 2}},
          L"sbtp3_description_string", true, 0},
+        {id::box_by_two_points3, L"src/box-by-two-points3", id::polynet3, id::out_polynet, {{id::in_points, 2}},
+         L"bbtp3_description_string", true, 0},
         {id::triangle_by_three_points3, L"src/triangle-by-three-points3", id::subplane3, id::out_subplane,
          {{id::in_points, 3}}, L"tbtp3_description_string", true, 0},
     };
@@ -326,6 +328,7 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::sector_by_three_points3, {a, b, c}, false, id::subplane3},
         {id::triangle_by_three_points3, {a, b}, false, id::subline3},
         {id::triangle_by_three_points3, {a, b, c}, false, id::triangle_by_three_points3},
+        {id::box_by_two_points3, {a, point(1, 2, 3)}, false, id::polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

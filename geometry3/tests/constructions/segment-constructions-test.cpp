@@ -146,3 +146,52 @@ TEST_F(SegmentConstructionsTest, SectorsAndTrianglesShowWhatTheFirstTwoPicksMake
 
 } // namespace
 } // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+// A drag of the output moves the defining points, and the same points lie on it: in the order of
+// the inputs, the sector's vertex first. A missing point answers -1.
+TEST_F(SegmentConstructionsTest, TheDefiningPointsAreTheRootsAndTheIncidentObjects)
+{
+    sDEObject* a = freePoint(0, 0, 0);
+    sDEObject* b = freePoint(1, 0, 0);
+    sDEObject* c = freePoint(0, 1, 0);
+    struct Case {
+        int classId;
+        std::vector<sDEObject*> picks;
+        std::vector<sDEObject*> defining;
+    };
+    const Case cases[] = {
+        {id::segment_by_two_points3, {a, b}, {a, b}},
+        {id::ray_by_two_points3, {b, a}, {b, a}},
+        {id::sector_by_three_points3, {b, a, c}, {a, b, c}},
+        {id::triangle_by_three_points3, {c, a, b}, {c, a, b}},
+        {id::vector_by_two_points3, {a, c}, {a, c}},
+        {id::box_by_two_points3, {a, freePoint(1, 2, 3)}, {}},
+    };
+    for (const Case& k : cases) {
+        sDEObject* out = construct(k.classId, k.picks);
+        ASSERT_NE(out, nullptr) << k.classId;
+        sDEObject* r = DEGetControllingRelation(out);
+        const std::vector<sDEObject*> defining = k.defining.empty() ? k.picks : k.defining;
+        std::vector<sDEObject*> roots, constrained;
+        DEObjectStreamToVector toRoots(roots), toConstrained(constrained);
+        sDEObjectStream rootStream = toRoots.stream(), constrainedStream = toConstrained.stream();
+        DEFreeTranslateRoots ftr{&rootStream, &constrainedStream};
+        EXPECT_EQ(DEProcessMessage(r, de::id::get_translation_roots, &ftr), 1) << k.classId;
+        EXPECT_EQ(roots, defining) << k.classId;
+        EXPECT_TRUE(constrained.empty()) << k.classId;
+        int answer = -7;
+        EXPECT_EQ(streamed(r, de::id::stream_incident_objects, &answer), defining) << k.classId;
+        EXPECT_EQ(answer, 0) << k.classId;
+
+        sDEObject* bare = DECreateObject(k.classId, document, nullptr);
+        EXPECT_EQ(DEProcessMessage(bare, de::id::get_translation_roots, &ftr), -1) << k.classId;
+        streamed(bare, de::id::stream_incident_objects, &answer);
+        EXPECT_EQ(answer, -1) << k.classId;
+    }
+}
+
+} // namespace
+} // namespace g3::test
