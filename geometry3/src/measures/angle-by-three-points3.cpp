@@ -189,22 +189,11 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_points, {picks[0], picks[1], picks[2]}}}, nullptr, true);
 }
 
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = measure::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return 0;
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int angleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)

@@ -90,18 +90,11 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_objects, {pci->input[0], pci->input[1]}}}, nullptr, true);
 }
 
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, nullptr, false};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = measure::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int distanceBetweenTwoObjects3MessageProc(sDEObject* relation, int messageId, void* data)

@@ -161,9 +161,6 @@ int parseElement(const Extent& e, DEMessageProc baseProc, sDEObject* relation, v
 
 int dispatch(const Extent& e, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
 {
-    auto describeExtent = [&](sDEObject* r, void* d) { return describe(e, r, d); };
-    if (Answer a = measure::protocol(e.measure, baseProc, relation, messageId, data, describeExtent); a.handled)
-        return a.value;
     if (e.hasMethod) {
         switch (messageId) {
         case de::id::create_rep:
@@ -178,6 +175,9 @@ int dispatch(const Extent& e, DEMessageProc baseProc, sDEObject* relation, int m
             break;
         }
     }
+    auto describeExtent = [&](sDEObject* r, void* d) { return describe(e, r, d); };
+    if (Answer a = measure::protocol(e.measure, baseProc, relation, messageId, data, describeExtent); a.handled)
+        return a.value;
     switch (messageId) {
     case de::id::operate:
         return operate(e, baseProc, relation, data);

@@ -40,6 +40,29 @@ Step typeField(const Class& m, void* data)
     return {1, false};
 }
 
+int dispatch(const Class& m, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(m, baseProc, relation, messageId, data, b.describe); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return b.operate(relation, data);
+    case de::id::process_constructor_input:
+        return b.processConstructorInput(data);
+    case de::id::is_incident_to:
+        if (b.isIncidentTo)
+            return b.isIncidentTo(relation, data);
+        break;
+    case de::id::stream_incident_objects:
+        if (b.streamsNothing)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return baseProc(relation, messageId, data);
+}
+
 sDEObject* sameKindOfMeasure(sDEObject* relation, sDEObject* other)
 {
     if (DEIsA(other, de::id::real) <= 0)

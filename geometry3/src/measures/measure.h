@@ -112,6 +112,18 @@ construction::Answer protocol(const Class& m, DEMessageProc baseProc, sDEObject*
     }
 }
 
+// What a measure's own file supplies. A measure that answers is_incident_to and streamsNothing
+// answers stream_incident_objects with 0 and streams nothing; a null isIncidentTo leaves both
+// messages to the base.
+struct Behaviour {
+    int (*operate)(sDEObject* relation, void* data);
+    Step (*describe)(sDEObject* relation, void* data);
+    int (*processConstructorInput)(void* data);
+    int (*isIncidentTo)(sDEObject* relation, void* data);
+    bool streamsNothing;
+};
+int dispatch(const Class& m, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
 // is_incident_to: the other number's measure when the other object is a number measured by a
 // relation of this class, else null (the caller answers 0).
 sDEObject* sameKindOfMeasure(sDEObject* relation, sDEObject* other);
