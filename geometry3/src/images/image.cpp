@@ -18,6 +18,27 @@ bool applyInversion(sDEObject* object, sMKReal* factor, sMKPoint3* centre, sDEOb
     return DEProcessMessage(object, id::apply_inversion3, &ai) >= 1;
 }
 
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(c, baseProc, relation, messageId, data, b.describe); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return b.operate(relation, data);
+    case de::id::process_constructor_input:
+        return b.processConstructorInput(data);
+    case de::id::stream_incident_objects:
+        if (b.streamIncidentObjects)
+            return b.streamIncidentObjects(relation, data);
+        if (b.mirrorAttribute)
+            return streamCommonObjects(c, relation, data, b.mirrorAttribute);
+        break;
+    default:
+        break;
+    }
+    return baseProc(relation, messageId, data);
+}
+
 bool isTransformable(sDEObject* object)
 {
     return ask(object, id::query_transfo3_target) >= 1;

@@ -72,6 +72,18 @@ construction::Answer protocol(const Class& c, DEMessageProc baseProc, sDEObject*
     }
 }
 
+// What an image's own file supplies. stream_incident_objects streams what lies on the object and
+// on the input of mirrorAttribute, or is answered by streamIncidentObjects; neither leaves it to
+// the base.
+struct Behaviour {
+    int (*operate)(sDEObject* relation, void* data);
+    construction::Step (*describe)(sDEObject* relation, void* data);
+    int (*processConstructorInput)(void* data);
+    int mirrorAttribute;
+    int (*streamIncidentObjects)(sDEObject* relation, void* data);
+};
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
 // Pick steps.
 bool isTransformable(sDEObject* object);
 // The class of the object's image by an inversion, or below 1 when it has none.

@@ -171,10 +171,10 @@ int serializeElements(sDEObject* relation, void* data)
     return baseProc(relation, de::id::serialize_elements, data);
 }
 
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, id::in_axis, nullptr};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = image::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
     switch (messageId) {
     case de::id::create_rep:
         return createRep(relation, data);
@@ -184,14 +184,8 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return parseElement(relation, data);
     case de::id::serialize_elements:
         return serializeElements(relation, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamCommonObjects(kClass, relation, data, id::in_axis);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
     default:
-        return baseProc(relation, messageId, data);
+        return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
     }
 }
 

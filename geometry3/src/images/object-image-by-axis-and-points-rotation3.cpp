@@ -95,20 +95,11 @@ int processConstructorInput(void* data)
                     DEGetClass(DEDereference(picked)));
 }
 
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, id::in_axis, nullptr};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = image::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamCommonObjects(kClass, relation, data, id::in_axis);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int objectImageByAxisAndPointsRotation3MessageProc(sDEObject* relation, int messageId, void* data)

@@ -74,18 +74,11 @@ int processConstructorInput(void* data)
                     imageClass);
 }
 
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = image::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int objectImageByCenterAndFactorInversion3MessageProc(sDEObject* relation, int messageId, void* data)

@@ -37,20 +37,16 @@ bool isMirrorAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
                                  L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
 
+int reflect(void* data)
+{
+    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_line, nullptr};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = image::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamCommonObjects(kClass, relation, data, id::in_line);
-    case de::id::process_constructor_input:
-        return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int objectImageByLineReflection3MessageProc(sDEObject* relation, int messageId, void* data)

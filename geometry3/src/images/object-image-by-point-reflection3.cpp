@@ -61,20 +61,16 @@ bool isCentreAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isCentreAlone,        isPoint,           id::in_center,    L"oibpr3_reflect_in_x_string",
                                  L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string"};
 
+int reflect(void* data)
+{
+    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, reflect, 0, streamIncidentObjects};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = image::protocol(kClass, baseProc, relation, messageId, data, describe); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
 int objectImageByPointReflection3MessageProc(sDEObject* relation, int messageId, void* data)

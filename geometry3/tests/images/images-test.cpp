@@ -2,6 +2,7 @@
 // operate computes as the inputs move, and when the image is undefined.
 #include "constructions/construction-fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -423,6 +424,31 @@ TEST_F(ImagesTest, InversionsMakeTheImageOfTheClassTheObjectNames)
     ASSERT_NE(throughCentre, nullptr);
     EXPECT_EQ(DEGetClass(throughCentre), id::conic3);
     EXPECT_FALSE(isDefined(throughCentre));
+}
+
+// What lies on the object and on the mirror, or the centre on the object, lies on the image.
+TEST_F(ImagesTest, AReflectionStreamsWhatItsImageSharesWithTheObject)
+{
+    sDEObject* c = point(0, 0, 0);
+    sDEObject* l = construct(id::line_by_two_points3, {c, point(1, 0, 0)});
+    sDEObject* m = construct(id::line_by_two_points3, {c, point(0, 1, 1)});
+    ASSERT_TRUE(l && m);
+    sDEObject* inPoint = relationOf(offer(prototype(id::object_image_by_point_reflection3), {c, l}));
+    sDEObject* inLine = relationOf(offer(prototype(id::object_image_by_line_reflection3), {m, l}));
+    ASSERT_TRUE(inPoint && inLine);
+    for (sDEObject* r : {inPoint, inLine}) {
+        int answer = -7;
+        std::vector<sDEObject*> on = streamed(r, de::id::stream_incident_objects, &answer);
+        EXPECT_EQ(answer, 0);
+        EXPECT_NE(std::find(on.begin(), on.end(), c), on.end());
+    }
+    sDEObject* off = relationOf(offer(prototype(id::object_image_by_point_reflection3), {point(5, 5, 5), l}));
+    int answer = -7;
+    EXPECT_TRUE(streamed(off, de::id::stream_incident_objects, &answer).empty());
+    EXPECT_EQ(answer, 0);
+    sDEObject* bare = DECreateObject(id::object_image_by_line_reflection3, document, nullptr);
+    EXPECT_TRUE(streamed(bare, de::id::stream_incident_objects, &answer).empty());
+    EXPECT_EQ(answer, -1) << "without its inputs";
 }
 
 } // namespace
