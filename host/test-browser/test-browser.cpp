@@ -1,8 +1,8 @@
 #include "test-browser.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -251,6 +251,7 @@ void Browser::stream(Instance* instance, const StreamChunks& chunks)
     if (functions.newstream(&instance->npp, type, &stream, false, &mode) != NPERR_NO_ERROR)
         return;
     std::int32_t offset = 0;
+    int written = 0;
     while (offset < chunks.bytes.size()) {
         const std::int32_t ready = functions.writeready(&instance->npp, &stream);
         const std::int32_t length = std::min({ready, std::int32_t(chunks.chunk), std::int32_t(chunks.bytes.size() - offset)});
@@ -262,6 +263,8 @@ void Browser::stream(Instance* instance, const StreamChunks& chunks)
             break;
         offset += taken;
         processEvents();
+        if (chunks.afterChunk)
+            chunks.afterChunk(++written);
     }
     functions.destroystream(&instance->npp, &stream, chunks.reason);
     processEvents();
@@ -332,12 +335,11 @@ QString Browser::text(const NPVariant& value)
 
 void Browser::processEvents(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (timer.elapsed() < milliseconds);
+    // A loop of its own, as the browser's: windows deleted later go in it.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace testbrowser

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ struct StreamChunks {
     bool endKnown = true;
     NPReason reason = NPRES_DONE;
     QByteArray url = "http://example.org/document.kx3";
+    // Called after each chunk written, with its number from 1.
+    std::function<void(int)> afterChunk = {};
 };
 
 class Browser {
