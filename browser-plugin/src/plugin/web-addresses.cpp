@@ -6,7 +6,7 @@ namespace tivra::plugin {
 
 std::optional<QByteArray> webAddress(const QString& text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QUrl url(text.trimmed());
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return std::nullopt;
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
