@@ -20,24 +20,11 @@ p1=(299 241)
 p2=(549 241)
 onLine=(384 241)
 onPlane=(420 420)
-drag=(80 60)
+dragBy=(80 60)
 
 start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
-
-shot() {
-  settle "$document"
-  import -window root "$folder/$1.png" || fail "no screenshot $1"
-}
-
-# red_near NAME X Y RADIUS: whether a point's red lies within the square around the window offset.
-red_near() {
-  local x y
-  read -r x y <<<"$(screen "$document" "$2" "$3")"
-  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
-    awk -F'[(),]+' 'NR > 1 && $3 > 180 && $4 < 100 && $5 < 100 {found = 1} END {exit !found}'
-}
 
 # rgb NAME X Y: red, green and blue of the screenshot's pixel at a window offset.
 rgb() {
@@ -55,18 +42,6 @@ red_rows() {
     awk -v top="$4" -F'[(),:]+' 'NR > 1 && $4 > 180 && $5 < 100 && $6 < 100 {
         row = $2 + top; if (lo == "" || row < lo) lo = row; if (hi == "" || row > hi) hi = row}
       END {if (lo != "") print lo, hi}'
-}
-
-save_as() {
-  focus "$document"
-  xdotool key ctrl+shift+s
-  local dialog
-  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-  focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$folder/$1"
-  xdotool key Return
-  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
 }
 
 # supports FILE: the classes of the file's free points and, for the point on a line, whether its
@@ -99,8 +74,8 @@ settle "$document"
 click "$document" "${onPlane[@]}"
 click "$document" "${arrowTool[@]}"
 shot made
-red_near made "${onLine[@]}" 6 || fail "no point drawn on the line"
-red_near made "${onPlane[@]}" 6 || fail "no point drawn on the plane"
+colour_near made "${onLine[@]}" 6 red || fail "no point drawn on the line"
+colour_near made "${onPlane[@]}" 6 red || fail "no point drawn on the plane"
 save_as made.kx3
 made=$(supports made.kx3)
 echo "$made"
@@ -113,27 +88,16 @@ click "$application" 56 8
 xdotool key u
 sleep 1
 shot undone
-red_near undone "${onPlane[@]}" 6 && fail "the point on the plane stayed after Undo"
-red_near undone "${onLine[@]}" 6 || fail "Undo removed the point on the line"
+colour_near undone "${onPlane[@]}" 6 red && fail "the point on the plane stayed after Undo"
+colour_near undone "${onLine[@]}" 6 red || fail "Undo removed the point on the line"
 
 # The point on the line dragged off it stays on the line's row of pixels, further along.
 focus "$document"
-xdotool mousemove --window "$document" $((onLine[0] - 1)) "${onLine[1]}"
-sleep 0.5
-xdotool mousemove --window "$document" "${onLine[@]}"
-sleep 0.5
-xdotool mousedown 1
-for step in $(seq 10); do
-  sleep 0.2
-  xdotool mousemove --window "$document" $((onLine[0] + drag[0] * step / 10)) $((onLine[1] + drag[1] * step / 10))
-done
-sleep 0.5
-xdotool mouseup 1
-sleep 0.7
+drag "${onLine[@]}" "${dragBy[@]}"
 shot dragged
-red_near dragged "${onLine[@]}" 3 && fail "the dragged point stayed where it was"
-read -r low high <<<"$(red_rows dragged $((onLine[0] + 20)) $((onLine[0] + drag[0] + 20)) $((onLine[1] - 30)) \
-  $((onLine[1] + drag[1] + 10)))"
+colour_near dragged "${onLine[@]}" 3 red && fail "the dragged point stayed where it was"
+read -r low high <<<"$(red_rows dragged $((onLine[0] + 20)) $((onLine[0] + dragBy[0] + 20)) $((onLine[1] - 30)) \
+  $((onLine[1] + dragBy[1] + 10)))"
 [ -n "${low:-}" ] || fail "the dragged point is not drawn along the line"
 [ "$low" -ge $((onLine[1] - 12)) ] && [ "$high" -le $((onLine[1] + 12)) ] ||
   fail "the dragged point left the line: its red spans rows $low to $high"

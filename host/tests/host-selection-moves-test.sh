@@ -27,24 +27,6 @@ start_host "$folder/plain.kx3"
 document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
-# shot NAME: a screenshot of the still screen, kept in the folder.
-shot() {
-  settle "$document"
-  import -window root "$folder/$1.png" || fail "no screenshot $1"
-}
-
-# colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
-# around the window offset; the perspective of the view moves far points a little less.
-colour_near() {
-  local x y
-  read -r x y <<<"$(screen "$document" "$2" "$3")"
-  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
-    awk -v want="$5" -F'[(),]+' 'NR > 1 {r = $3; g = $4; b = $5
-      if (want == "red" && r > 180 && g < 100 && b < 100) found = 1
-      if (want == "green" && g > r + 8 && g > b + 8) found = 1}
-      END {exit !found}'
-}
-
 # points_at NAME X1 Y1 X2 Y2 WHERE: both points drawn there, the line between them, and no point
 # left at their places before the first drag.
 points_at() {
@@ -53,40 +35,11 @@ points_at() {
   colour_near "$1" $((($2 + $4) / 2 + 5)) $((($3 + $5) / 2)) 4 green || fail "$6: no line between the points"
 }
 
-drag() {
-  local x=$1 y=$2 dx=$3 dy=$4 step
-  # The pointer rests on the place a moment first, as a hand does.
-  xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.5
-  xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
-  xdotool mousedown 1
-  for step in $(seq 10); do
-    sleep 0.2
-    xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
-  done
-  sleep 0.5
-  xdotool mouseup 1
-  sleep 0.7
-}
-
 shift_click() {
   xdotool mousemove --window "$document" "$1" "$2"
   sleep 0.3
   xdotool keydown shift click 1 keyup shift
   sleep 0.7
-}
-
-save_as() {
-  focus "$document"
-  xdotool key ctrl+shift+s
-  local dialog
-  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-  focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$folder/$1"
-  xdotool key Return
-  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
 }
 
 settle "$document"

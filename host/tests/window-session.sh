@@ -157,6 +157,21 @@ settle() {
   fail "the screen did not stand still"
 }
 
+# shot NAME: the screen as NAME.png once it stands still, with the pointer where the caller put it.
+shot() {
+  local previous= current
+  for _ in $(seq 60); do
+    current=$(import -window root png:- 2>/dev/null | md5sum)
+    if [ "$current" = "$previous" ]; then
+      import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot $1"
+      return 0
+    fi
+    previous=$current
+    sleep 1
+  done
+  fail "the screen did not stand still for $1"
+}
+
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
 # manager's frame makes the window's own geometry an unreliable origin.
 screen() {
@@ -172,4 +187,55 @@ plain_document() {
   sed '/<plane3>/,/<\/plane3>/d' "$applicationFolder/templates/Empty.kx3" >"$folder/plain.kx3"
   grep -q '<plane3>' "$folder/plain.kx3" && fail "the empty document still holds a plane"
   return 0
+}
+
+# What a test of one document window does once it has set document to the window's id.
+
+# shot NAME: a screenshot of the still screen, kept in the folder.
+shot() {
+  settle "$document"
+  import -window root "$folder/$1.png" || fail "no screenshot $1"
+}
+
+# colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
+# around the window offset; the perspective of the view moves far points a little less.
+colour_near() {
+  local x y
+  read -r x y <<<"$(screen "$document" "$2" "$3")"
+  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
+    awk -v want="$5" -F'[(),]+' 'NR > 1 {r = $3; g = $4; b = $5
+      if (want == "red" && r > 180 && g < 100 && b < 100) found = 1
+      if (want == "green" && g > r + 8 && g > b + 8) found = 1}
+      END {exit !found}'
+}
+
+# drag X Y DX DY: a press at the window offset, moved in ten steps, released.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 step
+  # The pointer rests on the place a moment first, as a hand does.
+  xdotool mousemove --window "$document" $((x - 1)) "$y"
+  sleep 0.5
+  xdotool mousemove --window "$document" "$x" "$y"
+  sleep 0.5
+  xdotool mousedown 1
+  for step in $(seq 10); do
+    sleep 0.2
+    xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
+  done
+  sleep 0.5
+  xdotool mouseup 1
+  sleep 0.7
+}
+
+# save_as NAME: File > Save As with the name in the test's folder; the window takes the name.
+save_as() {
+  focus "$document"
+  xdotool key ctrl+shift+s
+  local dialog
+  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
+  focus "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$folder/$1"
+  xdotool key Return
+  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
 }

@@ -5,6 +5,7 @@
 // looked-up-keys.def (and each key given after the folder) that no file gives a text.
 #include "de/de.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -171,6 +172,16 @@ struct Canvas {
             dot(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, width / 2);
     }
 
+    // Degrees counted anticlockwise from the x axis, with y growing downwards.
+    void arc(double x, double y, double radius, double fromDegrees, double toDegrees, double width)
+    {
+        constexpr int kSteps = 48;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double t = (fromDegrees + (toDegrees - fromDegrees) * i / kSteps) * 3.14159265358979323846 / 180;
+            dot(x + radius * std::cos(t), y - radius * std::sin(t), width / 2);
+        }
+    }
+
     void ink(int column, int row)
     {
         unsigned char* pixel = pixels + (std::size_t(row) * kPictureSize + std::size_t(column)) * 4;
@@ -208,6 +219,50 @@ bool draw(Canvas& canvas, std::wstring_view shape)
         canvas.stroke(12, 8, 28, 8, 2);
         canvas.stroke(28, 8, 20, 24, 2);
         canvas.stroke(20, 24, 4, 24, 2);
+    } else if (shape == L"translation") {
+        // A point and its image, the arrow between them.
+        canvas.dot(7, 22, 4);
+        canvas.dot(25, 10, 4);
+        canvas.stroke(11, 19, 20, 13, 2);
+        canvas.stroke(20, 13, 15, 12, 2);
+        canvas.stroke(20, 13, 18, 18, 2);
+    } else if (shape == L"rotation") {
+        // A quarter arc about a centre, from a point to its image.
+        canvas.dot(8, 24, 3);
+        canvas.arc(8, 24, 16, 0, 90, 2);
+        canvas.dot(24, 24, 4);
+        canvas.dot(8, 8, 4);
+    } else if (shape == L"dilation") {
+        // A centre, a short and a long segment on one ray.
+        canvas.dot(5, 27, 3);
+        canvas.stroke(5, 27, 28, 4, 1);
+        canvas.stroke(12, 20, 12, 12, 2);
+        canvas.stroke(24, 8, 24, 24, 2);
+    } else if (shape == L"reflection") {
+        // A mirror and a point on either side.
+        canvas.stroke(16, 3, 16, 29, 2);
+        canvas.dot(8, 12, 4);
+        canvas.dot(24, 12, 4);
+    } else if (shape == L"inversion") {
+        // A circle, a point inside and its image outside.
+        canvas.arc(16, 16, 9, 0, 360, 2);
+        canvas.dot(19, 16, 3);
+        canvas.dot(29, 16, 3);
+    } else if (shape == L"distance") {
+        // A dimension line between two ticks.
+        canvas.stroke(5, 8, 5, 26, 2);
+        canvas.stroke(27, 8, 27, 26, 2);
+        canvas.stroke(5, 16, 27, 16, 2);
+    } else if (shape == L"angle") {
+        // Two arms and the arc between them.
+        canvas.stroke(4, 27, 29, 27, 2);
+        canvas.stroke(4, 27, 24, 7, 2);
+        canvas.arc(4, 27, 14, 0, 45, 2);
+    } else if (shape == L"measure") {
+        // A ruler.
+        canvas.stroke(3, 20, 29, 20, 2);
+        for (int tick = 0; tick <= 4; ++tick)
+            canvas.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
     } else {
         return false;
     }

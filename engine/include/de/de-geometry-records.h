@@ -183,6 +183,27 @@ typedef struct DEGetDilationFactor {
     sMKReal* factor;
 } DEGetDilationFactor;
 
+/* get_distance_mark3_info (5055) and set_distance_mark3_info (5245): rep of distance_mark3. The
+   two anchors are the nearest points of the measured objects (anchor0 on the first), affine; the
+   offset moves the dimension line off the segment between them and is the mark's own, whatever a
+   sender writes there. */
+typedef struct DEDistanceMark3Info {
+    double anchor0[3];
+    double anchor1[3];
+    double offset[3];
+} DEDistanceMark3Info;
+
+/* get_angle_mark3_info (5051) and set_angle_mark3_info (5242): rep of angle_mark3. The end of the
+   first arm, a point on the bisector and the end of the second arm, affine; right draws the
+   right-angle square whose corner opposite the vertex is the bisector point, else the arc through
+   the three. */
+typedef struct DEAngleMark3Info {
+    bool right;
+    double firstArm[3];
+    double bisector[3];
+    double secondArm[3];
+} DEAngleMark3Info;
+
 /* get_variable_name (2036): the name of inputObject as an expression input goes to result. */
 typedef struct DEGetVariableName {
     sDEObject* inputObject;
@@ -220,5 +241,18 @@ typedef struct LensManipulatorData {
     int anchorX, anchorY;
     double val;
 } LensManipulatorData;
+
+/* A crystal ball's drag, from press to release, in the manipulator input's state. The view sets
+   handled before each drag step: 1 when the ball took the step before; otherwise the ball
+   anchors afresh. kind is the drag so far: -1 none yet, 0 turning, 1 panning; the anchor holds
+   the pointer, the angles (degrees) and the panning where the drag of that kind started. */
+typedef struct ProjManipulatorData {
+    int handled;
+    int anchorX, anchorY;
+    int kind;
+    double azimuth;
+    double elevation;
+    double panningX, panningY;
+} ProjManipulatorData;
 
 #endif

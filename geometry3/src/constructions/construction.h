@@ -12,6 +12,7 @@
 #include "kinds/kind-protocol.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace g3::construction {
@@ -31,11 +32,18 @@ struct Class {
     const char* source;
     int outputAttribute;
     int outputKind;
-    Input inputs[3];
+    Input inputs[4];
     int inputCount;
     const wchar_t* descriptionKey;
     // The key of the description is prefix, "_" and descriptionKey when the request has a prefix.
     bool prefixedDescription;
+};
+
+// An attribute element: which attribute, its place in it, and the class it must have (0 for any).
+struct Element {
+    int attribute;
+    int index;
+    int classId;
 };
 
 // A failed precondition, reported against the class's file; true when the caller must give up.
@@ -59,10 +67,16 @@ Step queryAttributeArity(const Class& c, void* data);
 // The field "desc": the description with the inputs, as stored, for its arguments.
 Step getTextField(const Class& c, sDEObject* relation, void* data);
 
+// The field "desc": the text of key with the elements, as stored, for its arguments in order;
+// other fields go to the base.
+Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args);
+
 // The output as stored, of the output's kind; null when missing.
 sDEObject* output(const Class& c, sDEObject* relation);
 // An input element, dereferenced; null when missing or not of the class (0 for any).
 sDEObject* input(sDEObject* relation, int attribute, int index = 0, int classId = 0);
+// An element as stored (a reference stays a reference); null when missing or not of the class.
+sDEObject* stored(sDEObject* relation, int attribute, int index = 0, int classId = 0);
 const DEMathKernel* kernel(const Class& c);
 // Sets or clears the output's defined bit and notifies its observers; false after a report.
 bool setDefined(const Class& c, sDEObject* output, bool defined);
@@ -100,12 +114,9 @@ Handle* kernelHandle(sDEObject* object)
 sMKLine3* outputLine(sDEObject* output, int minimum);
 sMKPlane3* outputPlane(sDEObject* output, int minimum);
 
-struct Element {
-    int attribute;
-    int index;
-    int classId;
-};
-
+// The kernel points of the inputs, dereferenced, into points in order; false when one is missing
+// or does not answer.
+bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
 // Hands the root inputs to the record's roots and, when constrained, the relation to its
@@ -123,9 +134,18 @@ int alongInputPlaneNormal(sDEObject* relation, void* data);
 bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& objects);
 bool contains(const std::vector<sDEObject*>& objects, sDEObject* object);
 bool handTo(sDEObjectStream* stream, sDEObject* object);
+// Whether x holds the output by construction: at least minimum objects lie on both and every
+// defining object is among them. 1, 0, or -1 when the output or a defining object is missing.
+int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining);
 
 // Pick steps.
 int promptOf(const wchar_t* key);
+// The opening of every pick step: the record asserted and its prompt cleared; with no pick the
+// prompt is the class's own id. An answer for the caller to give at once (-1, or 1 with no pick),
+// or nothing when the picks are to be classified.
+std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
+// The answer of a query message without data, 0 for a null object.
+int ask(sDEObject* object, int messageId);
 bool isLineLike(sDEObject* object);
 bool isPlaneLike(sDEObject* object);
 // The pick at index, dereferenced.
@@ -134,6 +154,12 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 // nor numerically the same point as any earlier pick.
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
+
+// A pick step of a construction of n distinct points (each a point3 that differs from every
+// earlier pick): the prompt is cleared, then the class id before the first pick and prompts[i]
+// after pick i + 1. -1 failed, 0 refused (also beyond n picks), 1 more picks needed, 2 when the
+// n points are there and the caller completes.
+int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts);
 
 // Two picks that take one role each, in either order: their places in a and b, or false when the
 // picks are not one of each.
@@ -164,6 +190,22 @@ int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input>
 int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs);
 
 constexpr int constructionFlags = 1921;
+
+// Constructions of one input that a pick on it stands for (the line of a segment or a vector, the
+// plane of a plane piece): the input is the class's only one, of its described class. They lie
+// on x when x is of an accepted kind and the input lies on x by x's construction or by its own,
+// and hand the input and what lies on it as their incident objects.
+struct OfOneInput {
+    int (*operate)(sDEObject* relation, void* data);
+    // Whether a line3, not only a plane3, can hold the output.
+    bool onLines;
+    // Whether the input's own incidence answers first.
+    bool asksInput;
+};
+
+// Every message of such a construction but registration.
+int ofOneInput(const Class& c, const OfOneInput& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
+               void* data);
 
 } // namespace g3::construction
 

@@ -271,4 +271,94 @@ bool getConicTranslationConstraint(sDEObject* conic, sDEObject* other, DEQueryFr
     return true;
 }
 
+namespace {
+
+void hand(sDEObjectStream* stream, sDEObject* object)
+{
+    if (stream && stream->process)
+        stream->process(stream->data, object);
+}
+
+} // namespace
+
+bool instanciateMeasureRelation(DEProcessConstructorInput* pci, int measureClass, int textMemberId)
+{
+    if (G3_FAILS(pci != nullptr && pci->nInput > 0 && pci->input, "pci != 0"))
+        return false;
+    sDEObject* relation = DECreateObject(measureClass, pci->owner, nullptr);
+    sDEObject* number = DECreateObject(id::real, pci->owner, nullptr);
+    if (!relation || !number) {
+        DEDestroyObject(number);
+        DEDestroyObject(relation);
+        return false;
+    }
+    sDEObject* first = pci->input[0];
+    DESetAttribute(relation, id::in_object, 1, &first);
+    DESetAttribute(relation, id::out_real, 1, &number);
+    hand(pci->created, relation);
+    hand(pci->created, number);
+    return instanciateRealLabel(pci, relation, number, first, textMemberId);
+}
+
+bool instanciateRealLabel(DEProcessConstructorInput* pci, sDEObject* relation, sDEObject* number, sDEObject* anchor,
+                          int textMemberId)
+{
+    if (G3_FAILS(pci != nullptr, "pci != 0"))
+        return false;
+    DEInputEvent* event = pci->event;
+    if (G3_FAILS(event != nullptr, "event != 0"))
+        return false;
+    DEBoxHierarchy* box = event->viewBox;
+    if (G3_FAILS(box != nullptr, "box != 0"))
+        return false;
+    sDEObject* view = box->object;
+    if (G3_FAILS(view != nullptr, "view != 0"))
+        return false;
+    const int view3 = DEGetStringIndex(L"gview3", 0);
+    if (view3 <= 0 || DEIsA(view, view3) <= 0)
+        return false;
+    DEPickVector* pv = event->pickVector;
+    if (G3_FAILS(pv != nullptr, "pv != 0"))
+        return false;
+    const int labelClass = anchor ? DEProcessMessage(anchor, id::get_label_class, nullptr) : id::default_label;
+    if (G3_FAILS(labelClass > 0, "labelRelationClassID != 0"))
+        return false;
+    DEProcessMessage(relation, id::link_attributes, nullptr);
+    DEProcessMessage(relation, id::operate, nullptr);
+
+    sDEObject* label = DECreateObject(labelClass, pci->owner, nullptr);
+    sDEObject* text = DECreateObject(id::text, pci->owner, nullptr);
+    if (G3_FAILS(label && text, "lr != 0 && lo != 0")) {
+        // Neither has been handed over: nothing else would remove the one that was made.
+        DEDestroyObject(text);
+        DEDestroyObject(label);
+        return false;
+    }
+    if (anchor)
+        DESetAttribute(label, id::in_object, 1, &anchor);
+    else
+        DESetAttribute(label, id::engine_attribute_2081, 1, &view);
+    DESetAttribute(label, id::engine_attribute_2078, 1, &number);
+    DESetAttribute(label, id::label_text, 1, &text);
+    hand(pci->created, label);
+    hand(pci->created, text);
+    DEProcessMessage(label, id::set_label_anchor_from_pick, pv);
+    DEProcessMessage(label, id::link_attributes, nullptr);
+    if (DEProcessMessage(label, id::operate, nullptr) < 0)
+        return false;
+    if (!anchor) {
+        const double position[2] = {(event->x - box->width / 2) * event->scale, (box->height / 2 - event->y) * event->scale};
+        DEProcessMessage(text, id::set_text_position, const_cast<double*>(position));
+    }
+    sTKHandle* handle = nullptr;
+    if (DEProcessMessage(text, id::get_text_handle, &handle) <= 0 || !handle)
+        return false;
+    std::wstring markup;
+    sDEObject* member = DEGetMemberByID(pci->owner, textMemberId);
+    if (!member || !appendStringValue(member, markup) || markup.empty())
+        markup = L"<t3object index=0 facet=x></t3object>";
+    TKTextParse(handle, markup.c_str());
+    return true;
+}
+
 } // namespace de

@@ -45,6 +45,18 @@ bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFr
 // Within the plane of a whole conic (a conic3, whatever its defined bit), constrained by other.
 bool getConicTranslationConstraint(sDEObject* conic, sDEObject* other, DEQueryFreeTranslate* q);
 
+// A measure made for a one-pick step: the relation of the class with the first pick as in_object
+// and a new number as out_real, both handed to the step's created stream, then its label as
+// instanciateRealLabel makes it, anchored on the pick.
+bool instanciateMeasureRelation(DEProcessConstructorInput* pci, int measureClass, int textMemberId);
+// The label that shows a measure's number in the 3D view under the step's pointer: the measure is
+// linked and operated, then a label relation (of the anchor's label class, or a default label
+// placed at the pointer without an anchor) and its text are made in the owner, handed to the
+// created stream and given the owner's text member of that id, or the number's live value. False
+// when the view is no 3D view or a step fails; what was handed over stays the tool's.
+bool instanciateRealLabel(DEProcessConstructorInput* pci, sDEObject* relation, sDEObject* number, sDEObject* anchor,
+                          int textMemberId);
+
 } // namespace de
 
 #endif

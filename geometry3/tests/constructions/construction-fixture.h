@@ -6,6 +6,7 @@
 
 #include "geometry3-fixture.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -57,6 +58,50 @@ constexpr const wchar_t* kPromptKeys[] = {
     L"plptlbp3_plane_perpendicular_by_x_string",
     L"plptlbp3_to_x_string",
     L"plptlbp3_by_x_string",
+    L"hpblap3_half_plane_by_x_string",
+    L"hpblap3_half_plane_limited_by_x_string",
+    L"hpblap3_and_by_x_string",
+    L"hpblap3_and_limited_by_x_string",
+    L"hpbtp3_half_plane_by_x_string",
+    L"hpbtp3_by_x_string",
+    L"hpbtp3_and_by_x_string",
+    L"pblp3_intersection_of_x_string",
+    L"pblp3_with_x_string",
+    L"pbtp3_intersection_of_x_string",
+    L"pbtp3_with_x_string",
+    L"pbtp3_and_x_string",
+    L"pbtcl3_intersection_of_x_string",
+    L"pbtcl3_with_x_string",
+    L"pbtn3_point_with_first_coord_x_string",
+    L"pbtn3_second_coord_x_string",
+    L"pbtn3_third_coord_x_string",
+    L"pmos3_middle_of_x_string",
+    L"pmotp3_midpoint_of_x_string",
+    L"pmotp3_and_x_string",
+    L"vbtp3_vector_by_x_string",
+    L"vbtp3_and_x_string",
+    L"vsotv3_vector_sum_with_x_as_origin_string",
+    L"vsotv3_vector_sum_of_x_string",
+    L"vsotv3_of_x_string",
+    L"vsotv3_with_x_as_origin_string",
+    L"vsotv3_and_x_string",
+    L"vcpotv3_vector_crossprod_with_x_as_origin_string",
+    L"vcpotv3_vector_crossprod_of_x_string",
+    L"vcpotv3_of_x_string",
+    L"vcpotv3_with_x_as_origin_string",
+    L"vcpotv3_and_x_string",
+    L"rbtp3_ray_by_x_string",
+    L"rbtp3_and_x_string",
+    L"sbtp3_segment_by_x_string",
+    L"sbtp3_and_x_string",
+    L"sbtp3_sector_by_x_string",
+    L"sbtp3_by_x_string",
+    L"sbtp3_and_by_x_string",
+    L"tbtp3_triangle_by_x_string",
+    L"tbtp3_by_x_string",
+    L"tbtp3_and_by_x_string",
+    L"bbtp3_box_by_x_string",
+    L"bbtp3_and_by_x_string",
 };
 
 inline bool isDefined(sDEObject* object)
@@ -75,6 +120,57 @@ protected:
 
     static int prompt(const wchar_t* key) { return DEGetStringIndex(key, 0); }
 
+    // Binds more prompt keys, as SetUp binds the shared ones.
+    static void bindKeys(std::initializer_list<const wchar_t*> keys)
+    {
+        for (const wchar_t* key : keys)
+            ASSERT_GT(DEGetStringIndex(key, 1), 0) << key;
+    }
+
+    sDEObject* reference(sDEObject* target)
+    {
+        sDEObject* r = DECreateObject(de::id::reference, document, nullptr);
+        DESetAttribute(r, de::id::reference_target, 1, &target);
+        return r;
+    }
+
+    // A number of that value and real status, defined.
+    sDEObject* number(double value, int status = 0)
+    {
+        sDEObject* r = DECreateObject(de::id::real, document, nullptr);
+        EXPECT_EQ(DEProcessMessage(r, de::id::engine_message_2146, &value), 1);
+        EXPECT_EQ(DEProcessMessage(r, de::id::set_real_status, &status), 1);
+        DESetObjectStateBits(r, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return r;
+    }
+
+    // A free vector of those components at the origin.
+    sDEObject* vector(std::array<double, 3> v)
+    {
+        sDEObject* vec = DECreateObject(id::vector3, document, nullptr);
+        std::wstring text = L"(" + std::to_wstring(v[0]) + L"," + std::to_wstring(v[1]) + L"," + std::to_wstring(v[2]) + L")";
+        DEElement value{de::id::value, text.c_str()};
+        DEElement origin{id::origin, L"(0,0,0,1)"};
+        EXPECT_EQ(DEProcessMessage(vec, de::id::parse_element, &value), 1);
+        EXPECT_EQ(DEProcessMessage(vec, de::id::parse_element, &origin), 1);
+        return vec;
+    }
+
+    sDEObject* sphere(std::array<double, 3> centre, double radius)
+    {
+        sDEObject* q = DECreateObject(id::quadric3, document, nullptr);
+        DEQuadric3Info info{};
+        EXPECT_EQ(DEProcessMessage(q, id::get_quadric3_info, &info), 1);
+        sMKReal* r = mk->CreateReal();
+        mk->SetRealDoubleValue(radius, r);
+        EXPECT_EQ(mk->GetSphereByCenterAndRadius3(pointHandle(point(centre[0], centre[1], centre[2])), r, info.quadric), 1);
+        mk->DestroyReal(r);
+        info.type = DE_QUADRIC_SPHERE;
+        EXPECT_EQ(DEProcessMessage(q, id::set_quadric3_info, &info), 1);
+        DESetObjectStateBits(q, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return q;
+    }
+
     // What one pick step answered and made.
     struct Step {
         int answer = 0;
@@ -90,6 +186,10 @@ protected:
         int promptBefore = -7;
         // The owner of what the step makes; the document when null.
         sDEObject* owner = nullptr;
+        // The event's pick vector, the current pick's place in it, and the view box it fell in.
+        DEPickVector* pickVector = nullptr;
+        int pickIndex = -1;
+        DEBoxHierarchy* viewBox = nullptr;
     };
 
     // One pick step offered to a prototype, with the picks so far (the current one last).
@@ -98,6 +198,8 @@ protected:
         DEInputEvent event{};
         event.kind = how.hover ? 3 : 1;
         event.modifiers = how.modifiers;
+        event.pickVector = how.pickVector;
+        event.viewBox = how.viewBox;
         Step step;
         DEObjectStreamToVector toCreated(step.created);
         DEObjectStreamToVector toHints(step.hints);
@@ -107,7 +209,7 @@ protected:
         pci.nInput = static_cast<int>(picks.size());
         pci.input = picks.data();
         pci.event = &event;
-        pci.pickIndex = -1;
+        pci.pickIndex = how.pickIndex;
         pci.owner = how.owner ? how.owner : document;
         pci.hover = how.hover ? 1 : 0;
         pci.created = &created;
@@ -163,6 +265,34 @@ protected:
         DESetAttribute(observer, id::in_object, 1, &object);
         DELinkInputAttribute(observer, id::in_object);
         return observer;
+    }
+
+    // A free point in space at (x, y, z), linked and operated as a document reads one.
+    sDEObject* freePoint(double x, double y, double z)
+    {
+        sDEObject* r = DECreateObject(id::free_point_in_space3, document, nullptr);
+        sDEObject* p = DECreateObject(id::point3, document, nullptr);
+        DESetAttribute(r, id::out_point, 1, &p);
+        DEProcessMessage(r, de::id::link_attributes, nullptr);
+        double xyz[3] = {x, y, z};
+        EXPECT_EQ(DEProcessMessage(r, id::set_affine_double_coordinates, xyz), 1);
+        DEProcessMessage(r, de::id::operate, nullptr);
+        return p;
+    }
+
+    // Moves a free point and recomputes what depends on it.
+    void moveFree(sDEObject* p, double x, double y, double z)
+    {
+        double xyz[3] = {x, y, z};
+        EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p), id::set_affine_double_coordinates, xyz), 1);
+        DEProcessTasks(0);
+    }
+
+    // The affine coordinates of a point, NaN where it is at infinity.
+    std::array<double, 3> at(sDEObject* p)
+    {
+        const auto h = coordinates(p);
+        return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
     }
 
     void moveTo(sDEObject* p, double x, double y, double z)

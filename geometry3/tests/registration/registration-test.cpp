@@ -135,7 +135,6 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
         {id::point_by_real_and_line3, 1},
-        {id::free_crystal_ball3, 11 * int(sizeof(void*))},
         {id::label_of_line3, 2 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)

@@ -1,0 +1,124 @@
+// Images of an object by a transformation: relations of base `object` whose one output, in
+// out_object, is an object of the input object's class (of the class the input names for an
+// inversion), made with the relation in the pick step. A transformation class builds a kernel
+// transformation from its other inputs and asks the input object to map itself into the output;
+// an inversion hands the object its centre and factor instead. Everything the kernel makes lives
+// for one message.
+#ifndef KX3DE_GEOMETRY3_IMAGE_H
+#define KX3DE_GEOMETRY3_IMAGE_H
+
+#include "constructions/construction.h"
+#include "de/de-kernel-temporaries.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3::image {
+
+using construction::Class;
+using construction::Element;
+using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
+using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
+
+// The class record of an image: out_object of any class, the inputs in their linking order.
+constexpr Class imageClass(int id, const char* source, std::initializer_list<construction::Input> inputs)
+{
+    Class c{id, source, id::out_object, 0, {}, 0, nullptr, false};
+    for (const construction::Input& input : inputs)
+        c.inputs[c.inputCount++] = input;
+    return c;
+}
+
+// True when the object now holds the image in out.
+bool applyTransfo(sDEObject* object, sMKTransfo3* transfo, sDEObject* out);
+bool applyInversion(sDEObject* object, sMKReal* factor, sMKPoint3* centre, sDEObject* out);
+
+// operate of a transformation class: the object to map is looked up with the output's class as
+// filter, so an object of another class leaves the image undefined. build(mk, transfo) sets the
+// transformation from the other inputs, or answers false to leave the image undefined. A
+// transformation the kernel cannot make is reported with creationText when there is one; the
+// image is undefined then too.
+template <class Build>
+int operateTransformation(const Class& c, sDEObject* relation, void* data, DEMessageProc baseProc,
+                          const char* creationText, Build&& build)
+{
+    return construction::operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* object = construction::input(relation, id::in_object, 0, DEGetClass(out));
+        if (!object)
+            return 0;
+        TemporaryTransfo3 transfo(&mk);
+        if (!transfo) {
+            if (creationText)
+                construction::fails(c, false, __LINE__, creationText);
+            return 0;
+        }
+        return build(mk, transfo.get()) && applyTransfo(object, transfo.get(), out) ? 1 : 0;
+    });
+}
+
+// The messages every image answers alike (link_attributes, query_attribute_arity,
+// get_constructor_flags), with get_text_field answered by describe(relation, data). Any other
+// message is not handled here.
+template <class Describe>
+construction::Answer protocol(const Class& c, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data,
+                              Describe&& describe)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return {true, kind::answer(describe(relation, data), baseProc, relation, messageId, data)};
+    case de::id::get_constructor_flags:
+        return {true, construction::constructionFlags};
+    default:
+        return construction::protocol(c, baseProc, relation, messageId, data);
+    }
+}
+
+// What an image's own file supplies. stream_incident_objects streams what lies on the object and
+// on the input of mirrorAttribute, or is answered by streamIncidentObjects; neither leaves it to
+// the base.
+struct Behaviour {
+    int (*operate)(sDEObject* relation, void* data);
+    construction::Step (*describe)(sDEObject* relation, void* data);
+    int (*processConstructorInput)(void* data);
+    int mirrorAttribute;
+    int (*streamIncidentObjects)(sDEObject* relation, void* data);
+};
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// Pick steps.
+bool isTransformable(sDEObject* object);
+// The class of the object's image by an inversion, or below 1 when it has none.
+int inversionTarget(sDEObject* object);
+
+// A role's prompts: after the first pick, and after a later pick that took the role.
+struct RoleKeys {
+    const wchar_t* alone;
+    const wchar_t* later;
+};
+int rolePrompt(int count, const RoleKeys& keys);
+
+// The relation and its output, of outputClass, made in the owner with the inputs set, handed to
+// the created stream; 2, or -1 (nothing left behind).
+int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs, int outputClass);
+
+// The reflections' pick steps: the mirror and the object, in either order. One pick is a mirror
+// when isMirrorAlone takes it as picked, else an object; of two picks the first that isMirror
+// takes (dereferenced) is the mirror and the other the object.
+struct Reflection {
+    bool (*isMirrorAlone)(sDEObject* asPicked);
+    bool (*isMirror)(sDEObject* dereferenced);
+    int mirrorAttribute;
+    const wchar_t* reflectInKey;
+    const wchar_t* reflectKey;
+    // The second pick's prompt: the object after the mirror, the mirror after the object.
+    const wchar_t* objectKey;
+    const wchar_t* mirrorKey;
+};
+int reflectionStep(const Class& c, const Reflection& r, DEProcessConstructorInput* pci);
+
+// stream_incident_objects of the rotations and the line and plane reflections: what lies on the
+// object and on the axis, line or plane (mirror) by construction lies on the image too.
+int streamCommonObjects(const Class& c, sDEObject* relation, void* data, int mirrorAttribute);
+
+} // namespace g3::image
+
+#endif

@@ -1,0 +1,204 @@
+// object_image_by_axis_and_angle_rotation3: an object turned about an axis by an angle. Which way
+// it turns was chosen when the relation was made (Option held turns the other way) and is kept in
+// the rep as orientation; a relation that never got one has no image.
+#include "de/de-barrier.h"
+#include "images/image.h"
+
+#include <string>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace image;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass = imageClass(id::object_image_by_axis_and_angle_rotation3, G3_SOURCE,
+                                    {{id::in_axis, 1, 0}, {id::in_angle, 1, de::id::real}, {id::in_object, 1, 0}});
+
+// The Option key of an input event's modifiers.
+constexpr int optionKey = 8;
+
+struct Rep {
+    // +1 or -1 as chosen; 0 when never set.
+    int orientation;
+};
+
+Rep* repOf(sDEObject* relation)
+{
+    auto* rep = static_cast<Rep*>(DEGetRep(relation, kClass.id));
+    return CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0") ? nullptr : rep;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return operateTransformation(kClass, relation, data, baseProc, "ht != 0", [&](const DEMathKernel& mk, sMKTransfo3* t) {
+        sDEObject* angle = input(relation, id::in_angle, 0, de::id::real);
+        int status = -1;
+        if (!angle || DEProcessMessage(angle, de::id::get_real_status, &status) < 1 || status != 0)
+            return false;
+        sMKLine3* axis = de::getMKLine3(input(relation, id::in_axis));
+        sMKReal* value = nullptr;
+        if (!axis || DEProcessMessage(angle, de::id::get_kernel_handle, &value) < 1 || !value)
+            return false;
+        Rep* rep = repOf(relation);
+        if (!rep || rep->orientation == 0)
+            return false;
+        // The kernel's flag turns the direct way, which the negative orientation names.
+        return mk.GetRotationByAxisAndAngle3(axis, value, rep->orientation < 0, t) >= 1;
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return kind::failed;
+    return construction::describe(
+        kClass, relation, data, rep->orientation < 0 ? L"oibaaair3_description_string" : L"oibaaar3_description_string",
+        {{id::in_object, 0, 0}, {id::in_axis, 0, 0}, {id::in_angle, 0, 0}});
+}
+
+enum Role { axis, angle, object };
+
+constexpr RoleKeys kPrompts[] = {
+    {L"oibaaar3_rotate_around_x_string", L"oibaaar3_around_x_string"},
+    {L"oibaaar3_rotate_with_x_as_angle_string", L"oibaaar3_with_x_as_angle_string"},
+    {L"oibaaar3_rotate_x_string", L"oibaaar3_x_string"},
+};
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (auto early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput < 0 || pci->nInput > 4)
+        return 0;
+    int taken[3] = {-1, -1, -1};
+    Role last = axis;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (taken[axis] < 0 && isLineLike(pick))
+            last = axis;
+        else if (taken[angle] < 0 && DEIsA(pick, de::id::real) > 0)
+            last = angle;
+        else if (taken[object] < 0 && isTransformable(pick))
+            last = object;
+        else {
+            pci->prompt = -1;
+            return 0;
+        }
+        taken[last] = i;
+    }
+    pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
+    if (pci->nInput < 3)
+        return 1;
+    sDEObject* picked = pci->input[taken[object]];
+    kind::Made made = kind::makeRelation(pci->owner, kClass.id,
+                                         {{id::in_object, {picked}},
+                                          {id::in_axis, {pci->input[taken[axis]]}},
+                                          {id::in_angle, {pci->input[taken[angle]]}}},
+                                         DEGetClass(DEDereference(picked)), id::out_object);
+    if (!made.relation)
+        return -1;
+    Rep* rep = repOf(made.relation);
+    if (!rep) {
+        kind::destroy(made);
+        return -1;
+    }
+    rep->orientation = pci->event && (pci->event->modifiers & optionKey) ? -1 : 1;
+    handTo(pci->created, made.relation);
+    handTo(pci->created, made.output);
+    return 2;
+}
+
+int createRep(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    rep->orientation = 0;
+    return baseProc(relation, de::id::create_rep, data);
+}
+
+int copyFrom(sDEObject* relation, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (CONSTRUCTION_FAILS(kClass, source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    auto* from = static_cast<Rep*>(DEGetRep(source, kClass.id));
+    if (!rep || CONSTRUCTION_FAILS(kClass, from != nullptr, "xrep != 0"))
+        return -1;
+    rep->orientation = from->orientation;
+    return baseProc(relation, de::id::copy_from, data);
+}
+
+int parseElement(sDEObject* relation, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    if (element->id != id::orientation)
+        return baseProc(relation, de::id::parse_element, data);
+    const wchar_t* text = element->text;
+    if (!text || DESkipSpaces(text, &text) < 0)
+        return -1;
+    int orientation = 0;
+    if (DEParseInt(text, nullptr, &orientation) != 1)
+        return -1;
+    rep->orientation = orientation;
+    return 1;
+}
+
+int serializeElements(sDEObject* relation, void* data)
+{
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::orientation, std::to_wstring(rep->orientation))
+                                       == Written::yes,
+                           "ve != 0"))
+        return -1;
+    return baseProc(relation, de::id::serialize_elements, data);
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, id::in_axis, nullptr};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::create_rep:
+        return createRep(relation, data);
+    case de::id::copy_from:
+        return copyFrom(relation, data);
+    case de::id::parse_element:
+        return parseElement(relation, data);
+    case de::id::serialize_elements:
+        return serializeElements(relation, data);
+    default:
+        return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+    }
+}
+
+int objectImageByAxisAndAngleRotation3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerObjectImageByAxisAndAngleRotation3Class()
+{
+    return construction::registerClass(kClass, sizeof(Rep), objectImageByAxisAndAngleRotation3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,96 @@
+// object_image_by_center_and_factor_inversion3: an object's image by the inversion of a centre and
+// a factor. The image's class is the one the object names: a line's image is a conic.
+#include "de/de-barrier.h"
+#include "images/image.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace image;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass = imageClass(id::object_image_by_center_and_factor_inversion3, G3_SOURCE,
+                                    {{id::in_factor, 1, de::id::real}, {id::in_center, 1, id::point3}, {id::in_object, 1, 0}});
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel&, sDEObject* out) {
+        sDEObject* object = input(relation, id::in_object);
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center, 0, id::point3));
+        sDEObject* real = input(relation, id::in_factor, 0, de::id::real);
+        sMKReal* factor = nullptr;
+        if (!object || !centre || !real || DEProcessMessage(real, de::id::get_kernel_handle, &factor) != 1)
+            return 0;
+        return applyInversion(object, factor, centre, out) ? 1 : 0;
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    return construction::describe(kClass, relation, data, L"oibcfi3_description_string",
+                                  {{id::in_object, 0, 0}, {id::in_center, 0, 0}, {id::in_factor, 0, 0}});
+}
+
+enum Role { object, factor, centre };
+
+constexpr RoleKeys kPrompts[] = {
+    {L"oibcfi3_inverse_x_string", L"oibcfi3_x_string"},
+    {L"oibcfi3_inverse_by_x_string", L"oibcfi3_by_x_string"},
+    {L"oibcfi3_inverse_from_x_string", L"oibcfi3_from_x_string"},
+};
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (auto early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput < 0 || pci->nInput > 3)
+        return 0;
+    int taken[3] = {-1, -1, -1};
+    int imageClass = 0;
+    Role last = object;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (taken[centre] < 0 && isPoint(pick))
+            last = centre;
+        else if (taken[factor] < 0 && DEIsA(pick, de::id::real) > 0)
+            last = factor;
+        else if (taken[object] < 0 && (imageClass = inversionTarget(pick)) >= 1)
+            last = object;
+        else
+            return 0;
+        taken[last] = i;
+    }
+    pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
+    if (pci->nInput < 3)
+        return 1;
+    return complete(kClass, pci,
+                    {{id::in_object, {pci->input[taken[object]]}},
+                     {id::in_center, {pci->input[taken[centre]]}},
+                     {id::in_factor, {pci->input[taken[factor]]}}},
+                    imageClass);
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+}
+
+int objectImageByCenterAndFactorInversion3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerObjectImageByCenterAndFactorInversion3Class()
+{
+    return construction::registerClass(kClass, 0, objectImageByCenterAndFactorInversion3MessageProc, baseProc);
+}
+
+} // namespace g3

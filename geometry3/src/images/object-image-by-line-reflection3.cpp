@@ -1,0 +1,64 @@
+// object_image_by_line_reflection3: an object's image by the half-turn about a line. A line picked
+// first is always the mirror, so a second line is the object.
+#include "de/de-barrier.h"
+#include "images/image.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace image;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass =
+    imageClass(id::object_image_by_line_reflection3, G3_SOURCE, {{id::in_line, 1, 0}, {id::in_object, 1, 0}});
+
+int operate(sDEObject* relation, void* data)
+{
+    return operateTransformation(kClass, relation, data, baseProc, nullptr, [&](const DEMathKernel& mk, sMKTransfo3* t) {
+        sMKLine3* line = de::getMKLine3(input(relation, id::in_line));
+        return line && mk.GetLineReflectionByAxis3(line, t) >= 1;
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    return construction::describe(kClass, relation, data, L"oiblr3_description_string",
+                                  {{id::in_object, 0, 0}, {id::in_line, 0, 0}});
+}
+
+bool isMirrorAlone(sDEObject* asPicked)
+{
+    return isLineLike(DEDereference(asPicked));
+}
+
+constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
+                                 L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
+
+int reflect(void* data)
+{
+    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_line, nullptr};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+}
+
+int objectImageByLineReflection3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerObjectImageByLineReflection3Class()
+{
+    return construction::registerClass(kClass, 0, objectImageByLineReflection3MessageProc, baseProc);
+}
+
+} // namespace g3

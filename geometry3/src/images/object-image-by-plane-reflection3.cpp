@@ -1,0 +1,66 @@
+// object_image_by_plane_reflection3: an object's image in a plane mirror, the plane whole or a
+// region of it.
+#include "de/de-barrier.h"
+#include "images/image.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace image;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass =
+    imageClass(id::object_image_by_plane_reflection3, G3_SOURCE, {{id::in_plane, 1, 0}, {id::in_object, 1, 0}});
+
+bool isMirror(sDEObject* object)
+{
+    return DEIsA(object, id::plane3) > 0 || DEIsA(object, id::subplane3) > 0;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return operateTransformation(kClass, relation, data, baseProc, nullptr, [&](const DEMathKernel& mk, sMKTransfo3* t) {
+        sDEObject* plane = input(relation, id::in_plane);
+        DESubplane3Info info{};
+        return plane && isMirror(plane) && DEProcessMessage(plane, id::get_subplane3_info, &info) >= 0 && info.plane
+            && mk.GetPlaneReflectionByPlane3(info.plane, t) >= 1;
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    return construction::describe(kClass, relation, data, L"oibplr3_description_string",
+                                  {{id::in_object, 0, 0}, {id::in_plane, 0, 0}});
+}
+
+constexpr Reflection kReflection{isMirror,           isMirror,           id::in_plane,      L"oibplr3_reflect_in_x_string",
+                                 L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string"};
+
+int reflect(void* data)
+{
+    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_plane, nullptr};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+}
+
+int objectImageByPlaneReflection3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerObjectImageByPlaneReflection3Class()
+{
+    return construction::registerClass(kClass, 0, objectImageByPlaneReflection3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,111 @@
+// object_image_by_reference_sphere_inversion3: an object's image by the inversion in a sphere:
+// centre the sphere's, factor the square of its radius. The image's class is the one the object
+// names; a second sphere is the object.
+#include "de/de-barrier.h"
+#include "helpers/kernel-temporaries.h"
+#include "images/image.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace image;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass = imageClass(id::object_image_by_reference_sphere_inversion3, G3_SOURCE,
+                                    {{id::in_sphere, 1, id::quadric3}, {id::in_object, 1, 0}});
+
+// The sphere's kernel value, or null when the object is no sphere.
+sMKQuadric3* sphereOf(sDEObject* object)
+{
+    DEQuadric3Info info{};
+    if (DEIsA(object, id::quadric3) <= 0 || DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
+        return nullptr;
+    return info.type == DE_QUADRIC_SPHERE ? info.quadric : nullptr;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* object = input(relation, id::in_object);
+        sMKQuadric3* sphere = sphereOf(input(relation, id::in_sphere, 0, id::quadric3));
+        // The centre as x, y, z, w, then the radius.
+        double coordinates[5] = {};
+        if (!object || !sphere || mk.GetSphereDoubleCoordinates3(sphere, coordinates) < 0)
+            return 0;
+        TemporaryPoint3 centre(&mk);
+        if (CONSTRUCTION_FAILS(kClass, centre.get() != nullptr, "center != 0"))
+            return 0;
+        TemporaryReal factor(&mk);
+        if (CONSTRUCTION_FAILS(kClass, factor.get() != nullptr, "factor != 0"))
+            return 0;
+        if (mk.SetPointDoubleCoordinates3(coordinates, centre.get()) < 0
+            || mk.SetRealDoubleValue(coordinates[4] * coordinates[4], factor.get()) < 0)
+            return 0;
+        return applyInversion(object, factor.get(), centre.get(), out) ? 1 : 0;
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    return construction::describe(kClass, relation, data, L"oibrsi3_description_string",
+                                  {{id::in_object, 0, 0}, {id::in_sphere, 0, 0}});
+}
+
+enum Role { object, sphere };
+
+constexpr RoleKeys kPrompts[] = {
+    {L"oibrsi3_inverse_x_string", L"oibrsi3_x_string"},
+    {L"oibrsi3_inverse_by_x_string", L"oibrsi3_by_x_string"},
+};
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (auto early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput < 0 || pci->nInput > 2)
+        return 0;
+    int taken[2] = {-1, -1};
+    int imageClass = 0;
+    Role last = object;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (taken[sphere] < 0 && sphereOf(pick))
+            last = sphere;
+        else if (taken[object] < 0 && (imageClass = inversionTarget(pick)) >= 1)
+            last = object;
+        else
+            return 0;
+        taken[last] = i;
+    }
+    pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
+    if (pci->nInput < 2)
+        return 1;
+    return complete(kClass, pci,
+                    {{id::in_object, {pci->input[taken[object]]}}, {id::in_sphere, {pci->input[taken[sphere]]}}},
+                    imageClass);
+}
+
+constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+}
+
+int objectImageByReferenceSphereInversion3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerObjectImageByReferenceSphereInversion3Class()
+{
+    return construction::registerClass(kClass, 0, objectImageByReferenceSphereInversion3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,85 @@
+// angle_by_circle_arc3: the angle a circle arc spans at its centre, in degrees, labelled on the arc.
+#include "de/de-barrier.h"
+#include "measures/angle.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+using namespace measure;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr measure::Class kClass{relationClass(id::angle_by_circle_arc3, G3_SOURCE, de::id::real,
+                                              {{id::in_arc, 1, id::subconic3}}),
+                                0,
+                                0,
+                                {angle::dimension[0], angle::dimension[1], angle::dimension[2]},
+                                true,
+                                true,
+                                L"angle3",
+                                L"angle_by_circle_arc_label_string"};
+
+int operate(sDEObject* relation, void* data)
+{
+    return measure::operate(kClass, relation, data, baseProc, [&](const DEMathKernel* mk, sMKReal* value, sDEObject*) {
+        sDEObject* arc = input(relation, id::in_arc, 0, id::subconic3);
+        if (!arc)
+            return Outcome{noValue, false};
+        sendDimension(kClass, construction::output(kClass.relation, relation));
+        DESubconic3Info info{};
+        const bool computed = value && DEProcessMessage(arc, id::get_subconic3_info, &info) >= 0
+            && mk->GetAngleByCircleArc3(info.conic, info.subset, angle::degrees, value) >= 1;
+        return Outcome{computed ? usable : noValue, false};
+    });
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    return construction::describe(kClass.relation, relation, data, L"abca3_description_string", {{id::in_arc, 0, 0}});
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    if (!data)
+        return -1;
+    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
+    return other && input(relation, id::in_arc) == input(other, id::in_arc) ? 1 : 0;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (auto early = opening(kClass.relation, pci))
+        return *early;
+    if (pci->nInput != 1)
+        return 0;
+    sDEObject* arc = pickAt(pci, 0);
+    DESubconic3Info info{};
+    if (DEIsA(arc, id::subconic3) <= 0 || DEProcessMessage(arc, id::get_subconic3_info, &info) != 1 || info.arcType != 1)
+        return 0;
+    pci->prompt = promptOf(L"abca3_angle_by_x_string");
+    return complete(kClass, pci, {{id::in_arc, {arc}}}, arc, false);
+}
+
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
+}
+
+int angleByCircleArc3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerAngleByCircleArc3Class()
+{
+    return construction::registerClass(kClass.relation, 0, angleByCircleArc3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,30 @@
+// length_of_object3: the length of a segment, a polygon's perimeter, a conic's circumference: whatever one object measures along itself.
+#include "de/de-barrier.h"
+#include "measures/extent.h"
+
+namespace g3 {
+
+namespace {
+
+DEMessageProc baseProc = nullptr;
+
+constexpr extent::Extent kExtent{extent::measureClass(id::length_of_object3, G3_SOURCE, 1, L"length3", L"length_of_object_label_string"),
+                                 L"loo3_",
+                                 L"length",
+                                 id::query_length3_target,
+                                 id::compute_length3,
+                                 false};
+
+int lengthOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return extent::dispatch(kExtent, baseProc, relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerLengthOfObject3Class()
+{
+    return construction::registerClass(kExtent.measure.relation, 0, lengthOfObject3MessageProc, baseProc);
+}
+
+} // namespace g3
