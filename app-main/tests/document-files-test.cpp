@@ -1,6 +1,8 @@
 #include "application-fixture.h"
 
 #include <array>
+#include <cmath>
+#include <memory>
 
 namespace app::test {
 namespace {
@@ -340,6 +342,96 @@ TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
     const auto points = membersOf(opened, L"point3");
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(affine(points[1]), (std::array<double, 3>{2, 1, 0}));
+}
+
+// A new document from the template, with the geometry module: the crystal ball turns its view.
+class TemplateViewTest : public DocumentFilesTest {
+protected:
+    std::vector<const wchar_t*> modules() const override { return {L"geometry3", L"interface"}; }
+
+    sDEObject* memberOfClass(sDEObject* document, const wchar_t* key)
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(document, DEGetStringIndex(key, 0), &stream);
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+
+    // The projection's matrix divided by its last entry, column by column.
+    std::array<double, 16> projection(sDEObject* ball)
+    {
+        DEProcessTasks(1000);
+        sDEObject* output = DEGetAttributeElement(ball, DEGetStringIndex(L"out_transfo", 0), 0);
+        std::array<double, 16> m{};
+        sMKTransfo3* handle = nullptr;
+        EXPECT_GE(DEProcessMessage(output, de::id::get_kernel_handle, &handle), 0);
+        EXPECT_GT(DECheckObjectStateBits(output, DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
+        if (handle)
+            DEGetMathKernelInstance()->GetTransfoDoubleMatrix3(handle, m.data());
+        const double last = m[15];
+        for (double& v : m)
+            v /= last;
+        return m;
+    }
+
+    std::wstring azimuth(sDEObject* ball)
+    {
+        std::unique_ptr<sDETreeRep, decltype(&DEDestroyTreeRep)> parent(DECreateTreeRep(1, nullptr), DEDestroyTreeRep);
+        DEProcessMessage(ball, de::id::serialize_elements, parent.get());
+        for (sDETreeRep* e = parent->child; e; e = e->next)
+            if (e->id == DEGetStringIndex(L"azimuth", 0))
+                return e->text;
+        return L"";
+    }
+};
+
+// Rx(a)·Rz(b), column by column.
+std::array<double, 16> turned(double a, double b)
+{
+    const double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
+    const double cb = std::cos(b * M_PI / 180), sb = std::sin(b * M_PI / 180);
+    const double rx[4][4] = {{1, 0, 0, 0}, {0, ca, -sa, 0}, {0, sa, ca, 0}, {0, 0, 0, 1}};
+    const double rz[4][4] = {{cb, -sb, 0, 0}, {sb, cb, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    std::array<double, 16> m{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k)
+                m[4 * c + r] += rx[r][k] * rz[k][c];
+    return m;
+}
+
+TEST_F(TemplateViewTest, TheCrystalBallTurnsTheViewOfANewDocument)
+{
+    makeApplicationWindow();
+    ASSERT_EQ(setSetting(L"app_settings/default_template", L"Empty"), 1);
+    ASSERT_EQ(menu(L"file_new_menu"), 1);
+    ASSERT_EQ(documents().size(), 1u);
+    sDEObject* document = documents()[0];
+    sDEObject* ball = memberOfClass(document, L"free_crystal_ball3");
+    sDEObject* view = memberOfClass(document, L"gview3");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(view, nullptr);
+    const auto first = projection(ball);
+    const auto expected = turned(-70, -120);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(first[i], expected[i], 1e-12) << i;
+
+    DEInputEvent event{};
+    DEProcessManipulatorInput input{};
+    input.event = &event;
+    input.owner = document;
+    for (auto [kind, x] : {std::pair{4, 200}, {5, 200}, {5, 300}, {6, 300}}) {
+        event.kind = kind;
+        event.x = x;
+        event.y = 200;
+        EXPECT_GE(DEProcessMessage(view, de::id::process_manipulator_input, &input), 1) << kind;
+    }
+    EXPECT_EQ(azimuth(ball), L"340.000");
+    const auto second = projection(ball);
+    const auto expectedSecond = turned(-70, -90 - 340);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(second[i], expectedSecond[i], 1e-12) << i;
 }
 
 } // namespace

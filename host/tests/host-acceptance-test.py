@@ -35,7 +35,7 @@ ARROW, POINT, LINE, PLANE = (18, 21), (52, 21), (85, 21), (118, 21)
 VIEW = (95, 77, 812, 643)
 PARKED = (750, 700)
 # A place of the view away from the points and the line.
-PLANE_SPOT = (150, 400)
+PLANE_SPOT = (300, 330)
 WHITE = (255, 255, 255)
 # Offsets from the application window's client area: the menu bar's titles.
 FILE_MENU, EDIT_MENU = (19, 8), (56, 8)
@@ -45,6 +45,8 @@ P1, P2, P3 = (299, 241), (549, 241), (419, 461)
 FIRST_DRAG = (100, 60)
 SHIFT_DRAG = (0, -70)
 LAST_DRAG = (-80, 40)
+# Pixels where two views of one figure may differ after its coordinates went through text.
+STRAY_PIXELS = 20
 
 
 # Hosts started, ended at the latest when the test ends.
@@ -270,11 +272,39 @@ def point_gone(picture, session, place, where):
     check(not picture.near(*session.screen(place), red, 2), f"{where}: a point is still drawn at {place}")
 
 
+def unmatched(picture, expected, width, tolerance=8):
+    """The pixels of picture's view whose colour expected's view shows neither there nor at a
+    neighbouring pixel, each channel within the tolerance."""
+    a, b = picture.view, expected.view
+    height = len(a) // (3 * width)
+
+    def close(at, other):
+        return all(abs(a[at + k] - b[other + k]) <= tolerance for k in range(3))
+
+    found = []
+    for at in range(0, len(a), 3):
+        if a[at:at + 3] == b[at:at + 3]:
+            continue
+        x, y = (at // 3) % width, (at // 3) // width
+        if not any(0 <= x + dx < width and 0 <= y + dy < height and close(at, 3 * ((y + dy) * width + x + dx))
+                   for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+            found.append((x, y))
+    return found
+
+
 def same_view(picture, expected, where):
-    if picture.view != expected.view:
-        differing = sum(a != b for a, b in zip(picture.view, expected.view))
+    """The views show the same picture. A figure read back from text (Undo, Redo, a reopened file)
+    holds coordinates within a rounding of the ones it had, which may shade a tilted plane a level
+    or two apart and move its edges by a pixel: a colour is matched at its place or a
+    neighbouring one, in both directions, and a few stray pixels where edges cross are let pass.
+    A point out of its place leaves hundreds."""
+    if picture.view == expected.view:
+        return
+    width = VIEW[2] - VIEW[0]
+    differing = unmatched(picture, expected, width) + unmatched(expected, picture, width)
+    if len(differing) > STRAY_PIXELS:
         raise Failure(f"{where}: the view differs from {os.path.basename(expected.path)} "
-                      f"in about {differing} pixel values (see {picture.path})")
+                      f"at {len(differing)} pixels such as {differing[:3]} (see {picture.path})")
 
 
 class SavedDocument:
@@ -288,8 +318,11 @@ class SavedDocument:
         check(root.find("_1006") is None, f"{path} keeps undo data")
         self.elements = {element.findtext("object_id"): element for element in root
                          if element.findtext("object_id")}
+        # The crystal ball's centre is no point of the figure, even where centring the view put it.
+        centres = {element.find("object_attributes").findtext("in_center")
+                   for element in self.elements.values() if element.tag == "free_crystal_ball3"}
         self.points = {key: coordinates(element.findtext("value"))
-                       for key, element in self.elements.items() if element.tag == "point3"}
+                       for key, element in self.elements.items() if element.tag == "point3" and key not in centres}
         self.free_points = {element.find("object_attributes").findtext("out_point"): key
                             for key, element in self.elements.items() if element.tag == "free_point_in_space3"}
         self.lines = self.relations("line_by_two_points3", "out_line")

@@ -35,6 +35,7 @@ constexpr int line3 = 5126;
 constexpr int out_lens = 5153;
 constexpr int out_point = 5158;
 constexpr int out_points = 5159;
+constexpr int out_transfo = 5167;
 constexpr int plane3 = 5173;
 constexpr int point3 = 5183;
 constexpr int pointhint3 = 5192;

@@ -10,8 +10,11 @@
 
 #include "de/de-streams.h"
 
+#include <algorithm>
 #include <list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -45,12 +48,40 @@ Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
     return {status, OwnedTree(forward), OwnedTree(back)};
 }
 
-// The view's crystal ball keeps the orientation the user gave it.
-void dropCrystalBalls(sDETreeRep* root)
+const wchar_t* childText(sDETreeRep* element, int id)
 {
+    for (sDETreeRep* child = element->child; child; child = child->next)
+        if (child->id == id)
+            return child->text;
+    return nullptr;
+}
+
+// The transformations that the crystal balls among the root's children drive, by the ids they
+// are named with.
+std::vector<std::wstring> crystalBallOutputs(sDETreeRep* root)
+{
+    std::vector<std::wstring> outputs;
+    for (sDETreeRep* child = root->child; child; child = child->next) {
+        if (child->id != geometry::free_crystal_ball3)
+            continue;
+        for (sDETreeRep* attributes = child->child; attributes; attributes = attributes->next)
+            if (attributes->id == de::id::object_attributes)
+                if (const wchar_t* output = childText(attributes, geometry::out_transfo))
+                    outputs.emplace_back(output);
+    }
+    return outputs;
+}
+
+// The view's crystal balls keep the orientation the user gave them: a recorded state holds
+// neither a ball nor the transformation it drives, so that no undo step turns the view back.
+void leaveOutCrystalBalls(sDETreeRep* root)
+{
+    const std::vector<std::wstring> outputs = crystalBallOutputs(root);
     sDETreeRep** link = &root->child;
     while (sDETreeRep* child = *link) {
-        if (child->id != geometry::free_crystal_ball3) {
+        const wchar_t* name = childText(child, de::id::object_id);
+        const bool driven = name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end();
+        if (child->id != geometry::free_crystal_ball3 && !driven) {
             link = &child->next;
             continue;
         }
@@ -58,6 +89,15 @@ void dropCrystalBalls(sDETreeRep* root)
         child->next = nullptr;
         DEDestroyTreeRep(child);
     }
+}
+
+// The document's serialisation as a recorded state.
+OwnedTree recordedState(sDEObject* document)
+{
+    OwnedTree state(DESerializeObjectForUndo(document));
+    if (state)
+        leaveOutCrystalBalls(state.get());
+    return state;
 }
 
 } // namespace
@@ -80,7 +120,7 @@ int Document::applyDelta(sDETreeRep* delta)
 
 int Document::markRecoveryState(bool markDirty)
 {
-    OwnedTree current(DESerializeObjectForUndo(mDocument));
+    OwnedTree current = recordedState(mDocument);
     if (!current)
         return -1;
     if (!mLastState) {
@@ -146,7 +186,7 @@ int Document::recoverLastState()
 {
     if (!mLastState)
         return -1;
-    OwnedTree current(DESerializeObjectForUndo(mDocument));
+    OwnedTree current = recordedState(mDocument);
     if (!current)
         return -1;
     Deltas deltas = buildDeltaTrees(mLastState.get(), current.get());
@@ -154,7 +194,6 @@ int Document::recoverLastState()
         return deltas.status == 0 ? 0 : -1;
     if (!deltas.back)
         return -1;
-    dropCrystalBalls(deltas.back.get());
     return applyDelta(deltas.back.get()) < 0 ? -1 : 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include "events/event-target.h"
 
+#include <array>
+
 namespace ui::test {
 namespace {
 
@@ -155,6 +157,51 @@ TEST_F(UndoTest, RecoveringTakesTheDocumentBackWithoutTouchingTheStacks)
     EXPECT_NEAR(x(), 1, 1e-9);
     EXPECT_EQ(document->getUndoStackSize(), 1);
     EXPECT_EQ(document->recoverLastState(), 0) << "nothing left to take back";
+}
+
+// The view's crystal ball, turned between recordings, is no step of its own and no undo turns it
+// back.
+TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
+{
+    constexpr int transfo3 = 5274, in_center = 5074, azimuth = 5009;
+    sDEObject* ball = DECreateObject(geometry::free_crystal_ball3, documentObject, nullptr);
+    sDEObject* projection = DECreateObject(transfo3, documentObject, nullptr);
+    sDEObject* centre = DECreateObject(geometry::point3, ball, nullptr);
+    DEAssignID(projection);
+    DESetAttribute(ball, geometry::out_transfo, 1, &projection);
+    DESetAttribute(ball, in_center, 1, &centre);
+    DEProcessMessage(ball, de::id::link_attributes, nullptr);
+    const double origin[4] = {0, 0, 0, 1};
+    sMKPoint3* handle = nullptr;
+    DEProcessMessage(centre, de::id::get_kernel_handle, &handle);
+    DEGetMathKernelInstance()->SetPointDoubleCoordinates3(origin, handle);
+    DEScheduleOperate(ball);
+    DEProcessTasks(0);
+    ASSERT_EQ(document->markRecoveryState(true), 0) << "a ball and its output are no change";
+
+    auto turnTo = [&](const wchar_t* degrees) {
+        DEElement element{azimuth, degrees};
+        ASSERT_EQ(DEProcessMessage(ball, de::id::parse_element, &element), 1);
+        DEScheduleOperate(ball);
+        DEProcessTasks(0);
+    };
+    auto matrix = [&] {
+        sMKTransfo3* t = nullptr;
+        DEProcessMessage(projection, de::id::get_kernel_handle, &t);
+        std::array<double, 16> m{};
+        DEGetMathKernelInstance()->GetTransfoDoubleMatrix3(t, m.data());
+        return m;
+    };
+    turnTo(L"100");
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a turn alone is no step";
+    const auto turned = matrix();
+    moveTo(1);
+    turnTo(L"200");
+    const auto turnedAgain = matrix();
+    ASSERT_NE(turned, turnedAgain);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_NEAR(x(), 0, 1e-9);
+    EXPECT_EQ(matrix(), turnedAgain) << "Undo keeps the turn";
 }
 
 } // namespace

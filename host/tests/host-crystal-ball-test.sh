@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# host-crystal-ball-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, places a point in a new document and drags with the secondary button in
+# an empty part of the 3D view: the figure turns on the screen and the saved crystal ball holds the new azimuth. The point
+# is then dragged with the arrow tool and Edit > Undo puts it back while the view stays turned.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+# Offsets from the document window: the tool bar's buttons, the point, an empty place of the
+# view, the view's rectangle, the drags.
+arrowTool=(18 21)
+pointTool=(52 21)
+p1=(299 241)
+empty=(150 500)
+view=(95 77 812 643)
+turn=(100 0)
+pointDrag=(60 40)
+
+start_host
+document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+application=$(named_application wide) || fail "no application window"
+
+shot() {
+  settle "$document"
+  import -window root "$folder/$1.png" || fail "no screenshot $1"
+}
+
+# view_sum NAME: a checksum of the view's pixels in the screenshot.
+view_sum() {
+  local left top right bottom
+  read -r left top <<<"$(screen "$document" "${view[0]}" "${view[1]}")"
+  read -r right bottom <<<"$(screen "$document" "${view[2]}" "${view[3]}")"
+  convert "$folder/$1.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage rgb:- | md5sum
+}
+
+# red_at NAME: the window offset of the middle of the red pixels of the view (the point).
+red_at() {
+  local left top right bottom ox oy
+  read -r left top <<<"$(screen "$document" "${view[0]}" "${view[1]}")"
+  read -r right bottom <<<"$(screen "$document" "${view[2]}" "${view[3]}")"
+  read -r ox oy <<<"$(screen "$document" 0 0)"
+  convert "$folder/$1.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage -depth 8 txt:- |
+    awk -v left="$left" -v top="$top" -v ox="$ox" -v oy="$oy" -F'[(),: ]+' \
+      'NR > 1 && $3 > 180 && $4 < 100 && $5 < 100 {sx += $1; sy += $2; n++}
+       END {if (n) printf "%d %d\n", sx / n + left - ox, sy / n + top - oy; else exit 1}'
+}
+
+# drag X Y DX DY [BUTTON]
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 button=${5:-1} step
+  xdotool mousemove --window "$document" $((x - 1)) "$y"
+  sleep 0.5
+  xdotool mousemove --window "$document" "$x" "$y"
+  sleep 0.5
+  xdotool mousedown "$button"
+  for step in $(seq 10); do
+    sleep 0.2
+    xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
+  done
+  sleep 0.5
+  xdotool mouseup "$button"
+  sleep 0.7
+}
+
+save_as() {
+  focus "$document"
+  xdotool key ctrl+shift+s
+  local dialog
+  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
+  focus "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$folder/$1"
+  xdotool key Return
+  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
+}
+
+# azimuth FILE: the azimuth its crystal ball holds.
+azimuth() {
+  python3 - "$folder/$1" <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+balls = [e for e in ET.parse(sys.argv[1]).getroot() if e.tag == "free_crystal_ball3"]
+assert len(balls) == 1, f"{len(balls)} crystal balls"
+print(balls[0].findtext("azimuth"))
+EOF
+}
+
+settle "$document"
+click "$document" "${pointTool[@]}"
+click "$document" "${p1[@]}"
+click "$document" "${arrowTool[@]}"
+shot made
+read -r x y <<<"$(red_at made)" || fail "no point drawn"
+echo "the point shows at $x $y"
+
+# A drag with the secondary button in an empty part of the view turns the figure.
+drag "${empty[@]}" "${turn[@]}" 3
+shot turned
+[ "$(view_sum turned)" != "$(view_sum made)" ] || fail "the view did not change after the drag"
+read -r tx ty <<<"$(red_at turned)" || fail "no point drawn after the turn"
+echo "after the turn the point shows at $tx $ty"
+[ $(((tx - x) * (tx - x) + (ty - y) * (ty - y))) -gt 25 ] || fail "the point did not move on the screen"
+save_as turned.kx3
+turnedAzimuth=$(azimuth turned.kx3) || fail "no crystal ball saved"
+echo "the saved azimuth is $turnedAzimuth"
+[ "$turnedAzimuth" != "30.000" ] || fail "the saved crystal ball did not turn"
+
+# The point dragged, then Edit > Undo: the point goes back, the view stays turned.
+drag "$tx" "$ty" "${pointDrag[@]}"
+click "$document" "${empty[@]}"
+shot point-dragged
+read -r dx dy <<<"$(red_at point-dragged)" || fail "no point drawn after its drag"
+[ $(((dx - tx) * (dx - tx) + (dy - ty) * (dy - ty))) -gt 100 ] || fail "the point did not follow the drag"
+focus "$application"
+click "$application" 56 8
+xdotool key u
+sleep 1
+shot undone
+read -r ux uy <<<"$(red_at undone)" || fail "no point drawn after Undo"
+[ $(((ux - tx) * (ux - tx) + (uy - ty) * (uy - ty))) -le 4 ] || fail "Undo did not put the point back ($ux $uy)"
+save_as undone.kx3
+[ "$(azimuth undone.kx3)" = "$turnedAzimuth" ] || fail "Undo changed the turn of the view"
+
+focus "$document"
+xdotool key ctrl+q
+no_box 1 "Quit after Save As"
+wait_exit
+quiet_console
+kill "$wmpid" 2>/dev/null
+echo "a drag in the view turns it, and Undo of a point's drag keeps the turn"
