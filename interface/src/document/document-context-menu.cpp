@@ -7,6 +7,7 @@
 #include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
+#include "document/style-items.h"
 #include "menus/menu-utils.h"
 
 #include "de/de-records.h"
@@ -64,28 +65,6 @@ unsigned lockState(bool lockItem, int unlocked, int locked)
         return unlocked == 0 ? hidden : 0;
     return unlocked > 0 ? hidden : 0;
 }
-
-struct PreviewItem {
-    bool colour;
-    const wchar_t* keyOrSuffix;
-    sDEObject* DEGraphicAttributesInfo::* field;
-};
-
-constexpr PreviewItem kPreviewItems[] = {
-    {true, L"style_point_color_menu", &DEGraphicAttributesInfo::pointColor},
-    {false, L"_point_style", &DEGraphicAttributesInfo::pointStyle},
-    {false, L"_point_size", &DEGraphicAttributesInfo::pointSize},
-    {true, L"style_curve_color_menu", &DEGraphicAttributesInfo::curveColor},
-    {false, L"_curve_style", &DEGraphicAttributesInfo::curveStyle},
-    {false, L"_curve_radius", &DEGraphicAttributesInfo::curveRadius},
-    {true, L"style_border_color_menu", &DEGraphicAttributesInfo::curveColor},
-    {false, L"_border_style", &DEGraphicAttributesInfo::curveStyle},
-    {false, L"_border_radius", &DEGraphicAttributesInfo::curveRadius},
-    {true, L"style_surface_color_menu", &DEGraphicAttributesInfo::surfaceColor},
-    {false, L"_surface_style", &DEGraphicAttributesInfo::surfaceStyle},
-    {false, L"_surface_thickness", &DEGraphicAttributesInfo::surfaceThickness},
-    {true, L"style_label_color_menu", &DEGraphicAttributesInfo::labelColor},
-};
 
 } // namespace
 
@@ -187,19 +166,11 @@ int Document::menuHighlighted(DEMenuActivated* info, bool highlighted)
 {
     if (UI_FAILS(info != nullptr, "info!=0"))
         return 0;
-    for (const PreviewItem& item : kPreviewItems) {
-        sDEObject* picked = nullptr;
-        const bool matches = item.colour ? menuResultColorMenu(info, item.keyOrSuffix, &picked)
-                                         : menuResultChoiceMenu(info, item.keyOrSuffix, &picked);
-        if (!matches)
-            continue;
-        if (highlighted) {
-            DEGraphicAttributesInfo record{};
-            record.*item.field = picked;
-            setSelectionAttributes(&record, selectionSet);
-        } else {
+    if (std::optional<DEGraphicAttributesInfo> record = styleRecord(info)) {
+        if (highlighted)
+            setSelectionAttributes(&*record, selectionSet);
+        else
             recoverLastState();
-        }
         return 1;
     }
     if (keyIs(info->menu, L"document_view_background_color_menu")) {
