@@ -169,7 +169,8 @@ int getStyleRecord(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAt
 {
     if (DE_FAILS(info != nullptr, "gai != 0"))
         return -1;
-    info->flags = rep.creationWord & 0xffff;
+    // The supported attributes, and 0x10000 for kinds whose lines are curves rather than borders.
+    info->flags = rep.creationWord & 0x1ffff;
     info->layer = layerOf(object);
     for (const StyleField& f : kStyleFields)
         info->*f.field = storedStyle(object, f);

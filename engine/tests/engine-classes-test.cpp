@@ -358,6 +358,8 @@ TEST_F(EngineClassesTest, StylesAreStoredMergedDrawnAndWrittenWithTheObject)
     EXPECT_EQ(status, DE_PARSE_COMPLETE);
     sDEObject* a2 = member(again, L"a");
     ASSERT_NE(a2, nullptr);
+    // A real keeps no value of its own in a document; the application's style values hold theirs.
+    DEProcessMessage(member(again, L"large_point_style"), id::engine_message_2146, &three);
     checkA(a2);
     DEGraphicAttributesInfo info{};
     EXPECT_EQ(DEProcessMessage(a2, id::engine_message_2038, &info), 1);

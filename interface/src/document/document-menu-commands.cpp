@@ -11,6 +11,7 @@
 #include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
+#include "document/style-items.h"
 #include "menus/menu-utils.h"
 
 #include "de/de-records.h"
@@ -55,46 +56,6 @@ std::vector<sDEObject*> objectTraces(const std::set<sDEObject*>& selection)
         if (isA(object, geometry::trace3) && isA(DEGetControllingRelation(object), geometry::trace_of_object3))
             traces.push_back(object);
     return traces;
-}
-
-struct StyleItem {
-    bool colour;
-    const wchar_t* keyOrSuffix;
-    sDEObject* DEGraphicAttributesInfo::* field;
-};
-
-// In the order the items are tested; border items write the curve fields.
-constexpr StyleItem kStyleItems[] = {
-    {true, L"style_point_color_menu", &DEGraphicAttributesInfo::pointColor},
-    {false, L"_point_style", &DEGraphicAttributesInfo::pointStyle},
-    {false, L"_point_size", &DEGraphicAttributesInfo::pointSize},
-    {true, L"style_curve_color_menu", &DEGraphicAttributesInfo::curveColor},
-    {false, L"_curve_style", &DEGraphicAttributesInfo::curveStyle},
-    {false, L"_curve_radius", &DEGraphicAttributesInfo::curveRadius},
-    {true, L"style_border_color_menu", &DEGraphicAttributesInfo::curveColor},
-    {false, L"_border_style", &DEGraphicAttributesInfo::curveStyle},
-    {false, L"_border_radius", &DEGraphicAttributesInfo::curveRadius},
-    {true, L"style_surface_color_menu", &DEGraphicAttributesInfo::surfaceColor},
-    {false, L"_surface_style", &DEGraphicAttributesInfo::surfaceStyle},
-    {false, L"_surface_thickness", &DEGraphicAttributesInfo::surfaceThickness},
-    {true, L"style_label_color_menu", &DEGraphicAttributesInfo::labelColor},
-};
-
-// The style record that the item picks, with only its own field set; nothing when the item is
-// none of the style items.
-std::optional<DEGraphicAttributesInfo> styleRecord(DEMenuActivated* info)
-{
-    for (const StyleItem& item : kStyleItems) {
-        sDEObject* picked = nullptr;
-        const bool matches = item.colour ? menuResultColorMenu(info, item.keyOrSuffix, &picked)
-                                         : menuResultChoiceMenu(info, item.keyOrSuffix, &picked);
-        if (matches) {
-            DEGraphicAttributesInfo record{};
-            record.*item.field = picked;
-            return record;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace

@@ -182,6 +182,8 @@ public:
     int selectAll();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);
+    // The member document_context_menu prepared for the selection of the mode's set; null without it.
+    sDEObject* setupContextualMenu(int mode);
 
     ReplayConstructionData mReplayConstructionData;
     sDEObject* mDocument;

@@ -198,3 +198,106 @@ TEST_F(MenuCommandsTest, StyleItemsSendOneFieldToTheApplication)
 
 } // namespace
 } // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+constexpr int recordingWindow = 7141;
+
+class MenuStatesTest : public MenuCommandsTest {};
+
+TEST_F(MenuStatesTest, LockAndUnlockItemsFollowTheSelectionsLocks)
+{
+    const struct {
+        int unlocked;
+        int locked;
+        unsigned lock;
+        unsigned unlock;
+    } cases[] = {{0, 2, 8, 0}, {1, 1, 0, 8}, {0, 0, 1, 8}};
+    for (const auto& c : cases) {
+        document->clearDocumentSet(1);
+        for (int i = 0; i < c.unlocked + c.locked; ++i) {
+            sDEObject* p = freePoint(i, 1, 0);
+            if (i >= c.unlocked)
+                DESetObjectStateBits(p, 64, 64);
+            document->insertInDocumentSet(1, p);
+        }
+        for (auto [key, state] : {std::pair{L"context_lock_menu", c.lock}, std::pair{L"context_unlock_menu", c.unlock}}) {
+            DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr, 0};
+            EXPECT_EQ(DEProcessMessage(documentObject, id::get_menu_value, &value), 1);
+            EXPECT_EQ(value.state, state) << key << " " << c.unlocked << " " << c.locked;
+        }
+    }
+}
+
+TEST_F(MenuStatesTest, AContextClickSelectsAnUnselectedObjectForThePopupOnly)
+{
+    ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
+    sDEObject* window = DECreateObject(recordingWindow, nullptr, nullptr);
+    document->mDocumentWindow = window;
+    std::vector<std::vector<sDEObject*>> selectedDuringPopup;
+    answer(recordingWindow, id::popup_context_menu, [&](sDEObject*, void*) {
+        selectedDuringPopup.push_back(set(1));
+        return 1;
+    });
+    DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(L"document_context_menu", 1));
+    sDEObject* p = freePoint(0, 0, 0);
+    sDEObject* q = freePoint(1, 0, 0);
+
+    auto contextClick = [&](int kind, sDEObject* object) {
+        Event e = over(clickEvent, {object});
+        e.event.modifiers = 0x2;
+        e.entries[0].kind = kind;
+        e.pv.n = e.pv.nMax = 1;
+        e.pv.entries = e.entries.data();
+        e.event.pickVector = &e.pv;
+        document->tryLaunchPopupMenu(&e.event);
+    };
+    contextClick(1, p);
+    ASSERT_EQ(selectedDuringPopup.size(), 1u);
+    EXPECT_EQ(selectedDuringPopup[0], std::vector<sDEObject*>{p});
+    EXPECT_TRUE(set(1).empty()) << "deselected after the popup";
+
+    document->insertInDocumentSet(1, q);
+    contextClick(1, q);
+    EXPECT_EQ(set(1), std::vector<sDEObject*>{q}) << "an already selected object stays selected";
+
+    contextClick(5, p);
+    contextClick(30, p);
+    EXPECT_EQ(selectedDuringPopup.size(), 2u) << "other pick kinds open nothing";
+    document->mDocumentWindow = nullptr;
+    DEDestroyObject(window);
+}
+
+TEST_F(MenuStatesTest, HighlightingAColourPreviewsItAndLeavingRestoresTheLastState)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    sDEObject* p = freePoint(0, 0, 0);
+    document->markRecoveryState(true);
+    document->insertInDocumentSet(1, p);
+    sDEObject* item = DECreateObject(id::menu, documentObject, nullptr);
+    DEAssignSpecificID(item, DEGetStringIndex(L"style_point_color_menu", 1));
+    sDEObject* red = DECreateObject(de::id::color, documentObject, nullptr);
+    DEAssignID(red);
+    const int undo = document->getUndoStackSize();
+    const int redo = document->getRedoStackSize();
+
+    DEMenuActivated info{item, red};
+    EXPECT_EQ(DEProcessMessage(documentObject, id::notify_menu_highlighted, &info), 1);
+    DEGraphicAttributesInfo style{};
+    DEProcessMessage(p, de::id::engine_message_2038, &style);
+    EXPECT_EQ(style.pointColor, red) << "previewed at once";
+    EXPECT_EQ(DEProcessMessage(documentObject, id::notify_menu_dehighlighted, &info), 1);
+    DEGraphicAttributesInfo after{};
+    DEProcessMessage(p, de::id::engine_message_2038, &after);
+    EXPECT_EQ(after.pointColor, nullptr) << "the last recorded state is back";
+    EXPECT_EQ(document->getUndoStackSize(), undo);
+    EXPECT_EQ(document->getRedoStackSize(), redo);
+
+    DEMenuActivated other{DEGetMemberByID(documentObject, DEGetStringIndex(L"edit_copy_menu", 0)), nullptr};
+    EXPECT_EQ(DEProcessMessage(documentObject, id::notify_menu_highlighted, &other), 0);
+}
+
+} // namespace
+} // namespace ui::test
