@@ -105,8 +105,9 @@ TEST_F(EditionCoordinatesTest, ASelectedCoordinatesLabelEditsItsPoint)
     forgetReceived();
     EXPECT_EQ(set(false, 1, 2, 3), 1);
     EXPECT_TRUE(isAt(p, {1, 2, 3}));
-    if (engineRecordsUndo(documentObject))
+    if (engineRecordsUndo(documentObject)) {
         EXPECT_EQ(document->getUndoStackSize(), 1);
+    }
     EXPECT_EQ(set(true, 1, 2, 3), -1) << "a target is selected: nothing is made";
     EXPECT_EQ(membersOf(geometry::point3).size(), 1u);
 
@@ -129,8 +130,9 @@ TEST_F(EditionCoordinatesTest, TypedCoordinatesWithNothingSelectedMakeASelectedF
     EXPECT_LT(DEGetID(points[0]), 0);
     EXPECT_TRUE(document->isInDocumentSet(selectionSet, points[0]));
     EXPECT_TRUE(document->isInDocumentSet(createdSet, points[0]));
-    if (engineRecordsUndo(documentObject))
+    if (engineRecordsUndo(documentObject)) {
         EXPECT_EQ(document->getUndoStackSize(), 1);
+    }
     EXPECT_EQ(DEProcessMessage(documentObject, id::set_edition_coordinates, nullptr), -1);
 }
 

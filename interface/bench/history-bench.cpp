@@ -1,0 +1,246 @@
+// Two costs that each drawing of a document pays once the construction history or the replay is
+// shown, over the geometry module's own kinds: the history's text rebuilt for N listed objects
+// (a text view asks for it before each drawing; goal at 1,000: half the 16.7 ms frame budget),
+// and the replay's filter asked for each of 10,000 objects of a drawing (goal: a tenth of the
+// budget). The text kernel is left out: a stand-in keeps the text it is given. Each side first
+// checks that it did its work: the text lists every object, the filter hides the later steps.
+#include "interface/interface.h"
+
+#include "de/de-geometry-records.h"
+#include "de/de-records.h"
+#include "de/de-streams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFreePointInSpace3 = 5045;
+constexpr int kPoint3 = 5183;
+constexpr int kLine3 = 5126;
+constexpr int kLineByTwoPoints3 = 5128;
+constexpr int kInPoints = 5090;
+constexpr int kOutLine = 5154;
+constexpr int kOutPoint = 5158;
+constexpr int kSetFpisCreationInfo = 5246;
+constexpr int kDocument = 6033;
+constexpr int kPage = 6152;
+constexpr int kView = 6261;
+constexpr int kViews = 6264;
+constexpr int kHistory = 6106;
+constexpr int kSettings = 6226;
+constexpr int kUpdateHistoryData = 6259;
+constexpr int kReplayEnter = 6183;
+constexpr int kReplayAction = 6185;
+constexpr int kReplayFilter = 6187;
+constexpr int kApplication = 7400;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+// The text interface: handles that keep the last text parsed.
+std::map<sTKHandle*, std::unique_ptr<std::wstring>> texts;
+
+int textInterfaceProc(sDEObject* object, int messageId, void* data)
+{
+    if (object)
+        return 0;
+    if (messageId == de::id::tk_create_text) {
+        auto made = std::make_unique<std::wstring>();
+        auto* record = static_cast<DETKCreateText*>(data);
+        record->handle = reinterpret_cast<sTKHandle*>(made.get());
+        texts.emplace(record->handle, std::move(made));
+        return 1;
+    }
+    if (messageId == de::id::tk_destroy_text)
+        return texts.erase(static_cast<sTKHandle*>(data)) ? 1 : -1;
+    if (messageId == de::id::tk_text_parse) {
+        auto* record = static_cast<DETKTextParse*>(data);
+        auto found = texts.find(record->handle);
+        if (found == texts.end())
+            return -1;
+        *found->second = record->markup ? record->markup : L"";
+        return 1;
+    }
+    return 1;
+}
+
+DEPickVector rayDown(double x, double y)
+{
+    DEPickVector pv{};
+    pv.hasRay = true;
+    pv.origin[0] = x;
+    pv.origin[1] = y;
+    pv.origin[2] = 30;
+    pv.direction[2] = -1;
+    return pv;
+}
+
+// A document with one page and view, N / 2 free points and a line from each to the next, all on
+// the page's visible layer, with the words the history writes.
+struct Figure {
+    sDEObject* application = nullptr;
+    sDEObject* document = nullptr;
+    sDEObject* layer = nullptr;
+    sDEObject* history = nullptr;
+    std::vector<sDEObject*> objects;
+
+    explicit Figure(int n)
+    {
+        application = DECreateObject(kApplication, nullptr, nullptr);
+        document = DECreateObject(kDocument, application, nullptr);
+        sDEObject* page = DECreateObject(kPage, document, nullptr);
+        sDEObject* view = DECreateObject(kView, document, nullptr);
+        DESetAttribute(page, kViews, 1, &view);
+        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
+            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        DEPageInfo info{};
+        DEProcessMessage(page, 6072, &info);
+        layer = info.defaultLayer;
+        DEElement visible{de::id::value, L"1"};
+        DEProcessMessage(layer, de::id::parse_element, &visible);
+        DESetAttribute(document, 6002, 1, &page);
+        for (auto [key, text] : std::initializer_list<std::pair<const wchar_t*, const wchar_t*>>{
+                 {L"point3_string", L"point"},
+                 {L"the_point3_string", L"the point"},
+                 {L"auto_label_point3_string", L"P"},
+                 {L"fpis3_description_string", L"free point"},
+                 {L"lbtp3_description_string", L"line through ${0} and ${1}"}}) {
+            sDEObject* s = DECreateObject(de::id::string, document, nullptr);
+            DEAssignSpecificID(s, DEGetStringIndex(key, 1));
+            DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+        }
+        sDEObject* previous = nullptr;
+        for (int i = 0; i < n / 2; ++i) {
+            sDEObject* point = freePoint(i % 100 * 0.1, i / 100 * 0.1);
+            if (previous)
+                line(previous, point);
+            previous = point;
+        }
+        while (int(objects.size()) < n)
+            freePoint(-1, -1 - 0.1 * double(objects.size()));
+        DEProcessTasks(0);
+        history = DECreateObject(kHistory, document, nullptr);
+        DEAssignID(history);
+    }
+    ~Figure() { DEDestroyObject(application); }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    void placed(sDEObject* object)
+    {
+        DESetAttribute(object, de::id::engine_attribute_2064, 1, &layer);
+        objects.push_back(object);
+    }
+
+    sDEObject* freePoint(double x, double y)
+    {
+        sDEObject* relation = DECreateObject(kFreePointInSpace3, document, nullptr);
+        sDEObject* point = DECreateObject(kPoint3, document, nullptr);
+        DESetAttribute(relation, kOutPoint, 1, &point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEPointInSpaceInfo creation{0, 0, 0, false, false};
+        DEProcessMessage(relation, kSetFpisCreationInfo, &creation);
+        DEPickVector pv = rayDown(x, y);
+        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        DEAssignID(relation);
+        DEAssignID(point);
+        placed(point);
+        return point;
+    }
+
+    void line(sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(kLineByTwoPoints3, document, nullptr);
+        sDEObject* out = DECreateObject(kLine3, document, nullptr);
+        sDEObject* inputs[] = {a, b};
+        DESetAttribute(relation, kInPoints, 2, inputs);
+        DESetAttribute(relation, kOutLine, 1, &out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEAssignID(relation);
+        DEAssignID(out);
+        placed(out);
+    }
+
+    const std::wstring& text() const { return *texts.at(de::getTextHandle(history)); }
+};
+
+std::size_t count(const std::wstring& text, const std::wstring& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::wstring::npos; at = text.find(word, at + word.size()))
+        ++n;
+    return n;
+}
+
+void historyUpdate(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Figure figure(n);
+    for (auto _ : state)
+        DEProcessMessage(figure.history, kUpdateHistoryData, nullptr);
+    if (count(figure.text(), L"<ts3li>") != figure.objects.size())
+        state.SkipWithError("the history does not list every object");
+}
+
+void replayFilter(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Figure figure(n);
+    DEProcessMessage(figure.document, kReplayEnter, nullptr);
+    DEReplayConstructionActionData middle{4, int(figure.objects.size()) / 2};
+    DEProcessMessage(figure.document, kReplayAction, &middle);
+    int drawn = 0;
+    for (auto _ : state) {
+        drawn = 0;
+        for (sDEObject* object : figure.objects)
+            drawn += DEProcessMessage(figure.document, kReplayFilter, object);
+    }
+    if (drawn == 0 || drawn == int(figure.objects.size()))
+        state.SkipWithError("the filter does not hide the later steps");
+}
+
+BENCHMARK(historyUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(replayFilter)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const double ms = run.GetAdjustedRealTime();
+            const std::string arg = name.substr(name.find('/') + 1);
+            if (name.rfind("historyUpdate", 0) == 0)
+                std::printf("history of %s objects: %.3f of half the 16.7 ms frame budget (goal at 1000: at most 1)\n",
+                            arg.c_str(), ms / (kBudgetMs / 2));
+            else if (name.rfind("replayFilter", 0) == 0)
+                std::printf("replay filter over %s objects: %.3f of a tenth of the frame budget (goal: at most 1)\n",
+                            arg.c_str(), ms / (kBudgetMs / 10));
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
+        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
+        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+        return 1;
+    }
+    DERegisterClass(kApplication, kSettings, 0, DEGetClassMessageProc(kSettings));
+    DERegisterClass(de::id::text_interface, de::id::object, 0, textInterfaceProc);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DETerminate();
+    return 0;
+}
