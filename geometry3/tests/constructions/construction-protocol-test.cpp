@@ -96,6 +96,12 @@ const std::vector<Kind>& kinds()
          L"bbtp3_description_string", true, 0},
         {id::triangle_by_three_points3, L"src/triangle-by-three-points3", id::subplane3, id::out_subplane,
          {{id::in_points, 3}}, L"tbtp3_description_string", true, 0},
+        {id::sphere_by_center_and_point3, L"src/sphere-by-center-and-point3", id::quadric3, id::out_quadric,
+         {{id::in_center, 1}, {id::in_point, 1}}, L"sbcap3_description_string", true, 0},
+        {id::sphere_by_center_and_radius3, L"src/sphere-by-center-and-radius3", id::quadric3, id::out_quadric,
+         {{id::in_center, 1}, {id::in_radius, 1}}, L"sbcas3_description_string", true, 0},
+        {id::sphere_by_four_points3, L"src/sphere-by-four-points3", id::quadric3, id::out_quadric, {{id::in_points, 4}},
+         L"sbfp3_description_string", true, 0},
     };
     return all;
 }
@@ -187,6 +193,9 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
         for (; n < 3; ++n)
             expected += L"|${" + std::to_wstring(n) + L"}";
         expected += L"]";
+        // The sphere through four points names none of them.
+        if (k.id == id::sphere_by_four_points3)
+            expected = L"[${0}|${1}|${2}]";
         EXPECT_EQ(description(relation), expected) << k.source;
 
         DEGetTextField other{};
@@ -329,6 +338,9 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::triangle_by_three_points3, {a, b}, false, id::subline3},
         {id::triangle_by_three_points3, {a, b, c}, false, id::triangle_by_three_points3},
         {id::box_by_two_points3, {a, point(1, 2, 3)}, false, id::polynet3},
+        {id::sphere_by_center_and_point3, {a, b}, false, id::quadric3},
+        {id::sphere_by_center_and_radius3, {a, segment}, false, id::quadric3},
+        {id::sphere_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::sphere_by_four_points3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

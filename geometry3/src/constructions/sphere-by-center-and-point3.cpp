@@ -1,0 +1,91 @@
+// sphere_by_center_and_point3: the sphere about a centre through a point. A kernel answer of 0,
+// a centre at infinity, leaves the kernel's degenerate form, a plane, and counts as a sphere.
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::sphere_by_center_and_point3,
+                       G3_SOURCE,
+                       id::out_quadric,
+                       id::quadric3,
+                       {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                       2,
+                       L"sbcap3_description_string",
+                       false};
+
+constexpr Element kCenter{id::in_center, 0, id::point3};
+constexpr Element kPoint{id::in_point, 0, id::point3};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* points[2] = {};
+        DEQuadric3Info info{};
+        if (!readQuadric(out, 0, info) || !inputPoints(relation, {kCenter, kPoint}, points)
+            || mk.GetSphereByCenterAndPoint3(points[0], points[1], info.quadric) < 0)
+            return 0;
+        return writeSphere(out, info) > 0 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
+    if (!other)
+        return 0;
+    for (const Element& e : {kCenter, kPoint})
+        if (int same = sameInput(relation, other, e); same != 1)
+            return same;
+    return 1;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    int step = distinctPointsStep(kClass, pci, 2, {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_center, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoint, kCenter}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoint});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int sphereByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerSphereByCenterAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, sphereByCenterAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,172 @@
+// sphere_by_center_and_radius3: the sphere about a centre whose radius is a number or the length
+// of a segment or a vector. A radius segment from the centre hands its far end as lying on the
+// sphere.
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+
+#include <cwchar>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::sphere_by_center_and_radius3,
+                       G3_SOURCE,
+                       id::out_quadric,
+                       id::quadric3,
+                       {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}},
+                       2,
+                       L"sbcas3_description_string",
+                       false};
+
+constexpr Element kCenter{id::in_center, 0, id::point3};
+constexpr Element kAnyCenter{id::in_center, 0, 0};
+constexpr Element kRadius{id::in_radius, 0, 0};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
+        sDEObject* radius = input(relation, id::in_radius);
+        if (!centre || !radius)
+            return 0;
+        TemporaryReal r(&mk);
+        DEQuadric3Info info{};
+        if (!r || !radiusValue(mk, radius, r.get()) || !readQuadric(out, 1, info))
+            return 0;
+        const int made = mk.GetSphereByCenterAndRadius3(centre, r.get(), info.quadric);
+        writeSphere(out, info);
+        return made > 0 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
+    if (!other)
+        return 0;
+    for (const Element& e : {kCenter, kRadius})
+        if (int same = sameInput(relation, other, e); same != 1)
+            return same;
+    return 1;
+}
+
+// The far end of a radius segment drawn from the centre lies on the sphere.
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
+        return -1;
+    sDEObject* centre = input(relation, id::in_center);
+    sDEObject* radius = input(relation, id::in_radius);
+    if (!centre || !radius)
+        return -1;
+    sDEObject* segment = DEGetControllingRelation(radius);
+    if (!segment || DEGetClass(segment) != id::segment_by_two_points3)
+        return 0;
+    sDEObject* first = input(segment, id::in_points, 0, id::point3);
+    sDEObject* second = input(segment, id::in_points, 1, id::point3);
+    if (!first || !second)
+        return -1;
+    if (first == centre)
+        handTo(os, second);
+    else if (second == centre)
+        handTo(os, first);
+    return 0;
+}
+
+// The key says whether the radius is a number; without a radius there is no description.
+int getTextField(sDEObject* relation, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    sDEObject* radius = input(relation, id::in_radius);
+    if (gtf && gtf->out && gtf->name && std::wcscmp(gtf->name, L"desc") == 0 && !radius)
+        return 0;
+    const wchar_t* key = DEIsA(radius, de::id::real) > 0 ? L"sbcar3_description_string" : kClass.descriptionKey;
+    return kind::answer(describe(kClass, relation, data, key, {kAnyCenter, kRadius}), baseProc, relation,
+                        de::id::get_text_field, data);
+}
+
+// One centre and one radius, in either order.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk)
+        return -1;
+    if (pci->nInput > 2)
+        return 0;
+    int centre = -1;
+    int radius = -1;
+    Radius radiusKind = Radius::none;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (centre < 0 && isPoint(pick)) {
+            centre = i;
+        } else if (radius < 0 && (radiusKind = radiusPick(*mk, pick)) != Radius::none) {
+            radius = i;
+        } else {
+            return 0;
+        }
+    }
+    const bool last = pci->nInput == 2;
+    const int latest = pci->nInput - 1;
+    if (latest == centre)
+        pci->prompt = promptOf(last ? L"sbcar3_and_centered_on_x_string" : L"sbcar3_sphere_centered_on_x_string");
+    else if (radiusKind == Radius::value)
+        pci->prompt = promptOf(last ? L"sbcar3_and_with_x_value_as_radius_string"
+                                    : L"sbcar3_sphere_with_x_value_as_radius_string");
+    else
+        pci->prompt = promptOf(last ? L"sbcar3_and_with_x_length_as_radius_string"
+                                    : L"sbcar3_sphere_with_x_length_as_radius_string");
+    if (!last)
+        return 1;
+    return complete(kClass, pci, {{id::in_center, {pci->input[centre]}}, {id::in_radius, {pci->input[radius]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return getTextField(relation, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kCenter}, false);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int sphereByCenterAndRadius3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerSphereByCenterAndRadius3Class()
+{
+    return construction::registerClass(kClass, 0, sphereByCenterAndRadius3MessageProc, baseProc);
+}
+
+} // namespace g3

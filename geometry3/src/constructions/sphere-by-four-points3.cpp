@@ -1,0 +1,111 @@
+// sphere_by_four_points3: the sphere through four points. Four coplanar points make the kernel
+// answer 0 with their plane, the degenerate sphere, which counts as one.
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::sphere_by_four_points3,
+                       G3_SOURCE,
+                       id::out_quadric,
+                       id::quadric3,
+                       {{id::in_points, 4, id::point3}},
+                       1,
+                       L"sbfp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
+                               {id::in_points, 1, id::point3},
+                               {id::in_points, 2, id::point3},
+                               {id::in_points, 3, id::point3}};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* p[4] = {};
+        DEQuadric3Info info{};
+        if (!readQuadric(out, 0, info) || !inputPoints(relation, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, p)
+            || mk.GetSphereByFourPoints3(p[0], p[1], p[2], p[3], info.quadric) < 0)
+            return 0;
+        return writeSphere(out, info) > 0 ? 1 : 0;
+    });
+}
+
+// The same four points in any order.
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
+    if (!other)
+        return 0;
+    for (const Element& mine : kPoints) {
+        sDEObject* point = input(relation, mine.attribute, mine.index, mine.classId);
+        if (!point)
+            return -1;
+        bool found = false;
+        for (const Element& theirs : kPoints) {
+            sDEObject* candidate = input(other, theirs.attribute, theirs.index, theirs.classId);
+            if (!candidate)
+                return -1;
+            found = found || candidate == point;
+        }
+        if (!found)
+            return 0;
+    }
+    return 1;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    int step = distinctPointsStep(kClass, pci, 4,
+                                  {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
+                                   L"sbfp3_and_by_x_string"});
+    return step < 2 ? step
+                    : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation, messageId,
+                            data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int sphereByFourPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerSphereByFourPoints3Class()
+{
+    return construction::registerClass(kClass, 0, sphereByFourPoints3MessageProc, baseProc);
+}
+
+} // namespace g3
