@@ -426,6 +426,47 @@ TEST_F(ImagesTest, InversionsMakeTheImageOfTheClassTheObjectNames)
     EXPECT_FALSE(isDefined(throughCentre));
 }
 
+// A translation and a dilation describe themselves by the form they were made in.
+TEST_F(ImagesTest, TheDescriptionFollowsTheFormOfTheTransformation)
+{
+    addString(L"oibt3_description_string", L"by vector ${0} ${1}");
+    addString(L"oibttp3_description_string", L"by points ${0} ${1} ${2}");
+    addString(L"oibd3_description_string", L"by factor ${0} ${1} ${2}");
+    addString(L"oibdto3_description_string", L"in ratio ${0} ${1} ${2} ${3}");
+    sDEObject* x = point(1, 1, 1);
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(2, 0, 0);
+    sDEObject* v = vector({1, 0, 0});
+    // The objects the description names, in order; none for the ratio form, whose ratio objects
+    // are read back from the relation. Ids are compared once the step is done: making objects
+    // may give the document's members new ones.
+    struct Case {
+        int classId;
+        std::vector<sDEObject*> picks;
+        const wchar_t* text;
+        std::vector<sDEObject*> named;
+    };
+    sDEObject* factor = number(2);
+    const Case cases[] = {
+        {id::object_image_by_translation3, {v, x}, L"by vector", {x, v}},
+        {id::object_image_by_translation3, {a, b, x}, L"by points", {x, a, b}},
+        {id::object_image_by_dilation3, {a, factor, x}, L"by factor", {x, a, factor}},
+        {id::object_image_by_dilation3, {a, b, point(3, 0, 0), x}, L"in ratio", {}},
+    };
+    for (const Case& c : cases) {
+        Step s = offer(prototype(c.classId), c.picks);
+        ASSERT_EQ(s.answer, 2) << c.classId;
+        sDEObject* r = relationOf(s);
+        std::vector<sDEObject*> named = c.named;
+        if (named.empty())
+            named = {x, a, DEGetAttributeElement(r, id::in_ratio_objects, 0), DEGetAttributeElement(r, id::in_ratio_objects, 1)};
+        std::wstring expected = c.text;
+        for (sDEObject* o : named)
+            expected += L" ${" + std::to_wstring(DEAssignID(o)) + L"}";
+        EXPECT_EQ(description(r), expected) << c.classId;
+    }
+}
+
 // What lies on the object and on the mirror, or the centre on the object, lies on the image.
 TEST_F(ImagesTest, AReflectionStreamsWhatItsImageSharesWithTheObject)
 {
