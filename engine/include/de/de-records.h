@@ -209,6 +209,25 @@ typedef struct DEOpenTextEditor {
     int dy;
 } DEOpenTextEditor;
 
+/* Data of update_expression_window_state (6258) to the expression palette: flags tell which
+   parts hold (1 text, 2 result, 4 cursor, 8 usable, 16 editing). */
+typedef struct DEExpressionWindowState {
+    int flags;
+    int cursor;
+    const wchar_t* text;
+    const wchar_t* result;
+    bool usable;
+    bool editing;
+} DEExpressionWindowState;
+
+/* Data of process_expression_window_input (6168) from the palette: kind 0 the text changed (text
+   and cursor hold), 1 only the cursor moved. */
+typedef struct DEExpressionWindowInput {
+    int kind;
+    const wchar_t* text;
+    int cursor;
+} DEExpressionWindowInput;
+
 /* Data of query_free_translate (2117) and query_translation_constraint (2118): kind 1 moves
    along the direction v[0..2], kind 2 within the plane of v[0..2] and v[3..5]. */
 typedef struct DEQueryFreeTranslate {
