@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+class QPixmap;
 class QTimer;
+class QWidget;
 
 namespace tivra {
 
@@ -73,6 +75,18 @@ public:
     static sDEObject* setupApplication();
     static void destroyApplication(sDEObject* application);
     static void processTasks(int milliseconds);
+
+    // The plug-in's documents (built into the plug-in only). The standard edition's document
+    // window is the Qt module's, embedded in parent and handed out through window; loads answer
+    // null, with no window, when the text gives no document or the engine is not running.
+    static sDEObject* loadDocumentFromData(const QString& text, QWidget* parent, QWidget** window);
+    static sDEObject* loadDocumentFromData(const char* bytes, std::size_t length, QWidget* parent, QWidget** window);
+    // Reads a local file URL only; a relative one loads nothing.
+    static sDEObject* loadDocumentFromFile(const QString& url, QWidget* parent, QWidget** window);
+    static sDEObject* setupDocument(sDETreeRep* tree, QWidget* parent, QWidget** window);
+    static bool serializeDocument(sDEObject* document, QString& text);
+    static QPixmap loadBitmap(const QString& name);
+    static QPixmap createBitmap(sDEObject* bitmap);
 
     explicit Tivra3Instance(sDEObject* application);
     ~Tivra3Instance() override;

@@ -16,15 +16,15 @@ constexpr EngineClass kEngineClasses[] = {
     {id::engine_class_2002, id::object, &animationClass}, // animation member of a point
     {id::bitmap, id::object, &bitmapClass},
     {id::color, id::object, &colorClass},
-    {id::expression, id::object},
-    {id::expression_evaluation, id::object},
+    {id::expression, id::object, &expressionClass}, // text of a typed expression
+    {id::expression_evaluation, id::object, &expressionEvaluationClass},
     {id::geometric_object, id::object, &geometricObjectClass}, // base of the drawn kinds
     {id::text, id::geometric_object, &textClass}, // placed in a 3D view
     {id::engine_class_2067, id::geometric_object}, // style record
     {id::layer, id::object, &layerClass},
     {id::label, id::object, &labelClass}, // base of the label relations
     {id::default_label, id::label, &defaultLabelClass}, // a label without an anchor object
-    {id::engine_class_2095, id::object}, // redefinition
+    {id::engine_class_2095, id::object, &redefinitionClass}, // redefinition
     {id::real, id::object, &realClass},
     {id::reference, id::object}, // its target in reference_target
     {id::string, id::object, &stringClass},

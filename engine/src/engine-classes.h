@@ -18,6 +18,9 @@ int labelMessageProc(sDEObject* object, int messageId, void* data);
 // Where a label shows its text (`text`, 2062): at the anchor, or by its offset alone for null.
 void placeText(sDEObject* text, const double* anchor);
 
+// The label colour and font a text is drawn with, when it or the object it labels stores them.
+void applyLabelStyle(sDEObject* text, DEGraphicAttributes* attributes);
+
 // What a class with behaviour of its own registers: its proc and the size of its rep.
 struct ClassBehaviour {
     DEMessageProc proc;
@@ -56,10 +59,13 @@ extern const ClassBehaviour bitmapClass;
 extern const ClassBehaviour colorClass;
 extern const ClassBehaviour defaultLabelClass;
 extern const ClassBehaviour engineClass2161;
+extern const ClassBehaviour expressionClass;
+extern const ClassBehaviour expressionEvaluationClass;
 extern const ClassBehaviour geometricObjectClass;
 extern const ClassBehaviour labelClass;
 extern const ClassBehaviour layerClass;
 extern const ClassBehaviour realClass;
+extern const ClassBehaviour redefinitionClass;
 extern const ClassBehaviour stringClass;
 extern const ClassBehaviour textClass;
 

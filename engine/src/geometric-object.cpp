@@ -1,15 +1,61 @@
 #include "engine-classes.h"
 
+#include <cmath>
 #include <cwchar>
+#include <string>
 
 namespace de {
 
 namespace {
 
+// An object's style: its layer and the value and colour objects of its style record are
+// attributes (written with the document as references); the label font and the hidden-parts
+// state are the rep's and travel as elements.
 struct GeometricObjectRep {
     // The drawn kind's creation word: its low 16 bits are the graphic attributes it supports.
     int creationWord;
+    // The family is owned (allocated with new[]); null while the object has no label font.
+    DEFontInfo labelFont;
+    // 1 when the object's hidden parts are not drawn.
+    int hiddenParts;
 };
+
+// The style record's object fields and the attributes that store them. The keys are bound to ids
+// on first use, so documents name them.
+struct StyleField {
+    sDEObject* DEGraphicAttributesInfo::* field;
+    const wchar_t* key;
+};
+
+constexpr StyleField kLabelColor{&DEGraphicAttributesInfo::labelColor, L"label_color"};
+
+constexpr StyleField kStyleFields[] = {
+    {&DEGraphicAttributesInfo::pointStyle, L"point_style"},
+    {&DEGraphicAttributesInfo::pointSize, L"point_size"},
+    {&DEGraphicAttributesInfo::pointColor, L"point_color"},
+    {&DEGraphicAttributesInfo::curveStyle, L"curve_style"},
+    {&DEGraphicAttributesInfo::curveRadius, L"curve_radius"},
+    {&DEGraphicAttributesInfo::curveColor, L"curve_color"},
+    {&DEGraphicAttributesInfo::surfaceStyle, L"surface_style"},
+    {&DEGraphicAttributesInfo::surfaceThickness, L"surface_thickness"},
+    {&DEGraphicAttributesInfo::surfaceColor, L"surface_color"},
+    kLabelColor,
+};
+
+constexpr wchar_t kHiddenPartsKey[] = L"hidden_parts";
+constexpr int kHiddenPartsNotDrawn = 1;
+constexpr int kHiddenPartsChanged = 2;
+
+int styleAttribute(const StyleField& f)
+{
+    return DEGetStringIndex(f.key, 1);
+}
+
+sDEObject* storedStyle(sDEObject* object, const StyleField& f)
+{
+    const int attribute = DEGetStringIndex(f.key, 0);
+    return attribute > 0 ? DEGetAttributeElement(object, attribute, 0) : nullptr;
+}
 
 // Until styles apply, a kind that supports a surface style draws its surfaces plain: a device
 // draws no surface without a style.
@@ -47,6 +93,60 @@ void applyHighlightSizes(sDEObject* object, DEGraphicAttributes* attributes)
     }
 }
 
+// A style value object holds a number: a style as an int, a size as a double.
+bool styleInt(sDEObject* value, int& out)
+{
+    return value && DEProcessMessage(value, id::get_int_value, &out) == 1;
+}
+
+bool styleDouble(sDEObject* value, double& out)
+{
+    return value && DEProcessMessage(value, id::get_double_value, &out) == 1 && std::isfinite(out);
+}
+
+bool styleColor(sDEObject* color, DERGBA& out)
+{
+    unsigned char rgb[4] = {0, 0, 0, 255};
+    if (!color || DEProcessMessage(color, id::get_color_rgb, rgb) != 1)
+        return false;
+    out = {rgb[0], rgb[1], rgb[2], 255};
+    return true;
+}
+
+// The device values of the stored style; a field the object has no value for keeps the device's
+// default (its mask bit stays clear).
+void applyStoredStyle(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* a)
+{
+    DEGraphicAttributesInfo style{};
+    for (const StyleField& f : kStyleFields)
+        style.*f.field = storedStyle(object, f);
+    if (styleInt(style.pointStyle, a->pointStyle))
+        a->mask |= 1;
+    if (styleDouble(style.pointSize, a->size))
+        a->mask |= 2;
+    if (styleColor(style.pointColor, a->pointColor))
+        a->mask |= 4;
+    if (styleInt(style.curveStyle, a->curveStyle))
+        a->mask |= 8;
+    if (styleDouble(style.curveRadius, a->curveWidth))
+        a->mask |= 16;
+    if (styleColor(style.curveColor, a->curveColor))
+        a->mask |= 32;
+    if (styleInt(style.surfaceStyle, a->surfaceStyle))
+        a->mask |= 128;
+    if (styleDouble(style.surfaceThickness, a->surfaceThickness))
+        a->mask |= 256;
+    if (styleColor(style.surfaceColor, a->surfaceColors[0])) {
+        a->surfaceColorCount = 1;
+        a->mask |= 512;
+    }
+    styleColor(style.labelColor, a->textColor);
+    if (rep.labelFont.family)
+        a->textFont = rep.labelFont;
+    if (rep.hiddenParts & kHiddenPartsNotDrawn)
+        a->flags |= 1;
+}
+
 int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* attributes)
 {
     if (DE_FAILS(attributes != nullptr, "ga != 0"))
@@ -60,8 +160,71 @@ int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGra
         attributes->mask |= 128;
         attributes->surfaceStyle = plainSurfaceStyle;
     }
+    applyStoredStyle(object, rep, attributes);
     applyHighlightSizes(object, attributes);
     return 1;
+}
+
+int getStyleRecord(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributesInfo* info)
+{
+    if (DE_FAILS(info != nullptr, "gai != 0"))
+        return -1;
+    info->flags = rep.creationWord & 0xffff;
+    info->layer = layerOf(object);
+    for (const StyleField& f : kStyleFields)
+        info->*f.field = storedStyle(object, f);
+    info->labelFont = rep.labelFont;
+    info->state[0] = rep.hiddenParts & kHiddenPartsNotDrawn;
+    return 1;
+}
+
+void setLabelFont(GeometricObjectRep& rep, const DEFontInfo& font)
+{
+    const std::size_t length = std::wcslen(font.family);
+    auto* family = new wchar_t[length + 1];
+    std::wmemcpy(family, font.family, length + 1);
+    delete[] rep.labelFont.family;
+    rep.labelFont = {family, font.point, font.style};
+}
+
+// Only the record's non-null fields apply; the hidden-parts state only when the record says it
+// changed, so that a record read from a mixed selection does not impose the first object's state.
+int applyStyleRecord(sDEObject* object, GeometricObjectRep& rep, const DEGraphicAttributesInfo* info)
+{
+    if (DE_FAILS(info != nullptr, "gai != 0"))
+        return -1;
+    if (info->layer) {
+        sDEObject* layer = info->layer;
+        DESetAttribute(object, id::engine_attribute_2064, 1, &layer);
+    }
+    for (const StyleField& f : kStyleFields)
+        if (sDEObject* value = info->*f.field)
+            DESetAttribute(object, styleAttribute(f), 1, &value);
+    if (info->labelFont.family)
+        setLabelFont(rep, info->labelFont);
+    if (info->state[0] & kHiddenPartsChanged)
+        rep.hiddenParts = info->state[0] & kHiddenPartsNotDrawn;
+    return 1;
+}
+
+int parseStyleElement(GeometricObjectRep& rep, const DEElement* element)
+{
+    if (DE_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id == DEGetStringIndex(kHiddenPartsKey, 0))
+        return element->text && DEParseInt(element->text, nullptr, &rep.hiddenParts) == 1 ? 1 : -1;
+    return parseFont(element, &rep.labelFont);
+}
+
+void serializeStyle(const GeometricObjectRep& rep, sDETreeRep* parent)
+{
+    if (!parent)
+        return;
+    if (rep.labelFont.family)
+        serializeFont(parent, &rep.labelFont);
+    if (rep.hiddenParts)
+        DEInsertTreeRepChild(parent, DECreateTreeRep(DEGetStringIndex(kHiddenPartsKey, 1),
+                                                     std::to_wstring(rep.hiddenParts).c_str()));
 }
 
 bool sameFont(const DEFontInfo& a, const DEFontInfo& b)
@@ -125,26 +288,35 @@ int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
         if (data)
             rep->creationWord = *static_cast<const int*>(data);
         break;
+    case id::destroy_rep:
+        if (rep) {
+            delete[] rep->labelFont.family;
+            rep->labelFont.family = nullptr;
+        }
+        break;
+    case id::parse_element:
+        if (rep) {
+            const int parsed = parseStyleElement(*rep, static_cast<const DEElement*>(data));
+            if (parsed != 0)
+                return parsed;
+        }
+        break;
+    case id::serialize_elements:
+        if (rep)
+            serializeStyle(*rep, static_cast<sDETreeRep*>(data));
+        break;
     case id::get_graphic_attributes:
         if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
         return getGraphicAttributes(object, *rep, static_cast<DEGraphicAttributes*>(data));
-    case id::engine_message_2038: {
-        // Of the style only the layer is the object's own so far.
-        auto* info = static_cast<DEGraphicAttributesInfo*>(data);
-        if (DE_FAILS(info != nullptr, "gai != 0"))
+    case id::engine_message_2038:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
-        info->layer = layerOf(object);
-        return 1;
-    }
-    case id::engine_message_2136: {
-        auto* info = static_cast<DEGraphicAttributesInfo*>(data);
-        if (DE_FAILS(info != nullptr, "gai != 0"))
+        return getStyleRecord(object, *rep, static_cast<DEGraphicAttributesInfo*>(data));
+    case id::engine_message_2136:
+        if (DE_FAILS(rep != nullptr, "rep != 0"))
             return -1;
-        if (info->layer)
-            DESetAttribute(object, id::engine_attribute_2064, 1, &info->layer);
-        return 1;
-    }
+        return applyStyleRecord(object, *rep, static_cast<const DEGraphicAttributesInfo*>(data));
     case id::engine_message_2111:
         return 1;
     default:
@@ -154,6 +326,26 @@ int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
 }
 
 } // namespace
+
+void applyLabelStyle(sDEObject* text, DEGraphicAttributes* attributes)
+{
+    // A text's own label style first; a name label shows in its labelled object's otherwise.
+    sDEObject* labelled = nullptr;
+    if (sDEObject* relation = DEGetControllingRelation(text); relation && DEIsA(relation, id::label) > 0)
+        labelled = DEGetAttributeElement(relation, id::in_object, 0);
+    for (sDEObject* source : {text, labelled}) {
+        if (sDEObject* color = source ? storedStyle(source, kLabelColor) : nullptr)
+            if (styleColor(color, attributes->textColor))
+                break;
+    }
+    for (sDEObject* source : {text, labelled}) {
+        auto* rep = source ? static_cast<GeometricObjectRep*>(DEGetRep(source, id::geometric_object)) : nullptr;
+        if (rep && rep->labelFont.family) {
+            attributes->textFont = rep->labelFont;
+            break;
+        }
+    }
+}
 
 const ClassBehaviour geometricObjectClass{geometricObjectMessageProc, sizeof(GeometricObjectRep)};
 

@@ -103,6 +103,7 @@ int getGraphicAttributes(sDEObject* object, DEGraphicAttributes* attributes)
     }
     attributes->textColor = defaultTextColor;
     attributes->textFont = defaultTextFont;
+    applyLabelStyle(object, attributes);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "name-table.h"
 
+#include "de/de-document-bounds.h"
 #include "de/de.h"
 
 #include <cstddef>
@@ -18,7 +19,6 @@
 
 namespace de {
 
-constexpr std::size_t maxDocumentBytes = std::size_t{64} << 20;
 constexpr int maxElementDepth = 256;
 constexpr std::size_t maxNewNames = 65536;
 

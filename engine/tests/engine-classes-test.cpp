@@ -76,6 +76,49 @@ TEST_F(EngineClassesTest, ARealHoldsAKernelValueAStatusAndADimension)
     DEDestroyObject(r);
 }
 
+// The precision and approximation a real is shown with: {value, 0} records, kept through a write.
+TEST_F(EngineClassesTest, ARealKeepsThePrecisionAndApproximationItIsShownWith)
+{
+    sDEObject* holder = DECreateObject(id::object, nullptr, nullptr);
+    sDEObject* r = DECreateObject(id::real, holder, nullptr);
+    DEAssignSpecificID(r, DEGetStringIndex(L"measure", 1));
+    double value = 2.0 / 3.0;
+    DEProcessMessage(r, id::engine_message_2146, &value);
+    DESetObjectStateBits(r, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    int record[2] = {-9, 0};
+    EXPECT_EQ(DEProcessMessage(r, id::get_numerical_precision, record), 1);
+    EXPECT_EQ(record[0], 1);
+    EXPECT_EQ(textField(r, L"x", -1), L"0.7") << "a text without precision of its own shows the real's";
+
+    const struct {
+        int message;
+        int value;
+        int answer;
+    } sets[] = {{id::set_numerical_precision, 4, 1}, {id::set_numerical_precision, -1, 0},
+                {id::set_numerical_precision, 18, 0}, {id::set_allow_approx, 0, 1}, {id::set_allow_approx, 2, 0}};
+    for (const auto& s : sets) {
+        int in[2] = {s.value, 0};
+        EXPECT_EQ(DEProcessMessage(r, s.message, in), s.answer) << s.message << " " << s.value;
+    }
+    EXPECT_EQ(textField(r, L"x", -1), L"0.6667");
+    EXPECT_LT(DEProcessMessage(r, id::get_allow_approx, nullptr), 0);
+
+    sDETreeRep* written = DESerializeObject(holder);
+    int status = -1;
+    sDEObject* again = DEParseObjectChecked(written, nullptr, 0, &status);
+    DEDestroyTreeRep(written);
+    ASSERT_NE(again, nullptr);
+    sDEObject* r2 = DEGetMemberByID(again, DEGetStringIndex(L"measure", 0));
+    int precision[2] = {0, 0};
+    int approx[2] = {1, 0};
+    EXPECT_EQ(DEProcessMessage(r2, id::get_numerical_precision, precision), 1);
+    EXPECT_EQ(DEProcessMessage(r2, id::get_allow_approx, approx), 1);
+    EXPECT_EQ(precision[0], 4);
+    EXPECT_EQ(approx[0], 0);
+    DEDestroyObject(again);
+    DEDestroyObject(holder);
+}
+
 TEST_F(EngineClassesTest, AStringHoldsItsText)
 {
     sDEObject* s = DECreateObject(id::string, nullptr, nullptr);
@@ -224,6 +267,117 @@ std::wstring xmlOf(sDETreeRep* tree)
     sDEOutStream out{appendTo, &text};
     DESerializeTreeRep(tree, &out);
     return text;
+}
+
+// Two drawn objects in one holder with the style values beside them, as a document holds them.
+TEST_F(EngineClassesTest, StylesAreStoredMergedDrawnAndWrittenWithTheObject)
+{
+    constexpr int kPoint = 7605;
+    ASSERT_GT(DERegisterClass(kPoint, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    const std::string xml = "<object>"
+                            "<real><object_id>large_point_style</object_id></real>"
+                            "<color><object_id>red</object_id><value>255 0 0</value></color>"
+                            "<color><object_id>blue</object_id><value>0 0 255</value></color>"
+                            "<color><object_id>green</object_id><value>0 255 0</value></color>"
+                            "</object>";
+    sDETreeRep* tree = treeOf(xml);
+    int status = -1;
+    sDEObject* holder = DEParseObjectChecked(tree, nullptr, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(holder, nullptr);
+    auto member = [&](sDEObject* owner, const wchar_t* key) { return DEGetMemberByID(owner, DEGetStringIndex(key, 0)); };
+    sDEObject* style = member(holder, L"large_point_style");
+    double three = 3;
+    DEProcessMessage(style, id::engine_message_2146, &three);
+    int word = 0x9007;
+    sDEObject* a = DECreateObject(kPoint, holder, &word);
+    sDEObject* b = DECreateObject(kPoint, holder, &word);
+    DEAssignSpecificID(a, DEGetStringIndex(L"a", 1));
+    DEAssignSpecificID(b, DEGetStringIndex(L"b", 1));
+    for (auto [object, color] : {std::pair{a, L"red"}, std::pair{b, L"blue"}}) {
+        DEGraphicAttributesInfo info{};
+        info.pointStyle = style;
+        info.pointColor = member(holder, color);
+        EXPECT_EQ(DEProcessMessage(object, id::engine_message_2136, &info), 1);
+    }
+
+    DEGraphicAttributesInfo merged{};
+    sDEObject* both[] = {a, b};
+    DEGraphicAttributesList list{&merged, 2, both};
+    EXPECT_EQ(DEProcessClassMessage(id::geometric_object, id::engine_message_2048, &list), 1);
+    EXPECT_EQ(merged.flags, 0x9007);
+    EXPECT_EQ(merged.pointStyle, style);
+    EXPECT_EQ(merged.pointColor, nullptr) << "red and blue have no common colour";
+
+    // A record holding only a colour changes the colour and keeps the style.
+    DEGraphicAttributesInfo green{};
+    green.pointColor = member(holder, L"green");
+    for (sDEObject* o : both)
+        EXPECT_EQ(DEProcessMessage(o, id::engine_message_2136, &green), 1);
+    DEFontInfo times{L"Times", 14, 2};
+    DEGraphicAttributesInfo font{};
+    font.labelFont = times;
+    font.state[0] = 2 | 1;
+    EXPECT_EQ(DEProcessMessage(a, id::engine_message_2136, &font), 1);
+
+    auto drawn = [](sDEObject* o) {
+        DEGraphicAttributes attributes{};
+        EXPECT_EQ(DEProcessMessage(o, id::get_graphic_attributes, &attributes), 1);
+        return attributes;
+    };
+    auto checkA = [&](sDEObject* object) {
+        DEGraphicAttributes attributes = drawn(object);
+        EXPECT_EQ(attributes.mask & (1 | 4), 1 | 4);
+        EXPECT_EQ(attributes.pointStyle, 3);
+        EXPECT_EQ(attributes.pointColor.r, 0);
+        EXPECT_EQ(attributes.pointColor.g, 255);
+        EXPECT_EQ(attributes.pointColor.b, 0);
+        EXPECT_EQ(attributes.flags & 1, 1) << "hidden parts are not drawn";
+        DEGraphicAttributesInfo info{};
+        EXPECT_EQ(DEProcessMessage(object, id::engine_message_2038, &info), 1);
+        ASSERT_NE(info.labelFont.family, nullptr);
+        EXPECT_EQ(std::wstring(info.labelFont.family), L"Times");
+        EXPECT_EQ(info.labelFont.point, 14);
+        EXPECT_EQ(info.labelFont.style, 2);
+        EXPECT_EQ(info.state[0], 1);
+    };
+    checkA(a);
+    EXPECT_EQ(drawn(b).flags & 1, 0);
+
+    // A record that did not change the hidden-parts state leaves it.
+    DEGraphicAttributesInfo unchanged{};
+    EXPECT_EQ(DEProcessMessage(a, id::engine_message_2136, &unchanged), 1);
+    EXPECT_EQ(drawn(a).flags & 1, 1);
+
+    // Written and read back, the style references and the font survive.
+    sDETreeRep* written = DESerializeObject(holder);
+    ASSERT_NE(written, nullptr);
+    sDEObject* again = DEParseObjectChecked(written, nullptr, 0, &status);
+    DEDestroyTreeRep(written);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(status, DE_PARSE_COMPLETE);
+    sDEObject* a2 = member(again, L"a");
+    ASSERT_NE(a2, nullptr);
+    checkA(a2);
+    DEGraphicAttributesInfo info{};
+    EXPECT_EQ(DEProcessMessage(a2, id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.pointStyle, member(again, L"large_point_style"));
+    EXPECT_EQ(info.pointColor, member(again, L"green"));
+
+    // A label text takes its labelled object's label colour.
+    sDEObject* text = DECreateObject(id::text, holder, nullptr);
+    sDEObject* label = DECreateObject(id::default_label, holder, nullptr);
+    DESetAttribute(label, id::in_object, 1, &a);
+    DESetAttribute(label, id::label_text, 1, &text);
+    DEGraphicAttributesInfo labelColor{};
+    labelColor.labelColor = member(holder, L"blue");
+    DEProcessMessage(a, id::engine_message_2136, &labelColor);
+    DEProcessMessage(label, id::link_attributes, nullptr);
+    ASSERT_EQ(DEGetControllingRelation(text), label);
+    EXPECT_EQ(drawn(text).textColor.b, 255);
+    EXPECT_EQ(std::wstring(drawn(text).textFont.family), L"Times");
+    DEDestroyObject(again);
+    DEDestroyObject(holder);
 }
 
 // Value objects of initialisation files: each writes and reads its value as a `value` element.

@@ -75,7 +75,8 @@ inline double percentile95(std::vector<double> times)
 
 // Drags the point that the relation dragged places, along a pick ray falling straight down, one
 // step per iteration with the recomputation of everything that depends on it; the counters give
-// the 95th percentile of a step in milliseconds and as a share of a frame.
+// the 95th percentile of a step in milliseconds (p95_ms) and as a share of a frame
+// (p95_over_budget), and the share of the steps that moved the point (placed_share).
 inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject* moving, sDEObject* document)
 {
     DEPickVector pv{};
@@ -89,6 +90,7 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     pmi.owner = document;
     std::vector<double> times;
     long step = 0;
+    long placed = 0;
     for (auto _ : state) {
         const double s = 0.02 * double(step++ % 100);
         const double origin[3] = {0.5 + s, 0.5 + 0.5 * s, 10};
@@ -96,7 +98,7 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
         std::copy(origin, origin + 3, pv.origin);
         std::copy(down, down + 3, pv.direction);
         const auto begin = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(DEProcessMessage(dragged, de::id::process_manipulator_input, &pmi));
+        placed += DEProcessMessage(dragged, de::id::process_manipulator_input, &pmi) == 1 ? 1 : 0;
         DEProcessTasks(0);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
@@ -105,6 +107,7 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     const double p95 = percentile95(times);
     state.counters["p95_ms"] = p95;
     state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
 }
 
 } // namespace bench

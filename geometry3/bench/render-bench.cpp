@@ -1,7 +1,7 @@
 // Drawing a figure: every point, line and plane gets render with a 3D view's device whose sink
 // only counts records, as one frame of a view does before OpenGL. The counter budget_fraction is
 // the time of one frame over the 1/60 s a frame may take.
-#include "de/de-geometry-records.h"
+#include "counting-device.h"
 #include "geometry3/geometry3.h"
 #include "ids/ids.h"
 
@@ -12,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double frameBudgetSeconds = 1.0 / 60;
-
-void count(void* context, const MKGraphicDeviceData*)
-{
-    ++*static_cast<long*>(context);
-}
 
 template <class Handle>
 sDEObject* drawn(sDEObject* document, int classId, int (*DEMathKernel::*set)(const double*, Handle*), const double* value)
@@ -54,27 +47,20 @@ void BM_RenderFigure(benchmark::State& state)
             figure.push_back(drawn(document, g3::id::plane3, &DEMathKernel::SetPlaneDoubleCoordinates3, pl));
         }
     }
-    long records = 0;
-    DEGraphicDevice device{};
-    device.mkDevice.flags = 1 | 2 | 4;
-    device.mkDevice.process = count;
-    device.mkDevice.context = &records;
-    device.curveClip = mk->CreateTransfo3();
-    device.surfaceClip = mk->CreateTransfo3();
-    mk->SetTransfoToIdentity3(device.curveClip);
-    mk->SetTransfoToIdentity3(device.surfaceClip);
+    {
+        // The device's transformations go before the engine stops.
+        bench::CountingDevice counting(*mk);
+        DEGraphicDevice& device = counting.device;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            for (sDEObject* object : figure)
+                benchmark::DoNotOptimize(DEProcessMessage(object, de::id::render, &device));
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        for (sDEObject* object : figure)
-            benchmark::DoNotOptimize(DEProcessMessage(object, de::id::render, &device));
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-
-    state.counters["objects"] = double(figure.size());
-    state.counters["records_per_frame"] = double(records) / double(state.iterations());
-    state.counters["budget_fraction"] = elapsed.count() / double(state.iterations()) / frameBudgetSeconds;
-    mk->DestroyTransfo3(device.curveClip);
-    mk->DestroyTransfo3(device.surfaceClip);
+        state.counters["objects"] = double(figure.size());
+        state.counters["records_per_frame"] = double(counting.records) / double(state.iterations());
+        state.counters["budget_fraction"] = elapsed.count() / double(state.iterations()) / bench::frameBudgetSeconds;
+    }
     DEDestroyObject(document);
     DETerminate();
 }

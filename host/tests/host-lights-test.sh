@@ -8,31 +8,6 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Until the screen stands still, with the pointer where the caller put it.
-settled() {
-  local previous= current
-  for _ in $(seq 60); do
-    current=$(import -window root png:- 2>/dev/null | md5sum)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 1
-  done
-  return 1
-}
-
-# shot NAME: the screen once it stands still.
-shot() {
-  settled || fail "the screen did not stand still for $1"
-  import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot $1"
-}
-
-# The screen position of a window offset, read back from the pointer.
-screen_at() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  eval "$(xdotool getmouselocation --shell)"
-  echo "$X $Y"
-}
-
 # The same plane lit by the default lights and by black ones.
 plane='<plane3><value>(0,0,1,0)</value></plane3>'
 black='(0,0,0,1)'
@@ -47,7 +22,7 @@ mean=()
 for name in lit dark; do
   start_host "$folder/$name.kx3"
   window=$(wait_window "^$name\\.kx3\$") || fail "$name.kx3 did not open"
-  read -r cx cy <<<"$(screen_at "$window" 453 420)"
+  read -r cx cy <<<"$(screen "$window" 453 420)"
   xdotool mousemove --window "$window" 750 700
   shot "$name"
   mean+=("$(convert "$folder/$name.png" -crop "200x60+$((cx - 100))+$((cy - 30))" +repage -colorspace Gray \

@@ -1,13 +1,14 @@
 // Frame time of a 3D view holding N points, N lines and N / 10 planes of the geometry module,
 // drawn through the whole pipeline (traversal, three passes, graphic device, primitive stream)
-// into an offscreen framebuffer under Mesa's software renderer, against the floor: a bare loop
-// that draws as many points, segments and triangles with glBegin and glEnd into the same
-// framebuffer. Both sides must draw the figure, its planes in their colour. Warm-up frames are
-// discarded and every frame ends with glFinish, since the renderer draws asynchronously. Each run
-// reports the median and 95th percentile frame times, the floor's median, their ratio and the
-// share of the 16.7 ms frame budget, and the median time the calling thread spends issuing a
-// frame's calls before it waits for the renderer: the rest of a frame is the renderer's own
-// threads rasterising what was issued.
+// into an offscreen framebuffer under Mesa's software renderer, against the floor that draws the
+// same picture: the OpenGL calls of one frame, recorded, issued again by a bare loop without the
+// engine, the document walk or the device. The floor must draw exactly the view's pixels. For
+// information, the old floor too: a bare loop drawing as many points, segments and triangles with
+// glBegin and glEnd. Warm-up frames are discarded and every frame ends with glFinish, since the
+// renderer draws asynchronously. Each run reports the median and 95th percentile frame times, the
+// floors' medians, the ratios and the share of the 16.7 ms frame budget, and the median time the
+// calling thread spends issuing a frame's calls before it waits for the renderer: the rest of a
+// frame is the renderer's own threads rasterising what was issued.
 //
 // The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
 // the same way against a floor of their own: the strips their renderers issue, captured once and
@@ -187,8 +188,8 @@ sDEObject* makeDocument(sDEObject* document, const Figure& f)
     return view;
 }
 
-// The floor: the same numbers of points, segments and triangles, each in its own glBegin and glEnd,
-// with the lighting and depth test the view's passes use.
+// The bare-primitive floor: the same numbers of points, segments and triangles, each in its own
+// glBegin and glEnd, with the lighting and depth test the view's passes use.
 void drawFloor(const Figure& f)
 {
     glViewport(0, 0, kWidth, kHeight);
@@ -237,10 +238,15 @@ struct DrawnPixels {
     int planes = 0;
 };
 
-DrawnPixels drawnPixels()
+std::vector<unsigned char> picture()
 {
     std::vector<unsigned char> rgba(4 * kWidth * kHeight);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+DrawnPixels drawnPixels(const std::vector<unsigned char>& rgba = picture())
+{
     DrawnPixels drawn;
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
@@ -287,6 +293,228 @@ std::vector<double> frames(const std::function<void()>& draw)
     return times;
 }
 
+
+// The calls a frame issues, recorded through the OpenGL entry points below: the library is linked
+// into the bench, so its calls bind to these, which forward every call and, while recording, keep
+// it with its arguments so that a bare loop can issue the same calls again. Queries are not kept:
+// they draw nothing. A frame that creates lists or textures cannot be issued again as it was.
+bool recording = false;
+bool unreplayable = false;
+std::vector<std::function<void()>> recorded;
+std::size_t recordedBegins = 0;
+std::size_t recordedVertices = 0;
+
+template <class F>
+F nextGL(const char* name)
+{
+    void* symbol = dlsym(RTLD_NEXT, name);
+    F f;
+    std::memcpy(&f, &symbol, sizeof f);
+    return f;
+}
+
+// The number of values a vector parameter holds.
+int lightValues(GLenum pname)
+{
+    switch (pname) {
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION:
+    case GL_EMISSION:
+    case GL_AMBIENT_AND_DIFFUSE:
+    case GL_FOG_COLOR:
+    case GL_LIGHT_MODEL_AMBIENT:
+    case GL_TEXTURE_ENV_COLOR:
+        return 4;
+    case GL_SPOT_DIRECTION:
+    case GL_COLOR_INDEXES:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+template <class T>
+std::vector<T> copied(const T* values, std::size_t n)
+{
+    return values ? std::vector<T>(values, values + n) : std::vector<T>{};
+}
+
+} // namespace
+
+#define TIVRA_RECORDED(name, params, args)                                                                    \
+    extern "C" void name params                                                                                \
+    {                                                                                                          \
+        static const auto next = nextGL<void(*) params>(#name);                                               \
+        if (recording)                                                                                         \
+            recorded.push_back([=] { next args; });                                                            \
+        next args;                                                                                             \
+    }
+
+// Calls whose arrays are copied when they are kept.
+#define TIVRA_RECORDED_ARRAY(name, params, T, array, count, args)                                          \
+    extern "C" void name params                                                                                \
+    {                                                                                                          \
+        static const auto next = nextGL<void(*) params>(#name);                                               \
+        if (recording)                                                                                         \
+            recorded.push_back([=, kept = copied<T>(array, count)] {                                          \
+                const T* array = kept.empty() ? nullptr : kept.data();                                         \
+                next args;                                                                                     \
+            });                                                                                                \
+        next args;                                                                                             \
+    }
+
+// Calls that make a frame impossible to issue again.
+#define TIVRA_UNREPLAYABLE(result, name, params, args)                                                        \
+    extern "C" result name params                                                                              \
+    {                                                                                                          \
+        static const auto next = nextGL<result(*) params>(#name);                                             \
+        unreplayable = unreplayable || recording;                                                              \
+        return next args;                                                                                      \
+    }
+
+extern "C" void glBegin(GLenum mode)
+{
+    static const auto next = nextGL<void (*)(GLenum)>("glBegin");
+    if (recording) {
+        ++recordedBegins;
+        recorded.push_back([=] { next(mode); });
+    }
+    next(mode);
+}
+
+extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
+{
+    static const auto next = nextGL<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
+    if (recording) {
+        ++recordedVertices;
+        recorded.push_back([=] { next(x, y, z); });
+    }
+    next(x, y, z);
+}
+
+TIVRA_RECORDED(glEnd, (), ())
+TIVRA_RECORDED(glEnable, (GLenum cap), (cap))
+TIVRA_RECORDED(glDisable, (GLenum cap), (cap))
+TIVRA_RECORDED(glMatrixMode, (GLenum mode), (mode))
+TIVRA_RECORDED(glPushMatrix, (), ())
+TIVRA_RECORDED(glPopMatrix, (), ())
+TIVRA_RECORDED(glLoadIdentity, (), ())
+TIVRA_RECORDED(glVertex2i, (GLint x, GLint y), (x, y))
+TIVRA_RECORDED(glVertex2d, (GLdouble x, GLdouble y), (x, y))
+TIVRA_RECORDED(glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))
+TIVRA_RECORDED(glScaled, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))
+TIVRA_RECORDED(glRotated, (GLdouble a, GLdouble x, GLdouble y, GLdouble z), (a, x, y, z))
+TIVRA_RECORDED(glNormal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))
+TIVRA_RECORDED(glTexCoord1d, (GLdouble s), (s))
+TIVRA_RECORDED(glTexCoord2d, (GLdouble s, GLdouble t), (s, t))
+TIVRA_RECORDED(glRasterPos3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))
+TIVRA_RECORDED(glColor4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a))
+TIVRA_RECORDED(glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a))
+TIVRA_RECORDED(glClear, (GLbitfield mask), (mask))
+TIVRA_RECORDED(glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+TIVRA_RECORDED(glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+TIVRA_RECORDED(glOrtho, (GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f), (l, r, b, t, n, f))
+TIVRA_RECORDED(glPixelTransferf, (GLenum pname, GLfloat v), (pname, v))
+TIVRA_RECORDED(glPixelStorei, (GLenum pname, GLint v), (pname, v))
+TIVRA_RECORDED(glPixelZoom, (GLfloat x, GLfloat y), (x, y))
+TIVRA_RECORDED(glTexParameteri, (GLenum target, GLenum pname, GLint v), (target, pname, v))
+TIVRA_RECORDED(glTexEnvi, (GLenum target, GLenum pname, GLint v), (target, pname, v))
+TIVRA_RECORDED(glBindTexture, (GLenum target, GLuint texture), (target, texture))
+TIVRA_RECORDED(glShadeModel, (GLenum mode), (mode))
+TIVRA_RECORDED(glLineWidth, (GLfloat width), (width))
+TIVRA_RECORDED(glFogf, (GLenum pname, GLfloat v), (pname, v))
+TIVRA_RECORDED(glFogi, (GLenum pname, GLint v), (pname, v))
+TIVRA_RECORDED(glLightModeli, (GLenum pname, GLint v), (pname, v))
+TIVRA_RECORDED(glMaterialf, (GLenum face, GLenum pname, GLfloat v), (face, pname, v))
+TIVRA_RECORDED(glDepthMask, (GLboolean flag), (flag))
+TIVRA_RECORDED(glDepthFunc, (GLenum func), (func))
+TIVRA_RECORDED(glAlphaFunc, (GLenum func, GLclampf ref), (func, ref))
+TIVRA_RECORDED(glBlendFunc, (GLenum s, GLenum d), (s, d))
+TIVRA_RECORDED(glPolygonOffset, (GLfloat factor, GLfloat units), (factor, units))
+TIVRA_RECORDED(glHint, (GLenum target, GLenum mode), (target, mode))
+TIVRA_RECORDED(glCullFace, (GLenum mode), (mode))
+TIVRA_RECORDED(glColorMaterial, (GLenum face, GLenum mode), (face, mode))
+TIVRA_RECORDED(glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))
+TIVRA_RECORDED(glReadBuffer, (GLenum mode), (mode))
+TIVRA_RECORDED(glInitNames, (), ())
+TIVRA_RECORDED(glPushName, (GLuint name), (name))
+TIVRA_RECORDED(glLoadName, (GLuint name), (name))
+TIVRA_RECORDED(glCallList, (GLuint list), (list))
+TIVRA_RECORDED_ARRAY(glMultMatrixd, (const GLdouble* m), GLdouble, m, 16, (m))
+TIVRA_RECORDED_ARRAY(glVertex4dv, (const GLdouble* v), GLdouble, v, 4, (v))
+TIVRA_RECORDED_ARRAY(glVertex2dv, (const GLdouble* v), GLdouble, v, 2, (v))
+TIVRA_RECORDED_ARRAY(glTexCoord2dv, (const GLdouble* v), GLdouble, v, 2, (v))
+TIVRA_RECORDED_ARRAY(glColor3ubv, (const GLubyte* v), GLubyte, v, 3, (v))
+TIVRA_RECORDED_ARRAY(glPolygonStipple, (const GLubyte* mask), GLubyte, mask, 128, (mask))
+TIVRA_RECORDED_ARRAY(glLightfv, (GLenum light, GLenum pname, const GLfloat* v), GLfloat, v, lightValues(pname),
+                     (light, pname, v))
+TIVRA_RECORDED_ARRAY(glMaterialfv, (GLenum face, GLenum pname, const GLfloat* v), GLfloat, v, lightValues(pname),
+                     (face, pname, v))
+TIVRA_RECORDED_ARRAY(glLightModelfv, (GLenum pname, const GLfloat* v), GLfloat, v, lightValues(pname), (pname, v))
+TIVRA_RECORDED_ARRAY(glFogfv, (GLenum pname, const GLfloat* v), GLfloat, v, lightValues(pname), (pname, v))
+TIVRA_RECORDED_ARRAY(glTexEnvfv, (GLenum target, GLenum pname, const GLfloat* v), GLfloat, v, lightValues(pname),
+                     (target, pname, v))
+// Only the raster-position moves without a bitmap and RGBA pixels are kept.
+TIVRA_RECORDED_ARRAY(glBitmap,
+                     (GLsizei w, GLsizei h, GLfloat xo, GLfloat yo, GLfloat xm, GLfloat ym, const GLubyte* bitmap),
+                     GLubyte, bitmap, w == 0 || h == 0 ? 0 : (unreplayable = recording, 0), (w, h, xo, yo, xm, ym, bitmap))
+extern "C" void glDrawPixels(GLsizei w, GLsizei h, GLenum format, GLenum type, const void* pixels)
+{
+    static const auto next = nextGL<void (*)(GLsizei, GLsizei, GLenum, GLenum, const void*)>("glDrawPixels");
+    if (recording && (format != GL_RGBA || type != GL_UNSIGNED_BYTE))
+        unreplayable = true;
+    else if (recording)
+        recorded.push_back(
+            [=, kept = copied(static_cast<const GLubyte*>(pixels),
+                              static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)] {
+                next(w, h, format, type, kept.data());
+            });
+    next(w, h, format, type, pixels);
+}
+
+TIVRA_UNREPLAYABLE(GLuint, glGenLists, (GLsizei range), (range))
+TIVRA_UNREPLAYABLE(void, glNewList, (GLuint list, GLenum mode), (list, mode))
+TIVRA_UNREPLAYABLE(void, glEndList, (), ())
+TIVRA_UNREPLAYABLE(void, glDeleteLists, (GLuint list, GLsizei range), (list, range))
+TIVRA_UNREPLAYABLE(void, glGenTextures, (GLsizei n, GLuint* textures), (n, textures))
+TIVRA_UNREPLAYABLE(void, glDeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))
+TIVRA_UNREPLAYABLE(void, glTexImage1D,
+                   (GLenum t, GLint l, GLint i, GLsizei w, GLint b, GLenum f, GLenum ty, const void* p),
+                   (t, l, i, w, b, f, ty, p))
+TIVRA_UNREPLAYABLE(void, glTexImage2D,
+                   (GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty, const void* p),
+                   (t, l, i, w, h, b, f, ty, p))
+
+namespace {
+
+struct Recording {
+    std::vector<std::function<void()>> calls;
+    std::size_t begins = 0;
+    std::size_t vertices = 0;
+    bool replayable = true;
+};
+
+// The calls one drawing issues.
+Recording record(const std::function<void()>& draw)
+{
+    recorded.clear();
+    recordedBegins = recordedVertices = 0;
+    unreplayable = false;
+    recording = true;
+    draw();
+    recording = false;
+    return {std::move(recorded), recordedBegins, recordedVertices, !unreplayable};
+}
+
+// The floor of a drawing: its recorded calls issued by a bare loop.
+void replay(const Recording& r)
+{
+    for (const auto& call : r.calls)
+        call();
+}
+
 void renderView(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -304,17 +532,29 @@ void renderView(benchmark::State& state)
         if (!de::renderWorkspaceNode(&request))
             state.SkipWithError("the view was not drawn");
     };
-    const std::vector<double> floor = frames([&] { drawFloor(figure); });
-    const DrawnPixels floorPixels = drawnPixels();
-    std::vector<double> times;
-    std::vector<double> issuedTimes;
+    // The recorded frame follows the warm-up, so that it is a steady one: its lists and textures
+    // were made by the frames before.
     for (int i = 0; i < kWarmUp; ++i)
         frameMs(drawView);
-    const DrawnPixels viewPixels = drawnPixels();
-    if (floorPixels.figure == 0 || viewPixels.figure == 0)
+    const std::vector<unsigned char> viewPicture = picture();
+    const Recording frame = record(drawView);
+    glFinish();
+    const std::vector<double> floor = frames([&] { replay(frame); });
+    const std::vector<unsigned char> floorPicture = picture();
+    const std::vector<double> bare = frames([&] { drawFloor(figure); });
+    const DrawnPixels viewPixels = drawnPixels(viewPicture);
+    const DrawnPixels floorPixels = drawnPixels(floorPicture);
+    const DrawnPixels barePixels = drawnPixels(picture());
+    if (!frame.replayable)
+        state.SkipWithError("the frame cannot be issued again");
+    else if (viewPicture != floorPicture)
+        state.SkipWithError("the floor drew another picture");
+    else if (barePixels.figure == 0 || viewPixels.figure == 0)
         state.SkipWithError("a side drew nothing");
-    else if (floorPixels.planes == 0 || viewPixels.planes == 0)
+    else if (barePixels.planes == 0 || viewPixels.planes == 0)
         state.SkipWithError("a side drew no plane in its colour");
+    std::vector<double> times;
+    std::vector<double> issuedTimes;
     for (auto _ : state) {
         const FrameTime t = timeFrame(drawView);
         times.push_back(t.total);
@@ -325,102 +565,23 @@ void renderView(benchmark::State& state)
     const double p50 = percentile(times, 0.5);
     const double p95 = percentile(times, 0.95);
     const double floorP50 = percentile(floor, 0.5);
+    const double bareP50 = percentile(bare, 0.5);
     state.counters["view_pixels"] = viewPixels.figure;
     state.counters["floor_pixels"] = floorPixels.figure;
+    state.counters["bare_pixels"] = barePixels.figure;
     state.counters["view_plane_pixels"] = viewPixels.planes;
+    state.counters["floor_calls"] = static_cast<double>(frame.calls.size());
     state.counters["p50_ms"] = p50;
     state.counters["p95_ms"] = p95;
     state.counters["issue_p50_ms"] = percentile(issuedTimes, 0.5);
     state.counters["floor_p50_ms"] = floorP50;
     state.counters["p50_over_floor"] = p50 / floorP50;
+    state.counters["bare_p50_ms"] = bareP50;
+    state.counters["p50_over_bare"] = p50 / bareP50;
     state.counters["p95_over_budget"] = p95 / kBudgetMs;
 }
 
 BENCHMARK(renderView)->Arg(10)->Arg(100)->Arg(1000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The strips the renderers issue, captured through the OpenGL entry points below: the library is
-// linked into the bench, so its calls bind to these, which forward every call and note it while
-// capturing.
-struct StripVertex {
-    double normal[3];
-    double texture[2];
-    int textureSize;
-    double point[3];
-};
-
-struct Strip {
-    GLenum mode;
-    std::vector<StripVertex> vertices;
-};
-
-bool capturing = false;
-std::vector<Strip> captured;
-StripVertex pending{};
-
-template <class F>
-F nextGL(const char* name)
-{
-    void* symbol = dlsym(RTLD_NEXT, name);
-    F f;
-    std::memcpy(&f, &symbol, sizeof f);
-    return f;
-}
-
-} // namespace
-
-extern "C" void glBegin(GLenum mode)
-{
-    if (capturing)
-        captured.push_back({mode, {}});
-    static const auto f = nextGL<void (*)(GLenum)>("glBegin");
-    f(mode);
-}
-
-extern "C" void glNormal3d(GLdouble x, GLdouble y, GLdouble z)
-{
-    if (capturing) {
-        pending.normal[0] = x;
-        pending.normal[1] = y;
-        pending.normal[2] = z;
-    }
-    static const auto f = nextGL<void (*)(GLdouble, GLdouble, GLdouble)>("glNormal3d");
-    f(x, y, z);
-}
-
-extern "C" void glTexCoord1d(GLdouble s)
-{
-    if (capturing) {
-        pending.texture[0] = s;
-        pending.textureSize = 1;
-    }
-    static const auto f = nextGL<void (*)(GLdouble)>("glTexCoord1d");
-    f(s);
-}
-
-extern "C" void glTexCoord2d(GLdouble s, GLdouble t)
-{
-    if (capturing) {
-        pending.texture[0] = s;
-        pending.texture[1] = t;
-        pending.textureSize = 2;
-    }
-    static const auto f = nextGL<void (*)(GLdouble, GLdouble)>("glTexCoord2d");
-    f(s, t);
-}
-
-extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
-{
-    if (capturing && !captured.empty()) {
-        pending.point[0] = x;
-        pending.point[1] = y;
-        pending.point[2] = z;
-        captured.back().vertices.push_back(pending);
-    }
-    static const auto f = nextGL<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    f(x, y, z);
-}
-
-namespace {
 
 // One curved primitive i of n, placed on a grid over the view.
 using CurvedDraw = void (*)(int i, int n, double& runningLength);
@@ -510,38 +671,18 @@ void drawCurved(CurvedDraw draw, int n)
         draw(i, n, runningLength);
 }
 
-// The floor: the captured strips, each vertex with the normal and texture coordinate it had.
-void drawStrips(const std::vector<Strip>& strips)
-{
-    setUpCurvedFrame();
-    for (const Strip& s : strips) {
-        glBegin(s.mode);
-        for (const StripVertex& v : s.vertices) {
-            glNormal3d(v.normal[0], v.normal[1], v.normal[2]);
-            if (v.textureSize == 1)
-                glTexCoord1d(v.texture[0]);
-            else if (v.textureSize == 2)
-                glTexCoord2d(v.texture[0], v.texture[1]);
-            glVertex3d(v.point[0], v.point[1], v.point[2]);
-        }
-        glEnd();
-    }
-}
-
 void renderCurved(benchmark::State& state, CurvedDraw draw)
 {
     const int n = static_cast<int>(state.range(0));
-    captured.clear();
-    capturing = true;
-    drawCurved(draw, n);
-    capturing = false;
-    const std::vector<Strip> strips = std::move(captured);
-    const std::vector<double> floor = frames([&] { drawStrips(strips); });
+    const Recording strips = record([&] { drawCurved(draw, n); });
+    const std::vector<double> floor = frames([&] { replay(strips); });
     const DrawnPixels floorPixels = drawnPixels();
     for (int i = 0; i < kWarmUp; ++i)
         frameMs([&] { drawCurved(draw, n); });
     const DrawnPixels drawnByRenderer = drawnPixels();
-    if (floorPixels.figure == 0 || drawnByRenderer.figure == 0)
+    if (!strips.replayable)
+        state.SkipWithError("the drawing cannot be issued again");
+    else if (floorPixels.figure == 0 || drawnByRenderer.figure == 0)
         state.SkipWithError("a side drew nothing");
     std::vector<double> times;
     for (auto _ : state) {
@@ -551,11 +692,8 @@ void renderCurved(benchmark::State& state, CurvedDraw draw)
     }
     const double p50 = percentile(times, 0.5);
     const double floorP50 = percentile(floor, 0.5);
-    std::size_t vertices = 0;
-    for (const Strip& s : strips)
-        vertices += s.vertices.size();
-    state.counters["strips"] = static_cast<double>(strips.size());
-    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["strips"] = static_cast<double>(strips.begins);
+    state.counters["vertices"] = static_cast<double>(strips.vertices);
     state.counters["drawn_pixels"] = drawnByRenderer.figure;
     state.counters["floor_pixels"] = floorPixels.figure;
     state.counters["p50_ms"] = p50;

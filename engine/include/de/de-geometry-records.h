@@ -242,4 +242,17 @@ typedef struct LensManipulatorData {
     double val;
 } LensManipulatorData;
 
+/* A crystal ball's drag, from press to release, in the manipulator input's state. The view sets
+   handled before each drag step: 1 when the ball took the step before; otherwise the ball
+   anchors afresh. kind is the drag so far: -1 none yet, 0 turning, 1 panning; the anchor holds
+   the pointer, the angles (degrees) and the panning where the drag of that kind started. */
+typedef struct ProjManipulatorData {
+    int handled;
+    int anchorX, anchorY;
+    int kind;
+    double azimuth;
+    double elevation;
+    double panningX, panningY;
+} ProjManipulatorData;
+
 #endif

@@ -450,6 +450,35 @@ typedef struct DEHistoryValues {
     int wordwrap;
 } DEHistoryValues;
 
+/* Data of get_document_replay_construction_info (6054): active while size > 0; index is the
+   position shown, 0 to size - 1 (position 0 shows no step). */
+typedef struct DEReplayConstructionInfo {
+    bool active;
+    int size;
+    int index;
+    bool cycling;
+} DEReplayConstructionInfo;
+
+/* Data of replay_construction_process_action (6185): action 0 first, 1 previous, 2 next, 3 last,
+   4 go to index, 5 cycling on, 6 cycling off. */
+typedef struct DEReplayConstructionActionData {
+    int action;
+    int index;
+} DEReplayConstructionActionData;
+
+/* Data of get_document_animation_data (6053) and set_document_animation_data (6204): 0 stopped,
+   1 starting, 2 running. */
+typedef struct DEDocumentAnimationData {
+    int state;
+} DEDocumentAnimationData;
+
+/* Data of get_edition_coordinates (6060) and set_edition_coordinates (6210): create set means the
+   coordinates are for a new free point in space. */
+typedef struct DEDocumentEditionCoordinatesData {
+    bool create;
+    double coordinates[3];
+} DEDocumentEditionCoordinatesData;
+
 /* Data of get_elements_layout (6061): the receiver's box and the pixels per unit of length. */
 typedef struct DEElementsLayout {
     DEBoxHierarchy* box;

@@ -572,7 +572,7 @@ DE_VISIBLE int parseFont(const DEElement* element, DEFontInfo* font);
 /* Appends the three font elements to parent; 1, or below 0 when one could not be made. */
 DE_VISIBLE int serializeFont(sDETreeRep* parent, const DEFontInfo* font);
 
-/* The parsed kernel expression of an `expression` object. Not built yet: it answers null. */
+/* The compiled kernel expression of an `expression` object; null when its text does not compile. */
 DE_VISIBLE sMKExpression* getMKExpression(sDEObject* expression);
 /* Labels are relations of class `label` (2088) beside what they label, in the same owner: the
    labelled object in in_object, the value shown live in engine_attribute_2078, the shown `text`

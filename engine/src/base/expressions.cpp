@@ -2,10 +2,13 @@
 
 namespace de {
 
-// Expression objects come later; until then no object holds a parsed expression.
-sMKExpression* getMKExpression(sDEObject*)
+sMKExpression* getMKExpression(sDEObject* expression)
 {
-    return nullptr;
+    sMKExpression* compiled = nullptr;
+    if (!expression || DEIsA(expression, id::expression) <= 0
+        || DEProcessMessage(expression, id::get_kernel_handle, &compiled) != 1)
+        return nullptr;
+    return compiled;
 }
 
 } // namespace de

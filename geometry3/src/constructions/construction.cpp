@@ -144,6 +144,14 @@ bool handTo(sDEObjectStream* stream, sDEObject* object)
     return true;
 }
 
+bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points)
+{
+    for (const Element& e : elements)
+        if (!(*points++ = kernelHandle<sMKPoint3>(input(relation, e.attribute, e.index, e.classId))))
+            return false;
+    return true;
+}
+
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
 {
     auto* os = static_cast<sDEObjectStream*>(data);
@@ -258,6 +266,24 @@ bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index)
     return true;
 }
 
+int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    if (pci->nInput == 0) {
+        pci->prompt = c.id;
+        return 1;
+    }
+    if (pci->nInput < 0 || pci->nInput > n || pci->nInput > static_cast<int>(prompts.size()))
+        return 0;
+    for (int i = 0; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
+            return 0;
+    pci->prompt = promptOf(prompts.begin()[pci->nInput - 1]);
+    return pci->nInput == n ? 2 : 1;
+}
+
 int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, int outputKind,
          int outputAttribute, sDEObjectStream* to)
 {
@@ -272,6 +298,79 @@ int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input>
 int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs)
 {
     return make(pci->owner, c.id, inputs, c.outputKind, c.outputAttribute, pci->created) == 1 ? 2 : -1;
+}
+
+int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining)
+{
+    if (!output)
+        return -1;
+    std::vector<sDEObject*> common;
+    int n = de::getCommonObjects(output, x, common);
+    if (n < 0)
+        return -1;
+    if (n < minimum)
+        return 0;
+    for (sDEObject* object : defining)
+        if (!object)
+            return -1;
+    for (sDEObject* object : defining)
+        if (!contains(common, object))
+            return 0;
+    return 1;
+}
+
+namespace {
+
+int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, sDEObject* x)
+{
+    if (DEIsA(x, id::plane3) <= 0 && !(o.onLines && DEIsA(x, id::line3) > 0))
+        return 0;
+    const int attribute = c.inputs[0].attribute;
+    sDEObject* in = input(relation, attribute);
+    if (!in)
+        return -1;
+    sDEObject* other = DEGetControllingRelation(x);
+    if (DEIsA(other, c.id) > 0 && input(other, attribute) == in)
+        return 1;
+    if (o.asksInput)
+        if (int answer = DEProcessMessage(in, de::id::is_incident_to, x); answer != 0)
+            return answer;
+    sDEObject* out = input(relation, c.outputAttribute);
+    std::vector<sDEObject*> common;
+    if (!out || de::getCommonObjects(out, x, common) < 0)
+        return -1;
+    return contains(common, in) ? 1 : 0;
+}
+
+int ofOneInputIncidentObjects(const Class& c, sDEObject* relation, void* data)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
+        return -1;
+    sDEObject* in = input(relation, c.inputs[0].attribute, 0, c.inputs[0].describedAs);
+    if (!in)
+        return -1;
+    handTo(os, in);
+    return DEProcessMessage(in, de::id::stream_incident_objects, os) >= 0 ? 0 : -1;
+}
+
+} // namespace
+
+int ofOneInput(const Class& c, const OfOneInput& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
+               void* data)
+{
+    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return o.operate(relation, data);
+    case de::id::is_incident_to:
+        return ofOneInputIsIncidentTo(c, o, relation, static_cast<sDEObject*>(data));
+    case de::id::stream_incident_objects:
+        return ofOneInputIncidentObjects(c, relation, data);
+    default:
+        return baseProc(relation, messageId, data);
+    }
 }
 
 } // namespace g3::construction

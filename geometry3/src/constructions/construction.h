@@ -114,6 +114,9 @@ Handle* kernelHandle(sDEObject* object)
 sMKLine3* outputLine(sDEObject* output, int minimum);
 sMKPlane3* outputPlane(sDEObject* output, int minimum);
 
+// The kernel points of the inputs, dereferenced, into points in order; false when one is missing
+// or does not answer.
+bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
 // Hands the root inputs to the record's roots and, when constrained, the relation to its
@@ -131,6 +134,9 @@ int alongInputPlaneNormal(sDEObject* relation, void* data);
 bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& objects);
 bool contains(const std::vector<sDEObject*>& objects, sDEObject* object);
 bool handTo(sDEObjectStream* stream, sDEObject* object);
+// Whether x holds the output by construction: at least minimum objects lie on both and every
+// defining object is among them. 1, 0, or -1 when the output or a defining object is missing.
+int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining);
 
 // Pick steps.
 int promptOf(const wchar_t* key);
@@ -148,6 +154,12 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 // nor numerically the same point as any earlier pick.
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
+
+// A pick step of a construction of n distinct points (each a point3 that differs from every
+// earlier pick): the prompt is cleared, then the class id before the first pick and prompts[i]
+// after pick i + 1. -1 failed, 0 refused (also beyond n picks), 1 more picks needed, 2 when the
+// n points are there and the caller completes.
+int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts);
 
 // Two picks that take one role each, in either order: their places in a and b, or false when the
 // picks are not one of each.
@@ -178,6 +190,22 @@ int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input>
 int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs);
 
 constexpr int constructionFlags = 1921;
+
+// Constructions of one input that a pick on it stands for (the line of a segment or a vector, the
+// plane of a plane piece): the input is the class's only one, of its described class. They lie
+// on x when x is of an accepted kind and the input lies on x by x's construction or by its own,
+// and hand the input and what lies on it as their incident objects.
+struct OfOneInput {
+    int (*operate)(sDEObject* relation, void* data);
+    // Whether a line3, not only a plane3, can hold the output.
+    bool onLines;
+    // Whether the input's own incidence answers first.
+    bool asksInput;
+};
+
+// Every message of such a construction but registration.
+int ofOneInput(const Class& c, const OfOneInput& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
+               void* data);
 
 } // namespace g3::construction
 

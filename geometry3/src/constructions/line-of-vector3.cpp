@@ -2,7 +2,6 @@
 // when a pick on a vector stands for its line. A zero vector carries no line.
 #include "constructions/construction.h"
 #include "de/de-barrier.h"
-#include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -37,54 +36,11 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::plane3) <= 0 && DEIsA(x, id::line3) <= 0)
-        return 0;
-    sDEObject* vector = input(relation, id::in_vector);
-    if (!vector)
-        return -1;
-    if (int answer = DEProcessMessage(vector, de::id::is_incident_to, x); answer != 0)
-        return answer;
-    sDEObject* line = input(relation, id::out_line);
-    std::vector<sDEObject*> common;
-    if (!line || de::getCommonObjects(line, x, common) < 0)
-        return -1;
-    return contains(common, vector) ? 1 : 0;
-}
-
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* vector = input(relation, id::in_vector, 0, id::vector3);
-    if (!vector)
-        return -1;
-    handTo(os, vector);
-    return DEProcessMessage(vector, de::id::stream_incident_objects, os) >= 0 ? 0 : -1;
-}
-
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr OfOneInput kOfOneInput{operate, true, true};
 
 int lineOfVector3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return ofOneInput(kClass, kOfOneInput, baseProc, relation, messageId, data); });
 }
 
 } // namespace

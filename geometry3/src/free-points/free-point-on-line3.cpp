@@ -269,67 +269,47 @@ int translate(sDEObject* relation, void* data)
 // One step of the point running along its segment at the record's speed, turning back at an end.
 int animationStep(sDEObject* relation, void* data)
 {
-    auto* ad = static_cast<DEAnimationData*>(data);
-    if (G3_FAILS(ad != nullptr, "ad!=0"))
-        return -1;
-    if (G3_FAILS(ad->animationSpeedUnit == DE_ANIMATION_SPEED_UNIT_CM_PER_SEC,
-                 "ad->animationSpeedUnit==DE_ANIMATION_SPEED_UNIT_CM_PER_SEC"))
-        return 0;
-    const double now = DEGetTimeInMS();
-    if (ad->restart) {
-        ad->restart = false;
-        ad->lastStepTime = now;
-        return 1;
-    }
-    if (!ad->animated || ad->speed == 0)
-        return 1;
-    sDEObject* support = supportOf(relation);
-    if (G3_FAILS(support != nullptr, "line!=0"))
-        return -1;
-    DESubline3Info info{};
-    if (G3_FAILS(DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.line, "si.line!=0"))
-        return -1;
-    if (info.type != segment)
-        return -1;
-    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-    if (G3_FAILS(point != nullptr, "point!=0"))
-        return -1;
-    sMKPoint3* current = nullptr;
-    DEProcessMessage(point, de::id::get_kernel_handle, &current);
-    Rep* rep = repOf(relation);
-    if (G3_FAILS(current != nullptr, "p!=0") || G3_FAILS(rep != nullptr, "rep!=0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
-    TemporaryPoint3 next(mk);
-    TemporaryReal length(mk);
-    TemporaryLineParameter3 q(mk);
-    if (!next.get() || !length.get() || !q.get())
-        return -1;
-    const double speed = ad->reverse ? -ad->speed : ad->speed;
-    mk->SetRealDoubleValue((now - ad->lastStepTime) * speed / 1000.0, length.get());
-    if (mk->GetPointOnLineFromPointAndArcLength3(info.line, current, length.get(), next.get()) != 1
-        || mk->GetParameterFromLinePoint3(next.get(), info.line, q.get()) < 0)
-        return -1;
-    bool turned = false;
-    if (info.subset) {
-        int inside = mk->IsParameterInLineSubset3(q.get(), info.line, info.subset);
-        if (inside < 0)
+    return free_point::animationStep(relation, data, [relation](double distance, bool& turned) {
+        sDEObject* support = supportOf(relation);
+        if (G3_FAILS(support != nullptr, "line!=0"))
             return -1;
-        if (inside == 0) {
-            if (mk->ProjectParameterOnLineSubset3(q.get(), info.subset, info.line) < 0)
+        DESubline3Info info{};
+        if (G3_FAILS(DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.line, "si.line!=0"))
+            return -1;
+        if (info.type != segment)
+            return -1;
+        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+        if (G3_FAILS(point != nullptr, "point!=0"))
+            return -1;
+        sMKPoint3* current = nullptr;
+        DEProcessMessage(point, de::id::get_kernel_handle, &current);
+        Rep* rep = repOf(relation);
+        if (G3_FAILS(current != nullptr, "p!=0") || G3_FAILS(rep != nullptr, "rep!=0"))
+            return -1;
+        const DEMathKernel* mk = kernel();
+        if (!mk)
+            return -1;
+        TemporaryPoint3 next(mk);
+        TemporaryReal length(mk);
+        TemporaryLineParameter3 q(mk);
+        if (!next.get() || !length.get() || !q.get())
+            return -1;
+        mk->SetRealDoubleValue(distance, length.get());
+        if (mk->GetPointOnLineFromPointAndArcLength3(info.line, current, length.get(), next.get()) != 1
+            || mk->GetParameterFromLinePoint3(next.get(), info.line, q.get()) < 0)
+            return -1;
+        if (info.subset) {
+            int inside = mk->IsParameterInLineSubset3(q.get(), info.line, info.subset);
+            if (inside < 0)
                 return -1;
-            turned = true;
+            if (inside == 0) {
+                if (mk->ProjectParameterOnLineSubset3(q.get(), info.subset, info.line) < 0)
+                    return -1;
+                turned = true;
+            }
         }
-    }
-    if (mk->CopyLineParameter3(q.get(), rep->pos) < 0)
-        return -1;
-    ad->lastStepTime = now;
-    if (turned)
-        ad->reverse = !ad->reverse;
-    DEScheduleOperate(relation);
-    return 1;
+        return mk->CopyLineParameter3(q.get(), rep->pos) < 0 ? -1 : 1;
+    });
 }
 
 // Puts the point at the fraction t of its segment's length from the first end; schedules nothing.

@@ -72,30 +72,25 @@ int fitToRegion(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep)
     return status != 0 ? 1 : 0;
 }
 
+bool createParameters(const DEMathKernel& mk, Rep& rep)
+{
+    rep.pos = mk.CreatePlaneParameter3();
+    rep.polypos = mk.CreatePolygonParameter3();
+    return rep.pos && rep.polypos;
+}
+
 // Copies both parameters; false when the kernel refuses.
 bool copyParameters(const DEMathKernel& mk, const Rep& from, Rep& to)
 {
     return mk.CopyPlaneParameter3(from.pos, to.pos) >= 0 && mk.CopyPolygonParameter3(from.polypos, to.polypos) >= 0;
 }
 
-// Runs a placing step on a copy of the parameters and keeps them only when it placed the point:
-// a refused pick leaves the point where it was.
-template <class Place>
-int placeKept(const DEMathKernel& mk, Rep& rep, Place place)
+void destroyParameters(const DEMathKernel& mk, Rep& rep)
 {
-    Rep trial{mk.CreatePlaneParameter3(), mk.CreatePolygonParameter3()};
-    int answer = -1;
-    if (!G3_FAILS(trial.pos != nullptr && trial.polypos != nullptr, "rep->pos != 0")
-        && !G3_FAILS(copyParameters(mk, rep, trial), "status >= 0")) {
-        answer = place(trial);
-        if (answer > 0 && G3_FAILS(copyParameters(mk, trial, rep), "status >= 0"))
-            answer = -1;
-    }
-    if (trial.pos)
-        mk.DestroyPlaneParameter3(trial.pos);
-    if (trial.polypos)
-        mk.DestroyPolygonParameter3(trial.polypos);
-    return answer;
+    if (rep.pos)
+        mk.DestroyPlaneParameter3(rep.pos);
+    if (rep.polypos)
+        mk.DestroyPolygonParameter3(rep.polypos);
 }
 
 int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
@@ -111,7 +106,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     Rep* rep = repOf(relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return placeKept(*mk, *rep, [&](Rep& trial) {
+    return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
         sMKPickingRay ray = free_point::rayOf(pv);
         int status = mk->PickPointOnPlane3(info.plane, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))

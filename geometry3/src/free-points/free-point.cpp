@@ -137,7 +137,7 @@ int areObjectsEquivalent(void* data)
     return pair[0] && pair[0] == pair[1] ? 1 : 0;
 }
 
-int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place)
+int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place, bool scheduleUnplaced)
 {
     auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
     if (G3_FAILS(pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
@@ -152,10 +152,9 @@ int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceB
         int placed = place(relation, pmi->event->pickVector);
         if (G3_FAILS(placed >= 0, "status >= 0"))
             return -1;
-        if (placed == 0)
-            return 0;
-        DEScheduleOperate(relation);
-        return 1;
+        if (placed > 0 || scheduleUnplaced)
+            DEScheduleOperate(relation);
+        return placed > 0 ? 1 : 0;
     }
     default:
         return 0;

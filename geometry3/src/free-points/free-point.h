@@ -5,6 +5,8 @@
 #define KX3DE_GEOMETRY3_FREE_POINT_H
 
 #include "de/de-geometry-records.h"
+#include "helpers/failure.h"
+
 
 namespace g3::free_point {
 
@@ -49,14 +51,68 @@ int areObjectsEquivalent(void* data);
 using PlaceByRay = int (*)(sDEObject* relation, const DEPickVector* pv);
 using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
 
-// Drag begin and end do nothing; a step places the point at the ray and schedules the relation.
-int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place);
+// Drag begin and end do nothing; a step places the point at the ray and schedules the relation,
+// when nothing was placed too if scheduleUnplaced.
+int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place,
+                            bool scheduleUnplaced = false);
 // Typed x, y and z place the point at its nearest place on the support and schedule the relation.
 int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
 // 1 when other is the support or lies on it; -1 without either.
 int isIncidentTo(sDEObject* support, sDEObject* other);
 // The output point's defined bit set and its observers told: -1 when they could not be.
 int publish(sDEObject* point, bool defined);
+
+// Runs place on a copy of the rep's parameters and keeps them only when it placed the point: a
+// refused pick leaves the point where it was, so that what is written and recomputed next is the
+// last accepted place, not one behind the eye or far away. The rep's file provides
+// createParameters, copyParameters and destroyParameters for its Rep.
+template <class Rep, class Place>
+int placeKept(const DEMathKernel& mk, Rep& rep, Place place)
+{
+    Rep trial{};
+    int answer = -1;
+    if (!G3_FAILS(createParameters(mk, trial), "rep->pos != 0") && !G3_FAILS(copyParameters(mk, rep, trial), "status >= 0")) {
+        answer = place(trial);
+        if (answer > 0 && G3_FAILS(copyParameters(mk, trial, rep), "status >= 0"))
+            answer = -1;
+    }
+    destroyParameters(mk, trial);
+    return answer;
+}
+
+// One animation step of a point running along its support: the unit, restart and animated
+// checks, then run(length, turned) moves the point by that signed kernel length (the speed in
+// cm/s as lengths per second, negated while reversing) and answers 1 moved or -1 failed, setting
+// turned when it stopped at an end. A moved point stamps the time, turns back when it reached an
+// end and schedules the relation; a failed step changes nothing in the record. A template, so
+// that its assertions name the calling file.
+template <class Run>
+int animationStep(sDEObject* relation, void* data, Run run)
+{
+    auto* ad = static_cast<DEAnimationData*>(data);
+    if (G3_FAILS(ad != nullptr, "ad!=0"))
+        return -1;
+    if (G3_FAILS(ad->animationSpeedUnit == DE_ANIMATION_SPEED_UNIT_CM_PER_SEC,
+                 "ad->animationSpeedUnit==DE_ANIMATION_SPEED_UNIT_CM_PER_SEC"))
+        return 0;
+    const double now = DEGetTimeInMS();
+    if (ad->restart) {
+        ad->restart = false;
+        ad->lastStepTime = now;
+        return 1;
+    }
+    if (!ad->animated || ad->speed == 0)
+        return 1;
+    const double speed = ad->reverse ? -ad->speed : ad->speed;
+    bool turned = false;
+    if (run((now - ad->lastStepTime) * speed / 1000.0, turned) != 1)
+        return -1;
+    ad->lastStepTime = now;
+    if (turned)
+        ad->reverse = !ad->reverse;
+    DEScheduleOperate(relation);
+    return 1;
+}
 
 } // namespace g3::free_point
 

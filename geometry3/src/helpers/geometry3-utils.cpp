@@ -231,12 +231,11 @@ bool getNormalToPlaneTranslationConstraint(sDEObject* plane, DEQueryFreeTranslat
     return true;
 }
 
-bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFreeTranslate* q)
+namespace {
+
+// Kind 2: within the plane of normal n, spanned by the last two rows of n's reflection frame.
+void fillPlanarTranslation(const double* n, sDEObject* object, DEQueryFreeTranslate* q)
 {
-    DESubplane3Info info{};
-    double n[3];
-    if (!q || !planeNormal(plane, info, n))
-        return false;
     double h[3][3];
     reflectionFrame(n, h);
     q->kind = 2;
@@ -244,7 +243,31 @@ bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFr
         q->v[c] = h[1][c];
         q->v[3 + c] = h[2][c];
     }
-    q->object = info.subset ? other : nullptr;
+    q->object = object;
+}
+
+} // namespace
+
+bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFreeTranslate* q)
+{
+    DESubplane3Info info{};
+    double n[3];
+    if (!q || !planeNormal(plane, info, n))
+        return false;
+    fillPlanarTranslation(n, info.subset ? other : nullptr, q);
+    return true;
+}
+
+bool getConicTranslationConstraint(sDEObject* conic, sDEObject* other, DEQueryFreeTranslate* q)
+{
+    if (!q || !conic || DEIsA(conic, g3::id::conic3) <= 0)
+        return false;
+    DEConic3Info info{};
+    double n[3];
+    if (G3_FAILS(DEProcessMessage(conic, g3::id::get_conic3_info, &info) >= 0, "status >= 0") || !info.plane
+        || !directionOf(info.plane, &DEMathKernel::GetPolarPointAtInfinity3, n))
+        return false;
+    fillPlanarTranslation(n, other, q);
     return true;
 }
 

@@ -42,6 +42,8 @@ void reflectionFrame(const double* d, double h[3][3]);
 bool getLineTranslationConstraint(sDEObject* line, sDEObject* other, DEQueryFreeTranslate* q);
 bool getNormalToPlaneTranslationConstraint(sDEObject* plane, DEQueryFreeTranslate* q);
 bool getPlaneTranslationConstraint(sDEObject* plane, sDEObject* other, DEQueryFreeTranslate* q);
+// Within the plane of a whole conic (a conic3, whatever its defined bit), constrained by other.
+bool getConicTranslationConstraint(sDEObject* conic, sDEObject* other, DEQueryFreeTranslate* q);
 
 // A measure made for a one-pick step: the relation of the class with the first pick as in_object
 // and a new number as out_real, both handed to the step's created stream, then its label as

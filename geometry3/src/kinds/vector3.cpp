@@ -9,6 +9,7 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/line-like.h"
+#include "kinds/vertex-markers.h"
 #include "registration/registration.h"
 
 #include <cmath>
@@ -254,8 +255,6 @@ int setAffineDoubleCoordinates(sDEObject* object, void* data)
     return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
 }
 
-// The origin and the tip, formed with the origin's weight so that the tip needs no division, as
-// a segment with an arrow at its tip and as plain points at both ends.
 int render(sDEObject* object, void* data)
 {
     auto* dev = static_cast<DEGraphicDevice*>(data);
@@ -269,21 +268,9 @@ int render(sDEObject* object, void* data)
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    if (mk->ClipPoint3(rep->pt, dev->curveClip) < 1 || !dev->mkDevice.process)
+    if (mk->ClipPoint3(rep->pt, dev->curveClip) < 1)
         return 0;
-    double p[4] = {};
-    double v[3] = {};
-    mk->GetPointDoubleCoordinates3(rep->pt, p);
-    mk->GetVectorDoubleCoordinates3(rep->vec, v);
-    const double e[4] = {p[0] + v[0] * p[3], p[1] + v[1] * p[3], p[2] + v[2] * p[3], p[3]};
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    const double zero = 0.0;
-    const MKGraphicDeviceData records[] = {
-        {1, 2, 0, nullptr, nullptr}, {3, 0, 0, p, &zero}, {3, 2, 0, e, &length}, {2, 0, 0, nullptr, nullptr},
-        {1, 1, 0, nullptr, nullptr}, {3, 0, 0, p, &zero}, {3, 0, 0, e, &zero},   {2, 0, 0, nullptr, nullptr},
-    };
-    for (const MKGraphicDeviceData& record : records)
-        dev->mkDevice.process(dev->mkDevice.context, &record);
+    kind::drawVector(*mk, dev->mkDevice, rep->pt, rep->vec);
     return 0;
 }
 

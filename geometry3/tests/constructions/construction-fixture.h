@@ -58,6 +58,50 @@ constexpr const wchar_t* kPromptKeys[] = {
     L"plptlbp3_plane_perpendicular_by_x_string",
     L"plptlbp3_to_x_string",
     L"plptlbp3_by_x_string",
+    L"hpblap3_half_plane_by_x_string",
+    L"hpblap3_half_plane_limited_by_x_string",
+    L"hpblap3_and_by_x_string",
+    L"hpblap3_and_limited_by_x_string",
+    L"hpbtp3_half_plane_by_x_string",
+    L"hpbtp3_by_x_string",
+    L"hpbtp3_and_by_x_string",
+    L"pblp3_intersection_of_x_string",
+    L"pblp3_with_x_string",
+    L"pbtp3_intersection_of_x_string",
+    L"pbtp3_with_x_string",
+    L"pbtp3_and_x_string",
+    L"pbtcl3_intersection_of_x_string",
+    L"pbtcl3_with_x_string",
+    L"pbtn3_point_with_first_coord_x_string",
+    L"pbtn3_second_coord_x_string",
+    L"pbtn3_third_coord_x_string",
+    L"pmos3_middle_of_x_string",
+    L"pmotp3_midpoint_of_x_string",
+    L"pmotp3_and_x_string",
+    L"vbtp3_vector_by_x_string",
+    L"vbtp3_and_x_string",
+    L"vsotv3_vector_sum_with_x_as_origin_string",
+    L"vsotv3_vector_sum_of_x_string",
+    L"vsotv3_of_x_string",
+    L"vsotv3_with_x_as_origin_string",
+    L"vsotv3_and_x_string",
+    L"vcpotv3_vector_crossprod_with_x_as_origin_string",
+    L"vcpotv3_vector_crossprod_of_x_string",
+    L"vcpotv3_of_x_string",
+    L"vcpotv3_with_x_as_origin_string",
+    L"vcpotv3_and_x_string",
+    L"rbtp3_ray_by_x_string",
+    L"rbtp3_and_x_string",
+    L"sbtp3_segment_by_x_string",
+    L"sbtp3_and_x_string",
+    L"sbtp3_sector_by_x_string",
+    L"sbtp3_by_x_string",
+    L"sbtp3_and_by_x_string",
+    L"tbtp3_triangle_by_x_string",
+    L"tbtp3_by_x_string",
+    L"tbtp3_and_by_x_string",
+    L"bbtp3_box_by_x_string",
+    L"bbtp3_and_by_x_string",
 };
 
 inline bool isDefined(sDEObject* object)
@@ -221,6 +265,34 @@ protected:
         DESetAttribute(observer, id::in_object, 1, &object);
         DELinkInputAttribute(observer, id::in_object);
         return observer;
+    }
+
+    // A free point in space at (x, y, z), linked and operated as a document reads one.
+    sDEObject* freePoint(double x, double y, double z)
+    {
+        sDEObject* r = DECreateObject(id::free_point_in_space3, document, nullptr);
+        sDEObject* p = DECreateObject(id::point3, document, nullptr);
+        DESetAttribute(r, id::out_point, 1, &p);
+        DEProcessMessage(r, de::id::link_attributes, nullptr);
+        double xyz[3] = {x, y, z};
+        EXPECT_EQ(DEProcessMessage(r, id::set_affine_double_coordinates, xyz), 1);
+        DEProcessMessage(r, de::id::operate, nullptr);
+        return p;
+    }
+
+    // Moves a free point and recomputes what depends on it.
+    void moveFree(sDEObject* p, double x, double y, double z)
+    {
+        double xyz[3] = {x, y, z};
+        EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p), id::set_affine_double_coordinates, xyz), 1);
+        DEProcessTasks(0);
+    }
+
+    // The affine coordinates of a point, NaN where it is at infinity.
+    std::array<double, 3> at(sDEObject* p)
+    {
+        const auto h = coordinates(p);
+        return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
     }
 
     void moveTo(sDEObject* p, double x, double y, double z)

@@ -64,6 +64,38 @@ const std::vector<Kind>& kinds()
          id::out_plane, {{id::in_points, 2}}, L"ppbotp_description_string", true, 0},
         {id::plane_perpendicular_to_line_by_point3, L"src/plane-perpendicular-to-line-by-point3", id::plane3, id::out_plane,
          {{id::in_line, 1}, {id::in_point, 1}}, L"plptlbp3_description_string", true, id::tool_disabled_if_ctrl},
+        {id::half_plane_by_line_and_point3, L"src/half-plane-by-line-and-point3", id::subplane3, id::out_subplane,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"hpblap3_description_string", true, 0},
+        {id::half_plane_by_three_points3, L"src/half-plane-by-three-points3", id::subplane3, id::out_subplane,
+         {{id::in_points, 3}}, L"hpbtp3_description_string", true, 0},
+        {id::point_by_line_and_plane3, L"src/point-by-line-and-plane3", id::point3, id::out_point,
+         {{id::in_line, 1}, {id::in_plane, 1}}, L"pbxx3_description_string", true, 0},
+        {id::point_by_three_numbers3, L"src/point-by-three-numbers3", id::point3, id::out_point, {{id::in_coords, 3}},
+         L"pbtn3_description_string", true, 0},
+        {id::point_by_three_planes3, L"src/point-by-three-planes3", id::point3, id::out_point, {{id::in_planes, 3}},
+         L"pbxxx3_description_string", true, 0},
+        {id::point_by_two_coplanar_lines3, L"src/point-by-two-coplanar-lines3", id::point3, id::out_point,
+         {{id::in_lines, 2}}, L"pbxx3_description_string", true, 0},
+        {id::point_middle_of_segment3, L"src/point-middle-of-segment3", id::point3, id::out_point, {{id::in_subline, 1}},
+         L"pmos3_description_string", true, 0},
+        {id::point_middle_of_two_points3, L"src/point-middle-of-two-points3", id::point3, id::out_point,
+         {{id::in_points, 2}}, L"pmotp3_description_string", true, 0},
+        {id::vector_by_two_points3, L"src/vector-by-two-points3", id::vector3, id::out_vector,
+         {{id::in_origin, 1}, {id::in_end, 1}}, L"vbtp3_description_string", true, 0},
+        {id::vector_crossprod_of_two_vectors3, L"src/vector-crossprod-of-two-vectors3", id::vector3, id::out_vector,
+         {{id::in_origin, 1}, {id::in_vectors, 2}}, L"vcpotv3_description_string", true, 0},
+        {id::vector_sum_of_two_vectors3, L"src/vector-sum-of-two-vectors3", id::vector3, id::out_vector,
+         {{id::in_origin, 1}, {id::in_vectors, 2}}, L"vsotv3_description_string", true, 0},
+        {id::ray_by_two_points3, L"src/ray-by-two-points3", id::subline3, id::out_subline,
+         {{id::in_origin, 1}, {id::in_point, 1}}, L"rbtp3_description_string", true, 0},
+        {id::sector_by_three_points3, L"src/sector-by-three-points3", id::subplane3, id::out_subplane,
+         {{id::in_origin, 1}, {id::in_points, 2}}, L"srbtp3_description_string", true, 0},
+        {id::segment_by_two_points3, L"src/segment-by-two-points3", id::subline3, id::out_subline, {{id::in_points, 2}},
+         L"sbtp3_description_string", true, 0},
+        {id::box_by_two_points3, L"src/box-by-two-points3", id::polynet3, id::out_polynet, {{id::in_points, 2}},
+         L"bbtp3_description_string", true, 0},
+        {id::triangle_by_three_points3, L"src/triangle-by-three-points3", id::subplane3, id::out_subplane,
+         {{id::in_points, 3}}, L"tbtp3_description_string", true, 0},
     };
     return all;
 }
@@ -259,6 +291,12 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     sDEObject* a = point(0, 0, 0);
     sDEObject* b = point(1, 0, 0);
     sDEObject* c = point(0, 1, 0);
+    sDEObject* segment = construct(id::segment_by_two_points3, {a, b});
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* x = DECreateObject(de::id::real, document, nullptr);
+    sDEObject* vector = construct(id::vector_by_two_points3, {a, b});
+    sDEObject* other = construct(id::vector_by_two_points3, {a, c});
+    ASSERT_TRUE(segment && vector && other);
     struct Case {
         int prototypeClass;
         std::vector<sDEObject*> picks;
@@ -271,6 +309,26 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::plane_by_three_points3, {a, b, c}, false, id::plane3},
         {id::line_by_two_planes3, {plane(0, 0, 1, 0), plane(1, 0, 0, 0)}, false, id::line3},
         {id::plane_by_three_points3, {a, b}, true, id::line3},
+        {id::half_plane_by_three_points3, {a, b, c}, false, id::subplane3},
+        {id::half_plane_by_three_points3, {a, b}, true, id::line3},
+        {id::half_plane_by_line_and_point3, {segment, c}, true, id::line3},
+        {id::half_plane_by_line_and_point3, {segment, c}, false, id::half_plane_by_line_and_point3},
+        {id::point_by_line_and_plane3, {segment, ground}, false, id::point3},
+        {id::point_by_three_planes3, {ground, plane(1, 0, 0, 0), plane(0, 1, 0, 0)}, false, id::point3},
+        {id::point_by_two_coplanar_lines3, {segment, line({0, 0, 0}, {0, 1, 0})}, false, id::point3},
+        {id::point_by_three_numbers3, {x, x, x}, false, id::point3},
+        {id::point_middle_of_segment3, {segment}, false, id::point3},
+        {id::point_middle_of_two_points3, {a, b}, false, id::point_middle_of_two_points3},
+        {id::vector_by_two_points3, {a, b}, false, id::vector3},
+        {id::vector_sum_of_two_vectors3, {vector, vector, c}, false, id::vector3},
+        {id::vector_crossprod_of_two_vectors3, {vector, c, other}, false, id::vector3},
+        {id::ray_by_two_points3, {a, b}, false, id::subline3},
+        {id::segment_by_two_points3, {a, b}, false, id::subline3},
+        {id::sector_by_three_points3, {a, b}, true, id::subline3},
+        {id::sector_by_three_points3, {a, b, c}, false, id::subplane3},
+        {id::triangle_by_three_points3, {a, b}, false, id::subline3},
+        {id::triangle_by_three_points3, {a, b, c}, false, id::triangle_by_three_points3},
+        {id::box_by_two_points3, {a, point(1, 2, 3)}, false, id::polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

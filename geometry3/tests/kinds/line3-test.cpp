@@ -208,7 +208,7 @@ TEST_F(Line3Test, IncidenceIsTheControllingRelationsBusiness)
     EXPECT_EQ(DEProcessMessage(l, id::query_trace3_source, nullptr), 1);
 }
 
-TEST_F(Line3Test, PicksMakeTheirPointsOnlyWhereTheirRelationsAreBuilt)
+TEST_F(Line3Test, PicksMakeTheCrossingOfTwoLinesAndPointsOnTheLine)
 {
     sDEObject* l = line({0, 0, 0}, {1, 0, 0});
     sDEObject* other = line({0, 0, 0}, {0, 1, 0});
@@ -220,16 +220,26 @@ TEST_F(Line3Test, PicksMakeTheirPointsOnlyWhereTheirRelationsAreBuilt)
     pv.entries = picks;
     DECreateImplicitObjects cio{&pv, 0, document};
     const std::size_t before = members().size();
-    for (int kind : {7, 5}) {
-        picks[0].kind = kind;
-        EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 0) << kind;
-        EXPECT_EQ(members().size(), before) << kind;
-        EXPECT_EQ(picks[0].implicit[0], nullptr);
-    }
+    picks[0].kind = 5;
+    EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 0);
+    EXPECT_EQ(members().size(), before);
+    EXPECT_EQ(picks[0].implicit[0], nullptr);
+
+    // Two lines that cross: the point where they meet.
+    picks[0].kind = 7;
+    EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 1);
+    ASSERT_NE(picks[0].implicit[0], nullptr);
+    EXPECT_GT(DEIsA(DEGetControllingRelation(picks[0].implicit[0]), id::point_by_two_coplanar_lines3), 0);
+    const auto crossing = coordinates(picks[0].implicit[0]);
+    EXPECT_NEAR(std::hypot(crossing[0], crossing[1], crossing[2]) / crossing[3], 0, 1e-12);
+    picks[0] = DEPickInfo{};
+    picks[0].objects[0] = l;
+    picks[0].objects[1] = other;
+    const std::size_t withCrossing = members().size();
     // A point on the line is placed where the ray passes nearest, or not made at all.
     picks[0].kind = 16;
     EXPECT_EQ(DEProcessMessage(l, de::id::create_implicit_objects, &cio), 0) << "no ray";
-    EXPECT_EQ(members().size(), before);
+    EXPECT_EQ(members().size(), withCrossing);
     pv.hasRay = true;
     const double origin[3] = {2, 0, 5};
     const double down[3] = {0, 0, -1};

@@ -162,8 +162,6 @@ TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
 {
     sDEObject* pl = plane(0, 0, 1, 0);
     sDEObject* other = plane(1, 0, 0, 0);
-    sDEObject* third = plane(0, 1, 0, 0);
-    sDEObject* l = line({0, 0, 1}, {1, 1, 2});
     sDEObject* conic = DECreateObject(id::conic3, document, nullptr);
     DEPickInfo picks[1]{};
     DEPickVector pv{};
@@ -176,9 +174,6 @@ TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
         int answer;
     };
     const Case cases[] = {
-        {6, {pl, other, third}, 0},
-        {8, {pl, l, nullptr}, 0},
-        {8, {l, pl, nullptr}, 0},
         {8, {conic, pl, nullptr}, 0},
         {8, {pl, pl, nullptr}, -1},
         {19, {pl, other, nullptr}, 0},
@@ -192,6 +187,43 @@ TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
         EXPECT_EQ(DEProcessMessage(pl, de::id::create_implicit_objects, &cio), c.answer) << c.kind;
         EXPECT_EQ(members().size(), before) << c.kind;
         EXPECT_EQ(picks[0].implicit[0], nullptr);
+    }
+}
+
+// Kind 6 stands for the point three picked planes share, kind 8 for where a picked line crosses
+// the plane, picked in either order.
+TEST_F(Plane3Test, PicksMakeThePointsWherePlanesAndLinesMeet)
+{
+    sDEObject* pl = plane(0, 0, 1, 0);
+    sDEObject* other = plane(1, 0, 0, -1);
+    sDEObject* third = plane(0, 1, 0, -2);
+    sDEObject* l = line({0, 0, 1}, {1, 1, 2});
+    DEPickInfo picks[1]{};
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = picks;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    struct Case {
+        int kind;
+        std::array<sDEObject*, 3> picked;
+        int relationClass;
+        std::array<double, 3> at;
+    };
+    const Case cases[] = {
+        {6, {pl, other, third}, id::point_by_three_planes3, {1, 2, 0}},
+        {8, {pl, l, nullptr}, id::point_by_line_and_plane3, {-1, -1, 0}},
+        {8, {l, pl, nullptr}, id::point_by_line_and_plane3, {-1, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        picks[0] = DEPickInfo{};
+        picks[0].kind = c.kind;
+        std::copy(c.picked.begin(), c.picked.end(), picks[0].objects);
+        EXPECT_EQ(DEProcessMessage(pl, de::id::create_implicit_objects, &cio), 1) << c.kind;
+        ASSERT_NE(picks[0].implicit[0], nullptr) << c.kind;
+        EXPECT_GT(DEIsA(DEGetControllingRelation(picks[0].implicit[0]), c.relationClass), 0) << c.kind;
+        const auto h = coordinates(picks[0].implicit[0]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(h[i] / h[3], c.at[i], 1e-12) << c.kind;
     }
 }
 

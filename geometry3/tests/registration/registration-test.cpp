@@ -62,7 +62,7 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::free_point_on_quadric3));
+    EXPECT_FALSE(isClassBuilt(id::points_by_line_and_quadric3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -135,9 +135,6 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
         {id::point_by_real_and_line3, 1},
-        {id::free_point_on_quadric3, int(sizeof(void*))},
-        {id::free_point_on_conic3, 2 * int(sizeof(void*))},
-        {id::free_crystal_ball3, 11 * int(sizeof(void*))},
         {id::label_of_line3, 2 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)

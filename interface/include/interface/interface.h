@@ -14,4 +14,22 @@ DE_EXPORT int InitModule(void);
    document file (state bit 512) are not placed. True when at least one view was placed. */
 DE_EXPORT bool layoutOrphelinViews(sDEObject* document, DEElementsLayout* layout);
 
+#include <string>
+
+namespace ui {
+
+/* The live-value field of a picked text: the object whose value it shows, the id of the key of
+   its "insert this" prompt and the live-value tag as the text holds it. */
+struct PickedField {
+    sDEObject* object = nullptr;
+    int prompt = 0;
+    std::wstring tag;
+};
+
+/* The field of the first text among the picks that shows a live value; false when the first
+   usable pick is no text or no text shows one. */
+DE_VISIBLE bool pickField(const DEPickVector* pv, PickedField* out);
+
+} // namespace ui
+
 #endif

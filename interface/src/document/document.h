@@ -136,8 +136,17 @@ public:
     int findExistingDouble(sDEObject* object, sDEObject** existing);
     bool processLabelInputEvent(sDEObject* object, DEKeyEvent* key, bool keepEmpty);
 
-    // Replay, highlighting, layout and menu commands.
+    // Replay: prepare numbers the steps and shows position 0 (replay stays off without a step),
+    // reset ends it, truncate deletes the steps after the position shown with one undo step.
+    // insertNewStep gives the object and its unnumbered inputs their steps: 1, 0 when refused.
+    void replayConstruction_prepare();
     void replayConstruction_reset();
+    void replayConstruction_truncate();
+    int replayConstruction_insertNewStep(sDEObject* object, int* counter);
+    // 1 draw, 0 hide, -1 for a null object while replay is on.
+    int replayConstruction_filter(sDEObject* object) const;
+
+    // Highlighting, layout and menu commands.
     void hiliteCreated();
     // Puts every unlocked free point into set 4; true when there was one.
     bool hiliteFreePoints();
@@ -163,6 +172,14 @@ public:
     bool addPageFromTemplate(const std::wstring& path);
     int getMenuValue(DEMenuValue* value);
     int menuActivated(DEMenuActivated* info);
+    // Parts of the menu commands: the selection or the layout selection copied, a picture of a
+    // view onto the clipboard, the clipboard pasted, the objects the active view shows selected.
+    int copySelection(sDEObject* clipboard, const std::set<sDEObject*>& selection,
+                      const std::set<sDEObject*>& layoutSelection);
+    void copyPicture(sDEObject* clipboard, sDEObject* view, int quality, int kind, bool progressive);
+    int copyActiveViewPicture(sDEObject* clipboard, int quality);
+    int pasteClipboard(sDEObject* clipboard);
+    int selectAll();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);
 
@@ -294,6 +311,26 @@ private:
     int setDocumentValues(int, void* data);
     int setViewAttributes(int, void* data);
     int setWindowToolbar(int, void* data);
+
+    int replayConstruction_processAction(const DEReplayConstructionActionData* action);
+    void flashShownStepInputs();
+
+    int animationStep();
+    int selectionAnimationMember(sDEObject** member, sDEObject** object);
+    int setSelectionAnimationData(DEAnimationData* animation);
+
+    // The selection's edition target: the single selected object, and the object whose typed
+    // coordinates may be set (null for none).
+    struct EditionTarget {
+        int selectedCount;
+        sDEObject* selected;
+        sDEObject* target;
+    };
+    EditionTarget editionTarget() const;
+    int linkCoordinatesWindow();
+    int getEditionCoordinates(DEDocumentEditionCoordinatesData* data);
+    int setEditionCoordinates(DEDocumentEditionCoordinatesData* data);
+    sDEObject* createPointFromCoordinates();
 
     // Messages of parts of the document that are built apart.
     int undoRedoMessage(int messageId, void* data);

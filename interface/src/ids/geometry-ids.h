@@ -6,7 +6,9 @@
 namespace ui::geometry {
 
 constexpr int angle_mark3 = 5003;
+constexpr int area_of_object3 = 5007;
 constexpr int arrowhint3 = 5008;
+constexpr int clear_trace3 = 5018;
 constexpr int conic3 = 5026;
 constexpr int distance_mark3 = 5035;
 constexpr int free_crystal_ball3 = 5043;
@@ -17,6 +19,7 @@ constexpr int free_point_on_line3 = 5047;
 constexpr int free_point_on_plane3 = 5048;
 constexpr int free_point_on_quadric3 = 5049;
 constexpr int get_affine_double_coordinates = 5050;
+constexpr int get_conic3_info = 5053;
 constexpr int get_lens_matrix = 5057;
 constexpr int get_polynet3_info = 5060;
 constexpr int get_subconic3_info = 5063;
@@ -26,6 +29,7 @@ constexpr int get_transfo3_double_value = 5066;
 constexpr int in_line = 5082;
 constexpr int in_plane = 5087;
 constexpr int in_polynet = 5091;
+constexpr int length_of_object3 = 5124;
 constexpr int lens = 5125;
 constexpr int line3 = 5126;
 constexpr int out_lens = 5153;
@@ -36,15 +40,21 @@ constexpr int point3 = 5183;
 constexpr int pointhint3 = 5192;
 constexpr int polynet3 = 5206;
 constexpr int query_accept_locked_bit = 5217;
+constexpr int query_set_affine_double_coordinates_target = 5226;
 constexpr int query_set_affine_double_coordinates_values = 5227;
+constexpr int set_affine_double_coordinates = 5241;
 constexpr int set_arrowhint_info = 5243;
 constexpr int set_fpis_creation_info = 5246;
 constexpr int set_pointhint_info = 5248;
+constexpr int set_size_trace3 = 5253;
 constexpr int subconic3 = 5263;
 constexpr int subline3 = 5264;
 constexpr int subplane3 = 5265;
+constexpr int trace3 = 5272;
+constexpr int trace_of_object3 = 5273;
 constexpr int transfo3 = 5274;
 constexpr int vector3 = 5279;
+constexpr int volume_of_object3 = 5289;
 
 // The intersections that make two points: a label goes to one of their points.
 constexpr int points_by_circle_and_sphere3 = 5193;

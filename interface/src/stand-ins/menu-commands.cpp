@@ -1,15 +1,10 @@
-// The document's menu commands, contextual menu and menu previews stand in until they are built:
-// no item is answered and no command runs.
+// The document's item states, contextual menu and menu previews stand in until they are built: no
+// item is answered and no preview runs.
 #include "document/document.h"
 
 namespace ui {
 
 int Document::getMenuValue(DEMenuValue*)
-{
-    return 0;
-}
-
-int Document::menuActivated(DEMenuActivated*)
 {
     return 0;
 }

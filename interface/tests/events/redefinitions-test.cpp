@@ -7,9 +7,8 @@
 namespace ui::test {
 namespace {
 
-constexpr int redefiningTool = 7150;
-// A point that keeps a copy of every style record written to it, since it does not outlive the
-// step that gives it the last one.
+// Points that keep a copy of every style record written to them, since the first does not outlive
+// the step that gives it the last one; the replacement must be of the same class.
 constexpr int watchedPoint = 7151;
 
 class RedefinitionTest : public GeometryDocumentTest {
@@ -17,28 +16,14 @@ protected:
     void SetUp() override
     {
         GeometryDocumentTest::SetUp();
-        ASSERT_TRUE(registerScripted<redefiningTool>(id::redefinition_tool));
         ASSERT_TRUE(registerScripted<watchedPoint>(geometry::point3));
-        answer(redefiningTool, de::id::get_constructor_flags, [](sDEObject*, void*) { return 0x781; });
-        // One input is taken and waits; a second one redefines the first.
-        answer(redefiningTool, de::id::process_constructor_input, [](sDEObject*, void* data) {
-            auto* pci = static_cast<DEProcessConstructorInput*>(data);
-            if (pci->nInput < 2)
-                return 1;
-            sDEObject* relation = DEGetControllingRelation(pci->input[0]);
-            DESetObjectStateBits(relation, DE_STATE_REDEFINING, DE_STATE_REDEFINING);
-            pci->redefined->process(pci->redefined->data, relation);
-            sDEObject* redefinition = DECreateObject(de::id::engine_class_2095, pci->owner, nullptr);
-            pci->created->process(pci->created->data, redefinition);
-            return 2;
-        });
         answer(watchedPoint, de::id::engine_message_2136, [this](sDEObject* point, void* data) {
             written.push_back(*static_cast<DEGraphicAttributesInfo*>(data));
             return scripted().bases.at(watchedPoint)(point, de::id::engine_message_2136, data);
         });
-        tool = DECreateObject(redefiningTool, application, nullptr);
+        tool = DECreateObject(id::redefinition_tool, application, nullptr);
         first = freePoint(0, 0, 0, watchedPoint);
-        second = freePoint(2, 1, 0);
+        second = freePoint(2, 1, 0, watchedPoint);
         DEProcessTasks(0);
         activate(tool);
     }

@@ -1,0 +1,174 @@
+// Dragging one free point in space with N dependants in chains of four constructions: a segment
+// from the chain's last midpoint to a fixed point, the segment's midpoint, a vector from that
+// midpoint and a box on it. One step moves the point and runs the tasks, which recompute the N
+// relations. The floor computes the same values with bare kernel calls. Counters: p95_ms, the
+// 95th percentile of a step's time; p95_over_budget, its share of the 1/60 s a frame may take;
+// ratio_to_floor, the mean step against the floor's.
+#include "de/de-geometry-records.h"
+#include "geometry3/geometry3.h"
+#include "ids/ids.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr double frameBudgetMs = 1000.0 / 60;
+
+sDEObject* freePoint(sDEObject* document, double x, double y, double z)
+{
+    sDEObject* relation = DECreateObject(g3::id::free_point_in_space3, document, nullptr);
+    sDEObject* point = DECreateObject(g3::id::point3, document, nullptr);
+    DESetAttribute(relation, g3::id::out_point, 1, &point);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    double xyz[3] = {x, y, z};
+    DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return point;
+}
+
+// A relation on the inputs with its output, linked and operated as a document reads it.
+sDEObject* construct(sDEObject* document, int classId, int attribute, std::vector<sDEObject*> inputs, int outputKind,
+                     int outputAttribute, int secondAttribute = 0, sDEObject* second = nullptr)
+{
+    sDEObject* relation = DECreateObject(classId, document, nullptr);
+    sDEObject* output = DECreateObject(outputKind, document, nullptr);
+    DESetAttribute(relation, attribute, static_cast<int>(inputs.size()), inputs.data());
+    if (second)
+        DESetAttribute(relation, secondAttribute, 1, &second);
+    DESetAttribute(relation, outputAttribute, 1, &output);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return output;
+}
+
+double percentile95(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, times.size() * 95 / 100)];
+}
+
+double mean(const std::vector<double>& times)
+{
+    return std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+}
+
+// The same chain as kernel values, recomputed from the dragged point by bare calls.
+struct Floor {
+    const DEMathKernel* mk;
+    int groups;
+    std::vector<sMKPoint3*> fixed, middles;
+    std::vector<sMKLine3*> lines;
+    std::vector<sMKLineSubset3*> subsets;
+    std::vector<sMKVector3*> vectors;
+    std::vector<sMKNet3*> boxes;
+
+    Floor(const DEMathKernel* kernel, int n) : mk(kernel), groups(n)
+    {
+        for (int i = 0; i < groups; ++i) {
+            const double t = 0.1 * i;
+            const double xyzw[4] = {5 * std::cos(t), 5 * std::sin(t), 3 + std::sin(3 * t), 1};
+            fixed.push_back(mk->CreatePoint3());
+            mk->SetPointDoubleCoordinates3(xyzw, fixed.back());
+            middles.push_back(mk->CreatePoint3());
+            lines.push_back(mk->CreateLine3());
+            lines.push_back(mk->CreateLine3());
+            subsets.push_back(mk->CreateLineSubset3());
+            subsets.push_back(mk->CreateLineSubset3());
+            vectors.push_back(mk->CreateVector3());
+            boxes.push_back(mk->CreateNet3());
+        }
+    }
+
+    ~Floor()
+    {
+        for (auto* p : fixed)
+            mk->DestroyPoint3(p);
+        for (auto* p : middles)
+            mk->DestroyPoint3(p);
+        for (auto* l : lines)
+            mk->DestroyLine3(l);
+        for (auto* s : subsets)
+            mk->DestroyLineSubset3(s);
+        for (auto* v : vectors)
+            mk->DestroyVector3(v);
+        for (auto* b : boxes)
+            mk->DestroyNet3(b);
+    }
+
+    void recompute(sMKPoint3* start)
+    {
+        sMKPoint3* from = start;
+        for (int i = 0; i < groups; ++i) {
+            mk->GetSegmentByTwoPoints3(from, fixed[i], lines[2 * i], subsets[2 * i]);
+            mk->GetIsobarycenterOfSubline3(lines[2 * i], subsets[2 * i], middles[i]);
+            mk->GetVectorByTwoPoints3(middles[i], fixed[i], vectors[i]);
+            mk->GetSegmentByTwoPoints3(middles[i], fixed[i], lines[2 * i + 1], subsets[2 * i + 1]);
+            mk->GetXYZBoxByTwoPoints3(middles[i], fixed[i], boxes[i]);
+            from = middles[i];
+        }
+    }
+};
+
+void BM_ConstructionChainDrag(benchmark::State& state)
+{
+    DEInitialize(L"h64", "lib");
+    InitModule();
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
+    const int groups = static_cast<int>(state.range(0)) / 4;
+    sDEObject* dragged = freePoint(document, 0, 0, 0);
+    sDEObject* from = dragged;
+    sDEObject* last = nullptr;
+    for (int i = 0; i < groups; ++i) {
+        const double t = 0.1 * i;
+        sDEObject* fixed = freePoint(document, 5 * std::cos(t), 5 * std::sin(t), 3 + std::sin(3 * t));
+        sDEObject* segment = construct(document, g3::id::segment_by_two_points3, g3::id::in_points, {from, fixed},
+                                       g3::id::subline3, g3::id::out_subline);
+        sDEObject* middle = construct(document, g3::id::point_middle_of_segment3, g3::id::in_subline, {segment},
+                                      g3::id::point3, g3::id::out_point);
+        construct(document, g3::id::vector_by_two_points3, g3::id::in_origin, {middle}, g3::id::vector3, g3::id::out_vector,
+                  g3::id::in_end, fixed);
+        last = construct(document, g3::id::box_by_two_points3, g3::id::in_points, {middle, fixed}, g3::id::polynet3,
+                         g3::id::out_polynet);
+        from = middle;
+    }
+    DEProcessTasks(0);
+    sDEObject* relation = DEGetControllingRelation(dragged);
+    sMKPoint3* start = nullptr;
+    DEProcessMessage(dragged, de::id::get_kernel_handle, &start);
+    Floor floor(mk, groups);
+
+    std::vector<double> times, floorTimes;
+    long step = 0;
+    for (auto _ : state) {
+        const double s = 0.02 * double(step++ % 100);
+        double xyz[3] = {s, 0.5 * s, 0.25 * s};
+        auto begin = std::chrono::steady_clock::now();
+        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+        DEProcessTasks(0);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.PauseTiming();
+        begin = std::chrono::steady_clock::now();
+        floor.recompute(start);
+        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.ResumeTiming();
+    }
+    if (last && DECheckObjectStateBits(last, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0)
+        state.SkipWithError("the last box of the chain is not defined");
+    const double p95 = percentile95(times);
+    state.counters["p95_ms"] = p95;
+    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+    DEDestroyObject(document);
+    DETerminate();
+}
+
+BENCHMARK(BM_ConstructionChainDrag)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

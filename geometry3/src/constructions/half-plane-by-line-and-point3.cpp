@@ -1,0 +1,148 @@
+// half_plane_by_line_and_point3: the half of a plane bounded by a line-like object's carrying line
+// on the side of a point. The subplane is told the kernel's answer as its type in any case, so a
+// point on the border leaves it type 0.
+#include "constructions/half-planes.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::half_plane_by_line_and_point3,
+                       G3_SOURCE,
+                       id::out_subplane,
+                       id::subplane3,
+                       {{id::in_line, 1, 0}, {id::in_point, 1, 0}},
+                       2,
+                       L"hpblap3_description_string",
+                       false};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
+        sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
+        DESubplane3Info info{};
+        if (DEProcessMessage(out, id::get_subplane3_info, &info) < 0 || !l || !p)
+            return 0;
+        int r = mk.GetHalfPlaneByLineAndPoint3(l, p, info.plane, info.subset);
+        setSubplaneType(out, r);
+        return r > 0 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    sDEObject* point = input(relation, id::in_point, 0, id::point3);
+    sDEObject* line = input(relation, id::in_line);
+    if (DEIsA(x, id::subplane3) > 0) {
+        sDEObject* other = DEGetControllingRelation(x);
+        if (DEIsA(other, kClass.id) > 0) {
+            sDEObject* otherPoint = input(other, id::in_point, 0, id::point3);
+            sDEObject* otherLine = input(other, id::in_line);
+            if (!point || !line || !otherPoint || !otherLine)
+                return -1;
+            return matches(point, otherPoint) && matches(line, otherLine) ? 1 : 0;
+        }
+        if (DEIsA(other, id::half_plane_by_three_points3) > 0)
+            return sameBorderAndSide(line, point, input(other, id::in_points, 0, id::point3),
+                                     input(other, id::in_points, 1, id::point3),
+                                     input(other, id::in_points, 2, id::point3));
+        return 0;
+    }
+    if (DEIsA(x, id::plane3) > 0)
+        return holdsByCommonObjects(input(relation, id::out_subplane), x, 3, {point, line});
+    return 0;
+}
+
+// The point and the line, and what lies on the line.
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    if (streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}}) < 0)
+        return -1;
+    return DEProcessMessage(input(relation, id::in_line), de::id::stream_incident_objects, data) >= 0 ? 0 : -1;
+}
+
+// The carrying line of a picked segment, ray or vector shows while the pointer hovers.
+int hintCarryingLine(DEProcessConstructorInput* pci, sDEObject* pick)
+{
+    if (DEIsA(pick, id::subline3) > 0)
+        return make(pci->owner, id::line_of_subline3, {{id::in_subline, {pick}}}, id::line3, id::out_line, pci->hints);
+    if (DEIsA(pick, id::vector3) > 0)
+        return make(pci->owner, id::line_of_vector3, {{id::in_vector, {pick}}}, id::line3, id::out_line, pci->hints);
+    return 1;
+}
+
+// The prompt of the step before stays while a pick is refused.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
+        return -1;
+    if (pci->nInput == 0) {
+        pci->prompt = kClass.id;
+        return 1;
+    }
+    if (pci->nInput < 0 || pci->nInput > 2)
+        return 0;
+    int point = -1, line = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (point < 0 && isPoint(pick))
+            point = i;
+        else if (line < 0 && isLineLike(pick))
+            line = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1)
+        pci->prompt = promptOf(point == 0 ? L"hpblap3_half_plane_by_x_string" : L"hpblap3_half_plane_limited_by_x_string");
+    else
+        pci->prompt = promptOf(point == 1 ? L"hpblap3_and_by_x_string" : L"hpblap3_and_limited_by_x_string");
+    if (line >= 0 && pci->hover && pci->hints && hintCarryingLine(pci, pci->input[line]) < 0)
+        return -1;
+    if (pci->nInput == 1)
+        return 1;
+    return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_point, {pci->input[point]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int halfPlaneByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerHalfPlaneByLineAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, halfPlaneByLineAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3

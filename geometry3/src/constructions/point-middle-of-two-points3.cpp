@@ -1,0 +1,85 @@
+// point_middle_of_two_points3: the middle of two points, read whatever their defined state. It
+// lies on nothing by its own construction but another middle of the same two points.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::point_middle_of_two_points3,
+                       G3_SOURCE,
+                       id::out_point,
+                       id::point3,
+                       {{id::in_points, 2, 0}},
+                       1,
+                       L"pmotp3_description_string",
+                       false};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        auto* a = kernelHandle<sMKPoint3>(input(relation, id::in_points, 0, id::point3));
+        auto* b = kernelHandle<sMKPoint3>(input(relation, id::in_points, 1, id::point3));
+        auto* point = kernelHandle<sMKPoint3>(out);
+        return a && b && point && mk.GetMiddleOfTwoPoints3(a, b, point) >= 1 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    sDEObject* other = DEGetControllingRelation(x);
+    if (DEIsA(x, id::point3) <= 0 || DEIsA(other, kClass.id) <= 0)
+        return 0;
+    sDEObject* mine[2] = {input(relation, id::in_points, 0), input(relation, id::in_points, 1)};
+    sDEObject* theirs[2] = {input(other, id::in_points, 0), input(other, id::in_points, 1)};
+    for (sDEObject* p : mine)
+        if (!p || (p != theirs[0] && p != theirs[1]))
+            return 0;
+    return 1;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    int step = distinctPointsStep(kClass, pci, 2, {L"pmotp3_midpoint_of_x_string", L"pmotp3_and_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int pointMiddleOfTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPointMiddleOfTwoPoints3Class()
+{
+    return construction::registerClass(kClass, 0, pointMiddleOfTwoPoints3MessageProc, baseProc);
+}
+
+} // namespace g3

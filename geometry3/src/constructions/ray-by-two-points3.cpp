@@ -1,0 +1,107 @@
+// ray_by_two_points3: the ray from an origin through a second point. It stays a ray (type 3) with
+// its origin as its one end even while undefined.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::ray_by_two_points3,
+                       G3_SOURCE,
+                       id::out_subline,
+                       id::subline3,
+                       {{id::in_origin, 1, id::point3}, {id::in_point, 1, id::point3}},
+                       2,
+                       L"rbtp3_description_string",
+                       false};
+
+constexpr Element kOrigin{id::in_origin, 0, id::point3};
+constexpr Element kPoint{id::in_point, 0, id::point3};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* points[2] = {};
+        DESubline3Info info{};
+        if (!inputPoints(relation, {kOrigin, kPoint}, points) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
+            return 0;
+        int r = mk.GetRayByTwoPoints3(points[0], points[1], info.line, info.subset);
+        DESubline3Info record{nullptr, nullptr, DE_SUBLINE_RAY, 0, 1, points};
+        DEProcessMessage(out, id::set_subline3_info, &record);
+        return r > 0 ? 1 : 0;
+    });
+}
+
+// A line or a plane holds the ray when its origin and its point lie on it by construction; a
+// line piece only when it is a ray of the same two points.
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    if (DEIsA(x, id::subline3) > 0) {
+        sDEObject* other = DEGetControllingRelation(x);
+        if (DEIsA(other, kClass.id) <= 0)
+            return 0;
+        for (const Element& e : {kPoint, kOrigin}) {
+            sDEObject* mine = input(relation, e.attribute, 0, id::point3);
+            sDEObject* theirs = input(other, e.attribute, 0, id::point3);
+            if (!mine || !theirs)
+                return -1;
+            if (mine != theirs)
+                return 0;
+        }
+        return 1;
+    }
+    if (DEIsA(x, id::plane3) <= 0 && DEIsA(x, id::line3) <= 0)
+        return 0;
+    return holdsByCommonObjects(input(relation, id::out_subline), x, 2,
+                                {input(relation, id::in_origin), input(relation, id::in_point)});
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    int step = distinctPointsStep(kClass, pci, 2, {L"rbtp3_ray_by_x_string", L"rbtp3_and_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_origin, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kOrigin, kPoint}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kOrigin, kPoint});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int rayByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerRayByTwoPoints3Class()
+{
+    return construction::registerClass(kClass, 0, rayByTwoPoints3MessageProc, baseProc);
+}
+
+} // namespace g3

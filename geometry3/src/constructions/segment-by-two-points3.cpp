@@ -1,0 +1,109 @@
+// segment_by_two_points3: the segment between two points. Points that come together leave a
+// defined segment of type 1 whose two ends are that point; the ends are written back whatever
+// the kernel answers, the type -1 when it made nothing.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::segment_by_two_points3,
+                       G3_SOURCE,
+                       id::out_subline,
+                       id::subline3,
+                       {{id::in_points, 2, id::point3}},
+                       1,
+                       L"sbtp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* ends[2] = {};
+        DESubline3Info info{};
+        if (!inputPoints(relation, {kPoints[0], kPoints[1]}, ends) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
+            return 0;
+        int r = mk.GetSegmentByTwoPoints3(ends[0], ends[1], info.line, info.subset);
+        DESubline3Info record{nullptr, nullptr, r > 0 ? r : -1, 0, 2, ends};
+        DEProcessMessage(out, id::set_subline3_info, &record);
+        return r > 0 ? 1 : 0;
+    });
+}
+
+// A line or a plane holds the segment when both its points lie on it by construction; so do a
+// segment, a ray, a half-plane, a sector, a triangle and a convex polygon.
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    const int classId = DEGetClass(x);
+    if (classId < 0)
+        return -1;
+    if (classId == id::subline3) {
+        DESubline3Info info{};
+        if (DEProcessMessage(x, id::get_subline3_info, &info) < 0)
+            return -1;
+        if (info.type != DE_SUBLINE_SEGMENT && info.type != DE_SUBLINE_RAY)
+            return 0;
+    } else if (classId == id::subplane3) {
+        DESubplane3Info info{};
+        if (DEProcessMessage(x, id::get_subplane3_info, &info) < 0)
+            return -1;
+        if (info.type < DE_SUBPLANE_HALF_PLANE || info.type > DE_SUBPLANE_CONVEX_POLYGON)
+            return 0;
+    } else if (classId != id::plane3 && classId != id::line3) {
+        return 0;
+    }
+    return holdsByCommonObjects(input(relation, id::out_subline), x, 2,
+                                {input(relation, id::in_points, 0), input(relation, id::in_points, 1)});
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    int step = distinctPointsStep(kClass, pci, 2, {L"sbtp3_segment_by_x_string", L"sbtp3_and_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1]}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1]});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int segmentByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerSegmentByTwoPoints3Class()
+{
+    return construction::registerClass(kClass, 0, segmentByTwoPoints3MessageProc, baseProc);
+}
+
+} // namespace g3

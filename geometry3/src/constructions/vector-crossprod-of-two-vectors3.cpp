@@ -1,0 +1,44 @@
+// vector_crossprod_of_two_vectors3: the cross product of two vectors, drawn from an origin point.
+// Parallel vectors give a defined vector of length zero; one vector is not picked twice.
+#include "constructions/vectors.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::vector_crossprod_of_two_vectors3,
+                       G3_SOURCE,
+                       id::out_vector,
+                       id::vector3,
+                       {{id::in_origin, 1, 0}, {id::in_vectors, 2, 0}},
+                       2,
+                       L"vcpotv3_description_string",
+                       false};
+
+constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorCrossProductOfTwoVectors3,
+                                 false,
+                                 L"vcpotv3_vector_crossprod_with_x_as_origin_string",
+                                 L"vcpotv3_vector_crossprod_of_x_string",
+                                 L"vcpotv3_of_x_string",
+                                 L"vcpotv3_with_x_as_origin_string",
+                                 L"vcpotv3_and_x_string"};
+
+int vectorCrossprodOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return ofTwoVectors(kClass, kTwoVectors, baseProc, relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerVectorCrossprodOfTwoVectors3Class()
+{
+    return construction::registerClass(kClass, 0, vectorCrossprodOfTwoVectors3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,655 @@
+#include "history/history-data.h"
+
+#include "helpers/engine-objects.h"
+#include "helpers/failure.h"
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
+#include "tools/selection-moves.h"
+
+#include "de/de-geometry-records.h"
+#include "de/de-streams.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <unordered_set>
+
+#include <algorithm>
+
+namespace ui {
+
+bool noArticleInDescription = false;
+
+namespace {
+
+constexpr int definedBit = 1;
+constexpr int selectedStateBit = 4;
+constexpr int highlightedBit = 8;
+constexpr int implicitBit = 256;
+
+std::vector<sDEObject*> streamed(auto&& query)
+{
+    std::vector<sDEObject*> found;
+    DEObjectStreamToVector toFound(found);
+    sDEObjectStream stream = toFound.stream();
+    query(&stream);
+    return found;
+}
+
+// The text of a field of the object, with its answer.
+int textField(sDEObject* object, const wchar_t* field, const wchar_t* qualifier, std::wstring& text)
+{
+    DEOutStreamToString toText(text);
+    sDEOutStream out = toText.stream();
+    DEGetTextField request{};
+    request.name = field;
+    request.prefix = qualifier;
+    request.out = &out;
+    return DEProcessMessage(object, de::id::get_text_field, &request);
+}
+
+bool isDiscardCandidate(sDEObject* object)
+{
+    return DEGetID(object) != 0 && isA(HistoryGetControllingRelation(object), geometry::free_point_in_space3);
+}
+
+std::vector<sDEObject*> inputObservers(sDEObject* object)
+{
+    return streamed([&](sDEObjectStream* s) { DEGetObservers(object, DE_LINK_INPUT, s); });
+}
+
+std::vector<sDEObject*> outputsOf(sDEObject* relation)
+{
+    return streamed([&](sDEObjectStream* s) { DEGetSubjects(relation, DE_LINK_OUTPUT, s); });
+}
+
+// The label text that shows a real, and whose layer and state stand for it.
+sDEObject* containingLabel(sDEObject* object)
+{
+    return isA(object, de::id::real) ? de::getFirstContainingLabel(object) : nullptr;
+}
+
+std::wstring hexColour(const DERGBA& c)
+{
+    wchar_t text[8];
+    std::swprintf(text, std::size(text), L"#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+// A placeholder of a relation description, "${id}" or "${id:qualifier}".
+struct Placeholder {
+    std::size_t begin, end;
+    int id;
+    std::wstring qualifier;
+};
+
+bool findPlaceholder(const std::wstring& text, std::size_t from, Placeholder& found)
+{
+    const std::size_t open = text.find(L"${", from);
+    if (open == std::wstring::npos)
+        return false;
+    const std::size_t close = text.find(L'}', open + 2);
+    if (close == std::wstring::npos)
+        return false;
+    const std::wstring inside = text.substr(open + 2, close - open - 2);
+    found = {open, close + 1, 0, {}};
+    if (DEParseInt(inside.c_str(), nullptr, &found.id) != 1)
+        found.id = 0;
+    if (const std::size_t colon = inside.rfind(L':'); colon != std::wstring::npos)
+        found.qualifier = inside.substr(colon + 1);
+    return true;
+}
+
+// Writes a relation text with its placeholders resolved. Parents that are not listed are written
+// as their own constructions, as deep as the construction goes: the walk keeps its own stack, and
+// a parent met again inside its own construction is written as "(?)".
+class DescriptionWriter {
+public:
+    DescriptionWriter(const HistoryData& data, std::wstring& out)
+        : data_(data), out_(out)
+    {
+    }
+
+    void write(sDEObject* object, const std::wstring& text, bool withTail)
+    {
+        inProgress_.insert(object);
+        push(object, text, withTail);
+        run();
+    }
+
+    // The construction of the object, as the relation's "desc" field gives it.
+    static bool description(sDEObject* object, const wchar_t* qualifier, std::wstring& text)
+    {
+        sDEObject* relation = HistoryGetControllingRelation(object);
+        return relation && textField(relation, L"desc", qualifier, text) == 1;
+    }
+
+private:
+    struct Step {
+        std::wstring text;
+        sDEObject* expand = nullptr;
+        std::wstring qualifier;
+        sDEObject* leave = nullptr;
+    };
+
+    void push(sDEObject* object, const std::wstring& text, bool withTail)
+    {
+        std::vector<Step> steps;
+        Placeholder p{};
+        std::size_t from = 0;
+        while (findPlaceholder(text, from, p)) {
+            steps.push_back({text.substr(from, p.begin - from)});
+            resolve(object, p, steps);
+            from = p.end;
+        }
+        if (withTail)
+            steps.push_back({text.substr(from)});
+        stack_.push_back({{}, nullptr, {}, object});
+        for (auto s = steps.rbegin(); s != steps.rend(); ++s)
+            stack_.push_back(std::move(*s));
+    }
+
+    void resolve(sDEObject* object, const Placeholder& p, std::vector<Step>& steps)
+    {
+        sDEObject* parent = data_.memberByID(DEGetOwner(object), p.id);
+        if (!parent) {
+            steps.push_back({L"(?)"});
+            return;
+        }
+        if (const int number = data_.numberOf(parent); number > 0) {
+            std::wstring name;
+            getObjectString(parent, false, p.qualifier.empty() ? nullptr : p.qualifier.c_str(), number, data_, name);
+            std::wstring written;
+            HistoryAppendFacetData(parent, name, L"parent", 8, written);
+            steps.push_back({std::move(written)});
+            return;
+        }
+        std::wstring qualifier;
+        if (!noArticleInDescription)
+            qualifier = p.qualifier.empty() ? L"the" : L"the_" + p.qualifier;
+        steps.push_back({{}, parent, std::move(qualifier)});
+    }
+
+    void run()
+    {
+        while (!stack_.empty()) {
+            Step step = std::move(stack_.back());
+            stack_.pop_back();
+            if (step.leave) {
+                inProgress_.erase(step.leave);
+            } else if (!step.expand) {
+                out_ += step.text;
+            } else if (inProgress_.contains(step.expand)) {
+                out_ += L"(?)";
+            } else {
+                std::wstring text;
+                if (description(step.expand, step.qualifier.empty() ? nullptr : step.qualifier.c_str(), text)) {
+                    inProgress_.insert(step.expand);
+                    push(step.expand, text, true);
+                }
+            }
+        }
+    }
+
+    const HistoryData& data_;
+    std::wstring& out_;
+    std::vector<Step> stack_;
+    std::unordered_set<sDEObject*> inProgress_;
+};
+
+} // namespace
+
+sDEObject* HistoryGetControllingRelation(sDEObject* object)
+{
+    sDEObject* relation = DEGetFirstMatchingObserver(object, DE_LINK_OUTPUT, 0);
+    if (!isA(relation, de::id::engine_class_2095))
+        return relation;
+    for (sDEObject* other : streamed([&](sDEObjectStream* s) { DEGetMatchingObservers(object, DE_LINK_OUTPUT, 0, s); }))
+        if (other && other != relation)
+            return other;
+    return relation;
+}
+
+sDEObject* getPrimitiveTarget(sDEObject* object)
+{
+    if (!isA(object, de::id::text))
+        return object;
+    sDEObject* relation = HistoryGetControllingRelation(object);
+    sDEObject* shown = relation ? DELookupAttributeElement(relation, de::id::engine_attribute_2078, 0, 0, 0) : nullptr;
+    return shown ? shown : object;
+}
+
+void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const wchar_t* facet, int flags,
+                            std::wstring& out)
+{
+    int state = DEGetObjectStateBits(object, selectedStateBit | highlightedBit);
+    sDEObject* coloured = object;
+    if (sDEObject* label = containingLabel(object)) {
+        state |= DEGetObjectStateBits(label, selectedStateBit | highlightedBit);
+        coloured = label;
+    }
+    bool font = false;
+    if (flags & 1) {
+        DEGraphicAttributes attributes{};
+        if (DEProcessMessage(coloured, de::id::get_graphic_attributes, &attributes) > 0) {
+            const DERGBA* colour = (attributes.mask & 0x200) ? &attributes.surfaceColors[0]
+                : (attributes.mask & 32)                     ? &attributes.curveColor
+                : (attributes.mask & 4)                      ? &attributes.pointColor
+                : (attributes.mask & 0x4000)                 ? &attributes.textColor
+                                                             : nullptr;
+            if (colour) {
+                out += L"<font color=" + hexColour(*colour) + L">";
+                font = true;
+            }
+        }
+    }
+    const bool highlighted = (state & highlightedBit) != 0;
+    if (!font && highlighted && (flags & (8 | 2))) {
+        out += (flags & 8) ? L"<font color=#0000FF>" : L"<font color=#FF0000>";
+        font = true;
+    }
+    const bool underline = (flags & 4) && (state & selectedStateBit);
+    if (underline)
+        out += L"<u>";
+    const int id = DEGetID(object);
+    const bool anchor = facet && id != 0;
+    if (anchor)
+        out += L"<t3anchor index=" + std::to_wstring(id) + L" facet=" + facet + L">";
+    out += text;
+    if (anchor)
+        out += L"</t3anchor>";
+    if (underline)
+        out += L"</u>";
+    if (font)
+        out += L"</font>";
+}
+
+bool getTypeString(sDEObject* object, bool specific, std::wstring& out)
+{
+    const std::size_t before = out.size();
+    if (specific && isA(object, geometry::point3)) {
+        out += DEGetString(geometry::point3);
+    } else if (isA(object, de::id::real)) {
+        out += DEGetString(de::id::real);
+    } else if (specific && (isA(object, geometry::subline3) || isA(object, geometry::subplane3))) {
+        de::appendTextFacet(object, L"type", out);
+    }
+    if (out.size() == before) {
+        sDEObject* relation = HistoryGetControllingRelation(object);
+        if (!relation || !de::appendTextFacet(relation, L"type", out) || out.size() == before)
+            de::appendTextFacet(object, L"type", out);
+    }
+    return out.size() > before;
+}
+
+int getTargetGroupID(sDEObject* object)
+{
+    sDEObject* target = getPrimitiveTarget(object);
+    for (int kind : {int(de::id::real), geometry::point3, geometry::polynet3, geometry::vector3})
+        if (isA(target, kind))
+            return kind;
+    if (isA(target, geometry::conic3)) {
+        DEConic3Info info{};
+        if (!(DEProcessMessage(target, geometry::get_conic3_info, &info) == 1 && info.type == 7))
+            return geometry::conic3;
+    } else if (isA(target, geometry::subplane3)) {
+        DESubplane3Info info{};
+        if (DEProcessMessage(target, geometry::get_subplane3_info, &info) == 1) {
+            if (info.type == 3)
+                return DEGetStringIndex(L"triangle3", 1);
+            if (info.type == 4 || info.type == 5)
+                return DEGetStringIndex(L"polygon3", 1);
+        }
+    }
+    std::wstring type;
+    if (!getTypeString(target, true, type))
+        return 0;
+    return DEGetStringIndex(type.c_str(), 1);
+}
+
+bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int number, const HistoryData& data,
+                     std::wstring& out)
+{
+    sDEObject* target = getPrimitiveTarget(object);
+    std::wstring name;
+    std::wstring type;
+    bool automatic = true;
+    if (sDEObject* label = data.nameLabel(target)) {
+        de::appendTextFacet(label, L"value", name);
+        DEGraphicAttributes attributes{};
+        if (DEProcessMessage(label, de::id::get_graphic_attributes, &attributes) > 0 && (attributes.textFont.style & 2))
+            name = L"<i>" + name + L"</i>";
+        name = L"<b>" + name + L"</b>";
+        getTypeString(target, number != 0, type);
+    } else if (DEGetID(target) > 0) {
+        if (const wchar_t* registered = DEGetString(DEGetID(target)))
+            type = registered;
+        automatic = false;
+    } else {
+        getTypeString(target, number != 0, type);
+    }
+    if (type.empty())
+        return false;
+    if (automatic && name.empty() && number > 0) {
+        const wchar_t* group = DEGetString(getTargetGroupID(target));
+        std::wstring automaticName;
+        de::appendStringValue(target, (L"auto_label_" + std::wstring(group ? group : L"") + L"_string").c_str(),
+                              automaticName);
+        automaticName += L"<ts3ind>" + std::to_wstring(number) + L"</ts3ind>";
+        while (data.names.contains(automaticName))
+            automaticName += L"_";
+        name = L"<i>" + automaticName + L"</i>";
+    }
+    std::wstring key;
+    if (!bare && !noArticleInDescription)
+        key = number != 0 ? L"the_" : L"a_";
+    if (!noArticleInDescription && qualifier)
+        key += std::wstring(qualifier) + L"_";
+    key += type + L"_string";
+    std::wstring text;
+    if (!de::appendStringValue(target, key.c_str(), text)) {
+        out += L"(?)";
+        return false;
+    }
+    out += text;
+    if (!name.empty())
+        out += L" " + name;
+    return true;
+}
+
+void HistoryAppendRelationDescription(sDEObject* object, const wchar_t* prefix, const wchar_t* qualifier,
+                                      const HistoryData& data, std::wstring& out)
+{
+    std::wstring text;
+    if (!DescriptionWriter::description(object, qualifier, text))
+        return;
+    if (prefix && !text.empty())
+        out += prefix;
+    DescriptionWriter(data, out).write(object, text, true);
+}
+
+bool HistoryData::values(DEHistoryValues& out) const
+{
+    auto* rep = history ? static_cast<DEHistoryValues*>(DEGetRep(history, id::history)) : nullptr;
+    if (UI_FAILS(rep != nullptr, "rep != 0"))
+        return false;
+    out = *rep;
+    return true;
+}
+
+sDEObject* HistoryData::memberByID(sDEObject* owner, int id) const
+{
+    if (!owner || id == 0)
+        return nullptr;
+    if (owner != document_)
+        return DEGetMemberByID(owner, id);
+    const auto found = byID_.find(id);
+    return found == byID_.end() ? nullptr : found->second;
+}
+
+sDEObject* HistoryData::nameLabel(sDEObject* object) const
+{
+    if (!object || DEGetOwner(object) != document_)
+        return de::getNameLabel(object);
+    const auto found = nameLabels_.find(object);
+    return found == nameLabels_.end() ? nullptr : found->second;
+}
+
+int HistoryData::numberOf(sDEObject* object) const
+{
+    const auto found = index.find(object);
+    return found == index.end() ? 0 : found->second;
+}
+
+// Whether the object belongs on the page: a geometric object by its own layer, a real by the
+// layer of the label that shows it.
+static bool isOnLayers(sDEObject* object, sDEObject* defaultLayer, sDEObject* hiddenLayer)
+{
+    if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text))
+        return false;
+    sDEObject* placed = nullptr;
+    if (isA(object, de::id::real))
+        placed = containingLabel(object);
+    else if (isA(object, de::id::geometric_object))
+        placed = object;
+    else
+        return false;
+    sDEObject* layer = placed ? DEGetAttributeElement(placed, de::id::engine_attribute_2064, 0) : nullptr;
+    return layer && (layer == defaultLayer || layer == hiddenLayer);
+}
+
+bool HistoryData::isListable(sDEObject* object, sDEObject* document) const
+{
+    if (DEGetObjectStateBits(object, implicitBit) || isA(object, geometry::angle_mark3)
+        || isA(object, geometry::distance_mark3) || isA(object, de::id::text))
+        return false;
+    sDEObject* drawn = object;
+    if (isA(object, de::id::real)) {
+        drawn = containingLabel(object);
+        if (!drawn)
+            return false;
+    }
+    return DEProcessMessage(document, id::replay_construction_rendering_object_filter, drawn) == 1;
+}
+
+// Inputs are listed before what is made from them. A document decides how deep its
+// constructions go, so the walk keeps its own stack; an object leaves the candidates as soon as
+// it is visited, which also ends relations that form a cycle.
+void HistoryData::buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document)
+{
+    struct Frame {
+        sDEObject* object;
+        std::vector<sDEObject*> inputs;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    auto visit = [&](sDEObject* object) {
+        if (candidates.erase(object) == 0)
+            return;
+        if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text) || DEGetID(object) == 0
+            || !(isA(object, de::id::geometric_object) || isA(object, de::id::real)))
+            return;
+        sDEObject* relation = HistoryGetControllingRelation(object);
+        stack.push_back({object, relation ? streamed([&](sDEObjectStream* s) {
+            DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, s);
+        }) : std::vector<sDEObject*>{}});
+    };
+    visit(first);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.inputs.size()) {
+            if (sDEObject* input = top.inputs[top.next++])
+                visit(input);
+            continue;
+        }
+        sDEObject* object = top.object;
+        stack.pop_back();
+        if (isListable(object, document))
+            objects.push_back(object);
+    }
+}
+
+// True when the synthetic view leaves the object out. Children are met before their parents, so
+// a child described without its construction takes the free points that serve only it along.
+bool HistoryData::syntheticFilter(sDEObject* object)
+{
+    sDEObject* relation = HistoryGetControllingRelation(object);
+    if (!relation || DEGetID(object) > 0) {
+        for (sDEObject* observer : inputObservers(object))
+            for (sDEObject* output : outputsOf(observer))
+                if (DEGetID(output) < 0)
+                    return false;
+        return true;
+    }
+    if (isDiscardCandidate(object)) {
+        const std::vector<sDEObject*> observers = inputObservers(object);
+        if (observers.size() != 1 || DEGetID(observers[0]) == 0)
+            return false;
+        const std::vector<sDEObject*> outputs = outputsOf(observers[0]);
+        return outputs.size() == 1 && discarded.contains(outputs[0]);
+    }
+    const std::vector<sDEObject*> inputs = streamed([&](sDEObjectStream* s) { DEGetSubjects(relation, DE_LINK_INPUT, s); });
+    const bool servedOnly = !inputs.empty() && std::ranges::all_of(inputs, [](sDEObject* input) {
+        return isDiscardCandidate(input) && inputObservers(input).size() == 1;
+    });
+    if (servedOnly)
+        discarded.insert(object);
+    return false;
+}
+
+void HistoryData::numberObjects()
+{
+    std::unordered_map<int, int> counts;
+    for (sDEObject* object : objects) {
+        sDEObject* target = getPrimitiveTarget(object);
+        const int number = ++counts[getTargetGroupID(object)];
+        index[object] = number;
+        if (target != object)
+            index[target] = number;
+        if (sDEObject* label = nameLabel(object)) {
+            std::wstring value;
+            de::appendTextFacet(label, L"value", value);
+            names.insert(std::move(value));
+        }
+    }
+}
+
+int HistoryData::updateData()
+{
+    DEHistoryValues options{};
+    if (!values(options))
+        return -1;
+    sDEObject* document = DEGetOwner(history);
+    if (!document)
+        return 0;
+    objects.clear();
+    index.clear();
+    names.clear();
+    discarded.clear();
+    byID_.clear();
+    nameLabels_.clear();
+    document_ = document;
+    const std::vector<sDEObject*> members = membersOfClass(document, 0);
+    for (sDEObject* member : members) {
+        byID_.emplace(DEGetID(member), member);
+        if (!isA(member, de::id::label))
+            continue;
+        sDEObject* anchor = DELookupAttributeElement(member, de::id::in_object, 0, 1, 0);
+        sDEObject* shown = DELookupAttributeElement(member, de::id::engine_attribute_2078, 0, 1, 0);
+        sDEObject* text = DELookupAttributeElement(member, de::id::label_text, 0, 1, de::id::text);
+        if (anchor && text && (!shown || shown == anchor))
+            nameLabels_.emplace(anchor, text);
+    }
+    sDEObject* page = DELookupAttributeElement(document, id::active_page, 0, 1, 0);
+    DEPageInfo info{};
+    if (!page || DEProcessMessage(page, id::get_page_info, &info) != 1)
+        return 1;
+    HistoryObjectSetSortedByID candidates;
+    for (sDEObject* member : members)
+        if (isOnLayers(member, info.defaultLayer, info.hiddenLayer))
+            candidates.insert(member);
+    while (!candidates.empty())
+        buildObjectList(*candidates.begin(), candidates, document);
+    if (options.syntheticFilter) {
+        std::vector<sDEObject*> kept;
+        kept.reserve(objects.size());
+        for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+            if (!syntheticFilter(*o))
+                kept.push_back(*o);
+        objects.assign(kept.rbegin(), kept.rend());
+    }
+    numberObjects();
+    return 1;
+}
+
+void HistoryData::appendOneObjectInfo(sDEObject* object, bool bullet, bool brief, std::wstring& out)
+{
+    const bool hidden = isObjectHidden(object);
+    const bool undefined = DEGetObjectStateBits(getPrimitiveTarget(object), definedBit) == 0;
+    if (bullet)
+        HistoryAppendFacetData(object,
+                               DEProcessMessage(object, de::id::query_is_animated, nullptr) == 1
+                                   ? L"<ts3nor>&#x25B6; </ts3nor>"
+                                   : L"<ts3nor>&#x25CF; </ts3nor>",
+                               nullptr, 1, out);
+    if (undefined)
+        out += L"<s>";
+    if (hidden)
+        out += L"<font color=#A0A0A0>";
+    std::wstring name;
+    getObjectString(object, true, nullptr, numberOf(object), *this, name);
+    HistoryAppendFacetData(object, name, L"desc", 6, out);
+    if (!brief)
+        HistoryAppendRelationDescription(object, L", ", nullptr, *this, out);
+    if (hidden)
+        out += L"</font>";
+    if (undefined)
+        out += L"</s>";
+}
+
+int HistoryData::appendText(std::wstring& out)
+{
+    DEHistoryValues options{};
+    if (!values(options))
+        return -1;
+    for (sDEObject* object : objects) {
+        const bool hidden = options.hiddenFilter && isObjectHidden(object);
+        if (hidden)
+            continue;
+        out += L"<ts3li>";
+        if (!options.wordwrap)
+            out += L"<nobr>";
+        const bool brief = DEGetID(object) > 0 || discarded.contains(object) || options.shortDesc;
+        appendOneObjectInfo(object, true, brief, out);
+        if (!options.wordwrap)
+            out += L"</nobr>";
+        out += L"</ts3li>";
+    }
+    return 1;
+}
+
+int HistoryData::appendParentList(sDEObject* object, std::wstring& out)
+{
+    DEHistoryValues options{};
+    if (!values(options))
+        return -1;
+    sDEObject* relation = object ? DEGetControllingRelation(object) : nullptr;
+    if (!relation)
+        return 0;
+    std::wstring text;
+    if (textField(relation, L"parents", nullptr, text) != 0) {
+        DescriptionWriter(*this, out).write(object, text, false);
+        return 1;
+    }
+    const std::vector<sDEObject*> inputs =
+        streamed([&](sDEObjectStream* s) { DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, s); });
+    if (inputs.empty())
+        return 0;
+    bool first = true;
+    for (sDEObject* input : inputs) {
+        if (!first)
+            out += L"<br>";
+        first = false;
+        appendOneObjectInfo(input, false, true, out);
+    }
+    return 1;
+}
+
+int HistoryUpdateData(sDEObject* history)
+{
+    if (UI_FAILS(DEGetRep(history, id::history) != nullptr, "rep != 0"))
+        return -1;
+    sTKHandle* handle = nullptr;
+    if (DEProcessMessage(history, de::id::get_text_handle, &handle) != 1)
+        return 0;
+    DESettingsStringData language{L"app_settings/language", nullptr};
+    sDEObject* top = DEGetTopOwner(history);
+    noArticleInDescription = top && DEProcessMessage(top, id::get_settings_string_value, &language) > 0
+        && language.value && std::wcscmp(language.value, L"de_de") == 0;
+    HistoryData data(history);
+    std::wstring text;
+    if (data.updateData() != 1 || data.appendText(text) != 1)
+        return 0;
+    return TKTextParse(handle, text.c_str());
+}
+
+} // namespace ui

@@ -1,0 +1,85 @@
+// The construction history's text: the listed objects of the active page in construction order,
+// one item each with a coloured bullet, the object's name and kind and how it was built from its
+// parents. A HistoryData is built afresh from the document for every update and parent list;
+// nothing outlives it but the text written and the article flag of the language.
+#ifndef KX3DE_INTERFACE_HISTORY_DATA_H
+#define KX3DE_INTERFACE_HISTORY_DATA_H
+
+#include "de/de.h"
+#include "document/object-order.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ui {
+
+// Set at the start of every update: descriptions in German take neither article nor qualifier.
+extern bool noArticleInDescription;
+
+class HistoryData {
+public:
+    explicit HistoryData(sDEObject* history)
+        : history(history)
+    {
+    }
+
+    // Collects, filters and numbers the objects: 1, 0 when the history has no owner, -1 without
+    // its record.
+    int updateData();
+    // The whole text: 1, -1 without the record.
+    int appendText(std::wstring& out);
+    // The object's parents for the pane's popup: 1 written, 0 nothing to write, -1 without the
+    // record.
+    int appendParentList(sDEObject* object, std::wstring& out);
+    void appendOneObjectInfo(sDEObject* object, bool bullet, bool brief, std::wstring& out);
+
+    // The object's number within its group; 0 when it is not listed.
+    int numberOf(sDEObject* object) const;
+    // The owner's member with the id, found without walking the document's members for each
+    // placeholder.
+    sDEObject* memberByID(sDEObject* owner, int id) const;
+    // The object's name label text, as de::getNameLabel finds it, from the labels of the document
+    // gathered once per update.
+    sDEObject* nameLabel(sDEObject* object) const;
+
+    std::vector<sDEObject*> objects;
+    std::unordered_map<sDEObject*, int> index;
+    std::set<std::wstring> names;
+    std::set<sDEObject*> discarded;
+    sDEObject* history;
+
+private:
+    sDEObject* document_ = nullptr;
+    std::unordered_map<int, sDEObject*> byID_;
+    std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
+
+    bool values(DEHistoryValues& out) const;
+    void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);
+    bool isListable(sDEObject* object, sDEObject* document) const;
+    bool syntheticFilter(sDEObject* object);
+    void numberObjects();
+};
+
+// The text of the history object rebuilt into its text handle: the answer of the text parse, 0
+// when a step fails, -1 without the history's record.
+int HistoryUpdateData(sDEObject* history);
+
+// The writers of the text, for the history and its tests.
+sDEObject* HistoryGetControllingRelation(sDEObject* object);
+sDEObject* getPrimitiveTarget(sDEObject* object);
+// flags: 1 object colour, 2 red when highlighted, 4 underline when selected, 8 blue when
+// highlighted.
+void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const wchar_t* facet, int flags,
+                            std::wstring& out);
+bool getTypeString(sDEObject* object, bool specific, std::wstring& out);
+int getTargetGroupID(sDEObject* object);
+bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int number, const HistoryData& data,
+                     std::wstring& out);
+void HistoryAppendRelationDescription(sDEObject* object, const wchar_t* prefix, const wchar_t* qualifier,
+                                      const HistoryData& data, std::wstring& out);
+
+} // namespace ui
+
+#endif

@@ -1,0 +1,200 @@
+// Menu commands carried out by a document over the geometry module's kinds: deleting, cutting and
+// copying, locking, and style items sent to the application as one record.
+#include "geometry-document-fixture.h"
+
+#include "de-test/scripted-classes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace ui::test {
+namespace {
+
+// The application of these tests records the style records it is sent.
+constexpr int recordingApplication = 7140;
+
+class MenuCommandsTest : public GeometryDocumentTest {
+protected:
+    void SetUp() override
+    {
+        GeometryDocumentTest::SetUp();
+        ASSERT_TRUE(registerScripted<recordingApplication>(id::settings));
+        DESetOwner(documentObject, nullptr);
+        recorder = DECreateObject(recordingApplication, nullptr, nullptr);
+        DESetOwner(documentObject, recorder);
+        answer(recordingApplication, de::id::engine_message_2136, [this](sDEObject*, void* data) {
+            styles.push_back(*static_cast<DEGraphicAttributesInfo*>(data));
+            return 1;
+        });
+        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
+            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        for (const wchar_t* key : {L"edit_copy_menu", L"edit_delete_menu", L"edit_cut_menu", L"context_lock_menu",
+                                   L"context_unlock_menu"})
+            DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
+        clipboard = DECreateObject(id::clipboard, documentObject, nullptr);
+        DEAssignSpecificID(clipboard, DEGetStringIndex(L"clipboard", 1));
+        // Undo records from the first state on.
+        document->markRecoveryState(false);
+    }
+
+    void TearDown() override
+    {
+        DESetOwner(documentObject, application);
+        DEDestroyObject(recorder);
+        GeometryDocumentTest::TearDown();
+    }
+
+    int activate(const wchar_t* key, sDEObject* value = nullptr)
+    {
+        DEMenuActivated info{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), value};
+        return DEProcessMessage(documentObject, id::notify_menu_activated, &info);
+    }
+
+    sDEObject* lineThrough(sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
+        sDEObject* line = DECreateObject(geometry3::line3, documentObject, nullptr);
+        sDEObject* inputs[] = {a, b};
+        DESetAttribute(relation, 5090, 2, inputs);
+        DESetAttribute(relation, 5154, 1, &line);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEAssignID(relation);
+        DEAssignID(line);
+        DEProcessTasks(0);
+        return line;
+    }
+
+    bool alive(sDEObject* object) const
+    {
+        const std::vector<sDEObject*> all = membersOf(0);
+        return std::ranges::find(all, object) != all.end();
+    }
+
+    bool inPage(sDEObject* v) const
+    {
+        for (int i = 0; i < DEGetAttributeSize(page, id::views); ++i)
+            if (DEGetAttributeElement(page, id::views, i) == v)
+                return true;
+        return false;
+    }
+
+    sDEObject* recorder = nullptr;
+    sDEObject* clipboard = nullptr;
+    std::vector<DEGraphicAttributesInfo> styles;
+};
+
+TEST_F(MenuCommandsTest, DeleteRemovesTheLayoutSelectionFirstAndElseTheSelectionWithWhatDependsOnIt)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    sDEObject* p = freePoint(0, 0, 0);
+    sDEObject* q = freePoint(1, 0, 0);
+    sDEObject* line = lineThrough(p, q);
+    sDEObject* second = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* views[] = {view, second};
+    DESetAttribute(page, id::views, 2, views);
+    const int steps = document->getUndoStackSize();
+
+    document->insertInDocumentSet(3, second);
+    document->insertInDocumentSet(1, p);
+    EXPECT_EQ(activate(L"edit_delete_menu"), 1);
+    EXPECT_FALSE(inPage(second)) << "the selected view is removed";
+    EXPECT_TRUE(alive(p)) << "the selected point stays while a view is selected";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+
+    document->clearDocumentSet(1);
+    document->insertInDocumentSet(1, p);
+    EXPECT_EQ(activate(L"edit_delete_menu"), 1);
+    EXPECT_FALSE(alive(p));
+    EXPECT_FALSE(alive(line)) << "the line through the point goes with it";
+    EXPECT_TRUE(alive(q));
+    EXPECT_EQ(document->getUndoStackSize(), steps + 2);
+}
+
+TEST_F(MenuCommandsTest, CutCopiesThenDeletesAndCopyNeedsASelection)
+{
+    sDEObject* p = freePoint(0, 0, 0);
+    DEClipboardData construction{DE_CLIPBOARD_CONSTRUCTION, nullptr};
+    EXPECT_EQ(activate(L"edit_copy_menu"), 0) << "nothing selected";
+    EXPECT_EQ(activate(L"edit_cut_menu"), 1) << "the delete runs all the same";
+    EXPECT_TRUE(alive(p));
+
+    document->insertInDocumentSet(1, p);
+    EXPECT_EQ(activate(L"edit_copy_menu"), 1);
+    EXPECT_EQ(DEProcessMessage(clipboard, id::get_clipboard_data, &construction), 1);
+    ASSERT_NE(construction.mData, nullptr);
+    EXPECT_NE(std::string(construction.mData).find("point3"), std::string::npos);
+    EXPECT_EQ(activate(L"edit_cut_menu"), 1);
+    EXPECT_FALSE(alive(p));
+
+    DEMenuActivated none{nullptr, nullptr};
+    EXPECT_EQ(DEProcessMessage(documentObject, id::notify_menu_activated, &none), 0);
+    EXPECT_EQ(activate(L"no_such_command_menu"), 0);
+}
+
+TEST_F(MenuCommandsTest, LockingChangesOnlyWhatDiffersAndThenRefreshesTheStyle)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    sDEObject* locked = freePoint(0, 0, 0);
+    sDEObject* free = freePoint(1, 0, 0);
+    DESetObjectStateBits(locked, 64, 64);
+    const int steps = document->getUndoStackSize();
+
+    document->insertInDocumentSet(1, locked);
+    EXPECT_EQ(activate(L"context_lock_menu"), 1);
+    EXPECT_EQ(document->getUndoStackSize(), steps) << "all locked already: no step";
+    EXPECT_TRUE(styles.empty()) << "and no refresh";
+
+    document->insertInDocumentSet(1, free);
+    EXPECT_EQ(activate(L"context_lock_menu"), 1);
+    EXPECT_TRUE(DECheckObjectStateBits(free, 64, 64));
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0].pointColor, nullptr);
+    EXPECT_EQ(styles[0].layer, nullptr);
+
+    EXPECT_EQ(activate(L"context_unlock_menu"), 1);
+    EXPECT_FALSE(DECheckObjectStateBits(free, 64, 64));
+    EXPECT_FALSE(DECheckObjectStateBits(locked, 64, 64));
+}
+
+TEST_F(MenuCommandsTest, StyleItemsSendOneFieldToTheApplication)
+{
+    const struct {
+        const wchar_t* item;
+        const wchar_t* choice;
+        sDEObject* DEGraphicAttributesInfo::* field;
+    } choices[] = {{L"large_point_style_menu", L"large_point_style", &DEGraphicAttributesInfo::pointStyle},
+                   {L"dotted_border_style_menu", L"dotted_border_style", &DEGraphicAttributesInfo::curveStyle},
+                   {L"thick_surface_thickness_menu", L"thick_surface_thickness",
+                    &DEGraphicAttributesInfo::surfaceThickness}};
+    for (const auto& c : choices) {
+        sDEObject* item = DECreateObject(id::menu, documentObject, nullptr);
+        DEAssignSpecificID(item, DEGetStringIndex(c.item, 1));
+        // The item holds a reference to its choice, as menus of the application data do.
+        sDEObject* value = DECreateObject(de::id::real, documentObject, nullptr);
+        sDEObject* reference = DECreateObject(de::id::reference, item, nullptr);
+        DEAssignSpecificID(reference, DEGetStringIndex(c.choice, 1));
+        DESetAttribute(reference, de::id::reference_target, 1, &value);
+        styles.clear();
+        EXPECT_EQ(activate(c.item), 1) << c.item;
+        ASSERT_EQ(styles.size(), 1u) << c.item;
+        DEGraphicAttributesInfo expected{};
+        expected.*c.field = value;
+        EXPECT_EQ(std::memcmp(&styles[0], &expected, sizeof expected), 0) << c.item;
+    }
+
+    sDEObject* colourItem = DECreateObject(id::menu, documentObject, nullptr);
+    DEAssignSpecificID(colourItem, DEGetStringIndex(L"style_point_color_menu", 1));
+    styles.clear();
+    EXPECT_EQ(activate(L"style_point_color_menu"), 0) << "no colour picked";
+    sDEObject* red = DECreateObject(de::id::color, documentObject, nullptr);
+    EXPECT_EQ(activate(L"style_point_color_menu", red), 1);
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0].pointColor, red);
+}
+
+} // namespace
+} // namespace ui::test
