@@ -1,12 +1,12 @@
 // Dragging a free point on its support (a segment, a triangle, a circle, a sphere): one drag
 // step places the point at the pick ray, schedules its relation and runs the tasks, which
 // recompute 100 points that depend on it (each on a line through the dragged point and a fixed
-// point). The counter p95_ms is the 95th percentile of a step's time, p95_over_budget its share
-// of the 1/60 s a frame may take and placed_share how many steps moved the point.
+// point). The counters are timeDragSteps's.
 #include "figures.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

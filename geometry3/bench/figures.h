@@ -75,8 +75,8 @@ inline double percentile95(std::vector<double> times)
 
 // Drags the point that the relation dragged places, along a pick ray falling straight down, one
 // step per iteration with the recomputation of everything that depends on it; the counters give
-// the 95th percentile of a step in milliseconds and as a share of a frame, and the share of steps
-// that placed the point.
+// the 95th percentile of a step in milliseconds (p95_ms) and as a share of a frame
+// (p95_over_budget), and the share of the steps that moved the point (placed_share).
 inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject* moving, sDEObject* document)
 {
     DEPickVector pv{};
@@ -107,7 +107,7 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     const double p95 = percentile95(times);
     state.counters["p95_ms"] = p95;
     state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["placed_share"] = double(placed) / double(step);
+    state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
 }
 
 } // namespace bench

@@ -5,8 +5,7 @@
 # - File > Open Recent lists the files opened last first: after a.kx3 and then b.kx3 (both
 #   closed again), its first item opens b.kx3 and its second a.kx3;
 # - Edit > Customize Toolbar... opens the toolbar dialog; a tool dragged into another toolset and
-#   OK mark the document changed, and the saved document keeps its own toolbar of one toolset
-#   fewer than the full toolbar;
+#   OK mark the document changed, and the saved document keeps its own toolbar of one toolset fewer;
 # - File > Export... as A&B.html writes the page, the document and its picture.
 set -u
 host=$1
@@ -53,9 +52,8 @@ wait_window '^b\.kx3$' >/dev/null || fail "the first recent file is not b.kx3"
 recent 1
 wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
 
-# The full toolbar's toolsets stand in cells of 50 x 38 pixels from (13, 5) of the editing area,
-# the first two of one tool each, their tools 42 pixels lower; the area lies below the dialog's
-# help line.
+# The full toolbar holds toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
+# of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
 menu alt+e t
 dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
@@ -80,17 +78,14 @@ wait_window '^a\.kx3\*$' 20 >/dev/null || fail "the new toolbar does not mark th
 focus "$(wait_window '^a\.kx3\*$')"
 xdotool key ctrl+s
 wait_window '^a\.kx3$' 30 >/dev/null || fail "a.kx3 was not saved"
-python3 - "$folder/a.kx3" "$applicationFolder/etc/tools.kx3" <<'PY' ||
+python3 - "$folder/a.kx3" "$applicationFolder/etc/tools.kx3" <<'PY' || fail "the saved document has no toolbar of its own with one toolset fewer"
 import re, sys
-def toolsets(path, name):
-    text = open(path, encoding="utf-8").read()
-    toolbar = re.search(r"<toolbar>\s*<object_id>" + name + r"</object_id>(.*?)</toolbar>", text, re.S)
-    found = re.search(r"<toolsets>([^<]*)</toolsets>", toolbar.group(1)) if toolbar else None
-    return found.group(1).split() if found else []
-full = toolsets(sys.argv[2], "full_toolbar")
-sys.exit(0 if full and len(toolsets(sys.argv[1], "embedded_toolbar")) == len(full) - 1 else 1)
+text = open(sys.argv[1], encoding="utf-8").read()
+full = re.search(r"<object_id>full_toolbar</object_id>.*?<toolsets>([^<]*)</toolsets>", open(sys.argv[2], encoding="utf-8").read(), re.S)
+toolbar = re.search(r"<toolbar>\s*<object_id>embedded_toolbar</object_id>(.*?)</toolbar>", text, re.S)
+toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", toolbar.group(1)) if toolbar else None
+sys.exit(0 if full and toolsets and len(toolsets.group(1).split()) == len(full.group(1).split()) - 1 else 1)
 PY
-  fail "the saved document has no toolbar of its own with one toolset fewer than the full toolbar"
 
 # File > Export as A&B.html writes the page with the document and its picture beside it.
 menu alt+f e

@@ -157,21 +157,6 @@ settle() {
   fail "the screen did not stand still"
 }
 
-# shot NAME: the screen as NAME.png once it stands still, with the pointer where the caller put it.
-shot() {
-  local previous= current
-  for _ in $(seq 60); do
-    current=$(import -window root png:- 2>/dev/null | md5sum)
-    if [ "$current" = "$previous" ]; then
-      import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot $1"
-      return 0
-    fi
-    previous=$current
-    sleep 1
-  done
-  fail "the screen did not stand still for $1"
-}
-
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
 # manager's frame makes the window's own geometry an unreliable origin.
 screen() {
