@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QByteArray;
 class QPixmap;
 class QTimer;
 class QWidget;
@@ -24,6 +25,9 @@ class QWidget;
 namespace tivra {
 
 enum class Edition { standard, online };
+
+class Tivra3Document;
+class Tivra3Host;
 
 // The engine as the instance calls it; tests put a recording engine in its place.
 struct EngineCalls {
@@ -85,6 +89,14 @@ public:
     static sDEObject* loadDocumentFromFile(const QString& url, QWidget* parent, QWidget** window);
     static sDEObject* setupDocument(sDETreeRep* tree, QWidget* parent, QWidget** window);
     static bool serializeDocument(sDEObject* document, QString& text);
+    // The online edition's: the document window is its own, laid out in the host's widget.
+    static Tivra3Document* loadDocumentFromData(const char* bytes, std::size_t length, Tivra3Host* host);
+    static Tivra3Document* loadDocumentFromData(const QByteArray& bytes, Tivra3Host* host);
+    static Tivra3Document* loadDocumentFromFile(const QString& url, Tivra3Host* host);
+    static Tivra3Document* setupDocument(sDETreeRep* tree, Tivra3Host* host);
+    static void destroyDocument(Tivra3Document* document);
+    static bool serializeDocument(Tivra3Document* document, QByteArray& bytes);
+    static bool serializeDocument(Tivra3Document* document, QString& text);
     static QPixmap loadBitmap(const QString& name);
     static QPixmap createBitmap(sDEObject* bitmap);
 

@@ -36,13 +36,13 @@ protected:
         page.show();
         for (int i = 0; i < 100 && !page.isVisible(); ++i)
             Browser::processEvents(20);
-        browser = std::make_unique<Browser>(QStringLiteral(TIVRA_PLUGIN_STANDARD), QStringLiteral(TIVRA_APPLICATION_FOLDER),
-                                            minor());
+        browser = std::make_unique<Browser>(library(), QStringLiteral(TIVRA_APPLICATION_FOLDER), minor());
     }
 
     void TearDown() override { browser.reset(); }
 
     virtual int minor() const { return 14; }
+    virtual QString library() const { return QStringLiteral(TIVRA_PLUGIN_STANDARD); }
 
     Instance* embed(const std::vector<std::pair<QByteArray, const char*>>& arguments, const QRect& rect = {20, 20, 400, 300})
     {
