@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""host-sphere-test.py HOST FOLDER [GL_DRIVER]
+
+The sphere tool as a user reaches it, on the virtual display that the test's registration
+started: two points on the base plane, the sphere centred on the first through the second, which
+changes the picture around its centre; Edit > Undo takes it away; the saved file holds the sphere's
+relation on the two points. The sessions, pictures and checks are the acceptance test's.
+"""
+import importlib.util
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+_spec = importlib.util.spec_from_file_location(
+    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
+acceptance = importlib.util.module_from_spec(_spec)
+sys.modules["acceptance"] = acceptance
+_spec.loader.exec_module(acceptance)
+from acceptance import (ARROW, EDIT_MENU, FILE_MENU, HOST, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
+                        wait_for, window_name, xdotool)
+
+FOLDER = acceptance.FOLDER
+
+# The centre and a point on the sphere, at one height on the screen; the sphere's outline passes
+# above the centre, where the base plane alone is drawn before it.
+CENTRE, ON_IT = (424, 341), (504, 341)
+ABOVE = (409, 286, 439, 316)
+
+
+def sphere_button():
+    """The sphere toolset's button, where the full tool bar lists it."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check("sphere_toolset" in toolsets, f"the tool bar has no sphere toolset: {toolsets}")
+    return (18 + 33 * toolsets.index("sphere_toolset") + 1, 21)
+
+
+def around_centre(session, picture):
+    left, top = session.screen(ABOVE[:2])
+    right, bottom = session.screen(ABOVE[2:])
+    return picture.region((left, top, right, bottom))
+
+
+def run(home, path):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(POINT)
+    for place in (CENTRE, ON_IT):
+        session.click(place)
+    session.click(ARROW)
+    before = around_centre(session, session.settled("points"))
+
+    session.click(sphere_button())
+    for place in (CENTRE, ON_IT):
+        session.click(place)
+    session.click(ARROW)
+    drawn = around_centre(session, session.settled("sphere"))
+    check(drawn != before, "the sphere leaves the picture above its centre as it was")
+
+    session.menu(EDIT_MENU, "u")
+    wait_for("Undo to take the sphere away", lambda: around_centre(session, session.shot("undone")) == before, STEP_BOUND)
+    session.menu(EDIT_MENU, "r")
+    wait_for("Redo to bring the sphere back", lambda: around_centre(session, session.shot("redone")) == drawn,
+             STEP_BOUND)
+
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    acceptance.time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+    saved = SavedDocument(path)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    spheres = [element for element in saved.elements.values() if element.tag == "sphere_by_center_and_point3"]
+    check(len(spheres) == 1, f"{len(spheres)} spheres saved, not one")
+    attributes = spheres[0].find("object_attributes")
+    centre, point = attributes.findtext("in_center"), attributes.findtext("in_point")
+    placed = [element.find("object_attributes").findtext("out_point") for element in saved.elements.values()
+              if element.tag.startswith("free_point_") and element.find("object_attributes") is not None]
+    check(sorted([centre, point]) == sorted(placed), f"the sphere stands on {centre} and {point}, not on {placed}")
+    session.quit("the end")
+
+
+def main():
+    os.makedirs(FOLDER, exist_ok=True)
+    for old in os.listdir(FOLDER):
+        if old.endswith((".png", ".txt", ".kx3")):
+            os.remove(os.path.join(FOLDER, old))
+    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
+    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        run(home, os.path.join(home, "sphere.kx3"))
+        print("a sphere made with the tool, undone, redone and saved on its two points")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        for process in acceptance.RUNNING:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        window_manager.terminate()
+        window_manager.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
