@@ -36,7 +36,8 @@ for k, i in enumerate(range(0, n - 2, 10)):
 template = open(sys.argv[1]).read()
 open(sys.argv[2], "w").write(template.replace("</document>", "\n".join(parts) + "\n</document>"))
 PYTHON
-[ "$(grep -o '<point3>' "$folder/large.kx3" | wc -l)" -eq 10000 ] || fail "the document to open holds no 10,000 points"
+[ "$(grep -o '<free_point_in_space3>' "$folder/large.kx3" | wc -l)" -eq 10000 ] ||
+  fail "the document to open holds no 10,000 points"
 
 start_host "$folder/large.kx3"
 document=$(wait_window '^large\.kx3$' 400) || fail "large.kx3 did not open"
