@@ -36,10 +36,6 @@ settled() {
   fail "the screen did not stand still for $1"
 }
 
-# The screen position of a window offset, read back from the pointer: the window manager's frame
-# makes the window's own geometry an unreliable origin.
-screen() { xdotool mousemove --window "$document" "$1" "$2"; eval "$(xdotool getmouselocation --shell)"; echo "$X $Y"; }
-
 # press_and_move X Y DX DY [shift]: the button pressed on X Y and moved by DX DY in steps, held.
 press_and_move() {
   xdotool mousemove --window "$document" $(($1 - 1)) "$2"
@@ -93,7 +89,7 @@ xdotool mousemove --window "$document" "${parked[@]}"
 settled before
 
 # A drag in the base plane: arrows left and right, and along the plane's depth.
-read -r heldX heldY <<<"$(screen $((point[0] + drag[0])) $((point[1] + drag[1])))"
+read -r heldX heldY <<<"$(screen "$document" $((point[0] + drag[0])) $((point[1] + drag[1])))"
 press_and_move "${point[@]}" "${drag[@]}"
 settled held
 release
@@ -109,7 +105,7 @@ shows "$horizontal" above || shows "$horizontal" below ||
 # hint marks the ground grid around its foot while the button is held, so the sides are not checked.
 cp "$folder/released.png" "$folder/before.png"
 start=($((point[0] + drag[0])) $((point[1] + drag[1])))
-read -r liftX liftY <<<"$(screen $((start[0] + lift[0])) $((start[1] + lift[1])))"
+read -r liftX liftY <<<"$(screen "$document" $((start[0] + lift[0])) $((start[1] + lift[1])))"
 press_and_move "${start[@]}" "${lift[@]}" shift
 settled lifted
 release shift
