@@ -28,6 +28,8 @@ GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
 START_BOUND = 120
 STEP_BOUND = 60
 QUIT_BOUND = 120
+# Clicks on a menu title before a menu counts as not opening.
+MENU_ATTEMPTS = 3
 
 # Offsets from the document window's client area: the tool bar's buttons, the 3D view's
 # rectangle, a place on the page outside the view where the pointer disturbs no picture.
@@ -226,10 +228,20 @@ class Session:
         """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
         self.alive()
         shown = set(windows_named(""))
-        xdotool("mousemove", "--window", self.application, *title)
-        time.sleep(0.3)
-        xdotool("click", 1)
-        wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND)
+        # On a busy machine a click that arrives with the focus change can be lost: the title is
+        # clicked again while no menu showed, as a user would.
+        xdotool("windowactivate", "--sync", self.application)
+        for attempt in range(MENU_ATTEMPTS):
+            for place in ((title[0] - 1, title[1]), title):
+                xdotool("mousemove", "--window", self.application, *place)
+                time.sleep(0.3)
+            xdotool("click", 1)
+            try:
+                wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
+                break
+            except Failure:
+                if attempt == MENU_ATTEMPTS - 1:
+                    raise
         xdotool("key", mnemonic)
 
     def other_window(self):
