@@ -108,9 +108,9 @@ click() {
   sleep 0.7
 }
 
-# open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then its item
-# of KEY. On a busy machine a click arriving with the focus change can be lost: the title is
-# clicked again while no new window (the menu) showed.
+# open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
+# its item of KEY. On a busy machine a click arriving with the focus change can be lost: the
+# title is clicked again while no new window (the menu) showed.
 open_menu() {
   local before attempt
   focus "$1"
