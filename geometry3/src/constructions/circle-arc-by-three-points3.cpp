@@ -41,7 +41,9 @@ int operate(sDEObject* relation, void* data)
         for (int i = 0; i < 3; ++i)
             if (DEProcessMessage(points[i], de::id::get_kernel_handle, &handles[i]) < 0)
                 return 0;
-        if (mk.GetCircleArcByThreePoints3(handles[0], handles[1], handles[2], nullptr, info.conic, info.subset) <= 0)
+        // The kernel takes the two ends first, then the point the arc passes through.
+        if (mk.GetCircleArcByThreePoints3(handles[0], handles[2], handles[1], nullptr, info.conic, info.subset) <= 0
+            || isStraight(mk, info.conic))
             return 0;
         DESubconic3Info arc{nullptr, nullptr, DE_CONIC_CIRCLE, kCircleArc, 0, 3, handles};
         DEProcessMessage(out, id::set_subconic3_info, &arc);

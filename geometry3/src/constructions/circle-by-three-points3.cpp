@@ -56,8 +56,10 @@ int circleInSupportPlane(const DEMathKernel& mk, sDEObject* out, sMKPoint3* cons
     if (!support || DEProcessMessage(support, de::id::get_kernel_handle, &plane) < 1 || !plane
         || mk.CopyPlane3(plane, info.plane) != 0)
         return -1;
-    return mk.GetCircleByThreePointsSP3(p[0], p[1], p[2], info.plane, info.conic) > 0 && writeCircle(out, info) >= 1 ? 1
-                                                                                                                  : 0;
+    return mk.GetCircleByThreePointsSP3(p[0], p[1], p[2], info.plane, info.conic) > 0 && !isStraight(mk, info.conic)
+            && writeCircle(out, info) >= 1
+        ? 1
+        : 0;
 }
 
 int operate(sDEObject* relation, void* data)
@@ -71,7 +73,7 @@ int operate(sDEObject* relation, void* data)
             return inPlane;
         const int made = mk.GetCircleByThreePoints3(p[0], p[1], p[2], info.conic);
         const int plane = mk.GetPlaneOfConic3(info.conic, info.plane);
-        return made > 0 && plane >= 1 && writeCircle(out, info) >= 1 ? 1 : 0;
+        return made > 0 && !isStraight(mk, info.conic) && plane >= 1 && writeCircle(out, info) >= 1 ? 1 : 0;
     });
 }
 

@@ -21,7 +21,7 @@ constexpr Class kClass{id::circle_by_two_spheres3,
                        G3_SOURCE,
                        id::out_conic,
                        id::conic3,
-                       {{id::in_spheres, 2, id::quadric3}},
+                       {{id::in_spheres, 2, 0}},
                        1,
                        L"cbts3_description_string",
                        false};

@@ -23,6 +23,12 @@ int circleInItsPlane(const DEMathKernel& mk, sDEObject* out, DEConic3Info& info,
     return made > 0 && plane > 0 && written > 0 ? 1 : 0;
 }
 
+bool isStraight(const DEMathKernel& mk, const sMKConic3* conic)
+{
+    const int kind = mk.GetAffineKindOfConic3(conic);
+    return kind == DE_CONIC_TWO_LINES || kind == DE_CONIC_ONE_LINE;
+}
+
 sMKPlane3* planeOfPick(sDEObject* pick)
 {
     DESubplane3Info info{};

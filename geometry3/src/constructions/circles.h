@@ -17,6 +17,10 @@ int writeCircle(sDEObject* out, DEConic3Info& info);
 // written back as a circle, whatever made was. 1 when all three answered above 0, else 0.
 int circleInItsPlane(const DEMathKernel& mk, sDEObject* out, DEConic3Info& info, int made);
 
+// Whether the kernel's circle through three points is the line they lie on: it makes one, and
+// counts it a success, for three collinear points, which have no circle.
+bool isStraight(const DEMathKernel& mk, const sMKConic3* conic);
+
 constexpr Element kCirclePlane{id::in_plane, 0, 0};
 constexpr Element kCircleCenter{id::in_center, 0, id::point3};
 
