@@ -1,4 +1,4 @@
-// The protocol every line and plane construction shares, checked once over all of them: how each
+// The protocol every construction shares, checked once over all of them: how each
 // registers, links, takes arities, describes itself, answers its flags, and refuses records it
 // cannot read.
 #include "construction-fixture.h"
@@ -102,6 +102,19 @@ const std::vector<Kind>& kinds()
          {{id::in_center, 1}, {id::in_radius, 1}}, L"sbcas3_description_string", true, 0},
         {id::sphere_by_four_points3, L"src/sphere-by-four-points3", id::quadric3, id::out_quadric, {{id::in_points, 4}},
          L"sbfp3_description_string", true, 0},
+        {id::circle_arc_by_three_points3, L"src/circle-arc-by-three-points3", id::subconic3, id::out_subconic,
+         {{id::in_points, 3}}, L"cabtp3_description_string", true, 0},
+        {id::circle_by_axis_and_point3, L"src/circle-by-axis-and-point3", id::conic3, id::out_conic,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"cbaap3_description_string", true, 0},
+        {id::circle_by_three_points3, L"src/circle-by-three-points3", id::conic3, id::out_conic, {{id::in_points, 3}},
+         L"cbtp3_description_string", true, 0},
+        {id::circle_by_two_spheres3, L"src/circle-by-two-spheres3", id::conic3, id::out_conic, {{id::in_spheres, 2}},
+         L"cbts3_description_string", true, 0},
+        {id::circle_on_plane_by_center_and_point3, L"src/circle-on-plane-by-center-and-point3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_point, 1}, {id::in_plane, 1}}, L"copbcap3_description_string", true, 0},
+        {id::circle_on_plane_by_center_and_radius3, L"src/circle-on-plane-by-center-and-radius3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_radius, 1}, {id::in_plane, 1}}, L"copbcas3_description_string", true,
+         0},
     };
     return all;
 }
@@ -172,8 +185,7 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
     addString(L"pre_losl3_description_string", L"prefixed ${0}");
     for (const Kind& k : kinds()) {
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
-        std::wstring expected = L"[";
-        int n = 0;
+        std::vector<std::wstring> named;
         for (const Attribute& a : k.inputs) {
             std::vector<sDEObject*> objects;
             for (int i = 0; i < a.count; ++i) {
@@ -186,12 +198,18 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
                 if (k.id == id::plane_of_subplane3)
                     o = DECreateObject(id::subplane3, document, nullptr);
                 objects.push_back(o);
-                expected += (n++ > 0 ? L"|${" : L"${") + std::to_wstring(DEAssignID(o)) + L"}";
+                named.push_back(L"${" + std::to_wstring(DEAssignID(o)) + L"}");
             }
             DESetAttribute(relation, a.id, a.count, objects.data());
         }
-        for (; n < 3; ++n)
-            expected += L"|${" + std::to_wstring(n) + L"}";
+        // The circles in a plane name the plane first.
+        if (k.id == id::circle_on_plane_by_center_and_point3 || k.id == id::circle_on_plane_by_center_and_radius3)
+            std::rotate(named.begin(), named.begin() + 2, named.end());
+        for (int n = static_cast<int>(named.size()); n < 3; ++n)
+            named.push_back(L"${" + std::to_wstring(n) + L"}");
+        std::wstring expected = L"[";
+        for (std::size_t i = 0; i < 3; ++i)
+            expected += (i > 0 ? L"|" : L"") + named[i];
         expected += L"]";
         // The sphere through four points names none of them.
         if (k.id == id::sphere_by_four_points3)
@@ -341,6 +359,13 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::sphere_by_center_and_point3, {a, b}, false, id::quadric3},
         {id::sphere_by_center_and_radius3, {a, segment}, false, id::quadric3},
         {id::sphere_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::sphere_by_four_points3},
+        {id::circle_arc_by_three_points3, {a, b, c}, false, id::subconic3},
+        {id::circle_by_axis_and_point3, {segment, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::circle_by_three_points3},
+        {id::circle_by_two_spheres3, {sphere({0, 0, 0}, 1), sphere({1, 0, 0}, 1)}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_point3, {ground, a, b}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_radius3, {ground, a, segment}, false, id::circle_on_plane_by_center_and_radius3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
