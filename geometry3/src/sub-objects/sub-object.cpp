@@ -1,6 +1,7 @@
 #include "sub-objects/sub-object.h"
 
 #include "constructions/construction.h"
+#include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
 
@@ -49,6 +50,12 @@ void forget(const Class& c, Rep& rep)
 {
     for (int i = 0; i < c.words; ++i)
         rep.words[i] = -1;
+}
+
+void copyWords(const Class& c, const Rep& from, Rep& to)
+{
+    for (int i = 0; i < c.words; ++i)
+        to.words[i] = from.words[i];
 }
 
 bool sameElement(const Class& c, const Rep& a, const Rep& b)
@@ -194,7 +201,7 @@ int copyFrom(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* 
     Rep* from = repOf(c, source);
     if (SUB_OBJECT_FAILS(c, rep != nullptr, "rep != 0") || SUB_OBJECT_FAILS(c, from != nullptr, "xrep != 0"))
         return -1;
-    *rep = *from;
+    copyWords(c, *from, *rep);
     return baseProc(relation, de::id::copy_from, data);
 }
 
@@ -294,8 +301,7 @@ int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, boo
     if (SUB_OBJECT_FAILS(c, status >= 0, "status >= 0"))
         return -1;
     if (status > 0 && (!refusesBehindEye || ray.depth >= 0.0)) {
-        for (int i = 0; i < c.words; ++i)
-            rep.words[i] = found.words[i];
+        copyWords(c, found, rep);
         return 1;
     }
     forget(c, rep);
@@ -312,6 +318,44 @@ bool placePoint(const Class& c, const DEMathKernel& mk, const double* xyzw, sMKP
 sMKPoint3* pointOf(sDEObject* output)
 {
     return construction::kernelHandle<sMKPoint3>(output);
+}
+
+int edgeFromCoordinates(const Class& c, sDEObject* relation, const double* x, const char* argumentText,
+                        const char* statusText,
+                        int (*nearest)(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a,
+                                       const sMKPoint3* b, Rep& found))
+{
+    if (fails(c, x != nullptr, __LINE__, argumentText))
+        return -1;
+    const DEMathKernel* mk = kernel(c);
+    Rep* rep = repOf(c, relation);
+    if (!mk || SUB_OBJECT_FAILS(c, rep != nullptr, "rep != 0"))
+        return -1;
+    sDEObject* support = supportOf(c, relation);
+    if (!support || DECheckObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0)
+        return -1;
+    TemporaryPoint3 a(mk);
+    TemporaryPoint3 b(mk);
+    if (!a.get() || !b.get())
+        return -1;
+    mk->SetPointDoubleCoordinates3(x, a.get());
+    mk->SetPointDoubleCoordinates3(x + 4, b.get());
+    Rep found{{-1, -1}};
+    int status = nearest(*mk, support, a.get(), b.get(), found);
+    if (status == kInfoFailed)
+        return -1;
+    if (fails(c, status > 0, __LINE__, statusText))
+        return 0;
+    copyWords(c, found, *rep);
+    DEScheduleOperate(relation);
+    return 1;
+}
+
+int setSegment(sDEObject* output, sMKPoint3* a, sMKPoint3* b)
+{
+    sMKPoint3* ends[2] = {a, b};
+    DESubline3Info segment{nullptr, nullptr, DE_SUBLINE_SEGMENT, 0, 2, ends};
+    return DEProcessMessage(output, id::set_subline3_info, &segment);
 }
 
 std::optional<int> vertexSupportAnswer(int answer)

@@ -57,6 +57,8 @@ sDEObject* supportOf(const Class& c, sDEObject* relation, bool anyClass = false)
 sDEObject* outputOf(const Class& c, sDEObject* relation);
 const DEMathKernel* kernel(const Class& c);
 void forget(const Class& c, Rep& rep);
+// A rep is only as long as its class's words: copy no more.
+void copyWords(const Class& c, const Rep& from, Rep& to);
 bool sameElement(const Class& c, const Rep& a, const Rep& b);
 
 // The messages every such relation answers alike: link_attributes, create_rep, copy_from (when the
@@ -127,11 +129,23 @@ std::optional<int> incidence(const Class& c, sDEObject* relation, sDEObject* oth
 std::optional<int> vertexSupportAnswer(int answer);
 std::optional<int> partSupportAnswer(int answer);
 
-// The state bit of an output the relation computed.
-inline void setDefinedBit(sDEObject* output, bool defined)
-{
-    DESetObjectStateBits(output, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
-}
+// What nearest answers when the support's info failed (after a report): the setter fails.
+constexpr int kInfoFailed = -1000;
+
+// The flags of the edge and face relations.
+constexpr int partConstructorFlags = 0x401;
+
+// set_position_from_coordinates of an edge, given two homogeneous points (eight doubles), the
+// wished ends: a missing or undefined support fails (-1); nearest(mk, support, a, b, found) asks
+// the kernel for the side nearest them, and an answer above 0 stores found and schedules the
+// relation (1); otherwise the failure is reported with statusText and nothing changes (0).
+int edgeFromCoordinates(const Class& c, sDEObject* relation, const double* x, const char* argumentText,
+                        const char* statusText,
+                        int (*nearest)(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a,
+                                       const sMKPoint3* b, Rep& found));
+
+// The output's subline as a segment between the two points; the output's own answer.
+int setSegment(sDEObject* output, sMKPoint3* a, sMKPoint3* b);
 
 // The rep's element as a document shows it ("(2,5)", "(1)", "3").
 std::wstring positionText(const Class& c, const Rep& rep);
