@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <vector>
 
 namespace bench {
@@ -71,6 +72,39 @@ inline double percentile95(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[std::min(times.size() - 1, times.size() * 95 / 100)];
+}
+
+inline double mean(const std::vector<double>& times)
+{
+    return std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+}
+
+// A free point in space at (x, y, z), linked and operated as a document reads one.
+inline sDEObject* freePoint(sDEObject* document, double x, double y, double z)
+{
+    sDEObject* relation = DECreateObject(g3::id::free_point_in_space3, document, nullptr);
+    sDEObject* point = DECreateObject(g3::id::point3, document, nullptr);
+    DESetAttribute(relation, g3::id::out_point, 1, &point);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    double xyz[3] = {x, y, z};
+    DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return point;
+}
+
+// A relation on the inputs with its output, linked and operated as a document reads it.
+inline sDEObject* construct(sDEObject* document, int classId, int attribute, std::vector<sDEObject*> inputs,
+                            int outputKind, int outputAttribute, int secondAttribute = 0, sDEObject* second = nullptr)
+{
+    sDEObject* relation = DECreateObject(classId, document, nullptr);
+    sDEObject* output = DECreateObject(outputKind, document, nullptr);
+    DESetAttribute(relation, attribute, static_cast<int>(inputs.size()), inputs.data());
+    if (second)
+        DESetAttribute(relation, secondAttribute, 1, &second);
+    DESetAttribute(relation, outputAttribute, 1, &output);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return output;
 }
 
 // Drags the point that the relation dragged places, along a pick ray falling straight down, one
