@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -97,32 +96,11 @@ void BM_ConstructionChainDrag(benchmark::State& state)
         from = middle;
     }
     DEProcessTasks(0);
-    sDEObject* relation = DEGetControllingRelation(dragged);
-    sMKPoint3* start = nullptr;
-    DEProcessMessage(dragged, de::id::get_kernel_handle, &start);
     Floor floor(mk, groups);
 
-    std::vector<double> times, floorTimes;
-    long step = 0;
-    for (auto _ : state) {
-        const double s = 0.02 * double(step++ % 100);
-        double xyz[3] = {s, 0.5 * s, 0.25 * s};
-        auto begin = std::chrono::steady_clock::now();
-        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
-        DEProcessTasks(0);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.PauseTiming();
-        begin = std::chrono::steady_clock::now();
-        floor.recompute(start);
-        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.ResumeTiming();
-    }
+    timeMovesAgainstFloor(state, dragged, floor);
     if (last && DECheckObjectStateBits(last, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0)
         state.SkipWithError("the last box of the chain is not defined");
-    const double p95 = percentile95(times);
-    state.counters["p95_ms"] = p95;
-    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
     DEDestroyObject(document);
     DETerminate();
 }

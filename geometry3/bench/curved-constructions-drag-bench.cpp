@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -31,18 +30,36 @@ Place placeOf(int i)
     return {{5 * std::cos(t), 5 * std::sin(t), 3 + std::sin(3 * t)}, {5 * std::cos(t) + 1, 5 * std::sin(t), 3 + std::sin(3 * t)}};
 }
 
-constexpr double fixedRadius = 5.5;
+// The fixed sphere that dependent i meets the sphere before it with: two units beside that
+// sphere's centre, as large as that sphere is while the point is halfway, so that the two meet
+// all along the drag.
+struct Sphere {
+    double centre[3];
+    double radius;
+};
 
-sDEObject* fixedSphere(sDEObject* document, const double (&centre)[3])
+Sphere meetingSphere(int i)
+{
+    const Place before = placeOf(i - 1);
+    const double halfway[3] = {1, 0.5, 0.25};
+    const double* c = before.first;
+    return {{c[0] + 2, c[1], c[2]},
+            std::sqrt((c[0] - halfway[0]) * (c[0] - halfway[0]) + (c[1] - halfway[1]) * (c[1] - halfway[1])
+                      + (c[2] - halfway[2]) * (c[2] - halfway[2]))};
+}
+
+sDEObject* fixedSphere(sDEObject* document, int i)
 {
     const DEMathKernel* mk = DEGetMathKernelInstance();
+    const Sphere sphere = meetingSphere(i);
     sDEObject* q = DECreateObject(g3::id::quadric3, document, nullptr);
     DEQuadric3Info info{};
     DEProcessMessage(q, g3::id::get_quadric3_info, &info);
     sMKReal* r = mk->CreateReal();
-    mk->SetRealDoubleValue(fixedRadius, r);
+    mk->SetRealDoubleValue(sphere.radius, r);
     sMKPoint3* c = nullptr;
-    DEProcessMessage(fixedPoint(document, centre[0], centre[1], centre[2]), de::id::get_kernel_handle, &c);
+    DEProcessMessage(fixedPoint(document, sphere.centre[0], sphere.centre[1], sphere.centre[2]), de::id::get_kernel_handle,
+                     &c);
     mk->GetSphereByCenterAndRadius3(c, r, info.quadric);
     mk->DestroyReal(r);
     info.type = DE_QUADRIC_SPHERE;
@@ -71,7 +88,7 @@ struct Floor {
     Floor(const DEMathKernel* kernel, int count) : mk(kernel), n(count)
     {
         sMKReal* r = mk->CreateReal();
-        mk->SetRealDoubleValue(fixedRadius, r);
+        sMKPoint3* centre = mk->CreatePoint3();
         for (int i = 0; i < n; ++i) {
             const Place p = placeOf(i);
             const double first[4] = {p.first[0], p.first[1], p.first[2], 1};
@@ -92,11 +109,18 @@ struct Floor {
             mk->DestroyPoint3(b);
             spheres.push_back(mk->CreateQuadric3());
             fixedSpheres.push_back(mk->CreateQuadric3());
-            mk->GetSphereByCenterAndRadius3(seconds.back(), r, fixedSpheres.back());
+            if (i % kinds == whereSpheresMeet) {
+                const Sphere sphere = meetingSphere(i);
+                const double xyzw[4] = {sphere.centre[0], sphere.centre[1], sphere.centre[2], 1};
+                mk->SetPointDoubleCoordinates3(xyzw, centre);
+                mk->SetRealDoubleValue(sphere.radius, r);
+                mk->GetSphereByCenterAndRadius3(centre, r, fixedSpheres.back());
+            }
             conics.push_back(mk->CreateConic3());
             planes.push_back(mk->CreatePlane3());
         }
         mk->DestroyReal(r);
+        mk->DestroyPoint3(centre);
     }
 
     ~Floor()
@@ -166,41 +190,20 @@ void BM_CurvedConstructionsDrag(benchmark::State& state)
             break;
         default:
             outputs.push_back(construct(document, g3::id::circle_by_two_spheres3, g3::id::in_spheres,
-                                        {outputs.back(), fixedSphere(document, p.second)}, g3::id::conic3,
+                                        {outputs.back(), fixedSphere(document, i)}, g3::id::conic3,
                                         g3::id::out_conic));
             break;
         }
     }
     DEProcessTasks(0);
-    sDEObject* relation = DEGetControllingRelation(dragged);
-    sMKPoint3* moving = nullptr;
-    DEProcessMessage(dragged, de::id::get_kernel_handle, &moving);
     Floor floor(mk, n);
 
-    std::vector<double> times, floorTimes;
-    long step = 0;
-    for (auto _ : state) {
-        const double s = 0.02 * double(step++ % 100);
-        double xyz[3] = {s, 0.5 * s, 0.25 * s};
-        auto begin = std::chrono::steady_clock::now();
-        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
-        DEProcessTasks(0);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.PauseTiming();
-        begin = std::chrono::steady_clock::now();
-        floor.recompute(moving);
-        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.ResumeTiming();
-    }
+    timeMovesAgainstFloor(state, dragged, floor);
     for (sDEObject* output : outputs)
         if (DECheckObjectStateBits(output, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0) {
             state.SkipWithError("a dependent is not defined");
             break;
         }
-    const double p95 = percentile95(times);
-    state.counters["p95_ms"] = p95;
-    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
     DEDestroyObject(document);
     DETerminate();
 }

@@ -144,6 +144,39 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
 }
 
+// Moves a free point in space along a fixed path, one step per iteration with the recomputation
+// of everything that depends on it, and times floor.recompute(its kernel point) apart after each
+// step. Counters: p95_ms, the 95th percentile of a step; p95_over_budget, its share of a frame;
+// ratio_to_floor, the mean step against the floor's.
+template <class Floor>
+void timeMovesAgainstFloor(benchmark::State& state, sDEObject* dragged, Floor& floor)
+{
+    sDEObject* relation = DEGetControllingRelation(dragged);
+    sMKPoint3* moving = nullptr;
+    DEProcessMessage(dragged, de::id::get_kernel_handle, &moving);
+    std::vector<double> times, floorTimes;
+    long step = 0;
+    for (auto _ : state) {
+        const double s = 0.02 * double(step++ % 100);
+        double xyz[3] = {s, 0.5 * s, 0.25 * s};
+        auto begin = std::chrono::steady_clock::now();
+        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+        DEProcessTasks(0);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.PauseTiming();
+        begin = std::chrono::steady_clock::now();
+        floor.recompute(moving);
+        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.ResumeTiming();
+    }
+    if (times.empty())
+        return;
+    const double p95 = percentile95(times);
+    state.counters["p95_ms"] = p95;
+    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+}
+
 } // namespace bench
 
 #endif
