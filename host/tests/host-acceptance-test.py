@@ -374,6 +374,14 @@ def check_figure(document, where):
     return line_points
 
 
+def toolset_button(name):
+    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check(name in toolsets, f"the tool bar has no {name}: {toolsets}")
+    return (18 + 33 * toolsets.index(name) + 1, 21)
+
+
 def plain_document(home):
     """An empty document: the new document's template without its base plane."""
     template = os.path.join(os.path.dirname(os.path.dirname(HOST)), "templates", "Empty.kx3")
