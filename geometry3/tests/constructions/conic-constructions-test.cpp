@@ -334,7 +334,20 @@ TEST_F(ConicConstructionsTest, TheConicOfACircleArcIsACircleAndClaimsNothing)
     addString(L"pre_cosc3_description_string", L"whole ${0}");
     EXPECT_EQ(description(r, L"pre"), L"whole ${" + std::to_wstring(DEAssignID(arc)) + L"}");
 
-    // Without its arc the type is written all the same, before the conic is found missing.
+    // Picked on the arc for its whole conic, the subconic makes the same.
+    DEPickInfo pick{};
+    pick.kind = 14;
+    pick.objects[0] = arc;
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = &pick;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    EXPECT_EQ(DEProcessMessage(arc, de::id::create_implicit_objects, &cio), 1);
+    ASSERT_EQ(DEGetClass(pick.implicit[1]), id::conic_of_subconic3);
+    EXPECT_TRUE(isDefined(pick.implicit[0]));
+    EXPECT_EQ(conicInfo(pick.implicit[0]).type, DE_CONIC_CIRCLE);
+
+    // An arc that holds no conic yet leaves it undefined.
     sDEObject* lost = conicRelation(id::conic_of_subconic3, {{id::in_subconic, {DECreateObject(id::subconic3, document, nullptr)}}});
     EXPECT_FALSE(isDefined(outputOf(lost)));
 }
