@@ -325,6 +325,40 @@ TEST_F(ConeAndCylinderConstructionsTest, TheCylinderToolTakesAPointOffASegmentLi
     }
 }
 
+// Two surfaces are one when they are built alike on the very same inputs.
+TEST_F(ConeAndCylinderConstructionsTest, SurfacesLieOnlyOnTheOutputsOfTheSameConstructionOnTheSameInputs)
+{
+    sDEObject* base = unitCircle();
+    sDEObject* apex = point(0, 0, 2);
+    sDEObject* zAxis = line({0, 0, 0}, {0, 0, 1});
+    sDEObject* through = point(1, 0, 0);
+    sDEObject* cone = construct(id::cone_by_conic_and_point3, {apex, base});
+    sDEObject* tube = construct(id::cylinder_by_axis_and_point3, {zAxis, through});
+    ASSERT_TRUE(cone && tube);
+    struct Case {
+        sDEObject* surface;
+        sDEObject* other;
+        int answer;
+    };
+    const Case cases[] = {
+        {cone, construct(id::cone_by_conic_and_point3, {base, apex}), 1},
+        {cone, construct(id::cone_by_conic_and_point3, {base, point(0, 0, 2)}), 0},
+        {cone, construct(id::cone_by_conic_and_point3, {unitCircle(), apex}), 0},
+        {cone, tube, 0},
+        {cone, base, 0},
+        {tube, construct(id::cylinder_by_axis_and_point3, {through, zAxis}), 1},
+        {tube, construct(id::cylinder_by_axis_and_point3, {zAxis, point(1, 0, 0)}), 0},
+        {tube, construct(id::cylinder_by_axis_and_point3, {line({0, 0, 0}, {0, 0, 1}), through}), 0},
+        {tube, sphere({0, 0, 0}, 1), 0},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.other, nullptr);
+        EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(k.surface), de::id::is_incident_to, k.other), k.answer);
+    }
+    sDEObject* noApex = quadricRelation(id::cone_by_conic_and_point3, {{id::in_conic, {base}}});
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(cone), de::id::is_incident_to, outputOf(noApex)), -1);
+}
+
 TEST_F(ConeAndCylinderConstructionsTest, ProductsSweepTheBaseAlongALineOrAVector)
 {
     sDEObject* base = unitCircle();

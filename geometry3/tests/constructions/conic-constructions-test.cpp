@@ -213,6 +213,31 @@ TEST_F(ConicConstructionsTest, FiveTangentLinesGiveTheirConicAndTheToolTakesOnly
     EXPECT_TRUE(streamed(r, de::id::stream_incident_objects, &answer).empty()) << "lines touch it, they do not lie on it";
 }
 
+TEST_F(ConicConstructionsTest, FiveLinesOnAPlaneByConstructionGiveAConicOnIt)
+{
+    const double pi = std::numbers::pi;
+    sDEObject* ground = plane(0, 0, 1, 0);
+    std::vector<sDEObject*> lines;
+    for (double t : {0.0, 0.4 * pi, 0.9 * pi, 1.3 * pi, 1.7 * pi}) {
+        sDEObject* touching = pointOn(ground, std::cos(t), std::sin(t), 0);
+        sDEObject* along = pointOn(ground, std::cos(t) - std::sin(t), std::sin(t) + std::cos(t), 0);
+        lines.push_back(construct(id::line_by_two_points3, {touching, along}));
+        ASSERT_NE(lines.back(), nullptr);
+    }
+    sDEObject* conic = construct(id::conic_by_five_coplanar_lines3, lines);
+    ASSERT_NE(conic, nullptr);
+    EXPECT_TRUE(isDefined(conic));
+    EXPECT_TRUE(passesThrough(conic, point(0, -1, 0)));
+    sDEObject* r = DEGetControllingRelation(conic);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, ground), 1);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, plane(0, 0, 1, 0)), 0) << "the same place, not by construction";
+    double abcd[4] = {};
+    mk->GetPlaneDoubleCoordinates3(conicInfo(conic).plane, abcd);
+    EXPECT_EQ(abcd[0], 0) << "the support plane itself";
+    EXPECT_EQ(abcd[1], 0);
+    EXPECT_EQ(abcd[3], 0);
+}
+
 TEST_F(ConicConstructionsTest, ASectionOfASphereIsACircleAndOtherSectionsTakeTheirKind)
 {
     sDEObject* ground = plane(0, 0, 1, 0);
