@@ -46,10 +46,7 @@ figure_shown() {
 
 # edit KEY: the Edit menu of the application window, then the item of that key.
 edit() {
-  focus "$application"
-  click "$application" "${editMenu[@]}"
-  xdotool key "$1"
-  sleep 1
+  open_menu "$application" "${editMenu[@]}" "$1"
 }
 
 settle "$document"

@@ -319,6 +319,31 @@ int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::init
     return 1;
 }
 
+sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId)
+{
+    if (DEIsA(x, kindId) <= 0)
+        return nullptr;
+    sDEObject* other = DEGetControllingRelation(x);
+    return other && DEGetClass(other) == classId ? other : nullptr;
+}
+
+int sameInput(sDEObject* a, sDEObject* b, const Element& e)
+{
+    sDEObject* mine = input(a, e.attribute, e.index, e.classId);
+    sDEObject* theirs = input(b, e.attribute, e.index, e.classId);
+    if (!mine || !theirs)
+        return -1;
+    return mine == theirs ? 1 : 0;
+}
+
+int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements)
+{
+    for (const Element& e : elements)
+        if (int same = sameInput(a, b, e); same != 1)
+            return same;
+    return 1;
+}
+
 namespace {
 
 int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, sDEObject* x)

@@ -138,6 +138,14 @@ bool handTo(sDEObjectStream* stream, sDEObject* object);
 // defining object is among them. 1, 0, or -1 when the output or a defining object is missing.
 int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining);
 
+// The relation controlling x when x is of the kind and made by a relation of the class, or null.
+sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId);
+// Whether two relations have the same object at the element (dereferenced): 1, 0, or -1 when
+// either lacks it.
+int sameInput(sDEObject* a, sDEObject* b, const Element& e);
+// The same over elements: 1 when all are the same, else the first other answer.
+int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements);
+
 // Pick steps.
 int promptOf(const wchar_t* key);
 // The opening of every pick step: the record asserted and its prompt cleared; with no pick the

@@ -1,4 +1,4 @@
-// The protocol every line and plane construction shares, checked once over all of them: how each
+// The protocol every construction shares, checked once over all of them: how each
 // registers, links, takes arities, describes itself, answers its flags, and refuses records it
 // cannot read.
 #include "construction-fixture.h"
@@ -104,6 +104,20 @@ const std::vector<Kind>& kinds()
          {{id::in_center, 1}, {id::in_radius, 1}}, L"sbcas3_description_string", true, 0},
         {id::sphere_by_four_points3, L"src/sphere-by-four-points3", id::quadric3, id::out_quadric, {{id::in_points, 4}},
          L"sbfp3_description_string", true, 0},
+        {id::circle_arc_by_three_points3, L"src/circle-arc-by-three-points3", id::subconic3, id::out_subconic,
+         {{id::in_points, 3}}, L"cabtp3_description_string", true, 0},
+        {id::circle_by_axis_and_point3, L"src/circle-by-axis-and-point3", id::conic3, id::out_conic,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"cbaap3_description_string", true, 0},
+        {id::circle_by_three_points3, L"src/circle-by-three-points3", id::conic3, id::out_conic, {{id::in_points, 3}},
+         L"cbtp3_description_string", true, 0},
+        {id::circle_by_two_spheres3, L"src/circle-by-two-spheres3", id::conic3, id::out_conic, {{id::in_spheres, 2}},
+         L"cbts3_description_string", true, 0},
+        {id::circle_on_plane_by_center_and_point3, L"src/circle-on-plane-by-center-and-point3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_point, 1}, {id::in_plane, 1}}, L"copbcap3_description_string", true, 0,
+         {1, 2, 0}},
+        {id::circle_on_plane_by_center_and_radius3, L"src/circle-on-plane-by-center-and-radius3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_radius, 1}, {id::in_plane, 1}}, L"copbcas3_description_string", true,
+         0, {1, 2, 0}},
         {id::conic_by_five_coplanar_lines3, L"src/conic-by-five-coplanar-lines3", id::conic3, id::out_conic,
          {{id::in_lines, 5}}, L"cbfcl3_description_string", true, 0},
         {id::conic_by_five_coplanar_points3, L"src/conic-by-five-coplanar-points3", id::conic3, id::out_conic,
@@ -373,6 +387,13 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::sphere_by_center_and_point3, {a, b}, false, id::quadric3},
         {id::sphere_by_center_and_radius3, {a, segment}, false, id::quadric3},
         {id::sphere_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::sphere_by_four_points3},
+        {id::circle_arc_by_three_points3, {a, b, c}, false, id::subconic3},
+        {id::circle_by_axis_and_point3, {segment, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::circle_by_three_points3},
+        {id::circle_by_two_spheres3, {sphere({0, 0, 0}, 1), sphere({1, 0, 0}, 1)}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_point3, {ground, a, b}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_radius3, {ground, a, segment}, false, id::circle_on_plane_by_center_and_radius3},
         {id::conic_by_five_coplanar_points3, {a, b, c, d, e}, false, id::conic3},
         {id::conic_by_five_coplanar_lines3, lines, false, id::conic_by_five_coplanar_lines3},
         {id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 2), ground}, false, id::conic3},
