@@ -13,11 +13,8 @@ acceptance test's.
 import importlib.util
 import math
 import os
-import re
 import shutil
-import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 _spec = importlib.util.spec_from_file_location(
@@ -25,8 +22,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, HOST, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        wait_for, window_name, xdotool)
+from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_and_redone, part, save_as
 
 FOLDER = acceptance.FOLDER
 
@@ -37,31 +33,6 @@ FOLDER = acceptance.FOLDER
 CENTRE, ON_IT, APEX = (424, 341), (504, 341), (424, 461)
 ACROSS = (2 * CENTRE[0] - ON_IT[0], 2 * CENTRE[1] - ON_IT[1])
 ON_AXIS = (409, 386, 439, 416)
-
-
-def cone_button():
-    """The cone toolset's button, where the full tool bar lists it."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check("cone_toolset" in toolsets, f"the tool bar has no cone toolset: {toolsets}")
-    return (18 + 33 * toolsets.index("cone_toolset") + 1, 21)
-
-
-def on_axis(session, picture):
-    left, top = session.screen(ON_AXIS[:2])
-    right, bottom = session.screen(ON_AXIS[2:])
-    return picture.region((left, top, right, bottom))
-
-
-def save_as(session, path):
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
 
 
 def element(tag, key, children, layer=None):
@@ -120,18 +91,9 @@ def run(home):
     points = add_circle(base)
 
     session = Session(home, [base], "base.kx3", lambda s, picture: True)
-    before = on_axis(session, session.settled("circle"))
-    session.click(cone_button())
-    for place in (ACROSS, APEX):
-        session.click(place)
-    session.click(ARROW)
-    drawn = on_axis(session, session.settled("cone"))
-    check(drawn != before, "the cone leaves the picture between its apex and its base's centre as it was")
-
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to take the cone away", lambda: on_axis(session, session.shot("undone")) == before, STEP_BOUND)
-    session.menu(EDIT_MENU, "r")
-    wait_for("Redo to bring the cone back", lambda: on_axis(session, session.shot("redone")) == drawn, STEP_BOUND)
+    before = part(ON_AXIS)(session, session.settled("circle"))
+    # The cone fills the picture between its apex and its base's centre.
+    made_undone_and_redone(session, "cone_toolset", (ACROSS, APEX), "cone", part(ON_AXIS), before)
 
     path = os.path.join(home, "cone.kx3")
     save_as(session, path)
@@ -152,28 +114,7 @@ def run(home):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home)
-        print("a cone made with the tool on a circle and a point, undone, redone and saved on them")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return acceptance.run_in_a_home(run, "a cone made with the tool on a circle and a point, undone, redone and saved on them")
 
 
 if __name__ == "__main__":
