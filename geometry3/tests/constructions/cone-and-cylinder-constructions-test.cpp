@@ -5,6 +5,7 @@
 #include "helpers/geometry3-utils.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace g3::test {
 namespace {
@@ -357,6 +358,36 @@ TEST_F(ConeAndCylinderConstructionsTest, SurfacesLieOnlyOnTheOutputsOfTheSameCon
     }
     sDEObject* noApex = quadricRelation(id::cone_by_conic_and_point3, {{id::in_conic, {base}}});
     EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(cone), de::id::is_incident_to, outputOf(noApex)), -1);
+}
+
+// The bounded surfaces measure what their base and axis enclose.
+TEST_F(ConeAndCylinderConstructionsTest, BoundedSurfacesEncloseTheVolumeOfTheirBaseAndHeight)
+{
+    const double pi = std::numbers::pi;
+    sDEObject* base = unitCircle();
+    sDEObject* o = point(0, 0, 0);
+    struct Case {
+        const char* surface;
+        sDEObject* made;
+        double volume;
+    };
+    const Case cases[] = {
+        {"cone", construct(id::cone_by_conic_and_point3, {base, point(0, 0, 2)}), 2 * pi / 3},
+        {"cylinder around a segment",
+         construct(id::cylinder_by_axis_and_point3, {construct(id::segment_by_two_points3, {o, point(0, 0, 3)}), point(1, 0, 0)}),
+         3 * pi},
+        {"cylinder along a vector", construct(id::cylinder_product_of_conic_and_vector3, {base, vector({0, 0, 2})}), 2 * pi},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.made, nullptr) << k.surface;
+        sMKReal* volume = mk->CreateReal();
+        DEComputeVolume3 acv{0, volume};
+        EXPECT_GT(DEProcessMessage(k.made, id::compute_volume3, &acv), 0) << k.surface;
+        double value = NAN;
+        mk->GetRealDoubleValue(volume, &value);
+        mk->DestroyReal(volume);
+        EXPECT_NEAR(value, k.volume, 1e-9) << k.surface;
+    }
 }
 
 TEST_F(ConeAndCylinderConstructionsTest, ProductsSweepTheBaseAlongALineOrAVector)
