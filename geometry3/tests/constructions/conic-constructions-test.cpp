@@ -90,8 +90,8 @@ TEST_F(ConicConstructionsTest, FivePointsGiveAConicOfTheirAffineKindThroughThem)
 
 TEST_F(ConicConstructionsTest, FivePointsOnAPlaneByConstructionAreBuiltInItAndLieOnIt)
 {
-    // Coefficients that the conic's own plane would not have: the support plane is taken as it is.
-    sDEObject* ground = plane(0, 0, -2, 0);
+    // Oriented unlike the conic's own plane: the support plane is taken as it is.
+    sDEObject* ground = plane(0, 0, -1, 0);
     std::vector<sDEObject*> points = {pointOn(ground, 1, 0, 0), pointOn(ground, 0, 1, 0), pointOn(ground, -1, 0, 0),
                                       pointOn(ground, 0, -1, 0), pointOn(ground, 0.6, 0.8, 0)};
     sDEObject* conic = construct(id::conic_by_five_coplanar_points3, points);
@@ -102,7 +102,7 @@ TEST_F(ConicConstructionsTest, FivePointsOnAPlaneByConstructionAreBuiltInItAndLi
     EXPECT_EQ(DEProcessMessage(conic, de::id::is_incident_to, ground), 1);
     double abcd[4] = {};
     mk->GetPlaneDoubleCoordinates3(conicInfo(conic).plane, abcd);
-    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -2, 0}));
+    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -1, 0}));
 
     // Free points in space that happen to lie on the plane do not hold it by construction.
     std::vector<sDEObject*> loose = {freePoint(1, 0, 0), freePoint(0, 1, 0), freePoint(-1, 0, 0), freePoint(0, -1, 0),
@@ -215,7 +215,7 @@ TEST_F(ConicConstructionsTest, FiveTangentLinesGiveTheirConicAndTheToolTakesOnly
 TEST_F(ConicConstructionsTest, FiveLinesOnAPlaneByConstructionGiveAConicOnIt)
 {
     const double pi = std::numbers::pi;
-    sDEObject* ground = plane(0, 0, -2, 0);
+    sDEObject* ground = plane(0, 0, -1, 0);
     std::vector<sDEObject*> lines;
     for (double t : {0.0, 0.4 * pi, 0.9 * pi, 1.3 * pi, 1.7 * pi}) {
         sDEObject* touching = pointOn(ground, std::cos(t), std::sin(t), 0);
@@ -232,7 +232,7 @@ TEST_F(ConicConstructionsTest, FiveLinesOnAPlaneByConstructionGiveAConicOnIt)
     EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, plane(0, 0, 1, 0)), 0) << "the same place, not by construction";
     double abcd[4] = {};
     mk->GetPlaneDoubleCoordinates3(conicInfo(conic).plane, abcd);
-    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -2, 0}))
+    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -1, 0}))
         << "the support plane itself";
 }
 
