@@ -58,9 +58,8 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 // The picks so far span at most a plane.
 int coplanarPicks(const DEProcessConstructorInput* pci)
 {
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk != 0")
-        || CONSTRUCTION_FAILS(kClass, pci->nInput <= 5, "pci->nInput <= 5"))
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk || CONSTRUCTION_FAILS(kClass, pci->nInput <= 5, "pci->nInput <= 5"))
         return -1;
     const sMKPoint3* handles[5] = {};
     for (int i = 0; i < pci->nInput; ++i)

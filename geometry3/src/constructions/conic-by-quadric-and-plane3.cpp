@@ -34,7 +34,7 @@ int operate(sDEObject* relation, void* data)
         sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
         DEConic3Info info{};
         DEQuadric3Info q{};
-        if (!quadric || !plane || !readConic(out, 0, info) || !readQuadric(quadric, 0, q))
+        if (!quadric || !plane || !readConic(out, info) || !readQuadric(quadric, 0, q))
             return 0;
         sMKPlane3* cut = nullptr;
         if (DEProcessMessage(plane, de::id::get_kernel_handle, &cut) < 0

@@ -29,7 +29,7 @@ int operate(sDEObject* relation, void* data)
             return 0;
         DEConic3Info info{};
         DESubconic3Info of{};
-        const bool read = readConic(out, 0, info);
+        const bool read = readConic(out, info);
         const bool readOf = DEProcessMessage(subconic, id::get_subconic3_info, &of) >= 0;
         // The type goes first, so that the output is named after its subconic whatever follows.
         info.type = of.arcType == 1 ? DE_CONIC_CIRCLE : of.type;

@@ -4,12 +4,6 @@
 
 namespace g3::construction {
 
-bool readConic(sDEObject* object, int minimum, DEConic3Info& info)
-{
-    info = DEConic3Info{};
-    return DEProcessMessage(object, id::get_conic3_info, &info) >= minimum;
-}
-
 int affineType(const DEMathKernel& mk, const sMKConic3* conic)
 {
     const int kind = mk.GetAffineKindOfConic3(conic);
@@ -46,7 +40,7 @@ int baseConicRoots(sDEObject* relation, void* data)
 std::optional<DEConic3Info> closedBaseConic(sDEObject* conic)
 {
     DEConic3Info info{};
-    if (!conic || !readConic(conic, 0, info) || !isClosedConicType(info.type))
+    if (!conic || !readConic(conic, info) || !isClosedConicType(info.type))
         return std::nullopt;
     return info;
 }

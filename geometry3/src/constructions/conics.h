@@ -5,6 +5,7 @@
 #ifndef KX3DE_GEOMETRY3_CONICS_H
 #define KX3DE_GEOMETRY3_CONICS_H
 
+#include "constructions/circles.h"
 #include "constructions/construction.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
@@ -14,9 +15,6 @@
 
 namespace g3::construction {
 
-// An object's conic record, into a zero-filled record; false when get_conic3_info answers below
-// minimum.
-bool readConic(sDEObject* object, int minimum, DEConic3Info& info);
 // The kernel's affine kind of the conic, a circle found that way stored as a circular conic so
 // that the circle code keeps meaning a conic built as a circle; a negative kind as it came.
 int affineType(const DEMathKernel& mk, const sMKConic3* conic);
@@ -43,7 +41,7 @@ int conicOfFive(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, int
             return 0;
     }
     DEConic3Info info{};
-    if (!readConic(out, 0, info))
+    if (!readConic(out, info))
         return 0;
     sMKPlane3* support = nullptr;
     bool onSupport = false;

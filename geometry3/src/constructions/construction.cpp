@@ -227,6 +227,9 @@ std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
         pci->prompt = c.id;
         return 1;
     }
+    // A count below zero would index before the picks.
+    if (pci->nInput < 0)
+        return 0;
     return std::nullopt;
 }
 

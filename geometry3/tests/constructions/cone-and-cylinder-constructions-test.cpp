@@ -5,6 +5,7 @@
 #include "helpers/geometry3-utils.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace g3::test {
 namespace {
@@ -322,6 +323,70 @@ TEST_F(ConeAndCylinderConstructionsTest, TheCylinderToolTakesAPointOffASegmentLi
         Step step = offer(prototype, k.picks);
         EXPECT_EQ(step.answer, k.answer) << k.picks.size();
         EXPECT_EQ(step.prompt, k.prompt ? prompt(k.prompt) : 0) << k.picks.size();
+    }
+}
+
+// Two surfaces are one when they are built alike on the very same inputs.
+TEST_F(ConeAndCylinderConstructionsTest, SurfacesLieOnlyOnTheOutputsOfTheSameConstructionOnTheSameInputs)
+{
+    sDEObject* base = unitCircle();
+    sDEObject* apex = point(0, 0, 2);
+    sDEObject* zAxis = line({0, 0, 0}, {0, 0, 1});
+    sDEObject* through = point(1, 0, 0);
+    sDEObject* cone = construct(id::cone_by_conic_and_point3, {apex, base});
+    sDEObject* tube = construct(id::cylinder_by_axis_and_point3, {zAxis, through});
+    ASSERT_TRUE(cone && tube);
+    struct Case {
+        sDEObject* surface;
+        sDEObject* other;
+        int answer;
+    };
+    const Case cases[] = {
+        {cone, construct(id::cone_by_conic_and_point3, {base, apex}), 1},
+        {cone, construct(id::cone_by_conic_and_point3, {base, point(0, 0, 2)}), 0},
+        {cone, construct(id::cone_by_conic_and_point3, {unitCircle(), apex}), 0},
+        {cone, tube, 0},
+        {cone, base, 0},
+        {tube, construct(id::cylinder_by_axis_and_point3, {through, zAxis}), 1},
+        {tube, construct(id::cylinder_by_axis_and_point3, {zAxis, point(1, 0, 0)}), 0},
+        {tube, construct(id::cylinder_by_axis_and_point3, {line({0, 0, 0}, {0, 0, 1}), through}), 0},
+        {tube, sphere({0, 0, 0}, 1), 0},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.other, nullptr);
+        EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(k.surface), de::id::is_incident_to, k.other), k.answer);
+    }
+    sDEObject* noApex = quadricRelation(id::cone_by_conic_and_point3, {{id::in_conic, {base}}});
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(cone), de::id::is_incident_to, outputOf(noApex)), -1);
+}
+
+// The bounded surfaces measure what their base and axis enclose.
+TEST_F(ConeAndCylinderConstructionsTest, BoundedSurfacesEncloseTheVolumeOfTheirBaseAndHeight)
+{
+    const double pi = std::numbers::pi;
+    sDEObject* base = unitCircle();
+    sDEObject* o = point(0, 0, 0);
+    struct Case {
+        const char* surface;
+        sDEObject* made;
+        double volume;
+    };
+    const Case cases[] = {
+        {"cone", construct(id::cone_by_conic_and_point3, {base, point(0, 0, 2)}), 2 * pi / 3},
+        {"cylinder around a segment",
+         construct(id::cylinder_by_axis_and_point3, {construct(id::segment_by_two_points3, {o, point(0, 0, 3)}), point(1, 0, 0)}),
+         3 * pi},
+        {"cylinder along a vector", construct(id::cylinder_product_of_conic_and_vector3, {base, vector({0, 0, 2})}), 2 * pi},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.made, nullptr) << k.surface;
+        sMKReal* volume = mk->CreateReal();
+        DEComputeVolume3 acv{0, volume};
+        EXPECT_GT(DEProcessMessage(k.made, id::compute_volume3, &acv), 0) << k.surface;
+        double value = NAN;
+        mk->GetRealDoubleValue(volume, &value);
+        mk->DestroyReal(volume);
+        EXPECT_NEAR(value, k.volume, 1e-9) << k.surface;
     }
 }
 

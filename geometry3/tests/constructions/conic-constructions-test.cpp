@@ -90,7 +90,8 @@ TEST_F(ConicConstructionsTest, FivePointsGiveAConicOfTheirAffineKindThroughThem)
 
 TEST_F(ConicConstructionsTest, FivePointsOnAPlaneByConstructionAreBuiltInItAndLieOnIt)
 {
-    sDEObject* ground = plane(0, 0, 1, 0);
+    // Oriented unlike the conic's own plane: the support plane is taken as it is.
+    sDEObject* ground = plane(0, 0, -1, 0);
     std::vector<sDEObject*> points = {pointOn(ground, 1, 0, 0), pointOn(ground, 0, 1, 0), pointOn(ground, -1, 0, 0),
                                       pointOn(ground, 0, -1, 0), pointOn(ground, 0.6, 0.8, 0)};
     sDEObject* conic = construct(id::conic_by_five_coplanar_points3, points);
@@ -101,9 +102,7 @@ TEST_F(ConicConstructionsTest, FivePointsOnAPlaneByConstructionAreBuiltInItAndLi
     EXPECT_EQ(DEProcessMessage(conic, de::id::is_incident_to, ground), 1);
     double abcd[4] = {};
     mk->GetPlaneDoubleCoordinates3(conicInfo(conic).plane, abcd);
-    EXPECT_NEAR(abcd[0], 0, 1e-12);
-    EXPECT_NEAR(abcd[1], 0, 1e-12);
-    EXPECT_NEAR(abcd[3], 0, 1e-12);
+    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -1, 0}));
 
     // Free points in space that happen to lie on the plane do not hold it by construction.
     std::vector<sDEObject*> loose = {freePoint(1, 0, 0), freePoint(0, 1, 0), freePoint(-1, 0, 0), freePoint(0, -1, 0),
@@ -211,6 +210,30 @@ TEST_F(ConicConstructionsTest, FiveTangentLinesGiveTheirConicAndTheToolTakesOnly
     EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, skew), 0);
     int answer = -7;
     EXPECT_TRUE(streamed(r, de::id::stream_incident_objects, &answer).empty()) << "lines touch it, they do not lie on it";
+}
+
+TEST_F(ConicConstructionsTest, FiveLinesOnAPlaneByConstructionGiveAConicOnIt)
+{
+    const double pi = std::numbers::pi;
+    sDEObject* ground = plane(0, 0, -1, 0);
+    std::vector<sDEObject*> lines;
+    for (double t : {0.0, 0.4 * pi, 0.9 * pi, 1.3 * pi, 1.7 * pi}) {
+        sDEObject* touching = pointOn(ground, std::cos(t), std::sin(t), 0);
+        sDEObject* along = pointOn(ground, std::cos(t) - std::sin(t), std::sin(t) + std::cos(t), 0);
+        lines.push_back(construct(id::line_by_two_points3, {touching, along}));
+        ASSERT_NE(lines.back(), nullptr);
+    }
+    sDEObject* conic = construct(id::conic_by_five_coplanar_lines3, lines);
+    ASSERT_NE(conic, nullptr);
+    EXPECT_TRUE(isDefined(conic));
+    EXPECT_TRUE(passesThrough(conic, point(0, -1, 0)));
+    sDEObject* r = DEGetControllingRelation(conic);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, ground), 1);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, plane(0, 0, 1, 0)), 0) << "the same place, not by construction";
+    double abcd[4] = {};
+    mk->GetPlaneDoubleCoordinates3(conicInfo(conic).plane, abcd);
+    EXPECT_EQ((std::array<double, 4>{abcd[0], abcd[1], abcd[2], abcd[3]}), (std::array<double, 4>{0, 0, -1, 0}))
+        << "the support plane itself";
 }
 
 TEST_F(ConicConstructionsTest, ASectionOfASphereIsACircleAndOtherSectionsTakeTheirKind)
@@ -334,7 +357,20 @@ TEST_F(ConicConstructionsTest, TheConicOfACircleArcIsACircleAndClaimsNothing)
     addString(L"pre_cosc3_description_string", L"whole ${0}");
     EXPECT_EQ(description(r, L"pre"), L"whole ${" + std::to_wstring(DEAssignID(arc)) + L"}");
 
-    // Without its arc the type is written all the same, before the conic is found missing.
+    // Picked on the arc for its whole conic, the subconic makes the same.
+    DEPickInfo pick{};
+    pick.kind = 14;
+    pick.objects[0] = arc;
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = &pick;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    EXPECT_EQ(DEProcessMessage(arc, de::id::create_implicit_objects, &cio), 1);
+    ASSERT_EQ(DEGetClass(pick.implicit[1]), id::conic_of_subconic3);
+    EXPECT_TRUE(isDefined(pick.implicit[0]));
+    EXPECT_EQ(conicInfo(pick.implicit[0]).type, DE_CONIC_CIRCLE);
+
+    // An arc that holds no conic yet leaves it undefined.
     sDEObject* lost = conicRelation(id::conic_of_subconic3, {{id::in_subconic, {DECreateObject(id::subconic3, document, nullptr)}}});
     EXPECT_FALSE(isDefined(outputOf(lost)));
 }

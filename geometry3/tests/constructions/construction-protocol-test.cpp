@@ -268,6 +268,11 @@ TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassI
         EXPECT_TRUE(first.created.empty()) << k.source;
         EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, nullptr), -1) << k.source;
         EXPECT_TRUE(console.reported(k.source, L"pci != 0")) << k.source;
+        // A count below zero names no pick.
+        DEProcessConstructorInput negative{};
+        negative.nInput = -1;
+        negative.owner = document;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &negative), 0) << k.source;
     }
 }
 
