@@ -8,7 +8,6 @@ relation on the two points. The sessions, pictures and checks are the acceptance
 """
 import importlib.util
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -19,8 +18,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, HOST, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
+                        toolset_button, wait_for, window_name, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -28,14 +27,6 @@ FOLDER = acceptance.FOLDER
 # above the centre, where the base plane alone is drawn before it.
 CENTRE, ON_IT = (424, 341), (504, 341)
 ABOVE = (409, 286, 439, 316)
-
-
-def sphere_button():
-    """The sphere toolset's button, where the full tool bar lists it."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check("sphere_toolset" in toolsets, f"the tool bar has no sphere toolset: {toolsets}")
-    return (18 + 33 * toolsets.index("sphere_toolset") + 1, 21)
 
 
 def around_centre(session, picture):
@@ -52,7 +43,7 @@ def run(home, path):
     session.click(ARROW)
     before = around_centre(session, session.settled("points"))
 
-    session.click(sphere_button())
+    session.click(toolset_button("sphere_toolset"))
     for place in (CENTRE, ON_IT):
         session.click(place)
     session.click(ARROW)
