@@ -24,7 +24,7 @@ acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
 from acceptance import (ARROW, EDIT_MENU, FILE_MENU, HOST, LINE, POINT, STEP_BOUND, Failure, SavedDocument, Session,
-                        check, wait_for, window_name, xdotool)
+                        check, red, wait_for, window_name, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -55,6 +55,22 @@ def between(session, picture):
     return picture.region((left, top, right, bottom))
 
 
+def shows_point(session, place, name):
+    return session.shot(name).near(*session.screen(place), red, 3)
+
+
+def place_point(session, place):
+    """A click of the point tool, made again when no point showed there: a click can be lost."""
+    for attempt in range(2):
+        session.click(place)
+        try:
+            wait_for(f"a point at {place}", lambda: shows_point(session, place, "placing"), STEP_BOUND // 2)
+            return
+        except Failure:
+            if attempt == 1:
+                raise
+
+
 def save_as(session, path):
     session.menu(FILE_MENU, "a")
     wait_for("the Save As dialog", session.other_window, STEP_BOUND)
@@ -76,13 +92,14 @@ def run(home, path):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     session.click(POINT)
     for place in (A, B, C, D, E):
-        session.click(place)
+        place_point(session, place)
     session.click(button("triangle_toolset"))
     for place in (A, B, C):
         session.click(place)
     session.click(button("transformation_toolset"))
     for place in (D, E, INSIDE):
         session.click(place)
+    wait_for("the image's corner", lambda: shows_point(session, A_IMAGE, "image"), STEP_BOUND)
     session.click(ARROW)
     before = session.settled("triangles")
 
