@@ -22,50 +22,31 @@ DEMessageProc baseProc = nullptr;
 // The subconic record's arc code of a circle arc through three points.
 constexpr int kCircleArc = 1;
 
-const DEMathKernel* kernel()
-{
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
-}
-
 bool isCircleArc(const DESubconic3Info& info)
 {
     return info.subset && info.arcType == kCircleArc;
 }
 
-int createRep(sDEObject* label, void* data)
+bool create(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    *rep = {};
-    rep->labelPos = mk->CreatePoint3();
-    if (G3_FAILS(rep->labelPos != nullptr, "rep->labelPos != 0"))
-        return -1;
-    rep->labelPrm = mk->CreateConicParameter3();
-    if (G3_FAILS(rep->labelPrm != nullptr, "rep->labelPrm != 0"))
-        return -1;
-    rep->labelArcPrm = mk->CreateCircleArcParameter3();
-    if (G3_FAILS(rep->labelArcPrm != nullptr, "rep->labelArcPrm != 0"))
-        return -1;
-    return baseProc(label, de::id::create_rep, data);
+    rep.labelPos = mk.CreatePoint3();
+    if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
+        return false;
+    rep.labelPrm = mk.CreateConicParameter3();
+    if (G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0"))
+        return false;
+    rep.labelArcPrm = mk.CreateCircleArcParameter3();
+    return !G3_FAILS(rep.labelArcPrm != nullptr, "rep->labelArcPrm != 0");
 }
 
-int destroyRep(sDEObject* label, void* data)
+void destroy(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        if (rep->labelPrm)
-            mk->DestroyConicParameter3(rep->labelPrm);
-        if (rep->labelArcPrm)
-            mk->DestroyCircleArcParameter3(rep->labelArcPrm);
-        if (rep->labelPos)
-            mk->DestroyPoint3(rep->labelPos);
-        *rep = {};
-    }
-    return baseProc(label, de::id::destroy_rep, data);
+    if (rep.labelPrm)
+        mk.DestroyConicParameter3(rep.labelPrm);
+    if (rep.labelArcPrm)
+        mk.DestroyCircleArcParameter3(rep.labelArcPrm);
+    if (rep.labelPos)
+        mk.DestroyPoint3(rep.labelPos);
 }
 
 int operate(sDEObject* label, void* data)
@@ -77,7 +58,7 @@ int operate(sDEObject* label, void* data)
     if (DEProcessMessage(object, id::get_subconic3_info, &info) < 0)
         return 0;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (!rep || !rep->labelPos || !rep->labelPrm || !mk)
         return -1;
     if (isCircleArc(info)) {
@@ -104,7 +85,7 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
     if (DEIsA(object, id::conic3) <= 0 && DEIsA(object, id::subconic3) <= 0)
         return -1;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     DESubconic3Info info{};
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk
         || G3_FAILS(DEProcessMessage(object, id::get_subconic3_info, &info) >= 0, "status >= 0"))
@@ -127,13 +108,8 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
     return G3_FAILS(status > 0, "status>0") ? -1 : status;
 }
 
-int setLabelAnchorFromPick(sDEObject* label, void* data)
+int place(sDEObject* label, const DEPickVector* pv)
 {
-    auto* pv = static_cast<const DEPickVector*>(data);
-    if (G3_FAILS(pv != nullptr, "pv != 0"))
-        return -1;
-    if (!pv->hasRay)
-        return 0;
     sMKPickingRay ray = label::rayOf(pv);
     if (setPositionFromPickingRayLOC3(label, &ray) <= 0)
         return 0;
@@ -141,72 +117,34 @@ int setLabelAnchorFromPick(sDEObject* label, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* label, void* data)
+int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::label_anchor && element->id != id::label_arc_anchor)
-        return baseProc(label, de::id::parse_element, data);
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (element->id == id::label_anchor)
-        return label::readParameter(*mk, &DEMathKernel::ParseConicParameter3, rep->labelPrm, element->text);
-    return label::readParameter(*mk, &DEMathKernel::ParseCircleArcParameter3, rep->labelArcPrm, element->text);
+    if (element.id == id::label_anchor)
+        return label::readParameter(mk, &DEMathKernel::ParseConicParameter3, rep.labelPrm, element.text);
+    if (element.id == id::label_arc_anchor)
+        return label::readParameter(mk, &DEMathKernel::ParseCircleArcParameter3, rep.labelArcPrm, element.text);
+    return label::notOwn;
 }
 
-int serializeElements(sDEObject* label, void* data)
+// Only the parameter the object's kind uses.
+bool serialize(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (label::isDefined(label)) {
-        DESubconic3Info info{};
-        sDEObject* object = label::objectOf(label, de::id::geometric_object);
-        const bool arc = object && DEProcessMessage(object, id::get_subconic3_info, &info) >= 0 && isCircleArc(info);
-        const bool written = arc ? !rep->labelArcPrm
-                || label::writeParameter(*mk, &DEMathKernel::SerializeCircleArcParameter3, rep->labelArcPrm, parent,
-                                         id::label_arc_anchor, G3_SOURCE, __LINE__)
-                                 : !rep->labelPrm
-                || label::writeParameter(*mk, &DEMathKernel::SerializeConicParameter3, rep->labelPrm, parent,
-                                         id::label_anchor, G3_SOURCE, __LINE__);
-        if (!written)
-            return -1;
-    }
-    return baseProc(label, de::id::serialize_elements, data);
+    DESubconic3Info info{};
+    sDEObject* object = label::objectOf(label, de::id::geometric_object);
+    if (object && DEProcessMessage(object, id::get_subconic3_info, &info) >= 0 && isCircleArc(info))
+        return !rep.labelArcPrm
+            || label::writeParameter(mk, &DEMathKernel::SerializeCircleArcParameter3, rep.labelArcPrm, parent,
+                                     id::label_arc_anchor, G3_SOURCE, __LINE__);
+    return !rep.labelPrm
+        || label::writeParameter(mk, &DEMathKernel::SerializeConicParameter3, rep.labelPrm, parent, id::label_anchor,
+                                 G3_SOURCE, __LINE__);
 }
 
-int dispatch(sDEObject* label, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::create_rep:
-        return createRep(label, data);
-    case de::id::destroy_rep:
-        return destroyRep(label, data);
-    case de::id::operate:
-        return operate(label, data);
-    case de::id::parse_element:
-        return parseElement(label, data);
-    case de::id::serialize_elements:
-        return serializeElements(label, data);
-    case de::id::get_label_anchor:
-        return label::labelPosAnchor<Rep>(label, data, G3_SOURCE);
-    case de::id::set_label_anchor_from_pick:
-        return setLabelAnchorFromPick(label, data);
-    default:
-        return baseProc(label, messageId, data);
-    }
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
 
 int labelOfConic3MessageProc(sDEObject* label, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(label, messageId, data); });
+    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
 }
 
 } // namespace

@@ -28,12 +28,6 @@ DEMessageProc baseProc = nullptr;
 using de::TemporaryPlaneSubset3;
 using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
 
-const DEMathKernel* kernel()
-{
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
-}
-
 // Placed by the polygon parameter.
 bool followsPolygon(int type)
 {
@@ -45,35 +39,22 @@ bool isUnbounded(int type)
     return type == DE_SUBPLANE_PLANE || type == DE_SUBPLANE_HALF_PLANE;
 }
 
-int createRep(sDEObject* label, void* data)
+bool create(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    *rep = {};
-    rep->labelPos = mk->CreatePoint3();
-    rep->planePrm = mk->CreatePlaneParameter3();
-    rep->polygonPrm = mk->CreatePolygonParameter3();
-    if (!rep->labelPos || !rep->planePrm || !rep->polygonPrm || mk->ResetPolygonParameter3(rep->polygonPrm) < 1)
-        return -1;
-    return baseProc(label, de::id::create_rep, data);
+    rep.labelPos = mk.CreatePoint3();
+    rep.planePrm = mk.CreatePlaneParameter3();
+    rep.polygonPrm = mk.CreatePolygonParameter3();
+    return rep.labelPos && rep.planePrm && rep.polygonPrm && mk.ResetPolygonParameter3(rep.polygonPrm) >= 1;
 }
 
-int destroyRep(sDEObject* label, void* data)
+void destroy(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        if (rep->labelPos)
-            mk->DestroyPoint3(rep->labelPos);
-        if (rep->planePrm)
-            mk->DestroyPlaneParameter3(rep->planePrm);
-        if (rep->polygonPrm)
-            mk->DestroyPolygonParameter3(rep->polygonPrm);
-        *rep = {};
-    }
-    return baseProc(label, de::id::destroy_rep, data);
+    if (rep.labelPos)
+        mk.DestroyPoint3(rep.labelPos);
+    if (rep.planePrm)
+        mk.DestroyPlaneParameter3(rep.planePrm);
+    if (rep.polygonPrm)
+        mk.DestroyPolygonParameter3(rep.polygonPrm);
 }
 
 // The view's clipping volume, when the label has one.
@@ -120,7 +101,7 @@ int showInPart(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep)
 
 int operate(sDEObject* label, void* data)
 {
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
@@ -191,15 +172,10 @@ void slide(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep, sMKPic
     mk.PickPointOnPlane3(info.plane, &down, rep.planePrm);
 }
 
-int setLabelAnchorFromPick(sDEObject* label, void* data)
+int place(sDEObject* label, const DEPickVector* pv)
 {
-    auto* pv = static_cast<const DEPickVector*>(data);
-    if (G3_FAILS(pv != nullptr, "pv != 0"))
-        return -1;
-    if (!pv->hasRay)
-        return 0;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
@@ -226,69 +202,31 @@ int setLabelAnchorFromPick(sDEObject* label, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* label, void* data)
+int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::label_anchor && element->id != id::label_poly_anchor)
-        return baseProc(label, de::id::parse_element, data);
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (element->id == id::label_anchor)
-        return label::readParameter(*mk, &DEMathKernel::ParsePlaneParameter3, rep->planePrm, element->text);
-    return label::readParameter(*mk, &DEMathKernel::ParsePolygonParameter3, rep->polygonPrm, element->text);
+    if (element.id == id::label_anchor)
+        return label::readParameter(mk, &DEMathKernel::ParsePlaneParameter3, rep.planePrm, element.text);
+    if (element.id == id::label_poly_anchor)
+        return label::readParameter(mk, &DEMathKernel::ParsePolygonParameter3, rep.polygonPrm, element.text);
+    return label::notOwn;
 }
 
-int serializeElements(sDEObject* label, void* data)
+// Both parameters, whatever the object's kind.
+bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (label::isDefined(label)) {
-        if (rep->planePrm
-            && !label::writeParameter(*mk, &DEMathKernel::SerializePlaneParameter3, rep->planePrm, parent,
-                                      id::label_anchor, G3_SOURCE, __LINE__))
-            return -1;
-        if (rep->polygonPrm
-            && !label::writeParameter(*mk, &DEMathKernel::SerializePolygonParameter3, rep->polygonPrm, parent,
-                                      id::label_poly_anchor, G3_SOURCE, __LINE__))
-            return -1;
-    }
-    return baseProc(label, de::id::serialize_elements, data);
+    return (!rep.planePrm
+            || label::writeParameter(mk, &DEMathKernel::SerializePlaneParameter3, rep.planePrm, parent, id::label_anchor,
+                                     G3_SOURCE, __LINE__))
+        && (!rep.polygonPrm
+            || label::writeParameter(mk, &DEMathKernel::SerializePolygonParameter3, rep.polygonPrm, parent,
+                                     id::label_poly_anchor, G3_SOURCE, __LINE__));
 }
 
-int dispatch(sDEObject* label, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::create_rep:
-        return createRep(label, data);
-    case de::id::destroy_rep:
-        return destroyRep(label, data);
-    case de::id::operate:
-        return operate(label, data);
-    case de::id::parse_element:
-        return parseElement(label, data);
-    case de::id::serialize_elements:
-        return serializeElements(label, data);
-    case de::id::get_label_anchor:
-        return label::labelPosAnchor<Rep>(label, data, G3_SOURCE);
-    case de::id::set_label_anchor_from_pick:
-        return setLabelAnchorFromPick(label, data);
-    default:
-        return baseProc(label, messageId, data);
-    }
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
 
 int labelOfPlane3MessageProc(sDEObject* label, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(label, messageId, data); });
+    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
 }
 
 } // namespace

@@ -25,40 +25,21 @@ DEMessageProc baseProc = nullptr;
 
 using TemporaryLineSubset3 = de::Temporary<sMKLineSubset3, &DEMathKernel::CreateLineSubset3, &DEMathKernel::DestroyLineSubset3>;
 
-const DEMathKernel* kernel()
+bool create(const DEMathKernel& mk, Rep& rep)
 {
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+    rep.labelPos = mk.CreatePoint3();
+    if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
+        return false;
+    rep.labelPrm = mk.CreateLineParameter3();
+    return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
 }
 
-int createRep(sDEObject* label, void* data)
+void destroy(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    *rep = {};
-    rep->labelPos = mk->CreatePoint3();
-    if (G3_FAILS(rep->labelPos != nullptr, "rep->labelPos != 0"))
-        return -1;
-    rep->labelPrm = mk->CreateLineParameter3();
-    if (G3_FAILS(rep->labelPrm != nullptr, "rep->labelPrm != 0"))
-        return -1;
-    return baseProc(label, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* label, void* data)
-{
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        if (rep->labelPrm)
-            mk->DestroyLineParameter3(rep->labelPrm);
-        if (rep->labelPos)
-            mk->DestroyPoint3(rep->labelPos);
-        *rep = {};
-    }
-    return baseProc(label, de::id::destroy_rep, data);
+    if (rep.labelPrm)
+        mk.DestroyLineParameter3(rep.labelPrm);
+    if (rep.labelPos)
+        mk.DestroyPoint3(rep.labelPos);
 }
 
 int operate(sDEObject* label, void* data)
@@ -71,7 +52,7 @@ int operate(sDEObject* label, void* data)
         || DEProcessMessage(object, id::get_polynet3_info, &info) != 1)
         return 0;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     TemporaryLine3 line(mk);
@@ -95,7 +76,7 @@ int setPositionFromPickVectorLOP3(sDEObject* label, const DEPickVector* pv)
     if (G3_FAILS(DEProcessMessage(object, id::get_polynet3_info, &info) >= 0, "status >= 0"))
         return -1;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     rep->face = rep->edge = -1;
@@ -127,80 +108,41 @@ int setPositionFromPickVectorLOP3(sDEObject* label, const DEPickVector* pv)
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
-int setLabelAnchorFromPick(sDEObject* label, void* data)
+int place(sDEObject* label, const DEPickVector* pv)
 {
-    auto* pv = static_cast<const DEPickVector*>(data);
-    if (G3_FAILS(pv != nullptr, "pv != 0"))
-        return -1;
-    if (!pv->hasRay || setPositionFromPickVectorLOP3(label, pv) <= 0)
+    if (setPositionFromPickVectorLOP3(label, pv) <= 0)
         return 0;
     DEScheduleOperate(label);
     return 1;
 }
 
-int parseElement(sDEObject* label, void* data)
+int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::label_anchor && element->id != id::position)
-        return baseProc(label, de::id::parse_element, data);
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (element->id == id::position)
-        return readPositionPair(element->text, rep->face, rep->edge) ? 1 : -1;
-    return label::readParameter(*mk, &DEMathKernel::ParseLineParameter3, rep->labelPrm, element->text);
+    if (element.id == id::position)
+        return readPositionPair(element.text, rep.face, rep.edge) ? 1 : -1;
+    if (element.id == id::label_anchor)
+        return label::readParameter(mk, &DEMathKernel::ParseLineParameter3, rep.labelPrm, element.text);
+    return label::notOwn;
+}
+
+bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
+{
+    const std::wstring position = L"(" + std::to_wstring(rep.face) + L"," + std::to_wstring(rep.edge) + L")";
+    sDETreeRep* element = DECreateTreeRep(id::position, position.c_str());
+    if (G3_FAILS(element != nullptr, "ve != 0"))
+        return false;
+    DEInsertTreeRepChild(parent, element);
+    return !rep.labelPrm
+        || label::writeParameter(mk, &DEMathKernel::SerializeLineParameter3, rep.labelPrm, parent, id::label_anchor,
+                                 G3_SOURCE, __LINE__);
 }
 
 // The edge and the parameter are written whether the label is defined or not.
-int serializeElements(sDEObject* label, void* data)
-{
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    const std::wstring position = L"(" + std::to_wstring(rep->face) + L"," + std::to_wstring(rep->edge) + L")";
-    sDETreeRep* element = DECreateTreeRep(id::position, position.c_str());
-    if (G3_FAILS(element != nullptr, "ve != 0"))
-        return -1;
-    DEInsertTreeRepChild(parent, element);
-    if (rep->labelPrm
-        && !label::writeParameter(*mk, &DEMathKernel::SerializeLineParameter3, rep->labelPrm, parent, id::label_anchor,
-                                  G3_SOURCE, __LINE__))
-        return -1;
-    return baseProc(label, de::id::serialize_elements, data);
-}
-
-int dispatch(sDEObject* label, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::create_rep:
-        return createRep(label, data);
-    case de::id::destroy_rep:
-        return destroyRep(label, data);
-    case de::id::operate:
-        return operate(label, data);
-    case de::id::parse_element:
-        return parseElement(label, data);
-    case de::id::serialize_elements:
-        return serializeElements(label, data);
-    case de::id::get_label_anchor:
-        return label::labelPosAnchor<Rep>(label, data, G3_SOURCE);
-    case de::id::set_label_anchor_from_pick:
-        return setLabelAnchorFromPick(label, data);
-    default:
-        return baseProc(label, messageId, data);
-    }
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, true};
 
 int labelOfPolynet3MessageProc(sDEObject* label, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(label, messageId, data); });
+    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
 }
 
 } // namespace

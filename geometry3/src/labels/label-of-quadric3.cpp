@@ -16,40 +16,21 @@ struct Rep {
 
 DEMessageProc baseProc = nullptr;
 
-const DEMathKernel* kernel()
+bool create(const DEMathKernel& mk, Rep& rep)
 {
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+    rep.labelPos = mk.CreatePoint3();
+    if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
+        return false;
+    rep.labelPrm = mk.CreateQuadricParameter3();
+    return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
 }
 
-int createRep(sDEObject* label, void* data)
+void destroy(const DEMathKernel& mk, Rep& rep)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    *rep = {};
-    rep->labelPos = mk->CreatePoint3();
-    if (G3_FAILS(rep->labelPos != nullptr, "rep->labelPos != 0"))
-        return -1;
-    rep->labelPrm = mk->CreateQuadricParameter3();
-    if (G3_FAILS(rep->labelPrm != nullptr, "rep->labelPrm != 0"))
-        return -1;
-    return baseProc(label, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* label, void* data)
-{
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        if (rep->labelPrm)
-            mk->DestroyQuadricParameter3(rep->labelPrm);
-        if (rep->labelPos)
-            mk->DestroyPoint3(rep->labelPos);
-        *rep = {};
-    }
-    return baseProc(label, de::id::destroy_rep, data);
+    if (rep.labelPrm)
+        mk.DestroyQuadricParameter3(rep.labelPrm);
+    if (rep.labelPos)
+        mk.DestroyPoint3(rep.labelPos);
 }
 
 int operate(sDEObject* label, void* data)
@@ -61,21 +42,16 @@ int operate(sDEObject* label, void* data)
     if (DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
         return 0;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (rep && rep->labelPrm && rep->labelPos && mk)
         mk->GetPointFromQuadricParameter3(rep->labelPrm, info.quadric, rep->labelPos);
     return baseProc(label, de::id::operate, data);
 }
 
-int setLabelAnchorFromPick(sDEObject* label, void* data)
+int place(sDEObject* label, const DEPickVector* pv)
 {
-    auto* pv = static_cast<const DEPickVector*>(data);
-    if (G3_FAILS(pv != nullptr, "pv != 0"))
-        return -1;
-    if (!pv->hasRay)
-        return 0;
     Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
+    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
@@ -91,61 +67,25 @@ int setLabelAnchorFromPick(sDEObject* label, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* label, void* data)
+int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::label_anchor)
-        return baseProc(label, de::id::parse_element, data);
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    return label::readParameter(*mk, &DEMathKernel::ParseQuadricParameter3, rep->labelPrm, element->text);
+    if (element.id != id::label_anchor)
+        return label::notOwn;
+    return label::readParameter(mk, &DEMathKernel::ParseQuadricParameter3, rep.labelPrm, element.text);
 }
 
-int serializeElements(sDEObject* label, void* data)
+bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (label::isDefined(label) && rep->labelPrm
-        && !label::writeParameter(*mk, &DEMathKernel::SerializeQuadricParameter3, rep->labelPrm, parent,
-                                  id::label_anchor, G3_SOURCE, __LINE__))
-        return -1;
-    return baseProc(label, de::id::serialize_elements, data);
+    return !rep.labelPrm
+        || label::writeParameter(mk, &DEMathKernel::SerializeQuadricParameter3, rep.labelPrm, parent, id::label_anchor,
+                                 G3_SOURCE, __LINE__);
 }
 
-int dispatch(sDEObject* label, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::create_rep:
-        return createRep(label, data);
-    case de::id::destroy_rep:
-        return destroyRep(label, data);
-    case de::id::operate:
-        return operate(label, data);
-    case de::id::parse_element:
-        return parseElement(label, data);
-    case de::id::serialize_elements:
-        return serializeElements(label, data);
-    case de::id::get_label_anchor:
-        return label::labelPosAnchor<Rep>(label, data, G3_SOURCE);
-    case de::id::set_label_anchor_from_pick:
-        return setLabelAnchorFromPick(label, data);
-    default:
-        return baseProc(label, messageId, data);
-    }
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
 
 int labelOfQuadric3MessageProc(sDEObject* label, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(label, messageId, data); });
+    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
 }
 
 } // namespace

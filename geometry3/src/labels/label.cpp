@@ -26,6 +26,12 @@ bool isDefined(sDEObject* label)
     return DECheckObjectStateBits(label, DE_STATE_DEFINED, DE_STATE_DEFINED) > 0;
 }
 
+const DEMathKernel* kernel(const char* source, int line)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return DEFailsHere(mk != nullptr, source, line, "mk != 0") ? nullptr : mk;
+}
+
 bool makeAffine(double* xyzw)
 {
     if (xyzw[3] == 0 || std::fabs(xyzw[3]) < std::ldexp(1.0, -40))

@@ -9,6 +9,7 @@
 
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
+#include "ids/ids.h"
 
 #include <string>
 
@@ -38,24 +39,92 @@ int anchorAt(const DEMathKernel& mk, const sMKPoint3* point, double* anchor);
 // The picking ray of a pick vector, with the module's tolerance and depth; it points into pv.
 sMKPickingRay rayOf(const DEPickVector* pv);
 
+// The kernel, or null after a report against source.
+const DEMathKernel* kernel(const char* source, int line);
+
 // A label that computes its anchor from its object each time: anchor(label, xyzw) answers
 // get_label_anchor once the record is there; a pick changes nothing (1); create_rep clears the
 // rep's one word when clearsWord. Everything else goes to the label class.
 int fixedLabelMessage(int (*anchor)(sDEObject* label, double* xyzw), bool clearsWord, DEMessageProc baseProc,
                       const char* source, sDEObject* label, int messageId, void* data);
 
-// get_label_anchor of a label whose rep keeps its anchor point in labelPos: 1 with the affine
-// point, 0 without one or at infinity.
+// The parts of a label with kernel handles that differ from class to class; everything else it
+// answers alike (slidingLabelMessage).
 template <class Rep>
-int labelPosAnchor(sDEObject* label, void* data, const char* source)
+struct Sliding {
+    // The rep's handles, made (false after a report) and released.
+    bool (*create)(const DEMathKernel& mk, Rep& rep);
+    void (*destroy)(const DEMathKernel& mk, Rep& rep);
+    int (*operate)(sDEObject* label, void* data);
+    // Reads an element of the class's own: 1, 0 refused, -1 failed; notOwn for another element.
+    int (*parse)(const DEMathKernel& mk, Rep& rep, const DEElement& element);
+    // Writes the class's elements: false on a failure.
+    bool (*serialize)(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* parent);
+    // set_label_anchor_from_pick once the pick vector is there and carries a ray.
+    int (*place)(sDEObject* label, const DEPickVector* pv);
+    // Whether the elements are written also while the label is not defined.
+    bool writesUndefined;
+};
+constexpr int notOwn = -2;
+
+// create_rep, destroy_rep, operate, parse_element, serialize_elements, get_label_anchor and
+// set_label_anchor_from_pick of a label with kernel handles; other messages go to the label
+// class. Failed preconditions are reported against source.
+template <class Rep>
+int slidingLabelMessage(const Sliding<Rep>& s, DEMessageProc baseProc, const char* source, sDEObject* label,
+                        int messageId, void* data)
 {
-    if (DEFailsHere(data != nullptr, source, __LINE__, "labelAnchor != 0"))
-        return -1;
+    auto fails = [source](bool condition, int line, const char* text) {
+        return DEFailsHere(condition ? 1 : 0, source, line, text) != 0;
+    };
     Rep* rep = repOf<Rep>(label);
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (DEFailsHere(rep != nullptr, source, __LINE__, "rep != 0") || DEFailsHere(mk != nullptr, source, __LINE__, "mk != 0"))
-        return -1;
-    return anchorAt(*mk, rep->labelPos, static_cast<double*>(data));
+    switch (messageId) {
+    case de::id::create_rep:
+        if (fails(rep != nullptr, __LINE__, "rep != 0") || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        *rep = {};
+        return s.create(*mk, *rep) ? baseProc(label, messageId, data) : -1;
+    case de::id::destroy_rep:
+        if (rep && mk) {
+            s.destroy(*mk, *rep);
+            *rep = {};
+        }
+        return baseProc(label, messageId, data);
+    case de::id::operate:
+        return s.operate(label, data);
+    case de::id::parse_element: {
+        auto* element = static_cast<DEElement*>(data);
+        if (fails(element != nullptr, __LINE__, "element != 0"))
+            return -1;
+        if (fails(rep != nullptr, __LINE__, "rep != 0") || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        int answer = s.parse(*mk, *rep, *element);
+        return answer == notOwn ? baseProc(label, messageId, data) : answer;
+    }
+    case de::id::serialize_elements: {
+        auto* parent = static_cast<sDETreeRep*>(data);
+        if (fails(parent != nullptr, __LINE__, "value != 0") || fails(rep != nullptr, __LINE__, "rep != 0")
+            || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        if ((s.writesUndefined || isDefined(label)) && !s.serialize(*mk, label, *rep, parent))
+            return -1;
+        return baseProc(label, messageId, data);
+    }
+    case de::id::get_label_anchor:
+        if (fails(data != nullptr, __LINE__, "labelAnchor != 0") || fails(rep != nullptr, __LINE__, "rep != 0")
+            || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        return anchorAt(*mk, rep->labelPos, static_cast<double*>(data));
+    case de::id::set_label_anchor_from_pick: {
+        auto* pv = static_cast<const DEPickVector*>(data);
+        if (fails(pv != nullptr, __LINE__, "pv != 0"))
+            return -1;
+        return pv->hasRay ? s.place(label, pv) : 0;
+    }
+    default:
+        return baseProc(label, messageId, data);
+    }
 }
 
 // Writes a kernel parameter's text as an element: true when written; false when the kernel or
