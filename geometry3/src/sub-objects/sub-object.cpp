@@ -2,12 +2,11 @@
 
 #include "constructions/construction.h"
 #include "helpers/kernel-temporaries.h"
+#include "helpers/position-text.h"
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
 
-#include <climits>
 #include <cwchar>
-#include <cwctype>
 #include <vector>
 
 namespace g3::sub_object {
@@ -76,59 +75,17 @@ std::wstring positionText(const Class& c, const Rep& rep)
     return std::to_wstring(rep.words[0]);
 }
 
-namespace {
-
-void skipSpaces(const wchar_t*& p)
-{
-    while (*p && std::iswspace(static_cast<wint_t>(*p)))
-        ++p;
-}
-
-bool expect(const wchar_t*& p, wchar_t c)
-{
-    skipSpaces(p);
-    if (*p != c)
-        return false;
-    ++p;
-    return true;
-}
-
-// An optional sign and decimal digits that fit an int32; a number that does not fit is no number.
-bool readInt(const wchar_t*& p, std::int32_t& value)
-{
-    skipSpaces(p);
-    const wchar_t* q = p;
-    bool negative = false;
-    if (*q == L'-' || *q == L'+')
-        negative = *q++ == L'-';
-    if (!std::iswdigit(static_cast<wint_t>(*q)))
-        return false;
-    long long v = 0;
-    for (; std::iswdigit(static_cast<wint_t>(*q)); ++q) {
-        v = v * 10 + (*q - L'0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    v = negative ? -v : v;
-    if (v > INT_MAX)
-        return false;
-    value = static_cast<std::int32_t>(v);
-    p = q;
-    return true;
-}
-
-} // namespace
-
 int parsePosition(const Class& c, const wchar_t* text, Rep& rep)
 {
-    const wchar_t* p = text ? text : L"";
-    if (c.position == PositionText::bare)
-        return readInt(p, rep.words[0]) ? 1 : -1;
-    if (!expect(p, L'(') || !readInt(p, rep.words[0]))
-        return -1;
-    if (c.position == PositionText::pair && (!expect(p, L',') || !readInt(p, rep.words[1])))
-        return -1;
-    return expect(p, L')') ? 1 : -1;
+    switch (c.position) {
+    case PositionText::pair:
+        return readPositionPair(text, rep.words[0], rep.words[1]) ? 1 : -1;
+    case PositionText::parenthesized:
+        return readPositionIndex(text, rep.words[0]) ? 1 : -1;
+    case PositionText::bare:
+        break;
+    }
+    return readLeadingInt(text, rep.words[0]) ? 1 : -1;
 }
 
 namespace {
