@@ -268,6 +268,14 @@ class Session:
         check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
 
 
+def toolset_button(toolset):
+    """The button of a toolset, where the full tool bar of the application's data lists it."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
+    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+
+
 def points_show(picture, session, places, where):
     for place in places:
         check(picture.near(*session.screen(place), red, 4), f"{where}: no point drawn at {place}")
@@ -474,7 +482,7 @@ def second_session(home, path, saved, moved_point, last, raised):
 
 
 def toolset_button(toolset):
-    """The button of a toolset, where the full tool bar lists it."""
+    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
     with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
         toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
     check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")

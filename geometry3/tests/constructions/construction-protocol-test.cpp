@@ -253,6 +253,27 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
     EXPECT_EQ(description(byPoints, L"pre"), L"[${0}|${1}|${2}|${3}|${4}]");
 }
 
+// The history and the implicit points name an object by the word its relation gives.
+TEST_F(ConstructionProtocolTest, TheTypeIsTheWordOfTheOutputsKindOrTheOutputsOwn)
+{
+    auto type = [&](sDEObject* relation) {
+        Pieces out;
+        DEGetTextField gtf{};
+        gtf.name = L"type";
+        gtf.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::get_text_field, &gtf), 1);
+        return out.all();
+    };
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        sDEObject* made = DECreateObject(k.outputKind, document, nullptr);
+        DESetAttribute(relation, k.outputAttribute, 1, &made);
+        std::wstring own;
+        const std::wstring expected = de::appendTextFacet(made, L"type", own) ? own : DEGetString(DEGetClass(made));
+        EXPECT_EQ(type(relation), expected) << k.source;
+    }
+}
+
 TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassId)
 {
     for (const Kind& k : kinds()) {
