@@ -25,7 +25,7 @@ int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         return conicOfFive<sMKLine3>(mk, relation, out, id::in_lines, id::line3, mk.GetConicByFiveCoplanarLines3,
-                                     mk.GetConicByFiveCoplanarLinesSP3, 1);
+                                     mk.GetConicByFiveCoplanarLinesSP3);
     });
 }
 

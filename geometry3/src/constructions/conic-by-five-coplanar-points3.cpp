@@ -32,7 +32,7 @@ int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         return conicOfFive<sMKPoint3>(mk, relation, out, id::in_points, id::point3, mk.GetConicByFiveCoplanarPoints3,
-                                      mk.GetConicByFiveCoplanarPointsSP3, 1);
+                                      mk.GetConicByFiveCoplanarPointsSP3);
     });
 }
 

@@ -27,12 +27,12 @@ using FiveConicOnPlane = int (*)(const Handle*, const Handle*, const Handle*, co
                                  const sMKPlane3*, sMKConic3*);
 
 // The conic of five inputs (attribute elements 0 to 4, dereferenced, of kind inputKind): built on
-// the first plane of the output's owner that holds the output when there is one (onPlane must
-// answer at least onPlaneMinimum), else by free and then given its own plane. The output's record
+// the first plane of the output's owner that holds the output when there is one, else by free and
+// then given its own plane. The output's record
 // takes the affine type, no kind stored as 0. 1 defined, 0 undefined.
 template <class Handle>
 int conicOfFive(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, int attribute, int inputKind,
-                FiveConic<Handle> free, FiveConicOnPlane<Handle> onPlane, int onPlaneMinimum)
+                FiveConic<Handle> free, FiveConicOnPlane<Handle> onPlane)
 {
     const Handle* h[5] = {};
     for (int i = 0; i < 5; ++i) {
@@ -49,7 +49,7 @@ int conicOfFive(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, int
         onSupport = DEProcessMessage(plane, de::id::get_kernel_handle, &support) > 0
             && mk.CopyPlane3(support, info.plane) == 0;
     if (onSupport) {
-        if (onPlane(h[0], h[1], h[2], h[3], h[4], info.plane, info.conic) < onPlaneMinimum)
+        if (onPlane(h[0], h[1], h[2], h[3], h[4], info.plane, info.conic) <= 0)
             return 0;
     } else if (free(h[0], h[1], h[2], h[3], h[4], info.conic) <= 0 || mk.GetPlaneOfConic3(info.conic, info.plane) <= 0) {
         return 0;
