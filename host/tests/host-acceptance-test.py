@@ -382,6 +382,49 @@ def toolset_button(name):
     return (18 + 33 * toolsets.index(name) + 1, 21)
 
 
+def save_as(session, path):
+    """File > Save As under path, typed as a user types it: the saved document once the window bears
+    the file's name. A copy stays in FOLDER as saved.kx3."""
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    return SavedDocument(path)
+
+
+def run_in_private_home(run, success):
+    """A window test's main: FOLDER emptied of the last run's pictures, logs and files, run(home) in
+    a private home under a window manager, every host it started ended. 0 with success printed, or
+    1 with the failure."""
+    os.makedirs(FOLDER, exist_ok=True)
+    for old in os.listdir(FOLDER):
+        if old.endswith((".png", ".txt", ".kx3")):
+            os.remove(os.path.join(FOLDER, old))
+    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
+    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        run(home)
+        print(success)
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        for process in RUNNING:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        window_manager.terminate()
+        window_manager.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def plain_document(home):
     """An empty document: the new document's template without its base plane."""
     template = os.path.join(os.path.dirname(os.path.dirname(HOST)), "templates", "Empty.kx3")
@@ -488,31 +531,15 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
+def both_sessions(home):
+    path = os.path.join(home, "figure.kx3")
+    saved, moved_point, last, raised = first_session(home, path)
+    second_session(home, path, saved, moved_point, last, raised)
+
+
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        path = os.path.join(home, "figure.kx3")
-        saved, moved_point, last, raised = first_session(home, path)
-        second_session(home, path, saved, moved_point, last, raised)
-        print("made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return run_in_private_home(both_sessions,
+                               "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":
