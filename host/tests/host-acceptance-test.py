@@ -477,16 +477,8 @@ def first_session(home, path):
         wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
         same_view(session.settled(name), expected, name)
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    name = os.path.basename(path)
-    wait_for("the document window named after the file, without a change mark",
-             lambda: window_name(session.document) == name, STEP_BOUND)
-    saved = SavedDocument(path)
+    # The window named after the file bears no change mark.
+    saved = save_as(session, path)
     line_points = check_figure(saved, "the first save")
     moved_point = next(key for key in saved.points if key not in line_points)
     check(saved.points[moved_point][2] > 0.5, f"the point dragged with Shift kept its height: {saved.points[moved_point]}")
