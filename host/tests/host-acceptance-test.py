@@ -374,57 +374,6 @@ def check_figure(document, where):
     return line_points
 
 
-def toolset_button(name):
-    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(name in toolsets, f"the tool bar has no {name}: {toolsets}")
-    return (18 + 33 * toolsets.index(name) + 1, 21)
-
-
-def save_as(session, path):
-    """File > Save As under path, typed as a user types it: the saved document once the window bears
-    the file's name. A copy stays in FOLDER as saved.kx3."""
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
-    return SavedDocument(path)
-
-
-def run_in_private_home(run, success):
-    """A window test's main: FOLDER emptied of the last run's pictures, logs and files, run(home) in
-    a private home under a window manager, every host it started ended. 0 with success printed, or
-    1 with the failure."""
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home)
-        print(success)
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
-
-
 def plain_document(home):
     """An empty document: the new document's template without its base plane."""
     template = os.path.join(os.path.dirname(os.path.dirname(HOST)), "templates", "Empty.kx3")
@@ -477,8 +426,9 @@ def first_session(home, path):
         wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
         same_view(session.settled(name), expected, name)
 
-    # The window named after the file bears no change mark.
-    saved = save_as(session, path)
+    # Named after the file, the window shows no change mark.
+    save_as(session, path)
+    saved = SavedDocument(path)
     line_points = check_figure(saved, "the first save")
     moved_point = next(key for key in saved.points if key not in line_points)
     check(saved.points[moved_point][2] > 0.5, f"the point dragged with Shift kept its height: {saved.points[moved_point]}")
@@ -523,6 +473,80 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
+def toolset_button(toolset):
+    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
+    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+
+
+def part(rectangle):
+    """A look at a rectangle of the document window, given by offsets: its pixels in a picture."""
+    def look(session, picture):
+        left, top = session.screen(rectangle[:2])
+        right, bottom = session.screen(rectangle[2:])
+        return picture.region((left, top, right, bottom))
+    return look
+
+
+def made_undone_and_redone(session, toolset, places, name, look, before):
+    """Clicks the places with the toolset's tool and goes back to the arrow: look(session, picture),
+    a part of the screen, must change from before; Edit > Undo must bring before back and Redo what
+    the tool drew, which is answered."""
+    session.click(toolset_button(toolset))
+    for place in places:
+        session.click(place)
+    session.click(ARROW)
+    drawn = look(session, session.settled(name))
+    check(drawn != before, f"the {name} leaves the picture as it was")
+    session.menu(EDIT_MENU, "u")
+    wait_for(f"Undo to take the {name} away", lambda: look(session, session.shot("undone")) == before, STEP_BOUND)
+    session.menu(EDIT_MENU, "r")
+    wait_for(f"Redo to bring the {name} back", lambda: look(session, session.shot("redone")) == drawn, STEP_BOUND)
+    return drawn
+
+
+def save_as(session, path):
+    """File > Save As, the path typed into the dialog: the file is written and names the window."""
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+
+
+def run_in_a_home(run, done):
+    """Runs run(home) with a home folder of its own below FOLDER, emptied first of an earlier run's
+    pictures, consoles and files, and a window manager; prints done or the failure and answers the
+    exit status. Hosts still running at the end are ended."""
+    os.makedirs(FOLDER, exist_ok=True)
+    for old in os.listdir(FOLDER):
+        if old.endswith((".png", ".txt", ".kx3")):
+            os.remove(os.path.join(FOLDER, old))
+    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
+    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        run(home)
+        print(done)
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        for process in RUNNING:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        window_manager.terminate()
+        window_manager.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def both_sessions(home):
     path = os.path.join(home, "figure.kx3")
     saved, moved_point, last, raised = first_session(home, path)
@@ -530,8 +554,8 @@ def both_sessions(home):
 
 
 def main():
-    return run_in_private_home(both_sessions,
-                               "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+    return run_in_a_home(both_sessions,
+                         "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ made again, as a user would. The sessions, pictures and checks are the acceptanc
 """
 import importlib.util
 import os
+import shutil
 import sys
 
 _spec = importlib.util.spec_from_file_location(
@@ -16,8 +17,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, red,
-                        run_in_private_home, save_as, toolset_button, wait_for, xdotool)
+from acceptance import (ARROW, EDIT_MENU, FOLDER, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
+                        green, red, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # Three points of the base plane, and the part of the screen around them where their circle shows
 # and the base plane's green outline does not.
@@ -109,7 +110,9 @@ def run(home, path):
     moved = circle_pixels(session, session.settled("dragged"))
     check(max(y for _, y in moved) > max(ys) + 10, "the circle did not grow towards the dragged point")
 
-    saved = save_as(session, path)
+    save_as(session, path)
+    saved = SavedDocument(path)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     circles = [element for element in saved.elements.values() if element.tag == "circle_by_three_points3"]
     check(len(circles) == 1, f"{len(circles)} circles saved, not one")
     on = circles[0].find("object_attributes").findtext("in_points").split()
@@ -120,8 +123,8 @@ def run(home, path):
 
 
 def main():
-    return run_in_private_home(lambda home: run(home, os.path.join(home, "circle.kx3")),
-                               "a circle made with the tool through three points, undone, redone, moved and saved on them")
+    return run_in_a_home(lambda home: run(home, os.path.join(home, "circle.kx3")),
+                         "a circle made with the tool through three points, undone, redone, moved and saved on them")
 
 
 if __name__ == "__main__":

@@ -149,8 +149,8 @@ int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elemen
 // Pick steps.
 int promptOf(const wchar_t* key);
 // The opening of every pick step: the record asserted and its prompt cleared; with no pick the
-// prompt is the class's own id. An answer for the caller to give at once (-1, or 1 with no pick),
-// or nothing when the picks are to be classified.
+// prompt is the class's own id. An answer for the caller to give at once (-1, 1 with no pick, 0
+// for a count below zero), or nothing when the picks are to be classified.
 std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
 // The answer of a query message without data, 0 for a null object.
 int ask(sDEObject* object, int messageId);
