@@ -1,7 +1,8 @@
 // Dragging one free point in space with N dependent curved constructions, in turn: the circle
 // through the point and two fixed points, the circle the point draws about a fixed axis, the
-// sphere about a fixed centre through the point, and the circle where that sphere meets a fixed
-// one. One step moves the point and runs the tasks, which recompute the N relations. The floor
+// sphere about a fixed centre through the point, the circle where that sphere meets a fixed one,
+// the cone on that circle about the axis with a fixed apex, and the section of that sphere by the
+// one fixed plane z = 3, which each sphere's centre lies within a unit of. One step moves the point and runs the tasks, which recompute the N relations. The floor
 // computes the same values with bare kernel calls. Counters: p95_ms, the 95th percentile of a
 // step's time; p95_over_budget, its share of the 1/60 s a frame may take; ratio_to_floor, the
 // mean step against the floor's.
@@ -16,7 +17,11 @@ namespace {
 
 using namespace bench;
 
-enum Dependent { throughThree, aroundAxis, sphereThrough, whereSpheresMeet, kinds };
+enum Dependent { throughThree, aroundAxis, sphereThrough, whereSpheresMeet, coneOnCircle, sphereSection, kinds };
+
+// How far back in the list the circle about the axis and the sphere stand from the cone and the
+// section built on them.
+constexpr int backToBase = 3;
 
 // The fixed objects of dependent i: two points near a circle of radius 5 and an axis beside them.
 struct Place {
@@ -75,6 +80,21 @@ sDEObject* fixedAxis(sDEObject* document, const double (&at)[3])
                      g3::id::out_subline);
 }
 
+// The plane the spheres are cut by. A document's planes are few: circles through three points
+// look for one that holds them among the owner's members.
+constexpr double sectionHeight = 3;
+
+sDEObject* fixedPlane(sDEObject* document, double height)
+{
+    sDEObject* plane = DECreateObject(g3::id::plane3, document, nullptr);
+    sMKPlane3* handle = nullptr;
+    DEProcessMessage(plane, de::id::get_kernel_handle, &handle);
+    const double abcd[4] = {0, 0, 1, -height};
+    DEGetMathKernelInstance()->SetPlaneDoubleCoordinates3(abcd, handle);
+    DESetObjectStateBits(plane, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    return plane;
+}
+
 // The same dependents as kernel values, recomputed from the dragged point by bare calls.
 struct Floor {
     const DEMathKernel* mk;
@@ -84,9 +104,14 @@ struct Floor {
     std::vector<sMKQuadric3*> spheres, fixedSpheres;
     std::vector<sMKConic3*> conics;
     std::vector<sMKPlane3*> planes;
+    sMKPlane3* cut;
+    std::vector<sMKPoint3*> vertices;
+    std::vector<sMKLineSubset3*> subsets;
 
-    Floor(const DEMathKernel* kernel, int count) : mk(kernel), n(count)
+    Floor(const DEMathKernel* kernel, int count) : mk(kernel), n(count), cut(mk->CreatePlane3())
     {
+        const double abcd[4] = {0, 0, 1, -sectionHeight};
+        mk->SetPlaneDoubleCoordinates3(abcd, cut);
         sMKReal* r = mk->CreateReal();
         sMKPoint3* centre = mk->CreatePoint3();
         for (int i = 0; i < n; ++i) {
@@ -118,6 +143,8 @@ struct Floor {
             }
             conics.push_back(mk->CreateConic3());
             planes.push_back(mk->CreatePlane3());
+            vertices.push_back(mk->CreatePoint3());
+            subsets.push_back(mk->CreateLineSubset3());
         }
         mk->DestroyReal(r);
         mk->DestroyPoint3(centre);
@@ -125,6 +152,7 @@ struct Floor {
 
     ~Floor()
     {
+        mk->DestroyPlane3(cut);
         for (int i = 0; i < n; ++i) {
             mk->DestroyPoint3(firsts[i]);
             mk->DestroyPoint3(seconds[i]);
@@ -133,6 +161,8 @@ struct Floor {
             mk->DestroyQuadric3(fixedSpheres[i]);
             mk->DestroyConic3(conics[i]);
             mk->DestroyPlane3(planes[i]);
+            mk->DestroyPoint3(vertices[i]);
+            mk->DestroyLineSubset3(subsets[i]);
         }
     }
 
@@ -152,8 +182,21 @@ struct Floor {
             case sphereThrough:
                 mk->GetSphereByCenterAndPoint3(firsts[i], moving, spheres[i]);
                 break;
-            default:
+            case whereSpheresMeet:
                 mk->GetCircleByTwoSpheres3(spheres[i - 1], fixedSpheres[i], conics[i]);
+                mk->GetPlaneOfConic3(conics[i], planes[i]);
+                break;
+            case coneOnCircle: {
+                const int base = i - backToBase;
+                mk->GetConeByConicAndPoint3(conics[base], firsts[i], spheres[i]);
+                mk->GetCenterOfConic3(conics[base], vertices[i]);
+                mk->GetSegmentByTwoPoints3(firsts[i], vertices[i], axes[i], subsets[i]);
+                mk->CopyPlane3(planes[base], planes[i]);
+                mk->CopyPoint3(firsts[i], vertices[i]);
+                break;
+            }
+            default:
+                mk->GetConicByQuadricAndPlane3(spheres[i - backToBase], cut, conics[i]);
                 mk->GetPlaneOfConic3(conics[i], planes[i]);
                 break;
             }
@@ -170,6 +213,7 @@ void BM_CurvedConstructionsDrag(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     sDEObject* dragged = freePoint(document, 0, 0, 0);
     std::vector<sDEObject*> outputs;
+    sDEObject* cut = fixedPlane(document, sectionHeight);
     for (int i = 0; i < n; ++i) {
         const Place p = placeOf(i);
         sDEObject* first = freePoint(document, p.first[0], p.first[1], p.first[2]);
@@ -188,10 +232,20 @@ void BM_CurvedConstructionsDrag(benchmark::State& state)
             outputs.push_back(construct(document, g3::id::sphere_by_center_and_point3, g3::id::in_center, {first},
                                         g3::id::quadric3, g3::id::out_quadric, g3::id::in_point, dragged));
             break;
-        default:
+        case whereSpheresMeet:
             outputs.push_back(construct(document, g3::id::circle_by_two_spheres3, g3::id::in_spheres,
                                         {outputs.back(), fixedSphere(document, i)}, g3::id::conic3,
                                         g3::id::out_conic));
+            break;
+        case coneOnCircle:
+            outputs.push_back(construct(document, g3::id::cone_by_conic_and_point3, g3::id::in_conic,
+                                        {outputs[i - backToBase]}, g3::id::quadric3, g3::id::out_quadric,
+                                        g3::id::in_point, first));
+            break;
+        default:
+            outputs.push_back(construct(document, g3::id::conic_by_quadric_and_plane3, g3::id::in_quadric,
+                                        {outputs[i - backToBase]}, g3::id::conic3, g3::id::out_conic, g3::id::in_plane,
+                                        cut));
             break;
         }
     }

@@ -10,19 +10,15 @@ made again, as a user would. The sessions, pictures and checks are the acceptanc
 import importlib.util
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        green, red, toolset_button, wait_for, window_name, xdotool)
-
-FOLDER = acceptance.FOLDER
+from acceptance import (ARROW, EDIT_MENU, FOLDER, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
+                        green, red, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # Three points of the base plane, and the part of the screen around them where their circle shows
 # and the base plane's green outline does not.
@@ -114,14 +110,7 @@ def run(home, path):
     moved = circle_pixels(session, session.settled("dragged"))
     check(max(y for _, y in moved) > max(ys) + 10, "the circle did not grow towards the dragged point")
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
+    save_as(session, path)
     saved = SavedDocument(path)
     shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     circles = [element for element in saved.elements.values() if element.tag == "circle_by_three_points3"]
@@ -134,28 +123,8 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "circle.kx3"))
-        print("a circle made with the tool through three points, undone, redone, moved and saved on them")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return run_in_a_home(lambda home: run(home, os.path.join(home, "circle.kx3")),
+                         "a circle made with the tool through three points, undone, redone, moved and saved on them")
 
 
 if __name__ == "__main__":
