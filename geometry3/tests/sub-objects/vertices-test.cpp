@@ -259,5 +259,38 @@ TEST_F(VerticesTest, ASegmentEndLiesOnWhatTheSegmentsEndPointIs)
     EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, b), 0);
 }
 
+// Only a vector made from two points has its points at its ends by construction.
+TEST_F(VerticesTest, AVectorsTipLiesOnTheEndPointOfAVectorByTwoPoints)
+{
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(2, 1, 0);
+    sDEObject* v = construct(id::vector_by_two_points3, {a, b});
+    ASSERT_NE(v, nullptr);
+    sDEObject* r = on(id::vertex_of_vector3, id::in_vector, v, id::point3, id::out_point);
+    ASSERT_EQ(read(r, L"(1)"), 1);
+    DEProcessMessage(r, de::id::operate, nullptr);
+    expectAt(pointOf(r), {2, 1, 0});
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, b), 1);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, a), 0);
+    EXPECT_EQ(DEProcessMessage(r, de::id::is_incident_to, v), 1);
+    // A free vector holds no points.
+    sDEObject* free = on(id::vertex_of_vector3, id::in_vector, vector({2, 1, 0}), id::point3, id::out_point);
+    ASSERT_EQ(read(free, L"(1)"), 1);
+    DEProcessMessage(free, de::id::operate, nullptr);
+    EXPECT_EQ(DEProcessMessage(free, de::id::is_incident_to, b), 0);
+}
+
+TEST_F(VerticesTest, ACopyKeepsTheVertexOfItsSource)
+{
+    for (int classId : {id::vertex_of_subline3, id::vertex_of_subconic3, id::edge_of_subplane3}) {
+        sDEObject* source = DECreateObject(classId, document, nullptr);
+        ASSERT_EQ(read(source, classId == id::edge_of_subplane3 ? L"2" : L"(2)"), 1);
+        sDEObject* copy = DECreateObject(classId, document, nullptr);
+        EXPECT_EQ(DEProcessMessage(copy, de::id::copy_from, source), 1) << classId;
+        EXPECT_EQ(position(copy), position(source)) << classId;
+        EXPECT_EQ(DEProcessMessage(copy, de::id::copy_from, nullptr), -1) << classId;
+    }
+}
+
 } // namespace
 } // namespace g3::test
