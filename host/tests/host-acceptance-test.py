@@ -507,6 +507,21 @@ def made_undone_and_redone(session, toolset, places, name, look, before):
     return drawn
 
 
+def place_point(session, place, attempts=3):
+    """A click of the point tool, made again while no point shows there: a busy machine can lose
+    a click. The pointer leaves the place, whose hovering would change what is drawn there."""
+    for attempt in range(attempts):
+        session.click(place)
+        xdotool("mousemove", "--window", session.document, *PARKED)
+        try:
+            wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4),
+                     STEP_BOUND // 2)
+            return
+        except Failure:
+            if attempt == attempts - 1:
+                raise
+
+
 def save_as(session, path):
     """File > Save As, the path typed into the dialog: the file is written and names the window."""
     session.menu(FILE_MENU, "a")

@@ -18,7 +18,7 @@ acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
 from acceptance import (ARROW, EDIT_MENU, FOLDER, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        green, red, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
+                        green, place_point, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # Three points of the base plane, and the part of the screen around them where their circle shows
 # and the base plane's green outline does not.
@@ -40,19 +40,6 @@ def circle_pixels(session, picture):
 
 def park(session):
     xdotool("mousemove", "--window", session.document, *PARKED)
-
-
-def place_point(session, place):
-    """A click of the point tool, made again while no point shows there."""
-    for attempt in range(ATTEMPTS):
-        session.click(place)
-        park(session)
-        try:
-            wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4), CLICK_BOUND)
-            return
-        except Failure:
-            if attempt == ATTEMPTS - 1:
-                raise
 
 
 def make_circle(session):

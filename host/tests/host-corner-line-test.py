@@ -14,17 +14,15 @@ import importlib.util
 import os
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, HOST, LINE, POINT, STEP_BOUND, Failure, SavedDocument, Session,
-                        check, red, wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, LINE, POINT, STEP_BOUND, SavedDocument, Session, check, part, place_point,
+                        red, run_in_a_home, save_as, toolset_button, wait_for)
 
 FOLDER = acceptance.FOLDER
 
@@ -40,46 +38,15 @@ BETWEEN = (330, 236, 372, 247)
 # The drag of the first triangle's corner A: off the row, which turns the line.
 DRAG = (0, 50)
 
-
-def button(toolset):
-    """A toolset's button, where the full tool bar lists it."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
-    return (18 + 33 * toolsets.index(toolset) + 1, 21)
-
-
-def between(session, picture):
-    left, top = session.screen(BETWEEN[:2])
-    right, bottom = session.screen(BETWEEN[2:])
-    return picture.region((left, top, right, bottom))
+between = part(BETWEEN)
 
 
 def shows_point(session, place, name):
     return session.shot(name).near(*session.screen(place), red, 3)
 
 
-def place_point(session, place):
-    """A click of the point tool, made again when no point showed there: a click can be lost."""
-    for attempt in range(2):
-        session.click(place)
-        try:
-            wait_for(f"a point at {place}", lambda: shows_point(session, place, "placing"), STEP_BOUND // 2)
-            return
-        except Failure:
-            if attempt == 1:
-                raise
-
-
-def save_as(session, path):
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
+def saved_as(session, path):
+    save_as(session, path)
     shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
     return SavedDocument(path)
 
@@ -93,10 +60,10 @@ def run(home, path):
     session.click(POINT)
     for place in (A, B, C, D, E):
         place_point(session, place)
-    session.click(button("triangle_toolset"))
+    session.click(toolset_button("triangle_toolset"))
     for place in (A, B, C):
         session.click(place)
-    session.click(button("transformation_toolset"))
+    session.click(toolset_button("transformation_toolset"))
     for place in (D, E, INSIDE):
         session.click(place)
     wait_for("the image's corner", lambda: shows_point(session, A_IMAGE, "image"), STEP_BOUND)
@@ -114,7 +81,7 @@ def run(home, path):
     dragged = session.settled("dragged")
     check(between(session, dragged) != between(session, drawn), "the drag of the corner leaves the line where it was")
 
-    saved = save_as(session, path)
+    saved = saved_as(session, path)
     found = corners(saved)
     check(len(found) == 2, f"{len(found)} corner points saved, not two")
     positions = sorted(element.findtext("position") for element in found)
@@ -132,35 +99,15 @@ def run(home, path):
     session.menu(EDIT_MENU, "u")
     wait_for("Undo to take the line away", lambda: between(session, session.shot("line undone")) == between(session, before),
              STEP_BOUND)
-    undone = save_as(session, os.path.join(home, "undone.kx3"))
+    undone = saved_as(session, os.path.join(home, "undone.kx3"))
     check(not corners(undone), "the corner points stay after Undo")
     check(not undone.relations("line_by_two_points3", "out_line"), "the line stays after Undo")
     session.quit("the end")
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "corners.kx3"))
-        print("a line through two corners of a triangle follows a corner's drag, is saved on them and undone")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return run_in_a_home(lambda home: run(home, os.path.join(home, "corners.kx3")),
+                         "a line through two corners of a triangle follows a corner's drag, is saved on them and undone")
 
 
 if __name__ == "__main__":
