@@ -5,7 +5,6 @@
 #include "de/de-streams.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -33,13 +32,6 @@ struct TextRep {
 constexpr DERGBA defaultTextColor{0, 0, 0, 255};
 constexpr DEFontInfo defaultTextFont{L"Helvetica", 10, 0};
 constexpr double defaultTextSize = 1.0;
-
-std::wstring numberText(double value)
-{
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::wstring(digits, end);
-}
 
 int setTextPosition(TextRep& rep, const double* position)
 {

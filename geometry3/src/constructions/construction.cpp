@@ -251,6 +251,9 @@ std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
         pci->prompt = c.id;
         return 1;
     }
+    // A count below zero would index before the picks.
+    if (pci->nInput < 0)
+        return 0;
     return std::nullopt;
 }
 
@@ -340,6 +343,31 @@ int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::init
     for (sDEObject* object : defining)
         if (!contains(common, object))
             return 0;
+    return 1;
+}
+
+sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId)
+{
+    if (DEIsA(x, kindId) <= 0)
+        return nullptr;
+    sDEObject* other = DEGetControllingRelation(x);
+    return other && DEGetClass(other) == classId ? other : nullptr;
+}
+
+int sameInput(sDEObject* a, sDEObject* b, const Element& e)
+{
+    sDEObject* mine = input(a, e.attribute, e.index, e.classId);
+    sDEObject* theirs = input(b, e.attribute, e.index, e.classId);
+    if (!mine || !theirs)
+        return -1;
+    return mine == theirs ? 1 : 0;
+}
+
+int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements)
+{
+    for (const Element& e : elements)
+        if (int same = sameInput(a, b, e); same != 1)
+            return same;
     return 1;
 }
 
