@@ -72,6 +72,37 @@ int writeType(sDEObject* object, const DEGetTextField* field)
     return 1;
 }
 
+// The object behind the text's live value of that index: what its label shows (the label's
+// engine_attribute_2078 element, else the labelled object). Only a label's texts have one.
+sDEObject* shownObject(sDEObject* text, int index)
+{
+    sDEObject* label = DEGetControllingRelation(text);
+    if (index != 0 || !label || DEIsA(label, id::label) <= 0)
+        return nullptr;
+    sDEObject* shown = DEGetAttributeElement(label, id::engine_attribute_2078, 0);
+    if (!shown)
+        shown = DEGetAttributeElement(label, id::in_object, 0);
+    return shown != text ? shown : nullptr;
+}
+
+int getTextField(sDEObject* object, DEGetTextField* field)
+{
+    if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
+        return -1;
+    if (field->name && std::wcscmp(field->name, L"type") == 0)
+        return writeType(object, field);
+    sDEObject* shown = shownObject(object, field->index);
+    return shown ? DEProcessMessage(shown, id::get_text_field, field) : 0;
+}
+
+int setTextField(sDEObject* object, DESetTextField* field)
+{
+    if (DE_FAILS(field != nullptr, "stf != 0"))
+        return -1;
+    sDEObject* shown = shownObject(object, field->index);
+    return shown ? DEProcessMessage(shown, id::set_text_field, field) : 0;
+}
+
 int render(sDEObject* object, TextRep& rep, DEGraphicDevice* device)
 {
     if (DE_FAILS(device != nullptr && device->textProcess, "dev != 0"))
@@ -247,7 +278,9 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
     case id::set_allow_approx:
         return setTagValue(object, *rep, L" approx=", data);
     case id::get_text_field:
-        return writeType(object, static_cast<const DEGetTextField*>(data));
+        return getTextField(object, static_cast<DEGetTextField*>(data));
+    case id::set_text_field:
+        return setTextField(object, static_cast<DESetTextField*>(data));
     case id::get_graphic_attributes:
         return getGraphicAttributes(object, static_cast<DEGraphicAttributes*>(data));
     case id::render:
