@@ -33,6 +33,28 @@ void setText(ExpressionRep& rep, const wchar_t* text)
     }
 }
 
+// Typed characters that the markup of live texts would read as its own.
+std::wstring escaped(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 int expressionMessageProc(sDEObject* object, int messageId, void* data)
 {
     ExpressionRep* rep = expressionRep(object);
@@ -64,13 +86,15 @@ int expressionMessageProc(sDEObject* object, int messageId, void* data)
         *static_cast<sMKExpression**>(data) = rep->compiled;
         return rep->compiled ? 1 : 0;
     case id::get_text_field: {
-        // A label shows the typed text as the field "expr", and typing into it sets the text.
+        // A label shows the typed text as the field "expr", an element that can be typed into,
+        // which sets the text.
         auto* field = static_cast<DEGetTextField*>(data);
         if (DE_FAILS(rep != nullptr && field && field->out && field->out->putString, "field != 0"))
             return -1;
         if (!field->name || std::wcscmp(field->name, L"expr") != 0)
             break;
-        field->out->putString(field->out->data, rep->text->data(), static_cast<int>(rep->text->size()));
+        const std::wstring shown = L"<t3anchor index=0 facet=expr edit=1>" + escaped(*rep->text) + L"</t3anchor>";
+        field->out->putString(field->out->data, shown.data(), static_cast<int>(shown.size()));
         return 1;
     }
     case id::set_text_field: {

@@ -63,28 +63,54 @@ std::wstring markupOf(sDEObject* object, TextRep& rep)
     return markup;
 }
 
+int writeType(sDEObject* object, const DEGetTextField* field)
+{
+    const wchar_t* key = DEGetString(DEGetClass(object));
+    if (!key)
+        return 0;
+    field->out->putString(field->out->data, key, static_cast<int>(std::wcslen(key)));
+    return 1;
+}
+
+// The object behind the text's live value of that index: what its label shows (the label's
+// engine_attribute_2078 element, else the labelled object). Only a label's texts have one.
+sDEObject* shownObject(sDEObject* text, int index)
+{
+    sDEObject* label = DEGetControllingRelation(text);
+    if (index != 0 || !label || DEIsA(label, id::label) <= 0)
+        return nullptr;
+    sDEObject* shown = DEGetAttributeElement(label, id::engine_attribute_2078, 0);
+    if (!shown)
+        shown = DEGetAttributeElement(label, id::in_object, 0);
+    return shown != text ? shown : nullptr;
+}
+
 // "type": the class's key. "value": what the user typed, without the live value that may follow
-// it, as the construction history writes an object's name from its name label.
-int writeField(sDEObject* object, TextRep& rep, const DEGetTextField* field)
+// it, as the construction history writes an object's name from its name label. Other fields are
+// those of what a label's text shows as its live value.
+int getTextField(sDEObject* object, TextRep& rep, DEGetTextField* field)
 {
     if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
         return -1;
-    if (!field->name)
-        return 0;
-    if (std::wcscmp(field->name, L"value") == 0) {
+    if (field->name && std::wcscmp(field->name, L"type") == 0)
+        return writeType(object, field);
+    if (field->name && std::wcscmp(field->name, L"value") == 0) {
         std::wstring markup = markupOf(object, rep);
         if (const std::size_t live = markup.find(L"<t3object"); live != std::wstring::npos)
             markup.erase(live);
         field->out->putString(field->out->data, markup.c_str(), static_cast<int>(markup.size()));
         return 1;
     }
-    if (std::wcscmp(field->name, L"type") != 0)
-        return 0;
-    const wchar_t* key = DEGetString(DEGetClass(object));
-    if (!key)
-        return 0;
-    field->out->putString(field->out->data, key, static_cast<int>(std::wcslen(key)));
-    return 1;
+    sDEObject* shown = shownObject(object, field->index);
+    return shown ? DEProcessMessage(shown, id::get_text_field, field) : 0;
+}
+
+int setTextField(sDEObject* object, DESetTextField* field)
+{
+    if (DE_FAILS(field != nullptr, "stf != 0"))
+        return -1;
+    sDEObject* shown = shownObject(object, field->index);
+    return shown ? DEProcessMessage(shown, id::set_text_field, field) : 0;
 }
 
 int render(sDEObject* object, TextRep& rep, DEGraphicDevice* device)
@@ -250,7 +276,9 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
     case id::set_allow_approx:
         return setTagValue(object, *rep, L" approx=", data);
     case id::get_text_field:
-        return writeField(object, *rep, static_cast<const DEGetTextField*>(data));
+        return getTextField(object, *rep, static_cast<DEGetTextField*>(data));
+    case id::set_text_field:
+        return setTextField(object, static_cast<DESetTextField*>(data));
     case id::get_graphic_attributes:
         return getGraphicAttributes(object, static_cast<DEGraphicAttributes*>(data));
     case id::render:

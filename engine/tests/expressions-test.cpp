@@ -2,6 +2,7 @@
 // gives its variables the inputs' values, and the redefinition relation that makes one object
 // follow another.
 #include "document-fixture.h"
+#include "de-test/text-interface-double.h"
 
 #include <cmath>
 #include <string>
@@ -110,6 +111,51 @@ TEST_F(ExpressionTest, TheResultFollowsItsInputsAndKeepsTheKernelsText)
     EXPECT_EQ(getMKExpression(nullptr), nullptr);
 }
 
+// A label's text reads its live value from what the label shows: an expression's typed text, as
+// an element to type into, and typing into it sets the expression, which its result follows.
+TEST_F(ExpressionTest, ALabelsTextShowsAndTakesTheTypedExpression)
+{
+    de::testing::registerTextInterfaceDouble();
+    Evaluation e = evaluate(L"", {});
+    sDEObject* label = make(id::default_label, document);
+    sDEObject* text = make(id::text, document);
+    DESetAttribute(label, id::engine_attribute_2078, 1, &e.expression);
+    DESetAttribute(label, id::label_text, 1, &text);
+    DEProcessMessage(label, id::link_attributes, nullptr);
+    sDEObject* free = make(id::text, document);
+
+    auto field = [](sDEObject* object, int index, const wchar_t* name, std::wstring* shown) {
+        sDEOutStream out{appendTo, shown};
+        DEGetTextField request{};
+        request.index = index;
+        request.name = name;
+        request.out = &out;
+        return DEProcessMessage(object, id::get_text_field, &request);
+    };
+    auto type = [&](sDEObject* object, const wchar_t* typed) {
+        DESetTextField request{0, L"expr", {}, typed};
+        return DEProcessMessage(object, id::set_text_field, &request);
+    };
+    std::wstring shown;
+    EXPECT_EQ(field(text, 0, L"expr", &shown), 1);
+    EXPECT_EQ(shown, L"<t3anchor index=0 facet=expr edit=1></t3anchor>");
+    EXPECT_EQ(type(text, L"12*3"), 1);
+    DEProcessTasks(0);
+    EXPECT_EQ(numberOf(e.result), 36);
+    EXPECT_EQ(type(text, L"1<2&3"), 1);
+    shown.clear();
+    EXPECT_EQ(field(text, 0, L"expr", &shown), 1);
+    EXPECT_EQ(shown, L"<t3anchor index=0 facet=expr edit=1>1&lt;2&amp;3</t3anchor>");
+
+    // The text's own type, and nothing behind another index or a text without label.
+    shown.clear();
+    EXPECT_EQ(field(text, 0, L"type", &shown), 1);
+    EXPECT_EQ(shown, L"text");
+    EXPECT_EQ(field(text, 1, L"expr", &shown), 0);
+    EXPECT_EQ(field(free, 0, L"expr", &shown), 0);
+    EXPECT_EQ(type(free, L"1"), 0);
+}
+
 // Variables name inputs by number, with a field after a dot; what cannot be evaluated shows as
 // undefined yet stays defined, while a missing input leaves the result undefined.
 TEST_F(ExpressionTest, VariablesFieldsAndUndefinedResults)
@@ -131,10 +177,11 @@ TEST_F(ExpressionTest, VariablesFieldsAndUndefinedResults)
         Evaluation e = evaluate(c.text, {two, five});
         EXPECT_EQ(DEGetObjectStateBits(e.result, DE_STATE_DEFINED) != 0, c.defined) << c.text;
         EXPECT_EQ(statusOf(e.result), c.status) << c.text;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(numberOf(e.result), c.value) << c.text;
-        else if (c.defined)
+        } else if (c.defined) {
             EXPECT_EQ(shownText(e.result), L"undefined_real") << c.text;
+        }
     }
 }
 

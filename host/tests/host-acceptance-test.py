@@ -354,6 +354,21 @@ class SavedDocument:
                 self.lines, self.planes)
 
 
+def save_as(session, path):
+    """File > Save As to the path; the saved document, of which a copy stays in FOLDER."""
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for(f"the saved file {path}", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+    shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
+    return SavedDocument(path)
+
+
 def coordinates(value):
     x, y, z, w = (float(number) for number in value.strip("()").split(","))
     return x / w, y / w, z / w

@@ -20,8 +20,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, LINE, STEP_BOUND, Failure, SavedDocument, Session, check, green,
-                        point_gone, points_show, red, toolset_button, wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, LINE, STEP_BOUND, Failure, Session, check, green, point_gone, points_show,
+                        red, save_as, toolset_button, wait_for)
 
 FOLDER = acceptance.FOLDER
 
@@ -34,20 +34,6 @@ ON_CD = (424, 441)
 # the points.
 NEW_MIDDLE = ((ON_CD[0] + B[0]) // 2, (ON_CD[1] + B[1]) // 2)
 OLD_MIDDLE = (424, 241)
-
-
-def save_as(session, path):
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for(f"the saved file {path}", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-    shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
-    return SavedDocument(path)
 
 
 def first_line(saved, b):
@@ -92,7 +78,7 @@ def run(home):
     check(len(ab) == 1 and ab[0][0] == gone[0], f"the point gone is not the first line's first end: {before.lines}")
     b = ab[0][1]
     old_place = before.points[gone[0]]
-    new, control = first_line(saved, b)
+    _, control = first_line(saved, b)
     check(control.tag == "free_point_on_line3", f"the line's new point is a {control.tag}, not a point on a line")
     on = control.find("object_attributes").findtext("in_line")
     cd = [line for points, line in saved.lines if b not in points]

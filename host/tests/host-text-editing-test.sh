@@ -2,8 +2,9 @@
 # host-text-editing-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, opens a document whose 3D view holds the text "Note", selects the text
 # with the arrow tool and clicks it again, which opens its editor in place; types "abc" with real
-# key events and clicks beside the text, which ends the editing. The view then draws the longer
-# text, the saved file holds it, and Edit > Undo brings the old text back, as a second save shows.
+# key events, clicks between the first two letters and types "XY" there, and clicks beside the
+# text, which ends the editing. The view then draws the longer text, the saved file holds it, and
+# Edit > Undo brings the old text back, as a second save shows.
 set -u
 host=$1
 folder=$2
@@ -28,6 +29,21 @@ ink_right() {
   convert "$folder/$1.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
     txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {if ($1 > m) m = $1} END {if (m) print m}'
 }
+# The first and last column of the letters in that part of the screen while an editor shows
+# them: the columns with dark ink between the editor's frame lines (the rows inked almost across
+# the frame), leaving out runs of one or two columns (the frame's sides, the caret).
+ink_span() {
+  import -window root "$folder/$1.png" 2>/dev/null || return 1
+  convert "$folder/$1.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
+    txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {ink[$1, $2] = 1; count[$2]++; if (count[$2] > most) most = count[$2]}
+      END {
+        for (y = 0; y < 120; y++) if (count[y] >= most * 0.8) {if (low == "") low = y; high = y}
+        for (x = 0; x < 300; x++) for (y = low + 1; y < high; y++) if (count[y] < most * 0.8 && ink[x, y]) column[x] = 1
+        for (x = 0; x <= 300; x++) {
+          if (column[x] && !column[x - 1]) first = x
+          if (!column[x] && column[x - 1] && x - first >= 3) {if (start == "") start = first; end = x - 1}}
+        if (start != "") print start, end}'
+}
 right=
 for _ in $(seq 60); do
   right=$(ink_right before)
@@ -45,6 +61,20 @@ sleep 1
 click "$document" "$((centreX + right - 150 - 1))" "$textY"
 sleep 2
 xdotool type --delay 80 "abc"
+sleep 1
+# A click between the first two letters of the text being edited puts the caret there: "Noteabc"
+# in the text's font, the N takes a fifth of the width.
+span=
+for _ in $(seq 10); do
+  span=$(ink_span editing)
+  [ -n "$span" ] && break
+  sleep 1
+done
+read -r first last <<<"$span"
+[ -n "${last:-}" ] && [ "$last" -ge $((first + 20)) ] || fail "the edited text is not shown in its editor: ${span:-nothing}"
+click "$document" "$((centreX - 150 + first + (last - first + 1) * 19 / 100))" "$textY"
+sleep 1
+xdotool type --delay 80 "XY"
 sleep 1
 click "$document" 200 560
 settle "$document"
@@ -67,8 +97,8 @@ save_as typed.kx3
 value=$(python3 -c 'import sys, xml.etree.ElementTree as ET
 print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")])' "$folder/typed.kx3")
 case "$value" in
-  *Noteabc*) ;;
-  *) fail "the saved text is not the typed one: $value" ;;
+  *NXYoteabc*) ;;
+  *) fail "the saved text is not the typed one, with XY after its first letter: $value" ;;
 esac
 
 # Edit > Undo from the keyboard, then the old text is saved again.

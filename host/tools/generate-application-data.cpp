@@ -263,6 +263,12 @@ bool draw(Canvas& canvas, std::wstring_view shape)
         canvas.stroke(3, 20, 29, 20, 2);
         for (int tick = 0; tick <= 4; ++tick)
             canvas.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
+    } else if (shape == L"expression") {
+        // A letter x and an equals sign: a calculation.
+        canvas.stroke(4, 9, 14, 23, 2);
+        canvas.stroke(14, 9, 4, 23, 2);
+        canvas.stroke(18, 13, 28, 13, 2);
+        canvas.stroke(18, 19, 28, 19, 2);
     } else {
         return false;
     }

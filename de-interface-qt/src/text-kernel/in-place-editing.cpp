@@ -161,9 +161,18 @@ int TKIEditLabel(sTKHandle* handle, sDEObject* view, int element, int x, int y)
         int first = 0;
         int edit = 0;
         typed = text->richText->getElementValue(element, nullptr, &first, &edit);
+        caret = picked - first;
+        // An empty value leaves no character in the document to carry its anchor: the stored
+        // markup still says whether it is typed into, with the caret at its start.
+        if (typed.isEmpty() && edit == 0) {
+            QString content;
+            const std::optional<tk::Attributes> rendered = renderedElement(*text, element, &content);
+            if (rendered && content.isEmpty() && !tk::toDecimal(rendered->value(QStringLiteral("edit")), &edit))
+                edit = 0;
+            caret = 0;
+        }
         if (edit != 1)
             return 0;
-        caret = picked - first;
     }
     QWidget* parent = screenWindow(*text, false);
     if (!parent)

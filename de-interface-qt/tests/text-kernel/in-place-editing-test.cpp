@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QValidator>
 
+#include <utility>
+
 namespace deqt::test {
 namespace {
 
@@ -175,6 +177,26 @@ TEST_F(InPlaceEditingTest, ALabelIsEditedInTheLabelItself)
     of(h).update();
     EXPECT_EQ(editLabel(h, 1), 0);
     EXPECT_EQ(of(h).editor, nullptr);
+
+    // An empty element has no character to pick, yet it is typed into from its start; one that
+    // takes no typing stays refused.
+    for (const auto& [edit, answer] : {std::pair{L"1", 1}, {L"2", 0}}) {
+        values[{0, L"x"}] = std::wstring(L"<t3anchor index=0 facet=x edit=") + edit + L"></t3anchor>";
+        TKIInvalidateText(h);
+        of(h).update();
+        EXPECT_EQ(editLabel(h, 1, 30, 5), answer) << edit;
+    }
+    editor = editorOf<Kx3LineEdit>(h);
+    ASSERT_EQ(editor, nullptr) << "the refused edit ended the one before";
+    values[{0, L"x"}] = L"<t3anchor index=0 facet=x edit=1></t3anchor>";
+    TKIInvalidateText(h);
+    of(h).update();
+    ASSERT_EQ(editLabel(h, 1, 30, 5), 1);
+    editor = editorOf<Kx3LineEdit>(h);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->cursorPosition(), 0);
+    QTest::keyClicks(editor, "42");
+    EXPECT_EQ(of(h).richText->plainText(), QStringLiteral("P42"));
 }
 
 TEST_F(InPlaceEditingTest, EndingCommitsOnlyWhatWasChanged)

@@ -77,8 +77,9 @@ int startExpression(FreeExpressionToolRep& rep, DEInputEvent& event)
     clearSelection(owner);
     DEDocumentSetInfo select{selectionSet, 1, &rep.textObject, nullptr};
     DEProcessMessage(owner, id::insert_in_document_set, &select);
+    // The expression is the text's first element; elements are numbered from 1.
     if (handle)
-        TKEditLabel(handle, view, 0, 0, 0);
+        TKEditLabel(handle, view, 1, 0, 0);
     return 0;
 }
 

@@ -137,7 +137,9 @@ TEST_F(FreeExpressionTest, AClickOpensAnEmptyExpressionThatEscapeThrowsAway)
     sDEObject* text = members(documentObject, de::id::text).front();
     EXPECT_EQ(selection(), std::vector<sDEObject*>{text});
     EXPECT_EQ(markupOf(text), L"<t3object index=0 facet=expr></t3object>");
-    EXPECT_EQ(textInterface().count(de::id::tk_edit_label), 1);
+    ASSERT_EQ(textInterface().labelEdits.size(), 1u);
+    EXPECT_EQ(textInterface().labelEdits[0].element, 1) << "the expression, the text's first element";
+    EXPECT_EQ(textInterface().labelEdits[0].view, view);
 
     EXPECT_EQ(send(keyEvent, escapeKey), 1);
     EXPECT_TRUE(made().empty());

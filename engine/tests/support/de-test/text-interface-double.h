@@ -45,6 +45,7 @@ struct TextInterfaceDouble {
     std::vector<DETKRenderText> renders;
     std::vector<DETKModifyAnchorStyle> anchorStyles;
     std::vector<DETKPickTextElement> picks;
+    std::vector<DETKEditLabel> labelEdits;
     // The colour each bitmap request gave.
     std::vector<std::optional<Rgba>> bitmapColours;
     // The ink of a bitmap asked for without a colour (black unless set).
@@ -116,6 +117,8 @@ struct TextInterfaceDouble {
             d.anchorStyles.push_back(*static_cast<DETKModifyAnchorStyle*>(data));
         } else if (message == id::tk_pick_text_element) {
             d.picks.push_back(*static_cast<DETKPickTextElement*>(data));
+        } else if (message == id::tk_edit_label) {
+            d.labelEdits.push_back(*static_cast<DETKEditLabel*>(data));
         } else if (message == id::tk_get_bitmap) {
             d.bitmapColours.push_back(bytes(static_cast<DETKGetBitmap*>(data)->color));
         }
