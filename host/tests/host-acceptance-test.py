@@ -488,7 +488,9 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
-def main():
+def in_private_home(run, success):
+    """Runs run(home) with a home folder of its own below FOLDER and a window manager, ends every
+    host it started, prints success or the failure and answers the exit code."""
     os.makedirs(FOLDER, exist_ok=True)
     for old in os.listdir(FOLDER):
         if old.endswith((".png", ".txt", ".kx3")):
@@ -497,10 +499,8 @@ def main():
     window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        path = os.path.join(home, "figure.kx3")
-        saved, moved_point, last, raised = first_session(home, path)
-        second_session(home, path, saved, moved_point, last, raised)
-        print("made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+        run(home)
+        print(success)
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}")
@@ -513,6 +513,30 @@ def main():
         window_manager.terminate()
         window_manager.wait()
         shutil.rmtree(home, ignore_errors=True)
+
+
+def save_as(session, path):
+    """File > Save As through the file dialog; answers the saved document, of which FOLDER keeps a
+    copy as saved.kx3."""
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    return SavedDocument(path)
+
+
+def main():
+    def run(home):
+        path = os.path.join(home, "figure.kx3")
+        saved, moved_point, last, raised = first_session(home, path)
+        second_session(home, path, saved, moved_point, last, raised)
+
+    return in_private_home(run, "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":

@@ -9,20 +9,15 @@ sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
-import shutil
 import sys
-import tempfile
-import subprocess
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        point_gone, points_show, red, wait_for, window_name, xdotool)
-
-FOLDER = acceptance.FOLDER
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Session, check, in_private_home, point_gone,
+                        points_show, red, save_as, wait_for)
 
 # The tool bar's buttons after the point, line and plane tools, one step apart.
 SEGMENT, MIDPOINT = (151, 21), (184, 21)
@@ -74,16 +69,7 @@ def run(home, path):
     dragged = midpoint_shows(session, "dragged", MOVED_MIDDLE)
     point_gone(dragged, session, MIDDLE, "after the drag of an end")
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-    saved = SavedDocument(path)
-    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    saved = save_as(session, path)
     segments = saved.relations("segment_by_two_points3", "out_subline")
     check(len(segments) == 1, f"{len(segments)} segments saved, not one")
     ends, segment_key = segments[0]
@@ -102,28 +88,8 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "segment.kx3"))
-        print("a segment and its midpoint made with the tools, undone, redone, dragged and saved")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return in_private_home(lambda home: run(home, os.path.join(home, "segment.kx3")),
+                           "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
 
 
 if __name__ == "__main__":

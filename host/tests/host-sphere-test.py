@@ -8,20 +8,15 @@ relation on the two points. The sessions, pictures and checks are the acceptance
 """
 import importlib.util
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        toolset_button, wait_for, window_name, xdotool)
-
-FOLDER = acceptance.FOLDER
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Session, check, in_private_home, save_as,
+                        toolset_button, wait_for)
 
 # The centre and a point on the sphere, at one height on the screen; the sphere's outline passes
 # above the centre, where the base plane alone is drawn before it.
@@ -56,16 +51,7 @@ def run(home, path):
     wait_for("Redo to bring the sphere back", lambda: around_centre(session, session.shot("redone")) == drawn,
              STEP_BOUND)
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-    saved = SavedDocument(path)
-    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    saved = save_as(session, path)
     spheres = [element for element in saved.elements.values() if element.tag == "sphere_by_center_and_point3"]
     check(len(spheres) == 1, f"{len(spheres)} spheres saved, not one")
     attributes = spheres[0].find("object_attributes")
@@ -77,28 +63,8 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "sphere.kx3"))
-        print("a sphere made with the tool, undone, redone and saved on its two points")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return in_private_home(lambda home: run(home, os.path.join(home, "sphere.kx3")),
+                           "a sphere made with the tool, undone, redone and saved on its two points")
 
 
 if __name__ == "__main__":
