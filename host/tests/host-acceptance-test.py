@@ -434,22 +434,12 @@ def first_session(home, path):
         wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
         same_view(session.settled(name), expected, name)
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    name = os.path.basename(path)
-    wait_for("the document window named after the file, without a change mark",
-             lambda: window_name(session.document) == name, STEP_BOUND)
-    saved = SavedDocument(path)
+    saved = save_as(session, path, "first-save.kx3")
     line_points = check_figure(saved, "the first save")
     moved_point = next(key for key in saved.points if key not in line_points)
     check(saved.points[moved_point][2] > 0.5, f"the point dragged with Shift kept its height: {saved.points[moved_point]}")
     check(all(abs(saved.points[key][2]) < 1e-9 for key in line_points),
           "a point that was not dragged left the horizontal plane")
-    shutil.copy(path, os.path.join(FOLDER, "first-save.kx3"))
     last = session.settled("1-saved")
     session.quit("first")
     settings = os.path.join(home, ".Tivra3D-2.1", "settings.kx3")
@@ -515,18 +505,18 @@ def in_private_home(run, success):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def save_as(session, path):
+def save_as(session, path, kept="saved.kx3"):
     """File > Save As through the file dialog; answers the saved document, of which FOLDER keeps a
-    copy as saved.kx3."""
+    copy under the name kept."""
     session.menu(FILE_MENU, "a")
     wait_for("the Save As dialog", session.other_window, STEP_BOUND)
     time.sleep(1.0)
     xdotool("type", "--delay", 20, path)
     xdotool("key", "Return")
     wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    wait_for("the document window named after the file, without a change mark",
+             lambda: window_name(session.document) == os.path.basename(path), STEP_BOUND)
+    shutil.copy(path, os.path.join(FOLDER, kept))
     return SavedDocument(path)
 
 
