@@ -80,7 +80,9 @@ DE_EXPORT int DERedirectAllLinks(sDEObject* from, sDEObject* to)
     if (DE_FAILS(from && to, "from != 0 && to != 0"))
         return -1;
     return de::barrier(-1, [&] {
-        de::redirectLinks(from, to);
+        // A relation that reads another object is out of date until it runs again.
+        for (sDEObject* reader : de::redirectLinks(from, to))
+            de::runningEngine()->tasks.scheduleOperate(reader);
         return 1;
     });
 }

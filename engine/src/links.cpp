@@ -72,10 +72,11 @@ void linkAttribute(sDEObject* relation, int attributeId, LinkKind link)
     countAll(a, relation, +1);
 }
 
-void redirectLinks(sDEObject* from, sDEObject* to)
+std::vector<sDEObject*> redirectLinks(sDEObject* from, sDEObject* to)
 {
+    std::vector<sDEObject*> readers;
     if (from == to)
-        return;
+        return readers;
     std::vector<sDEObject*> holders;
     for (const auto& [serial, referral] : from->referrers)
         holders.push_back(referral.from);
@@ -86,7 +87,10 @@ void redirectLinks(sDEObject* from, sDEObject* to)
                     count(to, holder, a.link, +1);
                     count(from, holder, a.link, -1);
                     slot = to;
+                    if (a.link == inputLink && std::find(readers.begin(), readers.end(), holder) == readers.end())
+                        readers.push_back(holder);
                 }
+    return readers;
 }
 
 void forgetLinks(sDEObject* object)

@@ -7,6 +7,7 @@
 #include "object-graph.h"
 
 #include <span>
+#include <vector>
 
 namespace de {
 
@@ -15,8 +16,9 @@ Attribute* findAttribute(sDEObject* object, int attributeId);
 void setAttribute(sDEObject* object, int attributeId, std::span<sDEObject* const> elements);
 // Makes the attribute, empty when it is new, an input or an output of the relation.
 void linkAttribute(sDEObject* relation, int attributeId, LinkKind link);
-// Every slot that holds from holds to instead.
-void redirectLinks(sDEObject* from, sDEObject* to);
+// Every slot that holds from holds to instead; answers the relations that now read to in place of
+// from, in the order they were found.
+std::vector<sDEObject*> redirectLinks(sDEObject* from, sDEObject* to);
 // For an object about to be freed: the slots that held it become null and its own attributes go.
 void forgetLinks(sDEObject* object);
 

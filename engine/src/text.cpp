@@ -51,11 +51,34 @@ void serializeOffset(const TextRep& rep, sDETreeRep* parent)
     DEInsertTreeRepChild(parent, DECreateTreeRep(id::y, numberText(rep.offset[1]).c_str()));
 }
 
-int writeType(sDEObject* object, const DEGetTextField* field)
+std::wstring markupOf(sDEObject* object, TextRep& rep)
+{
+    std::wstring markup;
+    sTKHandle* handle = textHandle(object, rep.rich);
+    DEOutStreamToString toMarkup(markup);
+    sDEOutStream out = toMarkup.stream();
+    DETKTextSerialize record{handle, &out};
+    if (handle)
+        DEProcessClassMessage(id::text_interface, id::tk_text_serialize, &record);
+    return markup;
+}
+
+// "type": the class's key. "value": what the user typed, without the live value that may follow
+// it, as the construction history writes an object's name from its name label.
+int writeField(sDEObject* object, TextRep& rep, const DEGetTextField* field)
 {
     if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
         return -1;
-    if (!field->name || std::wcscmp(field->name, L"type") != 0)
+    if (!field->name)
+        return 0;
+    if (std::wcscmp(field->name, L"value") == 0) {
+        std::wstring markup = markupOf(object, rep);
+        if (const std::size_t live = markup.find(L"<t3object"); live != std::wstring::npos)
+            markup.erase(live);
+        field->out->putString(field->out->data, markup.c_str(), static_cast<int>(markup.size()));
+        return 1;
+    }
+    if (std::wcscmp(field->name, L"type") != 0)
         return 0;
     const wchar_t* key = DEGetString(DEGetClass(object));
     if (!key)
@@ -139,18 +162,6 @@ int getPositionInView(const TextRep& rep, DELabelPositionInfo* position)
     position->x = x;
     position->y = y;
     return 1;
-}
-
-std::wstring markupOf(sDEObject* object, TextRep& rep)
-{
-    std::wstring markup;
-    sTKHandle* handle = textHandle(object, rep.rich);
-    DEOutStreamToString toMarkup(markup);
-    sDEOutStream out = toMarkup.stream();
-    DETKTextSerialize record{handle, &out};
-    if (handle)
-        DEProcessClassMessage(id::text_interface, id::tk_text_serialize, &record);
-    return markup;
 }
 
 // Where the value of a word (" precision=", " approx=") of each live value's tag starts and ends.
@@ -239,7 +250,7 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
     case id::set_allow_approx:
         return setTagValue(object, *rep, L" approx=", data);
     case id::get_text_field:
-        return writeType(object, static_cast<const DEGetTextField*>(data));
+        return writeField(object, *rep, static_cast<const DEGetTextField*>(data));
     case id::get_graphic_attributes:
         return getGraphicAttributes(object, static_cast<DEGraphicAttributes*>(data));
     case id::render:

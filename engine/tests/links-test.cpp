@@ -131,7 +131,7 @@ TEST_F(LinksTest, RedirectingMovesEveryLink)
     EXPECT_EQ(DEGetControllingRelation(replacement), r1);
     EXPECT_EQ(DEGetControllingRelation(b), nullptr);
     EXPECT_TRUE(observers(b, DE_LINK_INPUT).empty());
-    DENotifyObservers(replacement, 1);
+    // What read b reads another value now: it runs again, and only it.
     EXPECT_EQ(DEProcessTasks(0), 0);
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r2}));
     EXPECT_EQ(DERedirectAllLinks(b, b), 1);

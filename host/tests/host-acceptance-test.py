@@ -268,14 +268,6 @@ class Session:
         check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
 
 
-def toolset_button(name):
-    """The button of a toolset, where the full tool bar lists it (offset in the document window)."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(name in toolsets, f"the tool bar has no {name}: {toolsets}")
-    return (18 + 33 * toolsets.index(name) + 1, 21)
-
-
 def points_show(picture, session, places, where):
     for place in places:
         check(picture.near(*session.screen(place), red, 4), f"{where}: no point drawn at {place}")
@@ -434,12 +426,15 @@ def first_session(home, path):
         wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
         same_view(session.settled(name), expected, name)
 
-    saved = save_as(session, path, "first-save.kx3")
+    # Named after the file, the window shows no change mark.
+    save_as(session, path)
+    saved = SavedDocument(path)
     line_points = check_figure(saved, "the first save")
     moved_point = next(key for key in saved.points if key not in line_points)
     check(saved.points[moved_point][2] > 0.5, f"the point dragged with Shift kept its height: {saved.points[moved_point]}")
     check(all(abs(saved.points[key][2]) < 1e-9 for key in line_points),
           "a point that was not dragged left the horizontal plane")
+    shutil.copy(path, os.path.join(FOLDER, "first-save.kx3"))
     last = session.settled("1-saved")
     session.quit("first")
     settings = os.path.join(home, ".Tivra3D-2.1", "settings.kx3")
@@ -478,9 +473,71 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
-def in_private_home(run, success):
-    """Runs run(home) with a home folder of its own below FOLDER and a window manager, ends every
-    host it started, prints success or the failure and answers the exit code."""
+def toolset_button(toolset):
+    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
+    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+
+
+def part(rectangle):
+    """A look at a rectangle of the document window, given by offsets: its pixels in a picture."""
+    def look(session, picture):
+        left, top = session.screen(rectangle[:2])
+        right, bottom = session.screen(rectangle[2:])
+        return picture.region((left, top, right, bottom))
+    return look
+
+
+def made_undone_and_redone(session, toolset, places, name, look, before):
+    """Clicks the places with the toolset's tool and goes back to the arrow: look(session, picture),
+    a part of the screen, must change from before; Edit > Undo must bring before back and Redo what
+    the tool drew, which is answered."""
+    session.click(toolset_button(toolset))
+    for place in places:
+        session.click(place)
+    session.click(ARROW)
+    drawn = look(session, session.settled(name))
+    check(drawn != before, f"the {name} leaves the picture as it was")
+    session.menu(EDIT_MENU, "u")
+    wait_for(f"Undo to take the {name} away", lambda: look(session, session.shot("undone")) == before, STEP_BOUND)
+    session.menu(EDIT_MENU, "r")
+    wait_for(f"Redo to bring the {name} back", lambda: look(session, session.shot("redone")) == drawn, STEP_BOUND)
+    return drawn
+
+
+def place_point(session, place, attempts=3):
+    """A click of the point tool, made again while no point shows there: a busy machine can lose
+    a click. The pointer leaves the place, whose hovering would change what is drawn there."""
+    for attempt in range(attempts):
+        session.click(place)
+        xdotool("mousemove", "--window", session.document, *PARKED)
+        try:
+            wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4),
+                     STEP_BOUND // 2)
+            return
+        except Failure:
+            if attempt == attempts - 1:
+                raise
+
+
+def save_as(session, path):
+    """File > Save As, the path typed into the dialog: the file is written and names the window."""
+    session.menu(FILE_MENU, "a")
+    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 20, path)
+    xdotool("key", "Return")
+    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
+    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
+             STEP_BOUND)
+
+
+def run_in_a_home(run, done):
+    """Runs run(home) with a home folder of its own below FOLDER, emptied first of an earlier run's
+    pictures, consoles and files, and a window manager; prints done or the failure and answers the
+    exit status. Hosts still running at the end are ended."""
     os.makedirs(FOLDER, exist_ok=True)
     for old in os.listdir(FOLDER):
         if old.endswith((".png", ".txt", ".kx3")):
@@ -490,7 +547,7 @@ def in_private_home(run, success):
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         run(home)
-        print(success)
+        print(done)
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}")
@@ -505,28 +562,15 @@ def in_private_home(run, success):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def save_as(session, path, kept="saved.kx3"):
-    """File > Save As through the file dialog; answers the saved document, of which FOLDER keeps a
-    copy under the name kept."""
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file, without a change mark",
-             lambda: window_name(session.document) == os.path.basename(path), STEP_BOUND)
-    shutil.copy(path, os.path.join(FOLDER, kept))
-    return SavedDocument(path)
+def both_sessions(home):
+    path = os.path.join(home, "figure.kx3")
+    saved, moved_point, last, raised = first_session(home, path)
+    second_session(home, path, saved, moved_point, last, raised)
 
 
 def main():
-    def run(home):
-        path = os.path.join(home, "figure.kx3")
-        saved, moved_point, last, raised = first_session(home, path)
-        second_session(home, path, saved, moved_point, last, raised)
-
-    return in_private_home(run, "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+    return run_in_a_home(both_sessions,
+                         "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":

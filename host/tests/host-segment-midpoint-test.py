@@ -9,6 +9,7 @@ sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
+import shutil
 import sys
 
 _spec = importlib.util.spec_from_file_location(
@@ -16,8 +17,10 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Session, check, in_private_home, point_gone,
-                        points_show, red, save_as, wait_for)
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, point_gone, points_show, red,
+                        save_as, wait_for)
+
+FOLDER = acceptance.FOLDER
 
 # The tool bar's buttons after the point, line and plane tools, one step apart.
 SEGMENT, MIDPOINT = (151, 21), (184, 21)
@@ -69,7 +72,9 @@ def run(home, path):
     dragged = midpoint_shows(session, "dragged", MOVED_MIDDLE)
     point_gone(dragged, session, MIDDLE, "after the drag of an end")
 
-    saved = save_as(session, path)
+    save_as(session, path)
+    saved = SavedDocument(path)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     segments = saved.relations("segment_by_two_points3", "out_subline")
     check(len(segments) == 1, f"{len(segments)} segments saved, not one")
     ends, segment_key = segments[0]
@@ -88,8 +93,8 @@ def run(home, path):
 
 
 def main():
-    return in_private_home(lambda home: run(home, os.path.join(home, "segment.kx3")),
-                           "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "segment.kx3")),
+                                    "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
 
 
 if __name__ == "__main__":

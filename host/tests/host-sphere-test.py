@@ -8,6 +8,7 @@ relation on the two points. The sessions, pictures and checks are the acceptance
 """
 import importlib.util
 import os
+import shutil
 import sys
 
 _spec = importlib.util.spec_from_file_location(
@@ -15,19 +16,14 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Session, check, in_private_home, save_as,
-                        toolset_button, wait_for)
+from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_and_redone, part, save_as
+
+FOLDER = acceptance.FOLDER
 
 # The centre and a point on the sphere, at one height on the screen; the sphere's outline passes
 # above the centre, where the base plane alone is drawn before it.
 CENTRE, ON_IT = (424, 341), (504, 341)
 ABOVE = (409, 286, 439, 316)
-
-
-def around_centre(session, picture):
-    left, top = session.screen(ABOVE[:2])
-    right, bottom = session.screen(ABOVE[2:])
-    return picture.region((left, top, right, bottom))
 
 
 def run(home, path):
@@ -36,22 +32,14 @@ def run(home, path):
     for place in (CENTRE, ON_IT):
         session.click(place)
     session.click(ARROW)
-    before = around_centre(session, session.settled("points"))
+    before = part(ABOVE)(session, session.settled("points"))
 
-    session.click(toolset_button("sphere_toolset"))
-    for place in (CENTRE, ON_IT):
-        session.click(place)
-    session.click(ARROW)
-    drawn = around_centre(session, session.settled("sphere"))
-    check(drawn != before, "the sphere leaves the picture above its centre as it was")
+    # The sphere's outline passes above its centre.
+    made_undone_and_redone(session, "sphere_toolset", (CENTRE, ON_IT), "sphere", part(ABOVE), before)
 
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to take the sphere away", lambda: around_centre(session, session.shot("undone")) == before, STEP_BOUND)
-    session.menu(EDIT_MENU, "r")
-    wait_for("Redo to bring the sphere back", lambda: around_centre(session, session.shot("redone")) == drawn,
-             STEP_BOUND)
-
-    saved = save_as(session, path)
+    save_as(session, path)
+    saved = SavedDocument(path)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     spheres = [element for element in saved.elements.values() if element.tag == "sphere_by_center_and_point3"]
     check(len(spheres) == 1, f"{len(spheres)} spheres saved, not one")
     attributes = spheres[0].find("object_attributes")
@@ -63,8 +51,8 @@ def run(home, path):
 
 
 def main():
-    return in_private_home(lambda home: run(home, os.path.join(home, "sphere.kx3")),
-                           "a sphere made with the tool, undone, redone and saved on its two points")
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "sphere.kx3")),
+                                    "a sphere made with the tool, undone, redone and saved on its two points")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, POINT, Failure, Session, check, in_private_home, red, save_as, toolset_button)
+from acceptance import (ARROW, POINT, Failure, SavedDocument, Session, check, place_point, red, save_as,
+                        toolset_button)
 
 # Where the point is placed and how far each drag takes it (offsets in the document window).
 PLACE = (360, 400)
@@ -27,16 +28,6 @@ ATTEMPTS = 3
 
 def shows_red(session, picture, place):
     return picture.near(*session.screen(place), red, 4)
-
-
-def place_point(session):
-    for attempt in range(ATTEMPTS):
-        session.click(POINT)
-        session.click(PLACE)
-        session.click(ARROW)
-        if shows_red(session, session.settled(f"placed-{attempt}"), PLACE):
-            return
-    raise Failure(f"no point drawn at {PLACE} after {ATTEMPTS} tries")
 
 
 def trace_and_drag(session):
@@ -58,10 +49,13 @@ def trace_and_drag(session):
 
 def run(home, path):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    place_point(session)
+    session.click(POINT)
+    place_point(session, PLACE)
+    session.click(ARROW)
     trace_and_drag(session)
 
-    saved = save_as(session, path)
+    save_as(session, path)
+    saved = SavedDocument(path)
     traces = [element.find("object_attributes") for element in saved.elements.values()
               if element.tag == "trace_of_object3"]
     check(traces, "no trace saved")
@@ -71,8 +65,8 @@ def run(home, path):
 
 
 def main():
-    return in_private_home(lambda home: run(home, os.path.join(home, "trace.kx3")),
-                           "a point traced with the tool and dragged leaves its trace, which is saved")
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "trace.kx3")),
+                                    "a point traced with the tool and dragged leaves its trace, which is saved")
 
 
 if __name__ == "__main__":

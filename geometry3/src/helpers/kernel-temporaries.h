@@ -12,6 +12,7 @@ using de::TemporaryPlane3;
 using de::TemporaryPlaneParameter3;
 using de::TemporaryPoint3;
 using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
+using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
 
 } // namespace g3
 

@@ -79,8 +79,13 @@ int redefinitionToolMessageProc(sDEObject* tool, int messageId, void* data)
         switch (messageId) {
         case de::id::get_constructor_flags:
             return kConstructorFlags;
-        case de::id::query_accept_member:
-            return 0;
+        case de::id::query_accept_member: {
+            // No prototypes: only the title and picture that every tool on a toolbar carries.
+            auto* query = static_cast<DEQueryAcceptMember*>(data);
+            if (UI_FAILS(query != nullptr, "qam != 0"))
+                return -1;
+            return query->classId == de::id::string || query->classId == de::id::bitmap ? 1 : 0;
+        }
         case de::id::process_constructor_input: {
             auto* pci = static_cast<DEProcessConstructorInput*>(data);
             if (UI_FAILS(pci != nullptr, "pci != 0"))

@@ -7,6 +7,8 @@
 #include "de/de-streams.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace ui::test {
 namespace {
@@ -77,8 +79,12 @@ TEST_F(ImplicitToolsTest, TheRedefinitionToolTakesAConstructedPointThenANewRepla
 {
     sDEObject* tool = DECreateObject(id::redefinition_tool, application, nullptr);
     EXPECT_EQ(DEProcessMessage(tool, de::id::get_constructor_flags, nullptr), 0x7c1);
-    DEQueryAcceptMember member{geometry::point3};
-    EXPECT_EQ(DEProcessMessage(tool, de::id::query_accept_member, &member), 0);
+    // Its title and picture, never a prototype.
+    for (const auto& [classId, accepted] : std::initializer_list<std::pair<int, int>>{
+             {geometry::point3, 0}, {id::construction_tool, 0}, {de::id::string, 1}, {de::id::bitmap, 1}}) {
+        DEQueryAcceptMember member{classId};
+        EXPECT_EQ(DEProcessMessage(tool, de::id::query_accept_member, &member), accepted) << classId;
+    }
 
     sDEObject* a = freePoint(0, 0, 0);
     sDEObject* b = freePoint(2, 0, 0);
@@ -147,8 +153,9 @@ TEST_F(ImplicitToolsTest, ARedefinitionThroughTheDocumentMovesTheLineOntoTheNewP
     DEProcessTasks(0);
     activate(tool);
     const bool recordsUndo = engineRecordsUndo(documentObject);
-    if (recordsUndo)
+    if (recordsUndo) {
         ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
+    }
 
     ASSERT_EQ(click(a), 1);
     Event onCd = over(clickEvent, {cd}, 1, 2);
@@ -166,8 +173,9 @@ TEST_F(ImplicitToolsTest, ARedefinitionThroughTheDocumentMovesTheLineOntoTheNewP
     EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 0), replacement);
     EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 1), b);
     EXPECT_EQ(membersOf(de::id::engine_class_2095).size(), 0u);
-    if (recordsUndo)
+    if (recordsUndo) {
         EXPECT_EQ(document->getUndoStackSize(), 1);
+    }
 }
 
 TEST_F(ImplicitToolsTest, TheImplicitToolAcceptsWhatItsMembersAccept)

@@ -1,8 +1,6 @@
 // The exported functions of the Expression kind.
 #include "expressions/expression.h"
 
-#include <cstdio>
-
 #include "core/flat.h"
 #include "core/scalar.h"
 #include "kinds.h"
@@ -39,7 +37,6 @@ int setVariable(Expressions::Expression& expression, std::ptrdiff_t index, const
 
 MK_EXPORT sMKExpression* MKCreateExpression(void)
 {
-    std::fputs("Create Expression\n", stderr);
     return mk::flat::create<sMKExpression>();
 }
 

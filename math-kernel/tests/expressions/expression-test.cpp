@@ -71,11 +71,11 @@ using Units = std::vector<int>;
 
 } // namespace
 
-TEST(ExpressionInterface, CreateAnnouncesItselfOnTheErrorStream)
+TEST(ExpressionInterface, CreateLeavesTheErrorStreamQuiet)
 {
     testing::internal::CaptureStderr();
     sMKExpression* expression = MKCreateExpression();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Create Expression\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_NE(expression, nullptr);
     EXPECT_EQ(MKGetNumberOfVariables(expression), 0);
     EXPECT_EQ(evaluate(expression).result, -1);
