@@ -9,20 +9,15 @@ sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check, red,
-                        toolset_button, wait_for, window_name, xdotool)
-
-FOLDER = acceptance.FOLDER
+from acceptance import (ARROW, POINT, Failure, SavedDocument, Session, check, place_point, red, save_as,
+                        toolset_button)
 
 # Where the point is placed and how far each drag takes it (offsets in the document window).
 PLACE = (360, 400)
@@ -33,16 +28,6 @@ ATTEMPTS = 3
 
 def shows_red(session, picture, place):
     return picture.near(*session.screen(place), red, 4)
-
-
-def place_point(session):
-    for attempt in range(ATTEMPTS):
-        session.click(POINT)
-        session.click(PLACE)
-        session.click(ARROW)
-        if shows_red(session, session.settled(f"placed-{attempt}"), PLACE):
-            return
-    raise Failure(f"no point drawn at {PLACE} after {ATTEMPTS} tries")
 
 
 def trace_and_drag(session):
@@ -64,19 +49,13 @@ def trace_and_drag(session):
 
 def run(home, path):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    place_point(session)
+    session.click(POINT)
+    place_point(session, PLACE)
+    session.click(ARROW)
     trace_and_drag(session)
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
+    save_as(session, path)
     saved = SavedDocument(path)
-    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     traces = [element.find("object_attributes") for element in saved.elements.values()
               if element.tag == "trace_of_object3"]
     check(traces, "no trace saved")
@@ -86,28 +65,8 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "trace.kx3"))
-        print("a point traced with the tool and dragged leaves its trace, which is saved")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "trace.kx3")),
+                                    "a point traced with the tool and dragged leaves its trace, which is saved")
 
 
 if __name__ == "__main__":
