@@ -36,7 +36,7 @@ Step queryAttributeArity(const Class& c, void* data)
     auto* qaa = static_cast<DEQueryAttributeArity*>(data);
     if (CONSTRUCTION_FAILS(c, qaa != nullptr, "qaa != 0"))
         return kind::failed;
-    if (qaa->attribute == c.outputAttribute && qaa->count == 1)
+    if (qaa->attribute == c.outputAttribute && qaa->count == c.outputCount)
         return {1, false};
     for (int i = 0; i < c.inputCount; ++i)
         if (qaa->attribute == c.inputs[i].attribute && qaa->count == c.inputs[i].count)

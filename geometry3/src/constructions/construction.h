@@ -37,6 +37,8 @@ struct Class {
     const wchar_t* descriptionKey;
     // The key of the description is prefix, "_" and descriptionKey when the request has a prefix.
     bool prefixedDescription;
+    // The elements of the output attribute (two for the intersection points).
+    int outputCount = 1;
 };
 
 // An attribute element: which attribute, its place in it, and the class it must have (0 for any).

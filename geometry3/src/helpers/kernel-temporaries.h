@@ -6,6 +6,7 @@
 
 namespace g3 {
 
+using de::TemporaryConicParameter3;
 using de::TemporaryLine3;
 using de::TemporaryLineParameter3;
 using de::TemporaryPlane3;

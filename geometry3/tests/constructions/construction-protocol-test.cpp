@@ -26,6 +26,8 @@ struct Kind {
     int flagKey;
     // The places in the description of the inputs in attribute order, when they differ from it.
     std::vector<int> describedAt = {};
+    // The elements of the output attribute.
+    int outputCount = 1;
 };
 
 const std::vector<Kind>& kinds()
@@ -134,6 +136,8 @@ const std::vector<Kind>& kinds()
          id::out_quadric, {{id::in_line, 1}, {id::in_conic, 1}}, L"cpocal3_description_string", true, 0, {1, 0}},
         {id::cylinder_product_of_conic_and_vector3, L"src/cylinder-product-of-conic-and-vector3", id::quadric3,
          id::out_quadric, {{id::in_vector, 1}, {id::in_conic, 1}}, L"cpocav3_description_string", true, 0, {1, 0}},
+        {id::points_by_line_and_conic3, L"src/points-by-line-and-conic3", id::point3, id::out_points,
+         {{id::in_line, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
     };
     return all;
 }
@@ -185,8 +189,8 @@ TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheB
             DEQueryAttributeArity qaa{count, attribute};
             return DEProcessMessage(relation, de::id::query_attribute_arity, &qaa);
         };
-        EXPECT_EQ(arity(1, k.outputAttribute), 1) << k.source;
-        EXPECT_EQ(arity(2, k.outputAttribute), 0) << k.source;
+        EXPECT_EQ(arity(k.outputCount, k.outputAttribute), 1) << k.source;
+        EXPECT_EQ(arity(k.outputCount + 1, k.outputAttribute), 0) << k.source;
         for (const Attribute& a : k.inputs) {
             EXPECT_EQ(arity(a.count, a.id), 1) << k.source;
             // The base takes one element of any attribute and no other count.
@@ -305,14 +309,27 @@ TEST_F(ConstructionProtocolTest, OperateNeedsTheOutputAndLeavesItUndefinedWithou
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
         EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 0) << k.source;
 
-        sDEObject* out = DECreateObject(k.outputKind, document, nullptr);
-        DESetObjectStateBits(out, DE_STATE_DEFINED, DE_STATE_DEFINED);
-        DESetAttribute(relation, k.outputAttribute, 1, &out);
-        sDEObject* watcher = observerOf(out);
+        std::vector<sDEObject*> outs;
+        for (int i = 0; i < k.outputCount; ++i) {
+            outs.push_back(DECreateObject(k.outputKind, document, nullptr));
+            DESetObjectStateBits(outs.back(), DE_STATE_DEFINED, DE_STATE_DEFINED);
+        }
+        // Without all of its outputs a relation changes nothing either.
+        if (k.outputCount > 1) {
+            DESetAttribute(relation, k.outputAttribute, 1, outs.data());
+            EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 0) << k.source;
+            EXPECT_TRUE(isDefined(outs[0])) << k.source;
+        }
+        DESetAttribute(relation, k.outputAttribute, k.outputCount, outs.data());
+        std::vector<sDEObject*> watchers;
+        for (sDEObject* out : outs)
+            watchers.push_back(observerOf(out));
         DEProcessTasks(0);
         EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1) << k.source;
-        EXPECT_FALSE(isDefined(out)) << k.source;
-        EXPECT_TRUE(DEOperateScheduled(watcher)) << k.source;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            EXPECT_FALSE(isDefined(outs[i])) << k.source;
+            EXPECT_TRUE(DEOperateScheduled(watchers[i])) << k.source;
+        }
     }
 }
 
@@ -427,6 +444,8 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::cylinder_by_axis_and_point3, {segment, c}, false, id::quadric3},
         {id::cylinder_product_of_conic_and_line3, {circle, line({0, 0, 0}, {0, 0, 1})}, false, id::quadric3},
         {id::cylinder_product_of_conic_and_vector3, {circle, vector}, false, id::cylinder_product_of_conic_and_vector3},
+        {id::points_by_line_and_conic3, {segment, circle}, false, id::point3},
+        {id::points_by_line_and_conic3, {circle, segment}, false, id::points_by_line_and_conic3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
