@@ -248,15 +248,19 @@ class Session:
         active = xdotool("getactivewindow").strip()
         return active if active and active not in (self.document, self.application, *self.help) else None
 
-    def quit(self, title):
-        """File > Quit: the host must end cleanly without asking anything."""
+    def quit(self, title, discard=False):
+        """File > Quit: the host must end cleanly without asking anything, or, with discard, after
+        asking about the changes, answered with Don't Save."""
         self.menu(FILE_MENU, "q")
 
         def ended():
             if self.process.poll() is not None:
                 return True
             asking = self.other_window()
-            check(not asking, f"Quit asked something: a window named \"{window_name(asking)}\" showed")
+            check(not asking or discard, f"Quit asked something: a window named \"{window_name(asking)}\" showed")
+            if asking:
+                time.sleep(0.5)
+                xdotool("key", "alt+d")
             return False
 
         wait_for(f"the end of the host after Quit ({title})", ended, QUIT_BOUND)

@@ -23,12 +23,11 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, FILE_MENU, POINT, QUIT_BOUND, STEP_BOUND, Failure, Session, check, plain_document,
-                        red, wait_for, window_name, xdotool)
+from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, Session, check, plain_document,
+                        red, toolset_button, wait_for, window_name, xdotool)
 
 FOLDER = acceptance.FOLDER
 
-SEGMENT = (151, 21)
 # The segment's ends at one height on the screen, and where the point on it is placed.
 P1, P2 = (299, 241), (549, 241)
 ON_SEGMENT = (384, 241)
@@ -62,25 +61,6 @@ def shows_moving(session, where):
         return first and second and first != second
 
     wait_for(f"{where}: the point to move along the segment", moved, STEP_BOUND, interval=0.2)
-
-
-def quit_without_saving(session):
-    session.menu(FILE_MENU, "q")
-
-    def ended():
-        if session.process.poll() is not None:
-            return True
-        if session.other_window():
-            time.sleep(0.5)
-            xdotool("key", "alt+d")
-        return False
-
-    wait_for("the end of the host", ended, QUIT_BOUND, interval=1.0)
-    session.log.close()
-    check(session.process.returncode == 0, f"the host ended with {session.process.returncode} (see {session.log.name})")
-    with open(session.log.name) as console:
-        failures = [line for line in console if re.match(r"ERROR: [\w./-]+:\d+: ", line)]
-    check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
 
 
 def save_as(session, path):
@@ -121,7 +101,7 @@ def run(home):
     session.click(POINT)
     for place in (P1, P2):
         session.click(place)
-    session.click(SEGMENT)
+    session.click(toolset_button("segment_toolset"))
     for place in (P1, P2):
         session.click(place)
     session.click(POINT)
@@ -130,7 +110,7 @@ def run(home):
     still = session.settled("made")
     check(moving_point(session, still), "no point drawn on the segment")
     save_as(session, path)
-    quit_without_saving(session)
+    session.quit("the end", discard=True)
     check(not animated_points(open(path, encoding="utf-8").read()), "a point animates before it was asked to")
     make_animated(path)
     shutil.copy(path, os.path.join(FOLDER, "animated.kx3"))
@@ -139,7 +119,7 @@ def run(home):
     shows_moving(session, "opened")
     session.menu(FILE_MENU, "s")
     time.sleep(2.0)
-    quit_without_saving(session)
+    session.quit("the end", discard=True)
     with open(path, encoding="utf-8") as saved:
         text = saved.read()
     shutil.copy(path, os.path.join(FOLDER, "resaved.kx3"))
@@ -148,7 +128,7 @@ def run(home):
 
     session = MovingSession(home, [path], "animated.kx3", lambda s, picture: True)
     shows_moving(session, "reopened")
-    quit_without_saving(session)
+    session.quit("the end", discard=True)
 
 
 def main():

@@ -10,7 +10,6 @@ sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -22,7 +21,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, FILE_MENU, LINE, MENU_ATTEMPTS, P1, P2, P3, POINT, QUIT_BOUND, STEP_BOUND, Failure, Session, check,
+from acceptance import (ARROW, LINE, MENU_ATTEMPTS, P1, P2, P3, POINT, STEP_BOUND, Failure, Session, check,
                         plain_document, same_view, wait_for, windows_named, xdotool)
 
 FOLDER = acceptance.FOLDER
@@ -135,17 +134,7 @@ def run(home):
             return False
 
     wait_for("the pane to close and the figure to show where it was", figure_back, STEP_BOUND)
-    # Quit asks about the unsaved figure: Don't Save.
-    session.menu(FILE_MENU, "q")
-    wait_for("the question about the changes", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("key", "alt+d")
-    wait_for("the end of the host", lambda: session.process.poll() is not None, QUIT_BOUND)
-    session.log.close()
-    check(session.process.returncode == 0, f"the host ended with {session.process.returncode} (see {session.log.name})")
-    with open(session.log.name) as console:
-        failures = [line for line in console if re.match(r"ERROR: [\w./-]+:\d+: ", line)]
-    check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
+    session.quit("the end", discard=True)
 
 
 def main():
