@@ -135,18 +135,20 @@ private:
         sDEObject* leave = nullptr;
     };
 
+    static Step textStep(std::wstring text) { return {std::move(text), nullptr, {}, nullptr}; }
+
     void push(sDEObject* object, const std::wstring& text, bool withTail)
     {
         std::vector<Step> steps;
         Placeholder p{};
         std::size_t from = 0;
         while (findPlaceholder(text, from, p)) {
-            steps.push_back({text.substr(from, p.begin - from)});
+            steps.push_back(textStep(text.substr(from, p.begin - from)));
             resolve(object, p, steps);
             from = p.end;
         }
         if (withTail)
-            steps.push_back({text.substr(from)});
+            steps.push_back(textStep(text.substr(from)));
         stack_.push_back({{}, nullptr, {}, object});
         for (auto s = steps.rbegin(); s != steps.rend(); ++s)
             stack_.push_back(std::move(*s));
@@ -156,7 +158,7 @@ private:
     {
         sDEObject* parent = data_.memberByID(DEGetOwner(object), p.id);
         if (!parent) {
-            steps.push_back({L"(?)"});
+            steps.push_back(textStep(L"(?)"));
             return;
         }
         if (const int number = data_.numberOf(parent); number > 0) {
@@ -164,13 +166,13 @@ private:
             getObjectString(parent, false, p.qualifier.empty() ? nullptr : p.qualifier.c_str(), number, data_, name);
             std::wstring written;
             HistoryAppendFacetData(parent, name, L"parent", 8, written);
-            steps.push_back({std::move(written)});
+            steps.push_back(textStep(std::move(written)));
             return;
         }
         std::wstring qualifier;
         if (!noArticleInDescription)
             qualifier = p.qualifier.empty() ? L"the" : L"the_" + p.qualifier;
-        steps.push_back({{}, parent, std::move(qualifier)});
+        steps.push_back({{}, parent, std::move(qualifier), nullptr});
     }
 
     void run()
