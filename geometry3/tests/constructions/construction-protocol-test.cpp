@@ -138,6 +138,10 @@ const std::vector<Kind>& kinds()
          id::out_quadric, {{id::in_vector, 1}, {id::in_conic, 1}}, L"cpocav3_description_string", true, 0, {1, 0}},
         {id::points_by_line_and_conic3, L"src/points-by-line-and-conic3", id::point3, id::out_points,
          {{id::in_line, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_two_circles3, L"src/points-by-two-circles3", id::point3, id::out_points, {{id::in_circles, 2}},
+         L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_two_coplanar_circles3, L"src/points-by-two-coplanar-circles3", id::point3, id::out_points,
+         {{id::in_circles, 2}}, L"pbxx3_description_string", true, 0, {}, 2},
     };
     return all;
 }
@@ -389,7 +393,8 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     sDEObject* vector = construct(id::vector_by_two_points3, {a, b});
     sDEObject* other = construct(id::vector_by_two_points3, {a, c});
     sDEObject* circle = construct(id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 1), ground});
-    ASSERT_TRUE(segment && vector && other && circle);
+    sDEObject* otherCircle = construct(id::circle_by_three_points3, {b, c, point(2, 1, 0)});
+    ASSERT_TRUE(segment && vector && other && circle && otherCircle);
     sDEObject* d = point(1, 1, 0);
     sDEObject* e = point(2, 3, 0);
     std::vector<sDEObject*> lines;
@@ -446,6 +451,8 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::cylinder_product_of_conic_and_vector3, {circle, vector}, false, id::cylinder_product_of_conic_and_vector3},
         {id::points_by_line_and_conic3, {segment, circle}, false, id::point3},
         {id::points_by_line_and_conic3, {circle, segment}, false, id::points_by_line_and_conic3},
+        {id::points_by_two_circles3, {circle, otherCircle}, false, id::point3},
+        {id::points_by_two_coplanar_circles3, {circle, otherCircle}, false, id::points_by_two_coplanar_circles3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
