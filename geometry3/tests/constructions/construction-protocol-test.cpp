@@ -142,6 +142,10 @@ const std::vector<Kind>& kinds()
          L"pbxx3_description_string", true, 0, {}, 2},
         {id::points_by_two_coplanar_circles3, L"src/points-by-two-coplanar-circles3", id::point3, id::out_points,
          {{id::in_circles, 2}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_line_and_quadric3, L"src/points-by-line-and-quadric3", id::point3, id::out_points,
+         {{id::in_line, 1}, {id::in_quadric, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_plane_and_conic3, L"src/points-by-plane-and-conic3", id::point3, id::out_points,
+         {{id::in_plane, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
     };
     return all;
 }
@@ -453,6 +457,8 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::points_by_line_and_conic3, {circle, segment}, false, id::points_by_line_and_conic3},
         {id::points_by_two_circles3, {circle, otherCircle}, false, id::point3},
         {id::points_by_two_coplanar_circles3, {circle, otherCircle}, false, id::points_by_two_coplanar_circles3},
+        {id::points_by_line_and_quadric3, {segment, sphere({0, 0, 0}, 1)}, false, id::point3},
+        {id::points_by_plane_and_conic3, {plane(1, 0, 0, 0), circle}, false, id::points_by_plane_and_conic3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

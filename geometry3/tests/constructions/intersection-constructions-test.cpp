@@ -3,6 +3,7 @@
 // the tools take and refuse.
 #include "construction-fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace g3::test {
@@ -14,7 +15,8 @@ protected:
     {
         ConstructionTest::SetUp();
         bindKeys({L"pblq3_intersection_of_x_string", L"pblq3_with_x_string", L"pbtc3_intersection_of_x_string",
-                  L"pbtc3_with_x_string", L"pbtcc3_intersection_of_x_string", L"pbtcc3_with_x_string"});
+                  L"pbtc3_with_x_string", L"pbtcc3_intersection_of_x_string", L"pbtcc3_with_x_string",
+                  L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string"});
     }
 
     // The two points of an intersection completed with these picks, linked and operated; the
@@ -261,6 +263,58 @@ TEST_F(IntersectionConstructionsTest, CirclesGivenInSwappedOrderPairTheirSlotsCr
     EXPECT_EQ(same(p0, r0), 1);
     DESetObjectStateBits(q1, DE_STATE_DEFINED, 0);
     EXPECT_EQ(same(p0, q0), 1) << "the partner's slot 0 stands in for its undefined counterpart";
+}
+
+// A line and a quadric: a tangent leaves only slot 0; a cone keeps what lies between its vertex
+// and its base plane, the base plane included and the vertex not.
+TEST_F(IntersectionConstructionsTest, ALineMeetsAQuadricOnlyOnItsBoundedPart)
+{
+    auto [t0, t1] = intersect(id::points_by_line_and_quadric3,
+                              {through(id::line_by_two_points3, {-5, 1, 0}, {5, 1, 0}), sphere({0, 0, 0}, 1)});
+    ASSERT_TRUE(t0 && t1);
+    EXPECT_TRUE(isDefined(t0));
+    EXPECT_FALSE(isDefined(t1));
+    expectAt(t0, {0, 1, 0}, "the tangent point");
+
+    sDEObject* cone = construct(id::cone_by_conic_and_point3, {freePoint(0, 0, 2), unitCircle()});
+    ASSERT_NE(cone, nullptr);
+    const struct {
+        std::array<double, 3> a, b;
+        std::vector<std::array<double, 3>> kept;
+    } cases[] = {
+        {{0.5, 0, -5}, {0.5, 0, 5}, {{0.5, 0, 1}}},
+        {{-5, 0, -1}, {5, 0, -1}, {}},
+        {{-5, 0, 0}, {5, 0, 0}, {{-1, 0, 0}, {1, 0, 0}}},
+        {{0, 0, -5}, {0, 0, 5}, {}},
+    };
+    for (const auto& k : cases) {
+        auto [p, q] = intersect(id::points_by_line_and_quadric3, {cone, through(id::line_by_two_points3, k.a, k.b)});
+        ASSERT_TRUE(p && q);
+        std::vector<std::array<double, 3>> kept;
+        for (sDEObject* s : {p, q})
+            if (isDefined(s))
+                kept.push_back(at(s));
+        ASSERT_EQ(kept.size(), k.kept.size()) << k.a[0] << " " << k.a[2];
+        std::sort(kept.begin(), kept.end());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(kept[i][c], k.kept[i][c], 1e-9);
+    }
+    sDEObject* prototype = DECreateObject(id::points_by_line_and_quadric3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {cone, sphere({0, 0, 0}, 1)}).answer, 0);
+}
+
+TEST_F(IntersectionConstructionsTest, APlaneCutsAConicAtTwoPoints)
+{
+    sDEObject* upright = plane(1, 0, 0, 0);
+    auto [p, q] = intersect(id::points_by_plane_and_conic3, {unitCircle(), upright});
+    ASSERT_TRUE(p && q);
+    EXPECT_TRUE(isDefined(p) && isDefined(q));
+    EXPECT_NEAR(std::fabs(at(p)[1]), 1, 1e-9);
+    EXPECT_NEAR(at(p)[1] + at(q)[1], 0, 1e-9);
+    sDEObject* prototype = DECreateObject(id::points_by_plane_and_conic3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {upright}).prompt, prompt(L"pbpc3_intersection_of_x_string"));
+    EXPECT_EQ(offer(prototype, {upright, plane(0, 1, 0, 0)}).answer, 0);
 }
 
 } // namespace
