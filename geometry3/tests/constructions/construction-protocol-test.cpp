@@ -146,6 +146,8 @@ const std::vector<Kind>& kinds()
          {{id::in_line, 1}, {id::in_quadric, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
         {id::points_by_plane_and_conic3, L"src/points-by-plane-and-conic3", id::point3, id::out_points,
          {{id::in_plane, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_three_surfaces3, L"src/points-by-three-surfaces3", id::point3, id::out_points,
+         {{id::in_surfaces, 3}}, L"pbxxx3_description_string", false, 0, {}, 2},
     };
     return all;
 }
@@ -290,7 +292,9 @@ TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassI
 {
     for (const Kind& k : kinds()) {
         sDEObject* prototype = DECreateObject(k.id, document, nullptr);
-        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), k.takesPicks ? 1921 : 0) << k.source;
+        // The intersections answer the constructors' flags, also the one that takes no picks.
+        const bool flagged = k.takesPicks || k.outputAttribute == id::out_points;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), flagged ? 1921 : 0) << k.source;
         if (!k.takesPicks) {
             EXPECT_EQ(offer(prototype, {}).answer, 0) << k.source;
             continue;

@@ -317,5 +317,49 @@ TEST_F(IntersectionConstructionsTest, APlaneCutsAConicAtTwoPoints)
     EXPECT_EQ(offer(prototype, {upright, plane(0, 1, 0, 0)}).answer, 0);
 }
 
+TEST_F(IntersectionConstructionsTest, ThreeSurfacesShareTheirPointsAndRecogniseThemNumerically)
+{
+    auto made = [&](std::vector<sDEObject*> surfaces) {
+        sDEObject* r = DECreateObject(id::points_by_three_surfaces3, document, nullptr);
+        DESetAttribute(r, id::in_surfaces, 3, surfaces.data());
+        sDEObject* points[2] = {DECreateObject(id::point3, document, nullptr), DECreateObject(id::point3, document, nullptr)};
+        DESetAttribute(r, id::out_points, 2, points);
+        EXPECT_EQ(DEProcessMessage(r, de::id::link_attributes, nullptr), 1);
+        EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
+        return std::array<sDEObject*, 2>{points[0], points[1]};
+    };
+    sDEObject* x = plane(1, 0, 0, 0);
+    sDEObject* y = plane(0, 1, 0, 0);
+    sDEObject* z = plane(0, 0, 1, 0);
+    auto [p0, p1] = made({x, y, z});
+    EXPECT_TRUE(isDefined(p0));
+    EXPECT_FALSE(isDefined(p1));
+    expectAt(p0, {0, 0, 0}, "three planes");
+
+    // Two planes and a sphere, one plane and two spheres, three spheres.
+    auto [s0, s1] = made({x, y, sphere({0, 0, 0}, 2)});
+    EXPECT_TRUE(isDefined(s0) && isDefined(s1));
+    EXPECT_NEAR(std::fabs(at(s0)[2]), 2, 1e-9);
+    auto [c0, c1] = made({sphere({0, 0, 0}, 1), z, sphere({1, 0, 0}, 1)});
+    EXPECT_TRUE(isDefined(c0) && isDefined(c1));
+    EXPECT_NEAR(at(c0)[0], 0.5, 1e-9);
+    auto [t0, t1] = made({sphere({0, 0, 0}, 1), sphere({1, 0, 0}, 1), sphere({0, 1, 0}, 1)});
+    EXPECT_TRUE(isDefined(t0) && isDefined(t1));
+    // A cone or a point is no surface of this kind.
+    auto [n0, n1] = made({x, y, point(0, 0, 0)});
+    EXPECT_FALSE(isDefined(n0) || isDefined(n1));
+
+    auto same = [&](sDEObject* mine, sDEObject* other) {
+        sDEObject* dobt[2] = {mine, other};
+        return DEProcessMessage(DEGetControllingRelation(mine), de::id::is_output_incident_to, dobt);
+    };
+    auto [q0, q1] = made({z, x, y});
+    EXPECT_EQ(same(p0, q0), 1);
+    EXPECT_EQ(same(p0, q1), 0) << "slot 1 holds another value";
+    EXPECT_EQ(same(p0, s0), 0) << "other surfaces";
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::is_incident_to, x), 1);
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::process_constructor_input, nullptr), 0);
+}
+
 } // namespace
 } // namespace g3::test
