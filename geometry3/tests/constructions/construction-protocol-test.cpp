@@ -148,6 +148,8 @@ const std::vector<Kind>& kinds()
          {{id::in_plane, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
         {id::points_by_three_surfaces3, L"src/points-by-three-surfaces3", id::point3, id::out_points,
          {{id::in_surfaces, 3}}, L"pbxxx3_description_string", false, 0, {}, 2},
+        {id::points_by_circle_and_sphere3, L"src/points-by-circle-and-sphere3", id::point3, id::out_points,
+         {{id::in_circle, 1}, {id::in_sphere, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
     };
     return all;
 }
@@ -463,6 +465,7 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::points_by_two_coplanar_circles3, {circle, otherCircle}, false, id::points_by_two_coplanar_circles3},
         {id::points_by_line_and_quadric3, {segment, sphere({0, 0, 0}, 1)}, false, id::point3},
         {id::points_by_plane_and_conic3, {plane(1, 0, 0, 0), circle}, false, id::points_by_plane_and_conic3},
+        {id::points_by_circle_and_sphere3, {circle, sphere({1, 0, 0}, 1)}, false, id::point3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

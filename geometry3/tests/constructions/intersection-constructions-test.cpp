@@ -16,7 +16,8 @@ protected:
         ConstructionTest::SetUp();
         bindKeys({L"pblq3_intersection_of_x_string", L"pblq3_with_x_string", L"pbtc3_intersection_of_x_string",
                   L"pbtc3_with_x_string", L"pbtcc3_intersection_of_x_string", L"pbtcc3_with_x_string",
-                  L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string"});
+                  L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string", L"pbcaq3_intersection_of_x_string",
+                  L"pbcaq3_with_x_string"});
     }
 
     // The two points of an intersection completed with these picks, linked and operated; the
@@ -359,6 +360,20 @@ TEST_F(IntersectionConstructionsTest, ThreeSurfacesShareTheirPointsAndRecogniseT
     EXPECT_EQ(same(p0, s0), 0) << "other surfaces";
     EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::is_incident_to, x), 1);
     EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::process_constructor_input, nullptr), 0);
+}
+
+TEST_F(IntersectionConstructionsTest, ACirclePiercesASphereInItsOwnPlane)
+{
+    auto [p, q] = intersect(id::points_by_circle_and_sphere3, {sphere({1, 0, 0}, 1), unitCircle()});
+    ASSERT_TRUE(p && q);
+    EXPECT_TRUE(isDefined(p) && isDefined(q));
+    EXPECT_NEAR(at(p)[0], 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(at(p)[1]), std::sqrt(3.0) / 2, 1e-9);
+    // Two circles, or two spheres, are refused.
+    sDEObject* prototype = DECreateObject(id::points_by_circle_and_sphere3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {unitCircle(), unitCircle()}).answer, 0);
+    EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1), sphere({0, 0, 0}, 2)}).answer, 0);
+    EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1)}).prompt, prompt(L"pbcaq3_intersection_of_x_string"));
 }
 
 } // namespace
