@@ -150,6 +150,12 @@ const std::vector<Kind>& kinds()
          {{id::in_surfaces, 3}}, L"pbxxx3_description_string", false, 0, {}, 2},
         {id::points_by_circle_and_sphere3, L"src/points-by-circle-and-sphere3", id::point3, id::out_points,
          {{id::in_circle, 1}, {id::in_sphere, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::polar_plane_by_point_and_quadric3, L"src/polar-plane-by-point-and-quadric3", id::plane3, id::out_plane,
+         {{id::in_point, 1}, {id::in_quadric, 1}}, L"pplbpaq3_description_string", true, 0},
+        {id::polar_point_by_line_and_conic3, L"src/polar-point-by-line-and-conic3", id::point3, id::out_point,
+         {{id::in_line, 1}, {id::in_conic, 1}}, L"pplc3_description_string", true, 0},
+        {id::polar_point_by_plane_and_quadric3, L"src/polar-point-by-plane-and-quadric3", id::point3, id::out_point,
+         {{id::in_plane, 1}, {id::in_quadric, 1}}, L"pppq3_description_string", true, 0},
     };
     return all;
 }
@@ -466,6 +472,10 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::points_by_line_and_quadric3, {segment, sphere({0, 0, 0}, 1)}, false, id::point3},
         {id::points_by_plane_and_conic3, {plane(1, 0, 0, 0), circle}, false, id::points_by_plane_and_conic3},
         {id::points_by_circle_and_sphere3, {circle, sphere({1, 0, 0}, 1)}, false, id::point3},
+        {id::polar_line_by_point_and_conic3, {a, circle}, false, id::line3},
+        {id::polar_plane_by_point_and_quadric3, {sphere({0, 0, 0}, 1), a}, false, id::plane3},
+        {id::polar_point_by_line_and_conic3, {circle, lines[0]}, false, id::point3},
+        {id::polar_point_by_plane_and_quadric3, {ground, sphere({0, 0, 0}, 1)}, false, id::polar_point_by_plane_and_quadric3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
