@@ -25,41 +25,17 @@ constexpr Polar kPolar{id::in_plane,
                        id::in_quadric,
                        id::quadric3,
                        {L"pppq3_pole_of_x_string", L"pppq3_pole_with_respect_to_x_string",
-                        L"pppq3_of_x_string", L"pppq3_with_respect_to_x_string"}};
-
-int operate(sDEObject* relation, void* data)
-{
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        void* flat = nullptr;
-        void* curved = nullptr;
-        auto* made = kernelHandle<sMKPoint3>(out);
-        if (!made || !polarInputs(relation, kPolar, &flat, &curved))
-            return 0;
-        return mk.GetPolarPointByPlaneAndQuadric3(static_cast<sMKPlane3*>(flat), static_cast<sMKQuadric3*>(curved), made) > 0
-            ? 1
-            : 0;
-    });
-}
-
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::process_constructor_input:
-        return polarStep(kClass, kPolar, static_cast<DEProcessConstructorInput*>(data));
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+                        L"pppq3_of_x_string", L"pppq3_with_respect_to_x_string"},
+                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
+                           return mk.GetPolarPointByPlaneAndQuadric3(static_cast<sMKPlane3*>(flat), static_cast<sMKQuadric3*>(curved),
+                                        static_cast<sMKPoint3*>(out));
+                       },
+                       false,
+                       true};
 
 int polarPointByPlaneAndQuadric3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
 }
 
 } // namespace

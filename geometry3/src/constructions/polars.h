@@ -16,7 +16,16 @@ struct Polar {
     // The prompts after one pick (the flat one, the curved one) and after the second (it was
     // the flat one, it was the curved one).
     const wchar_t* prompts[4];
+    // The kernel call: the flat input's and the curved one's handles, then the output's.
+    int (*place)(const DEMathKernel& mk, void* flat, void* curved, void* out);
+    // Whether the output is a polar, on which a point of the curve lies.
+    bool polarOfPoint;
+    // Whether the class names itself in a description; otherwise the base does.
+    bool described;
 };
+
+// Every message of a pole or polar class but registration.
+int polarMessage(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
 // The kernel handle of the flat input and of the curved one (the first word of its conic or
 // quadric record); false when either is missing or does not answer.
