@@ -46,10 +46,6 @@ void flagFirst(Slots& s, int n);
 bool keepInLineSubset(const DEMathKernel& mk, Slots& s, const DESubline3Info& line);
 bool keepInConicSubset(const DEMathKernel& mk, Slots& s, const DESubconic3Info& conic);
 
-// Incidence of the intersection points on x: x is an input, or an input lies on x. The inputs
-// are the elements, dereferenced, asked in order.
-int pairIsIncidentTo(sDEObject* relation, sDEObject* x, std::initializer_list<Element> inputs);
-
 // Whether dobt[1] is the output of an equivalent relation standing for the same point as
 // dobt[0]: the other relation's inputs, as stored, are this one's, dereferenced, in the same
 // order; slot i pairs with slot i.
@@ -68,6 +64,17 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
 // circle, a circular conic or an arc of a circle.
 bool isCircle(sDEObject* object);
 bool isSphere(sDEObject* object);
+
+// The messages of an intersection class: the protocol, operate, incidence on the inputs in
+// attribute order, the output's incidence by the class's pairing, and its pick steps (null for a
+// class that takes no picks).
+struct PairMessages {
+    int (*operate)(sDEObject* relation, void* data);
+    int (*outputIncidentTo)(sDEObject* relation, void* data);
+    int (*pick)(DEProcessConstructorInput* pci);
+};
+int pairMessage(const Class& c, const PairMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                void* data);
 
 } // namespace g3::construction
 

@@ -59,9 +59,8 @@ int operate(sDEObject* relation, void* data)
                        });
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(DEProcessConstructorInput* pci)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -85,29 +84,16 @@ int processConstructorInput(void* data)
                         pci->input[0], pci->input[1]);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+int outputIncidentTo(sDEObject* relation, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return pairIsIncidentTo(relation, static_cast<sDEObject*>(data), {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
-    case de::id::is_output_incident_to:
-        return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
 }
 
 int pointsByLineAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] {
+        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
+    });
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using de::TemporaryPlaneParameter3;
 using de::TemporaryPoint3;
 using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
 using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
+using TemporaryConic3 = de::Temporary<sMKConic3, &DEMathKernel::CreateConic3, &DEMathKernel::DestroyConic3>;
 
 } // namespace g3
 

@@ -138,6 +138,24 @@ const std::vector<Kind>& kinds()
          id::out_quadric, {{id::in_vector, 1}, {id::in_conic, 1}}, L"cpocav3_description_string", true, 0, {1, 0}},
         {id::points_by_line_and_conic3, L"src/points-by-line-and-conic3", id::point3, id::out_points,
          {{id::in_line, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_two_circles3, L"src/points-by-two-circles3", id::point3, id::out_points, {{id::in_circles, 2}},
+         L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_two_coplanar_circles3, L"src/points-by-two-coplanar-circles3", id::point3, id::out_points,
+         {{id::in_circles, 2}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_line_and_quadric3, L"src/points-by-line-and-quadric3", id::point3, id::out_points,
+         {{id::in_line, 1}, {id::in_quadric, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_plane_and_conic3, L"src/points-by-plane-and-conic3", id::point3, id::out_points,
+         {{id::in_plane, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::points_by_three_surfaces3, L"src/points-by-three-surfaces3", id::point3, id::out_points,
+         {{id::in_surfaces, 3}}, L"pbxxx3_description_string", false, 0, {}, 2},
+        {id::points_by_circle_and_sphere3, L"src/points-by-circle-and-sphere3", id::point3, id::out_points,
+         {{id::in_circle, 1}, {id::in_sphere, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::polar_plane_by_point_and_quadric3, L"src/polar-plane-by-point-and-quadric3", id::plane3, id::out_plane,
+         {{id::in_point, 1}, {id::in_quadric, 1}}, L"pplbpaq3_description_string", true, 0},
+        {id::polar_point_by_line_and_conic3, L"src/polar-point-by-line-and-conic3", id::point3, id::out_point,
+         {{id::in_line, 1}, {id::in_conic, 1}}, L"pplc3_description_string", true, 0},
+        {id::polar_point_by_plane_and_quadric3, L"src/polar-point-by-plane-and-quadric3", id::point3, id::out_point,
+         {{id::in_plane, 1}, {id::in_quadric, 1}}, L"pppq3_description_string", true, 0},
     };
     return all;
 }
@@ -282,7 +300,9 @@ TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassI
 {
     for (const Kind& k : kinds()) {
         sDEObject* prototype = DECreateObject(k.id, document, nullptr);
-        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), k.takesPicks ? 1921 : 0) << k.source;
+        // The intersections answer the constructors' flags, also the one that takes no picks.
+        const bool flagged = k.takesPicks || k.outputAttribute == id::out_points;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), flagged ? 1921 : 0) << k.source;
         if (!k.takesPicks) {
             EXPECT_EQ(offer(prototype, {}).answer, 0) << k.source;
             continue;
@@ -389,7 +409,8 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     sDEObject* vector = construct(id::vector_by_two_points3, {a, b});
     sDEObject* other = construct(id::vector_by_two_points3, {a, c});
     sDEObject* circle = construct(id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 1), ground});
-    ASSERT_TRUE(segment && vector && other && circle);
+    sDEObject* otherCircle = construct(id::circle_by_three_points3, {b, c, point(2, 1, 0)});
+    ASSERT_TRUE(segment && vector && other && circle && otherCircle);
     sDEObject* d = point(1, 1, 0);
     sDEObject* e = point(2, 3, 0);
     std::vector<sDEObject*> lines;
@@ -446,6 +467,15 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::cylinder_product_of_conic_and_vector3, {circle, vector}, false, id::cylinder_product_of_conic_and_vector3},
         {id::points_by_line_and_conic3, {segment, circle}, false, id::point3},
         {id::points_by_line_and_conic3, {circle, segment}, false, id::points_by_line_and_conic3},
+        {id::points_by_two_circles3, {circle, otherCircle}, false, id::point3},
+        {id::points_by_two_coplanar_circles3, {circle, otherCircle}, false, id::points_by_two_coplanar_circles3},
+        {id::points_by_line_and_quadric3, {segment, sphere({0, 0, 0}, 1)}, false, id::point3},
+        {id::points_by_plane_and_conic3, {plane(1, 0, 0, 0), circle}, false, id::points_by_plane_and_conic3},
+        {id::points_by_circle_and_sphere3, {circle, sphere({1, 0, 0}, 1)}, false, id::point3},
+        {id::polar_line_by_point_and_conic3, {a, circle}, false, id::line3},
+        {id::polar_plane_by_point_and_quadric3, {sphere({0, 0, 0}, 1), a}, false, id::plane3},
+        {id::polar_point_by_line_and_conic3, {circle, lines[0]}, false, id::point3},
+        {id::polar_point_by_plane_and_quadric3, {ground, sphere({0, 0, 0}, 1)}, false, id::polar_point_by_plane_and_quadric3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

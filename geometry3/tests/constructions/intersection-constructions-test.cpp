@@ -3,6 +3,7 @@
 // the tools take and refuse.
 #include "construction-fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace g3::test {
@@ -13,7 +14,10 @@ protected:
     void SetUp() override
     {
         ConstructionTest::SetUp();
-        bindKeys({L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"});
+        bindKeys({L"pblq3_intersection_of_x_string", L"pblq3_with_x_string", L"pbtc3_intersection_of_x_string",
+                  L"pbtc3_with_x_string", L"pbtcc3_intersection_of_x_string", L"pbtcc3_with_x_string",
+                  L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string", L"pbcaq3_intersection_of_x_string",
+                  L"pbcaq3_with_x_string"});
     }
 
     // The two points of an intersection completed with these picks, linked and operated; the
@@ -40,7 +44,7 @@ protected:
         const int answer = DEProcessMessage(prototype, de::id::process_constructor_input, &pci);
         DEDestroyObject(prototype);
         EXPECT_EQ(answer, 2);
-        EXPECT_EQ(pci.prompt, prompt(L"pblq3_with_x_string"));
+        EXPECT_GT(pci.prompt, 0);
         if (existing)
             *existing = found;
         if (answer != 2 || created.size() != 3)
@@ -205,6 +209,171 @@ TEST_F(IntersectionConstructionsTest, TheLineAndConicToolTakesOneOfEachInEitherO
     // A segment of equal ends has no line to cross with.
     sDEObject* o = freePoint(0, 0, 0);
     EXPECT_EQ(offer(prototype, {construct(id::segment_by_two_points3, {o, o})}).answer, 0);
+}
+
+TEST_F(IntersectionConstructionsTest, TwoCirclesMeetInTheirPlaneOrAcrossTwoPlanes)
+{
+    const double h = std::sqrt(3.0) / 2;
+    sDEObject* unit = unitCircle();
+    sDEObject* beside = circle({2, 0, 0}, {1.5, h, 0}, {0, 0, 0});
+    sDEObject* crossing = circle({2, 0, 0}, {1, 1, 0}, {0, 0, 0});
+    // The circle of centre (2,0,0) and radius 1 in the plane y = 0 only touches the unit circle's
+    // plane at (1,0,0) and (3,0,0), of which only the first lies on the unit circle.
+    sDEObject* upright = circle({1, 0, 0}, {2, 0, 1}, {3, 0, 0});
+    for (int classId : {id::points_by_two_circles3, id::points_by_two_coplanar_circles3}) {
+        auto [p, q] = intersect(classId, {unit, beside});
+        ASSERT_TRUE(p && q);
+        EXPECT_TRUE(isDefined(p) && isDefined(q)) << classId;
+        EXPECT_NEAR(at(p)[0], 0.5, 1e-9);
+        EXPECT_NEAR(std::fabs(at(p)[1]), h, 1e-9);
+        EXPECT_NEAR(at(p)[1] + at(q)[1], 0, 1e-9);
+        auto [r, t] = intersect(classId, {unit, crossing});
+        EXPECT_TRUE(isDefined(r) && isDefined(t)) << classId;
+    }
+    auto [p, q] = intersect(id::points_by_two_circles3, {unit, upright});
+    ASSERT_TRUE(p && q);
+    EXPECT_EQ((isDefined(p) ? 1 : 0) + (isDefined(q) ? 1 : 0), 1);
+    expectAt(isDefined(p) ? p : q, {1, 0, 0}, "on the unit circle");
+
+    // The same circle twice, or a circle and a line, are refused.
+    sDEObject* prototype = DECreateObject(id::points_by_two_circles3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {unit, reference(unit)}).answer, 0);
+    EXPECT_EQ(offer(prototype, {through(id::line_by_two_points3, {0, 0, 0}, {1, 0, 0})}).answer, 0);
+    sDEObject* coplanar = DECreateObject(id::points_by_two_coplanar_circles3, document, nullptr);
+    EXPECT_EQ(offer(coplanar, {unit, unit}).answer, 0);
+    EXPECT_EQ(offer(coplanar, {unit}).prompt, prompt(L"pbtcc3_intersection_of_x_string"));
+}
+
+// Two intersections of the same circles in swapped order pair slot i with the partner's other
+// slot, or with its slot 0 when that one is undefined.
+TEST_F(IntersectionConstructionsTest, CirclesGivenInSwappedOrderPairTheirSlotsCrosswise)
+{
+    sDEObject* unit = unitCircle();
+    sDEObject* beside = circle({2, 0, 0}, {1.5, std::sqrt(3.0) / 2, 0}, {0, 0, 0});
+    auto [p0, p1] = intersect(id::points_by_two_circles3, {unit, beside});
+    auto [q0, q1] = intersect(id::points_by_two_circles3, {beside, unit});
+    auto [r0, r1] = intersect(id::points_by_two_circles3, {unit, beside});
+    ASSERT_TRUE(p0 && q0 && r0);
+    auto same = [&](sDEObject* mine, sDEObject* other) {
+        sDEObject* dobt[2] = {mine, other};
+        return DEProcessMessage(DEGetControllingRelation(mine), de::id::is_output_incident_to, dobt);
+    };
+    EXPECT_EQ(same(p0, q1), 1);
+    EXPECT_EQ(same(p1, q0), 1);
+    EXPECT_EQ(same(p0, q0), 0);
+    EXPECT_EQ(same(p0, r0), 1);
+    DESetObjectStateBits(q1, DE_STATE_DEFINED, 0);
+    EXPECT_EQ(same(p0, q0), 1) << "the partner's slot 0 stands in for its undefined counterpart";
+}
+
+// A line and a quadric: a tangent leaves only slot 0; a cone keeps what lies between its vertex
+// and its base plane, the base plane included and the vertex not.
+TEST_F(IntersectionConstructionsTest, ALineMeetsAQuadricOnlyOnItsBoundedPart)
+{
+    auto [t0, t1] = intersect(id::points_by_line_and_quadric3,
+                              {through(id::line_by_two_points3, {-5, 1, 0}, {5, 1, 0}), sphere({0, 0, 0}, 1)});
+    ASSERT_TRUE(t0 && t1);
+    EXPECT_TRUE(isDefined(t0));
+    EXPECT_FALSE(isDefined(t1));
+    expectAt(t0, {0, 1, 0}, "the tangent point");
+
+    sDEObject* cone = construct(id::cone_by_conic_and_point3, {freePoint(0, 0, 2), unitCircle()});
+    ASSERT_NE(cone, nullptr);
+    const struct {
+        std::array<double, 3> a, b;
+        std::vector<std::array<double, 3>> kept;
+    } cases[] = {
+        {{0.5, 0, -5}, {0.5, 0, 5}, {{0.5, 0, 1}}},
+        {{-5, 0, -1}, {5, 0, -1}, {}},
+        {{-5, 0, 0}, {5, 0, 0}, {{-1, 0, 0}, {1, 0, 0}}},
+        {{0, 0, -5}, {0, 0, 5}, {}},
+    };
+    for (const auto& k : cases) {
+        auto [p, q] = intersect(id::points_by_line_and_quadric3, {cone, through(id::line_by_two_points3, k.a, k.b)});
+        ASSERT_TRUE(p && q);
+        std::vector<std::array<double, 3>> kept;
+        for (sDEObject* s : {p, q})
+            if (isDefined(s))
+                kept.push_back(at(s));
+        ASSERT_EQ(kept.size(), k.kept.size()) << k.a[0] << " " << k.a[2];
+        std::sort(kept.begin(), kept.end());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(kept[i][c], k.kept[i][c], 1e-9);
+    }
+    sDEObject* prototype = DECreateObject(id::points_by_line_and_quadric3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {cone, sphere({0, 0, 0}, 1)}).answer, 0);
+}
+
+TEST_F(IntersectionConstructionsTest, APlaneCutsAConicAtTwoPoints)
+{
+    sDEObject* upright = plane(1, 0, 0, 0);
+    auto [p, q] = intersect(id::points_by_plane_and_conic3, {unitCircle(), upright});
+    ASSERT_TRUE(p && q);
+    EXPECT_TRUE(isDefined(p) && isDefined(q));
+    EXPECT_NEAR(std::fabs(at(p)[1]), 1, 1e-9);
+    EXPECT_NEAR(at(p)[1] + at(q)[1], 0, 1e-9);
+    sDEObject* prototype = DECreateObject(id::points_by_plane_and_conic3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {upright}).prompt, prompt(L"pbpc3_intersection_of_x_string"));
+    EXPECT_EQ(offer(prototype, {upright, plane(0, 1, 0, 0)}).answer, 0);
+}
+
+TEST_F(IntersectionConstructionsTest, ThreeSurfacesShareTheirPointsAndRecogniseThemNumerically)
+{
+    auto made = [&](std::vector<sDEObject*> surfaces) {
+        sDEObject* r = DECreateObject(id::points_by_three_surfaces3, document, nullptr);
+        DESetAttribute(r, id::in_surfaces, 3, surfaces.data());
+        sDEObject* points[2] = {DECreateObject(id::point3, document, nullptr), DECreateObject(id::point3, document, nullptr)};
+        DESetAttribute(r, id::out_points, 2, points);
+        EXPECT_EQ(DEProcessMessage(r, de::id::link_attributes, nullptr), 1);
+        EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
+        return std::array<sDEObject*, 2>{points[0], points[1]};
+    };
+    sDEObject* x = plane(1, 0, 0, 0);
+    sDEObject* y = plane(0, 1, 0, 0);
+    sDEObject* z = plane(0, 0, 1, 0);
+    auto [p0, p1] = made({x, y, z});
+    EXPECT_TRUE(isDefined(p0));
+    EXPECT_FALSE(isDefined(p1));
+    expectAt(p0, {0, 0, 0}, "three planes");
+
+    // Two planes and a sphere, one plane and two spheres, three spheres.
+    auto [s0, s1] = made({x, y, sphere({0, 0, 0}, 2)});
+    EXPECT_TRUE(isDefined(s0) && isDefined(s1));
+    EXPECT_NEAR(std::fabs(at(s0)[2]), 2, 1e-9);
+    auto [c0, c1] = made({sphere({0, 0, 0}, 1), z, sphere({1, 0, 0}, 1)});
+    EXPECT_TRUE(isDefined(c0) && isDefined(c1));
+    EXPECT_NEAR(at(c0)[0], 0.5, 1e-9);
+    auto [t0, t1] = made({sphere({0, 0, 0}, 1), sphere({1, 0, 0}, 1), sphere({0, 1, 0}, 1)});
+    EXPECT_TRUE(isDefined(t0) && isDefined(t1));
+    // A cone or a point is no surface of this kind.
+    auto [n0, n1] = made({x, y, point(0, 0, 0)});
+    EXPECT_FALSE(isDefined(n0) || isDefined(n1));
+
+    auto same = [&](sDEObject* mine, sDEObject* other) {
+        sDEObject* dobt[2] = {mine, other};
+        return DEProcessMessage(DEGetControllingRelation(mine), de::id::is_output_incident_to, dobt);
+    };
+    auto [q0, q1] = made({z, x, y});
+    EXPECT_EQ(same(p0, q0), 1);
+    EXPECT_EQ(same(p0, q1), 0) << "slot 1 holds another value";
+    EXPECT_EQ(same(p0, s0), 0) << "other surfaces";
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::is_incident_to, x), 1);
+    EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(p0), de::id::process_constructor_input, nullptr), 0);
+}
+
+TEST_F(IntersectionConstructionsTest, ACirclePiercesASphereInItsOwnPlane)
+{
+    auto [p, q] = intersect(id::points_by_circle_and_sphere3, {sphere({1, 0, 0}, 1), unitCircle()});
+    ASSERT_TRUE(p && q);
+    EXPECT_TRUE(isDefined(p) && isDefined(q));
+    EXPECT_NEAR(at(p)[0], 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(at(p)[1]), std::sqrt(3.0) / 2, 1e-9);
+    // Two circles, or two spheres, are refused.
+    sDEObject* prototype = DECreateObject(id::points_by_circle_and_sphere3, document, nullptr);
+    EXPECT_EQ(offer(prototype, {unitCircle(), unitCircle()}).answer, 0);
+    EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1), sphere({0, 0, 0}, 2)}).answer, 0);
+    EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1)}).prompt, prompt(L"pbcaq3_intersection_of_x_string"));
 }
 
 } // namespace

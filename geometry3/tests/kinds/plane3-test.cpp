@@ -174,7 +174,6 @@ TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
         int answer;
     };
     const Case cases[] = {
-        {8, {conic, pl, nullptr}, 0},
         {8, {pl, pl, nullptr}, -1},
         {19, {pl, other, nullptr}, 0},
         {25, {pl, nullptr, nullptr}, 0},
@@ -188,6 +187,15 @@ TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
         EXPECT_EQ(members().size(), before) << c.kind;
         EXPECT_EQ(picks[0].implicit[0], nullptr);
     }
+    // An empty conic gives the crossing's two points, undefined.
+    picks[0] = DEPickInfo{};
+    picks[0].kind = 8;
+    picks[0].objects[0] = conic;
+    picks[0].objects[1] = pl;
+    EXPECT_EQ(DEProcessMessage(pl, de::id::create_implicit_objects, &cio), 0);
+    ASSERT_NE(picks[0].implicit[0], nullptr);
+    EXPECT_EQ(DEGetClass(DEGetControllingRelation(picks[0].implicit[0])), id::points_by_plane_and_conic3);
+    EXPECT_EQ(DECheckObjectStateBits(picks[0].implicit[0], DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
 }
 
 // Kind 6 stands for the point three picked planes share, kind 8 for where a picked line crosses

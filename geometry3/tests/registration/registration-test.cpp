@@ -62,7 +62,7 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::points_by_line_and_quadric3));
+    EXPECT_FALSE(isClassBuilt(id::tetrahedron_by_four_points3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)

@@ -1,0 +1,113 @@
+// points_by_circle_and_sphere3: where a circle pierces a sphere, found in the circle's plane as
+// the meeting of the circle with the circle the sphere cuts there; an arc keeps its own points.
+#include "constructions/intersections.h"
+#include "de/de-barrier.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::points_by_circle_and_sphere3,
+                       G3_SOURCE,
+                       id::out_points,
+                       id::point3,
+                       {{id::in_circle, 1, 0}, {id::in_sphere, 1, 0}},
+                       2,
+                       L"pbxx3_description_string",
+                       false,
+                       2};
+
+int operate(sDEObject* relation, void* data)
+{
+    sDEObject* circleInput = input(relation, id::in_circle);
+    sDEObject* sphereInput = input(relation, id::in_sphere, 0, id::quadric3);
+    return operatePair(kClass, relation, data, baseProc, {}, circleInput, sphereInput, [&](const DEMathKernel& mk, Slots& s) {
+        DESubconic3Info circle{};
+        DEQuadric3Info sphere{};
+        if (!isCircle(circleInput) || DEProcessMessage(circleInput, id::get_subconic3_info, &circle) < 0 || !sphereInput
+            || DEProcessMessage(sphereInput, id::get_quadric3_info, &sphere) < 0 || sphere.type != DE_QUADRIC_SPHERE)
+            return Computed::undefined;
+        TemporaryConic3 cut(&mk);
+        if (CONSTRUCTION_FAILS(kClass, static_cast<bool>(cut), "kaux != 0"))
+            return Computed::failed;
+        TemporaryPlane3 plane(&mk);
+        if (CONSTRUCTION_FAILS(kClass, static_cast<bool>(plane), "hplane != 0"))
+            return Computed::failed;
+        if (mk.GetPlaneOfConic3(circle.conic, plane.get()) < 1
+            || mk.GetConicByQuadricAndPlane3(sphere.quadric, plane.get(), cut.get()) < 1)
+            return Computed::undefined;
+        const int n = mk.GetPointsByTwoCoplanarCircles3(circle.conic, cut.get(), s.point[0], s.point[1]);
+        if (n < 1)
+            return Computed::undefined;
+        flagFirst(s, n);
+        if (!circle.subset)
+            return Computed::flagged;
+        TemporaryConicParameter3 parameter(&mk);
+        if (CONSTRUCTION_FAILS(kClass, static_cast<bool>(parameter), "cp != 0"))
+            return Computed::failed;
+        for (int k = 0; k < 2; ++k) {
+            if (!s.flag[k])
+                continue;
+            int found = mk.GetParameterFromConicPoint3(s.point[k], circle.conic, parameter.get());
+            if (CONSTRUCTION_FAILS(kClass, found >= 0, "status >= 0"))
+                return Computed::failed;
+            int in = mk.IsParameterInConicSubset3(parameter.get(), circle.conic, circle.subset);
+            if (CONSTRUCTION_FAILS(kClass, in >= 0, "status >= 0"))
+                return Computed::failed;
+            s.flag[k] = in == 1;
+        }
+        return Computed::flagged;
+    });
+}
+
+int outputIncidentTo(sDEObject* relation, void* data)
+{
+    return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
+}
+
+int processConstructorInput(DEProcessConstructorInput* pci)
+{
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput > 2)
+        return 0;
+    int circle = -1, sphere = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (circle < 0 && (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick))
+            circle = i;
+        else if (sphere < 0 && isSphere(pick))
+            sphere = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1) {
+        pci->prompt = promptOf(L"pbcaq3_intersection_of_x_string");
+        return 1;
+    }
+    pci->prompt = promptOf(L"pbcaq3_with_x_string");
+    return completePair(kClass, pci, {{id::in_circle, {pci->input[circle]}}, {id::in_sphere, {pci->input[sphere]}}},
+                        pci->input[0], pci->input[1]);
+}
+
+int pointsByCircleAndSphere3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] {
+        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
+    });
+}
+
+} // namespace
+
+bool registerPointsByCircleAndSphere3Class()
+{
+    return construction::registerClass(kClass, 0, pointsByCircleAndSphere3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,117 @@
+// points_by_plane_and_conic3: where a conic crosses a plane-like object, kept only on the drawn
+// parts of both.
+#include "constructions/intersections.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::points_by_plane_and_conic3,
+                       G3_SOURCE,
+                       id::out_points,
+                       id::point3,
+                       {{id::in_plane, 1, 0}, {id::in_conic, 1, 0}},
+                       2,
+                       L"pbxx3_description_string",
+                       false,
+                       2};
+
+int operate(sDEObject* relation, void* data)
+{
+    sDEObject* planeInput = input(relation, id::in_plane);
+    sDEObject* conicInput = input(relation, id::in_conic);
+    return operatePair(kClass, relation, data, baseProc, {}, planeInput, conicInput, [&](const DEMathKernel& mk, Slots& s) {
+        DESubplane3Info plane{};
+        DESubconic3Info conic{};
+        if (!de::getMKPlane3(planeInput) || !de::getMKConic3(conicInput)
+            || DEProcessMessage(planeInput, id::get_subplane3_info, &plane) < 0
+            || DEProcessMessage(conicInput, id::get_subconic3_info, &conic) < 0)
+            return Computed::undefined;
+        const int n = mk.GetPointsByPlaneAndConic3(plane.plane, conic.conic, s.point[0], s.point[1]);
+        if (n <= 0)
+            return Computed::undefined;
+        TemporaryPlaneParameter3 planeParameter(&mk);
+        TemporaryConicParameter3 conicParameter(&mk);
+        if ((plane.subset && CONSTRUCTION_FAILS(kClass, static_cast<bool>(planeParameter), "pp != 0"))
+            || (conic.subset && CONSTRUCTION_FAILS(kClass, static_cast<bool>(conicParameter), "cp != 0")))
+            return Computed::failed;
+        flagFirst(s, n);
+        for (int k = 0; k < 2; ++k) {
+            if (!s.flag[k])
+                continue;
+            int in = 1;
+            if (plane.subset) {
+                int found = mk.GetParameterFromPlanePoint3(s.point[k], plane.plane, planeParameter.get());
+                in = found < 0 ? found : mk.IsParameterInPlaneSubset3(planeParameter.get(), plane.plane, plane.subset);
+            }
+            if (in > 0 && conic.subset) {
+                int found = mk.GetParameterFromConicPoint3(s.point[k], conic.conic, conicParameter.get());
+                in = found < 0 ? found : mk.IsParameterInConicSubset3(conicParameter.get(), conic.conic, conic.subset);
+            }
+            if (CONSTRUCTION_FAILS(kClass, in >= 0, "status >= 0"))
+                return Computed::failed;
+            s.flag[k] = in > 0;
+        }
+        return Computed::flagged;
+    });
+}
+
+int outputIncidentTo(sDEObject* relation, void* data)
+{
+    return sameSlotInOrder(kClass, relation, data, {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}});
+}
+
+int processConstructorInput(DEProcessConstructorInput* pci)
+{
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput > 2)
+        return 0;
+    int plane = -1, conic = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (plane < 0 && de::getMKPlane3(pick))
+            plane = i;
+        else if (conic < 0 && de::getMKConic3(pick))
+            conic = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1) {
+        pci->prompt = promptOf(L"pbpc3_intersection_of_x_string");
+        return 1;
+    }
+    // A conic drawn in the picked plane meets it everywhere.
+    if (DEIsA(pci->input[plane], id::plane3) > 0) {
+        int in = DEProcessMessage(pci->input[conic], de::id::is_incident_to, pci->input[plane]);
+        if (in < 0 || in == 1)
+            return 0;
+    }
+    pci->prompt = promptOf(L"pbpc3_with_x_string");
+    return completePair(kClass, pci, {{id::in_plane, {pci->input[plane]}}, {id::in_conic, {pci->input[conic]}}},
+                        pci->input[0], pci->input[1]);
+}
+
+int pointsByPlaneAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] {
+        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
+    });
+}
+
+} // namespace
+
+bool registerPointsByPlaneAndConic3Class()
+{
+    return construction::registerClass(kClass, 0, pointsByPlaneAndConic3MessageProc, baseProc);
+}
+
+} // namespace g3

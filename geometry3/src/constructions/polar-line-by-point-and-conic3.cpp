@@ -1,0 +1,48 @@
+// polar_line_by_point_and_conic3: the polar line of a point with respect to a conic.
+#include "constructions/polars.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polar_line_by_point_and_conic3,
+                       G3_SOURCE,
+                       id::out_line,
+                       id::line3,
+                       {{id::in_point, 1, 0}, {id::in_conic, 1, 0}},
+                       2,
+                       L"plbpac3_description_string",
+                       false};
+
+constexpr Polar kPolar{id::in_point,
+                       id::point3,
+                       id::in_conic,
+                       id::conic3,
+                       {L"plbpac3_polar_line_of_x_string", L"plbpac3_polar_line_wrt_x_string",
+                        L"plbpac3_of_x_string", L"plbpac3_wrt_x_string"},
+                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
+                           return mk.GetPolarLineByPointAndConic3(static_cast<sMKPoint3*>(flat), static_cast<sMKConic3*>(curved),
+                                        static_cast<sMKLine3*>(out));
+                       },
+                       true,
+                       false};
+
+int polarLineByPointAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolarLineByPointAndConic3Class()
+{
+    return construction::registerClass(kClass, 0, polarLineByPointAndConic3MessageProc, baseProc);
+}
+
+} // namespace g3

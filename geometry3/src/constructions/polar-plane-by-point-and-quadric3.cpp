@@ -1,0 +1,48 @@
+// polar_plane_by_point_and_quadric3: the polar plane of a point with respect to a quadric.
+#include "constructions/polars.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polar_plane_by_point_and_quadric3,
+                       G3_SOURCE,
+                       id::out_plane,
+                       id::plane3,
+                       {{id::in_point, 1, 0}, {id::in_quadric, 1, 0}},
+                       2,
+                       L"pplbpaq3_description_string",
+                       false};
+
+constexpr Polar kPolar{id::in_point,
+                       id::point3,
+                       id::in_quadric,
+                       id::quadric3,
+                       {L"pplbpaq3_polar_plane_of_x_string", L"pplbpaq3_polar_plane_wrt_x_string",
+                        L"pplbpaq3_of_x_string", L"pplbpaq3_wrt_x_string"},
+                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
+                           return mk.GetPolarPlaneByPointAndQuadric3(static_cast<sMKPoint3*>(flat), static_cast<sMKQuadric3*>(curved),
+                                        static_cast<sMKPlane3*>(out));
+                       },
+                       true,
+                       true};
+
+int polarPlaneByPointAndQuadric3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolarPlaneByPointAndQuadric3Class()
+{
+    return construction::registerClass(kClass, 0, polarPlaneByPointAndQuadric3MessageProc, baseProc);
+}
+
+} // namespace g3

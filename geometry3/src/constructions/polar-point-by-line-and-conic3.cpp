@@ -1,0 +1,48 @@
+// polar_point_by_line_and_conic3: the pole of a line with respect to a conic.
+#include "constructions/polars.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polar_point_by_line_and_conic3,
+                       G3_SOURCE,
+                       id::out_point,
+                       id::point3,
+                       {{id::in_line, 1, 0}, {id::in_conic, 1, 0}},
+                       2,
+                       L"pplc3_description_string",
+                       false};
+
+constexpr Polar kPolar{id::in_line,
+                       id::line3,
+                       id::in_conic,
+                       id::conic3,
+                       {L"pplc3_pole_of_x_string", L"pplc3_pole_with_respect_to_x_string",
+                        L"pplc3_of_x_string", L"pplc3_with_respect_to_x_string"},
+                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
+                           return mk.GetPolarPointByLineAndConic3(static_cast<sMKLine3*>(flat), static_cast<sMKConic3*>(curved),
+                                        static_cast<sMKPoint3*>(out));
+                       },
+                       false,
+                       true};
+
+int polarPointByLineAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolarPointByLineAndConic3Class()
+{
+    return construction::registerClass(kClass, 0, polarPointByLineAndConic3MessageProc, baseProc);
+}
+
+} // namespace g3
