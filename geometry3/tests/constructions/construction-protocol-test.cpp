@@ -427,6 +427,9 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::cylinder_by_axis_and_point3, {segment, c}, false, id::quadric3},
         {id::cylinder_product_of_conic_and_line3, {circle, line({0, 0, 0}, {0, 0, 1})}, false, id::quadric3},
         {id::cylinder_product_of_conic_and_vector3, {circle, vector}, false, id::cylinder_product_of_conic_and_vector3},
+        {id::polygon_by_n_coplanar_points3, {a, b}, false, id::subline3},
+        {id::polygon_by_n_coplanar_points3, {a, b, c}, false, id::subplane3},
+        {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

@@ -1,0 +1,195 @@
+// Polygons through picked points: how the open pick step grows, closes and finishes, what the
+// polygon lies on, and how it describes itself.
+#include "construction-fixture.h"
+
+namespace g3::test {
+namespace {
+
+class PolygonConstructionsTest : public ConstructionTest {
+protected:
+    void SetUp() override
+    {
+        ConstructionTest::SetUp();
+        bindKeys({L"pbncp3_polygon_by_x_string", L"pbncp3_and_by_x_string", L"pbncp3_polygon_end_string"});
+    }
+
+    sDEObject* polygonPrototype() { return DECreateObject(id::polygon_by_n_coplanar_points3, document, nullptr); }
+
+    std::vector<sDEObject*> pointsOf(sDEObject* relation)
+    {
+        std::vector<sDEObject*> points;
+        for (int i = 0; i < DEGetAttributeSize(relation, id::in_points); ++i)
+            points.push_back(DELookupAttributeElement(relation, id::in_points, i, 0, 0));
+        return points;
+    }
+
+    std::wstring field(sDEObject* r, const wchar_t* name)
+    {
+        Pieces out;
+        DEGetTextField gtf{};
+        gtf.name = name;
+        gtf.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(r, de::id::get_text_field, &gtf), 1);
+        return out.all();
+    }
+
+    static std::wstring ref(sDEObject* o) { return L"${" + std::to_wstring(DEAssignID(o)) + L"}"; }
+};
+
+int classOf(sDEObject* o)
+{
+    return o ? DEGetClass(o) : 0;
+}
+
+TEST_F(PolygonConstructionsTest, TheStepClosesOnAnyEarlierPointAndKeepsThePointsBeforeIt)
+{
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(1, 1, 0);
+    sDEObject* d = point(0, 1, 0);
+    sDEObject* prototype = polygonPrototype();
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), 0x2781);
+
+    Step closed = offer(prototype, {a, b, c, d, b});
+    EXPECT_EQ(closed.answer, 2);
+    EXPECT_EQ(closed.prompt, prompt(L"pbncp3_polygon_end_string"));
+    ASSERT_EQ(closed.created.size(), 2u);
+    EXPECT_EQ(classOf(closed.created[0]), id::polygon_by_n_coplanar_points3);
+    EXPECT_EQ(classOf(closed.created[1]), id::subplane3);
+    EXPECT_EQ(pointsOf(closed.created[0]), (std::vector<sDEObject*>{a, b, c, d}));
+    EXPECT_TRUE(closed.hints.empty());
+
+    // A point numerically equal to an earlier one closes the polygon as well.
+    Step again = offer(prototype, {a, b, c, point(1, 0, 0)});
+    EXPECT_EQ(again.answer, 2);
+    ASSERT_EQ(again.created.size(), 2u);
+    EXPECT_EQ(pointsOf(again.created[0]), (std::vector<sDEObject*>{a, b, c}));
+}
+
+TEST_F(PolygonConstructionsTest, StepsTableOfAnswersAndWhatTheyShow)
+{
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(1, 1, 0);
+    sDEObject* offPlane = point(0, 1, 1);
+    sDEObject* ground = plane(0, 0, 1, 0);
+    struct Case {
+        const char* name;
+        std::vector<sDEObject*> picks;
+        bool finish;
+        bool hover;
+        int answer;
+        int prompt;
+        std::vector<int> hints;
+        std::vector<int> created;
+    };
+    const int polygon = id::polygon_by_n_coplanar_points3;
+    const int growing = prompt(L"pbncp3_and_by_x_string");
+    const Case cases[] = {
+        {"one point", {a}, false, false, 1, prompt(L"pbncp3_polygon_by_x_string"), {}, {}},
+        {"two points show the segment", {a, b}, false, false, 1, growing, {id::segment_by_two_points3, id::subline3}, {}},
+        {"also while hovering", {a, b}, false, true, 1, growing, {id::segment_by_two_points3, id::subline3}, {}},
+        {"finish after two shows only the segment", {a, b}, true, false, 1, growing,
+         {id::segment_by_two_points3, id::subline3}, {}},
+        {"three points show the polygon", {a, b, c}, false, false, 1, growing, {polygon, id::subplane3}, {}},
+        {"finish after three completes", {a, b, c}, true, false, 2, prompt(L"pbncp3_polygon_end_string"), {},
+         {polygon, id::subplane3}},
+        {"closing on two points", {a, b, a}, false, false, 0, growing, {}, {}},
+        {"closing on the same point", {a, a}, false, false, 0, growing, {id::segment_by_two_points3, id::subline3}, {}},
+        {"a fourth point off the plane", {a, b, c, offPlane}, false, false, 0, growing, {}, {}},
+        {"not a point", {a, ground}, false, false, 0, 0, {}, {}},
+    };
+    for (const Case& k : cases) {
+        Step step = offer(polygonPrototype(), k.picks, {.hover = k.hover, .finish = k.finish});
+        EXPECT_EQ(step.answer, k.answer) << k.name;
+        EXPECT_EQ(step.prompt, k.prompt) << k.name;
+        std::vector<int> hints, created;
+        for (sDEObject* o : step.hints)
+            hints.push_back(classOf(o));
+        for (sDEObject* o : step.created)
+            created.push_back(classOf(o));
+        EXPECT_EQ(hints, k.hints) << k.name;
+        EXPECT_EQ(created, k.created) << k.name;
+    }
+}
+
+TEST_F(PolygonConstructionsTest, ThePolygonFollowsItsPointsAndIsUndefinedOffTheirPlane)
+{
+    sDEObject* a = freePoint(0, 0, 0);
+    sDEObject* b = freePoint(2, 0, 0);
+    sDEObject* c = freePoint(2, 1, 0);
+    sDEObject* d = freePoint(0, 1, 0);
+    sDEObject* square = construct(id::polygon_by_n_coplanar_points3, {a, b, c, d, a});
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(isDefined(square));
+    DESubplane3Info info{};
+    DEProcessMessage(square, id::get_subplane3_info, &info);
+    EXPECT_EQ(info.type, DE_SUBPLANE_CONVEX_POLYGON);
+    moveFree(d, 0, 1, 1);
+    EXPECT_FALSE(isDefined(square));
+    moveFree(d, 0, 1, 0);
+    EXPECT_TRUE(isDefined(square));
+}
+
+TEST_F(PolygonConstructionsTest, PolygonsThroughTheSameCycleAreIncident)
+{
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(1, 1, 0);
+    sDEObject* d = point(0, 1, 0);
+    auto polygon = [&](std::vector<sDEObject*> points) {
+        return relation(id::polygon_by_n_coplanar_points3, {{id::in_points, points}}, id::subplane3, id::out_subplane);
+    };
+    auto out = [](sDEObject* r) { return DELookupAttributeElement(r, id::out_subplane, 0, 0, 0); };
+    sDEObject* abcd = polygon({a, b, c, d});
+    struct Case {
+        std::vector<sDEObject*> points;
+        int incident;
+    };
+    const Case cases[] = {
+        {{c, b, a, d}, 1}, {{a, b, c, d}, 1}, {{c, d, a, b}, 1}, {{a, b, d, c}, 0}, {{a, b, c}, 0}, {{b, d, c, a}, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(DEProcessMessage(abcd, de::id::is_incident_to, out(polygon(k.points))), k.incident);
+    sDEObject* triangle = construct(id::triangle_by_three_points3, {a, b, c});
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_EQ(DEProcessMessage(abcd, de::id::is_incident_to, triangle), 0);
+}
+
+TEST_F(PolygonConstructionsTest, ThreePointsDescribeATriangleAndMoreCountThemWithAnAnchorToTheirList)
+{
+    addString(L"tbtp3_description_string", L"T ${0} ${1} ${2}");
+    addString(L"pbncp3_description_string", L"Polygon of ${0}");
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(1, 1, 0);
+    sDEObject* d = point(0, 1, 0);
+    sDEObject* three =
+        relation(id::polygon_by_n_coplanar_points3, {{id::in_points, {a, b, c}}}, id::subplane3, id::out_subplane);
+    EXPECT_EQ(description(three), L"T " + ref(a) + L" " + ref(b) + L" " + ref(c));
+    sDEObject* four =
+        relation(id::polygon_by_n_coplanar_points3, {{id::in_points, {a, b, c, d}}}, id::subplane3, id::out_subplane);
+    sDEObject* out = DELookupAttributeElement(four, id::out_subplane, 0, 0, 0);
+    EXPECT_EQ(description(four), L"Polygon of 4<t3anchor index=" + std::to_wstring(DEAssignID(out))
+                                     + L" facet=parents>[...]</t3anchor>");
+    EXPECT_EQ(field(four, L"parents"), ref(a) + L"<br>" + ref(b) + L"<br>" + ref(c) + L"<br>" + ref(d) + L"<br>");
+}
+
+TEST_F(PolygonConstructionsTest, ItsPointsAreItsRootsAndIncidentObjects)
+{
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* b = point(1, 0, 0);
+    sDEObject* c = point(1, 1, 0);
+    sDEObject* r =
+        relation(id::polygon_by_n_coplanar_points3, {{id::in_points, {a, b, c}}}, id::subplane3, id::out_subplane);
+    int answer = 7;
+    EXPECT_EQ(streamed(r, de::id::stream_incident_objects, &answer), (std::vector<sDEObject*>{a, b, c}));
+    EXPECT_EQ(answer, 0);
+    DEQueryAttributeArity many{5, id::in_points};
+    EXPECT_EQ(DEProcessMessage(r, de::id::query_attribute_arity, &many), 1);
+    DEQueryAttributeArity two{2, id::in_points};
+    EXPECT_EQ(DEProcessMessage(r, de::id::query_attribute_arity, &two), 0);
+}
+
+} // namespace
+} // namespace g3::test
