@@ -193,3 +193,134 @@ TEST_F(PolygonConstructionsTest, ItsPointsAreItsRootsAndIncidentObjects)
 
 } // namespace
 } // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+class RegularPolygonConstructionsTest : public ConstructionTest {
+protected:
+    void SetUp() override
+    {
+        ConstructionTest::SetUp();
+        bindKeys({L"out_5/2_rgon3_string", L"out_3/1_rgon3_string", L"rpbaap3_by_x_string", L"rpbaap3_around_x_string",
+                  L"rpbaap3_regular_polygon_around_x_string", L"rpbaap3_regular_polygon_by_x_string"});
+    }
+
+    sDEObject* axisMember(MKRegularPolygonSymbol symbol)
+    {
+        return DECreateObject(id::regular_polygon_by_axis_and_point3, document, &symbol);
+    }
+
+    static DESubplane3Info infoOf(sDEObject* subplane)
+    {
+        DESubplane3Info info{};
+        DEProcessMessage(subplane, id::get_subplane3_info, &info);
+        return info;
+    }
+
+    static std::wstring symbolElement(sDEObject* relation)
+    {
+        sDETreeRep* parent = DECreateTreeRep(de::id::object, nullptr);
+        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, parent), 0);
+        std::wstring text;
+        for (sDETreeRep* e = parent->child; e; e = e->next)
+            if (e->id == id::symbol && e->text)
+                text = e->text;
+        DEDestroyTreeRep(parent);
+        return text;
+    }
+};
+
+TEST_F(RegularPolygonConstructionsTest, AxisStepsTakeALineAndAPointInEitherOrderAndNameTheMembersSymbol)
+{
+    sDEObject* axis = line({0, 0, 0}, {0, 0, 1});
+    sDEObject* vertex = point(1, 0, 0);
+    sDEObject* star = axisMember({5, 2});
+    EXPECT_EQ(offer(star, {}).answer, 1);
+
+    Step lineFirst = offer(star, {axis, vertex});
+    EXPECT_EQ(lineFirst.answer, 2);
+    EXPECT_EQ(lineFirst.prompt, prompt(L"rpbaap3_by_x_string"));
+    ASSERT_EQ(lineFirst.created.size(), 2u);
+    sDEObject* made = lineFirst.created[0];
+    EXPECT_EQ(DELookupAttributeElement(made, id::in_line, 0, 0, 0), axis);
+    EXPECT_EQ(DELookupAttributeElement(made, id::in_point, 0, 0, 0), vertex);
+    EXPECT_EQ(symbolElement(made), L"{5/2}");
+    settle(lineFirst);
+    EXPECT_TRUE(isDefined(lineFirst.created[1]));
+    EXPECT_EQ(infoOf(lineFirst.created[1]).symbol.p, 5);
+    EXPECT_EQ(infoOf(lineFirst.created[1]).symbol.q, 2);
+
+    Step pointFirst = offer(axisMember({3, 1}), {vertex, axis});
+    EXPECT_EQ(pointFirst.answer, 2);
+    EXPECT_EQ(pointFirst.prompt, prompt(L"rpbaap3_around_x_string"));
+    ASSERT_EQ(pointFirst.created.size(), 2u);
+    EXPECT_EQ(symbolElement(pointFirst.created[0]), L"{3}");
+
+    struct Case {
+        std::vector<sDEObject*> picks;
+        int answer;
+        int prompt;
+    };
+    const Case cases[] = {
+        {{axis}, 1, prompt(L"rpbaap3_regular_polygon_around_x_string")},
+        {{vertex}, 1, prompt(L"rpbaap3_regular_polygon_by_x_string")},
+        {{plane(0, 0, 1, 0)}, 0, 0},
+        {{axis, axis}, 0, 0},
+        {{vertex, vertex}, 0, 0},
+        {{axis, vertex, vertex}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Step step = offer(star, k.picks);
+        EXPECT_EQ(step.answer, k.answer) << k.picks.size();
+        EXPECT_EQ(step.prompt, k.prompt) << k.picks.size();
+        EXPECT_TRUE(step.created.empty());
+    }
+    DEProcessConstructorInput pci{};
+    pci.owner = document;
+    EXPECT_EQ(DEProcessMessage(star, de::id::process_constructor_input, &pci), 1);
+    EXPECT_EQ(pci.prompt2, prompt(L"out_5/2_rgon3_string"));
+}
+
+TEST_F(RegularPolygonConstructionsTest, AFailedPolygonStillPublishesItsKindAndSymbol)
+{
+    sDEObject* vertex = freePoint(1, 0, 0);
+    sDEObject* r = relation(id::regular_polygon_by_axis_and_point3,
+                            {{id::in_line, {line({0, 0, 0}, {0, 0, 1})}}, {id::in_point, {vertex}}}, id::subplane3,
+                            id::out_subplane);
+    sDEObject* out = DELookupAttributeElement(r, id::out_subplane, 0, 0, 0);
+    DEProcessMessage(r, de::id::operate, nullptr);
+    EXPECT_TRUE(isDefined(out));
+    EXPECT_GT(infoOf(out).type, 0);
+    // On the axis the vertex makes no polygon; the output still hears of the failed kind.
+    moveFree(vertex, 0, 0, 2);
+    EXPECT_FALSE(isDefined(out));
+    EXPECT_LE(infoOf(out).type, 0);
+    EXPECT_EQ(infoOf(out).symbol.p, 3);
+    // It slides along its axis and nothing else: translate moves nothing.
+    double by[3] = {1, 1, 1};
+    EXPECT_EQ(DEProcessMessage(r, de::id::translate, by), 1);
+    EXPECT_EQ(at(vertex), (std::array<double, 3>{0, 0, 2}));
+}
+
+TEST_F(RegularPolygonConstructionsTest, TheSymbolElementIsReadWithinBounds)
+{
+    sDEObject* r = axisMember({3, 1});
+    struct Case {
+        const wchar_t* text;
+        int answer;
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        {L"{7}", 1, L"{7}"},   {L"{5/2}", 1, L"{5/2}"}, {L"{1000}", 1, L"{1000}"}, {L"{5/2", 0, L"{1000}"},
+        {L"{1001}", 0, L"{1000}"}, {L"{2}", 0, L"{1000}"}, {L"{6/3}", 0, L"{1000}"}, {L"hexa", 0, L"{1000}"},
+    };
+    for (const Case& k : cases) {
+        DEElement e{id::symbol, k.text};
+        EXPECT_EQ(DEProcessMessage(r, de::id::parse_element, &e), k.answer) << k.text;
+        EXPECT_EQ(symbolElement(r), k.kept) << k.text;
+    }
+}
+
+} // namespace
+} // namespace g3::test
