@@ -136,6 +136,9 @@ const std::vector<Kind>& kinds()
          id::out_quadric, {{id::in_vector, 1}, {id::in_conic, 1}}, L"cpocav3_description_string", true, 0, {1, 0}},
         {id::regular_polygon_by_axis_and_point3, L"src/regular-polygon-by-axis-and-point3", id::subplane3,
          id::out_subplane, {{id::in_line, 1}, {id::in_point, 1}}, L"rpbaap3_description_string", true, 0},
+        {id::regular_polygon_on_plane_by_center_and_point3, L"src/regular-polygon-on-plane-by-center-and-point3",
+         id::subplane3, id::out_subplane, {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}},
+         L"rpopbcap3_description_string", true, 0},
     };
     return all;
 }
@@ -433,6 +436,7 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polygon_by_n_coplanar_points3, {a, b, c}, false, id::subplane3},
         {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
         {id::regular_polygon_by_axis_and_point3, {segment, c}, false, id::subplane3},
+        {id::regular_polygon_on_plane_by_center_and_point3, {ground, a, b}, false, id::subplane3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

@@ -2,6 +2,8 @@
 // polygon lies on, and how it describes itself.
 #include "construction-fixture.h"
 
+#include "de/de-streams.h"
+
 namespace g3::test {
 namespace {
 
@@ -320,6 +322,161 @@ TEST_F(RegularPolygonConstructionsTest, TheSymbolElementIsReadWithinBounds)
         EXPECT_EQ(DEProcessMessage(r, de::id::parse_element, &e), k.answer) << k.text;
         EXPECT_EQ(symbolElement(r), k.kept) << k.text;
     }
+}
+
+} // namespace
+} // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+class PlaneRegularPolygonTest : public ConstructionTest {
+protected:
+    void SetUp() override
+    {
+        ConstructionTest::SetUp();
+        bindKeys({L"out_3/1_rgon3_string", L"out_4/1_rgon3_string", L"rpopbcap3_regular_polygon_in_x_string",
+                  L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string", L"rpopbcap3_centered_on_x_string",
+                  L"rpopbcap3_by_x_string"});
+    }
+
+    sDEObject* member(MKRegularPolygonSymbol symbol)
+    {
+        return DECreateObject(id::regular_polygon_on_plane_by_center_and_point3, document, &symbol);
+    }
+
+    // The kernel's text of the position of (x, y, 0) in the plane z = 0 and of the vector v.
+    std::wstring keptText(sDEObject* ground, double x, double y, std::array<double, 3> v, bool withVector = true)
+    {
+        sMKPlane3* plane = nullptr;
+        DEProcessMessage(ground, de::id::get_kernel_handle, &plane);
+        sMKPoint3* p = mk->CreatePoint3();
+        const double xyzw[4] = {x, y, 0, 1};
+        mk->SetPointDoubleCoordinates3(xyzw, p);
+        sMKPlaneParameter3* position = mk->CreatePlaneParameter3();
+        sMKVector3* vector = mk->CreateVector3();
+        mk->SetVectorDoubleCoordinates3(v.data(), vector);
+        std::wstring text;
+        MKOutStreamToString toText(text);
+        sMKOutStream stream = toText.stream();
+        EXPECT_GE(mk->GetParameterFromPlanePoint3(p, plane, position), 1);
+        EXPECT_GE(mk->SerializePlaneParameter3(position, &stream), 0);
+        if (withVector)
+            EXPECT_GE(mk->SerializeVector3(vector, &stream), 0);
+        mk->DestroyPoint3(p);
+        mk->DestroyPlaneParameter3(position);
+        mk->DestroyVector3(vector);
+        return text;
+    }
+
+    // The point of the plane z = 0 at the position a vertex_position text begins with.
+    std::array<double, 3> keptPoint(sDEObject* ground, const std::wstring& text)
+    {
+        sMKPlane3* plane = nullptr;
+        DEProcessMessage(ground, de::id::get_kernel_handle, &plane);
+        sMKPlaneParameter3* position = mk->CreatePlaneParameter3();
+        sMKPoint3* p = mk->CreatePoint3();
+        double xyzw[4] = {0, 0, 0, 0};
+        EXPECT_GE(mk->ParsePlaneParameter3(position, text.c_str(), nullptr), 0);
+        EXPECT_GE(mk->GetPointFromPlaneParameter3(position, plane, p), 1);
+        mk->GetPointDoubleCoordinates3(p, xyzw);
+        mk->DestroyPoint3(p);
+        mk->DestroyPlaneParameter3(position);
+        return {xyzw[0] / xyzw[3], xyzw[1] / xyzw[3], xyzw[2] / xyzw[3]};
+    }
+};
+
+TEST_F(PlaneRegularPolygonTest, StepsTakeAPlaneThenACentreAndAVertexOnIt)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* piece = construct(id::triangle_by_three_points3, {point(0, 0, 0), point(4, 0, 0), point(0, 4, 0)});
+    ASSERT_NE(piece, nullptr);
+    sDEObject* centre = point(0, 0, 0);
+    sDEObject* vertex = point(1, 0, 0);
+    sDEObject* square = member({4, 1});
+    struct Case {
+        const char* name;
+        std::vector<sDEObject*> picks;
+        int answer;
+        int prompt;
+    };
+    const Case cases[] = {
+        {"a plane", {ground}, 1, prompt(L"rpopbcap3_regular_polygon_in_x_string")},
+        {"a plane piece", {piece}, 1, prompt(L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string")},
+        {"a centre", {ground, centre}, 1, prompt(L"rpopbcap3_centered_on_x_string")},
+        {"a point first", {centre}, 0, 0},
+        {"a centre off the plane", {ground, point(0, 0, 1)}, 0, 0},
+        {"a vertex off the plane", {ground, centre, point(1, 0, 1)}, 0, 0},
+        {"the centre again", {ground, centre, centre}, 0, 0},
+        {"a point equal to the centre", {ground, centre, point(0, 0, 0)}, 0, 0},
+        {"a plane as centre", {ground, ground}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Step step = offer(square, k.picks);
+        EXPECT_EQ(step.answer, k.answer) << k.name;
+        EXPECT_EQ(step.prompt, k.prompt) << k.name;
+        EXPECT_TRUE(step.created.empty()) << k.name;
+    }
+    DEProcessConstructorInput pci{};
+    pci.owner = document;
+    EXPECT_EQ(DEProcessMessage(square, de::id::process_constructor_input, &pci), 1);
+    EXPECT_EQ(pci.prompt2, prompt(L"out_4/1_rgon3_string"));
+
+    Step done = offer(square, {ground, centre, vertex});
+    EXPECT_EQ(done.answer, 2);
+    EXPECT_EQ(done.prompt, prompt(L"rpopbcap3_by_x_string"));
+    ASSERT_EQ(done.created.size(), 2u);
+    EXPECT_EQ(DELookupAttributeElement(done.created[0], id::in_point, 0, 0, 0), vertex);
+    settle(done);
+    sDEObject* out = done.created[1];
+    EXPECT_TRUE(isDefined(out));
+    DESubplane3Info info{};
+    DEProcessMessage(out, id::get_subplane3_info, &info);
+    EXPECT_EQ(info.symbol.p, 4);
+    EXPECT_EQ(DEProcessMessage(done.created[0], de::id::is_incident_to, ground), 1);
+    EXPECT_EQ(DEProcessMessage(done.created[0], de::id::is_incident_to, plane(1, 0, 0, 0)), 0);
+}
+
+TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBack)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* centre = freePoint(0, 0, 0);
+    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                               {{id::in_plane, {ground}}, {id::in_center, {centre}}}, id::subplane3, id::out_subplane);
+    sDEObject* out = DELookupAttributeElement(kept, id::out_subplane, 0, 0, 0);
+    const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
+    DEElement element{id::vertex_position, text.c_str()};
+    EXPECT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+    DEProcessMessage(kept, de::id::operate, nullptr);
+    EXPECT_TRUE(isDefined(out));
+
+    auto written = [&] {
+        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
+        EXPECT_GE(DEProcessMessage(kept, de::id::serialize_elements, tree), 0);
+        std::wstring position;
+        for (sDETreeRep* e = tree->child; e; e = e->next)
+            if (e->id == id::vertex_position && e->text)
+                position = e->text;
+        DEDestroyTreeRep(tree);
+        return position;
+    };
+    EXPECT_EQ(written(), text);
+    // A moved centre carries the kept vertex along: the vector stays, the position follows.
+    moveFree(centre, 2, 0, 0);
+    EXPECT_TRUE(isDefined(out));
+    const std::wstring moved = written();
+    EXPECT_TRUE(moved.ends_with(L"(1,0,0)")) << moved;
+    const auto at = keptPoint(ground, moved);
+    EXPECT_NEAR(at[0], 3, 1e-9);
+    EXPECT_NEAR(at[1], 0, 1e-9);
+
+    // A readable position followed by an unreadable vector is refused.
+    const std::wstring malformed = keptText(ground, 1, 0, {1, 0, 0}, false) + L"(1,x)";
+    DEElement unreadable{id::vertex_position, malformed.c_str()};
+    EXPECT_EQ(DEProcessMessage(kept, de::id::parse_element, &unreadable), 0);
+    int answer = 0;
+    EXPECT_TRUE(streamed(kept, de::id::stream_incident_objects, &answer).empty());
+    EXPECT_EQ(answer, -1);
 }
 
 } // namespace
