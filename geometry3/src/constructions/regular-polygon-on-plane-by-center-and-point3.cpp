@@ -10,9 +10,11 @@
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "helpers/kernel-temporaries.h"
+#include "helpers/zero.h"
 #include "ids/ids.h"
 #include "kinds/kinds.h"
 
+#include <cmath>
 #include <string>
 
 namespace g3 {
@@ -308,6 +310,206 @@ int processConstructorInput(sDEObject* member, void* data)
     return 2;
 }
 
+// The drag state: the grabbed position and its vector from the centre, the plane's unit normal,
+// and the kept vertex vector in the frame {grabbed vector, normal x grabbed vector}.
+struct DragState {
+    sMKPlaneParameter3* draggedPos;
+    sMKVector3* draggedVec;
+    double n[3];
+    double a;
+    double b;
+};
+
+// Below this the grab is taken at the centre and the kept vertex follows the mouse directly.
+constexpr double grabbedAtCentre = 1e-10;
+// Below this the mouse is at the centre and the polygon keeps its size and turn.
+constexpr double mouseAtCentre = 1e-8;
+
+// A vertex input that is a free point and on which neither the centre nor the plane depends.
+int vertexMayMove(sDEObject* relation)
+{
+    if (!hasVertexInput(relation))
+        return 1;
+    sDEObject* vertex = input(relation, id::in_point);
+    if (!vertex)
+        return 0;
+    sDEObjectSet* set = DECreateObjectSet();
+    if (!set)
+        return -1;
+    DEInsertObjectInSet(set, vertex);
+    DEExtendSetToOutputs(set);
+    sDEObject* centre = stored(relation, id::in_center);
+    sDEObject* plane = stored(relation, id::in_plane);
+    const bool carried = (centre && DEIsObjectInSet(set, centre) > 0) || (plane && DEIsObjectInSet(set, plane) > 0);
+    DEDestroyObjectSet(set);
+    if (carried)
+        return 0;
+    return de::isFreePointRelation(DEGetControllingRelation(vertex)) ? 1 : 0;
+}
+
+// The grabbed position and vector of the event, and d, the grabbed vector's coordinates.
+bool readGrab(sDEObject* relation, const DEMathKernel& mk, DragState& state, const DEPickVector* pv, double d[3])
+{
+    int status = getPositionFromPickVector(relation, pv, state.draggedPos);
+    if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
+        return false;
+    status = getVector(relation, state.draggedPos, state.draggedVec);
+    if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
+        return false;
+    status = mk.GetVectorDoubleCoordinates3(state.draggedVec, d);
+    return !CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0");
+}
+
+void cross(const double u[3], const double v[3], double out[3])
+{
+    out[0] = u[1] * v[2] - u[2] * v[1];
+    out[1] = u[2] * v[0] - u[0] * v[2];
+    out[2] = u[0] * v[1] - u[1] * v[0];
+}
+
+double dot(const double u[3], const double v[3])
+{
+    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
+
+void releaseState(const DEMathKernel& mk, DEProcessManipulatorInput* pmi)
+{
+    auto* state = static_cast<DragState*>(pmi->state);
+    if (state->draggedPos)
+        mk.DestroyPlaneParameter3(state->draggedPos);
+    if (state->draggedVec)
+        mk.DestroyVector3(state->draggedVec);
+    delete state;
+    pmi->state = nullptr;
+}
+
+int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    Rep* rep = repOf(relation);
+    sDEObject* out = output(kClass, relation);
+    DESubplane3Info info{};
+    if (!out || DEProcessMessage(out, id::get_subplane3_info, &info) < 0 || !rep)
+        return 0;
+    sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
+    int vertexIndex = -1;
+    int picked = mk.PickSubplaneElement3(info.plane, info.subset, 1, &ray, &vertexIndex);
+    if (CONSTRUCTION_FAILS(kClass, picked >= 0, "status >= 0"))
+        return -1;
+    if (picked == 0 || ray.depth < 0)
+        return 0;
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    double abcd[4] = {};
+    if (!plane || mk.GetPlaneDoubleCoordinates3(plane, abcd) < 0)
+        return 0;
+    const double length = std::sqrt(abcd[0] * abcd[0] + abcd[1] * abcd[1] + abcd[2] * abcd[2]);
+    if (isZero(length))
+        return 0;
+    auto* state = new DragState{mk.CreatePlaneParameter3(), mk.CreateVector3(),
+                                {abcd[0] / length, abcd[1] / length, abcd[2] / length}, 1, 0};
+    pmi->state = state;
+    if (CONSTRUCTION_FAILS(kClass, state->draggedPos != nullptr && state->draggedVec != nullptr,
+                           "draggedPos != 0 && draggedVec != 0")) {
+        releaseState(mk, pmi);
+        return -1;
+    }
+    double d[3] = {};
+    double v[3] = {};
+    if (!readGrab(relation, mk, *state, pv, d)
+        || CONSTRUCTION_FAILS(kClass, mk.GetVectorDoubleCoordinates3(rep->pointVec, v) >= 0, "status >= 0")) {
+        releaseState(mk, pmi);
+        return -1;
+    }
+    double w[3];
+    cross(state->n, d, w);
+    const double dd = dot(d, d);
+    if (dd >= grabbedAtCentre) {
+        state->a = dot(d, v) / dd;
+        state->b = dot(w, v) / dd;
+    }
+    return 1;
+}
+
+// Moves the vertex input to the kept position: a free point in space takes the coordinates, any
+// other free point the ray that meets its support there along the plane's normal.
+int moveVertexInput(sDEObject* relation, const DEMathKernel& mk, const Rep& rep, const DragState& state)
+{
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    sDEObject* freePoint = DEGetControllingRelation(input(relation, id::in_point));
+    if (!plane || !freePoint)
+        return 1;
+    TemporaryPoint3 p(&mk);
+    double xyzw[4] = {};
+    if (mk.GetPointFromPlaneParameter3(rep.pointPos, plane, p.get()) < 1 || mk.GetPointDoubleCoordinates3(p.get(), xyzw) < 0
+        || isZero(xyzw[3]))
+        return 1;
+    double xyz[3] = {xyzw[0] / xyzw[3], xyzw[1] / xyzw[3], xyzw[2] / xyzw[3]};
+    if (DEIsA(freePoint, id::free_point_in_space3) > 0) {
+        DEProcessMessage(freePoint, id::set_affine_double_coordinates, xyz);
+    } else {
+        DEPickVector along{};
+        along.hasRay = true;
+        for (int i = 0; i < 3; ++i) {
+            along.origin[i] = xyz[i];
+            along.direction[i] = state.n[i];
+        }
+        DEProcessMessage(freePoint, de::id::set_position_from_pick_vector, &along);
+    }
+    DEScheduleOperate(freePoint);
+    return 1;
+}
+
+int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    auto* state = static_cast<DragState*>(pmi->state);
+    Rep* rep = repOf(relation);
+    if (CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0") || !rep)
+        return -1;
+    if (!pv || !pv->hasRay)
+        return 0;
+    double d[3] = {};
+    if (!readGrab(relation, mk, *state, pv, d))
+        return -1;
+    double w[3];
+    cross(state->n, d, w);
+    if (std::sqrt(dot(d, d)) > mouseAtCentre) {
+        const double kept[3] = {state->a * d[0] + state->b * w[0], state->a * d[1] + state->b * w[1],
+                                state->a * d[2] + state->b * w[2]};
+        mk.SetVectorDoubleCoordinates3(kept, rep->pointVec);
+        getPosition(relation, rep->pointVec, rep->pointPos);
+    }
+    if (!hasVertexInput(relation)) {
+        DEScheduleOperate(relation);
+        return 1;
+    }
+    return moveVertexInput(relation, mk, *rep, *state);
+}
+
+int processManipulatorInput(sDEObject* relation, void* data)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    if (int may = vertexMayMove(relation); may < 1)
+        return may;
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk)
+        return -1;
+    const DEPickVector* pv = pmi->event->pickVector;
+    switch (pmi->event->kind) {
+    case 4:
+        return pv && pv->hasRay ? startDrag(relation, *mk, pmi, pv) : 0;
+    case 5:
+        return drag(relation, *mk, pmi, pv);
+    case 6:
+        if (CONSTRUCTION_FAILS(kClass, pmi->state != nullptr, "rpmd != 0"))
+            return -1;
+        releaseState(*mk, pmi);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int getTranslationRoots(sDEObject* relation, void* data)
 {
     if (hasVertexInput(relation))
@@ -364,6 +566,10 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return streamIncidentObjects(relation, data);
     case de::id::process_constructor_input:
         return processConstructorInput(relation, data);
+    case de::id::process_manipulator_input:
+        return processManipulatorInput(relation, data);
+    case de::id::get_manipulation_flags:
+        return 2;
     case de::id::get_constructor_flags:
         return constructionFlags;
     default:

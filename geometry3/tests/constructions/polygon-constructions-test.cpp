@@ -479,5 +479,99 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     EXPECT_EQ(answer, -1);
 }
 
+// A drag record of the kind with a ray straight down onto (x, y) of the plane z = 0.
+struct Grab {
+    DEPickVector pv{};
+    DEInputEvent event{};
+    DEProcessManipulatorInput pmi{};
+    Grab()
+    {
+        pv.hasRay = true;
+        event.pickVector = &pv;
+        pmi.event = &event;
+    }
+    int send(sDEObject* relation, int kind, double x, double y)
+    {
+        event.kind = kind;
+        const double origin[3] = {x, y, 5};
+        const double down[3] = {0, 0, -1};
+        for (int i = 0; i < 3; ++i) {
+            pv.origin[i] = origin[i];
+            pv.direction[i] = down[i];
+        }
+        return DEProcessMessage(relation, de::id::process_manipulator_input, &pmi);
+    }
+};
+
+TEST_F(PlaneRegularPolygonTest, DraggingAVertexTurnsAndScalesTheKeptPosition)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                               {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
+                               id::out_subplane);
+    const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
+    DEElement element{id::vertex_position, text.c_str()};
+    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+    DEProcessMessage(kept, de::id::operate, nullptr);
+    EXPECT_EQ(DEProcessMessage(kept, de::id::get_manipulation_flags, nullptr), 2);
+    auto keptAt = [&] {
+        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
+        DEProcessMessage(kept, de::id::serialize_elements, tree);
+        std::wstring position;
+        for (sDETreeRep* e = tree->child; e; e = e->next)
+            if (e->id == id::vertex_position && e->text)
+                position = e->text;
+        DEDestroyTreeRep(tree);
+        return keptPoint(ground, position);
+    };
+
+    Grab grab;
+    EXPECT_EQ(grab.send(kept, 4, 1, 0), 1);
+    ASSERT_NE(grab.pmi.state, nullptr);
+    EXPECT_EQ(grab.send(kept, 5, 0, 2), 1);
+    DEProcessTasks(0);
+    auto at = keptAt();
+    EXPECT_NEAR(at[0], 0, 1e-9);
+    EXPECT_NEAR(at[1], 2, 1e-9);
+    // The mouse at the centre leaves the polygon as it was.
+    EXPECT_EQ(grab.send(kept, 5, 0, 0), 1);
+    DEProcessTasks(0);
+    at = keptAt();
+    EXPECT_NEAR(at[1], 2, 1e-9);
+    EXPECT_EQ(grab.send(kept, 6, 0, 0), 1);
+    EXPECT_EQ(grab.pmi.state, nullptr);
+    // Away from every vertex nothing is grabbed.
+    EXPECT_EQ(grab.send(kept, 4, 7, 7), 0);
+    EXPECT_EQ(grab.pmi.state, nullptr);
+}
+
+TEST_F(PlaneRegularPolygonTest, DraggingMovesAFreeVertexAndRefusesAnyOther)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* vertex = freePoint(1, 0, 0);
+    sDEObject* r = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                            {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}, {id::in_point, {vertex}}},
+                            id::subplane3, id::out_subplane);
+    DEProcessMessage(r, de::id::operate, nullptr);
+    Grab grab;
+    EXPECT_EQ(grab.send(r, 4, 1, 0), 1);
+    EXPECT_EQ(grab.send(r, 5, 0, 2), 1);
+    DEProcessTasks(0);
+    const auto at = this->at(vertex);
+    EXPECT_NEAR(at[0], 0, 1e-9);
+    EXPECT_NEAR(at[1], 2, 1e-9);
+    EXPECT_NEAR(at[2], 0, 1e-9);
+    EXPECT_EQ(grab.send(r, 6, 0, 2), 1);
+
+    sDEObject* fixed = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                                {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}, {id::in_point, {point(1, 0, 0)}}},
+                                id::subplane3, id::out_subplane);
+    DEProcessMessage(fixed, de::id::operate, nullptr);
+    Grab other;
+    EXPECT_EQ(other.send(fixed, 4, 1, 0), 0);
+    EXPECT_EQ(other.pmi.state, nullptr);
+}
+
+
 } // namespace
 } // namespace g3::test
