@@ -90,6 +90,18 @@ void destroyRep(sDEObject* relation)
     rep->pointVec = nullptr;
 }
 
+// The centre and the plane a position is measured from; both null without either.
+struct Frame {
+    sMKPoint3* centre;
+    sMKPlane3* plane;
+};
+
+Frame frameOf(sDEObject* relation)
+{
+    Frame f{de::getMKPoint3(input(relation, id::in_center)), de::getMKPlane3(input(relation, id::in_plane))};
+    return f.centre && f.plane ? f : Frame{nullptr, nullptr};
+}
+
 // The vector from the centre to the point of the plane at the position: 1, 0 without centre or
 // plane or when the kernel cannot, -1 without the kernel.
 int getVector(sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out)
@@ -97,13 +109,12 @@ int getVector(sDEObject* relation, const sMKPlaneParameter3* position, sMKVector
     const DEMathKernel* mk = kernel(kClass);
     if (!mk)
         return -1;
-    sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
-    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-    if (!centre || !plane)
+    Frame f = frameOf(relation);
+    if (!f.centre)
         return 0;
     TemporaryPoint3 p(mk);
-    return mk->GetPointFromPlaneParameter3(position, plane, p.get()) >= 1
-            && mk->GetVectorByTwoPoints3(centre, p.get(), out) >= 1
+    return mk->GetPointFromPlaneParameter3(position, f.plane, p.get()) >= 1
+            && mk->GetVectorByTwoPoints3(f.centre, p.get(), out) >= 1
         ? 1
         : 0;
 }
@@ -114,13 +125,12 @@ int getPosition(sDEObject* relation, const sMKVector3* vector, sMKPlaneParameter
     const DEMathKernel* mk = kernel(kClass);
     if (!mk)
         return -1;
-    sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
-    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-    if (!centre || !plane)
+    Frame f = frameOf(relation);
+    if (!f.centre)
         return 0;
     TemporaryPoint3 p(mk);
-    return mk->GetPointSumOfPointAndVector3(centre, vector, p.get()) >= 1
-            && mk->GetParameterFromPlanePoint3(p.get(), plane, out) >= 1
+    return mk->GetPointSumOfPointAndVector3(f.centre, vector, p.get()) >= 1
+            && mk->GetParameterFromPlanePoint3(p.get(), f.plane, out) >= 1
         ? 1
         : 0;
 }

@@ -422,6 +422,15 @@ TEST_F(PlaneRegularPolygonTest, StepsTakeAPlaneThenACentreAndAVertexOnIt)
     EXPECT_EQ(DEProcessMessage(square, de::id::process_constructor_input, &pci), 1);
     EXPECT_EQ(pci.prompt2, prompt(L"out_4/1_rgon3_string"));
 
+    // A vertex pick that would make a free point in space is refused.
+    DEPickInfo inSpace{};
+    inSpace.kind = 30;
+    inSpace.implicit[0] = vertex;
+    DEPickVector pv{};
+    pv.n = 1;
+    pv.entries = &inSpace;
+    EXPECT_EQ(offer(square, {ground, centre, vertex}, {.pickVector = &pv, .pickIndex = 0}).answer, 0);
+
     Step done = offer(square, {ground, centre, vertex});
     EXPECT_EQ(done.answer, 2);
     EXPECT_EQ(done.prompt, prompt(L"rpopbcap3_by_x_string"));
