@@ -7,6 +7,8 @@
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
+#include <array>
+
 namespace g3 {
 
 namespace {
@@ -91,6 +93,124 @@ int processConstructorInput(sDEObject* member, void* data)
     return 2;
 }
 
+// The objects a drag works through: a plane perpendicular to the axis through the vertex, the
+// centre where it meets the axis, and a regular polygon in that plane about that centre through
+// the vertex, which takes the drag itself. They carry the drag's state bits and live as long as it.
+constexpr int dragObjectBits = 0x700;
+
+struct DragState {
+    sDEObject* plane;
+    sDEObject* centre;
+    sDEObject* subplane;
+    void* polygonState;
+};
+
+void destroyMadeBy(sDEObject* object)
+{
+    if (!object)
+        return;
+    if (sDEObject* relation = DEGetControllingRelation(object))
+        DEDestroyObject(relation);
+    DEDestroyObject(object);
+}
+
+void settle(sDEObject* relation)
+{
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    DEScheduleUpdateActivity(relation);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+}
+
+int startDrag(sDEObject* relation, DEProcessManipulatorInput* pmi)
+{
+    const DEPickVector* pv = pmi->event->pickVector;
+    sDEObject* axis = input(relation, id::in_line);
+    sDEObject* vertex = input(relation, id::in_point, 0, id::point3);
+    MKRegularPolygonSymbol* symbol = symbolOf(kClass, relation);
+    if (!pv || !pv->hasRay || !axis || !vertex || !symbol)
+        return 0;
+    sDEObject* made[6] = {};
+    const int classes[5] = {id::plane3, id::plane_perpendicular_to_line_by_point3, id::point3, id::point_by_line_and_plane3,
+                            id::subplane3};
+    bool complete = true;
+    for (int i = 0; i < 5 && complete; ++i)
+        complete = (made[i] = DECreateObject(classes[i], pmi->owner, nullptr)) != nullptr;
+    if (complete)
+        complete = (made[5] = DECreateObject(id::regular_polygon_on_plane_by_center_and_point3, pmi->owner, symbol)) != nullptr;
+    auto destroyAll = [&] {
+        for (int i = 5; i >= 0; --i)
+            if (made[i])
+                DEDestroyObject(made[i]);
+    };
+    if (!complete) {
+        destroyAll();
+        return 0;
+    }
+    for (sDEObject* o : made)
+        DESetObjectStateBits(o, dragObjectBits, dragObjectBits);
+    auto [plane, perpendicular, centre, meeting, subplane, polygon] =
+        std::array<sDEObject*, 6>{made[0], made[1], made[2], made[3], made[4], made[5]};
+    DESetAttribute(perpendicular, id::in_line, 1, &axis);
+    DESetAttribute(perpendicular, id::in_point, 1, &vertex);
+    DESetAttribute(perpendicular, id::out_plane, 1, &plane);
+    settle(perpendicular);
+    DESetAttribute(meeting, id::in_line, 1, &axis);
+    DESetAttribute(meeting, id::in_plane, 1, &plane);
+    DESetAttribute(meeting, id::out_point, 1, &centre);
+    settle(meeting);
+    DESetAttribute(polygon, id::in_center, 1, &centre);
+    DESetAttribute(polygon, id::in_plane, 1, &plane);
+    DESetAttribute(polygon, id::in_point, 1, &vertex);
+    DESetAttribute(polygon, id::out_subplane, 1, &subplane);
+    settle(polygon);
+    if (kind::isDefined(subplane) && DEProcessMessage(polygon, de::id::process_manipulator_input, pmi) > 0) {
+        pmi->state = new DragState{plane, centre, subplane, pmi->state};
+        return 1;
+    }
+    destroyAll();
+    return 0;
+}
+
+int forward(DragState& state, DEProcessManipulatorInput* pmi)
+{
+    pmi->state = state.polygonState;
+    int answer = DEProcessMessage(DEGetControllingRelation(state.subplane), de::id::process_manipulator_input, pmi);
+    state.polygonState = pmi->state;
+    return answer;
+}
+
+int processManipulatorInput(sDEObject* relation, void* data)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    auto* state = static_cast<DragState*>(pmi->state);
+    switch (pmi->event->kind) {
+    case 4:
+        return startDrag(relation, pmi);
+    case 5: {
+        if (CONSTRUCTION_FAILS(kClass, state != nullptr, "md != 0"))
+            return -1;
+        int answer = forward(*state, pmi);
+        pmi->state = state;
+        return answer;
+    }
+    case 6: {
+        if (CONSTRUCTION_FAILS(kClass, state != nullptr, "md != 0"))
+            return -1;
+        int answer = forward(*state, pmi);
+        destroyMadeBy(state->subplane);
+        destroyMadeBy(state->centre);
+        destroyMadeBy(state->plane);
+        delete state;
+        pmi->state = nullptr;
+        return answer;
+    }
+    default:
+        return 0;
+    }
+}
+
 int serializeElements(sDEObject* relation, int messageId, void* data)
 {
     if (!serializeSymbol(kClass, relation, data))
@@ -113,6 +233,10 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return operate(relation, data);
     case de::id::translate:
         return 1;
+    case de::id::process_manipulator_input:
+        return processManipulatorInput(relation, data);
+    case de::id::get_manipulation_flags:
+        return 2;
     case de::id::query_translation_constraint:
         return alongInputLine(relation, data);
     case de::id::get_translation_roots:

@@ -335,6 +335,9 @@ constexpr double grabbedAtCentre = 1e-10;
 // Below this the mouse is at the centre and the polygon keeps its size and turn.
 constexpr double mouseAtCentre = 1e-8;
 
+// The state bits of the objects an axis polygon's drag makes.
+constexpr int dragObjectBits = 0x700;
+
 // A vertex input that is a free point and on which neither the centre nor the plane depends.
 int vertexMayMove(sDEObject* relation)
 {
@@ -350,7 +353,13 @@ int vertexMayMove(sDEObject* relation)
     DEExtendSetToOutputs(set);
     sDEObject* centre = stored(relation, id::in_center);
     sDEObject* plane = stored(relation, id::in_plane);
-    const bool carried = (centre && DEIsObjectInSet(set, centre) > 0) || (plane && DEIsObjectInSet(set, plane) > 0);
+    // The set follows every linked relation, so it reaches the centre and plane that an axis
+    // polygon's drag builds from the vertex for this polygon: those, marked by their state bits,
+    // do not hold the vertex back.
+    auto holdsBack = [&](sDEObject* o) {
+        return o && DEIsObjectInSet(set, o) > 0 && DECheckObjectStateBits(o, dragObjectBits, dragObjectBits) <= 0;
+    };
+    const bool carried = holdsBack(centre) || holdsBack(plane);
     DEDestroyObjectSet(set);
     if (carried)
         return 0;

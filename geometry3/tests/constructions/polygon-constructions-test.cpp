@@ -582,5 +582,41 @@ TEST_F(PlaneRegularPolygonTest, DraggingMovesAFreeVertexAndRefusesAnyOther)
 }
 
 
+TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObjectsThatGoAtTheEnd)
+{
+    sDEObject* vertex = freePoint(1, 0, 0);
+    sDEObject* r = relation(id::regular_polygon_by_axis_and_point3,
+                            {{id::in_line, {line({0, 0, 0}, {0, 0, 1})}}, {id::in_point, {vertex}}}, id::subplane3,
+                            id::out_subplane);
+    DEProcessMessage(r, de::id::operate, nullptr);
+    EXPECT_EQ(DEProcessMessage(r, de::id::get_manipulation_flags, nullptr), 2);
+    auto count = [&](int classId) {
+        std::vector<sDEObject*> members;
+        DEObjectStreamToVector to(members);
+        sDEObjectStream stream = to.stream();
+        DEGetMembersMatchingClass(document, classId, &stream);
+        return members.size();
+    };
+    const std::size_t planes = count(id::plane3);
+    Grab grab;
+    grab.pmi.owner = document;
+    EXPECT_EQ(grab.send(r, 4, 1, 0), 1);
+    ASSERT_NE(grab.pmi.state, nullptr);
+    EXPECT_EQ(count(id::plane_perpendicular_to_line_by_point3), 1u);
+    EXPECT_EQ(count(id::point_by_line_and_plane3), 1u);
+    EXPECT_EQ(grab.send(r, 5, 0, 2), 1);
+    DEProcessTasks(0);
+    const auto at = this->at(vertex);
+    EXPECT_NEAR(at[0], 0, 1e-9);
+    EXPECT_NEAR(at[1], 2, 1e-9);
+    EXPECT_EQ(grab.send(r, 6, 0, 2), 1);
+    EXPECT_EQ(grab.pmi.state, nullptr);
+    EXPECT_EQ(count(id::plane_perpendicular_to_line_by_point3), 0u);
+    EXPECT_EQ(count(id::point_by_line_and_plane3), 0u);
+    EXPECT_EQ(count(id::regular_polygon_on_plane_by_center_and_point3), 0u);
+    EXPECT_EQ(count(id::plane3), planes);
+}
+
+
 } // namespace
 } // namespace g3::test
