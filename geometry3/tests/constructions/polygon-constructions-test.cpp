@@ -579,6 +579,18 @@ TEST_F(PlaneRegularPolygonTest, DraggingMovesAFreeVertexAndRefusesAnyOther)
     Grab other;
     EXPECT_EQ(other.send(fixed, 4, 1, 0), 0);
     EXPECT_EQ(other.pmi.state, nullptr);
+
+    // A vertex the centre is computed from cannot turn the polygon about that centre.
+    sDEObject* moving = freePoint(2, 0, 0);
+    sDEObject* middle = construct(id::point_middle_of_two_points3, {moving, point(-2, 0, 0)});
+    ASSERT_NE(middle, nullptr);
+    sDEObject* carried = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                                  {{id::in_plane, {ground}}, {id::in_center, {middle}}, {id::in_point, {moving}}},
+                                  id::subplane3, id::out_subplane);
+    DEProcessMessage(carried, de::id::operate, nullptr);
+    Grab refused;
+    EXPECT_EQ(refused.send(carried, 4, 2, 0), 0);
+    EXPECT_EQ(refused.pmi.state, nullptr);
 }
 
 
