@@ -190,13 +190,15 @@ protected:
         DEPickVector* pickVector = nullptr;
         int pickIndex = -1;
         DEBoxHierarchy* viewBox = nullptr;
+        // The event the document sends when the user presses Return or Enter.
+        bool finish = false;
     };
 
     // One pick step offered to a prototype, with the picks so far (the current one last).
     Step offer(sDEObject* prototype, std::vector<sDEObject*> picks, Offer how)
     {
         DEInputEvent event{};
-        event.kind = how.hover ? 3 : 1;
+        event.kind = how.finish ? 12 : how.hover ? 3 : 1;
         event.modifiers = how.modifiers;
         event.pickVector = how.pickVector;
         event.viewBox = how.viewBox;

@@ -156,6 +156,11 @@ const std::vector<Kind>& kinds()
          {{id::in_line, 1}, {id::in_conic, 1}}, L"pplc3_description_string", true, 0},
         {id::polar_point_by_plane_and_quadric3, L"src/polar-point-by-plane-and-quadric3", id::point3, id::out_point,
          {{id::in_plane, 1}, {id::in_quadric, 1}}, L"pppq3_description_string", true, 0},
+        {id::regular_polygon_by_axis_and_point3, L"src/regular-polygon-by-axis-and-point3", id::subplane3,
+         id::out_subplane, {{id::in_line, 1}, {id::in_point, 1}}, L"rpbaap3_description_string", true, 0},
+        {id::regular_polygon_on_plane_by_center_and_point3, L"src/regular-polygon-on-plane-by-center-and-point3",
+         id::subplane3, id::out_subplane, {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}},
+         L"rpopbcap3_description_string", true, 0},
     };
     return all;
 }
@@ -476,6 +481,11 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polar_plane_by_point_and_quadric3, {sphere({0, 0, 0}, 1), a}, false, id::plane3},
         {id::polar_point_by_line_and_conic3, {circle, lines[0]}, false, id::point3},
         {id::polar_point_by_plane_and_quadric3, {ground, sphere({0, 0, 0}, 1)}, false, id::polar_point_by_plane_and_quadric3},
+        {id::polygon_by_n_coplanar_points3, {a, b}, false, id::subline3},
+        {id::polygon_by_n_coplanar_points3, {a, b, c}, false, id::subplane3},
+        {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
+        {id::regular_polygon_by_axis_and_point3, {segment, c}, false, id::subplane3},
+        {id::regular_polygon_on_plane_by_center_and_point3, {ground, a, b}, false, id::subplane3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
