@@ -503,7 +503,10 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
-def main():
+def run_window_test(run, done):
+    """A window test in a FOLDER cleared of earlier pictures and files, with a home folder and a
+    window manager of its own: run(home) does the test, done is printed when it passed. Answers
+    the exit code."""
     os.makedirs(FOLDER, exist_ok=True)
     for old in os.listdir(FOLDER):
         if old.endswith((".png", ".txt", ".kx3")):
@@ -512,10 +515,8 @@ def main():
     window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        path = os.path.join(home, "figure.kx3")
-        saved, moved_point, last, raised = first_session(home, path)
-        second_session(home, path, saved, moved_point, last, raised)
-        print("made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+        run(home)
+        print(done)
         return 0
     except Failure as failure:
         print(f"FAILED: {failure}")
@@ -528,6 +529,15 @@ def main():
         window_manager.terminate()
         window_manager.wait()
         shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    def both_sessions(home):
+        path = os.path.join(home, "figure.kx3")
+        second_session(home, path, *first_session(home, path))
+
+    return run_window_test(both_sessions,
+                           "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":

@@ -62,14 +62,7 @@ done
 xdotool key Return
 settle "$document"
 
-focus "$document"
-xdotool key ctrl+shift+s
-dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/renamed.kx3"
-xdotool key Return
-document=$(wait_window '^renamed\.kx3$') || fail "the document was not saved as renamed.kx3"
+save_as renamed.kx3
 names=$(python3 -c 'import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 texts = {t.findtext("object_id"): t.findtext("value") for t in root.iter("text")}

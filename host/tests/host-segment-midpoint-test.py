@@ -11,16 +11,14 @@ import importlib.util
 import os
 import shutil
 import sys
-import tempfile
-import subprocess
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        point_gone, points_show, red, wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, point_gone,
+                        points_show, red, wait_for, window_name, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -102,28 +100,7 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "segment.kx3"))
-        print("a segment and its midpoint made with the tools, undone, redone, dragged and saved")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return acceptance.run_window_test(lambda home: run(home, os.path.join(home, "segment.kx3")), "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
 
 
 if __name__ == "__main__":

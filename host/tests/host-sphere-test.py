@@ -9,17 +9,15 @@ relation on the two points. The sessions, pictures and checks are the acceptance
 import importlib.util
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        toolset_button, wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, toolset_button,
+                        wait_for, window_name, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -77,28 +75,7 @@ def run(home, path):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home, os.path.join(home, "sphere.kx3"))
-        print("a sphere made with the tool, undone, redone and saved on its two points")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return acceptance.run_window_test(lambda home: run(home, os.path.join(home, "sphere.kx3")), "a sphere made with the tool, undone, redone and saved on its two points")
 
 
 if __name__ == "__main__":
