@@ -157,9 +157,14 @@ const MenuStateRow kMenuStateRows[] = {
     {[](const MenuStateQuery& q) { return q.is({L"edit_paste_menu"}); },
      [](MenuStateQuery& q) {
          sDEObject* clipboard = memberNamed(q.application, L"clipboard");
-         const bool objects = q.document
-             && (hasClipboardData(clipboard, DE_CLIPBOARD_LAYOUT)
-                 || hasClipboardData(clipboard, DE_CLIPBOARD_CONSTRUCTION));
+         // Copied construction objects never reach the system clipboard: they stay in the
+         // clipboard of the document they were copied in, which is the one its Paste reads.
+         sDEObject* documentClipboard = q.document ? memberNamed(q.document, L"clipboard") : nullptr;
+         const auto pastesObjects = [](sDEObject* from) {
+             return from
+                 && (hasClipboardData(from, DE_CLIPBOARD_LAYOUT) || hasClipboardData(from, DE_CLIPBOARD_CONSTRUCTION));
+         };
+         const bool objects = q.document && (pastesObjects(clipboard) || pastesObjects(documentClipboard));
          return q.enabledWhen(clipboard && (objects || hasClipboardData(clipboard, DE_CLIPBOARD_DOCUMENT)));
      }},
     {[](const MenuStateQuery& q) { return q.is({L"edit_undo_menu", L"edit_redo_menu"}); },

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace app::test {
 namespace {
@@ -342,6 +343,74 @@ TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
     const auto points = membersOf(opened, L"point3");
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(affine(points[1]), (std::array<double, 3>{2, 1, 0}));
+}
+
+// The document an HTML export writes beside its page is all the plug-in gets: read back as a whole
+// document, it has every object the open one writes, and its references lead where the open
+// one's do, those of the template's objects, which have labels but no ids, too.
+TEST_F(FigureFileTest, AnExportedPageDocumentReadsBackWithEveryObjectAndItsView)
+{
+    makeApplicationWindow();
+    Application& controller = **static_cast<Application**>(DEGetRep(application, id::application));
+    const std::wstring emptyTemplate = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
+    ASSERT_TRUE(controller.loadDocument(emptyTemplate.c_str(), true));
+    sDEObject* document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    line(document, freePoint(document, {0, 0, 0}), freePoint(document, {2, 1, 0}));
+    DEProcessTasks(0);
+
+    // The document window asks for its view when it shows; this one is the test's.
+    sDEObject* shown = nullptr;
+    ASSERT_EQ(DEProcessMessage(document, key(L"get_active_view"), &shown), 1);
+    // The picture needs a drawing context, which the test has not; the document is written first.
+    chosenPaths = {(home / "figure.html").wstring()};
+    controller.exportDocument(document);
+    const std::string text = contents(home / "figure_html.kx3");
+    ASSERT_FALSE(text.empty());
+    std::unique_ptr<sDETreeRep, decltype(&DEDestroyTreeRep)> tree(DEParseTreeRepFromString(text.data(), text.size()),
+                                                                   DEDestroyTreeRep);
+    ASSERT_NE(tree, nullptr);
+    int status = -1;
+    sDEObject* read = DEParseObjectChecked(tree.get(), application, 0, &status);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(status, DE_PARSE_COMPLETE) << text;
+    DEProcessTasks(0);
+
+    auto written = [](sDEObject* owner) {
+        std::vector<sDEObject*> members;
+        DEObjectStreamToVector toMembers(members);
+        sDEObjectStream stream = toMembers.stream();
+        DEGetMembersMatchingClass(owner, 0, &stream);
+        std::multiset<int> classes;
+        for (sDEObject* member : members)
+            if (DEGetObjectStateBits(member, DE_STATE_LEFT_OUT) == 0)
+                classes.insert(DEGetClass(member));
+        return classes;
+    };
+    EXPECT_EQ(written(read), written(document));
+    EXPECT_EQ(DEGetID(membersOf(document, L"gview3")[0]), 0) << "the open document's objects keep their ids";
+
+    // Each reference of the open document's view, its page's and its crystal ball's leads to an
+    // object of the same class in the copy.
+    const std::pair<const wchar_t*, const wchar_t*> references[] = {
+        {L"page", L"views"},        {L"gview3", L"projection"},         {L"gview3", L"clipping"},
+        {L"gview3", L"surface_clipping"}, {L"gview3", L"optics"},       {L"gview3", L"layers"},
+        {L"free_crystal_ball3", L"out_transfo"}, {L"free_crystal_ball3", L"in_center"},
+        {L"line_by_two_points3", L"in_points"}};
+    for (const auto& [kind, attribute] : references) {
+        sDEObject* original = membersOf(document, kind).at(0);
+        const auto copies = membersOf(read, kind);
+        ASSERT_EQ(copies.size(), 1u) << kind;
+        const int count = DEGetAttributeSize(original, key(attribute));
+        ASSERT_GT(count, 0) << kind << " " << attribute;
+        ASSERT_EQ(DEGetAttributeSize(copies[0], key(attribute)), count) << kind << " " << attribute << "\n" << text;
+        for (int i = 0; i < count; ++i) {
+            sDEObject* target = DEGetAttributeElement(copies[0], key(attribute), i);
+            ASSERT_NE(target, nullptr) << kind << " " << attribute << " " << i << "\n" << text;
+            EXPECT_EQ(DEGetClass(target), DEGetClass(DEGetAttributeElement(original, key(attribute), i)));
+        }
+    }
+    DEDestroyObject(read);
 }
 
 // A new document from the template, with the geometry module: the crystal ball turns its view.

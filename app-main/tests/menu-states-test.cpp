@@ -113,5 +113,38 @@ TEST_F(MenuStatesTest, PalettesAndUndecidedItems)
     EXPECT_EQ(state(L"file_save_menu"), State(1, 0));
 }
 
+// Copied construction objects stay in the document's own clipboard: Paste is offered from there as
+// well as from the application's clipboard, and document data only from the application's.
+TEST_F(MenuStatesTest, PasteIsOfferedForWhatEitherClipboardHolds)
+{
+    openDocument();
+    const auto clipboardOf = [](sDEObject* owner) {
+        sDEObject* clipboard = DECreateObject(id::clipboard, owner, nullptr);
+        DEAssignSpecificID(clipboard, DEGetStringIndex(L"clipboard", 1));
+        return clipboard;
+    };
+    EXPECT_EQ(state(L"edit_paste_menu"), State(1, 1)) << "no application clipboard";
+    sDEObject* shared = clipboardOf(application);
+    sDEObject* own = clipboardOf(document);
+    EXPECT_EQ(state(L"edit_paste_menu"), State(1, 1)) << "both empty";
+    const struct {
+        sDEObject* clipboard;
+        DEClipboardDataType kind;
+        unsigned expected;
+    } cases[] = {{own, DE_CLIPBOARD_CONSTRUCTION, 0}, {own, DE_CLIPBOARD_LAYOUT, 0},
+                 {shared, DE_CLIPBOARD_CONSTRUCTION, 0}, {shared, DE_CLIPBOARD_DOCUMENT, 0},
+                 {own, DE_CLIPBOARD_DOCUMENT, 1}, {own, DE_CLIPBOARD_TEXT, 1}};
+    for (const auto& c : cases) {
+        DEClipboardData none{};
+        DEProcessMessage(shared, id::clear_clipboard, &none);
+        DEProcessMessage(own, id::clear_clipboard, &none);
+        char text[] = "<data/>";
+        DEClipboardData data{c.kind, text};
+        ASSERT_EQ(DEProcessMessage(c.clipboard, id::set_clipboard_data, &data), 1);
+        EXPECT_EQ(state(L"edit_paste_menu"), State(1, c.expected))
+            << (c.clipboard == own ? "document's" : "application's") << " kind " << c.kind;
+    }
+}
+
 } // namespace
 } // namespace app::test

@@ -4,7 +4,6 @@
 // figure moves again as it did. A record is read whole or not at all.
 #include "engine-classes.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,13 +11,6 @@
 namespace de {
 
 namespace {
-
-std::wstring numberText(double value)
-{
-    char digits[64];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    return std::wstring(digits, error == std::errc() ? end : digits);
-}
 
 // The record's text, or nothing when a number is not finite: it could not be read back.
 std::optional<std::wstring> recordText(const DEAnimationData& ad)

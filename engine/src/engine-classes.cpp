@@ -1,6 +1,15 @@
 #include "engine-classes.h"
 
+#include <charconv>
+
 namespace de {
+
+std::wstring numberText(double value)
+{
+    char digits[64];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    return std::wstring(digits, error == std::errc() ? end : digits);
+}
 
 namespace {
 

@@ -21,6 +21,9 @@ void placeText(sDEObject* text, const double* anchor);
 // The label colour and font a text is drawn with, when it or the object it labels stores them.
 void applyLabelStyle(sDEObject* text, DEGraphicAttributes* attributes);
 
+// A number as the shortest text that reads back to it.
+std::wstring numberText(double value);
+
 // What a class with behaviour of its own registers: its proc and the size of its rep.
 struct ClassBehaviour {
     DEMessageProc proc;

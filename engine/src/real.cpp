@@ -6,6 +6,7 @@
 #include <cmath>
 #include <climits>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 namespace de {
@@ -68,6 +69,35 @@ void serializeShowValues(const RealRep& rep, sDETreeRep* parent)
         DEInsertTreeRepChild(parent, DECreateTreeRep(DEGetStringIndex(precisionKey, 1), std::to_wstring(rep.precision).c_str()));
     if (rep.allowApprox != defaultAllowApprox)
         DEInsertTreeRepChild(parent, DECreateTreeRep(DEGetStringIndex(approxKey, 1), std::to_wstring(rep.allowApprox).c_str()));
+}
+
+// A number of its own (no relation computes it) travels with its value; without a value it
+// writes none. Read values are finite, and written ones must be: others could not be read back.
+bool writesValue(sDEObject* object, const RealRep& rep)
+{
+    return rep.status != noValue && !DEGetControllingRelation(object);
+}
+
+std::optional<std::wstring> valueText(const RealRep& rep)
+{
+    double value = 0;
+    if (MKGetRealDoubleValue(rep.value, &value) < 0 || !std::isfinite(value))
+        return std::nullopt;
+    return numberText(value);
+}
+
+int readValue(sDEObject* object, RealRep& rep, const wchar_t* text)
+{
+    const wchar_t* end = nullptr;
+    double value = 0;
+    if (!text || DEParseDouble(text, &end, &value) != 1)
+        return -1;
+    DESkipSpaces(end, &end);
+    if (*end != L'\0' || MKSetRealDoubleValue(value, rep.value) < 0)
+        return -1;
+    rep.status = 0;
+    DESetObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    return 1;
 }
 
 // The value with precision decimals, or a marker that callers replace when it is undefined.
@@ -170,14 +200,19 @@ int realMessageProc(sDEObject* object, int messageId, void* data)
             MKDestroyReal(rep->value);
         break;
     case id::parse_element:
-        if (rep && data)
+    case id::serialize_elements: {
+        if (rep && (messageId == id::parse_element || writesValue(object, *rep)))
+            if (std::optional<int> answer = valueElementMessage(
+                    true, messageId, data, [rep] { return valueText(*rep); },
+                    [object, rep](const wchar_t* text) { return readValue(object, *rep, text); }))
+                return *answer;
+        if (rep && data && messageId == id::parse_element)
             if (const int parsed = parseShowValue(*rep, static_cast<const DEElement*>(data)); parsed != 0)
                 return parsed;
-        break;
-    case id::serialize_elements:
-        if (rep && data)
+        if (rep && data && messageId == id::serialize_elements)
             serializeShowValues(*rep, static_cast<sDETreeRep*>(data));
         break;
+    }
     case id::get_text_field: {
         auto* field = static_cast<DEGetTextField*>(data);
         if (DE_FAILS(field && field->out && field->out->putString, "field != 0"))

@@ -5,7 +5,6 @@
 #include "de/de-streams.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -34,13 +33,6 @@ constexpr DERGBA defaultTextColor{0, 0, 0, 255};
 constexpr DEFontInfo defaultTextFont{L"Helvetica", 10, 0};
 constexpr double defaultTextSize = 1.0;
 
-std::wstring numberText(double value)
-{
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::wstring(digits, end);
-}
-
 int setTextPosition(TextRep& rep, const double* position)
 {
     if (DE_FAILS(position != nullptr, "pos != 0"))
@@ -59,12 +51,20 @@ void serializeOffset(const TextRep& rep, sDETreeRep* parent)
     DEInsertTreeRepChild(parent, DECreateTreeRep(id::y, numberText(rep.offset[1]).c_str()));
 }
 
+std::wstring markupOf(sDEObject* object, TextRep& rep)
+{
+    std::wstring markup;
+    sTKHandle* handle = textHandle(object, rep.rich);
+    DEOutStreamToString toMarkup(markup);
+    sDEOutStream out = toMarkup.stream();
+    DETKTextSerialize record{handle, &out};
+    if (handle)
+        DEProcessClassMessage(id::text_interface, id::tk_text_serialize, &record);
+    return markup;
+}
+
 int writeType(sDEObject* object, const DEGetTextField* field)
 {
-    if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
-        return -1;
-    if (!field->name || std::wcscmp(field->name, L"type") != 0)
-        return 0;
     const wchar_t* key = DEGetString(DEGetClass(object));
     if (!key)
         return 0;
@@ -85,12 +85,22 @@ sDEObject* shownObject(sDEObject* text, int index)
     return shown != text ? shown : nullptr;
 }
 
-int getTextField(sDEObject* object, DEGetTextField* field)
+// "type": the class's key. "value": what the user typed, without the live value that may follow
+// it, as the construction history writes an object's name from its name label. Other fields are
+// those of what a label's text shows as its live value.
+int getTextField(sDEObject* object, TextRep& rep, DEGetTextField* field)
 {
     if (DE_FAILS(field != nullptr && field->out && field->out->putString, "gtf != 0"))
         return -1;
     if (field->name && std::wcscmp(field->name, L"type") == 0)
         return writeType(object, field);
+    if (field->name && std::wcscmp(field->name, L"value") == 0) {
+        std::wstring markup = markupOf(object, rep);
+        if (const std::size_t live = markup.find(L"<t3object"); live != std::wstring::npos)
+            markup.erase(live);
+        field->out->putString(field->out->data, markup.c_str(), static_cast<int>(markup.size()));
+        return 1;
+    }
     sDEObject* shown = shownObject(object, field->index);
     return shown ? DEProcessMessage(shown, id::get_text_field, field) : 0;
 }
@@ -180,18 +190,6 @@ int getPositionInView(const TextRep& rep, DELabelPositionInfo* position)
     return 1;
 }
 
-std::wstring markupOf(sDEObject* object, TextRep& rep)
-{
-    std::wstring markup;
-    sTKHandle* handle = textHandle(object, rep.rich);
-    DEOutStreamToString toMarkup(markup);
-    sDEOutStream out = toMarkup.stream();
-    DETKTextSerialize record{handle, &out};
-    if (handle)
-        DEProcessClassMessage(id::text_interface, id::tk_text_serialize, &record);
-    return markup;
-}
-
 // Where the value of a word (" precision=", " approx=") of each live value's tag starts and ends.
 std::vector<std::pair<std::size_t, std::size_t>> tagValues(const std::wstring& markup, const std::wstring& word)
 {
@@ -278,7 +276,7 @@ int textMessageProc(sDEObject* object, int messageId, void* data)
     case id::set_allow_approx:
         return setTagValue(object, *rep, L" approx=", data);
     case id::get_text_field:
-        return getTextField(object, static_cast<DEGetTextField*>(data));
+        return getTextField(object, *rep, static_cast<DEGetTextField*>(data));
     case id::set_text_field:
         return setTextField(object, static_cast<DESetTextField*>(data));
     case id::get_graphic_attributes:

@@ -119,6 +119,73 @@ TEST_F(EngineClassesTest, ARealKeepsThePrecisionAndApproximationItIsShownWith)
     DEDestroyObject(holder);
 }
 
+// A number of its own is saved with its value and comes back with it; the text must be one
+// finite number, and a value that could not be read back is not written.
+TEST_F(EngineClassesTest, ARealOfItsOwnIsSavedWithItsValue)
+{
+    for (double value : {2.5, -4.0, 0.1, 1e300, -0.0, 5e-324}) {
+        sDEObject* holder = DECreateObject(id::object, nullptr, nullptr);
+        sDEObject* r = DECreateObject(id::real, holder, nullptr);
+        DEAssignSpecificID(r, DEGetStringIndex(L"speed", 1));
+        DEProcessMessage(r, id::engine_message_2146, &value);
+        sDETreeRep* written = DESerializeObject(holder);
+        int status = -1;
+        sDEObject* again = DEParseObjectChecked(written, nullptr, 0, &status);
+        DEDestroyTreeRep(written);
+        EXPECT_EQ(status, DE_PARSE_COMPLETE) << value;
+        sDEObject* r2 = DEGetMemberByID(again, DEGetStringIndex(L"speed", 0));
+        double read = 7;
+        int realStatus = -1;
+        EXPECT_EQ(DEProcessMessage(r2, id::get_double_value, &read), 1);
+        EXPECT_EQ(DEProcessMessage(r2, id::get_real_status, &realStatus), 1);
+        EXPECT_EQ(std::signbit(read), std::signbit(value));
+        EXPECT_EQ(read, value);
+        EXPECT_EQ(realStatus, 0) << value;
+        EXPECT_NE(DEGetObjectStateBits(r2, DE_STATE_DEFINED), 0) << "a number read is defined";
+        DEDestroyObject(again);
+        DEDestroyObject(holder);
+    }
+
+    sDEObject* holder = DECreateObject(id::object, nullptr, nullptr);
+    sDEObject* r = DECreateObject(id::real, holder, nullptr);
+    auto valueElements = [r] {
+        sDETreeRep* parent = DECreateTreeRep(id::real, nullptr);
+        const int answer = DEProcessMessage(r, id::serialize_elements, parent);
+        int count = 0;
+        for (const sDETreeRep* c = parent->child; c; c = c->next)
+            count += c->id == id::value;
+        DEDestroyTreeRep(parent);
+        return std::pair{answer, count};
+    };
+    EXPECT_EQ(valueElements().second, 0) << "a number without a value";
+
+    double one = 1.5;
+    DEProcessMessage(r, id::engine_message_2146, &one);
+    EXPECT_EQ(valueElements().second, 1);
+    for (const wchar_t* bad : {L"abc", L"1e999", L"nan", L"inf", L"1 2", L"1,5", L"", L"-"}) {
+        DEElement element{id::value, bad};
+        EXPECT_EQ(DEProcessMessage(r, id::parse_element, &element), -1) << bad;
+        double read = 0;
+        EXPECT_EQ(DEProcessMessage(r, id::get_double_value, &read), 1);
+        EXPECT_EQ(read, 1.5) << bad;
+    }
+    DEElement blanks{id::value, L"  -3.25  "};
+    EXPECT_EQ(DEProcessMessage(r, id::parse_element, &blanks), 1);
+
+    double nan = NAN;
+    DEProcessMessage(r, id::engine_message_2146, &nan);
+    EXPECT_EQ(valueElements(), (std::pair{-1, 0})) << "a value that cannot be read back";
+
+    // A number a relation computes is computed again after a read: its value is not saved.
+    DEProcessMessage(r, id::engine_message_2146, &one);
+    sDEObject* relation = DECreateObject(id::object, holder, nullptr);
+    DESetAttribute(relation, id::out_real, 1, &r);
+    DELinkOutputAttribute(relation, id::out_real);
+    ASSERT_EQ(DEGetControllingRelation(r), relation);
+    EXPECT_EQ(valueElements(), (std::pair{1, 0}));
+    DEDestroyObject(holder);
+}
+
 TEST_F(EngineClassesTest, AStringHoldsItsText)
 {
     sDEObject* s = DECreateObject(id::string, nullptr, nullptr);

@@ -216,6 +216,14 @@ TEST_F(LabelsTest, ATextAnswersAsAPickableTextOfAView)
     std::wstring type;
     EXPECT_TRUE(de::appendTextFacet(t, L"type", type));
     EXPECT_EQ(type, L"text");
+    // The value is what was typed, without the live value after it.
+    for (auto [markup, value] : {std::pair{L"", L""}, std::pair{L"<i>A</i>", L"<i>A</i>"},
+                                 std::pair{L"B <t3object index=0 facet=coords precision=1 approx=1></t3object>", L"B "}}) {
+        TKTextParse(de::getTextHandle(t), markup);
+        std::wstring typed;
+        EXPECT_TRUE(de::appendTextFacet(t, L"value", typed));
+        EXPECT_EQ(typed, value) << markup;
+    }
     DEGraphicAttributes attributes{};
     EXPECT_EQ(DEProcessMessage(t, id::get_graphic_attributes, &attributes), 1);
     EXPECT_EQ(attributes.textColor.a, 255);

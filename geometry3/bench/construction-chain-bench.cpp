@@ -4,59 +4,16 @@
 // relations. The floor computes the same values with bare kernel calls. Counters: p95_ms, the
 // 95th percentile of a step's time; p95_over_budget, its share of the 1/60 s a frame may take;
 // ratio_to_floor, the mean step against the floor's.
-#include "de/de-geometry-records.h"
-#include "geometry3/geometry3.h"
-#include "ids/ids.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr double frameBudgetMs = 1000.0 / 60;
-
-sDEObject* freePoint(sDEObject* document, double x, double y, double z)
-{
-    sDEObject* relation = DECreateObject(g3::id::free_point_in_space3, document, nullptr);
-    sDEObject* point = DECreateObject(g3::id::point3, document, nullptr);
-    DESetAttribute(relation, g3::id::out_point, 1, &point);
-    DEProcessMessage(relation, de::id::link_attributes, nullptr);
-    double xyz[3] = {x, y, z};
-    DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
-    DEProcessMessage(relation, de::id::operate, nullptr);
-    return point;
-}
-
-// A relation on the inputs with its output, linked and operated as a document reads it.
-sDEObject* construct(sDEObject* document, int classId, int attribute, std::vector<sDEObject*> inputs, int outputKind,
-                     int outputAttribute, int secondAttribute = 0, sDEObject* second = nullptr)
-{
-    sDEObject* relation = DECreateObject(classId, document, nullptr);
-    sDEObject* output = DECreateObject(outputKind, document, nullptr);
-    DESetAttribute(relation, attribute, static_cast<int>(inputs.size()), inputs.data());
-    if (second)
-        DESetAttribute(relation, secondAttribute, 1, &second);
-    DESetAttribute(relation, outputAttribute, 1, &output);
-    DEProcessMessage(relation, de::id::link_attributes, nullptr);
-    DEProcessMessage(relation, de::id::operate, nullptr);
-    return output;
-}
-
-double percentile95(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[std::min(times.size() - 1, times.size() * 95 / 100)];
-}
-
-double mean(const std::vector<double>& times)
-{
-    return std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
-}
+using namespace bench;
 
 // The same chain as kernel values, recomputed from the dragged point by bare calls.
 struct Floor {
@@ -139,32 +96,11 @@ void BM_ConstructionChainDrag(benchmark::State& state)
         from = middle;
     }
     DEProcessTasks(0);
-    sDEObject* relation = DEGetControllingRelation(dragged);
-    sMKPoint3* start = nullptr;
-    DEProcessMessage(dragged, de::id::get_kernel_handle, &start);
     Floor floor(mk, groups);
 
-    std::vector<double> times, floorTimes;
-    long step = 0;
-    for (auto _ : state) {
-        const double s = 0.02 * double(step++ % 100);
-        double xyz[3] = {s, 0.5 * s, 0.25 * s};
-        auto begin = std::chrono::steady_clock::now();
-        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
-        DEProcessTasks(0);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.PauseTiming();
-        begin = std::chrono::steady_clock::now();
-        floor.recompute(start);
-        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        state.ResumeTiming();
-    }
+    timeMovesAgainstFloor(state, dragged, floor);
     if (last && DECheckObjectStateBits(last, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0)
         state.SkipWithError("the last box of the chain is not defined");
-    const double p95 = percentile95(times);
-    state.counters["p95_ms"] = p95;
-    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
     DEDestroyObject(document);
     DETerminate();
 }

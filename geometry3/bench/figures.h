@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <vector>
 
 namespace bench {
@@ -73,6 +74,39 @@ inline double percentile95(std::vector<double> times)
     return times[std::min(times.size() - 1, times.size() * 95 / 100)];
 }
 
+inline double mean(const std::vector<double>& times)
+{
+    return std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+}
+
+// A free point in space at (x, y, z), linked and operated as a document reads one.
+inline sDEObject* freePoint(sDEObject* document, double x, double y, double z)
+{
+    sDEObject* relation = DECreateObject(g3::id::free_point_in_space3, document, nullptr);
+    sDEObject* point = DECreateObject(g3::id::point3, document, nullptr);
+    DESetAttribute(relation, g3::id::out_point, 1, &point);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    double xyz[3] = {x, y, z};
+    DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return point;
+}
+
+// A relation on the inputs with its output, linked and operated as a document reads it.
+inline sDEObject* construct(sDEObject* document, int classId, int attribute, std::vector<sDEObject*> inputs,
+                            int outputKind, int outputAttribute, int secondAttribute = 0, sDEObject* second = nullptr)
+{
+    sDEObject* relation = DECreateObject(classId, document, nullptr);
+    sDEObject* output = DECreateObject(outputKind, document, nullptr);
+    DESetAttribute(relation, attribute, static_cast<int>(inputs.size()), inputs.data());
+    if (second)
+        DESetAttribute(relation, secondAttribute, 1, &second);
+    DESetAttribute(relation, outputAttribute, 1, &output);
+    DEProcessMessage(relation, de::id::link_attributes, nullptr);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    return output;
+}
+
 // Drags the point that the relation dragged places, along a pick ray falling straight down, one
 // step per iteration with the recomputation of everything that depends on it; the counters give
 // the 95th percentile of a step in milliseconds (p95_ms) and as a share of a frame
@@ -108,6 +142,39 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     state.counters["p95_ms"] = p95;
     state.counters["p95_over_budget"] = p95 / frameBudgetMs;
     state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
+}
+
+// Moves a free point in space along a fixed path, one step per iteration with the recomputation
+// of everything that depends on it, and times floor.recompute(its kernel point) apart after each
+// step. Counters: p95_ms, the 95th percentile of a step; p95_over_budget, its share of a frame;
+// ratio_to_floor, the mean step against the floor's.
+template <class Floor>
+void timeMovesAgainstFloor(benchmark::State& state, sDEObject* dragged, Floor& floor)
+{
+    sDEObject* relation = DEGetControllingRelation(dragged);
+    sMKPoint3* moving = nullptr;
+    DEProcessMessage(dragged, de::id::get_kernel_handle, &moving);
+    std::vector<double> times, floorTimes;
+    long step = 0;
+    for (auto _ : state) {
+        const double s = 0.02 * double(step++ % 100);
+        double xyz[3] = {s, 0.5 * s, 0.25 * s};
+        auto begin = std::chrono::steady_clock::now();
+        DEProcessMessage(relation, g3::id::set_affine_double_coordinates, xyz);
+        DEProcessTasks(0);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.PauseTiming();
+        begin = std::chrono::steady_clock::now();
+        floor.recompute(moving);
+        floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        state.ResumeTiming();
+    }
+    if (times.empty())
+        return;
+    const double p95 = percentile95(times);
+    state.counters["p95_ms"] = p95;
+    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
 }
 
 } // namespace bench

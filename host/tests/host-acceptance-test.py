@@ -268,14 +268,6 @@ class Session:
         check(not failures, f"failed assertions on the host's console: {''.join(failures)}")
 
 
-def toolset_button(toolset):
-    """The button of a toolset, where the full tool bar of the application's data lists it."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
-    return (18 + 33 * toolsets.index(toolset) + 1, 21)
-
-
 def points_show(picture, session, places, where):
     for place in places:
         check(picture.near(*session.screen(place), red, 4), f"{where}: no point drawn at {place}")
@@ -449,15 +441,8 @@ def first_session(home, path):
         wait_for(f"the view to change for {name}", lambda: session.shot(name).view != before.view, STEP_BOUND)
         same_view(session.settled(name), expected, name)
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    name = os.path.basename(path)
-    wait_for("the document window named after the file, without a change mark",
-             lambda: window_name(session.document) == name, STEP_BOUND)
+    # Named after the file, the window shows no change mark.
+    save_as(session, path)
     saved = SavedDocument(path)
     line_points = check_figure(saved, "the first save")
     moved_point = next(key for key in saved.points if key not in line_points)
@@ -503,10 +488,59 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
-def run_window_test(run, done):
-    """A window test in a FOLDER cleared of earlier pictures and files, with a home folder and a
-    window manager of its own: run(home) does the test, done is printed when it passed. Answers
-    the exit code."""
+def toolset_button(toolset):
+    """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
+    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+
+
+def part(rectangle):
+    """A look at a rectangle of the document window, given by offsets: its pixels in a picture."""
+    def look(session, picture):
+        left, top = session.screen(rectangle[:2])
+        right, bottom = session.screen(rectangle[2:])
+        return picture.region((left, top, right, bottom))
+    return look
+
+
+def made_undone_and_redone(session, toolset, places, name, look, before):
+    """Clicks the places with the toolset's tool and goes back to the arrow: look(session, picture),
+    a part of the screen, must change from before; Edit > Undo must bring before back and Redo what
+    the tool drew, which is answered."""
+    session.click(toolset_button(toolset))
+    for place in places:
+        session.click(place)
+    session.click(ARROW)
+    drawn = look(session, session.settled(name))
+    check(drawn != before, f"the {name} leaves the picture as it was")
+    session.menu(EDIT_MENU, "u")
+    wait_for(f"Undo to take the {name} away", lambda: look(session, session.shot("undone")) == before, STEP_BOUND)
+    session.menu(EDIT_MENU, "r")
+    wait_for(f"Redo to bring the {name} back", lambda: look(session, session.shot("redone")) == drawn, STEP_BOUND)
+    return drawn
+
+
+def place_point(session, place, attempts=3):
+    """A click of the point tool, made again while no point shows there: a busy machine can lose
+    a click. The pointer leaves the place, whose hovering would change what is drawn there."""
+    for attempt in range(attempts):
+        session.click(place)
+        xdotool("mousemove", "--window", session.document, *PARKED)
+        try:
+            wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4),
+                     STEP_BOUND // 2)
+            return
+        except Failure:
+            if attempt == attempts - 1:
+                raise
+
+
+def run_in_a_home(run, done):
+    """Runs run(home) with a home folder of its own below FOLDER, emptied first of an earlier run's
+    pictures, consoles and files, and a window manager; prints done or the failure and answers the
+    exit status. Hosts still running at the end are ended."""
     os.makedirs(FOLDER, exist_ok=True)
     for old in os.listdir(FOLDER):
         if old.endswith((".png", ".txt", ".kx3")):
@@ -531,13 +565,15 @@ def run_window_test(run, done):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def main():
-    def both_sessions(home):
-        path = os.path.join(home, "figure.kx3")
-        second_session(home, path, *first_session(home, path))
+def both_sessions(home):
+    path = os.path.join(home, "figure.kx3")
+    saved, moved_point, last, raised = first_session(home, path)
+    second_session(home, path, saved, moved_point, last, raised)
 
-    return run_window_test(both_sessions,
-                           "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
+
+def main():
+    return run_in_a_home(both_sessions,
+                         "made, dragged, undone, redone, saved, reopened, dragged and saved again as a user would")
 
 
 if __name__ == "__main__":

@@ -114,10 +114,7 @@ click "$document" "${empty[@]}"
 shot point-dragged
 read -r dx dy <<<"$(red_at point-dragged)" || fail "no point drawn after its drag"
 [ $(((dx - tx) * (dx - tx) + (dy - ty) * (dy - ty))) -gt 100 ] || fail "the point did not follow the drag"
-focus "$application"
-click "$application" 56 8
-xdotool key u
-sleep 1
+open_menu "$application" 56 8 u
 shot undone
 read -r ux uy <<<"$(red_at undone)" || fail "no point drawn after Undo"
 [ $(((ux - tx) * (ux - tx) + (uy - ty) * (uy - ty))) -le 4 ] || fail "Undo did not put the point back ($ux $uy)"

@@ -2,7 +2,8 @@
 # host-edit-commands-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes two points and the line through them with the tools of a new
 # document. The Delete key on the selected first point removes it and the line; Edit > Undo brings
-# both back, and the saved file holds the line.
+# both back. The second point selected, Edit > Copy then Edit > Paste gives a point that follows
+# the pointer until a click puts it down, and the saved file holds it.
 set -u
 host=$1
 folder=$2
@@ -22,23 +23,6 @@ start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
-shot() {
-  settle "$document"
-  import -window root "$folder/$1.png" || fail "no screenshot $1"
-}
-
-# colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
-# around the window offset.
-colour_near() {
-  local x y
-  read -r x y <<<"$(screen "$document" "$2" "$3")"
-  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
-    awk -v want="$5" -F'[(),]+' 'NR > 1 {r = $3; g = $4; b = $5
-      if (want == "red" && r > 180 && g < 100 && b < 100) found = 1
-      if (want == "green" && g > r + 8 && g > b + 8) found = 1}
-      END {exit !found}'
-}
-
 middle=($(((p1[0] + p2[0]) / 2 + 5)) $(((p1[1] + p2[1]) / 2)))
 figure_shown() {
   colour_near "$1" "${p1[@]}" 8 red && colour_near "$1" "${p2[@]}" 8 red && colour_near "$1" "${middle[@]}" 4 green
@@ -46,10 +30,7 @@ figure_shown() {
 
 # edit KEY: the Edit menu of the application window, then the item of that key.
 edit() {
-  focus "$application"
-  click "$application" "${editMenu[@]}"
-  xdotool key "$1"
-  sleep 1
+  open_menu "$application" "${editMenu[@]}" "$1"
 }
 
 settle "$document"
@@ -81,16 +62,34 @@ edit u
 shot undone
 figure_shown undone || fail "Edit > Undo did not bring the point and its line back"
 
-focus "$document"
-xdotool key ctrl+shift+s
-dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/undone.kx3"
-xdotool key Return
-wait_window '^undone\.kx3$' >/dev/null || fail "the document was not saved as undone.kx3"
+save_as undone.kx3
 lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 [ "$lines" -eq 1 ] || fail "the saved file holds $lines lines, not the one Undo brought back"
+
+# The second point copied and pasted: the copy follows the pointer until a click puts it down.
+points=$(grep -o '<point3[ >]' "$folder/undone.kx3" | wc -l)
+click "$document" "${p2[@]}"
+edit c
+pasted=(${p2[0]} $((p2[1] + 150)))
+for _ in 1 2 3; do
+  edit p
+  xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
+  sleep 0.5
+  xdotool mousemove --window "$document" "${pasted[@]}"
+  sleep 1
+  import -window root "$folder/following.png"
+  colour_near following "${pasted[@]}" 10 red && break
+  xdotool key Escape
+done
+colour_near following "${pasted[@]}" 10 red || fail "no pasted point follows the pointer"
+click "$document" "${pasted[@]}"
+shot pasted
+colour_near pasted "${pasted[@]}" 10 red || fail "the pasted point is not where the click put it"
+figure_shown pasted || fail "the copied point left its place"
+
+save_as pasted.kx3
+copies=$(($(grep -o '<point3[ >]' "$folder/pasted.kx3" | wc -l) - points))
+[ "$copies" -eq 1 ] || fail "the saved file holds $copies new points, not the pasted one"
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
 exit 0

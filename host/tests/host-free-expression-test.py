@@ -80,7 +80,7 @@ def run(home):
 
 
 def main():
-    return acceptance.run_window_test(run, "a calculation typed with the free-expression tool is drawn, saved and undone")
+    return acceptance.run_in_a_home(run, "a calculation typed with the free-expression tool is drawn, saved and undone")
 
 
 if __name__ == "__main__":

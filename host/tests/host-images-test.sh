@@ -85,10 +85,7 @@ view_of() { convert "$folder/$1.png" -crop "$crop" +repage "$folder/$1-view.png"
 view_of points
 differing=
 for step in 1 2 3; do
-  focus "$application"
-  click "$application" 56 8
-  xdotool key u
-  sleep 1
+  open_menu "$application" 56 8 u
   shot undone$step
   view_of undone$step
   differing=$(compare -metric AE -fuzz 3% "$folder/points-view.png" "$folder/undone$step-view.png" null: 2>&1)

@@ -83,10 +83,7 @@ grep -qx "free_point_on_line3 on the line" <<<"$made" || fail "the saved file ho
 grep -qx "free_point_on_plane3" <<<"$made" || fail "the saved file holds no point on the plane"
 
 # Edit > Undo: the point on the plane goes, the point on the line stays.
-focus "$application"
-click "$application" 56 8
-xdotool key u
-sleep 1
+open_menu "$application" 56 8 u
 shot undone
 colour_near undone "${onPlane[@]}" 6 red && fail "the point on the plane stayed after Undo"
 colour_near undone "${onLine[@]}" 6 red || fail "Undo removed the point on the line"

@@ -96,7 +96,7 @@ def run(home):
 
 
 def main():
-    return acceptance.run_window_test(run, "a line's end redefined onto another line with the tool, saved, and undone")
+    return acceptance.run_in_a_home(run, "a line's end redefined onto another line with the tool, saved, and undone")
 
 
 if __name__ == "__main__":

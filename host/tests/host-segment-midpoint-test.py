@@ -17,8 +17,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, point_gone,
-                        points_show, red, wait_for, window_name, xdotool)
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, point_gone, points_show, red,
+                        save_as, wait_for)
 
 FOLDER = acceptance.FOLDER
 
@@ -72,14 +72,7 @@ def run(home, path):
     dragged = midpoint_shows(session, "dragged", MOVED_MIDDLE)
     point_gone(dragged, session, MIDDLE, "after the drag of an end")
 
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
+    save_as(session, path)
     saved = SavedDocument(path)
     shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     segments = saved.relations("segment_by_two_points3", "out_subline")
@@ -100,7 +93,8 @@ def run(home, path):
 
 
 def main():
-    return acceptance.run_window_test(lambda home: run(home, os.path.join(home, "segment.kx3")), "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "segment.kx3")),
+                                    "a segment and its midpoint made with the tools, undone, redone, dragged and saved")
 
 
 if __name__ == "__main__":

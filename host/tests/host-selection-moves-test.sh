@@ -75,10 +75,7 @@ points_at line-dragged $((moved1[0] + lineDrag[0])) $((moved1[1] + lineDrag[1]))
   $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) "after the drag of the line"
 
 # Edit > Undo: the points go back to where the selection drag left them.
-focus "$application"
-click "$application" 56 8
-xdotool key u
-sleep 1
+open_menu "$application" 56 8 u
 shot undone
 points_at undone "${moved1[@]}" "${moved2[@]}" "after Undo"
 colour_near undone $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) 2 red &&

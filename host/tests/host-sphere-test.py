@@ -16,8 +16,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, toolset_button,
-                        wait_for, window_name, xdotool)
+from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_and_redone, part, save_as
 
 FOLDER = acceptance.FOLDER
 
@@ -27,41 +26,18 @@ CENTRE, ON_IT = (424, 341), (504, 341)
 ABOVE = (409, 286, 439, 316)
 
 
-def around_centre(session, picture):
-    left, top = session.screen(ABOVE[:2])
-    right, bottom = session.screen(ABOVE[2:])
-    return picture.region((left, top, right, bottom))
-
-
 def run(home, path):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     session.click(POINT)
     for place in (CENTRE, ON_IT):
         session.click(place)
     session.click(ARROW)
-    before = around_centre(session, session.settled("points"))
+    before = part(ABOVE)(session, session.settled("points"))
 
-    session.click(toolset_button("sphere_toolset"))
-    for place in (CENTRE, ON_IT):
-        session.click(place)
-    session.click(ARROW)
-    drawn = around_centre(session, session.settled("sphere"))
-    check(drawn != before, "the sphere leaves the picture above its centre as it was")
+    # The sphere's outline passes above its centre.
+    made_undone_and_redone(session, "sphere_toolset", (CENTRE, ON_IT), "sphere", part(ABOVE), before)
 
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to take the sphere away", lambda: around_centre(session, session.shot("undone")) == before, STEP_BOUND)
-    session.menu(EDIT_MENU, "r")
-    wait_for("Redo to bring the sphere back", lambda: around_centre(session, session.shot("redone")) == drawn,
-             STEP_BOUND)
-
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    acceptance.time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
+    save_as(session, path)
     saved = SavedDocument(path)
     shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
     spheres = [element for element in saved.elements.values() if element.tag == "sphere_by_center_and_point3"]
@@ -75,7 +51,8 @@ def run(home, path):
 
 
 def main():
-    return acceptance.run_window_test(lambda home: run(home, os.path.join(home, "sphere.kx3")), "a sphere made with the tool, undone, redone and saved on its two points")
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "sphere.kx3")),
+                                    "a sphere made with the tool, undone, redone and saved on its two points")
 
 
 if __name__ == "__main__":

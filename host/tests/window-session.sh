@@ -108,6 +108,29 @@ click() {
   sleep 0.7
 }
 
+# open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
+# its item of KEY. On a busy machine a click arriving with the focus change can be lost: the
+# title is clicked again while no new window (the menu) showed.
+open_menu() {
+  local before attempt
+  focus "$1"
+  before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$1" $(($2 - 1)) "$3"
+    sleep 0.3
+    click "$1" "$2" "$3"
+    for _ in $(seq 40); do
+      [ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '' 2>/dev/null | sort))" ] && {
+        xdotool key "$4"
+        sleep 1
+        return 0
+      }
+      sleep 0.5
+    done
+  done
+  fail "the menu at $2 $3 did not open"
+}
+
 # open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
 open_file() {
   local dialog

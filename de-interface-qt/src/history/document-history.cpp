@@ -453,6 +453,8 @@ void DocumentHistory::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     bindDocument();
     doLayout(false);
+    // Hidden, the pane let every refresh pass: what it shows is made now.
+    refresh();
 }
 
 void DocumentHistory::languageChange()

@@ -36,7 +36,7 @@ Step queryAttributeArity(const Class& c, void* data)
     auto* qaa = static_cast<DEQueryAttributeArity*>(data);
     if (CONSTRUCTION_FAILS(c, qaa != nullptr, "qaa != 0"))
         return kind::failed;
-    if (qaa->attribute == c.outputAttribute && qaa->count == 1)
+    if (qaa->attribute == c.outputAttribute && qaa->count == c.outputCount)
         return {1, false};
     for (int i = 0; i < c.inputCount; ++i)
         if (qaa->attribute == c.inputs[i].attribute && qaa->count == c.inputs[i].count)
@@ -44,11 +44,33 @@ Step queryAttributeArity(const Class& c, void* data)
     return kind::toBase;
 }
 
+namespace {
+
+// The word of what the relation makes: the output's own when it tells its subtype (a segment,
+// a sphere), else the key of its class, else the key of the output kind; 0 without any.
+int writeType(const Class& c, sDEObject* relation, sDEOutStream* out)
+{
+    std::wstring type;
+    sDEObject* made = output(c, relation);
+    if (!made || !de::appendTextFacet(made, L"type", type) || type.empty()) {
+        const wchar_t* key = DEGetString(made ? DEGetClass(made) : c.outputKind);
+        if (!key)
+            return 0;
+        type = key;
+    }
+    kind::write(out, type);
+    return 1;
+}
+
+} // namespace
+
 Step getTextField(const Class& c, sDEObject* relation, void* data)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
     if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
         return kind::failed;
+    if (gtf->name && std::wcscmp(gtf->name, L"type") == 0)
+        return {writeType(c, relation, gtf->out), false};
     if (!gtf->name || std::wcscmp(gtf->name, L"desc") != 0)
         return kind::toBase;
     std::wstring key = c.descriptionKey;
@@ -70,6 +92,8 @@ Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* ke
     auto* gtf = static_cast<DEGetTextField*>(data);
     if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
         return kind::failed;
+    if (gtf->name && std::wcscmp(gtf->name, L"type") == 0)
+        return {writeType(c, relation, gtf->out), false};
     if (!gtf->name || std::wcscmp(gtf->name, L"desc") != 0)
         return kind::toBase;
     std::wstring text;
@@ -227,6 +251,9 @@ std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
         pci->prompt = c.id;
         return 1;
     }
+    // A count below zero would index before the picks.
+    if (pci->nInput < 0)
+        return 0;
     return std::nullopt;
 }
 
@@ -316,6 +343,31 @@ int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::init
     for (sDEObject* object : defining)
         if (!contains(common, object))
             return 0;
+    return 1;
+}
+
+sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId)
+{
+    if (DEIsA(x, kindId) <= 0)
+        return nullptr;
+    sDEObject* other = DEGetControllingRelation(x);
+    return other && DEGetClass(other) == classId ? other : nullptr;
+}
+
+int sameInput(sDEObject* a, sDEObject* b, const Element& e)
+{
+    sDEObject* mine = input(a, e.attribute, e.index, e.classId);
+    sDEObject* theirs = input(b, e.attribute, e.index, e.classId);
+    if (!mine || !theirs)
+        return -1;
+    return mine == theirs ? 1 : 0;
+}
+
+int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements)
+{
+    for (const Element& e : elements)
+        if (int same = sameInput(a, b, e); same != 1)
+            return same;
     return 1;
 }
 

@@ -37,6 +37,8 @@ struct Class {
     const wchar_t* descriptionKey;
     // The key of the description is prefix, "_" and descriptionKey when the request has a prefix.
     bool prefixedDescription;
+    // The elements of the output attribute (two for the intersection points).
+    int outputCount = 1;
 };
 
 // An attribute element: which attribute, its place in it, and the class it must have (0 for any).
@@ -138,11 +140,19 @@ bool handTo(sDEObjectStream* stream, sDEObject* object);
 // defining object is among them. 1, 0, or -1 when the output or a defining object is missing.
 int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining);
 
+// The relation controlling x when x is of the kind and made by a relation of the class, or null.
+sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId);
+// Whether two relations have the same object at the element (dereferenced): 1, 0, or -1 when
+// either lacks it.
+int sameInput(sDEObject* a, sDEObject* b, const Element& e);
+// The same over elements: 1 when all are the same, else the first other answer.
+int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements);
+
 // Pick steps.
 int promptOf(const wchar_t* key);
 // The opening of every pick step: the record asserted and its prompt cleared; with no pick the
-// prompt is the class's own id. An answer for the caller to give at once (-1, or 1 with no pick),
-// or nothing when the picks are to be classified.
+// prompt is the class's own id. An answer for the caller to give at once (-1, 1 with no pick, 0
+// for a count below zero), or nothing when the picks are to be classified.
 std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
 // The answer of a query message without data, 0 for a null object.
 int ask(sDEObject* object, int messageId);

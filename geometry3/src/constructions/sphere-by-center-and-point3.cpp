@@ -41,10 +41,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
     if (!other)
         return 0;
-    for (const Element& e : {kCenter, kPoint})
-        if (int same = sameInput(relation, other, e); same != 1)
-            return same;
-    return 1;
+    return sameInputs(relation, other, {kCenter, kPoint});
 }
 
 int processConstructorInput(void* data)

@@ -7,8 +7,6 @@
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
-#include <cwchar>
-
 namespace g3 {
 
 namespace {
@@ -52,10 +50,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
     if (!other)
         return 0;
-    for (const Element& e : {kCenter, kRadius})
-        if (int same = sameInput(relation, other, e); same != 1)
-            return same;
-    return 1;
+    return sameInputs(relation, other, {kCenter, kRadius});
 }
 
 // The far end of a radius segment drawn from the centre lies on the sphere.
@@ -68,30 +63,11 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     sDEObject* radius = input(relation, id::in_radius);
     if (!centre || !radius)
         return -1;
-    sDEObject* segment = DEGetControllingRelation(radius);
-    if (!segment || DEGetClass(segment) != id::segment_by_two_points3)
-        return 0;
-    sDEObject* first = input(segment, id::in_points, 0, id::point3);
-    sDEObject* second = input(segment, id::in_points, 1, id::point3);
-    if (!first || !second)
-        return -1;
-    if (first == centre)
-        handTo(os, second);
-    else if (second == centre)
-        handTo(os, first);
-    return 0;
-}
-
-// The key says whether the radius is a number; without a radius there is no description.
-int getTextField(sDEObject* relation, void* data)
-{
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    sDEObject* radius = input(relation, id::in_radius);
-    if (gtf && gtf->out && gtf->name && std::wcscmp(gtf->name, L"desc") == 0 && !radius)
-        return 0;
-    const wchar_t* key = DEIsA(radius, de::id::real) > 0 ? L"sbcar3_description_string" : kClass.descriptionKey;
-    return kind::answer(describe(kClass, relation, data, key, {kAnyCenter, kRadius}), baseProc, relation,
-                        de::id::get_text_field, data);
+    sDEObject* end = nullptr;
+    const int found = farEndOfRadius(centre, radius, end);
+    if (found > 0)
+        handTo(os, end);
+    return found < 0 ? -1 : 0;
 }
 
 // One centre and one radius, in either order.
@@ -137,7 +113,8 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::get_text_field:
-        return getTextField(relation, data);
+        return describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
+                                {kAnyCenter, kRadius});
     case de::id::operate:
         return operate(relation, data);
     case de::id::is_incident_to:

@@ -3,6 +3,8 @@
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
+#include <cwchar>
+
 namespace g3::construction {
 
 namespace {
@@ -34,19 +36,7 @@ int writeSphere(sDEObject* out, DEQuadric3Info& info)
 
 sDEObject* equivalentRelation(sDEObject* x, int classId)
 {
-    if (DEIsA(x, id::quadric3) <= 0)
-        return nullptr;
-    sDEObject* other = DEGetControllingRelation(x);
-    return other && DEGetClass(other) == classId ? other : nullptr;
-}
-
-int sameInput(sDEObject* a, sDEObject* b, const Element& e)
-{
-    sDEObject* mine = input(a, e.attribute, e.index, e.classId);
-    sDEObject* theirs = input(b, e.attribute, e.index, e.classId);
-    if (!mine || !theirs)
-        return -1;
-    return mine == theirs ? 1 : 0;
+    return controllingRelationOf(x, id::quadric3, classId);
 }
 
 Radius radiusPick(const DEMathKernel& mk, sDEObject* pick)
@@ -74,6 +64,30 @@ bool radiusValue(const DEMathKernel& mk, sDEObject* object, sMKReal* r)
         return true;
     }
     return false;
+}
+
+int farEndOfRadius(sDEObject* centre, sDEObject* radius, sDEObject*& end)
+{
+    sDEObject* segment = DEGetControllingRelation(radius);
+    if (!segment || DEGetClass(segment) != id::segment_by_two_points3)
+        return 0;
+    sDEObject* first = input(segment, id::in_points, 0, id::point3);
+    sDEObject* second = input(segment, id::in_points, 1, id::point3);
+    if (!first || !second)
+        return -1;
+    end = first == centre ? second : second == centre ? first : nullptr;
+    return end ? 1 : 0;
+}
+
+int describeByRadius(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data, const wchar_t* numberKey,
+                     const wchar_t* lengthKey, std::initializer_list<Element> args)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    sDEObject* radius = input(relation, id::in_radius);
+    if (gtf && gtf->out && gtf->name && std::wcscmp(gtf->name, L"desc") == 0 && !radius)
+        return 0;
+    const wchar_t* key = DEIsA(radius, de::id::real) > 0 ? numberKey : lengthKey;
+    return kind::answer(describe(c, relation, data, key, args), baseProc, relation, de::id::get_text_field, data);
 }
 
 } // namespace g3::construction

@@ -6,12 +6,14 @@
 
 namespace g3 {
 
+using de::TemporaryConicParameter3;
 using de::TemporaryLine3;
 using de::TemporaryLineParameter3;
 using de::TemporaryPlane3;
 using de::TemporaryPlaneParameter3;
 using de::TemporaryPoint3;
 using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
+using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
 
 } // namespace g3
 

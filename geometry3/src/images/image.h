@@ -8,8 +8,8 @@
 #define KX3DE_GEOMETRY3_IMAGE_H
 
 #include "constructions/construction.h"
-#include "de/de-kernel-temporaries.h"
 #include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
 namespace g3::image {
@@ -17,7 +17,7 @@ namespace g3::image {
 using construction::Class;
 using construction::Element;
 using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
-using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
+using g3::TemporaryVector3;
 
 // The class record of an image: out_object of any class, the inputs in their linking order.
 constexpr Class imageClass(int id, const char* source, std::initializer_list<construction::Input> inputs)

@@ -14,7 +14,6 @@ namespace {
 using namespace construction;
 using namespace measure;
 using namespace angle;
-using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
 
 DEMessageProc baseProc = nullptr;
 

@@ -9,12 +9,10 @@ namespace g3 {
 
 #define G3_BUILT(key, file, function) bool function();
 #define G3_PASS_THROUGH(key, file, base, bytes)
-#define G3_TWIN(key, file, twin)
 #define G3_UNREGISTERED(key, file, base)
 #include "registration/classes.def"
 #undef G3_BUILT
 #undef G3_PASS_THROUGH
-#undef G3_TWIN
 #undef G3_UNREGISTERED
 
 namespace registration {
@@ -30,16 +28,12 @@ using de::id::object;
 #define G3_PASS_THROUGH(key, file, baseKey, bytes)                                                                    \
     constexpr char source_##key[] = "src/" file;                                                                      \
     using Class_##key = PassThrough<id::key, base::baseKey, bytes, source_##key, __LINE__>;
-#define G3_TWIN(key, file, twin)                                                                                      \
-    constexpr char source_##key[] = "src/" file;                                                                      \
-    using Class_##key = TwinOf<id::key, Class_##twin, source_##key, __LINE__>;
 #define G3_UNREGISTERED(key, file, baseKey)                                                                           \
     constexpr char source_##key[] = "src/" file;                                                                      \
     using Class_##key = Unregistered<base::baseKey, source_##key, __LINE__>;
 #include "registration/classes.def"
 #undef G3_BUILT
 #undef G3_PASS_THROUGH
-#undef G3_TWIN
 #undef G3_UNREGISTERED
 
 constexpr ClassEntry kClasses[] = {
@@ -47,15 +41,11 @@ constexpr ClassEntry kClasses[] = {
 #define G3_PASS_THROUGH(key_, file_, base_, bytes_)                                                                   \
     {id::key_, Registration::passThrough, file_, base::base_, Class_##key_::repBytes, Class_##key_::registerClass,    \
      Class_##key_::proc},
-#define G3_TWIN(key_, file_, twin_)                                                                                   \
-    {id::key_, Registration::twin, file_, Class_##twin_::baseId, Class_##key_::repBytes, Class_##key_::registerClass, \
-     Class_##twin_::proc},
 #define G3_UNREGISTERED(key_, file_, base_)                                                                           \
     {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass, nullptr},
 #include "registration/classes.def"
 #undef G3_BUILT
 #undef G3_PASS_THROUGH
-#undef G3_TWIN
 #undef G3_UNREGISTERED
 };
 
@@ -65,8 +55,11 @@ consteval bool inRegistrationOrder()
     for (std::size_t i = 1; i < n; ++i) {
         std::string_view previous = kClasses[i - 1].file;
         std::string_view file = kClasses[i].file;
-        // A twin shares its predecessor's file; every other file comes after the one before.
-        if (kClasses[i].registration == Registration::twin ? file != previous : file <= previous)
+        // A built class may share its predecessor's file (a sub-label registered from its twin's);
+        // every other file comes after the one before.
+        const bool sharesFile = kClasses[i].registration == Registration::built
+            && kClasses[i - 1].registration == Registration::built && file == previous;
+        if (!sharesFile && file <= previous)
             return false;
     }
     return true;

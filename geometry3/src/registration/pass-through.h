@@ -10,17 +10,6 @@ namespace g3::registration {
 
 using de::PassThrough;
 
-// A sub-label: another class with the proc and rep of its twin, registered from the twin's file.
-template <int ClassId, class Twin, const char* Source, int Line>
-struct TwinOf {
-    static constexpr int repBytes = Twin::repBytes;
-
-    static bool registerClass()
-    {
-        return de::registerClassOnBase(ClassId, Twin::baseId, repBytes, Twin::proc, Twin::baseProc, Source, Line);
-    }
-};
-
 template <int BaseId, const char* Source, int Line>
 struct Unregistered {
     static bool registerClass()

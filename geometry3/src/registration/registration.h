@@ -14,7 +14,7 @@ bool registerGeometry3Strings();
 // Runs every register function whatever the others answer; true when all of them succeeded.
 bool registerGeometry3Classes();
 
-enum class Registration { built, passThrough, twin, unregistered };
+enum class Registration { built, passThrough, unregistered };
 
 struct ClassEntry {
     int id;

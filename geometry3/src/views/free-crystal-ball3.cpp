@@ -5,9 +5,9 @@
 // horizontal flick at the end of a free drag starts the view spinning.
 #include "de/de-barrier.h"
 #include "de/de-geometry-records.h"
-#include "de/de-kernel-temporaries.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
+#include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
 
@@ -49,9 +49,6 @@ constexpr int manipulationFlags = 16;
 constexpr int released = 4;
 // Below this binary exponent the centre's weight counts as 0: a centre at infinity.
 constexpr int infinityExponent = -39;
-
-using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
-using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
 
 Rep* repOf(sDEObject* ball)
 {

@@ -1,4 +1,4 @@
-// The protocol every line and plane construction shares, checked once over all of them: how each
+// The protocol every construction shares, checked once over all of them: how each
 // registers, links, takes arities, describes itself, answers its flags, and refuses records it
 // cannot read.
 #include "construction-fixture.h"
@@ -24,6 +24,10 @@ struct Kind {
     const wchar_t* descriptionKey;
     bool takesPicks;
     int flagKey;
+    // The places in the description of the inputs in attribute order, when they differ from it.
+    std::vector<int> describedAt = {};
+    // The elements of the output attribute.
+    int outputCount = 1;
 };
 
 const std::vector<Kind>& kinds()
@@ -102,6 +106,38 @@ const std::vector<Kind>& kinds()
          {{id::in_center, 1}, {id::in_radius, 1}}, L"sbcas3_description_string", true, 0},
         {id::sphere_by_four_points3, L"src/sphere-by-four-points3", id::quadric3, id::out_quadric, {{id::in_points, 4}},
          L"sbfp3_description_string", true, 0},
+        {id::circle_arc_by_three_points3, L"src/circle-arc-by-three-points3", id::subconic3, id::out_subconic,
+         {{id::in_points, 3}}, L"cabtp3_description_string", true, 0},
+        {id::circle_by_axis_and_point3, L"src/circle-by-axis-and-point3", id::conic3, id::out_conic,
+         {{id::in_line, 1}, {id::in_point, 1}}, L"cbaap3_description_string", true, 0},
+        {id::circle_by_three_points3, L"src/circle-by-three-points3", id::conic3, id::out_conic, {{id::in_points, 3}},
+         L"cbtp3_description_string", true, 0},
+        {id::circle_by_two_spheres3, L"src/circle-by-two-spheres3", id::conic3, id::out_conic, {{id::in_spheres, 2}},
+         L"cbts3_description_string", true, 0},
+        {id::circle_on_plane_by_center_and_point3, L"src/circle-on-plane-by-center-and-point3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_point, 1}, {id::in_plane, 1}}, L"copbcap3_description_string", true, 0,
+         {1, 2, 0}},
+        {id::circle_on_plane_by_center_and_radius3, L"src/circle-on-plane-by-center-and-radius3", id::conic3,
+         id::out_conic, {{id::in_center, 1}, {id::in_radius, 1}, {id::in_plane, 1}}, L"copbcas3_description_string", true,
+         0, {1, 2, 0}},
+        {id::conic_by_five_coplanar_lines3, L"src/conic-by-five-coplanar-lines3", id::conic3, id::out_conic,
+         {{id::in_lines, 5}}, L"cbfcl3_description_string", true, 0},
+        {id::conic_by_five_coplanar_points3, L"src/conic-by-five-coplanar-points3", id::conic3, id::out_conic,
+         {{id::in_points, 5}}, L"cbfcp3_description_string", true, 0},
+        {id::conic_by_quadric_and_plane3, L"src/conic-by-quadric-and-plane3", id::conic3, id::out_conic,
+         {{id::in_quadric, 1}, {id::in_plane, 1}}, L"cbqap3_description_string", true, 0},
+        {id::conic_of_subconic3, L"src/conic-of-subconic3", id::conic3, id::out_conic, {{id::in_subconic, 1}},
+         L"cosc3_description_string", false, 0},
+        {id::cone_by_conic_and_point3, L"src/cone-by-conic-and-point3", id::quadric3, id::out_quadric,
+         {{id::in_conic, 1}, {id::in_point, 1}}, L"cbcap3_description_string", true, 0},
+        {id::cylinder_by_axis_and_point3, L"src/cylinder-by-axis-and-point3", id::quadric3, id::out_quadric,
+         {{id::in_point, 1}, {id::in_line, 1}}, L"cybaap3_description_string", true, 0, {1, 0}},
+        {id::cylinder_product_of_conic_and_line3, L"src/cylinder-product-of-conic-and-line3", id::quadric3,
+         id::out_quadric, {{id::in_line, 1}, {id::in_conic, 1}}, L"cpocal3_description_string", true, 0, {1, 0}},
+        {id::cylinder_product_of_conic_and_vector3, L"src/cylinder-product-of-conic-and-vector3", id::quadric3,
+         id::out_quadric, {{id::in_vector, 1}, {id::in_conic, 1}}, L"cpocav3_description_string", true, 0, {1, 0}},
+        {id::points_by_line_and_conic3, L"src/points-by-line-and-conic3", id::point3, id::out_points,
+         {{id::in_line, 1}, {id::in_conic, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
     };
     return all;
 }
@@ -153,8 +189,8 @@ TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheB
             DEQueryAttributeArity qaa{count, attribute};
             return DEProcessMessage(relation, de::id::query_attribute_arity, &qaa);
         };
-        EXPECT_EQ(arity(1, k.outputAttribute), 1) << k.source;
-        EXPECT_EQ(arity(2, k.outputAttribute), 0) << k.source;
+        EXPECT_EQ(arity(k.outputCount, k.outputAttribute), 1) << k.source;
+        EXPECT_EQ(arity(k.outputCount + 1, k.outputAttribute), 0) << k.source;
         for (const Attribute& a : k.inputs) {
             EXPECT_EQ(arity(a.count, a.id), 1) << k.source;
             // The base takes one element of any attribute and no other count.
@@ -168,12 +204,11 @@ TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheB
 TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttributeOrder)
 {
     for (const Kind& k : kinds())
-        addString(k.descriptionKey, L"[${0}|${1}|${2}]");
+        addString(k.descriptionKey, L"[${0}|${1}|${2}|${3}|${4}]");
     addString(L"pre_losl3_description_string", L"prefixed ${0}");
     for (const Kind& k : kinds()) {
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
-        std::wstring expected = L"[";
-        int n = 0;
+        std::vector<std::wstring> args;
         for (const Attribute& a : k.inputs) {
             std::vector<sDEObject*> objects;
             for (int i = 0; i < a.count; ++i) {
@@ -186,16 +221,25 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
                 if (k.id == id::plane_of_subplane3)
                     o = DECreateObject(id::subplane3, document, nullptr);
                 objects.push_back(o);
-                expected += (n++ > 0 ? L"|${" : L"${") + std::to_wstring(DEAssignID(o)) + L"}";
+                args.push_back(L"${" + std::to_wstring(DEAssignID(o)) + L"}");
             }
             DESetAttribute(relation, a.id, a.count, objects.data());
         }
-        for (; n < 3; ++n)
-            expected += L"|${" + std::to_wstring(n) + L"}";
+        if (!k.describedAt.empty()) {
+            std::vector<std::wstring> placed(args.size());
+            for (std::size_t i = 0; i < args.size(); ++i)
+                placed[k.describedAt[i]] = args[i];
+            args = placed;
+        }
+        for (std::size_t n = args.size(); n < 5; ++n)
+            args.push_back(L"${" + std::to_wstring(n) + L"}");
+        std::wstring expected = L"[";
+        for (std::size_t n = 0; n < args.size(); ++n)
+            expected += (n > 0 ? L"|" : L"") + args[n];
         expected += L"]";
         // The sphere through four points names none of them.
         if (k.id == id::sphere_by_four_points3)
-            expected = L"[${0}|${1}|${2}]";
+            expected = L"[${0}|${1}|${2}|${3}|${4}]";
         EXPECT_EQ(description(relation), expected) << k.source;
 
         DEGetTextField other{};
@@ -210,7 +254,28 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
     sDEObject* ofSubline = DECreateObject(id::line_of_subline3, document, nullptr);
     EXPECT_EQ(description(ofSubline, L"pre"), L"prefixed ${0}");
     sDEObject* byPoints = DECreateObject(id::line_by_two_points3, document, nullptr);
-    EXPECT_EQ(description(byPoints, L"pre"), L"[${0}|${1}|${2}]");
+    EXPECT_EQ(description(byPoints, L"pre"), L"[${0}|${1}|${2}|${3}|${4}]");
+}
+
+// The history and the implicit points name an object by the word its relation gives.
+TEST_F(ConstructionProtocolTest, TheTypeIsTheWordOfTheOutputsKindOrTheOutputsOwn)
+{
+    auto type = [&](sDEObject* relation) {
+        Pieces out;
+        DEGetTextField gtf{};
+        gtf.name = L"type";
+        gtf.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::get_text_field, &gtf), 1);
+        return out.all();
+    };
+    for (const Kind& k : kinds()) {
+        sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        sDEObject* made = DECreateObject(k.outputKind, document, nullptr);
+        DESetAttribute(relation, k.outputAttribute, 1, &made);
+        std::wstring own;
+        const std::wstring expected = de::appendTextFacet(made, L"type", own) ? own : DEGetString(DEGetClass(made));
+        EXPECT_EQ(type(relation), expected) << k.source;
+    }
 }
 
 TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassId)
@@ -228,6 +293,11 @@ TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassI
         EXPECT_TRUE(first.created.empty()) << k.source;
         EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, nullptr), -1) << k.source;
         EXPECT_TRUE(console.reported(k.source, L"pci != 0")) << k.source;
+        // A count below zero names no pick.
+        DEProcessConstructorInput negative{};
+        negative.nInput = -1;
+        negative.owner = document;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &negative), 0) << k.source;
     }
 }
 
@@ -239,14 +309,27 @@ TEST_F(ConstructionProtocolTest, OperateNeedsTheOutputAndLeavesItUndefinedWithou
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
         EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 0) << k.source;
 
-        sDEObject* out = DECreateObject(k.outputKind, document, nullptr);
-        DESetObjectStateBits(out, DE_STATE_DEFINED, DE_STATE_DEFINED);
-        DESetAttribute(relation, k.outputAttribute, 1, &out);
-        sDEObject* watcher = observerOf(out);
+        std::vector<sDEObject*> outs;
+        for (int i = 0; i < k.outputCount; ++i) {
+            outs.push_back(DECreateObject(k.outputKind, document, nullptr));
+            DESetObjectStateBits(outs.back(), DE_STATE_DEFINED, DE_STATE_DEFINED);
+        }
+        // Without all of its outputs a relation changes nothing either.
+        if (k.outputCount > 1) {
+            DESetAttribute(relation, k.outputAttribute, 1, outs.data());
+            EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 0) << k.source;
+            EXPECT_TRUE(isDefined(outs[0])) << k.source;
+        }
+        DESetAttribute(relation, k.outputAttribute, k.outputCount, outs.data());
+        std::vector<sDEObject*> watchers;
+        for (sDEObject* out : outs)
+            watchers.push_back(observerOf(out));
         DEProcessTasks(0);
         EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1) << k.source;
-        EXPECT_FALSE(isDefined(out)) << k.source;
-        EXPECT_TRUE(DEOperateScheduled(watcher)) << k.source;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            EXPECT_FALSE(isDefined(outs[i])) << k.source;
+            EXPECT_TRUE(DEOperateScheduled(watchers[i])) << k.source;
+        }
     }
 }
 
@@ -305,7 +388,13 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     sDEObject* x = DECreateObject(de::id::real, document, nullptr);
     sDEObject* vector = construct(id::vector_by_two_points3, {a, b});
     sDEObject* other = construct(id::vector_by_two_points3, {a, c});
-    ASSERT_TRUE(segment && vector && other);
+    sDEObject* circle = construct(id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 1), ground});
+    ASSERT_TRUE(segment && vector && other && circle);
+    sDEObject* d = point(1, 1, 0);
+    sDEObject* e = point(2, 3, 0);
+    std::vector<sDEObject*> lines;
+    for (double k : {0.0, 1.0, 2.0, 3.0, 4.0})
+        lines.push_back(line({k, 0, 0}, {0, 5 - k, 0}));
     struct Case {
         int prototypeClass;
         std::vector<sDEObject*> picks;
@@ -341,6 +430,22 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::sphere_by_center_and_point3, {a, b}, false, id::quadric3},
         {id::sphere_by_center_and_radius3, {a, segment}, false, id::quadric3},
         {id::sphere_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::sphere_by_four_points3},
+        {id::circle_arc_by_three_points3, {a, b, c}, false, id::subconic3},
+        {id::circle_by_axis_and_point3, {segment, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::conic3},
+        {id::circle_by_three_points3, {a, b, c}, false, id::circle_by_three_points3},
+        {id::circle_by_two_spheres3, {sphere({0, 0, 0}, 1), sphere({1, 0, 0}, 1)}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_point3, {ground, a, b}, false, id::conic3},
+        {id::circle_on_plane_by_center_and_radius3, {ground, a, segment}, false, id::circle_on_plane_by_center_and_radius3},
+        {id::conic_by_five_coplanar_points3, {a, b, c, d, e}, false, id::conic3},
+        {id::conic_by_five_coplanar_lines3, lines, false, id::conic_by_five_coplanar_lines3},
+        {id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 2), ground}, false, id::conic3},
+        {id::cone_by_conic_and_point3, {point(0, 0, 2), circle}, false, id::quadric3},
+        {id::cylinder_by_axis_and_point3, {segment, c}, false, id::quadric3},
+        {id::cylinder_product_of_conic_and_line3, {circle, line({0, 0, 0}, {0, 0, 1})}, false, id::quadric3},
+        {id::cylinder_product_of_conic_and_vector3, {circle, vector}, false, id::cylinder_product_of_conic_and_vector3},
+        {id::points_by_line_and_conic3, {segment, circle}, false, id::point3},
+        {id::points_by_line_and_conic3, {circle, segment}, false, id::points_by_line_and_conic3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

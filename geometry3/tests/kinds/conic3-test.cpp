@@ -298,13 +298,12 @@ TEST_F(Conic3Test, DrawsWhenDefinedAndCopiesItsCode)
 TEST_F(Conic3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
 {
     sDEObject* c = circle({0, 0, 0}, 1);
-    sDEObject* l = line({0, 0, 0}, {1, 0, 0});
     DEPickInfo pick{};
     DEPickVector pv{};
     pv.n = pv.nMax = 1;
     pv.entries = &pick;
     const std::size_t before = members().size();
-    for (auto [kind, first, second] : {std::tuple{7, l, c}, std::tuple{7, c, circle({1, 0, 0}, 1)}, std::tuple{16, c, c}}) {
+    for (auto [kind, first, second] : {std::tuple{7, c, circle({1, 0, 0}, 1)}, std::tuple{16, c, c}}) {
         pick = DEPickInfo{};
         pick.kind = kind;
         pick.objects[0] = first;
@@ -316,6 +315,27 @@ TEST_F(Conic3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
         EXPECT_EQ(pick.implicit[0], nullptr);
     }
     EXPECT_GT(members().size(), before);
+}
+
+// Where a line crosses a conic, a pick makes the intersection and its two points.
+TEST_F(Conic3Test, APickWhereALineCrossesTheConicMakesTheirIntersection)
+{
+    sDEObject* c = circle({0, 0, 0}, 1);
+    sDEObject* l = line({0, 0, 0}, {1, 0, 0});
+    DEPickInfo pick{};
+    pick.kind = 7;
+    pick.objects[0] = l;
+    pick.objects[1] = c;
+    DEPickVector pv{};
+    pv.n = pv.nMax = 1;
+    pv.entries = &pick;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    EXPECT_EQ(DEProcessMessage(c, de::id::create_implicit_objects, &cio), 1);
+    ASSERT_NE(pick.implicit[0], nullptr);
+    sDEObject* relation = DEGetControllingRelation(pick.implicit[0]);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(DEGetClass(relation), id::points_by_line_and_conic3);
+    EXPECT_GT(DECheckObjectStateBits(pick.implicit[0], DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
 }
 
 } // namespace

@@ -110,9 +110,12 @@ TEST_F(RegistrationTest, TheLocusFunctionsRegisterNothingAndCountAsSuccess)
     EXPECT_EQ(classEntries().size(), 142u);
 }
 
-TEST_F(RegistrationTest, SubLabelsShareTheProcAndRepOfTheirTwins)
+// A sub-label is registered on the label class itself, from its twin's file, with its twin's proc
+// and a rep of its own that the proc finds through the object's class.
+TEST_F(RegistrationTest, SubLabelsShareTheProcOfTheirTwinsAndHaveRepsOfTheirOwn)
 {
     ASSERT_EQ(InitModule(), 0);
+    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> twins[] = {
         {id::label_of_subline3, id::label_of_line3},
@@ -122,10 +125,15 @@ TEST_F(RegistrationTest, SubLabelsShareTheProcAndRepOfTheirTwins)
     for (const auto& [sub, twin] : twins) {
         EXPECT_NE(sub, twin);
         EXPECT_EQ(DEGetClassMessageProc(sub), DEGetClassMessageProc(twin));
-        EXPECT_EQ(entry(sub).repBytes, entry(twin).repBytes);
         EXPECT_GT(DEIsClassA(sub, de::id::label), 0);
+        EXPECT_EQ(DEIsClassA(sub, twin), 0);
         EXPECT_STREQ(entry(sub).file, entry(twin).file);
+        EXPECT_TRUE(isClassBuilt(sub));
+        sDEObject* label = DECreateObject(sub, document, nullptr);
+        EXPECT_NE(DEGetRep(label, sub), nullptr);
+        EXPECT_EQ(DEGetRep(label, twin), nullptr);
     }
+    DEDestroyObject(document);
 }
 
 // Reps are sized for this machine: a record with a pointer per 32-bit word, a flag for one byte.
@@ -135,7 +143,7 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
         {id::point_by_real_and_line3, 1},
-        {id::label_of_line3, 2 * int(sizeof(void*))},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)
         EXPECT_EQ(entry(id).repBytes, bytes) << id;
@@ -146,7 +154,7 @@ TEST_F(RegistrationTest, EveryPassThroughClassHandsEveryMessageToItsBase)
     ASSERT_EQ(InitModule(), 0);
     sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
     for (const ClassEntry& c : classEntries()) {
-        if (c.registration != Registration::passThrough && c.registration != Registration::twin)
+        if (c.registration != Registration::passThrough)
             continue;
         sDEObject* object = DECreateObject(c.id, document, nullptr);
         ASSERT_NE(object, nullptr) << c.file;

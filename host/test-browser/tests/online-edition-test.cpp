@@ -5,7 +5,9 @@
 
 #include "de/de.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <zlib.h>
 
@@ -146,6 +148,151 @@ TEST_F(OnlineTest, OnlyWebAddressesAreAskedForAndTheDocumentStays)
     EXPECT_FALSE(value("tivraml").isEmpty());
     EXPECT_TRUE(setValue("url", "https://example.org/a.kx3"));
     EXPECT_EQ(instance->requested, QList<QByteArray>{"https://example.org/a.kx3"});
+}
+
+// The splash picture's ink, drawn in one dark grey on nothing.
+bool isInk(QRgb pixel)
+{
+    return qAlpha(pixel) == 255 && qRed(pixel) < 0x40 && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+}
+
+// Whether the picture of the widget has a black frame and the splash picture's ink only within its
+// centred 32-pixel square.
+::testing::AssertionResult showsSplash(QWidget* widget)
+{
+    const QImage shot = widget->grab().toImage();
+    const int w = shot.width(), h = shot.height();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, 0)})
+        if (shot.pixel(corner) != qRgb(0, 0, 0))
+            return ::testing::AssertionFailure() << "no black frame at " << corner.x() << "," << corner.y();
+    const QRect square((w - 32) / 2, (h - 32) / 2, 32, 32);
+    int inside = 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            if (isInk(shot.pixel(x, y))) {
+                if (!square.contains(x, y))
+                    return ::testing::AssertionFailure() << "ink outside the centre at " << x << "," << y;
+                ++inside;
+            }
+    if (inside < 20)
+        return ::testing::AssertionFailure() << "no picture in the centre (" << inside << " pixels)";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(OnlineTest, TheSplashPictureShowsInABlackFrameUntilTheStreamedDocumentLoads)
+{
+    instance = embed({{"data", "document.kx3"}}, {20, 20, 300, 200});
+    QWidget* widget = pluginWidget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(showsSplash(widget));
+    StreamChunks chunks{emptyDocument(), 512};
+    int checked = 0;
+    chunks.afterChunk = [&](int number) {
+        if (number * 512 < chunks.bytes.size()) {
+            EXPECT_TRUE(showsSplash(widget)) << "after chunk " << number;
+            EXPECT_EQ(descendantOf(widget, "deqt::DocumentRenderingArea"), nullptr);
+            ++checked;
+        }
+    };
+    browser->stream(instance, chunks);
+    EXPECT_GT(checked, 1);
+    QWidget* area = descendantOf(widget, "deqt::DocumentRenderingArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_FALSE(showsSplash(widget));
+}
+
+// The tool bar keeps its wanted width, centred, while the plug-in's area is wider, and takes the
+// area's width at the left while it is narrower; the view takes the rest below it.
+TEST_F(OnlineTest, TheToolBarIsCentredAboveTheViewAndNeverWiderThanTheArea)
+{
+    instance = embed({{"data", "document.kx3"}});
+    browser->stream(instance, StreamChunks{emptyDocument()});
+    // The first GL view makes Qt replace the page's native window, which a browser's window never
+    // is: the browser gives the instance the new one, and the document again.
+    const QRect start(20, 20, 400, 300);
+    browser->setWindow(instance, &page, start, start);
+    browser->stream(instance, StreamChunks{emptyDocument()});
+    QWidget* widget = pluginWidget();
+    QPointer<QWidget> toolbar = descendantOf(widget, "deqt::DocumentToolBar");
+    QPointer<QWidget> area = descendantOf(widget, "deqt::DocumentRenderingArea");
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(area, nullptr);
+    const int wanted = toolbar->sizeHint().width();
+    ASSERT_GT(wanted, 150);
+    struct Case {
+        int width;
+        QRect bar;
+    };
+    const Case cases[] = {
+        {wanted - 100, {0, 0, wanted - 100, toolbar->sizeHint().height()}},
+        {wanted + 301, {150, 0, wanted, toolbar->sizeHint().height()}},
+        {wanted, {0, 0, wanted, toolbar->sizeHint().height()}},
+    };
+    for (const Case& c : cases) {
+        const QRect rect(20, 20, c.width, 400);
+        browser->setWindow(instance, &page, rect, rect);
+        Browser::processEvents(20);
+        ASSERT_FALSE(toolbar.isNull()) << c.width;
+        ASSERT_FALSE(area.isNull()) << c.width;
+        EXPECT_EQ(toolbar->geometry(), c.bar) << c.width;
+        EXPECT_EQ(area->geometry(), QRect(0, c.bar.height(), c.width, 400 - c.bar.height())) << c.width;
+    }
+}
+
+// Arrow keys typed into the view step through the tool bar's buttons, left and right round the
+// ends; the view keeps the focus.
+TEST_F(OnlineTest, ArrowKeysInTheViewStepThroughTheToolBar)
+{
+    instance = embed({{"data", "document.kx3"}});
+    browser->stream(instance, StreamChunks{emptyDocument()});
+    QWidget* toolbar = descendantOf(pluginWidget(), "deqt::DocumentToolBar");
+    QWidget* area = descendantOf(pluginWidget(), "deqt::DocumentRenderingArea");
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(area, nullptr);
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : toolbar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->inherits("deqt::ToolGroup"))
+            buttons.append(button);
+    ASSERT_GT(buttons.size(), 2);
+    auto checked = [&] {
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                return int(i);
+        return -1;
+    };
+    const QPoint centre = area->mapToGlobal(area->rect().center());
+    NPEvent focus{};
+    focus.what = NPEventFocusGained;
+    browser->event(instance, focus);
+    // A click picks the second button's tool, as a user starts.
+    const QPoint button = buttons[1]->mapToGlobal(buttons[1]->rect().center());
+    for (std::uint16_t what : {std::uint16_t(NPEventMouseDown), std::uint16_t(NPEventMouseUp)}) {
+        NPEvent click{};
+        click.what = what;
+        click.where = {button.x(), button.y()};
+        browser->event(instance, click);
+    }
+    for (int i = 0; i < 100 && checked() != 1; ++i)
+        Browser::processEvents(50);
+    const int first = checked();
+    ASSERT_EQ(first, 1);
+    // The view takes the focus back, as a click in it would.
+    area->setFocus();
+    auto arrow = [&](std::uint32_t keyCode) {
+        NPEvent key{};
+        key.what = NPEventKeyDown;
+        key.message = keyCode << 8;
+        key.where = {centre.x(), centre.y()};
+        return browser->event(instance, key);
+    };
+    const int n = int(buttons.size());
+    const std::pair<std::uint32_t, int> steps[] = {{124, 1}, {124, 2}, {123, 1}, {123, 0}, {123, -1}};
+    for (const auto& [keyCode, at] : steps) {
+        EXPECT_EQ(arrow(keyCode), 1);
+        EXPECT_EQ(checked(), (first + at + n) % n) << keyCode;
+        EXPECT_EQ(QApplication::focusWidget(), area);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "de/de-streams.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -220,6 +221,59 @@ void sendDocumentSet(sDEObject* document, int messageId, int set, std::vector<sD
     DEProcessMessage(document, messageId, &info);
 }
 
+// Ids for the written objects that have none, taken back when it ends. The members of a copy are
+// written one by one, so a reference from one to another (a page to its view, a view to its
+// projection) finds its target only by the ids on the way down; an object made from a template
+// has a label only, and its references would otherwise be written as none.
+class TemporaryIds {
+public:
+    explicit TemporaryIds(const std::vector<sDEObject*>& written)
+        : given_(newObjectSet())
+    {
+        if (given_)
+            identify(written);
+    }
+    ~TemporaryIds()
+    {
+        // Weak entries: an object that a class destroyed while it was written has left the set.
+        for (sDEObject* object : objectsIn(given_.get()))
+            DEAssignSpecificID(object, 0);
+    }
+    TemporaryIds(const TemporaryIds&) = delete;
+    TemporaryIds& operator=(const TemporaryIds&) = delete;
+
+private:
+    // Below the lowest id of the owner's members, as DEAssignID gives them, without a scan of
+    // the members for each object.
+    void identify(const std::vector<sDEObject*>& objects)
+    {
+        std::map<sDEObject*, int> lowest;
+        for (sDEObject* object : objects) {
+            if (DEGetID(object) != 0)
+                continue;
+            sDEObject* owner = DEGetOwner(object);
+            auto [below, added] = lowest.try_emplace(owner, 0);
+            if (added)
+                for (sDEObject* member : membersOfClass(owner, 0))
+                    below->second = std::min(below->second, DEGetID(member));
+            if (below->second == INT_MIN)
+                continue;
+            DEAssignSpecificID(object, --below->second);
+            DEInsertObjectInSet(given_.get(), object);
+        }
+        for (sDEObject* object : objects) {
+            std::vector<sDEObject*> members;
+            for (sDEObject* member : membersOfClass(object, 0))
+                if (DEGetObjectStateBits(member, DE_STATE_LEFT_OUT) == 0)
+                    members.push_back(member);
+            if (!members.empty())
+                identify(members);
+        }
+    }
+
+    OwnedObjectSet given_;
+};
+
 } // namespace
 
 sDETreeRep* DESerializeObjectMembers(sDEObject* owner, sDEObjectSet* set)
@@ -227,14 +281,18 @@ sDETreeRep* DESerializeObjectMembers(sDEObject* owner, sDEObjectSet* set)
     sDETreeRep* root = DECreateTreeRep(DEGetClass(owner), nullptr);
     if (!root)
         return nullptr;
-    // Linked here rather than appended, which walks to the last child each time.
-    sDETreeRep** next = &root->child;
+    std::vector<sDEObject*> written;
     for (sDEObject* object : objectsIn(set))
         if (DEGetOwner(object) == owner && DEGetObjectStateBits(object, DE_STATE_LEFT_OUT) == 0)
-            if (sDETreeRep* child = DESerializeObject(object)) {
-                *next = child;
-                next = &child->next;
-            }
+            written.push_back(object);
+    const TemporaryIds ids(written);
+    // Linked here rather than appended, which walks to the last child each time.
+    sDETreeRep** next = &root->child;
+    for (sDEObject* object : written)
+        if (sDETreeRep* child = DESerializeObject(object)) {
+            *next = child;
+            next = &child->next;
+        }
     return root;
 }
 

@@ -140,7 +140,7 @@ void Document::hiliteCreated()
     double x = x0 / kPulseSeconds;
     if (x > 1.0)
         x = 2.0 - x;
-    UI_FAILS(x >= 0.0 && x <= 1.0, "(x>=0) && (x<=1)");
+    static_cast<void>(UI_FAILS(x >= 0.0 && x <= 1.0, "(x>=0) && (x<=1)"));
     const double f = 1.0 + x;
     double sizes[4] = {0.1 * f, 0.05 * f, 0.02 * f, 1.0 + 0.25 * x};
     for (int i = 0; i < 4; ++i) {

@@ -326,9 +326,12 @@ int Document::pasteClipboard(sDEObject* clipboard)
     if (!view)
         return 1;
     // The pasted objects follow the pointer until a click places them, which records the step.
+    // They can follow it only in the active window, and a menu of another window may have chosen
+    // Paste.
     if (pasteDynamicObjects(mDocument, page, view, clipboard))
         if (sDEObject* pasteTool = DEGetMemberByID(mDocument, id::paste_tool)) {
             DEProcessMessage(mDocument, id::notify_tool_activated, pasteTool);
+            DEProcessMessage(mDocument, id::activate_document, nullptr);
             DEProcessMessage(mDocument, id::request_mouse_move_event, nullptr);
         }
     return 1;

@@ -94,7 +94,7 @@ void Document::replayConstruction_prepare()
         if (!object)
             continue;
         const int r = replayConstruction_insertNewStep(object, &counter);
-        UI_FAILS(r == 1, "r==1");
+        static_cast<void>(UI_FAILS(r == 1, "r==1"));
     }
     if (mReplayConstructionData.objTable->empty()) {
         replayConstruction_reset();
@@ -209,8 +209,9 @@ int Document::replayConstruction_processAction(const DEReplayConstructionActionD
         replay.cycling = action->action == cyclingOn;
         break;
     }
-    UI_FAILS(0 <= replay.index, "0<=mReplayConstructionData.index");
-    UI_FAILS(replay.index < replay.size, "mReplayConstructionData.index<mReplayConstructionData.size");
+    static_cast<void>(UI_FAILS(0 <= replay.index, "0<=mReplayConstructionData.index"));
+    static_cast<void>(
+        UI_FAILS(replay.index < replay.size, "mReplayConstructionData.index<mReplayConstructionData.size"));
     replay.index = std::clamp(replay.index, 0, replay.size - 1);
     if (replay.index == oldIndex && replay.cycling == oldCycling)
         return 0;

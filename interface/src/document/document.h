@@ -205,6 +205,9 @@ public:
     DEPickVector mKeptPickVector{};
     PointInSpaceInfo mPointInSpaceInfo;
     bool mVerticalPlacement = false;
+    // The point of a free point in space that the tool of the current construction step made
+    // itself (rather than taking one the pick made); it gets the same hints.
+    sDEObject* mPointMadeInSpace = nullptr;
     void* mManipulationState = nullptr;
     sDEObject* mManipulationTarget = nullptr;
     OwnedTree mLastState;

@@ -314,6 +314,8 @@ int Document::processConstructorInputEvent(DEInputEvent* event, const EventTarge
 
     bool made = !created.empty();
     for (sDEObject* object : created) {
+        if (DEIsA(object, geometry::free_point_in_space3) > 0)
+            mPointMadeInSpace = DEGetAttributeElement(object, geometry::out_point, 0);
         DESetObjectStateBits(object, inputInSpaceBits, inputInSpaceBits);
         DEProcessMessage(object, de::id::link_attributes, nullptr);
         DEScheduleUpdateActivity(object);

@@ -187,10 +187,14 @@ int Document::processInputEvent(DEInputEvent* event)
         checkImplicits(pv, event->pickRequest);
     }
 
+    mPointMadeInSpace = nullptr;
     const int status = target.kind == manipulationTarget ? processManipulatorInputEvent(event, target)
                                                          : processConstructorInputEvent(event, target);
     if (status >= 0 && newPoint && pv->entries[newPointIndex].implicit[0] == nullptr)
         addNewPointHints(newPoint);
+    else if (status >= 0 && mPointMadeInSpace)
+        addNewPointHints(mPointMadeInSpace);
+    mPointMadeInSpace = nullptr;
     for (sDEObject* hint : mHints)
         insertInDocumentSet(hintsSet, hint);
     if (pv && pv->entries)
@@ -200,7 +204,7 @@ int Document::processInputEvent(DEInputEvent* event)
     return status < 0 ? -1 : status;
 }
 
-// A point in space that a tool took shows where it lies: a ring on its grid and arrows along the
+// A point in space that a tool took or made shows where it lies: a ring on its grid and arrows along the
 // directions it moves in (up and down alone while it is placed vertically).
 void Document::addNewPointHints(sDEObject* point)
 {

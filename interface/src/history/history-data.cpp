@@ -68,6 +68,10 @@ sDEObject* containingLabel(sDEObject* object)
     return isA(object, de::id::real) ? de::getFirstContainingLabel(object) : nullptr;
 }
 
+// About what one item takes, bullet, tags and construction included: the text is reserved at
+// once rather than grown through copies of its whole length.
+constexpr std::size_t kItemCharacters = 256;
+
 std::wstring hexColour(const DERGBA& c)
 {
     wchar_t text[8];
@@ -591,6 +595,7 @@ int HistoryData::appendText(std::wstring& out)
     DEHistoryValues options{};
     if (!values(options))
         return -1;
+    out.reserve(out.size() + objects.size() * kItemCharacters);
     for (sDEObject* object : objects) {
         const bool hidden = options.hiddenFilter && isObjectHidden(object);
         if (hidden)

@@ -262,5 +262,36 @@ TEST_F(ObjectCopiesTest, ACopyOfAViewLeavesOutTheOtherViewsOfItsPageWithWhatThey
     EXPECT_FALSE(copyDocumentObjectsToClipboard(documentObject, lens, clipboard)) << "no page or view of a page";
 }
 
+TEST_F(ObjectCopiesTest, ACopyOfTheDocumentKeepsReferencesToObjectsWithoutIdsWhetherReadWholeOrPasted)
+{
+    // As a template makes them: a page and its view with labels but no ids.
+    ASSERT_EQ(DEGetID(page), 0);
+    ASSERT_EQ(DEGetID(view), 0);
+    ASSERT_TRUE(copyDocumentObjectsToClipboard(documentObject, nullptr, clipboard));
+    EXPECT_EQ(DEGetID(page), 0) << "the copy leaves the document's ids as they were";
+    EXPECT_EQ(DEGetID(view), 0);
+    const std::string text = stored(DE_CLIPBOARD_DOCUMENT);
+    std::unique_ptr<sDETreeRep, void (*)(sDETreeRep*)> tree(DEParseTreeRepFromString(text.data(), text.size()),
+                                                            DEDestroyTreeRep);
+    ASSERT_NE(tree, nullptr);
+
+    auto pageShowsItsView = [](sDEObject* owner) {
+        std::vector<sDEObject*> pages = membersOfClass(owner, id::page);
+        std::vector<sDEObject*> views = membersOfClass(owner, id::view);
+        return pages.size() == 1 && views.size() == 1 && DEGetAttributeSize(pages[0], id::views) == 1
+            && DEGetAttributeElement(pages[0], id::views, 0) == views[0];
+    };
+    sDEObject* whole = DEParseObject(tree.get(), nullptr, 0);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(pageShowsItsView(whole)) << text;
+    DEDestroyObject(whole);
+
+    sDEObject* pasted = DECreateObject(DEGetClass(documentObject), DEGetOwner(documentObject), nullptr);
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_GE(DEParseAndCloneObjectElements(tree.get(), pasted, nullptr), 0);
+    EXPECT_TRUE(pageShowsItsView(pasted)) << text;
+    DEDestroyObject(pasted);
+}
+
 } // namespace
 } // namespace ui::test

@@ -13,6 +13,7 @@ namespace {
 
 // The application of these tests records the style records it is sent.
 constexpr int recordingApplication = 7140;
+constexpr int recordingWindow = 7141;
 
 class MenuCommandsTest : public GeometryDocumentTest {
 protected:
@@ -196,13 +197,43 @@ TEST_F(MenuCommandsTest, StyleItemsSendOneFieldToTheApplication)
     EXPECT_EQ(styles[0].pointColor, red);
 }
 
+TEST_F(MenuCommandsTest, PastedObjectsFollowThePointerInTheirWindowWithThePasteTool)
+{
+    ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
+    sDEObject* window = DECreateObject(recordingWindow, nullptr, nullptr);
+    document->mDocumentWindow = window;
+    sDEObject* pasteTool = DECreateObject(id::paste_tool, documentObject, nullptr);
+    DEAssignSpecificID(pasteTool, id::paste_tool);
+    DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(L"edit_paste_menu", 1));
+    sDEObject* p = freePoint(1, 2, 3);
+    document->insertInDocumentSet(1, p);
+    ASSERT_EQ(activate(L"edit_copy_menu"), 1);
+    const int steps = document->getUndoStackSize();
+    forgetReceived();
+
+    EXPECT_EQ(activate(L"edit_paste_menu"), 1);
+    const std::vector<sDEObject*> pasted = set(1);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0], p);
+    EXPECT_EQ(document->mActiveTool, pasteTool);
+    std::vector<int> requests;
+    for (const auto& r : scripted().received)
+        if (r.object == window && (r.message == id::activate_document || r.message == id::request_mouse_move_event))
+            requests.push_back(r.message);
+    EXPECT_EQ(requests, (std::vector<int>{id::activate_document, id::request_mouse_move_event}))
+        << "the window is made active before it is asked for the pointer";
+    EXPECT_EQ(document->getUndoStackSize(), steps) << "the click that places the copy records the step";
+
+    document->mActiveTool = nullptr;
+    document->mDocumentWindow = nullptr;
+    DEDestroyObject(window);
+}
+
 } // namespace
 } // namespace ui::test
 
 namespace ui::test {
 namespace {
-
-constexpr int recordingWindow = 7141;
 
 class MenuStatesTest : public MenuCommandsTest {};
 

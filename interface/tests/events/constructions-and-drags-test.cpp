@@ -148,6 +148,41 @@ TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
     EXPECT_FALSE(document->mDirty);
 }
 
+// A tool whose free point in space makes its own point from the ray (no pick gives it one): the
+// point it previews shows the same hints as a point a pick made, for that event only.
+TEST_F(GeometryDocumentTest, APointMadeInSpaceByTheToolShowsItsHintsWhileHovering)
+{
+    sDEObject* pointTool = DECreateObject(id::construction_tool, application, nullptr);
+    ASSERT_NE(DECreateObject(geometry::free_point_in_space3, pointTool, nullptr), nullptr);
+    activate(pointTool);
+
+    auto hintsOf = [this](int classId) {
+        std::vector<sDEObject*> found;
+        for (sDEObject* hint : set(hintsSet))
+            if (DEIsA(hint, classId) > 0)
+                found.push_back(hint);
+        return found;
+    };
+    Event move = over(pointerMoveEvent, {}, 1.5, -2);
+    EXPECT_EQ(send(move), 1);
+    const std::vector<sDEObject*> pointHints = hintsOf(geometry::pointhint3);
+    ASSERT_EQ(pointHints.size(), 1u);
+    const auto* at = static_cast<const double*>(DEGetRep(pointHints.front(), geometry::pointhint3));
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ((std::array<double, 4>{at[0], at[1], at[2], at[3]}), (std::array<double, 4>{1.5, -2, 0, 4.0}));
+    EXPECT_EQ(hintsOf(geometry::arrowhint3).size(), 2u) << "the two horizontal directions";
+    EXPECT_EQ(document->mHints.size(), 3u);
+
+    // A horizontal ray makes no point: the hints of the last move go and none come.
+    Event level = over(pointerMoveEvent, {}, 1.5, -2);
+    level.pv.direction[0] = 1;
+    level.pv.direction[2] = 0;
+    EXPECT_EQ(send(level), 0);
+    EXPECT_TRUE(set(hintsSet).empty());
+    EXPECT_TRUE(document->mHints.empty());
+    EXPECT_TRUE(membersOf(geometry::pointhint3).empty()) << "hints of past events are destroyed";
+}
+
 using ArrowDragTest = GeometryDocumentTest;
 
 TEST_F(ArrowDragTest, ADragOfAFreePointGoesToItsRelation)

@@ -82,8 +82,9 @@ TEST_F(BezierTest, AQuarterCircleIsDrawnInSixteenPiecesInCurveOrder)
     auto close = [&] {
         const double angle = std::atan2(sy, sx);
         EXPECT_GT(angle, previous);
-        if (previous < 0)
+        if (previous < 0) {
             EXPECT_NEAR(angle, 0, 1e-12);
+        }
         previous = angle;
     };
     for (const gl::Call& c : calls) {

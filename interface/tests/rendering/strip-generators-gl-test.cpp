@@ -202,8 +202,9 @@ TEST_F(StripGeneratorTest, AConeTriangleIsTwoSidedOnlyWithAPositiveOffset)
         EXPECT_EQ(s[0].vertices.size(), 22u);
         EXPECT_EQ(s[1].vertices.size(), 3u);
         EXPECT_EQ(s[0].vertices[0][2], offset);
-        if (count == 4)
+        if (count == 4) {
             EXPECT_EQ(s[2].vertices[0][2], -offset);
+        }
     }
 }
 

@@ -272,8 +272,9 @@ TEST_F(ScriptedMoveTest, TheRootsConstraintsCombineOrTheMoveDoesNotStart)
         EXPECT_EQ(members(documentObject).size(), before + (c.kind == 0 ? 2 : 3)) << c.name;
         // A free handle starts at the roots' mean; one on a line or plane where its relation puts
         // it.
-        if (c.kind == 0)
+        if (c.kind == 0) {
             EXPECT_EQ(coordinates(md.handlePoint), (std::array<double, 4>{1, 0, 0, 1})) << c.name;
+        }
         EXPECT_EQ(stateBits(md.handleRelation, 0x7f0), 0x700) << c.name;
         EXPECT_EQ(stateBits(md.handlePoint, 0x7f0), c.kind == 2 ? 0x710 : 0x610) << c.name;
         EXPECT_TRUE(endMoveSelection(&md, nullptr));

@@ -259,8 +259,9 @@ TEST_F(TextToolTest, PickFieldFindsTheLiveValueOfTheFirstText)
         EXPECT_EQ(pickField(&pv, &field), c.found) << c.what;
         EXPECT_EQ(field.object, c.object) << c.what;
         EXPECT_EQ(field.prompt, c.key ? DEGetStringIndex(c.key, 1) : 0) << c.what;
-        if (c.found)
+        if (c.found) {
             EXPECT_NE(field.tag.find(L"<t3object index=0 facet="), std::wstring::npos) << c.what;
+        }
     }
     std::vector<DEPickInfo> one(1);
     one[0].implicit[0] = name;

@@ -1,0 +1,117 @@
+// circle_arc_by_three_points3: the arc of the circle through three points that runs from the
+// first through the second to the third. The arc keeps the three points, in pick order, as its
+// vertices.
+#include "constructions/circles.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::circle_arc_by_three_points3,
+                       G3_SOURCE,
+                       id::out_subconic,
+                       id::subconic3,
+                       {{id::in_points, 3, id::point3}},
+                       1,
+                       L"cabtp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {
+    {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
+
+constexpr int kCircleArc = 1;
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* points[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (!(points[i] = input(relation, id::in_points, i, id::point3)))
+                return 0;
+        DESubconic3Info info{};
+        if (DEProcessMessage(out, id::get_subconic3_info, &info) < 0)
+            return 0;
+        sMKPoint3* handles[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (DEProcessMessage(points[i], de::id::get_kernel_handle, &handles[i]) < 0)
+                return 0;
+        // The kernel takes the two ends first, then the point the arc passes through.
+        if (mk.GetCircleArcByThreePoints3(handles[0], handles[2], handles[1], nullptr, info.conic, info.subset) <= 0
+            || isStraight(mk, info.conic))
+            return 0;
+        DESubconic3Info arc{nullptr, nullptr, DE_CONIC_CIRCLE, kCircleArc, 0, 3, handles};
+        DEProcessMessage(out, id::set_subconic3_info, &arc);
+        return 1;
+    });
+}
+
+// A plane, a circle, a circular conic or another arc holds the arc when its three points lie on
+// it by construction.
+int isIncidentTo(sDEObject* relation, sDEObject* x)
+{
+    const int classId = DEGetClass(x);
+    if (classId < 0)
+        return -1;
+    if (classId == id::conic3 || classId == id::subconic3) {
+        DESubconic3Info info{};
+        if (DEProcessMessage(x, id::get_subconic3_info, &info) < 0)
+            return -1;
+        if (info.type != DE_CONIC_CIRCLE && info.type != DE_CONIC_CIRCULAR)
+            return 0;
+    } else if (classId != id::plane3) {
+        return 0;
+    }
+    return holdsByCommonObjects(input(relation, id::out_subconic), x, 2,
+                                {input(relation, id::in_points, 0, id::point3), input(relation, id::in_points, 1, id::point3),
+                                 input(relation, id::in_points, 2, id::point3)});
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    const int step = distinctPointsStep(
+        kClass, pci, 3, {L"cabtp3_circle_arc_from_x_string", L"cabtp3_through_x_string", L"cabtp3_to_x_string"});
+    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, static_cast<sDEObject*>(data));
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int circleArcByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerCircleArcByThreePoints3Class()
+{
+    return construction::registerClass(kClass, 0, circleArcByThreePoints3MessageProc, baseProc);
+}
+
+} // namespace g3

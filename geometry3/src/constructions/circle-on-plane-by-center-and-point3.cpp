@@ -1,0 +1,121 @@
+// circle_on_plane_by_center_and_point3: in a plane, the circle about a centre through a point,
+// both of which the tool takes only on the plane.
+#include "constructions/circles.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::circle_on_plane_by_center_and_point3,
+                       G3_SOURCE,
+                       id::out_conic,
+                       id::conic3,
+                       {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}, {id::in_plane, 1, 0}},
+                       3,
+                       L"copbcap3_description_string",
+                       false};
+
+constexpr Element kPoint{id::in_point, 0, id::point3};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center, 0, id::point3));
+        sMKPoint3* point = de::getMKPoint3(input(relation, id::in_point, 0, id::point3));
+        DEConic3Info info{};
+        if (!plane || !centre || !point || !readConic(out, info))
+            return 0;
+        return circleInItsPlane(mk, out, info, mk.GetCircleOnPlaneByCenterAndPoint3(plane, centre, point, info.conic));
+    });
+}
+
+// A plane piece gives the key that names its support plane.
+int getTextField(sDEObject* relation, void* data)
+{
+    const wchar_t* key = DEIsA(input(relation, id::in_plane), id::subplane3) > 0 ? L"cospbcap3_description_string"
+                                                                                 : kClass.descriptionKey;
+    return kind::answer(describeInPlane(kClass, relation, data, key, kPoint), baseProc, relation,
+                        de::id::get_text_field, data);
+}
+
+// The plane, then the centre, then the point, each point on the plane.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
+        return -1;
+    if (pci->nInput > 3)
+        return 0;
+    sDEObject* planePick = pickAt(pci, 0);
+    sMKPlane3* plane = planeOfPick(planePick);
+    if ((DEIsA(planePick, id::plane3) <= 0 && DEIsA(planePick, id::subplane3) <= 0) || !plane)
+        return 0;
+    for (int i = 1; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !pointOnPlanePick(*mk, pickAt(pci, i), planePick, plane))
+            return 0;
+    if (pci->nInput == 3 && !differsFromEarlierPicks(pci, 2))
+        return 0;
+    switch (pci->nInput) {
+    case 1:
+        pci->prompt = planePrompt(L"copbcap3", planePick);
+        return 1;
+    case 2:
+        pci->prompt = promptOf(L"copbcap3_centered_on_x_string");
+        return 1;
+    default:
+        pci->prompt = promptOf(L"copbcap3_by_x_string");
+        return complete(kClass, pci,
+                        {{id::in_center, {pci->input[1]}}, {id::in_point, {pci->input[2]}}, {id::in_plane, {pci->input[0]}}});
+    }
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return getTextField(relation, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return inPlaneIsIncidentTo(kClass, kPoint, relation, static_cast<sDEObject*>(data));
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoint, kCircleCenter}, true);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoint});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    case de::id::query_translation_constraint:
+        return withinInputPlane(relation, data);
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int circleOnPlaneByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerCircleOnPlaneByCenterAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, circleOnPlaneByCenterAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3

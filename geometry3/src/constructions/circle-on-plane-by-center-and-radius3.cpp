@@ -1,0 +1,147 @@
+// circle_on_plane_by_center_and_radius3: in a plane, the circle about a centre of the plane whose
+// radius is a number or the length of a segment or a vector. A radius segment from the centre
+// that lies in the plane hands its far end as lying on the circle.
+#include "constructions/circles.h"
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::circle_on_plane_by_center_and_radius3,
+                       G3_SOURCE,
+                       id::out_conic,
+                       id::conic3,
+                       {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}, {id::in_plane, 1, 0}},
+                       3,
+                       L"copbcas3_description_string",
+                       false};
+
+constexpr Element kRadius{id::in_radius, 0, 0};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center, 0, id::point3));
+        sDEObject* radius = input(relation, id::in_radius);
+        if (!plane || !centre || !radius)
+            return 0;
+        TemporaryReal r(&mk);
+        DEConic3Info info{};
+        if (!r || !radiusValue(mk, radius, r.get()) || !readConic(out, info))
+            return 0;
+        return circleInItsPlane(mk, out, info, mk.GetCircleOnPlaneByCenterAndRadius3(plane, centre, r.get(), info.conic));
+    });
+}
+
+// The far end of a radius segment from the centre lies on the circle when the segment lies in
+// the plane.
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
+        return -1;
+    sDEObject* plane = input(relation, id::in_plane);
+    sDEObject* centre = input(relation, id::in_center);
+    sDEObject* radius = input(relation, id::in_radius);
+    if (!plane || !centre || !radius)
+        return -1;
+    sDEObject* end = nullptr;
+    const int found = farEndOfRadius(centre, radius, end);
+    if (found > 0 && DEProcessMessage(radius, de::id::is_incident_to, plane) == 1)
+        handTo(os, end);
+    return found < 0 ? -1 : 0;
+}
+
+// The plane first; then the centre and the radius in either order, the centre on the plane.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk)
+        return -1;
+    if (pci->nInput > 3)
+        return 0;
+    sDEObject* planePick = pickAt(pci, 0);
+    sMKPlane3* plane = planeOfPick(planePick);
+    if ((DEIsA(planePick, id::plane3) <= 0 && DEIsA(planePick, id::subplane3) <= 0) || !plane)
+        return 0;
+    if (pci->nInput == 1) {
+        pci->prompt = planePrompt(L"copbcas3", planePick);
+        return 1;
+    }
+    int centre = -1;
+    int radius = -1;
+    Radius radiusKind = Radius::none;
+    for (int i = 1; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (centre < 0 && isPoint(pick))
+            centre = i;
+        else if (radius < 0 && (radiusKind = radiusPick(*mk, pick)) != Radius::none)
+            radius = i;
+        else
+            return 0;
+    }
+    if (centre > 0 && radius > 0 && !pointOnPlanePick(*mk, pickAt(pci, centre), planePick, plane))
+        return 0;
+    const int latest = pci->nInput - 1;
+    pci->prompt = promptOf(latest == centre                ? L"copbcas3_centered_on_x_string"
+                               : radiusKind == Radius::value ? L"copbcas3_with_x_value_as_radius_string"
+                                                             : L"copbcas3_with_x_length_as_radius_string");
+    if (pci->nInput == 2)
+        return 1;
+    return complete(kClass, pci,
+                    {{id::in_center, {pci->input[centre]}}, {id::in_radius, {pci->input[radius]}}, {id::in_plane, {pci->input[0]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
+                                {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius});
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return inPlaneIsIncidentTo(kClass, kRadius, relation, static_cast<sDEObject*>(data));
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kCircleCenter}, true);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    case de::id::query_translation_constraint:
+        return withinInputPlane(relation, data);
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int circleOnPlaneByCenterAndRadius3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerCircleOnPlaneByCenterAndRadius3Class()
+{
+    return construction::registerClass(kClass, 0, circleOnPlaneByCenterAndRadius3MessageProc, baseProc);
+}
+
+} // namespace g3

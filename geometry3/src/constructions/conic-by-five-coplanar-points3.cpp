@@ -1,0 +1,124 @@
+// conic_by_five_coplanar_points3: the conic through five coplanar points, built in a plane of the
+// owner that holds them all when there is one. The tool refuses a pick that leaves the plane of
+// the earlier ones.
+#include "constructions/conics.h"
+#include "de/de-barrier.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::conic_by_five_coplanar_points3,
+                       G3_SOURCE,
+                       id::out_conic,
+                       id::conic3,
+                       {{id::in_points, 5, 0}},
+                       1,
+                       L"cbfcp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
+                               {id::in_points, 1, id::point3},
+                               {id::in_points, 2, id::point3},
+                               {id::in_points, 3, id::point3},
+                               {id::in_points, 4, id::point3}};
+const std::initializer_list<Element> kAllPoints = {kPoints[0], kPoints[1], kPoints[2], kPoints[3], kPoints[4]};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        return conicOfFive<sMKPoint3>(mk, relation, out, id::in_points, id::point3, mk.GetConicByFiveCoplanarPoints3,
+                                      mk.GetConicByFiveCoplanarPointsSP3);
+    });
+}
+
+// A plane or a conic holds the output when it holds the five points by construction.
+int isIncidentTo(sDEObject* relation, sDEObject* other)
+{
+    if (DEIsA(other, id::plane3) <= 0 && DEIsA(other, id::conic3) <= 0)
+        return 0;
+    sDEObject* points[5] = {};
+    for (int i = 0; i < 5; ++i)
+        if (!(points[i] = input(relation, id::in_points, i, id::point3)))
+            return -1;
+    return holdsByCommonObjects(input(relation, id::out_conic), other, 5,
+                                {points[0], points[1], points[2], points[3], points[4]});
+}
+
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    const int handed = streamInputs(kClass, relation, data, kAllPoints);
+    return handed < 0 ? handed : 1;
+}
+
+// The picks so far span at most a plane.
+int coplanarPicks(const DEProcessConstructorInput* pci)
+{
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk || CONSTRUCTION_FAILS(kClass, pci->nInput <= 5, "pci->nInput <= 5"))
+        return -1;
+    const sMKPoint3* handles[5] = {};
+    for (int i = 0; i < pci->nInput; ++i)
+        if (DEProcessMessage(pci->input[i], de::id::get_kernel_handle, &handles[i]) < 0)
+            return -1;
+    return mk->GetPointSystemRank3(pci->nInput, handles) > 3 ? 0 : 1;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    for (int i = 0; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
+            return 0;
+    if (pci->nInput > 3)
+        if (int coplanar = coplanarPicks(pci); coplanar != 1)
+            return coplanar;
+    const int n = pci->nInput;
+    pci->prompt = promptOf(n == 1 ? L"cbfcp3_conic_by_x_string" : n < 5 ? L"cbfcp3_by_x_string" : L"cbfcp3_and_x_string");
+    if (n < 5)
+        return 1;
+    return complete(kClass, pci,
+                    {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3], pci->input[4]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, static_cast<sDEObject*>(data));
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, kAllPoints, false);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int conicByFiveCoplanarPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerConicByFiveCoplanarPoints3Class()
+{
+    return construction::registerClass(kClass, 0, conicByFiveCoplanarPoints3MessageProc, baseProc);
+}
+
+} // namespace g3

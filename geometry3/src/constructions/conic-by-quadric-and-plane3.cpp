@@ -1,0 +1,175 @@
+// conic_by_quadric_and_plane3: the section of a quadric by a plane. Every plane section of a
+// sphere is a circle, so the section of a sphere is stored as one; another section takes its
+// affine kind.
+#include "constructions/conics.h"
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "de/de-streams.h"
+#include "helpers/intersection-utils.h"
+
+#include <cwchar>
+#include <string>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::conic_by_quadric_and_plane3,
+                       G3_SOURCE,
+                       id::out_conic,
+                       id::conic3,
+                       {{id::in_quadric, 1, 0}, {id::in_plane, 1, 0}},
+                       2,
+                       L"cbqap3_description_string",
+                       false};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
+        sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
+        DEConic3Info info{};
+        DEQuadric3Info q{};
+        if (!quadric || !plane || !readConic(out, info) || !readQuadric(quadric, 0, q))
+            return 0;
+        sMKPlane3* cut = nullptr;
+        if (DEProcessMessage(plane, de::id::get_kernel_handle, &cut) < 0
+            || mk.GetConicByQuadricAndPlane3(q.quadric, cut, info.conic) < 1
+            || mk.GetPlaneOfConic3(info.conic, info.plane) < 0 || !readQuadric(quadric, 0, q))
+            return 0;
+        info.type = q.type == DE_QUADRIC_SPHERE ? DE_CONIC_CIRCLE : affineType(mk, info.conic);
+        DEProcessMessage(out, id::set_conic3_info, &info);
+        return 1;
+    });
+}
+
+// On the quadric, the plane or whatever holds either; the same as another conic on both.
+int isIncidentTo(sDEObject* relation, sDEObject* other)
+{
+    sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
+    sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
+    if (!quadric || !plane)
+        return -1;
+    if (other == quadric || other == plane || DEProcessMessage(plane, de::id::is_incident_to, other) == 1
+        || DEProcessMessage(quadric, de::id::is_incident_to, other) == 1)
+        return 1;
+    if (DEIsA(other, id::conic3) <= 0)
+        return 0;
+    for (sDEObject* carrier : {plane, quadric}) {
+        const int on = DEProcessMessage(other, de::id::is_incident_to, carrier);
+        if (on <= 0)
+            return on < 0 ? -1 : 0;
+    }
+    return 1;
+}
+
+// What lies on both the quadric and the plane by their definitions lies on the section.
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
+        return -1;
+    sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
+    sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
+    std::vector<sDEObject*> common;
+    if (!quadric || !plane || de::getCommonObjects(quadric, plane, common) < 0)
+        return -1;
+    for (sDEObject* object : common)
+        handTo(os, object);
+    return 0;
+}
+
+// "implicit_def": the text registered for sections of the quadric's type, none when there is no
+// text.
+int implicitDefinition(sDEObject* relation, DEGetTextField* gtf)
+{
+    sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
+    if (!quadric)
+        return 0;
+    std::wstring type;
+    DEOutStreamToString toType(type);
+    sDEOutStream typeOut = toType.stream();
+    DEGetTextField ask{};
+    ask.name = L"type";
+    ask.out = &typeOut;
+    if (int answer = DEProcessMessage(quadric, de::id::get_text_field, &ask); answer < 1)
+        return answer;
+    const std::wstring key = L"conic_by_" + type + L"_and_plane3_implicit_string";
+    std::wstring text;
+    if (!de::appendStringValue(relation, key.c_str(), text))
+        return 0;
+    kind::write(gtf->out, text);
+    return 1;
+}
+
+int getTextField(sDEObject* relation, void* data)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (gtf && gtf->out && gtf->name && std::wcscmp(gtf->name, L"implicit_def") == 0)
+        return implicitDefinition(relation, gtf);
+    return kind::answer(construction::getTextField(kClass, relation, data), baseProc, relation, de::id::get_text_field,
+                        data);
+}
+
+// One quadric and one plane, in either order.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    auto isQuadric = [](sDEObject* o) { return DEIsA(o, id::quadric3) > 0; };
+    auto isPlane = [](sDEObject* o) { return DEIsA(o, id::plane3) > 0; };
+    if (pci->nInput == 1) {
+        sDEObject* pick = pickAt(pci, 0);
+        if (!isQuadric(pick) && !isPlane(pick))
+            return 0;
+        pci->prompt = promptOf(L"cbqap3_conic_by_x_string");
+        return 1;
+    }
+    int quadric = -1;
+    int plane = -1;
+    if (pci->nInput != 2 || !oneOfEach(pci, isQuadric, isPlane, quadric, plane))
+        return 0;
+    pci->prompt = promptOf(L"cbqap3_and_x_string");
+    return complete(kClass, pci, {{id::in_quadric, {pci->input[quadric]}}, {id::in_plane, {pci->input[plane]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return getTextField(relation, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, static_cast<sDEObject*>(data));
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int conicByQuadricAndPlane3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerConicByQuadricAndPlane3Class()
+{
+    return construction::registerClass(kClass, 0, conicByQuadricAndPlane3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,162 @@
+// cylinder_by_axis_and_point3: the cylinder around an axis through a point. Around a segment, a
+// ray or a bound vector it is bounded by the axis's own subset; around a whole line it is not.
+// The tool refuses rays, which only a document can give.
+#include "constructions/spheres.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::cylinder_by_axis_and_point3,
+                       G3_SOURCE,
+                       id::out_quadric,
+                       id::quadric3,
+                       {{id::in_point, 1, 0}, {id::in_line, 1, 0}},
+                       2,
+                       L"cybaap3_description_string",
+                       false};
+
+constexpr Element kPoint{id::in_point, 0, id::point3};
+constexpr Element kAxis{id::in_line, 0, 0};
+
+int surfaceAround(const DEMathKernel& mk, const DESubline3Info& axis, const sMKPoint3* point, sMKQuadric3* out)
+{
+    switch (axis.type) {
+    case DE_SUBLINE_SEGMENT:
+    case DE_SUBLINE_VECTOR:
+        return mk.GetCylinderBySegmentAndPoint3(axis.line, axis.subset, point, out);
+    case DE_SUBLINE_RAY:
+        return mk.GetCylinderByRayAndPoint3(axis.line, axis.subset, point, out);
+    case DE_SUBLINE_LINE:
+        return mk.GetCylinderByAxisAndPoint3(axis.line, point, out);
+    default:
+        return 0;
+    }
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        DESubline3Info axis{};
+        const sMKPoint3* point = de::getMKPoint3(input(relation, kPoint.attribute));
+        DEQuadric3Info info{};
+        if (!de::getSubline3Info(input(relation, kAxis.attribute), &axis) || !point || !readQuadric(out, 0, info)
+            || mk.GetPlanePerpendicularToLineByPoint3(axis.line, point, info.plane) <= 0)
+            return 0;
+        if (mk.CopyLine3(axis.line, info.axis) < 0)
+            return 0;
+        if (axis.subset) {
+            info.type = DE_QUADRIC_BOUNDED_CYLINDER;
+            if (mk.CopyLineSubset3(axis.subset, info.subset) < 0)
+                return 0;
+        } else {
+            info.type = DE_QUADRIC_CYLINDER;
+            if (mk.SetToFullLineSubset3(info.subset) != 0)
+                return 0;
+        }
+        const int made = surfaceAround(mk, axis, point, info.quadric);
+        return DEProcessMessage(out, id::set_quadric3_info, &info) > 0 && made > 0 ? 1 : 0;
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
+    if (!other)
+        return 0;
+    for (const Element& e : {kAxis, kPoint})
+        if (int same = sameInput(relation, other, e); same != 1)
+            return same;
+    return 1;
+}
+
+// A segment, a whole line or a bound vector; a ray would leave the cylinder open on one side.
+bool isAxis(sDEObject* pick)
+{
+    DESubline3Info info{};
+    return de::getMKLine3(pick) && DEProcessMessage(pick, id::get_subline3_info, &info) >= 0
+        && (info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_LINE || info.type == DE_SUBLINE_VECTOR);
+}
+
+// One point and one axis, in either order, the point off the axis.
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
+        return -1;
+    if (pci->nInput > 2)
+        return 0;
+    int point = -1;
+    int axis = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (point < 0 && isPoint(pick))
+            point = i;
+        else if (axis < 0 && isAxis(pick))
+            axis = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1) {
+        pci->prompt = promptOf(point == 0 ? L"cybaap3_cylinder_by_x_string" : L"cybaap3_cylinder_around_x_string");
+        return 1;
+    }
+    sMKPoint3* p = nullptr;
+    int r = DEProcessMessage(pickAt(pci, point), de::id::get_kernel_handle, &p);
+    if (CONSTRUCTION_FAILS(kClass, r >= 0, "r >= 0"))
+        return -1;
+    r = mk->IsPointOnLine3(p, de::getMKLine3(pickAt(pci, axis)));
+    if (CONSTRUCTION_FAILS(kClass, r >= 0, "r >= 0"))
+        return -1;
+    if (r == 1)
+        return 0;
+    pci->prompt = promptOf(point == 1 ? L"cybaap3_by_x_string" : L"cybaap3_around_x_string");
+    return complete(kClass, pci, {{id::in_point, {pci->input[point]}}, {id::in_line, {pci->input[axis]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}),
+                            baseProc, relation, messageId, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoint});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int cylinderByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerCylinderByAxisAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, cylinderByAxisAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,74 @@
+// What the constructions of intersection points share. Each owns two output points (slot 0 and
+// slot 1 of out_points) whose kernel values it rewrites on every operate and marks defined or
+// not: a point already known to lie on both inputs by construction is not made again, a single
+// remaining point always sits in slot 0, and two separately built intersections recognise their
+// common points. A class supplies the computation of its points and the rules of its picks.
+#ifndef KX3DE_GEOMETRY3_INTERSECTIONS_H
+#define KX3DE_GEOMETRY3_INTERSECTIONS_H
+
+#include "constructions/construction.h"
+
+#include <functional>
+
+namespace g3::construction {
+
+// The working values of one operate.
+struct Slots {
+    sDEObject* out[2] = {nullptr, nullptr};
+    sMKPoint3* point[2] = {nullptr, nullptr};
+    bool flag[2] = {false, false};
+    // How many points the kernel wrote; the known-point step looks at count of them.
+    int n = 0;
+    int count = 2;
+};
+
+enum class Computed { failed, undefined, flagged };
+
+struct PairSteps {
+    // Known points are cleared and a single point moved into slot 0.
+    bool knownPoints = true;
+    // A single point (a tangent) is given in both slots.
+    bool tangentRule = false;
+};
+
+// The operate of an intersection: the slots are looked up (0 when one is missing), their kernel
+// points obtained, then compute fills them and sets the flags. What follows is shared: known
+// points, the tangent rule, the slot order, the defined bits and the notifications.
+int operatePair(const Class& c, sDEObject* relation, void* data, DEMessageProc baseProc, const PairSteps& steps,
+                sDEObject* first, sDEObject* second,
+                const std::function<Computed(const DEMathKernel&, Slots&)>& compute);
+
+// Flags the first n points (n of 1 or 2; none otherwise).
+void flagFirst(Slots& s, int n);
+
+// The points of s whose parameter on the line lies outside its subset lose their flag; false
+// when a parameter cannot be found.
+bool keepInLineSubset(const DEMathKernel& mk, Slots& s, const DESubline3Info& line);
+bool keepInConicSubset(const DEMathKernel& mk, Slots& s, const DESubconic3Info& conic);
+
+// Incidence of the intersection points on x: x is an input, or an input lies on x. The inputs
+// are the elements, dereferenced, asked in order.
+int pairIsIncidentTo(sDEObject* relation, sDEObject* x, std::initializer_list<Element> inputs);
+
+// Whether dobt[1] is the output of an equivalent relation standing for the same point as
+// dobt[0]: the other relation's inputs, as stored, are this one's, dereferenced, in the same
+// order; slot i pairs with slot i.
+int sameSlotInOrder(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
+// The same for two circles, which may be given in either order: slot i pairs with the partner's
+// slot i + shift, or its slot 0 when that one is missing or undefined.
+int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data);
+
+// The last pick step: the relation and two points made in the owner with the picks (as picked)
+// in the input attributes, handed to created; the defined points common to both picks go to
+// existing. 2, or -1 when an object could not be made (nothing is left then).
+int completePair(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
+                 sDEObject* firstPick, sDEObject* secondPick);
+
+// Whether an object passes the circle test of the intersections: its subconic record tells a
+// circle, a circular conic or an arc of a circle.
+bool isCircle(sDEObject* object);
+bool isSphere(sDEObject* object);
+
+} // namespace g3::construction
+
+#endif

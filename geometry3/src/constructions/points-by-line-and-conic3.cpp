@@ -1,0 +1,120 @@
+// points_by_line_and_conic3: where a line-like object crosses a conic. A tangent gives its single
+// point in both slots; a segment or ray, and an arc, keep only the points on their drawn parts.
+#include "constructions/intersections.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::points_by_line_and_conic3,
+                       G3_SOURCE,
+                       id::out_points,
+                       id::point3,
+                       {{id::in_line, 1, 0}, {id::in_conic, 1, 0}},
+                       2,
+                       L"pbxx3_description_string",
+                       false,
+                       2};
+
+// A line that is a single point (a segment of equal ends, a null vector) meets the conic when
+// that point lies on it.
+int pointOnConic(const DEMathKernel& mk, sMKPoint3* point, const DESubconic3Info& conic, Slots& s)
+{
+    return point && mk.IsPointOnConic3(point, conic.conic) >= 1 && mk.CopyPoint3(point, s.point[0]) >= 0 ? 1 : 0;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    sDEObject* lineInput = input(relation, id::in_line);
+    sDEObject* conicInput = input(relation, id::in_conic);
+    return operatePair(kClass, relation, data, baseProc, {.tangentRule = true}, lineInput, conicInput,
+                       [&](const DEMathKernel& mk, Slots& s) {
+                           DESubline3Info line{};
+                           DESubconic3Info conic{};
+                           if (!lineInput || DEProcessMessage(lineInput, id::get_subline3_info, &line) <= 0 || !conicInput
+                               || DEProcessMessage(conicInput, id::get_subconic3_info, &conic) <= 0)
+                               return Computed::undefined;
+                           int n = 0;
+                           if (line.type == 1) {
+                               n = pointOnConic(mk, line.nVertices > 0 && line.vertices ? line.vertices[0] : nullptr, conic, s);
+                           } else if (line.type == 6) {
+                               DEVector3Info vector{};
+                               if (DEProcessMessage(lineInput, id::get_vector3_info, &vector) <= 0)
+                                   return Computed::undefined;
+                               n = pointOnConic(mk, vector.pt, conic, s);
+                           } else {
+                               n = mk.GetPointsByLineAndConic3(line.line, conic.conic, s.point[0], s.point[1]);
+                           }
+                           flagFirst(s, n);
+                           if (!keepInLineSubset(mk, s, line) || !keepInConicSubset(mk, s, conic))
+                               return Computed::undefined;
+                           return Computed::flagged;
+                       });
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput > 2)
+        return 0;
+    int line = -1, conic = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pci->input[i];
+        if (line < 0 && de::getMKLine3(pick))
+            line = i;
+        else if (conic < 0 && de::getMKConic3(pick))
+            conic = i;
+        else
+            return 0;
+    }
+    if (pci->nInput == 1) {
+        pci->prompt = promptOf(L"pblq3_intersection_of_x_string");
+        return 1;
+    }
+    pci->prompt = promptOf(L"pblq3_with_x_string");
+    return completePair(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_conic, {pci->input[conic]}}},
+                        pci->input[0], pci->input[1]);
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return pairIsIncidentTo(relation, static_cast<sDEObject*>(data), {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
+    case de::id::is_output_incident_to:
+        return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int pointsByLineAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPointsByLineAndConic3Class()
+{
+    return construction::registerClass(kClass, 0, pointsByLineAndConic3MessageProc, baseProc);
+}
+
+} // namespace g3

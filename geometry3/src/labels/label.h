@@ -1,0 +1,158 @@
+// What the module's label classes share. A label is a relation of the engine's `label` class: the
+// labelled object in in_object, its text in label_text. A label on a point, a vector or a mark
+// computes its anchor from the object each time it is asked; a label on a curve or surface keeps
+// kernel handles in its rep (created with the rep, destroyed with it) that place the anchor on the
+// object, so that it slides with the object. The two classes of a pair (a line and a subline, ...)
+// share one proc and one rep layout; the proc reaches the rep through the object's own class.
+#ifndef KX3DE_GEOMETRY3_LABEL_H
+#define KX3DE_GEOMETRY3_LABEL_H
+
+#include "de/de-geometry-records.h"
+#include "de/de-streams.h"
+#include "ids/ids.h"
+
+#include <string>
+
+namespace g3::label {
+
+// Registers the class on `label`, keeping the label class's proc in baseProc.
+bool registerOnLabel(int classId, int repBytes, DEMessageProc proc, DEMessageProc& baseProc, const char* source,
+                     int line);
+
+template <class Rep>
+Rep* repOf(sDEObject* label)
+{
+    return static_cast<Rep*>(DEGetRep(label, DEGetClass(label)));
+}
+
+// The labelled object, dereferenced, of the class (0 for any).
+sDEObject* objectOf(sDEObject* label, int classId = 0);
+bool isDefined(sDEObject* label);
+
+// The homogeneous point made affine into xyzw (w = 1): false at infinity (w 0 or below 2^-40 in
+// magnitude).
+bool makeAffine(double* xyzw);
+// The anchor of a kernel point: 1 with the affine point, 0 without the point, at infinity or when
+// the kernel cannot read it.
+int anchorAt(const DEMathKernel& mk, const sMKPoint3* point, double* anchor);
+
+// The picking ray of a pick vector, with the module's tolerance and depth; it points into pv.
+sMKPickingRay rayOf(const DEPickVector* pv);
+
+// The kernel, or null after a report against source.
+const DEMathKernel* kernel(const char* source, int line);
+
+// A label that computes its anchor from its object each time: anchor(label, xyzw) answers
+// get_label_anchor once the record is there; a pick changes nothing (1); create_rep clears the
+// rep's one word when clearsWord. Everything else goes to the label class.
+int fixedLabelMessage(int (*anchor)(sDEObject* label, double* xyzw), bool clearsWord, DEMessageProc baseProc,
+                      const char* source, sDEObject* label, int messageId, void* data);
+
+// The parts of a label with kernel handles that differ from class to class; everything else it
+// answers alike (slidingLabelMessage).
+template <class Rep>
+struct Sliding {
+    // The rep's handles, made (false after a report) and released.
+    bool (*create)(const DEMathKernel& mk, Rep& rep);
+    void (*destroy)(const DEMathKernel& mk, Rep& rep);
+    int (*operate)(sDEObject* label, void* data);
+    // Reads an element of the class's own: 1, 0 refused, -1 failed; notOwn for another element.
+    int (*parse)(const DEMathKernel& mk, Rep& rep, const DEElement& element);
+    // Writes the class's elements: false on a failure.
+    bool (*serialize)(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* parent);
+    // set_label_anchor_from_pick once the pick vector is there and carries a ray.
+    int (*place)(sDEObject* label, const DEPickVector* pv);
+    // Whether the elements are written also while the label is not defined.
+    bool writesUndefined;
+};
+constexpr int notOwn = -2;
+
+// create_rep, destroy_rep, operate, parse_element, serialize_elements, get_label_anchor and
+// set_label_anchor_from_pick of a label with kernel handles; other messages go to the label
+// class. Failed preconditions are reported against source.
+template <class Rep>
+int slidingLabelMessage(const Sliding<Rep>& s, DEMessageProc baseProc, const char* source, sDEObject* label,
+                        int messageId, void* data)
+{
+    auto fails = [source](bool condition, int line, const char* text) {
+        return DEFailsHere(condition ? 1 : 0, source, line, text) != 0;
+    };
+    Rep* rep = repOf<Rep>(label);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    switch (messageId) {
+    case de::id::create_rep:
+        if (fails(rep != nullptr, __LINE__, "rep != 0") || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        *rep = {};
+        return s.create(*mk, *rep) ? baseProc(label, messageId, data) : -1;
+    case de::id::destroy_rep:
+        if (rep && mk) {
+            s.destroy(*mk, *rep);
+            *rep = {};
+        }
+        return baseProc(label, messageId, data);
+    case de::id::operate:
+        return s.operate(label, data);
+    case de::id::parse_element: {
+        auto* element = static_cast<DEElement*>(data);
+        if (fails(element != nullptr, __LINE__, "element != 0"))
+            return -1;
+        if (fails(rep != nullptr, __LINE__, "rep != 0") || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        int answer = s.parse(*mk, *rep, *element);
+        return answer == notOwn ? baseProc(label, messageId, data) : answer;
+    }
+    case de::id::serialize_elements: {
+        auto* parent = static_cast<sDETreeRep*>(data);
+        if (fails(parent != nullptr, __LINE__, "value != 0") || fails(rep != nullptr, __LINE__, "rep != 0")
+            || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        if ((s.writesUndefined || isDefined(label)) && !s.serialize(*mk, label, *rep, parent))
+            return -1;
+        return baseProc(label, messageId, data);
+    }
+    case de::id::get_label_anchor:
+        if (fails(data != nullptr, __LINE__, "labelAnchor != 0") || fails(rep != nullptr, __LINE__, "rep != 0")
+            || fails(mk != nullptr, __LINE__, "mk != 0"))
+            return -1;
+        return anchorAt(*mk, rep->labelPos, static_cast<double*>(data));
+    case de::id::set_label_anchor_from_pick: {
+        auto* pv = static_cast<const DEPickVector*>(data);
+        if (fails(pv != nullptr, __LINE__, "pv != 0"))
+            return -1;
+        return pv->hasRay ? s.place(label, pv) : 0;
+    }
+    default:
+        return baseProc(label, messageId, data);
+    }
+}
+
+// Writes a kernel parameter's text as an element: true when written; false when the kernel or
+// the tree failed (after a report "ve != 0" for the tree).
+template <class Handle>
+bool writeParameter(const DEMathKernel& mk, int (*DEMathKernel::*serialize)(const Handle*, sMKOutStream*),
+                    const Handle* handle, sDETreeRep* parent, int elementId, const char* source, int line)
+{
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    if ((mk.*serialize)(handle, &stream) < 0)
+        return false;
+    sDETreeRep* element = DECreateTreeRep(elementId, text.c_str());
+    if (DEFailsHere(element != nullptr, source, line, "ve != 0"))
+        return false;
+    DEInsertTreeRepChild(parent, element);
+    return true;
+}
+
+// Reads a kernel parameter from an element's text: 1 read, 0 refused (the parameter unchanged).
+template <class Handle>
+int readParameter(const DEMathKernel& mk, int (*DEMathKernel::*parse)(Handle*, const wchar_t*, const wchar_t**),
+                  Handle* handle, const wchar_t* text)
+{
+    return handle && text && (mk.*parse)(handle, text, nullptr) >= 0 ? 1 : 0;
+}
+
+} // namespace g3::label
+
+#endif

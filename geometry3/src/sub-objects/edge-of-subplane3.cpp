@@ -1,0 +1,107 @@
+// edge_of_subplane3: the side of a polygon from corner `index` to the next corner, as a segment.
+// The side lookup takes indices below the number of sides only, while corners count modulo the
+// number of corners, so the last side ends at corner 0.
+#include "de/de-barrier.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+#include "sub-objects/sub-object.h"
+
+#include <climits>
+
+namespace g3 {
+
+namespace {
+
+using namespace sub_object;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::edge_of_subplane3, G3_SOURCE, id::in_subplane, id::subplane3, id::out_subline, id::subline3, 1,
+                       PositionText::bare, L"eosp3_description_string", 1, true};
+
+// The output's line and subset become the side; the segment's ends are handed to it whatever
+// the side lookup gave, as the output keeps its ends apart from its line.
+int operate(sDEObject* relation, void* data)
+{
+    return sub_object::operate(kClass, baseProc, relation, data,
+                               [](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
+                                   DESubline3Info out{};
+                                   DESubplane3Info polygon{};
+                                   if (DEProcessMessage(output, id::get_subline3_info, &out) < 0
+                                       || DEProcessMessage(support, id::get_subplane3_info, &polygon) < 0)
+                                       return false;
+                                   TemporaryPoint3 a(&mk);
+                                   TemporaryPoint3 b(&mk);
+                                   const int index = rep.words[0];
+                                   // A document's index may be the largest int: it names no side, and its
+                                   // next corner is not to be computed.
+                                   const bool defined = a.get() && b.get() && index < INT_MAX
+                                       && mk.GetSubplaneEdge3(polygon.plane, polygon.subset, index, out.line, out.subset) >= 1
+                                       && mk.GetSubplaneVertex3(polygon.plane, polygon.subset, index, a.get()) >= 1
+                                       && mk.GetSubplaneVertex3(polygon.plane, polygon.subset, index + 1, b.get()) >= 1;
+                                   if (a.get() && b.get())
+                                       setSegment(output, a.get(), b.get());
+                                   return defined;
+                               });
+}
+
+int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+{
+    PickStart start = startPick(kClass, relation, pv);
+    if (!start.picking)
+        return start.answer;
+    Picking& p = *start.picking;
+    DESubplane3Info info{};
+    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
+        return -1;
+    int side = -1;
+    int status = p.mk->PickSubplaneElement3(info.plane, info.subset, 2, &p.ray, &side);
+    return keepPick(kClass, *p.rep, status, p.ray, false, {{side, -1}});
+}
+
+int nearest(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a, const sMKPoint3* b, Rep& found)
+{
+    DESubplane3Info info{};
+    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
+        return kInfoFailed;
+    int side = -1;
+    int status = mk.GetNearestSubplaneEdge3(info.plane, info.subset, a, b, &side);
+    found.words[0] = side;
+    return status;
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (std::optional<int> answer = protocol(kClass, baseProc, relation, messageId, data))
+        return *answer;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::set_position_from_pick_vector:
+        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
+    case de::id::set_position_from_coordinates:
+        return edgeFromCoordinates(kClass, relation, static_cast<const double*>(data), "x !=0", "status > 0", nearest);
+    case de::id::is_incident_to:
+        return incidence(kClass, relation, static_cast<sDEObject*>(data), true, partSupportAnswer, false).value_or(0);
+    case de::id::get_text_field:
+        return getTextField(kClass, relation, data, L"edge_of_subplane3", kClass.descriptionKey);
+    case de::id::get_constructor_flags:
+        return partConstructorFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int edgeOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerEdgeOfSubplane3Class()
+{
+    return registerClass(kClass, edgeOfSubplane3MessageProc, baseProc);
+}
+
+} // namespace g3
