@@ -541,18 +541,6 @@ def place_point(session, place, attempts=3):
                 raise
 
 
-def save_as(session, path):
-    """File > Save As, the path typed into the dialog: the file is written and names the window."""
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
-
-
 def run_in_a_home(run, done):
     """Runs run(home) with a home folder of its own below FOLDER, emptied first of an earlier run's
     pictures, consoles and files, and a window manager; prints done or the failure and answers the

@@ -9,18 +9,14 @@ again, from the screen and from the file.
 """
 import importlib.util
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 _spec = importlib.util.spec_from_file_location(
     "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, STEP_BOUND, Failure, Session, check, save_as, toolset_button, wait_for,
-                        xdotool)
+from acceptance import (ARROW, EDIT_MENU, STEP_BOUND, Session, check, save_as, toolset_button, wait_for, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -84,28 +80,7 @@ def run(home):
 
 
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for old in os.listdir(FOLDER):
-        if old.endswith((".png", ".txt", ".kx3")):
-            os.remove(os.path.join(FOLDER, old))
-    home = tempfile.mkdtemp(prefix="home-", dir=FOLDER)
-    window_manager = subprocess.Popen(["openbox"], env=dict(os.environ, HOME=home),
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        run(home)
-        print("a calculation typed with the free-expression tool is drawn, saved and undone")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        for process in acceptance.RUNNING:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        window_manager.terminate()
-        window_manager.wait()
-        shutil.rmtree(home, ignore_errors=True)
+    return acceptance.run_in_a_home(run, "a calculation typed with the free-expression tool is drawn, saved and undone")
 
 
 if __name__ == "__main__":
