@@ -24,7 +24,7 @@ acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
 from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, Session, check, plain_document,
-                        red, toolset_button, wait_for, window_name, xdotool)
+                        red, save_as, toolset_button, wait_for, xdotool)
 
 FOLDER = acceptance.FOLDER
 
@@ -61,17 +61,6 @@ def shows_moving(session, where):
         return first and second and first != second
 
     wait_for(f"{where}: the point to move along the segment", moved, STEP_BOUND, interval=0.2)
-
-
-def save_as(session, path):
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
-    time.sleep(1.0)
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
-    wait_for("the saved file", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
-    wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
-             STEP_BOUND)
 
 
 def animated_points(text):

@@ -13,7 +13,6 @@ its corners away. The sessions, pictures and checks are the acceptance test's.
 import importlib.util
 import os
 import re
-import shutil
 import sys
 
 _spec = importlib.util.spec_from_file_location(
@@ -21,7 +20,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, LINE, POINT, STEP_BOUND, SavedDocument, Session, check, part, place_point,
+from acceptance import (ARROW, EDIT_MENU, LINE, POINT, STEP_BOUND, Session, check, part, place_point,
                         red, run_in_a_home, save_as, toolset_button, wait_for)
 
 FOLDER = acceptance.FOLDER
@@ -43,12 +42,6 @@ between = part(BETWEEN)
 
 def shows_point(session, place, name):
     return session.shot(name).near(*session.screen(place), red, 3)
-
-
-def saved_as(session, path):
-    save_as(session, path)
-    shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
-    return SavedDocument(path)
 
 
 def corners(saved):
@@ -81,7 +74,7 @@ def run(home, path):
     dragged = session.settled("dragged")
     check(between(session, dragged) != between(session, drawn), "the drag of the corner leaves the line where it was")
 
-    saved = saved_as(session, path)
+    saved = save_as(session, path)
     found = corners(saved)
     check(len(found) == 2, f"{len(found)} corner points saved, not two")
     positions = sorted(element.findtext("position") for element in found)
@@ -99,7 +92,7 @@ def run(home, path):
     session.menu(EDIT_MENU, "u")
     wait_for("Undo to take the line away", lambda: between(session, session.shot("line undone")) == between(session, before),
              STEP_BOUND)
-    undone = saved_as(session, os.path.join(home, "undone.kx3"))
+    undone = save_as(session, os.path.join(home, "undone.kx3"))
     check(not corners(undone), "the corner points stay after Undo")
     check(not undone.relations("line_by_two_points3", "out_line"), "the line stays after Undo")
     session.quit("the end")
