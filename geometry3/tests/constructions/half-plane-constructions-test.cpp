@@ -107,11 +107,13 @@ TEST_F(HalfPlaneConstructionsTest, PickStepsTakeTheirObjectsAndShowTheBorder)
     for (const Case& k : cases) {
         Step step = offer(byLine, k.picks, {.hover = true});
         EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
+        if (k.prompt) {
             EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.prompt;
+        }
         EXPECT_EQ(step.hints.size(), k.hints) << k.picks.size();
-        if (k.hints)
+        if (k.hints) {
             EXPECT_GT(DEIsA(step.hints[0], id::line_of_subline3), 0);
+        }
     }
 }
 

@@ -361,8 +361,9 @@ protected:
         sMKOutStream stream = toText.stream();
         EXPECT_GE(mk->GetParameterFromPlanePoint3(p, plane, position), 1);
         EXPECT_GE(mk->SerializePlaneParameter3(position, &stream), 0);
-        if (withVector)
+        if (withVector) {
             EXPECT_GE(mk->SerializeVector3(vector, &stream), 0);
+        }
         mk->DestroyPoint3(p);
         mk->DestroyPlaneParameter3(position);
         mk->DestroyVector3(vector);

@@ -141,8 +141,9 @@ TEST_F(VectorConstructionsTest, TheSumTakesItsOriginAndVectorsInAnyOrder)
     for (const Case& k : cases) {
         Step step = offer(sum, k.picks);
         EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
+        if (k.prompt) {
             EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.prompt;
+        }
     }
     Step made = offer(sum, {u, p, v});
     ASSERT_EQ(made.created.size(), 2u);
