@@ -183,6 +183,7 @@ public:
     int chooseLabelFont();
     int showHiddenLayer(sDEObject* item);
     int centreActiveViewOnSelection();
+    bool canCentreActiveViewOnSelection();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);
     // The member document_context_menu prepared for the selection of the mode's set; null without it.
