@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,18 @@ int Document::menuHighlighted(DEMenuActivated* info, bool highlighted)
     return 0;
 }
 
+bool Document::canCentreActiveViewOnSelection()
+{
+    sDEObject* view = getActiveView();
+    DEGView3Info info{};
+    if (!view || !isA(view, id::gview3) || DEProcessMessage(view, id::get_gview3_info, &info) <= 0 || !info.projection)
+        return false;
+    sDEObject* relation = DEGetControllingRelation(info.projection);
+    const std::set<sDEObject*>& selection = mDocumentSets[selectionSet];
+    return relation && DEProcessMessage(relation, geometry::query_set_projection_center, nullptr) > 0
+        && selection.size() == 1 && DEProcessMessage(*selection.begin(), geometry::query_get_barycenter, nullptr) == 1;
+}
+
 sDEObject* Document::setupContextualMenu(int mode)
 {
     sDEObject* contextMenu = memberNamed(mDocument, L"document_context_menu");
@@ -237,8 +250,8 @@ sDEObject* Document::setupContextualMenu(int mode)
         setState(lock, lockState(true, unlocked, locked));
     if (!UI_FAILS(unlock != nullptr, "it_unlock.menu!=0"))
         setState(unlock, lockState(false, unlocked, locked));
-    // The centring command is not offered until it can be carried out.
-    setState(memberNamed(mDocument, L"context_center_current_view_on_selection_menu"), grayed);
+    setState(memberNamed(mDocument, L"context_center_current_view_on_selection_menu"),
+             canCentreActiveViewOnSelection() ? 0 : grayed);
     return contextMenu;
 }
 

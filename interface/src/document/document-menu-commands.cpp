@@ -16,6 +16,7 @@
 
 #include "de/de-records.h"
 
+#include <cwchar>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +29,9 @@ namespace {
 constexpr int lockedBit = 64;
 constexpr int keptObjectBit = 512;
 constexpr int kDefaultBitmapQuality = 100;
+constexpr int kFontFamilyCapacity = 1024;
+// A temporary point: defined, left out of documents, not drawn and not picked.
+constexpr int kTemporaryPointBits = 1793;
 
 bool keyIs(sDEObject* menu, const wchar_t* key)
 {
@@ -155,6 +159,8 @@ int Document::menuActivated(DEMenuActivated* info)
         }
         return 1;
     }
+    if (keyIs(menu, L"style_label_font_menu"))
+        return chooseLabelFont();
     if (std::optional<DEGraphicAttributesInfo> record = styleRecord(info)) {
         DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &*record);
         return 1;
@@ -187,6 +193,8 @@ int Document::menuActivated(DEMenuActivated* info)
         markRecoveryState(true);
         return 1;
     }
+    if (keyIs(menu, L"context_show_hidden_menu"))
+        return showHiddenLayer(menu);
     if (keyIs(menu, L"context_show_locked_menu")) {
         sDEObject* view = getActiveView();
         DEViewValues values{};
@@ -254,6 +262,8 @@ int Document::menuActivated(DEMenuActivated* info)
             }
             return 1;
         }
+    if (keyIs(menu, L"context_center_current_view_on_selection_menu"))
+        return centreActiveViewOnSelection();
     if (keyIs(menu, L"document_history_window_menu")) {
         int visible = 0;
         if (mDocumentWindow && DEProcessMessage(mDocumentWindow, id::get_history_window_visibility, &visible) == 1) {
@@ -363,6 +373,86 @@ int Document::selectAll()
         DEProcessMessage(mDocument, id::insert_in_document_set, &insert);
     }
     return 1;
+}
+
+int Document::chooseLabelFont()
+{
+    DEGraphicAttributesInfo record{};
+    getSelectionAttributes(&record, selectionSet);
+    std::wstring family(kFontFamilyCapacity, L'\0');
+    if (record.labelFont.family)
+        std::wcsncpy(family.data(), record.labelFont.family, kFontFamilyCapacity - 1);
+    DEFontDialogData font{family.data(), record.labelFont.point, record.labelFont.style, kFontFamilyCapacity};
+    sDEObject* dialog = DECreateObject(id::font_dialog, nullptr, mDocumentWindow);
+    if (UI_FAILS(dialog != nullptr, "fontDialog != 0"))
+        return -1;
+    const int status = DEProcessMessage(dialog, id::run_modal_dialog, &font);
+    DEDestroyObject(dialog);
+    if (UI_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    // A cancelled dialog changes nothing.
+    if (status != 1)
+        return 1;
+    family.back() = L'\0';
+    record.labelFont = DEFontInfo{family.c_str(), font.pointSize, font.style};
+    DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &record);
+    return 1;
+}
+
+int Document::showHiddenLayer(sDEObject* item)
+{
+    sDEObject* view = getActiveView();
+    if (!view)
+        return 0;
+    DEMenuValue value{item, nullptr, 0};
+    getMenuValue(&value);
+    DEViewAttributes attributes{};
+    attributes.layers[attributes.nLayers++] = getVisibleLayer();
+    if (!(value.state & 2))
+        attributes.layers[attributes.nLayers++] = getHiddenLayer();
+    DEProcessMessage(DEGetTopOwner(view), id::set_view_attributes, &attributes);
+    value.state ^= 2;
+    DEProcessMessage(item, id::set_menu_value, &value);
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::centreActiveViewOnSelection()
+{
+    const std::set<sDEObject*>& selection = mDocumentSets[selectionSet];
+    if (selection.size() != 1)
+        return 0;
+    sDEObject* target = *selection.begin();
+    if (UI_FAILS(target != nullptr, "target != 0"))
+        return -1;
+    sDEObject* centre = DECreateObject(geometry::point3, mDocument, nullptr);
+    if (UI_FAILS(centre != nullptr, "newCenter != 0"))
+        return -1;
+    DEAssignID(centre);
+    DESetObjectStateBits(centre, kTemporaryPointBits, kTemporaryPointBits);
+    // The view turns about the target's barycentre, which a hidden point holds a moment.
+    const int answer = [&] {
+        const int found = DEProcessMessage(target, geometry::get_barycenter, centre);
+        if (found <= 0)
+            return found < 0 ? -1 : 0;
+        sDEObject* view = getActiveView();
+        if (!view)
+            return -1;
+        if (!isA(view, id::gview3))
+            return 0;
+        DEGView3Info info{};
+        if (DEProcessMessage(view, id::get_gview3_info, &info) < 0 || !info.projection)
+            return -1;
+        sDEObject* relation = DEGetControllingRelation(info.projection);
+        if (!relation)
+            return 0;
+        const int set = DEProcessMessage(relation, geometry::set_projection_center, centre);
+        return set < 0 ? -1 : set == 0 ? 0 : 1;
+    }();
+    DEDestroyObject(centre);
+    if (answer == 1)
+        markRecoveryState(true);
+    return answer;
 }
 
 } // namespace ui

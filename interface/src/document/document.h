@@ -180,6 +180,10 @@ public:
     int copyActiveViewPicture(sDEObject* clipboard, int quality);
     int pasteClipboard(sDEObject* clipboard);
     int selectAll();
+    int chooseLabelFont();
+    int showHiddenLayer(sDEObject* item);
+    int centreActiveViewOnSelection();
+    bool canCentreActiveViewOnSelection();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);
     // The member document_context_menu prepared for the selection of the mode's set; null without it.

@@ -102,13 +102,13 @@ int process(sDEObject* object, int messageId, void* data)
         break;
     }
     case de::id::query_accept_member: {
-        // Submenus live in the submenus attribute; members give texts and pictures, and a choice
-        // item's reference to its choice.
+        // Submenus live in the submenus attribute; members give texts and pictures, a choice
+        // item's reference to its choice, and the colour picker's item its palette.
         auto* query = static_cast<const DEQueryAcceptMember*>(data);
         if (UI_FAILS(query != nullptr, "qam != 0"))
             return -1;
         return DEIsClassA(query->classId, de::id::bitmap) > 0 || DEIsClassA(query->classId, de::id::string) > 0
-            || DEIsClassA(query->classId, de::id::reference) > 0;
+            || DEIsClassA(query->classId, de::id::reference) > 0 || DEIsClassA(query->classId, id::palette) > 0;
     }
     case de::id::serialize_elements: {
         auto* parent = static_cast<sDETreeRep*>(data);

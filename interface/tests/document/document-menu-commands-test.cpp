@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace ui::test {
@@ -14,6 +15,8 @@ namespace {
 // The application of these tests records the style records it is sent.
 constexpr int recordingApplication = 7140;
 constexpr int recordingWindow = 7141;
+// An object of the tests' own that answers for its barycentre.
+constexpr int centredObject = 7142;
 
 class MenuCommandsTest : public GeometryDocumentTest {
 protected:
@@ -227,6 +230,95 @@ TEST_F(MenuCommandsTest, PastedObjectsFollowThePointerInTheirWindowWithThePasteT
     document->mActiveTool = nullptr;
     document->mDocumentWindow = nullptr;
     DEDestroyObject(window);
+}
+
+TEST_F(MenuCommandsTest, TheFontDialogsChoiceGoesToTheApplicationAndCancellingChangesNothing)
+{
+    ASSERT_TRUE(registerScripted<id::font_dialog>(de::id::object));
+    DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(L"style_label_font_menu", 1));
+    int dialogAnswer = 0;
+    int capacity = 0;
+    answer(id::font_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
+        auto* font = static_cast<DEFontDialogData*>(data);
+        capacity = font->familySize;
+        if (dialogAnswer == 1) {
+            std::wcscpy(font->family, L"Serif");
+            font->pointSize = 14;
+            font->style = 1;
+        }
+        return dialogAnswer;
+    });
+    EXPECT_EQ(activate(L"style_label_font_menu"), 1) << "cancelled";
+    EXPECT_EQ(capacity, 1024);
+    EXPECT_TRUE(styles.empty());
+    dialogAnswer = 1;
+    EXPECT_EQ(activate(L"style_label_font_menu"), 1);
+    ASSERT_EQ(styles.size(), 1u);
+    ASSERT_NE(styles[0].labelFont.family, nullptr);
+    EXPECT_EQ(styles[0].labelFont.point, 14);
+    EXPECT_EQ(styles[0].labelFont.style, 1);
+    dialogAnswer = -1;
+    EXPECT_EQ(activate(L"style_label_font_menu"), -1) << "a failing dialog";
+    EXPECT_EQ(styles.size(), 1u);
+}
+
+TEST_F(MenuCommandsTest, ShowHiddenListsTheHiddenLayerUntilTheViewShowsItAndTogglesTheItem)
+{
+    std::vector<DEViewAttributes> sent;
+    answer(recordingApplication, id::set_view_attributes, [&](sDEObject*, void* data) {
+        sent.push_back(*static_cast<DEViewAttributes*>(data));
+        return 1;
+    });
+    sDEObject* item = DECreateObject(id::menu, documentObject, nullptr);
+    DEAssignSpecificID(item, DEGetStringIndex(L"context_show_hidden_menu", 1));
+    sDEObject* visible = document->getVisibleLayer();
+    sDEObject* hidden = document->getHiddenLayer();
+    ASSERT_NE(hidden, nullptr);
+    const auto checked = [&] {
+        DEMenuValue value{item, nullptr, 0};
+        DEProcessMessage(item, id::get_menu_value, &value);
+        return (value.state & 2) != 0;
+    };
+
+    EXPECT_EQ(activate(L"context_show_hidden_menu"), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].nLayers, 2);
+    EXPECT_EQ(sent[0].layers[0], visible);
+    EXPECT_EQ(sent[0].layers[1], hidden);
+    EXPECT_TRUE(checked());
+
+    DESetAttribute(view, id::layers, 1, &hidden);
+    EXPECT_EQ(activate(L"context_show_hidden_menu"), 1);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].nLayers, 1) << "the view shows the hidden layer: only the visible one stays";
+    EXPECT_FALSE(checked());
+
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(activate(L"context_show_hidden_menu"), 0) << "no active view";
+}
+
+TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointBehind)
+{
+    ASSERT_TRUE(registerScripted<centredObject>(de::id::geometric_object));
+    answer(centredObject, 5052, [](sDEObject*, void*) { return 1; });
+    DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr),
+                       DEGetStringIndex(L"context_center_current_view_on_selection_menu", 1));
+    sDEObject* target = DECreateObject(centredObject, documentObject, nullptr);
+    const std::size_t points = membersOf(geometry::point3).size();
+
+    document->insertInDocumentSet(1, target);
+    document->insertInDocumentSet(1, freePoint(0, 0, 0));
+    EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), 0) << "two objects";
+    document->clearDocumentSet(1);
+    EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), 0) << "none";
+
+    document->insertInDocumentSet(1, target);
+    EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), 0) << "the view is no 3D view";
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), -1) << "no active view";
+    EXPECT_EQ(membersOf(geometry::point3).size(), points + 1) << "only the free point made above";
 }
 
 } // namespace
