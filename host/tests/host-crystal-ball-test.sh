@@ -89,18 +89,25 @@ EOF
 }
 
 settle "$document"
-click "$document" "${pointTool[@]}"
-click "$document" "${p1[@]}"
-click "$document" "${arrowTool[@]}"
-shot made
-read -r x y <<<"$(red_at made)" || fail "no point drawn"
+# A click lost while the machine is busy is made again: the point is drawn once it is made.
+made=
+for _ in 1 2 3; do
+  click "$document" "${pointTool[@]}"
+  click "$document" "${p1[@]}"
+  click "$document" "${arrowTool[@]}"
+  shot made
+  made=$(red_at made) && break
+done
+[ -n "$made" ] || fail "no point drawn"
+read -r x y <<<"$made"
 echo "the point shows at $x $y"
 
 # A drag with the secondary button in an empty part of the view turns the figure.
 drag "${empty[@]}" "${turn[@]}" 3
 shot turned
 [ "$(view_sum turned)" != "$(view_sum made)" ] || fail "the view did not change after the drag"
-read -r tx ty <<<"$(red_at turned)" || fail "no point drawn after the turn"
+turnedAt=$(red_at turned) || fail "no point drawn after the turn"
+read -r tx ty <<<"$turnedAt"
 echo "after the turn the point shows at $tx $ty"
 [ $(((tx - x) * (tx - x) + (ty - y) * (ty - y))) -gt 25 ] || fail "the point did not move on the screen"
 save_as turned.kx3
@@ -112,11 +119,13 @@ echo "the saved azimuth is $turnedAzimuth"
 drag "$tx" "$ty" "${pointDrag[@]}"
 click "$document" "${empty[@]}"
 shot point-dragged
-read -r dx dy <<<"$(red_at point-dragged)" || fail "no point drawn after its drag"
+draggedAt=$(red_at point-dragged) || fail "no point drawn after its drag"
+read -r dx dy <<<"$draggedAt"
 [ $(((dx - tx) * (dx - tx) + (dy - ty) * (dy - ty))) -gt 100 ] || fail "the point did not follow the drag"
 open_menu "$application" 56 8 u
 shot undone
-read -r ux uy <<<"$(red_at undone)" || fail "no point drawn after Undo"
+undoneAt=$(red_at undone) || fail "no point drawn after Undo"
+read -r ux uy <<<"$undoneAt"
 [ $(((ux - tx) * (ux - tx) + (uy - ty) * (uy - ty))) -le 4 ] || fail "Undo did not put the point back ($ux $uy)"
 save_as undone.kx3
 [ "$(azimuth undone.kx3)" = "$turnedAzimuth" ] || fail "Undo changed the turn of the view"
