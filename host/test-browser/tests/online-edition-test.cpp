@@ -23,8 +23,10 @@ protected:
         instance = embed({});
         object = browser->scriptable(instance);
         ASSERT_NE(object, nullptr);
+        // The crystal ball's centre, named and referenced by its id, is renamed in both places.
         QByteArray text = emptyDocument();
-        text.replace("#6", "Grüße✓");
+        ASSERT_EQ(text.count("#8<"), 2);
+        text.replace("#8<", "Grüße✓<");
         ASSERT_TRUE(setValue("tivraml", text.constData()));
         ASSERT_FALSE(value("tivraml").isEmpty());
     }
