@@ -27,11 +27,11 @@ from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_
 FOLDER = acceptance.FOLDER
 
 # The circle's centre and a point on it, at one height on the screen, and the apex nearer the
-# viewer. The view projects in parallel: the circle's point across from the second one is where
-# the centre's mirror of it falls on the screen, on the sphere's outline too, which the tool
-# refuses. The cone covers the axis from apex to centre.
+# viewer. The circle is clicked at its top: where it meets the base plane, at the ends of its
+# row, a click takes the point the two have in common. The cone covers the axis from apex to
+# centre.
 CENTRE, ON_IT, APEX = (424, 341), (504, 341), (424, 461)
-ACROSS = (2 * CENTRE[0] - ON_IT[0], 2 * CENTRE[1] - ON_IT[1])
+TOP = (424, 267)
 ON_AXIS = (409, 386, 439, 416)
 
 
@@ -64,10 +64,13 @@ def add_circle(path):
     norm = math.hypot(nx, ny)
     plane = f"({nx / norm!r},{ny / norm!r},0,{-(nx * ax + ny * ay) / norm!r})"
     layer = next(e.find("object_attributes").findtext("engine_attribute_2064") for e in root if e.tag == "point3")
+    # The plane and the sphere stay on the page's hidden layer: drawn, they would cover the circle
+    # and take the tool's clicks.
+    hidden = next(e.findtext("object_id") for e in root if e.tag == "page") + "/hidden_layer"
     added = [
-        element("plane3", "-100", {"value": plane}),
+        element("plane3", "-100", {"value": plane}, hidden),
         element("sphere_by_center_and_point3", "-101", {"in_center": points[0], "in_point": points[1], "out_quadric": "-102"}),
-        element("quadric3", "-102", {}),
+        element("quadric3", "-102", {}, hidden),
         element("conic_by_quadric_and_plane3", "-103", {"in_quadric": "-102", "in_plane": "-100", "out_conic": "-104"}),
         element("conic3", "-104", {}, layer),
     ]
@@ -93,7 +96,7 @@ def run(home):
     session = Session(home, [base], "base.kx3", lambda s, picture: True)
     before = part(ON_AXIS)(session, session.settled("circle"))
     # The cone fills the picture between its apex and its base's centre.
-    made_undone_and_redone(session, "cone_toolset", (ACROSS, APEX), "cone", part(ON_AXIS), before)
+    made_undone_and_redone(session, "cone_toolset", (TOP, APEX), "cone", part(ON_AXIS), before)
 
     path = os.path.join(home, "cone.kx3")
     save_as(session, path)
