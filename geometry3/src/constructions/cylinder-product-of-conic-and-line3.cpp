@@ -22,68 +22,28 @@ constexpr Class kClass{id::cylinder_product_of_conic_and_line3,
                        false};
 
 constexpr Element kLine{id::in_line, 0, id::line3};
-constexpr Element kConic{id::in_conic, 0, id::conic3};
 
-int operate(sDEObject* relation, void* data)
+int sweep(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, sDEObject* line)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sDEObject* line = input(relation, kLine.attribute, 0, kLine.classId);
-        DEQuadric3Info info{};
-        DESubline3Info along{};
-        if (!line || DEProcessMessage(line, id::get_subline3_info, &along) < 0)
-            return 0;
-        std::optional<DEConic3Info> base = productBase(mk, relation, out, info);
-        if (!base || mk.CopyLine3(along.line, info.axis) != 0)
-            return 0;
-        info.type = DE_QUADRIC_CYLINDER;
-        if (mk.SetToFullLineSubset3(info.subset) != 0
-            || mk.GetCylinderProductOfConicByLine3(base->conic, along.line, info.quadric) <= 0)
-            return 0;
-        return DEProcessMessage(out, id::set_quadric3_info, &info) > 0 ? 1 : 0;
-    });
-}
-
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
+    DEQuadric3Info info{};
+    DESubline3Info along{};
+    if (DEProcessMessage(line, id::get_subline3_info, &along) < 0)
         return 0;
-    for (const Element& e : {kConic, kLine})
-        if (int same = sameInput(relation, other, e); same != 1)
-            return same;
-    return 1;
+    std::optional<DEConic3Info> base = productBase(mk, relation, out, info);
+    if (!base || mk.CopyLine3(along.line, info.axis) != 0)
+        return 0;
+    info.type = DE_QUADRIC_CYLINDER;
+    if (mk.SetToFullLineSubset3(info.subset) != 0
+        || mk.GetCylinderProductOfConicByLine3(base->conic, along.line, info.quadric) <= 0)
+        return 0;
+    return DEProcessMessage(out, id::set_quadric3_info, &info) > 0 ? 1 : 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey,
-                                     {{kConic.attribute, 0, 0}, {kLine.attribute, 0, 0}}),
-                            baseProc, relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return baseConicRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamBaseConic(kClass, relation, data);
-    case de::id::process_constructor_input:
-        return productStep(kClass, static_cast<DEProcessConstructorInput*>(data), id::line3, kLine.attribute,
-                           L"cpocal3_cylinder_product_of_x_string", L"cpocal3_and_x_string");
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
-}
+const SweptCylinder kCylinder{kClass, kLine, L"cpocal3_cylinder_product_of_x_string", L"cpocal3_and_x_string", sweep};
 
 int cylinderProductOfConicAndLine3MessageProc(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+    return de::barrier(-1, [&] { return sweptCylinderDispatch(kCylinder, baseProc, relation, messageId, data); });
 }
 
 } // namespace
