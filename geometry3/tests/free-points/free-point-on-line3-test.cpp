@@ -228,6 +228,12 @@ TEST_F(FreePointOnLineTest, DragsTypedCoordinatesAndTheFixedAnswers)
     EXPECT_TRUE(DEOperateScheduled(relation));
     DEProcessTasks(0);
     expectAt(relation, {2, 0, 0}, "typed");
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        double notFinite[3] = {1, bad, 0};
+        EXPECT_EQ(DEProcessMessage(relation, id::set_affine_double_coordinates, notFinite), 0) << bad;
+        EXPECT_FALSE(DEOperateScheduled(relation)) << bad;
+    }
+    expectAt(relation, {2, 0, 0}, "typed numbers that are not finite");
 
     EXPECT_EQ(DEProcessMessage(relation, de::id::get_constructor_flags, nullptr), 1025);
     EXPECT_EQ(DEProcessMessage(relation, de::id::get_manipulation_flags, nullptr), 2);

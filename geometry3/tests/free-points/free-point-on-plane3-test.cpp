@@ -162,6 +162,9 @@ TEST_F(FreePointOnPlaneTest, TypedCoordinatesAreOfferedOnTheFreeGroundPlaneOnly)
     EXPECT_TRUE(DEOperateScheduled(ground));
     DEProcessTasks(0);
     expectAt(ground, {3, 4, 0});
+    double notFinite[3] = {std::numeric_limits<double>::quiet_NaN(), 4, 0};
+    EXPECT_EQ(DEProcessMessage(ground, id::set_affine_double_coordinates, notFinite), 0);
+    EXPECT_FALSE(DEOperateScheduled(ground));
 }
 
 TEST_F(FreePointOnPlaneTest, APointOnATriangleKeepsItsPlaceWhenACornerMoves)
