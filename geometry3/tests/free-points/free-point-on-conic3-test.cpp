@@ -73,6 +73,11 @@ TEST_F(FreePointOnConicTest, PicksAndCoordinatesPlaceThePointOnTheCircle)
     EXPECT_EQ(place(relation, {{nan, 0, 5}, {0, 0, -1}}), 0);
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_coordinates, nullptr), 0);
     expectAt(relation, {0, 1, 0}, "not finite");
+    sDEObject* support = DEGetAttributeElement(relation, id::in_conic, 0);
+    DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
+    EXPECT_EQ(place(relation, {{2, 0, 5}, {0, 0, -1}}), 0);
+    expectAt(relation, {0, 1, 0}, "computed on an undefined circle all the same");
+    DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
 
     // Typed coordinates and translations are not this point's: the base answers them.
     EXPECT_EQ(DEProcessMessage(relation, id::query_set_affine_double_coordinates_target, nullptr), 0);

@@ -111,6 +111,11 @@ TEST_F(FreePointOnPlaneTest, PicksAndCoordinatesPlaceThePointOnThePlane)
     sDEObject* unsupported = freePoint(nullptr);
     EXPECT_EQ(place(unsupported, {1, 2, 5}, {0, 0, -1}), 0);
     EXPECT_FALSE(defined(unsupported));
+
+    // Unlike the point on a line, a point on an undefined plane is undefined.
+    DESetObjectStateBits(DEGetAttributeElement(relation, id::in_plane, 0), DE_STATE_DEFINED, 0);
+    EXPECT_EQ(place(relation, {1, 2, 5}, {0, 0, -1}), 0);
+    EXPECT_FALSE(defined(relation));
 }
 
 TEST_F(FreePointOnPlaneTest, TranslateProjectsTheMovedPointOntoThePlane)
