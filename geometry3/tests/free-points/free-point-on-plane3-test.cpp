@@ -260,6 +260,26 @@ TEST_F(FreePointOnPlaneTest, PickStepsAndPicksOnThePlaneMakePlacedPoints)
     EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), 1025);
     EXPECT_EQ(DEProcessMessage(prototype, de::id::get_manipulation_flags, nullptr), 2);
 
+    // A reference to a plane is looked through and kept as picked; a ray along the plane places
+    // nothing yet still makes the point; no ray, or no plane, makes nothing.
+    sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &ground);
+    picks[0] = reference;
+    made.clear();
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 2);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(DEGetAttributeElement(made[0], id::in_plane, 0), reference);
+    DEProcessMessage(made[0], de::id::link_attributes, nullptr);
+    expectAt(made[0], {1, 2, 0}, "through the reference");
+    DEPickVector along = pickVector({1, 2, 5}, {1, 0, 0});
+    event.pickVector = &along;
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 2);
+    event.pickVector = nullptr;
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 0);
+    event.pickVector = &pv;
+    picks[0] = point(1, 2, 0);
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 0);
+
     DEPickInfo pick{};
     pick.kind = 25;
     pick.objects[0] = ground;
