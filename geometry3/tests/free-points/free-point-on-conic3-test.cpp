@@ -160,8 +160,10 @@ TEST_F(FreePointOnConicTest, DragsAndTheFixedAnswers)
     EXPECT_EQ(dragStep(relation, 4, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_EQ(dragStep(relation, 6, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_FALSE(DEOperateScheduled(relation));
+    const auto before = written(relation);
     EXPECT_EQ(dragStep(relation, 5, {{0, 2, 5}, {0, 0, 1}}), 0);
     EXPECT_FALSE(DEOperateScheduled(relation)) << "a refused step schedules nothing";
+    EXPECT_EQ(written(relation), before) << "a refused step leaves the place that is saved";
     EXPECT_EQ(dragStep(relation, 5, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_TRUE(DEOperateScheduled(relation));
     DEProcessTasks(0);
