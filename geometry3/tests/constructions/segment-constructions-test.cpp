@@ -253,3 +253,30 @@ TEST_F(SegmentConstructionsTest, PointsLeaveRootsAndIncidenceToTheBaseAndHalfPla
 
 } // namespace
 } // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+// Three points coming onto one line: the sector says so in its type, the triangle keeps the type
+// it had, as it writes its record only when it has one.
+TEST_F(SegmentConstructionsTest, CollinearPointsClearTheSectorsTypeButNotTheTriangles)
+{
+    sDEObject* a = freePoint(0, 0, 0);
+    sDEObject* b = freePoint(1, 0, 0);
+    sDEObject* c = freePoint(0, 1, 0);
+    sDEObject* sector = construct(id::sector_by_three_points3, {b, a, c});
+    sDEObject* triangle = construct(id::triangle_by_three_points3, {a, b, c});
+    ASSERT_TRUE(sector && triangle);
+    moveFree(c, 2, 0, 0);
+    EXPECT_FALSE(isDefined(sector));
+    EXPECT_FALSE(isDefined(triangle));
+    EXPECT_EQ(subplaneType(sector), 0);
+    EXPECT_EQ(subplaneType(triangle), DE_SUBPLANE_TRIANGLE);
+    moveFree(c, 0, 1, 0);
+    EXPECT_TRUE(isDefined(sector));
+    EXPECT_TRUE(isDefined(triangle));
+    EXPECT_EQ(subplaneType(sector), DE_SUBPLANE_SECTOR);
+}
+
+} // namespace
+} // namespace g3::test
