@@ -13,16 +13,6 @@ unsigned char* invertOf(const Class& c, sDEObject* relation)
     return static_cast<unsigned char*>(DEGetRep(relation, c.id));
 }
 
-sMKReal* usableNumber(sDEObject* number)
-{
-    // A number that does not answer keeps the error status it starts with.
-    int status = 2;
-    if (!number || DEProcessMessage(number, de::id::get_real_status, &status) < 0 || status != 0)
-        return nullptr;
-    sMKReal* value = nullptr;
-    return DEProcessMessage(number, de::id::get_kernel_handle, &value) == 1 ? value : nullptr;
-}
-
 const sMKReal* travelled(const DEMathKernel& mk, const Class& c, sDEObject* relation, sMKReal* value,
                          TemporaryReal& negated)
 {
@@ -191,7 +181,7 @@ int transferStep(const Class& c, const TransferPicks& t, DEProcessConstructorInp
     for (int i = 0; i < n && examinedAll; ++i) {
         sDEObject* pick = pickAt(pci, i);
         if (numberAt < 0 && DEIsA(pick, de::id::real) > 0) {
-            if (!usableNumber(pick))
+            if (!soundNumber(pick))
                 return 0;
             numberAt = i;
             roles[i] = Role::number;

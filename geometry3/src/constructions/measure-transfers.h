@@ -17,9 +17,6 @@ constexpr int altKey = 8;
 // The invert flag of a relation of the class, or null.
 unsigned char* invertOf(const Class& c, sDEObject* relation);
 
-// A number object that can be measured: its status comes back 0 and it hands exactly one kernel
-// real; null otherwise.
-sMKReal* usableNumber(sDEObject* number);
 // The value to travel: the number's own, or its negation in negated when the relation's flag is
 // set; null when the kernel cannot give it.
 const sMKReal* travelled(const DEMathKernel& mk, const Class& c, sDEObject* relation, sMKReal* value,

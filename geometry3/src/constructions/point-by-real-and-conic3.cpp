@@ -44,7 +44,7 @@ int operate(sDEObject* relation, void* data)
         sMKPoint3* point = kernelHandle<sMKPoint3>(out);
         if (!number || !conic || !origin || !point)
             return 0;
-        sMKReal* value = usableNumber(number);
+        sMKReal* value = soundNumber(number);
         sMKConic3* circle = circleOf(conic);
         sMKPoint3* start = kernelHandle<sMKPoint3>(origin);
         if (!value || !circle || !start || mk.IsPointOnConic3(start, circle) < 1)

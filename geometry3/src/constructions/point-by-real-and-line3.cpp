@@ -52,7 +52,7 @@ int operate(sDEObject* relation, void* data)
         sMKPoint3* point = kernelHandle<sMKPoint3>(out);
         if (!number || !support || !point)
             return 0;
-        sMKReal* value = usableNumber(number);
+        sMKReal* value = soundNumber(number);
         DESubline3Info info{};
         if (!value || !de::getSubline3Info(support, &info))
             return 0;

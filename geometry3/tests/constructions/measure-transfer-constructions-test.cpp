@@ -55,6 +55,34 @@ protected:
         return text;
     }
 
+    // A pick step and what it should answer, with the prompt it should set (none to check).
+    struct PickCase {
+        std::vector<sDEObject*> picks;
+        int answer;
+        const wchar_t* prompt;
+    };
+
+    // Offers each case to a prototype of the class; the steps that completed, settled.
+    std::vector<Step> offerEach(int classId, std::initializer_list<PickCase> cases)
+    {
+        sDEObject* prototype = DECreateObject(classId, document, nullptr);
+        std::vector<Step> completed;
+        int n = 0;
+        for (const PickCase& k : cases) {
+            Step step = offer(prototype, k.picks);
+            EXPECT_EQ(step.answer, k.answer) << "case " << n;
+            if (k.prompt)
+                EXPECT_EQ(step.prompt, prompt(k.prompt)) << "case " << n;
+            if (step.answer == 2) {
+                EXPECT_EQ(step.created.size(), 2u) << "case " << n;
+                settle(step);
+                completed.push_back(step);
+            }
+            ++n;
+        }
+        return completed;
+    }
+
     sDEObject* a = nullptr;
     sDEObject* ray = nullptr;
     sDEObject* wholeLine = nullptr;
@@ -218,36 +246,25 @@ TEST_F(MeasureTransferTest, TheToolTakesANumberAndARayInEitherOrder)
 {
     sDEObject* three = number(3);
     sDEObject* onRay = freePoint(3, 0, 0);
-    sDEObject* prototype = DECreateObject(id::point_by_real_and_line3, document, nullptr);
-    struct Case {
-        std::vector<sDEObject*> picks;
-        int answer;
-        const wchar_t* prompt;
-    };
-    const Case cases[] = {
-        {{three}, 1, L"pbrax3_measurement_transfer_of_x_string"},
-        {{ray}, 1, L"pbrax3_measurement_transfer_on_x_string"},
-        {{three, ray}, 2, L"pbrax3_on_x_string"},
-        {{ray, three}, 2, L"pbrax3_of_x_string"},
-        {{three, ray, onRay}, 0, nullptr},
-        {{ray, onRay}, 1, L"pbrax3_with_x_as_origin_string"},
-        {{ray, onRay, three}, 0, nullptr},
-        {{onRay}, 0, nullptr},
-        {{number(3, 1)}, 0, nullptr},
-        {{three, three}, 0, nullptr},
-    };
-    for (const Case& k : cases) {
-        Step step = offer(prototype, k.picks);
-        EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
-            EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.picks.size();
-        if (step.answer == 2) {
-            ASSERT_EQ(step.created.size(), 2u);
-            settle(step);
-            EXPECT_EQ(invertOf(step.created[0], id::point_by_real_and_line3), 0);
-            EXPECT_NEAR(at(step.created[1])[0], 4, 1e-9);
-        }
+    const auto completed = offerEach(id::point_by_real_and_line3,
+                                     {
+                                         {{three}, 1, L"pbrax3_measurement_transfer_of_x_string"},
+                                         {{ray}, 1, L"pbrax3_measurement_transfer_on_x_string"},
+                                         {{three, ray}, 2, L"pbrax3_on_x_string"},
+                                         {{ray, three}, 2, L"pbrax3_of_x_string"},
+                                         {{three, ray, onRay}, 0, nullptr},
+                                         {{ray, onRay}, 1, L"pbrax3_with_x_as_origin_string"},
+                                         {{ray, onRay, three}, 0, nullptr},
+                                         {{onRay}, 0, nullptr},
+                                         {{number(3, 1)}, 0, nullptr},
+                                         {{three, three}, 0, nullptr},
+                                     });
+    ASSERT_EQ(completed.size(), 2u);
+    for (const Step& step : completed) {
+        EXPECT_EQ(invertOf(step.created[0], id::point_by_real_and_line3), 0);
+        EXPECT_NEAR(at(step.created[1])[0], 4, 1e-9);
     }
+    sDEObject* prototype = DECreateObject(id::point_by_real_and_line3, document, nullptr);
     // A ray keeps its direction even with Alt held.
     Step alt = offer(prototype, {three, ray}, {.modifiers = 8});
     ASSERT_EQ(alt.answer, 2);
@@ -258,28 +275,18 @@ TEST_F(MeasureTransferTest, OnAWholeLineTheOriginComesAfterTheLineAndAltInverts)
 {
     sDEObject* three = number(3);
     sDEObject* off = freePoint(0, 1, 0);
+    offerEach(id::point_by_real_and_line3,
+              {
+                  {{three, wholeLine}, 1, L"pbrax3_on_x_string"},
+                  {{wholeLine, three}, 1, L"pbrax3_of_x_string"},
+                  {{wholeLine, a}, 1, L"pbrax3_with_x_as_origin_string"},
+                  {{three, wholeLine, a}, 2, L"pbrax3_with_x_as_origin_string"},
+                  {{wholeLine, a, three}, 2, L"pbrax3_of_x_string"},
+                  {{three, a}, 0, nullptr},
+                  {{wholeLine, off}, 0, nullptr},
+                  {{three, wholeLine, a, a}, 0, nullptr},
+              });
     sDEObject* prototype = DECreateObject(id::point_by_real_and_line3, document, nullptr);
-    struct Case {
-        std::vector<sDEObject*> picks;
-        int answer;
-        const wchar_t* prompt;
-    };
-    const Case cases[] = {
-        {{three, wholeLine}, 1, L"pbrax3_on_x_string"},
-        {{wholeLine, three}, 1, L"pbrax3_of_x_string"},
-        {{wholeLine, a}, 1, L"pbrax3_with_x_as_origin_string"},
-        {{three, wholeLine, a}, 2, L"pbrax3_with_x_as_origin_string"},
-        {{wholeLine, a, three}, 2, L"pbrax3_of_x_string"},
-        {{three, a}, 0, nullptr},
-        {{wholeLine, off}, 0, nullptr},
-        {{three, wholeLine, a, a}, 0, nullptr},
-    };
-    for (const Case& k : cases) {
-        Step step = offer(prototype, k.picks);
-        EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
-            EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.picks.size();
-    }
     for (auto [modifiers, invert] : {std::pair{0, 0}, std::pair{8, 1}}) {
         Step step = offer(prototype, {three, wholeLine, a}, {.modifiers = modifiers});
         ASSERT_EQ(step.answer, 2);
@@ -298,34 +305,22 @@ TEST_F(MeasureTransferTest, TheCircleToolTakesACircleAndAnOriginOnIt)
                                    {freePoint(2, 0, 0), freePoint(0, 1, 0), freePoint(-2, 0, 0), freePoint(0, -1, 0),
                                     freePoint(2 * s, s, 0)});
     ASSERT_NE(ellipse, nullptr);
-    sDEObject* prototype = DECreateObject(id::point_by_real_and_conic3, document, nullptr);
-    struct Case {
-        std::vector<sDEObject*> picks;
-        int answer;
-        const wchar_t* prompt;
-    };
-    const Case cases[] = {
-        {{quarter}, 1, L"pbrax3_measurement_transfer_of_x_string"},
-        {{circle}, 1, L"pbrax3_measurement_transfer_on_x_string"},
-        {{quarter, circle}, 1, L"pbrax3_on_x_string"},
-        {{circle, a}, 1, L"pbrax3_with_x_as_origin_string"},
-        {{circle, quarter}, 1, L"pbrax3_of_x_string"},
-        {{circle, a, quarter}, 2, L"pbrax3_of_x_string"},
-        {{quarter, circle, a}, 2, L"pbrax3_with_x_as_origin_string"},
-        {{ellipse}, 0, nullptr},
-        {{circle, freePoint(2, 0, 0)}, 0, nullptr},
-        {{quarter, circle, a, a}, 0, nullptr},
-    };
-    for (const Case& k : cases) {
-        Step step = offer(prototype, k.picks);
-        EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
-            EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.picks.size();
-        if (step.answer == 2) {
-            settle(step);
-            EXPECT_NEAR(std::fabs(at(step.created[1])[1]), 1, 1e-9);
-        }
-    }
+    const auto completed = offerEach(id::point_by_real_and_conic3,
+                                     {
+                                         {{quarter}, 1, L"pbrax3_measurement_transfer_of_x_string"},
+                                         {{circle}, 1, L"pbrax3_measurement_transfer_on_x_string"},
+                                         {{quarter, circle}, 1, L"pbrax3_on_x_string"},
+                                         {{circle, a}, 1, L"pbrax3_with_x_as_origin_string"},
+                                         {{circle, quarter}, 1, L"pbrax3_of_x_string"},
+                                         {{circle, a, quarter}, 2, L"pbrax3_of_x_string"},
+                                         {{quarter, circle, a}, 2, L"pbrax3_with_x_as_origin_string"},
+                                         {{ellipse}, 0, nullptr},
+                                         {{circle, freePoint(2, 0, 0)}, 0, nullptr},
+                                         {{quarter, circle, a, a}, 0, nullptr},
+                                     });
+    ASSERT_EQ(completed.size(), 2u);
+    for (const Step& step : completed)
+        EXPECT_NEAR(std::fabs(at(step.created[1])[1]), 1, 1e-9);
 }
 
 // While hovering, the tool shows where the measure goes: a relation, its two points and its
