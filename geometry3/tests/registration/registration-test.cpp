@@ -142,7 +142,7 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
-        {id::point_by_real_and_line3, 1},
+        {id::polynet_copy_by_three_points3, 1},
         {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)
