@@ -161,6 +161,11 @@ const std::vector<Kind>& kinds()
         {id::regular_polygon_on_plane_by_center_and_point3, L"src/regular-polygon-on-plane-by-center-and-point3",
          id::subplane3, id::out_subplane, {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}},
          L"rpopbcap3_description_string", true, 0},
+        {id::reference_polynet_on_regular_polygon3, L"src/reference-polynet-on-regular-polygon3", id::polynet3,
+         id::out_polynet, {{id::in_support, 1}}, L"rporp_description_string", true, 0},
+        {id::reference_polynet_on_plane_by_face_center_and_point3,
+         L"src/reference-polynet-on-plane-by-face-center-and-point3", id::polynet3, id::out_polynet,
+         {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}}, L"rpopbfcap3_description_string", true, 0},
     };
     return all;
 }
@@ -486,6 +491,9 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
         {id::regular_polygon_by_axis_and_point3, {segment, c}, false, id::subplane3},
         {id::regular_polygon_on_plane_by_center_and_point3, {ground, a, b}, false, id::subplane3},
+        {id::reference_polynet_on_regular_polygon3, {construct(id::triangle_by_three_points3, {a, b, c})}, false,
+         id::reference_polynet_on_regular_polygon3},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, {ground, a, b}, false, id::polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
