@@ -165,6 +165,11 @@ const std::vector<Kind>& kinds()
          {{id::in_line, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
         {id::point_by_real_and_conic3, L"src/point-by-real-and-conic3", id::point3, id::out_point,
          {{id::in_conic, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
+        {id::reference_polynet_on_regular_polygon3, L"src/reference-polynet-on-regular-polygon3", id::polynet3,
+         id::out_polynet, {{id::in_support, 1}}, L"rporp_description_string", true, 0},
+        {id::reference_polynet_on_plane_by_face_center_and_point3,
+         L"src/reference-polynet-on-plane-by-face-center-and-point3", id::polynet3, id::out_polynet,
+         {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}}, L"rpopbfcap3_description_string", true, 0},
     };
     return all;
 }
@@ -497,6 +502,9 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::point_by_real_and_line3, {three, line({0, 0, 0}, {1, 0, 0}), a}, false, id::point_by_real_and_line3},
         {id::point_by_real_and_conic3, {three, circle, b}, false, id::point3},
         {id::point_by_real_and_conic3, {circle, b, three}, false, id::point_by_real_and_conic3},
+        {id::reference_polynet_on_regular_polygon3, {construct(id::triangle_by_three_points3, {a, b, c})}, false,
+         id::reference_polynet_on_regular_polygon3},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, {ground, a, b}, false, id::polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
