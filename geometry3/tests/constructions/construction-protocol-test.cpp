@@ -512,6 +512,7 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polynet_by_polygon_and_point3, {triangle, point(0, 0, 1)}, false, id::polynet3},
         {id::polynet_product_of_subplane_and_vector3, {vector, triangle}, false, id::polynet_product_of_subplane_and_vector3},
         {id::polynet_intersection_with_half_space3, {ground, point(0, 0, 1), box}, false, id::polynet3},
+        {id::polynet_free_folding_from_polynet3, {box}, false, id::polynet_free_folding_from_polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;
