@@ -7,6 +7,7 @@
 #include "constructions/construction.h"
 #include "de/de-geometry-records.h"
 #include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
@@ -89,11 +90,6 @@ int setAffine(const DEMathKernel& mk, const double* xyz, sMKPoint3* point)
 {
     const Homogeneous h = {xyz[0], xyz[1], xyz[2], 1};
     return mk.SetPointDoubleCoordinates3(h, point);
-}
-
-sMKPickingRay rayOf(const DEPickVector* pv)
-{
-    return {pv->origin, pv->direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
 }
 
 bool carriesRay(const DEPickVector* pv)
@@ -381,7 +377,7 @@ int dragBegins(DEProcessManipulatorInput* pmi, const DEMathKernel& mk, const Rep
 // meets nothing leaves pos as it was.
 bool follow(const DEMathKernel& mk, const ManipulationData& md, const DEPickVector* pv, bool vertical, sMKPoint3* pos)
 {
-    sMKPickingRay ray = rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (vertical) {
         TemporaryLineParameter3 p(&mk);
         if (G3_FAILS(p.get() != nullptr, "p != 0"))
