@@ -148,8 +148,9 @@ TEST_F(ReferenceSolidTest, ASolidGoesOnARegularPolygonWithAFaceOfItsSymbol)
         EXPECT_EQ(DEGetClass(step.created[1]), id::polynet3);
         settle(step);
         EXPECT_EQ(isDefined(step.created[1]), k.defined) << k.name;
-        if (k.type)
+        if (k.type) {
             EXPECT_EQ(typeOf(step.created[1]), k.type) << k.name;
+        }
         EXPECT_EQ(element(step.created[0], id::invert), L"false") << k.name;
         EXPECT_EQ(element(step.created[0], id::face), L"-") << k.name;
     }
