@@ -209,6 +209,13 @@ TEST_F(FreePointOnLineTest, TranslateFollowsTheDeltaAlongTheLineOnly)
     }
     const double nan[3] = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
     EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(nan)), 0);
+    // A delta across the line in the plane z = 0 searches along the line itself, which meets no
+    // point of it: answered 0, and the point stays.
+    const auto before = position(relation);
+    const double across[3] = {0, 1, 0};
+    EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(across)), 0);
+    EXPECT_FALSE(DEOperateScheduled(relation));
+    expectAt(relation, before, "across");
 }
 
 TEST_F(FreePointOnLineTest, DragsTypedCoordinatesAndTheFixedAnswers)
