@@ -398,9 +398,17 @@ TEST_F(FreePointOnLineTest, TextFieldsNameTheSupport)
     int answer = 0;
     EXPECT_EQ(textField(relation, L"implicit_def", &answer), L"Point on a segment");
     EXPECT_EQ(answer, 1);
-    const std::wstring desc = textField(relation, L"desc", &answer);
+    EXPECT_EQ(textField(relation, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(support)) + L"}");
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(desc.rfind(L"Point on ", 0), 0u) << std::string(desc.begin(), desc.end());
+
+    // "desc" names the support as picked, a reference and not what it stands for; the definition
+    // is the segment's.
+    sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &support);
+    ASSERT_NE(DEGetID(reference), DEGetID(support));
+    sDEObject* throughReference = freePoint(reference);
+    EXPECT_EQ(textField(throughReference, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(reference)) + L"}");
+    EXPECT_EQ(textField(throughReference, L"implicit_def", &answer), L"Point on a segment");
 
     // A line answers no type of its own, and a point without support names nothing.
     textField(freePoint(line({0, 0, 0}, {1, 0, 0})), L"implicit_def", &answer);
