@@ -394,6 +394,7 @@ TEST_F(FreePointOnLineTest, TextFieldsNameTheSupport)
     addString(L"fpox3_description_string", L"Point on ${0}");
     addString(L"free_point_on_segment3_implicit_string", L"Point on a segment");
     sDEObject* support = subline(L"(0,0,0,1)(4,0,0,1)");
+    DEAssignID(support);
     sDEObject* relation = freePoint(support);
     int answer = 0;
     EXPECT_EQ(textField(relation, L"implicit_def", &answer), L"Point on a segment");
@@ -405,6 +406,7 @@ TEST_F(FreePointOnLineTest, TextFieldsNameTheSupport)
     // is the segment's.
     sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
     DESetAttribute(reference, de::id::reference_target, 1, &support);
+    DEAssignID(reference);
     ASSERT_NE(DEGetID(reference), DEGetID(support));
     sDEObject* throughReference = freePoint(reference);
     EXPECT_EQ(textField(throughReference, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(reference)) + L"}");
