@@ -1,5 +1,6 @@
 #include "geometry3-fixture.h"
 
+#include "de/de-class-registration.h"
 #include "registration/registration.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::tetrahedron_by_four_points3));
+    EXPECT_FALSE(isClassBuilt(id::point_by_real_and_line3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -144,9 +145,12 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
         {id::angle_by_circle_arc3, 0},
         {id::polynet_copy_by_three_points3, 1},
         {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
+        {id::point_by_real_and_line3, 1},
     };
     for (const auto& [id, bytes] : sizes)
         EXPECT_EQ(entry(id).repBytes, bytes) << id;
+    // A 16-byte record of four words holds four pointers here.
+    static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
 }
 
 TEST_F(RegistrationTest, EveryPassThroughClassHandsEveryMessageToItsBase)
