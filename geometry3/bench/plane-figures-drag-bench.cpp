@@ -25,17 +25,6 @@ constexpr double goalMs = 0.25 * frameBudgetMs;
 // The kept vertex of every figure starts this far from the centre.
 constexpr double radius = 5;
 
-sDEObject* ground(sDEObject* document)
-{
-    sDEObject* plane = DECreateObject(g3::id::plane3, document, nullptr);
-    sMKPlane3* handle = nullptr;
-    DEProcessMessage(plane, de::id::get_kernel_handle, &handle);
-    const double abcd[4] = {0, 0, 1, 0};
-    DEGetMathKernelInstance()->SetPlaneDoubleCoordinates3(abcd, handle);
-    DESetObjectStateBits(plane, DE_STATE_DEFINED, DE_STATE_DEFINED);
-    return plane;
-}
-
 // The element vertex_position of a kept vertex at (radius, 0, 0) of the plane.
 std::wstring keptVertex(sDEObject* plane)
 {
@@ -65,7 +54,7 @@ std::wstring keptVertex(sDEObject* plane)
 sDEObject* placed(sDEObject* document, int classId, int outputKind, int outputAttribute, const wchar_t* symbol,
                   sDEObject*& relation)
 {
-    sDEObject* plane = ground(document);
+    sDEObject* plane = groundPlane(document);
     relation = DECreateObject(classId, document, nullptr);
     sDEObject* centre = fixedPoint(document, 0, 0, 0);
     sDEObject* output = DECreateObject(outputKind, document, nullptr);
@@ -80,6 +69,65 @@ sDEObject* placed(sDEObject* document, int classId, int outputKind, int outputAt
     DEProcessTasks(0);
     return output;
 }
+
+// The engine with the module and a document, for one benchmark.
+struct Engine {
+    Engine()
+    {
+        DEInitialize(L"h64", "lib");
+        InitModule();
+        document = DECreateObject(de::id::object, nullptr, nullptr);
+    }
+    ~Engine()
+    {
+        DEDestroyObject(document);
+        DETerminate();
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    sDEObject* document;
+};
+
+// The floor's kernel values: the plane z = 0, the centre at the origin, a vertex, and the base
+// polygon's plane and region.
+struct FloorFrame {
+    explicit FloorFrame(const DEMathKernel* kernel)
+        : mk(kernel)
+        , plane(mk->CreatePlane3())
+        , basePlane(mk->CreatePlane3())
+        , base(mk->CreatePlaneSubset3())
+        , centre(mk->CreatePoint3())
+        , vertex(mk->CreatePoint3())
+    {
+        const double abcd[4] = {0, 0, 1, 0};
+        mk->SetPlaneDoubleCoordinates3(abcd, plane);
+        const double origin[4] = {0, 0, 0, 1};
+        mk->SetPointDoubleCoordinates3(origin, centre);
+    }
+    ~FloorFrame()
+    {
+        mk->DestroyPoint3(centre);
+        mk->DestroyPoint3(vertex);
+        mk->DestroyPlaneSubset3(base);
+        mk->DestroyPlane3(basePlane);
+        mk->DestroyPlane3(plane);
+    }
+    FloorFrame(const FloorFrame&) = delete;
+    FloorFrame& operator=(const FloorFrame&) = delete;
+
+    void placeVertex(double x, double y)
+    {
+        const double at[4] = {x, y, 0, 1};
+        mk->SetPointDoubleCoordinates3(at, vertex);
+    }
+
+    const DEMathKernel* mk;
+    sMKPlane3* plane;
+    sMKPlane3* basePlane;
+    sMKPlaneSubset3* base;
+    sMKPoint3* centre;
+    sMKPoint3* vertex;
+};
 
 struct Ray {
     double origin[3];
@@ -145,13 +193,11 @@ double turnOf(long step)
 
 void BM_SolidOnAPlaneVertexDrag(benchmark::State& state)
 {
-    DEInitialize(L"h64", "lib");
-    InitModule();
+    Engine engine;
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
     sDEObject* relation = nullptr;
-    sDEObject* output = placed(document, g3::id::reference_polynet_on_plane_by_face_center_and_point3, g3::id::polynet3,
-                               g3::id::out_polynet, L"icosidodeca", relation);
+    sDEObject* output = placed(engine.document, g3::id::reference_polynet_on_plane_by_face_center_and_point3,
+                               g3::id::polynet3, g3::id::out_polynet, L"icosidodeca", relation);
     DEPolynet3Info info{};
     DEProcessMessage(output, g3::id::get_polynet3_info, &info);
     // The vertex off the plane farthest from the axis: a ray from outside towards the axis at its
@@ -181,64 +227,44 @@ void BM_SolidOnAPlaneVertexDrag(benchmark::State& state)
     };
 
     // The floor: the solid built, its face put on the base polygon and its net mapped there.
+    FloorFrame frame(mk);
     sMKNet3* solid = mk->CreateNet3();
     sMKNet3* image = mk->CreateNet3();
     sMKTransfo3* similitude = mk->CreateTransfo3();
-    sMKPlane3* plane = mk->CreatePlane3();
-    sMKPlane3* basePlane = mk->CreatePlane3();
-    sMKPlaneSubset3* base = mk->CreatePlaneSubset3();
-    const double abcd[4] = {0, 0, 1, 0};
-    mk->SetPlaneDoubleCoordinates3(abcd, plane);
-    sMKPoint3* centre = mk->CreatePoint3();
-    sMKPoint3* vertex = mk->CreatePoint3();
-    const double origin[4] = {0, 0, 0, 1};
-    mk->SetPointDoubleCoordinates3(origin, centre);
     std::vector<sMKPoint3*> corners(10), from(3);
-    for (auto& c : corners)
-        c = mk->CreatePoint3();
-    for (auto& c : from)
-        c = mk->CreatePoint3();
+    for (auto* points : {&corners, &from})
+        for (auto& c : *points)
+            c = mk->CreatePoint3();
     long floorStep = 0;
     auto floor = [&] {
         const double a = turnOf(++floorStep);
-        const double at[4] = {radius * std::cos(a), radius * std::sin(a), 0, 1};
-        mk->SetPointDoubleCoordinates3(at, vertex);
+        frame.placeVertex(radius * std::cos(a), radius * std::sin(a));
         const MKReferencePolyhedronSymbol symbol{18};
         mk->GetReferencePolyhedron3(&symbol, solid);
         MKRegularPolygonSymbol face{0, 0};
         mk->GetNetFaceSymbol(solid, 0, &face);
-        mk->GetRegularPolygonOnPlaneByCenterAndPoint3(&face, plane, centre, vertex, basePlane, base);
-        mk->GetCoordinatesOfSubplaneVertices3(face.p, basePlane, base, corners.data());
+        mk->GetRegularPolygonOnPlaneByCenterAndPoint3(&face, frame.plane, frame.centre, frame.vertex, frame.basePlane,
+                                                      frame.base);
+        mk->GetCoordinatesOfSubplaneVertices3(face.p, frame.basePlane, frame.base, corners.data());
         for (int k = 0; k < 3; ++k)
             mk->GetNetVertex3(solid, 0, k, from[k]);
         mk->GetSimilitudeByTwoTriangles3(from.data(), corners.data(), similitude);
         mk->GetNetImage3(similitude, solid, image);
     };
     timeDrag(state, relation, output, rayOf, floor);
-    for (auto& c : corners)
-        mk->DestroyPoint3(c);
-    for (auto& c : from)
-        mk->DestroyPoint3(c);
-    mk->DestroyPoint3(centre);
-    mk->DestroyPoint3(vertex);
-    mk->DestroyPlaneSubset3(base);
-    mk->DestroyPlane3(basePlane);
-    mk->DestroyPlane3(plane);
+    for (auto* points : {&corners, &from})
+        for (auto& c : *points)
+            mk->DestroyPoint3(c);
     mk->DestroyTransfo3(similitude);
     mk->DestroyNet3(image);
     mk->DestroyNet3(solid);
-    DEDestroyObject(document);
-    DETerminate();
 }
 
 void BM_ThousandGonVertexDrag(benchmark::State& state)
 {
-    DEInitialize(L"h64", "lib");
-    InitModule();
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
+    Engine engine;
     sDEObject* relation = nullptr;
-    sDEObject* output = placed(document, g3::id::regular_polygon_on_plane_by_center_and_point3, g3::id::subplane3,
+    sDEObject* output = placed(engine.document, g3::id::regular_polygon_on_plane_by_center_and_point3, g3::id::subplane3,
                                g3::id::out_subplane, L"{1000}", relation);
     // Straight down onto a point of the plane turned and drawn in and out about the centre.
     auto rayOf = [](long step) {
@@ -246,31 +272,16 @@ void BM_ThousandGonVertexDrag(benchmark::State& state)
         const double r = radius * (1 + 0.2 * std::sin(a));
         return Ray{{r * std::cos(a), r * std::sin(a), 10}, {0, 0, -1}};
     };
-    sMKPlane3* plane = mk->CreatePlane3();
-    sMKPlane3* out = mk->CreatePlane3();
-    sMKPlaneSubset3* subset = mk->CreatePlaneSubset3();
-    const double abcd[4] = {0, 0, 1, 0};
-    mk->SetPlaneDoubleCoordinates3(abcd, plane);
-    sMKPoint3* centre = mk->CreatePoint3();
-    sMKPoint3* vertex = mk->CreatePoint3();
-    const double origin[4] = {0, 0, 0, 1};
-    mk->SetPointDoubleCoordinates3(origin, centre);
+    FloorFrame frame(DEGetMathKernelInstance());
     long floorStep = 0;
     auto floor = [&] {
         const Ray ray = rayOf(++floorStep);
-        const double at[4] = {ray.origin[0], ray.origin[1], 0, 1};
-        mk->SetPointDoubleCoordinates3(at, vertex);
+        frame.placeVertex(ray.origin[0], ray.origin[1]);
         const MKRegularPolygonSymbol symbol{1000, 1};
-        mk->GetRegularPolygonOnPlaneByCenterAndPoint3(&symbol, plane, centre, vertex, out, subset);
+        frame.mk->GetRegularPolygonOnPlaneByCenterAndPoint3(&symbol, frame.plane, frame.centre, frame.vertex,
+                                                            frame.basePlane, frame.base);
     };
     timeDrag(state, relation, output, rayOf, floor);
-    mk->DestroyPoint3(centre);
-    mk->DestroyPoint3(vertex);
-    mk->DestroyPlaneSubset3(subset);
-    mk->DestroyPlane3(out);
-    mk->DestroyPlane3(plane);
-    DEDestroyObject(document);
-    DETerminate();
 }
 
 BENCHMARK(BM_SolidOnAPlaneVertexDrag)->Unit(benchmark::kMillisecond);

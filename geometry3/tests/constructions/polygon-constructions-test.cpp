@@ -370,6 +370,32 @@ protected:
         return text;
     }
 
+    // A polygon on the plane about the origin whose kept vertex is (1, 0, 0), read and operated.
+    sDEObject* keptPolygon(sDEObject* ground)
+    {
+        sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                                   {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
+                                   id::out_subplane);
+        const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
+        DEElement element{id::vertex_position, text.c_str()};
+        EXPECT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+        DEProcessMessage(kept, de::id::operate, nullptr);
+        return kept;
+    }
+
+    // The element vertex_position the relation writes, empty when none.
+    static std::wstring writtenPosition(sDEObject* relation)
+    {
+        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
+        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, tree), 0);
+        std::wstring position;
+        for (sDETreeRep* e = tree->child; e; e = e->next)
+            if (e->id == id::vertex_position && e->text)
+                position = e->text;
+        DEDestroyTreeRep(tree);
+        return position;
+    }
+
     // The point of the plane z = 0 at the position a vertex_position text begins with.
     std::array<double, 3> keptPoint(sDEObject* ground, const std::wstring& text)
     {
@@ -460,16 +486,7 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     DEProcessMessage(kept, de::id::operate, nullptr);
     EXPECT_TRUE(isDefined(out));
 
-    auto written = [&] {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        EXPECT_GE(DEProcessMessage(kept, de::id::serialize_elements, tree), 0);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return position;
-    };
+    auto written = [&] { return writtenPosition(kept); };
     EXPECT_EQ(written(), text);
     // A moved centre carries the kept vertex along: the vector stays, the position follows.
     moveFree(centre, 2, 0, 0);
@@ -516,24 +533,9 @@ struct Grab {
 TEST_F(PlaneRegularPolygonTest, DraggingAVertexTurnsAndScalesTheKeptPosition)
 {
     sDEObject* ground = plane(0, 0, 1, 0);
-    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
-                               {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
-                               id::out_subplane);
-    const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
-    DEElement element{id::vertex_position, text.c_str()};
-    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
-    DEProcessMessage(kept, de::id::operate, nullptr);
+    sDEObject* kept = keptPolygon(ground);
     EXPECT_EQ(DEProcessMessage(kept, de::id::get_manipulation_flags, nullptr), 2);
-    auto keptAt = [&] {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        DEProcessMessage(kept, de::id::serialize_elements, tree);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return keptPoint(ground, position);
-    };
+    auto keptAt = [&] { return keptPoint(ground, writtenPosition(kept)); };
 
     Grab grab;
     EXPECT_EQ(grab.send(kept, 4, 1, 0), 1);
@@ -655,13 +657,7 @@ TEST_F(PlaneRegularPolygonTest, AVertexPickedOnThePlaneItselfIsKeptByThePolygon)
     EXPECT_EQ(DEGetAttributeSize(step.created[0], id::in_point), 0);
     settle(step);
     EXPECT_TRUE(isDefined(step.created[1]));
-    sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-    EXPECT_GE(DEProcessMessage(step.created[0], de::id::serialize_elements, tree), 0);
-    std::wstring position;
-    for (sDETreeRep* e = tree->child; e; e = e->next)
-        if (e->id == id::vertex_position && e->text)
-            position = e->text;
-    DEDestroyTreeRep(tree);
+    const std::wstring position = writtenPosition(step.created[0]);
     EXPECT_TRUE(position.ends_with(L"(0,2,0)")) << position;
     const auto at = keptPoint(ground, position);
     EXPECT_NEAR(at[0], 0, 1e-9);
@@ -688,23 +684,8 @@ TEST_F(PlaneRegularPolygonTest, AVertexPickedOnThePlaneItselfIsKeptByThePolygon)
 TEST_F(PlaneRegularPolygonTest, ADragRayThatMeetsThePlaneBehindTheEyeOrTooFarMovesNothing)
 {
     sDEObject* ground = plane(0, 0, 1, 0);
-    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
-                               {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
-                               id::out_subplane);
-    const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
-    DEElement element{id::vertex_position, text.c_str()};
-    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
-    DEProcessMessage(kept, de::id::operate, nullptr);
-    auto keptAt = [&] {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        DEProcessMessage(kept, de::id::serialize_elements, tree);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return keptPoint(ground, position);
-    };
+    sDEObject* kept = keptPolygon(ground);
+    auto keptAt = [&] { return keptPoint(ground, writtenPosition(kept)); };
     Grab grab;
     ASSERT_EQ(grab.send(kept, 4, 1, 0), 1);
     EXPECT_EQ(grab.send(kept, 5, 0, 2), 1);
