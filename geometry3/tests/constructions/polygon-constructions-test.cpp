@@ -220,17 +220,7 @@ protected:
         return info;
     }
 
-    static std::wstring symbolElement(sDEObject* relation)
-    {
-        sDETreeRep* parent = DECreateTreeRep(de::id::object, nullptr);
-        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, parent), 0);
-        std::wstring text;
-        for (sDETreeRep* e = parent->child; e; e = e->next)
-            if (e->id == id::symbol && e->text)
-                text = e->text;
-        DEDestroyTreeRep(parent);
-        return text;
-    }
+    static std::wstring symbolElement(sDEObject* relation) { return writtenElement(relation, id::symbol); }
 };
 
 TEST_F(RegularPolygonConstructionsTest, AxisStepsTakeALineAndAPointInEitherOrderAndNameTheMembersSymbol)
@@ -383,18 +373,7 @@ protected:
         return kept;
     }
 
-    // The element vertex_position the relation writes, empty when none.
-    static std::wstring writtenPosition(sDEObject* relation)
-    {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, tree), 0);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return position;
-    }
+    static std::wstring writtenPosition(sDEObject* relation) { return writtenElement(relation, id::vertex_position); }
 
     // The point of the plane z = 0 at the position a vertex_position text begins with.
     std::array<double, 3> keptPoint(sDEObject* ground, const std::wstring& text)
