@@ -101,12 +101,11 @@ int fitToSubset(const DEMathKernel& mk, const DESubconic3Info& info, Rep& rep, i
     return isCircleArc(info) ? setArcParameter(mk, info, rep) : otherPart;
 }
 
-// The support's record when it is a defined conic or subconic: picks and coordinates place on
-// nothing else.
+// The support's record when it is a conic or subconic: picks and coordinates place on nothing
+// else. As the point is computed on an undefined support, so it is placed on one.
 bool placeableOn(sDEObject* relation, DESubconic3Info& info)
 {
-    sDEObject* support = supportOf(relation);
-    return de::getMKConic3(support) && readRecord(support, info);
+    return readRecord(supportOf(relation), info);
 }
 
 int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)

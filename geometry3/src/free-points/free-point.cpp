@@ -166,6 +166,9 @@ int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt)
     auto* xyz = static_cast<const double*>(data);
     if (G3_FAILS(xyz != nullptr, "coords != 0"))
         return -1;
+    // Refused rather than answered as done: the point did not move.
+    if (!areFinite(xyz, 3))
+        return 0;
     const double xyzw[4] = {xyz[0], xyz[1], xyz[2], 1};
     if (placeAt(relation, xyzw) < 0)
         return -1;

@@ -190,5 +190,27 @@ TEST_F(BoxConstructionTest, CornersMoveOnlyAlongTheirSupportsAndAlone)
     manipulate(r, 6, {0, 0, 0}, {0, 0, 1}, state);
 }
 
+// A press beside the box grabs nothing; a drag whose ray never comes down to the corner's height
+// (parallel to the horizontal plane) leaves the corners where they are.
+TEST_F(BoxConstructionTest, APressBesideTheBoxOrADragThatMeetsNoPlaceMovesNothing)
+{
+    sDEObject* b = freePoint(1, 2, 3);
+    sDEObject* box = construct(id::box_by_two_points3, {freePoint(0, 0, 0), b});
+    sDEObject* r = DEGetControllingRelation(box);
+    void* state = nullptr;
+    EXPECT_EQ(manipulate(r, 4, {10, 10, 10}, {0, 0, 1}, state).answer, 0);
+    EXPECT_EQ(state, nullptr);
+
+    pressOn(r, {1, 2, 3}, {0.5, 1, 1.5}, state, 1);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(manipulate(r, 5, {5, 2, 10}, {-1, 0, 0}, state).answer, 0);
+    DEProcessTasks(0);
+    const auto kept = at(b);
+    EXPECT_NEAR(kept[0], 1, 1e-12);
+    EXPECT_NEAR(kept[1], 2, 1e-12);
+    EXPECT_NEAR(kept[2], 3, 1e-12);
+    EXPECT_EQ(manipulate(r, 6, {0, 0, 0}, {0, 0, 1}, state).answer, 1);
+}
+
 } // namespace
 } // namespace g3::test

@@ -63,7 +63,7 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::tetrahedron_by_four_points3));
+    EXPECT_FALSE(isClassBuilt(id::point_by_real_and_line3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -143,6 +143,8 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
+        {id::polynet_copy_by_three_points3, 1},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
         {id::point_by_real_and_line3, 1},
     };
     for (const auto& [id, bytes] : sizes)

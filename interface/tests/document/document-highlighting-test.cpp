@@ -79,6 +79,7 @@ TEST_F(TooltipTest, IsSizedByItsTextAndPlacedBesideThePointer)
     EXPECT_FALSE(textInterface().backgrounds[0]);
     ASSERT_EQ(textInterface().fonts.size(), 1u);
     EXPECT_EQ(textInterface().fonts[0].zoom, 1.0);
+    EXPECT_EQ(textInterface().layoutWidths, std::vector<int>{300});
     EXPECT_TRUE(textInterface().devices.empty()) << "the device lives for one call";
     EXPECT_EQ(textInterface().text(handle)->markup, L"Point on <t3object index=0 facet=the_type_label></t3object>");
     ASSERT_EQ(DEGetAttributeSize(text, de::id::in_objects), 2);

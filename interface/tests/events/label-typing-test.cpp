@@ -163,9 +163,11 @@ TEST_F(LabelTypingTest, ErasingEveryCharacterDeletesTheLabelUnlessKept)
 TEST_F(LabelTypingTest, TheFirstKeyMakesAndPlacesANameLabel)
 {
     show3DView();
+    DESetReplayID(point, 7);
     EXPECT_EQ(key(point, 0, L'P'), 1);
     sDEObject* text = de::getNameLabel(point);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(DEGetReplayID(text), 7) << "the label is replayed with its object";
     EXPECT_EQ(shown(text), L"P");
     const auto labels = members(documentObject, anchoringLabel);
     ASSERT_EQ(labels.size(), 1u);
