@@ -8,6 +8,7 @@
 #include "de/de-geometry-records.h"
 #include "de/de-barrier.h"
 #include "free-points/free-point.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
@@ -61,7 +62,6 @@ Rep* repOf(sDEObject* relation)
 
 using free_point::carriesRay;
 using free_point::kernel;
-using free_point::rayOf;
 
 double snapped(double c)
 {
@@ -372,7 +372,7 @@ int dragBegins(DEProcessManipulatorInput* pmi, const DEMathKernel& mk, const Rep
 // meets nothing leaves pos as it was.
 bool follow(const DEMathKernel& mk, const ManipulationData& md, const DEPickVector* pv, bool vertical, sMKPoint3* pos)
 {
-    sMKPickingRay ray = rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (vertical) {
         TemporaryLineParameter3 p(&mk);
         if (G3_FAILS(p.get() != nullptr, "p != 0"))

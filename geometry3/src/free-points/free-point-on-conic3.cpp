@@ -122,7 +122,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
-        sMKPickingRay ray = free_point::rayOf(pv);
+        sMKPickingRay ray = de::pickingRay(pv);
         int status = mk->PickPointOnConic3(info.conic, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;

@@ -23,16 +23,6 @@ bool carriesRay(const DEPickVector* pv)
     return pv && pv->hasRay && areFinite(pv->origin, 3) && areFinite(pv->direction, 3);
 }
 
-sMKPickingRay rayOf(const double* origin, const double* direction)
-{
-    return {origin, direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
-}
-
-sMKPickingRay rayOf(const DEPickVector* pv)
-{
-    return rayOf(pv->origin, pv->direction);
-}
-
 bool isRayParameterInRange(const sMKPickingRay& ray)
 {
     return ray.depth >= 0 && ray.depth <= farthestRayParameter;

@@ -20,9 +20,6 @@ constexpr double farthestRayParameter = 1000.0;
 const DEMathKernel* kernel();
 
 bool carriesRay(const DEPickVector* pv);
-// The ray the kernel picks with, its distance and parameter set to the module's defaults.
-sMKPickingRay rayOf(const DEPickVector* pv);
-sMKPickingRay rayOf(const double* origin, const double* direction);
 bool isRayParameterInRange(const sMKPickingRay& ray);
 
 // No NaN or infinity among the n numbers: what a caller types or sends must not reach the kernel

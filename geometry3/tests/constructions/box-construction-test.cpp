@@ -130,13 +130,18 @@ TEST_F(BoxConstructionTest, DraggingAnyCornerMovesItAndLeavesTheOppositeOne)
 
 TEST_F(BoxConstructionTest, ShiftMovesTheCornerUpAndShowsWhichWay)
 {
+    sDEObject* a = freePoint(0, 0, 0);
     sDEObject* b = freePoint(1, 2, 3);
-    sDEObject* box = construct(id::box_by_two_points3, {freePoint(0, 0, 0), b});
+    sDEObject* box = construct(id::box_by_two_points3, {a, b});
     sDEObject* r = DEGetControllingRelation(box);
     void* state = nullptr;
     pressOn(r, {1, 2, 3}, {0.5, 1, 1.5}, state, 1);
+    DEProcessTasks(0);
     Drag up = manipulate(r, 5, {5, 2, 3.5}, {-1, 0, 0}, state, 4);
     EXPECT_EQ(up.answer, 1);
+    // Both corners are set again, the one that keeps its place too.
+    EXPECT_TRUE(DEOperateScheduled(DEGetControllingRelation(a)));
+    EXPECT_TRUE(DEOperateScheduled(DEGetControllingRelation(b)));
     DEProcessTasks(0);
     const auto moved = at(b);
     EXPECT_NEAR(moved[0], 1, 1e-12);
