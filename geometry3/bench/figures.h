@@ -156,6 +156,19 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
 }
 
+// Counters of timed steps against the floor's: p95_ms, the 95th percentile of a step; p95_over_budget,
+// its share of a frame; ratio_to_floor, the mean step against the floor's.
+inline void reportAgainstFloor(benchmark::State& state, const std::vector<double>& times,
+                               const std::vector<double>& floorTimes)
+{
+    if (times.empty())
+        return;
+    const double p95 = percentile95(times);
+    state.counters["p95_ms"] = p95;
+    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+}
+
 // Moves a free point in space along a fixed path, one step per iteration with the recomputation
 // of everything that depends on it, and times floor.recompute(its kernel point) apart after each
 // step. Counters: p95_ms, the 95th percentile of a step; p95_over_budget, its share of a frame;
@@ -181,12 +194,7 @@ void timeMovesAgainstFloor(benchmark::State& state, sDEObject* dragged, Floor& f
         floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         state.ResumeTiming();
     }
-    if (times.empty())
-        return;
-    const double p95 = percentile95(times);
-    state.counters["p95_ms"] = p95;
-    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+    reportAgainstFloor(state, times, floorTimes);
 }
 
 } // namespace bench
