@@ -7,7 +7,8 @@ click on the first point again: the quadrilateral's sides show. The square tool 
 polygons takes the plane, a centre and a vertex on it: the square shows; dragging that vertex with
 the arrow turns and scales it (pictures before and after are kept). The saved file holds the
 polygon on its four points and the square with its symbol; Edit > Undo takes the drag back and
-then the square away. The sessions, pictures and checks are the acceptance test's.
+then the square away. The cube tool of the solids on a plane then puts a cube there, saved with
+its symbol. The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -81,6 +82,18 @@ def run(home):
           "the regular polygon stays after Undo")
     check([e.tag for e in undone.elements.values() if e.tag == "polygon_by_n_coplanar_points3"],
           "Undo took the polygon through points away too")
+
+    # Where the square was, the cube tool of the solids on a plane puts a cube on the plane.
+    session.click(toolset_button("solid_on_plane_toolset"))
+    for place in (CENTRE, CENTRE, VERTEX):
+        session.click(place)
+    session.click(ARROW)
+    cube = session.settled("cube")
+    check(AROUND(session, cube) != AROUND(session, polygon), "the cube does not show about its centre")
+    with_cube = save_as(session, os.path.join(home, "cube.kx3"))
+    solids = [e for e in with_cube.elements.values() if e.tag == "reference_polynet_on_plane_by_face_center_and_point3"]
+    check(len(solids) == 1 and solids[0].findtext("symbol") == "cube",
+          f"the solids saved are {[e.findtext('symbol') for e in solids]}, not one cube")
     session.quit("the end")
 
 
