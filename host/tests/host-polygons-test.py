@@ -7,8 +7,8 @@ click on the first point again: the quadrilateral's sides show. The square tool 
 polygons takes the plane, a centre and a vertex on it: the square shows; dragging that vertex with
 the arrow turns and scales it (pictures before and after are kept). The saved file holds the
 polygon on its four points and the square with its symbol; Edit > Undo takes the drag back and
-then the square away. The cube tool of the solids on a plane then puts a cube there, saved with
-its symbol. The sessions, pictures and checks are the acceptance test's.
+then the square away. The cube tool of the solids on a plane then puts a cube there, which a
+drag of a top corner turns, saved with its symbol. The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -30,7 +30,9 @@ TOP_SIDE = part((170, 294, 210, 306))
 # quarter turn on and farther out.
 CENTRE, VERTEX = (660, 330), (720, 330)
 DRAG = (-60, 60)
-AROUND = part((560, 230, 790, 470))
+AROUND = part((560, 180, 790, 470))
+# The cube's top corner above the square's left corner, and its drag aside.
+TOP_CORNER, CORNER_DRAG = (600, 250), (-50, 10)
 
 
 def run(home):
@@ -90,6 +92,10 @@ def run(home):
     session.click(ARROW)
     cube = session.settled("cube")
     check(AROUND(session, cube) != AROUND(session, polygon), "the cube does not show about its centre")
+    # A top corner of the cube, off the plane, dragged aside turns the cube about its axis.
+    session.drag(TOP_CORNER, CORNER_DRAG)
+    turned_cube = session.settled("cube-turned")
+    check(AROUND(session, turned_cube) != AROUND(session, cube), "the drag of the cube's top corner leaves it as it was")
     with_cube = save_as(session, os.path.join(home, "cube.kx3"))
     solids = [e for e in with_cube.elements.values() if e.tag == "reference_polynet_on_plane_by_face_center_and_point3"]
     check(len(solids) == 1 and solids[0].findtext("symbol") == "cube",
