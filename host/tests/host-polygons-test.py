@@ -7,7 +7,8 @@ click on the first point again: the quadrilateral's sides show. The square tool 
 polygons takes the plane, a centre and a vertex on it: the square shows; dragging that vertex with
 the arrow turns and scales it (pictures before and after are kept). The saved file holds the
 polygon on its four points and the square with its symbol; Edit > Undo takes the drag back and
-then the square away. The sessions, pictures and checks are the acceptance test's.
+then the square away. The cube tool of the solids on a plane then puts a cube there, which a
+drag of a top corner turns, saved with its symbol. The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -29,7 +30,28 @@ TOP_SIDE = part((170, 294, 210, 306))
 # quarter turn on and farther out.
 CENTRE, VERTEX = (660, 330), (720, 330)
 DRAG = (-60, 60)
-AROUND = part((560, 230, 790, 470))
+AROUND = part((560, 180, 790, 470))
+# The cube's top corner above the square's left corner, and its drag aside.
+TOP_CORNER, CORNER_DRAG = (600, 250), (-50, 10)
+
+
+def placed_and_turned(session, toolset, name, before, grip, by):
+    """The toolset's first tool clicked on the plane, on the centre and on the vertex: the figure
+    must show about the centre, and the drag of its grip by the offset must change it. Answers
+    the picture of the figure as it was made."""
+    session.click(toolset_button(toolset))
+    for place in (CENTRE, CENTRE, VERTEX):
+        session.click(place)
+    session.click(ARROW)
+    made = session.settled(name)
+    check(AROUND(session, made) != AROUND(session, before), f"the {name} does not show about its centre")
+    session.drag(grip, by)
+    check(AROUND(session, session.settled(f"{name}-turned")) != AROUND(session, made), f"the drag of the {name} leaves it as it was")
+    return made
+
+
+def saved_as(saved, tag):
+    return [e for e in saved.elements.values() if e.tag == tag]
 
 
 def run(home):
@@ -50,23 +72,15 @@ def run(home):
     polygon = session.settled("polygon")
     check(TOP_SIDE(session, polygon) != TOP_SIDE(session, plane_only), "the quadrilateral's side does not show")
 
-    session.click(toolset_button("regular_polygon_toolset"))
-    for place in (CENTRE, CENTRE, VERTEX):
-        session.click(place)
-    session.click(ARROW)
-    square = session.settled("square")
-    check(AROUND(session, square) != AROUND(session, polygon), "the square does not show about its centre")
-    session.drag(VERTEX, DRAG)
-    turned = session.settled("square-turned")
-    check(AROUND(session, turned) != AROUND(session, square), "the drag of the square's vertex leaves it as it was")
+    square = placed_and_turned(session, "regular_polygon_toolset", "square", polygon, VERTEX, DRAG)
 
     saved = save_as(session, os.path.join(home, "polygons.kx3"))
-    polygons = [e for e in saved.elements.values() if e.tag == "polygon_by_n_coplanar_points3"]
+    polygons = saved_as(saved, "polygon_by_n_coplanar_points3")
     check(len(polygons) == 1, f"{len(polygons)} polygons through points saved, not one")
     corners = polygons[0].find("object_attributes").findtext("in_points").split()
     check(len(corners) == 4 and all(saved.elements[key].tag == "point3" for key in corners),
           f"the polygon stands on {corners}, not on four points")
-    squares = [e for e in saved.elements.values() if e.tag == "regular_polygon_on_plane_by_center_and_point3"]
+    squares = saved_as(saved, "regular_polygon_on_plane_by_center_and_point3")
     check(len(squares) == 1, f"{len(squares)} regular polygons saved, not one")
     check(squares[0].findtext("symbol") == "{4}", f"the regular polygon is saved as {squares[0].findtext('symbol')}")
 
@@ -77,16 +91,22 @@ def run(home):
     wait_for("Undo to take the square away",
              lambda: AROUND(session, session.shot("square undone")) == AROUND(session, polygon), STEP_BOUND)
     undone = save_as(session, os.path.join(home, "undone.kx3"))
-    check(not [e for e in undone.elements.values() if e.tag == "regular_polygon_on_plane_by_center_and_point3"],
-          "the regular polygon stays after Undo")
-    check([e.tag for e in undone.elements.values() if e.tag == "polygon_by_n_coplanar_points3"],
-          "Undo took the polygon through points away too")
+    check(not saved_as(undone, "regular_polygon_on_plane_by_center_and_point3"), "the regular polygon stays after Undo")
+    check(saved_as(undone, "polygon_by_n_coplanar_points3"), "Undo took the polygon through points away too")
+
+    # Where the square was, the cube tool of the solids on a plane puts a cube on the plane; a top
+    # corner, off the plane, dragged aside turns the cube about its axis.
+    placed_and_turned(session, "solid_on_plane_toolset", "cube", polygon, TOP_CORNER, CORNER_DRAG)
+    with_cube = save_as(session, os.path.join(home, "cube.kx3"))
+    solids = saved_as(with_cube, "reference_polynet_on_plane_by_face_center_and_point3")
+    check(len(solids) == 1 and solids[0].findtext("symbol") == "cube",
+          f"the solids saved are {[e.findtext('symbol') for e in solids]}, not one cube")
     session.quit("the end")
 
 
 def main():
-    return run_in_a_home(run, "a quadrilateral and a square made with the tools, the square turned by its vertex, "
-                              "saved and undone")
+    return run_in_a_home(run, "a quadrilateral, a square and a cube made with the tools, the square and the cube "
+                              "turned by a vertex, saved and undone")
 
 
 if __name__ == "__main__":
