@@ -63,7 +63,7 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::point_by_real_and_line3));
+    EXPECT_FALSE(isClassBuilt(id::locus1d3));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -138,17 +138,12 @@ TEST_F(RegistrationTest, SubLabelsShareTheProcOfTheirTwinsAndHaveRepsOfTheirOwn)
 }
 
 // Reps are sized for this machine: a record with a pointer per 32-bit word, a flag for one byte.
+// Every class of the module is built now: the rule stays for a class that is added unbuilt.
 TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMachine)
 {
-    auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
-    const std::pair<int, int> sizes[] = {
-        {id::angle_by_circle_arc3, 0},
-        {id::polynet_copy_by_three_points3, 1},
-        {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
-        {id::point_by_real_and_line3, 1},
-    };
-    for (const auto& [id, bytes] : sizes)
-        EXPECT_EQ(entry(id).repBytes, bytes) << id;
+    static_assert(de::passThroughRepBytes(0) == 0);
+    static_assert(de::passThroughRepBytes(1) == 1);
+    static_assert(de::passThroughRepBytes(12) == 3 * int(sizeof(void*)));
     // A 16-byte record of four words holds four pointers here.
     static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
 }
