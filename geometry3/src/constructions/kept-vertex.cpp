@@ -68,18 +68,23 @@ int implicitVertex(const DEProcessConstructorInput* pci, sDEObject* planePick)
     return itsPlane && (itsPlane == planePick || de::areOutputsEqual(itsPlane, planePick) > 0) ? 1 : 0;
 }
 
-// The grabbed position and vector of the pick, and d, the grabbed vector's coordinates.
-bool readGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, PlaneDrag& state, const DEPickVector* pv,
-              double d[3])
+// The grabbed position and vector of the pick, and d, the grabbed vector's coordinates: 1, 0 when
+// the pick meets the plane nowhere it may be grabbed, -1 failed.
+int readGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, PlaneDrag& state, const DEPickVector* pv,
+             double d[3])
 {
     int status = getPositionFromPickVector(c, relation, pv, state.draggedPos);
     if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
-        return false;
+        return -1;
+    if (status == 0)
+        return 0;
     status = getVector(c, relation, state.draggedPos, state.draggedVec);
     if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
-        return false;
+        return -1;
+    if (status == 0)
+        return 0;
     status = mk.GetVectorDoubleCoordinates3(state.draggedVec, d);
-    return !CONSTRUCTION_FAILS(c, status >= 0, "status >= 0");
+    return CONSTRUCTION_FAILS(c, status >= 0, "status >= 0") ? -1 : 1;
 }
 
 // Moves the vertex input to the kept position: a free point in space takes the coordinates, any
@@ -181,10 +186,15 @@ int getPositionFromPickVector(const Class& c, sDEObject* relation, const DEPickV
     if (!pv || !pv->hasRay || !plane)
         return 0;
     sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
-    int status = mk->PickPointOnPlane3(plane, &ray, out);
+    // The kernel places the point wherever the ray's line meets the plane: a position behind the
+    // eye or too far ahead must not replace the one the caller holds.
+    TemporaryPlaneParameter3 met(mk);
+    int status = met ? mk->PickPointOnPlane3(plane, &ray, met.get()) : -1;
     if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
         return -1;
-    return status != 0 && ray.depth >= 0 && ray.depth <= farthestPick ? status : 0;
+    if (status == 0 || ray.depth < 0 || ray.depth > farthestPick)
+        return 0;
+    return mk->CopyPlaneParameter3(met.get(), out) >= 0 ? status : -1;
 }
 
 sMKPoint3* vertexForOperate(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept,
@@ -364,8 +374,9 @@ int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, con
 {
     double d[3] = {};
     double v[3] = {};
-    if (!readGrab(c, mk, relation, state, grab, d)
-        || CONSTRUCTION_FAILS(c, mk.GetVectorDoubleCoordinates3(kept.pointVec, v) >= 0, "status >= 0"))
+    if (int grabbed = readGrab(c, mk, relation, state, grab, d); grabbed < 1)
+        return grabbed;
+    if (CONSTRUCTION_FAILS(c, mk.GetVectorDoubleCoordinates3(kept.pointVec, v) >= 0, "status >= 0"))
         return -1;
     double w[3];
     cross(state.n, d, w);
@@ -381,8 +392,8 @@ int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation,
                     const DEPickVector* grab)
 {
     double d[3] = {};
-    if (!readGrab(c, mk, relation, state, grab, d))
-        return -1;
+    if (int grabbed = readGrab(c, mk, relation, state, grab, d); grabbed < 1)
+        return grabbed;
     double w[3];
     cross(state.n, d, w);
     if (std::sqrt(dot(d, d)) > mouseAtCentre) {

@@ -80,11 +80,13 @@ bool unitNormal(const DEMathKernel& mk, sDEObject* relation, double n[3]);
 // Creates the state in word 3, for a solid with the vertex picked; null after a report.
 PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const double n[3],
                            int face = -1, int vertex = -1);
-// Measures the kept vertex against the grab of the pick vector. 1, -1 failed.
+// Measures the kept vertex against the grab of the pick vector. 1, 0 when the pick meets the plane
+// nowhere it may be grabbed, -1 failed.
 int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, PlaneDrag& state,
                 const DEPickVector* grab);
 // The kept vertex turned and scaled with the grab, then the relation or its free vertex point
-// scheduled. 1, -1 failed.
+// scheduled. 1, 0 when the pick meets the plane nowhere it may be grabbed (nothing moves), -1
+// failed.
 int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
                     const DEPickVector* grab);
 void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi);

@@ -358,12 +358,12 @@ int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorI
         return -1;
     DEPickVector onPlane{};
     bool invert = rep->invert;
-    int converted = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
-    if (converted < 1 || measureGrab(kClass, mk, relation, rep->kept, *state, &onPlane) < 0) {
+    int answer = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
+    if (answer == 1)
+        answer = measureGrab(kClass, mk, relation, rep->kept, *state, &onPlane);
+    if (answer < 1)
         releasePlaneDrag(mk, pmi);
-        return converted < 0 ? -1 : converted == 0 ? 0 : -1;
-    }
-    return 1;
+    return answer;
 }
 
 int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)

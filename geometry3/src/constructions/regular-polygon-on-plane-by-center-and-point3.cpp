@@ -152,11 +152,10 @@ int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorI
     PlaneDrag* state = createPlaneDrag(kClass, mk, pmi, n);
     if (!state)
         return -1;
-    if (measureGrab(kClass, mk, relation, rep->kept, *state, pv) < 0) {
+    const int measured = measureGrab(kClass, mk, relation, rep->kept, *state, pv);
+    if (measured < 1)
         releasePlaneDrag(mk, pmi);
-        return -1;
-    }
-    return 1;
+    return measured;
 }
 
 int processManipulatorInput(sDEObject* relation, void* data)

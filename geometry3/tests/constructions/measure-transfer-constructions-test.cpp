@@ -71,8 +71,9 @@ protected:
         for (const PickCase& k : cases) {
             Step step = offer(prototype, k.picks);
             EXPECT_EQ(step.answer, k.answer) << "case " << n;
-            if (k.prompt)
+            if (k.prompt) {
                 EXPECT_EQ(step.prompt, prompt(k.prompt)) << "case " << n;
+            }
             if (step.answer == 2) {
                 EXPECT_EQ(step.created.size(), 2u) << "case " << n;
                 settle(step);

@@ -148,8 +148,9 @@ TEST_F(ReferenceSolidTest, ASolidGoesOnARegularPolygonWithAFaceOfItsSymbol)
         EXPECT_EQ(DEGetClass(step.created[1]), id::polynet3);
         settle(step);
         EXPECT_EQ(isDefined(step.created[1]), k.defined) << k.name;
-        if (k.type)
+        if (k.type) {
             EXPECT_EQ(typeOf(step.created[1]), k.type) << k.name;
+        }
         EXPECT_EQ(element(step.created[0], id::invert), L"false") << k.name;
         EXPECT_EQ(element(step.created[0], id::face), L"-") << k.name;
     }
@@ -221,6 +222,41 @@ TEST_F(ReferenceSolidTest, ACubeOnAFaceOfAnotherCubeWritesThatFace)
     EXPECT_TRUE(isDefined(readOut));
     EXPECT_EQ(heights(readOut), heights(step.created[1]));
     EXPECT_EQ(elements(read), elements(step.created[0]));
+}
+
+TEST_F(ReferenceSolidTest, ASolidMovesWithTheRootsOfWhatItStandsOn)
+{
+    auto roots = [](sDEObject* r, std::vector<sDEObject*>& held, int& answer) {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toRoots(found);
+        DEObjectStreamToVector toHeld(held);
+        sDEObjectStream rootStream = toRoots.stream();
+        sDEObjectStream heldStream = toHeld.stream();
+        DEFreeTranslateRoots ftr{&rootStream, &heldStream};
+        answer = DEProcessMessage(r, de::id::get_translation_roots, &ftr);
+        return found;
+    };
+    sDEObject* square = regularPolygon(4);
+    sDEObject* polygonRelation = DEGetControllingRelation(square);
+    Step onSquare = offer(member(id::reference_polynet_on_regular_polygon3, L"cube"), {square});
+    ASSERT_EQ(onSquare.answer, 2);
+    settle(onSquare);
+    std::vector<sDEObject*> held;
+    int answer = 0;
+    EXPECT_EQ(roots(onSquare.created[0], held, answer),
+              (std::vector<sDEObject*>{DELookupAttributeElement(polygonRelation, id::in_point, 0, 0, 0),
+                                       DELookupAttributeElement(polygonRelation, id::in_center, 0, 0, 0)}));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(held, (std::vector<sDEObject*>{polygonRelation}));
+
+    // A face of a polynet is no polygon of its own to move.
+    DEPickVector side = ray({10, 0.1, 0.3}, {-1, 0, 0});
+    Step onFace = offer(member(id::reference_polynet_on_regular_polygon3, L"cube"), {onSquare.created[1]},
+                        {.pickVector = &side});
+    ASSERT_EQ(onFace.answer, 2);
+    held.clear();
+    EXPECT_TRUE(roots(onFace.created[0], held, answer).empty());
+    EXPECT_EQ(answer, -1);
 }
 
 TEST_F(ReferenceSolidTest, ElementsAreReadWithinBounds)

@@ -209,6 +209,13 @@ TEST_F(FreePointOnLineTest, TranslateFollowsTheDeltaAlongTheLineOnly)
     }
     const double nan[3] = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
     EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(nan)), 0);
+    // A delta across the line in the plane z = 0 searches along the line itself, which meets no
+    // point of it: answered 0, and the point stays.
+    const auto before = position(relation);
+    const double across[3] = {0, 1, 0};
+    EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(across)), 0);
+    EXPECT_FALSE(DEOperateScheduled(relation));
+    expectAt(relation, before, "across");
 }
 
 TEST_F(FreePointOnLineTest, DragsTypedCoordinatesAndTheFixedAnswers)
@@ -387,13 +394,23 @@ TEST_F(FreePointOnLineTest, TextFieldsNameTheSupport)
     addString(L"fpox3_description_string", L"Point on ${0}");
     addString(L"free_point_on_segment3_implicit_string", L"Point on a segment");
     sDEObject* support = subline(L"(0,0,0,1)(4,0,0,1)");
+    DEAssignID(support);
     sDEObject* relation = freePoint(support);
     int answer = 0;
     EXPECT_EQ(textField(relation, L"implicit_def", &answer), L"Point on a segment");
     EXPECT_EQ(answer, 1);
-    const std::wstring desc = textField(relation, L"desc", &answer);
+    EXPECT_EQ(textField(relation, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(support)) + L"}");
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(desc.rfind(L"Point on ", 0), 0u) << std::string(desc.begin(), desc.end());
+
+    // "desc" names the support as picked, a reference and not what it stands for; the definition
+    // is the segment's.
+    sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &support);
+    DEAssignID(reference);
+    ASSERT_NE(DEGetID(reference), DEGetID(support));
+    sDEObject* throughReference = freePoint(reference);
+    EXPECT_EQ(textField(throughReference, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(reference)) + L"}");
+    EXPECT_EQ(textField(throughReference, L"implicit_def", &answer), L"Point on a segment");
 
     // A line answers no type of its own, and a point without support names nothing.
     textField(freePoint(line({0, 0, 0}, {1, 0, 0})), L"implicit_def", &answer);

@@ -64,6 +64,9 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
     EXPECT_FALSE(isClassBuilt(id::locus1d3));
+    // Every class of the module is built: none passes its messages through any longer.
+    EXPECT_TRUE(std::ranges::none_of(classEntries(),
+                                     [](const ClassEntry& c) { return c.registration == Registration::passThrough; }));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -141,9 +144,21 @@ TEST_F(RegistrationTest, SubLabelsShareTheProcOfTheirTwinsAndHaveRepsOfTheirOwn)
 // Every class of the module is built now: the rule stays for a class that is added unbuilt.
 TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMachine)
 {
+<<<<<<< HEAD
     static_assert(de::passThroughRepBytes(0) == 0);
     static_assert(de::passThroughRepBytes(1) == 1);
     static_assert(de::passThroughRepBytes(12) == 3 * int(sizeof(void*)));
+=======
+    auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
+    const std::pair<int, int> sizes[] = {
+        {id::angle_by_circle_arc3, 0},
+    };
+    for (const auto& [id, bytes] : sizes)
+        EXPECT_EQ(entry(id).repBytes, bytes) << id;
+    static_assert(de::passThroughRepBytes(0) == 0);
+    static_assert(de::passThroughRepBytes(1) == 1);
+    static_assert(de::passThroughRepBytes(4) == int(sizeof(void*)));
+>>>>>>> main
     // A 16-byte record of four words holds four pointers here.
     static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
 }

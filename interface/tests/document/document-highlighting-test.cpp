@@ -216,6 +216,24 @@ TEST_F(CreationHighlightTest, TwoRenderingsAtOneClockReadingEndThePulse)
     EXPECT_EQ(document->mHiliteStartTime, -1.0) << "an empty set starts nothing";
 }
 
+TEST_F(CreationHighlightTest, AnObjectMadeDuringAPulseJoinsItForItsRemainingTime)
+{
+    sDEObject* first = make(cls::point3);
+    ASSERT_TRUE(document->insertInDocumentSet(createdSet, first));
+    now = 0;
+    document->hiliteCreated();
+    sDEObject* late = make(cls::point3);
+    ASSERT_TRUE(document->insertInDocumentSet(createdSet, late));
+    now = 300;
+    document->hiliteCreated();
+    EXPECT_EQ(document->mHiliteStartTime, 0.0) << "the pulse does not start again";
+    EXPECT_NEAR(value(DEGetAttributeElement(late, de::id::engine_attribute_2005, 0)), 0.15, 1e-12);
+    now = 450;
+    document->hiliteCreated();
+    EXPECT_TRUE(document->mDocumentSets[createdSet].empty());
+    EXPECT_EQ(DEGetAttributeSize(late, de::id::engine_attribute_2005), 0);
+}
+
 class FreePointHighlightTest : public InterfaceTest {
 protected:
     void SetUp() override
