@@ -141,14 +141,8 @@ TEST_F(RegistrationTest, SubLabelsShareTheProcOfTheirTwinsAndHaveRepsOfTheirOwn)
 }
 
 // Reps are sized for this machine: a record with a pointer per 32-bit word, a flag for one byte.
-// Every class of the module is built now: the rule stays for a class that is added unbuilt.
 TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMachine)
 {
-<<<<<<< HEAD
-    static_assert(de::passThroughRepBytes(0) == 0);
-    static_assert(de::passThroughRepBytes(1) == 1);
-    static_assert(de::passThroughRepBytes(12) == 3 * int(sizeof(void*)));
-=======
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
@@ -158,7 +152,6 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     static_assert(de::passThroughRepBytes(0) == 0);
     static_assert(de::passThroughRepBytes(1) == 1);
     static_assert(de::passThroughRepBytes(4) == int(sizeof(void*)));
->>>>>>> main
     // A 16-byte record of four words holds four pointers here.
     static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
 }
