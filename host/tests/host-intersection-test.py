@@ -27,7 +27,7 @@ from acceptance import (ARROW, EDIT_MENU, LINE, PARKED, POINT, STEP_BOUND, Failu
 A, B, C = (374, 321), (534, 321), (454, 401)
 D, E = (300, 361), (620, 361)
 AROUND = (290, 280, 620, 470)
-# The drag of the line's left end, beside the crossing the click takes, which then slides down
+# The drag of the line's right end, beside the crossing the click takes, which then slides down
 # the circle.
 DRAG = (0, 40)
 # How long a click's effect may take to show before it counts as lost, and how often it is tried.
@@ -102,9 +102,9 @@ def run(home, path):
     # The line is drawn in the curves' colour too: the crossings are found on the circle alone.
     before = crossings(circle, D, E)
     check(len(before) == 2, f"the line from {D} to {E} meets the circle at {before}, not twice")
-    # A click takes the pair's first point, the one the kernel gives first: here the crossing the
-    # line reaches first on its way from D to E.
-    crossing = before[0]
+    # The crossing the line reaches last on its way from D to E, which the kernel gives second: a
+    # click takes the point it was made at, whichever the kernel gives first.
+    crossing = before[1]
     make_with(session, LINE, (D, E), lambda picture: len(circle_pixels(session, picture)) > len(circle) + 100, "line")
     check(not point_at(session, session.settled("line"), crossing), "a point shows at the crossing before it is made")
 
@@ -121,9 +121,9 @@ def run(home, path):
 
     # The drag goes to the document window, which the menu took the focus from.
     session.settled("redone")
-    moved_end = session.drag(D, DRAG)
+    moved_end = session.drag(E, DRAG)
     park(session)
-    after = crossings(circle, moved_end, E)
+    after = crossings(circle, D, moved_end)
     check(len(after) == 2, f"the moved line meets the circle at {after}, not twice")
     check(min(math.dist(place, crossing) for place in after) > 5, f"the moved line still crosses the circle at {crossing}")
     wait_for("the crossing point to follow the line along the circle",

@@ -5,6 +5,8 @@
 #include "ids/ids.h"
 #include "registration/registration.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace g3::kind {
@@ -47,6 +49,40 @@ void destroy(Made made)
         DEDestroyObject(made.relation);
 }
 
+namespace {
+
+// The distance from a point to the picking ray's line; infinite for a point at infinity.
+double distanceToRay(const DEMathKernel& mk, sDEObject* point, const DEPickVector& pv)
+{
+    sMKPoint3* handle = nullptr;
+    double h[4] = {};
+    if (DEProcessMessage(point, de::id::get_kernel_handle, &handle) < 0 || !handle
+        || mk.GetPointDoubleCoordinates3(handle, h) < 0 || h[3] == 0)
+        return std::numeric_limits<double>::infinity();
+    const double v[3] = {h[0] / h[3] - pv.origin[0], h[1] / h[3] - pv.origin[1], h[2] / h[3] - pv.origin[2]};
+    const double* d = pv.direction;
+    const double c[3] = {v[1] * d[2] - v[2] * d[1], v[2] * d[0] - v[0] * d[2], v[0] * d[1] - v[1] * d[0]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    return dd > 0 ? std::sqrt((c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) / dd) : std::numeric_limits<double>::infinity();
+}
+
+// The pick stands for the point the user clicked: of the two, the one nearer the picking ray
+// comes first, so that it is the one the tools take and the one whose visibility is checked; the
+// other stays its companion. Without a ray the kernel's order stands.
+void takeNearerFirst(DECreateImplicitObjects* cio, sDEObject* const (&points)[2])
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    DEPickInfo& pick = cio->pv->entries[cio->index];
+    if (!mk || !cio->pv->hasRay || pick.implicit[0] != points[0])
+        return;
+    if (distanceToRay(*mk, points[1], *cio->pv) < distanceToRay(*mk, points[0], *cio->pv)) {
+        pick.implicit[0] = points[1];
+        pick.implicit[1] = points[0];
+    }
+}
+
+} // namespace
+
 int pointPair(DECreateImplicitObjects* cio, int relationClass, std::initializer_list<Input> inputs)
 {
     sDEObject* relation = DECreateObject(relationClass, cio->owner, nullptr);
@@ -63,7 +99,10 @@ int pointPair(DECreateImplicitObjects* cio, int relationClass, std::initializer_
         DESetAttribute(relation, input.attribute, static_cast<int>(objects.size()), objects.data());
     }
     DESetAttribute(relation, id::out_points, 2, points);
-    return de::operateAndCheckImplicitPointSequence(2, points, relation, cio);
+    const int answer = de::operateAndCheckImplicitPointSequence(2, points, relation, cio);
+    if (answer == 1)
+        takeNearerFirst(cio, points);
+    return answer;
 }
 
 int placeAtPick(Made made, DEPickVector* pv)

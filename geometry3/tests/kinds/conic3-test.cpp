@@ -2,6 +2,7 @@
 
 #include "helpers/geometry3-utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -337,6 +338,36 @@ TEST_F(Conic3Test, APickWhereALineOrCircleCrossesTheConicMakesTheirIntersection)
         ASSERT_NE(relation, nullptr);
         EXPECT_EQ(DEGetClass(relation), relationClass);
         EXPECT_GT(DECheckObjectStateBits(pick.implicit[0], DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
+    }
+}
+
+// The pick stands for the crossing clicked: the point nearer the picking ray comes first, the
+// other is its companion, whichever slot the kernel wrote each to.
+TEST_F(Conic3Test, APickOnEitherCrossingTakesThePointClicked)
+{
+    sDEObject* c = circle({0, 0, 0}, 1);
+    sDEObject* across = line({0, 0, 0}, {1, 0, 0});
+    for (double x : {-1.0, 1.0}) {
+        DEPickInfo pick{};
+        pick.kind = 7;
+        pick.objects[0] = across;
+        pick.objects[1] = c;
+        DEPickVector pv{};
+        pv.n = pv.nMax = 1;
+        pv.entries = &pick;
+        pv.hasRay = true;
+        const double origin[3] = {x, 0.01, 10};
+        const double down[3] = {0, 0, -1};
+        std::copy(origin, origin + 3, pv.origin);
+        std::copy(down, down + 3, pv.direction);
+        DECreateImplicitObjects cio{&pv, 0, document};
+        ASSERT_EQ(DEProcessMessage(c, de::id::create_implicit_objects, &cio), 1) << x;
+        ASSERT_TRUE(pick.implicit[0] && pick.implicit[1]) << x;
+        EXPECT_NEAR(coordinates(pick.implicit[0])[0] / coordinates(pick.implicit[0])[3], x, 1e-9);
+        EXPECT_NEAR(coordinates(pick.implicit[1])[0] / coordinates(pick.implicit[1])[3], -x, 1e-9);
+        sDEObject* relation = DEGetControllingRelation(pick.implicit[0]);
+        EXPECT_EQ(pick.implicit[2], relation);
+        EXPECT_EQ(DEGetControllingRelation(pick.implicit[1]), relation);
     }
 }
 
