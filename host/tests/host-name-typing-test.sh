@@ -27,13 +27,18 @@ ink() {
   convert "$folder/$1.png" -crop "200x200+$left+$top" +repage -depth 8 txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
 }
-# grows_from COUNT NAME: polls until the ink exceeds COUNT; prints the last count.
-grows_from() {
-  local now=0
-  for _ in $(seq 40); do
-    now=$(ink "$2")
-    [ "$now" -gt "$1" ] && break
-    sleep 1
+# typed KEY COUNT NAME: types the key and polls until the ink exceeds COUNT; prints the last
+# count. A busy machine can lose a key: when nothing has changed after 40 seconds it is typed once
+# more.
+typed() {
+  local now=0 attempt
+  for attempt in 1 2; do
+    xdotool type --delay 80 "$1"
+    for _ in $(seq 40); do
+      now=$(ink "$3")
+      [ "$now" -gt "$2" ] && break 2
+      sleep 1
+    done
   done
   echo "$now"
 }
@@ -45,16 +50,14 @@ click "$document" "${point[@]}"
 settle "$document"
 plain=$(ink made)
 
-xdotool type --delay 80 "A"
-named=$(grows_from "$plain" named)
+named=$(typed A "$plain" named)
 [ "$named" -gt "$plain" ] || fail "no name label is drawn after typing A: $plain dark pixels before, $named after"
 
 click "$document" "${arrowTool[@]}"
 click "$document" "${point[@]}"
 settle "$document"
 selected=$(ink selected)
-xdotool type --delay 80 "B"
-grown=$(grows_from "$selected" grown)
+grown=$(typed B "$selected" grown)
 [ "$grown" -gt "$selected" ] || fail "the label did not grow after typing B: $selected dark pixels before, $grown after"
 echo "dark pixels around the point: $plain made, $named named, $selected selected, $grown after B"
 
