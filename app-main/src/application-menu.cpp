@@ -196,8 +196,9 @@ const MenuStateRow kMenuStateRows[] = {
      [](MenuStateQuery& q) { return q.enabledWhen(activeElement(q.document, id::active_page, id::page)); }},
     {[](const MenuStateQuery& q) { return q.is({L"document_insert_net_page_menu"}); },
      [](MenuStateQuery& q) {
+         sDEObject* net = nullptr;
          return q.enabledWhen(activeElement(q.document, id::active_page, id::page)
-                              && send(q.document, id::get_target_net) > 0);
+                              && send(q.document, id::get_target_net, &net) > 0);
      }},
     {[](const MenuStateQuery& q) { return q.is({L"document_remove_page_menu"}); },
      [](MenuStateQuery& q) {

@@ -146,5 +146,24 @@ TEST_F(MenuStatesTest, PasteIsOfferedForWhatEitherClipboardHolds)
     }
 }
 
+// The document writes the net it would unfold where the query points; a query without a place
+// is refused, as the document refuses it.
+TEST_F(MenuStatesTest, InsertNetPageIsOfferedWhenTheDocumentNamesATargetNet)
+{
+    openDocument();
+    sDEObject* net = nullptr;
+    answer(kRecordedDocument, id::get_target_net, [&](sDEObject*, void* data) {
+        if (!data)
+            return -1;
+        *static_cast<sDEObject**>(data) = net;
+        return net ? 1 : 0;
+    });
+    sDEObject* page = DECreateObject(id::page, document, nullptr);
+    DESetAttribute(document, id::active_page, 1, &page);
+    EXPECT_EQ(state(L"document_insert_net_page_menu"), State(1, 1)) << "no net";
+    net = DECreateObject(id::page, document, nullptr);
+    EXPECT_EQ(state(L"document_insert_net_page_menu"), State(1, 0));
+}
+
 } // namespace
 } // namespace app::test

@@ -39,6 +39,18 @@ inline sDEObject* fixedPoint(sDEObject* document, double x, double y, double z)
     return p;
 }
 
+// The plane z = 0, as a document's base plane.
+inline sDEObject* groundPlane(sDEObject* document)
+{
+    sDEObject* p = DECreateObject(g3::id::plane3, document, nullptr);
+    sMKPlane3* handle = nullptr;
+    DEProcessMessage(p, de::id::get_kernel_handle, &handle);
+    const double abcd[4] = {0, 0, 1, 0};
+    DEGetMathKernelInstance()->SetPlaneDoubleCoordinates3(abcd, handle);
+    DESetObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    return p;
+}
+
 inline sDEObject* segment(sDEObject* document)
 {
     sDEObject* s = DECreateObject(g3::id::subline3, document, nullptr);

@@ -2,7 +2,8 @@
 # host-context-menu-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes a point with the point tool of a new document. A right click on it
 # shows the contextual menu; its point colour item opens the colour picker, and the blue cell
-# picked there turns the point blue on the screen and in the saved file.
+# picked there turns the point blue on the screen and in the saved file. The menu's point size
+# choices then make it large, and the large point is drawn bigger and saved with its size.
 set -u
 host=$1
 folder=$2
@@ -17,13 +18,14 @@ point=(299 241)
 start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 
-# blue_near NAME X Y RADIUS: whether a blue pixel lies within the square around the window offset.
-blue_near() {
+# blue_pixels NAME X Y RADIUS: how many blue pixels lie within the square around the window offset.
+blue_pixels() {
   local x y
   read -r x y <<<"$(screen "$document" "$2" "$3")"
   convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
-    awk -F'[(),]+' 'NR > 1 && $5 > 150 && $3 < 90 && $4 < 90 {found = 1} END {exit !found}'
+    awk -F'[(),]+' 'NR > 1 && $5 > 150 && $3 < 90 && $4 < 90 {n++} END {print n + 0}'
 }
+blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
 
 # The screen position of the picker's blue cell: its pure blue is nowhere else on the screen.
 blue_cell() {
@@ -75,10 +77,33 @@ shot picked
 blue_near picked "${point[@]}" 8 || fail "the point did not turn blue"
 colour_near picked "${point[@]}" 8 red && fail "the point is still red"
 
+# The large point size from the menu's point size choices: a right click, the size submenu and
+# its large item by their letters, made again while the point did not grow.
+small=$(blue_pixels picked "${point[@]}" 30)
+for _ in 1 2 3; do
+  focus "$document"
+  xdotool mousemove --window "$document" "${point[@]}"
+  sleep 0.5
+  xdotool click 3
+  sleep 2
+  xdotool key z
+  sleep 1
+  xdotool key l
+  sleep 2
+  shot large
+  [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ] && break
+  xdotool key Escape Escape
+  sleep 1
+done
+large=$(blue_pixels large "${point[@]}" 30)
+[ "$large" -gt $((small * 2)) ] || fail "the large point is not drawn bigger: $large blue pixels, $small before"
+
 save_as blue.kx3
 quiet_console
 grep -q '<point_color>[^<]*blue_color</point_color>' "$folder/blue.kx3" ||
   fail "the saved file does not give the point the picked colour"
+grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
+  fail "the saved file does not give the point the large size"
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
 exit 0

@@ -162,6 +162,15 @@ const std::vector<Kind>& kinds()
         {id::regular_polygon_on_plane_by_center_and_point3, L"src/regular-polygon-on-plane-by-center-and-point3",
          id::subplane3, id::out_subplane, {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}},
          L"rpopbcap3_description_string", true, 0},
+        {id::point_by_real_and_line3, L"src/point-by-real-and-line3", id::point3, id::out_point,
+         {{id::in_line, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
+        {id::point_by_real_and_conic3, L"src/point-by-real-and-conic3", id::point3, id::out_point,
+         {{id::in_conic, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
+        {id::reference_polynet_on_regular_polygon3, L"src/reference-polynet-on-regular-polygon3", id::polynet3,
+         id::out_polynet, {{id::in_support, 1}}, L"rporp_description_string", true, 0},
+        {id::reference_polynet_on_plane_by_face_center_and_point3,
+         L"src/reference-polynet-on-plane-by-face-center-and-point3", id::polynet3, id::out_polynet,
+         {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}}, L"rpopbfcap3_description_string", true, 0},
         {id::tetrahedron_by_four_points3, L"src/tetrahedron-by-four-points3", id::polynet3, id::out_polynet,
          {{id::in_points, 4}}, L"tbfp3_description_string", true, 0},
         {id::polynet_product_of_subplane_and_vector3, L"src/polynet-product-of-subplane-and-vector3", id::polynet3,
@@ -436,6 +445,9 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     ASSERT_TRUE(segment && vector && other && circle && otherCircle && triangle && box);
     sDEObject* d = point(1, 1, 0);
     sDEObject* e = point(2, 3, 0);
+    sDEObject* three = number(3);
+    sDEObject* ray = construct(id::ray_by_two_points3, {a, b});
+    ASSERT_NE(ray, nullptr);
     std::vector<sDEObject*> lines;
     for (double k : {0.0, 1.0, 2.0, 3.0, 4.0})
         lines.push_back(line({k, 0, 0}, {0, 5 - k, 0}));
@@ -504,6 +516,13 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
         {id::regular_polygon_by_axis_and_point3, {segment, c}, false, id::subplane3},
         {id::regular_polygon_on_plane_by_center_and_point3, {ground, a, b}, false, id::subplane3},
+        {id::point_by_real_and_line3, {three, ray}, false, id::point3},
+        {id::point_by_real_and_line3, {three, line({0, 0, 0}, {1, 0, 0}), a}, false, id::point_by_real_and_line3},
+        {id::point_by_real_and_conic3, {three, circle, b}, false, id::point3},
+        {id::point_by_real_and_conic3, {circle, b, three}, false, id::point_by_real_and_conic3},
+        {id::reference_polynet_on_regular_polygon3, {construct(id::triangle_by_three_points3, {a, b, c})}, false,
+         id::reference_polynet_on_regular_polygon3},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, {ground, a, b}, false, id::polynet3},
         {id::tetrahedron_by_four_points3, {a, b}, false, id::subline3},
         {id::tetrahedron_by_four_points3, {a, b, c}, false, id::subplane3},
         {id::tetrahedron_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::polynet3},

@@ -481,8 +481,9 @@ TEST_F(PolynetConstructionTest, PrismAndPyramidStepsTakeOnePolygonAndOneVectorOr
     for (const Case& k : cases) {
         Step step = offer(k.tool, k.picks);
         EXPECT_EQ(step.answer, k.answer) << k.name;
-        if (k.prompt)
+        if (k.prompt) {
             EXPECT_EQ(step.prompt, prompt(k.prompt)) << k.name;
+        }
         EXPECT_TRUE(step.created.empty()) << k.name;
     }
 }
@@ -512,8 +513,9 @@ TEST_F(PolynetConstructionTest, TheTetrahedronStepShowsTheSegmentAndTheTriangleO
     for (const Case& k : cases) {
         Step step = offer(tool, k.picks);
         EXPECT_EQ(step.answer, k.answer) << k.picks.size();
-        if (k.prompt)
+        if (k.prompt) {
             EXPECT_EQ(step.prompt, prompt(k.prompt));
+        }
         EXPECT_EQ(classes(step.hints), k.hints) << k.picks.size();
     }
     sDEObject* solid = tetrahedron({a, b, c, d});

@@ -293,9 +293,11 @@ TEST_F(FreeFoldingTest, ShiftClickLaysTheEdgeUnderThePointerFlat)
     for (const auto& p : face(folded, edge.face))
         EXPECT_LT(offPlane(parent, p), 1e-9);
     EXPECT_TRUE(same(face(folded, ref), {before[3 * ref], before[3 * ref + 1], before[3 * ref + 2]}));
-    for (int f = 0; f < 4; ++f)
-        if (f != edge.face)
+    for (int f = 0; f < 4; ++f) {
+        if (f != edge.face) {
             EXPECT_TRUE(same(face(folded, f), {before[3 * f], before[3 * f + 1], before[3 * f + 2]})) << f;
+        }
+    }
 }
 
 TEST_F(FreeFoldingTest, HoveringAFaceShowsTheCircleItsPointWouldFollow)

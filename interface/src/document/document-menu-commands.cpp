@@ -1,6 +1,6 @@
 // The menu commands a document carries out itself: editing and the clipboard, traces, layers and
 // the selection, styles sent to the application as one record, locks, precision, and the view and
-// page commands that need no dialog. A command is known by its menu object's key; the keys are
+// page commands. A command is known by its menu object's key; the keys are
 // tested in a fixed order, the colour and choice items after the editing keys, so that a choice
 // item whose chosen object does not fit falls through to the later tests.
 #include "document/document.h"
@@ -175,6 +175,8 @@ int Document::menuActivated(DEMenuActivated* info)
         return 1;
     }
     sDEObject* picked = nullptr;
+    if (menuResultChoiceMenu(info, L"_view", &picked) && isA(picked, id::view))
+        return insertView(picked);
     if (menuResultColorMenu(info, L"document_view_background_color_menu", &picked)) {
         if (!getActiveView())
             return 0;
@@ -193,6 +195,12 @@ int Document::menuActivated(DEMenuActivated* info)
         markRecoveryState(true);
         return 1;
     }
+    if (keyIs(menu, L"document_insert_view_menu"))
+        return insertViewFromDialog();
+    if (keyIs(menu, L"document_insert_page_menu"))
+        return insertPageFromDialog();
+    if (keyIs(menu, L"document_insert_net_page_menu") || keyIs(menu, L"context_insert_net_page_menu"))
+        return insertNetPage();
     if (keyIs(menu, L"context_show_hidden_menu"))
         return showHiddenLayer(menu);
     if (keyIs(menu, L"context_show_locked_menu")) {

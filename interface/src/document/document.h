@@ -183,6 +183,12 @@ public:
     int chooseLabelFont();
     int showHiddenLayer(sDEObject* item);
     int centreActiveViewOnSelection();
+    // Layout the menus add: the dialogs' choices, a view copied from a view template onto the
+    // active page, and a page unfolding the target net after the active page.
+    int insertViewFromDialog();
+    int insertView(sDEObject* viewTemplate);
+    int insertPageFromDialog();
+    int insertNetPage();
     bool canCentreActiveViewOnSelection();
     int menuHighlighted(DEMenuActivated* info, bool highlighted);
     void tryLaunchPopupMenu(DEInputEvent* event);

@@ -5,6 +5,7 @@
 #include "de-test/scripted-classes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -319,6 +320,207 @@ TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointB
     DEClearAttribute(documentObject, id::active_view);
     EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), -1) << "no active view";
     EXPECT_EQ(membersOf(geometry::point3).size(), points + 1) << "only the free point made above";
+}
+
+// Layout the menus add: views, pages from templates and the net page.
+class LayoutCommandsTest : public MenuCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MenuCommandsTest::SetUp();
+        ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
+        window = DECreateObject(recordingWindow, nullptr, nullptr);
+        document->mDocumentWindow = window;
+    }
+
+    void TearDown() override
+    {
+        document->mDocumentWindow = nullptr;
+        DEDestroyObject(window);
+        MenuCommandsTest::TearDown();
+    }
+
+    sDEObject* item(const wchar_t* key)
+    {
+        sDEObject* menu = DECreateObject(id::menu, documentObject, nullptr);
+        DEAssignSpecificID(menu, DEGetStringIndex(key, 1));
+        return menu;
+    }
+
+    // Members read into owner from the text of their elements.
+    static void read(sDEObject* owner, const std::string& text)
+    {
+        const std::string wrapped = "<object>" + text + "</object>";
+        sDETreeRep* tree = DEParseTreeRepFromString(wrapped.data(), wrapped.size());
+        ASSERT_NE(tree, nullptr);
+        for (sDETreeRep* member = tree->child; member; member = member->next)
+            EXPECT_NE(DEParseObject(member, owner, 0), nullptr) << text;
+        DEDestroyTreeRep(tree);
+    }
+
+    static DEPageInfo pageInfo(sDEObject* p)
+    {
+        DEPageInfo info{};
+        DEProcessMessage(p, id::get_page_info, &info);
+        return info;
+    }
+
+    sDEObject* window = nullptr;
+};
+
+constexpr int foldedNet = 7143;
+constexpr int unreadablePage = 7144;
+
+TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTargetNet)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    ASSERT_TRUE(registerScripted<foldedNet>(geometry::polynet3));
+    answer(foldedNet, geometry::get_polynet3_info, [](sDEObject*, void* data) {
+        static_cast<DEPolynet3Info*>(data)->type = DE_POLYNET_FOLDED;
+        return 1;
+    });
+    std::vector<DEWorkspaceUpdate> updates;
+    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+        updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
+        return 1;
+    });
+    item(L"document_insert_net_page_menu");
+    item(L"context_insert_net_page_menu");
+    EXPECT_EQ(activate(L"document_insert_net_page_menu"), 0) << "no target net";
+
+    sDEObject* pages[] = {page, DECreateObject(id::page, documentObject, nullptr),
+                          DECreateObject(id::page, documentObject, nullptr)};
+    for (int i = 0; i < 3; ++i) {
+        DEPageInfo info{21.0, 29.7, i + 1, nullptr, nullptr};
+        DEProcessMessage(pages[i], id::set_page_info, &info);
+    }
+    DESetAttribute(documentObject, id::active_page, 1, &pages[1]);
+    sDEObject* net = DECreateObject(foldedNet, documentObject, nullptr);
+    const int steps = document->getUndoStackSize();
+
+    EXPECT_EQ(activate(L"context_insert_net_page_menu"), 1);
+    sDEObject* netPage = document->getActivePage();
+    ASSERT_NE(netPage, nullptr);
+    EXPECT_TRUE(std::ranges::find(pages, netPage) == std::end(pages)) << "a new page is active";
+    EXPECT_EQ(pageInfo(netPage).number, 3);
+    EXPECT_EQ(pageInfo(netPage).width, 21.0);
+    EXPECT_EQ((std::vector<int>{pageInfo(pages[0]).number, pageInfo(pages[1]).number, pageInfo(pages[2]).number}),
+              (std::vector<int>{1, 2, 4}));
+    sDEObject* netView = document->getActiveView();
+    ASSERT_TRUE(netView && DEIsA(netView, id::gnetview3) > 0);
+    EXPECT_EQ(DEGetAttributeSize(netPage, id::views), 1);
+    EXPECT_EQ(DEGetAttributeElement(netPage, id::views, 0), netView);
+    EXPECT_EQ(DEGetAttributeElement(netView, id::target_polynet, 0), net);
+    DEViewValues values{};
+    ASSERT_EQ(DEProcessMessage(netView, id::get_view_values, &values), 1);
+    EXPECT_DOUBLE_EQ(values.width, 18.0);
+    EXPECT_DOUBLE_EQ(values.height, 26.7);
+    EXPECT_DOUBLE_EQ(values.x, 1.5);
+    EXPECT_DOUBLE_EQ(values.y, 1.5);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_TRUE(updates[0].repaintArea);
+    EXPECT_FALSE(updates[0].setOffsets);
+    EXPECT_EQ(receivedBy(window, id::scroll_to_layout_object).size(), 1u);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+
+    // A page that cannot be read stops the command, which takes back what it made.
+    ASSERT_TRUE(registerScripted<unreadablePage>(id::page));
+    answer(unreadablePage, id::get_page_info, [](sDEObject*, void*) { return -1; });
+    DECreateObject(unreadablePage, documentObject, nullptr);
+    const std::size_t madePages = membersOf(id::page).size();
+    const std::size_t madeViews = membersOf(id::gnetview3).size();
+    EXPECT_EQ(activate(L"document_insert_net_page_menu"), -1);
+    EXPECT_EQ(membersOf(id::page).size(), madePages);
+    EXPECT_EQ(membersOf(id::gnetview3).size(), madeViews);
+    EXPECT_EQ(pageInfo(pages[2]).number, 4) << "no page renumbered";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+}
+
+TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDialogChoosesTheItem)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    ASSERT_TRUE(registerScripted<id::view_selection_dialog>(de::id::object));
+    int chosen = 0;
+    answer(id::view_selection_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
+        EXPECT_EQ(data, nullptr);
+        return chosen;
+    });
+    // View templates are members of a plain object of the application, whose copies documents take.
+    sDEObject* templates = DECreateObject(de::id::object, recorder, nullptr);
+    DEAssignSpecificID(templates, DEGetStringIndex(L"view_templates", 1));
+    read(templates, "<view><object_id>plain_view</object_id><width>4</width><height>3</height></view>"
+                    "<real><object_id>no_view</object_id><value>1</value></real>");
+    for (const char* kind : {"plain_view", "no_view"})
+        read(documentObject, std::string("<menu><object_id>") + kind + "_menu</object_id><reference><object_id>" + kind
+                                 + "</object_id><object_attributes><reference_target>../../view_templates/" + kind
+                                 + "</reference_target></object_attributes></reference></menu>");
+    item(L"document_insert_view_menu");
+    const int steps = document->getUndoStackSize();
+
+    DEPageInfo size{21.0, 29.7, 1, nullptr, nullptr};
+    DEProcessMessage(page, id::set_page_info, &size);
+    EXPECT_EQ(activate(L"plain_view_menu"), 1);
+    ASSERT_EQ(DEGetAttributeSize(page, id::views), 2);
+    sDEObject* inserted = DEGetAttributeElement(page, id::views, 1);
+    EXPECT_EQ(DEGetOwner(inserted), documentObject) << "a copy, not the template";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    EXPECT_EQ(activate(L"no_view_menu"), 0) << "an item whose choice is no view is no view item";
+
+    EXPECT_EQ(activate(L"document_insert_view_menu"), 0) << "cancelled";
+    chosen = -1;
+    EXPECT_EQ(activate(L"document_insert_view_menu"), -1);
+    chosen = DEGetStringIndex(L"plain_view_menu", 0);
+    EXPECT_EQ(activate(L"document_insert_view_menu"), 1);
+    EXPECT_EQ(DEGetAttributeSize(page, id::views), 3);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 2);
+}
+
+TEST_F(LayoutCommandsTest, APageFromTheChosenTemplateIsAddedUnderTheDialogsPageTitle)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    ASSERT_TRUE(registerScripted<id::template_selection_dialog>(de::id::object));
+    read(recorder, "<string><object_id>tsd_page_caption_string</object_id><value>Pick a page</value></string>");
+    const std::string path = ::testing::TempDir() + "page-template.kx3";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<document><page><object_id>#1</object_id><object_attributes><views>#2</views></object_attributes>"
+                   "</page><view><object_id>#2</object_id><width>4</width><height>3</height></view></document>",
+                   file);
+        std::fclose(file);
+    }
+    int status = 0;
+    std::wstring chosenPath = L"/no/such/template.kx3";
+    std::wstring title;
+    answer(id::template_selection_dialog, id::set_window_title, [&](sDEObject*, void* data) {
+        title = static_cast<const wchar_t*>(data);
+        return 0;
+    });
+    answer(id::template_selection_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
+        auto* request = static_cast<DETemplateSelectionData*>(data);
+        EXPECT_EQ(request->size, 1024);
+        std::wcsncpy(request->buffer, chosenPath.c_str(), std::size_t(request->size));
+        return status;
+    });
+    item(L"document_insert_page_menu");
+    const std::size_t pages = membersOf(id::page).size();
+    const int steps = document->getUndoStackSize();
+
+    EXPECT_EQ(activate(L"document_insert_page_menu"), 0) << "cancelled";
+    EXPECT_EQ(title, L"Pick a page");
+    status = -1;
+    EXPECT_EQ(activate(L"document_insert_page_menu"), -1);
+    status = 1;
+    EXPECT_EQ(activate(L"document_insert_page_menu"), 0) << "a template that cannot be read";
+    EXPECT_EQ(membersOf(id::page).size(), pages);
+    chosenPath.assign(path.begin(), path.end());
+    EXPECT_EQ(activate(L"document_insert_page_menu"), 1);
+    EXPECT_EQ(membersOf(id::page).size(), pages + 1);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    std::remove(path.c_str());
 }
 
 } // namespace
