@@ -5,8 +5,8 @@ The polyhedron tools as a user reaches them, on the virtual display that the tes
 started: four points of an empty document, the last raised with a Shift drag; the tetrahedron
 tool on the four makes a solid; the net tool on the solid hides it and shows its net; the arrow
 tool drags a face of the net, which turns about its edge; Edit > Undo puts the face back and Redo
-turns it again; the saved file holds the tetrahedron and the folding with its state. The sessions,
-pictures and checks are the acceptance test's.
+turns it again; the saved file holds the tetrahedron and the folding with its state, and reopened
+it shows the same fold. The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -102,12 +102,17 @@ def run(home, path):
     check(foldings[0].findtext("folding_state"), "the folding was saved without its state")
     tetrahedra = [element for element in root if element.tag == "tetrahedron_by_four_points3"]
     check(len(tetrahedra) == 1, f"{len(tetrahedra)} tetrahedra saved, not one")
-    session.quit("the end")
+    last = session.settled("saved")
+    session.quit("the first session")
+
+    reopened = Session(home, [path], os.path.basename(path), lambda s, picture: True)
+    same_view(reopened.view, last, "the reopened file")
+    reopened.quit("the second session")
 
 
 def main():
     return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "net.kx3")),
-                                    "a tetrahedron made with the tool, unfolded, a face turned, undone, redone and saved")
+                                    "a tetrahedron made with the tool, unfolded, a face turned, undone, saved and reopened")
 
 
 if __name__ == "__main__":

@@ -82,6 +82,18 @@ inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring
     return text + L')';
 }
 
+// The shape text of a polygon given by its corners: its letter, the corner count and each
+// corner's (u, v), so that a reader builds the same face again.
+template <class R>
+std::wstring polygonText(wchar_t letter, int n, R const* uv)
+{
+    std::wstring text(1, letter);
+    text += L'(' + std::to_wstring(n);
+    for (int i = 0; i < 2 * n; ++i)
+        text += L',' + numberText(uv[i]);
+    return text + L')';
+}
+
 } // namespace nets_detail
 
 template <class R>
@@ -223,6 +235,7 @@ bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
         vertices[i].uv[1] = uv[2 * i + 1];
         vertices[i].auxiliary = false;
     }
+    shapeText = nets_detail::polygonText(L'C', n, uv);
     linkEdges();
     return true;
 }
@@ -289,6 +302,7 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
         }
         triangles[static_cast<std::size_t>(t)] = {{n + 3 * t, n + 3 * t + 1, n + 3 * t + 2}};
     }
+    shapeText = nets_detail::polygonText(L'P', n, uv);
     return true;
 }
 

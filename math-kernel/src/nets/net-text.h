@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "algebra/basic-linear-algebra.h"
 #include "nets/face-shapes.h"
@@ -125,6 +126,24 @@ bool readRotation(NetTextReader& in, R (&rotation)[3][3], int precision)
     return true;
 }
 
+// A polygon's corners: "(" n "," then n pairs u "," v, all separated by ",", ")". The count is
+// bounded as a regular polygon's is.
+template <class R>
+bool readPolygon(NetTextReader& in, std::vector<R>& uv)
+{
+    int n = 0;
+    if (!in.expect(L'(') || !in.integer(n) || n < 3 || n > PlaneSubsetsT<R>::kLargestRegularPolygon)
+        return false;
+    uv.resize(static_cast<std::size_t>(2 * n));
+    for (R& x : uv) {
+        double value = 0;
+        if (!in.expect(L',') || !in.number(value))
+            return false;
+        x = value;
+    }
+    return in.expect(L')');
+}
+
 template <class R>
 bool readTranslation(NetTextReader& in, R (&translation)[3])
 {
@@ -179,6 +198,13 @@ bool NetsT<R>::Face::parse(NetTextReader& in, int precision)
             double w = 0, h = 0;
             return in.expect(L'(') && in.number(w) && in.expect(L',') && in.number(h) && in.expect(L')') &&
                 setToRectangle(w, h, precision);
+        }
+        case L'C':
+        case L'P': {
+            std::vector<R> uv;
+            return nets_detail::readPolygon(in, uv)
+                && (letter == L'C' ? setToConvexPolygon(static_cast<int>(uv.size() / 2), uv.data(), precision)
+                                   : setToGeneralPolygon(static_cast<int>(uv.size() / 2), uv.data(), precision));
         }
         case L'X':
             return nets_detail::readTranslation(in, mapping.translation);

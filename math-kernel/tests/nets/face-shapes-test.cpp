@@ -209,7 +209,8 @@ TEST_F(FaceShapes, ConvexPolygons)
     ASSERT_TRUE(four.setToConvexPolygon(4, square, p));
     EXPECT_EQ(four.vertices.size(), 4u);
     EXPECT_EQ(trianglesOf(four), (std::vector<std::array<int, 3>>{{0, 1, 2}, {0, 2, 3}}));
-    EXPECT_TRUE(four.shapeText.empty());
+    // The corners are the shape's text, so that the face can be read back.
+    EXPECT_EQ(four.shapeText, L"C(4,0,0,2,0,2,2,0,2)");
 
     const double pentagon[] = {0, 0, 2, 0, 3, 1, 1, 3, -1, 1};
     Face five;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kx3mk/mk-linear-algebra.h"
 #include "nets/net-test-support.h"
 
 using namespace net_test;
@@ -279,4 +280,44 @@ TEST_F(NetText, FoldingContexts)
         EXPECT_EQ(end, f.text.c_str()) << f.name;
         EXPECT_EQ(context->links.size(), f.links) << f.name;
     }
+}
+
+// The solids built from points have faces of any shape: each writes its corners, convex ("C") or
+// not ("P"), and the net reads back with the same corners in space.
+TEST_F(NetText, FacesBuiltFromPointsWriteTheirCornersAndReadBack)
+{
+    NetHandle tetrahedron, box, prism;
+    const Points corners{{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 1}};
+    ASSERT_EQ(MKGetTetrahedronByFourPoints3(corners.handles[0], corners.handles[1], corners.handles[2],
+                                            corners.handles[3], tetrahedron.get()),
+              2);
+    const Points cube{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    ASSERT_EQ(MKGetConvexHullByNPoints3(cube.size(), cube.data(), box.get()), 4);
+    const Points ell{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    sMKVector3* up = MKCreateVector3();
+    const double z[3] = {0, 0, 1};
+    MKSetVectorDoubleCoordinates3(z, up);
+    ASSERT_EQ(MKGetPrismByPolygonAndVector3Ex(ell.size(), ell.data(), up, false, prism.get()), 5);
+    MKDestroyVector3(up);
+    struct Case {
+        const char* name;
+        const NetHandle& net;
+        const wchar_t* shape;
+    };
+    for (const Case& k : {Case{"tetrahedron", tetrahedron, L"F(C(3,"}, Case{"box", box, L"F(C(4,"},
+                          Case{"prism", prism, L"F(P(6,"}}) {
+        const std::wstring text = textOf(k.net.get());
+        EXPECT_EQ(text.find(L"F(G"), std::wstring::npos) << k.name;
+        EXPECT_NE(text.find(k.shape), std::wstring::npos) << k.name;
+        NetHandle back;
+        ASSERT_EQ(parse(back.get(), text).first, 0) << k.name;
+        ASSERT_EQ(back->faces.size(), k.net->faces.size()) << k.name;
+        for (std::size_t f = 0; f < back->faces.size(); ++f)
+            for (std::size_t v = 0; v < 3; ++v)
+                EXPECT_LT(distance(back->faces[f]->vertices[v].position, k.net->faces[f]->vertices[v].position), 1e-9)
+                    << k.name << " face " << f;
+    }
+    NetHandle refused;
+    EXPECT_LT(parse(refused.get(), L"(F(C(2,0,0,1,0)))").first, 0);
+    EXPECT_LT(parse(refused.get(), L"(F(P(4,0,0,1,0,1)))").first, 0);
 }
