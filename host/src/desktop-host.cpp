@@ -129,6 +129,22 @@ private:
         // Page setup and printing go through the application's printer interface.
         if (!DECreateObject(id::printer_interface, application, window))
             std::fprintf(stderr, "Tivra 3D could not make its printer interface.\n");
+        makePalettes(application, window);
+    }
+
+    // The palettes belong to the application and are made under its window, hidden until the
+    // View menu or a tool shows them; each takes the place it had when the user last placed it.
+    static void makePalettes(sDEObject* application, sDEObject* window)
+    {
+        for (int paletteClass : {id::view_palette, id::animation_palette, id::expression_palette,
+                                 id::replay_construction_palette, id::coordinates_palette}) {
+            sDEObject* palette = DECreateObject(paletteClass, application, window);
+            if (!palette) {
+                std::fprintf(stderr, "Tivra 3D could not make its palette of class %d.\n", paletteClass);
+                continue;
+            }
+            DEProcessMessage(palette, id::load_window_info, application);
+        }
     }
 
     // The help pane belongs to the application and opens under its window, where it was last:

@@ -23,6 +23,11 @@ bool registerHelpWindowClass();
 bool registerToolbarConfigurationDialogClass();
 bool registerSystemClipboardClass();
 bool registerPrinterInterfaceClass();
+bool registerCoordinatesPaletteClass();
+bool registerViewPaletteClass();
+bool registerAnimationPaletteClass();
+bool registerReplayConstructionPaletteClass();
+bool registerExpressionPaletteClass();
 
 struct ClassEntry {
     int id;

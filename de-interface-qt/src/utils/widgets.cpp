@@ -125,13 +125,15 @@ QList<ChoiceItem> getMenuChoiceItems(sDEObject* owner, const wchar_t* menuKey, i
         de::appendStringValue(owner, (key + L"_string").c_str(), text);
         // The key less its "_menu" ending.
         std::wstring value = key.size() >= 5 ? key.substr(0, key.size() - 5) : std::wstring();
+        sDEObject* valueMember = nullptr;
         if (classId != 0) {
             int valueId = DEGetStringIndex(value.c_str(), 0);
-            sDEObject* valueMember = valueId != 0 ? DEGetMemberByID(owner, valueId) : nullptr;
+            valueMember = valueId != 0 ? DEGetMemberByID(owner, valueId) : nullptr;
             if (!valueMember || DEIsA(valueMember, classId) <= 0)
                 continue;
         }
         ChoiceItem choice;
+        choice.mObject = valueMember;
         setTo(choice.mValue, value);
         setTo(choice.mText, text);
         items.append(choice);

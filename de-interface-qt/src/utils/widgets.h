@@ -14,10 +14,12 @@ class QWidget;
 
 namespace deqt {
 
-// One choice of an engine menu: the item's key without its "_menu" ending, and its localised text.
+// One choice of an engine menu: the item's key without its "_menu" ending, its localised text,
+// and the member of the owner under that key when a class was asked for.
 struct ChoiceItem {
     QString mValue;
     QString mText;
+    sDEObject* mObject = nullptr;
 };
 
 // The text without its ampersands; "&&" keeps one.

@@ -65,8 +65,8 @@ TEST_F(RegistrationTest, ClassesNotBuiltKeepNoEngineObjectAsTheirWidget)
 {
     ASSERT_EQ(InitModule(), 0);
     sDEObject* owner = DECreateObject(de::id::object, nullptr, nullptr);
-    // Palettes are made with an engine object as creation data.
-    sDEObject* palette = DECreateObject(id::view_palette, nullptr, owner);
+    // Dialogs are made with an engine object as creation data.
+    sDEObject* palette = DECreateObject(id::settings_dialog, nullptr, owner);
     ASSERT_NE(palette, nullptr);
     DEWindowInfo info{1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(DEProcessMessage(palette, id::set_window_info, &info), 0);

@@ -100,10 +100,11 @@ TEST_F(MenuChoicesTest, ChoicesOfANamedMenuInOrderWithTheirTextsAndAClassFilter)
     EXPECT_EQ(all[1].mText, QString());
 
     // With a class, only choices whose key names a member of that class.
-    keyed(de::id::real, L"antialias_off");
+    sDEObject* offValue = keyed(de::id::real, L"antialias_off");
     const QList<ChoiceItem> reals = getMenuChoiceItems(application, L"antialias_menu", de::id::real);
     ASSERT_EQ(reals.size(), 1);
     EXPECT_EQ(reals[0].mValue, QStringLiteral("antialias_off"));
+    EXPECT_EQ(reals[0].mObject, offValue);
 
     EXPECT_TRUE(getMenuChoiceItems(application, L"no_such_menu", 0).isEmpty());
     EXPECT_TRUE(getMenuChoiceItems(nullptr, L"antialias_menu", 0).isEmpty());

@@ -551,6 +551,18 @@ DE_VISIBLE int operateAndCheckImplicitPointSequence(int count, sDEObject** outpu
 /* 1 when text, in the kernel's expression language and without variables, was evaluated into
    real; 0 when it does not compile or evaluate, -1 without a running engine or a real. */
 DE_VISIBLE int evaluateExpressionToReal(const wchar_t* text, sMKReal* real);
+/* value·letter^power with the count of decimals (fixed, or with an exponent from a magnitude of
+   1e15 on) and the separator in place of the point; false when nothing was written (a value too
+   small to show, unless forced). */
+DE_VISIBLE bool appendRealMonomial(std::wstring& text, double value, int decimals, wchar_t letter, int power,
+                                   bool plusSign, bool force, wchar_t decimalSeparator);
+DE_VISIBLE void appendVariable(std::wstring& text, wchar_t letter);
+/* letter^power: nothing for power 0, the letter alone for 1. */
+DE_VISIBLE void appendVariablePower(std::wstring& text, wchar_t letter, int power);
+/* The separators of the object's language, from the strings of its top owner: "." and "," by
+   default. */
+DE_VISIBLE wchar_t getDecimalSeparator(sDEObject* object);
+DE_VISIBLE wchar_t getCoordinateSeparator(sDEObject* object);
 /* 1 when a and b are the same output of equivalent constructions: their controlling relations
    are of one class and the relation of a answers are_objects_equivalent (2003) with {a, b} by
    1. `object` answers it by comparing the inputs and the places of a and b among the outputs. */

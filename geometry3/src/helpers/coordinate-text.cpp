@@ -15,7 +15,6 @@ namespace de {
 
 namespace {
 
-constexpr int maxDecimals = 15;
 constexpr wchar_t infinitySign = L'\u221E';
 constexpr wchar_t squareRootSign = L'\u221A';
 constexpr wchar_t letters[3] = {L'x', L'y', L'z'};
@@ -23,14 +22,6 @@ constexpr wchar_t letters[3] = {L'x', L'y', L'z'};
 void appendNumber(std::wstring& text, long long n)
 {
     text += std::to_wstring(n);
-}
-
-void appendPower(std::wstring& text, wchar_t letter, int power)
-{
-    if (power > 0)
-        appendVariable(text, letter);
-    if (power > 1)
-        text += L"^" + std::to_wstring(power);
 }
 
 bool approximate(const DEMathKernel* mk, double value, MKRealApproximation& approximation)
@@ -128,39 +119,6 @@ bool atInfinity(double x)
 
 } // namespace
 
-bool appendRealMonomial(std::wstring& text, double value, int decimals, wchar_t letter, int power, bool plusSign,
-                        bool force, wchar_t decimalSeparator)
-{
-    // A precision below 0 would make no valid number format.
-    decimals = std::clamp(decimals, 0, maxDecimals);
-    auto format = std::chars_format::fixed;
-    if (std::isfinite(value)) {
-        const double magnitude = std::fabs(value);
-        const bool tooSmall = magnitude <= 1e-100 || std::ceil(std::log10(magnitude)) < -50;
-        if (tooSmall && !force)
-            return false;
-        if (!tooSmall && std::ceil(std::log10(magnitude)) > 14)
-            format = std::chars_format::scientific;
-    }
-    if (value < 0) {
-        text += L'-';
-        value = -value;
-    } else if (value >= 0 && plusSign) {
-        text += L'+';
-    }
-    // In the C locale's form whatever locale the program runs in: the separator is the caller's.
-    char digits[128];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, format, decimals);
-    if (error != std::errc())
-        end = digits;
-    std::wstring number(digits, end);
-    if (auto point = number.find(L'.'); point != std::wstring::npos)
-        number[point] = decimalSeparator;
-    text += number;
-    appendPower(text, letter, power);
-    return true;
-}
-
 bool appendRationalMonomial(std::wstring& text, const MKRealApproximation& value, wchar_t letter, int power,
                             bool plusSign, bool force)
 {
@@ -227,17 +185,12 @@ bool appendRationalMonomial(std::wstring& text, const MKRealApproximation& value
         if (parentheses)
             text += L')';
     }
-    appendPower(text, letter, power);
+    appendVariablePower(text, letter, power);
     if (q > 1) {
         text += L'/';
         appendNumber(text, q);
     }
     return true;
-}
-
-void appendVariable(std::wstring& text, wchar_t letter)
-{
-    text += letter;
 }
 
 int gcd(int a, int b)
@@ -415,28 +368,6 @@ void appendInputVarName(std::wstring& text, sDEObject* object)
     DEGetVariableName request{object, &stream};
     if (DEProcessMessage(owner, id::get_variable_name, &request) != 0)
         text += L"<ts3nor>&nbsp;[" + name + L"]</ts3nor>";
-}
-
-namespace {
-
-wchar_t firstCharacterOf(sDEObject* object, const wchar_t* key, wchar_t fallback)
-{
-    std::wstring value;
-    if (!appendStringValue(DEGetTopOwner(object), key, value) || value.empty())
-        return fallback;
-    return value[0];
-}
-
-} // namespace
-
-wchar_t getDecimalSeparator(sDEObject* object)
-{
-    return firstCharacterOf(object, L"real_decimal_separator_string", L'.');
-}
-
-wchar_t getCoordinateSeparator(sDEObject* object)
-{
-    return firstCharacterOf(object, L"real_coordinates_separator_string", L',');
 }
 
 } // namespace de

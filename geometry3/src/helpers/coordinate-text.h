@@ -11,13 +11,9 @@
 
 namespace de {
 
-// value·letter^power; false when nothing was written (a value too small to show, unless forced).
-bool appendRealMonomial(std::wstring& text, double value, int decimals, wchar_t letter, int power, bool plusSign,
-                        bool force, wchar_t decimalSeparator);
 // The exact value (a + b·√r)/q times letter^power; q = 0 stands for infinity.
 bool appendRationalMonomial(std::wstring& text, const MKRealApproximation& value, wchar_t letter, int power,
                             bool plusSign, bool force);
-void appendVariable(std::wstring& text, wchar_t letter);
 // Greatest common divisor of the absolute values; 0 for two zeros.
 int gcd(int a, int b);
 
@@ -32,10 +28,6 @@ void appendSphereEquation(std::wstring& text, const double* center, double radiu
                           wchar_t decimalSeparator);
 // The object's variable name as its owner knows it, in brackets; nothing when it has none.
 void appendInputVarName(std::wstring& text, sDEObject* object);
-
-// The separators of the document's language: "." and "," by default.
-wchar_t getDecimalSeparator(sDEObject* object);
-wchar_t getCoordinateSeparator(sDEObject* object);
 
 } // namespace de
 

@@ -1,0 +1,184 @@
+#include "palette-window-fixture.h"
+
+#include "palettes/animation-palette.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace deqt::test {
+namespace {
+
+class AnimationPaletteTest : public PaletteWindowTest {
+protected:
+    void SetUp() override
+    {
+        PaletteWindowTest::SetUp();
+        answer(kTestDocumentClass, de::id::query_can_animate, [this](sDEObject*, void*) { return canAnimate; });
+        answer(kTestDocumentClass, id::get_document_animation_data, [this](sDEObject*, void* data) {
+            static_cast<DEDocumentAnimationData*>(data)->state = state;
+            return 1;
+        });
+        answer(kTestDocumentClass, id::set_document_animation_data, [this](sDEObject*, void* data) {
+            state = static_cast<DEDocumentAnimationData*>(data)->state;
+            return 1;
+        });
+        answer(kTestDocumentClass, id::get_selection_animation_data, [this](sDEObject*, void* data) {
+            if (selection == 2)
+                *static_cast<DEAnimationData*>(data) = record;
+            return selection;
+        });
+        answer(kTestDocumentClass, id::set_selection_animation_data, [this](sDEObject*, void* data) {
+            record = *static_cast<DEAnimationData*>(data);
+            selection = 2;
+            ++speedsSent;
+            return 1;
+        });
+        record.animated = true;
+        object = makePalette(id::animation_palette, false);
+        palette = widgetNamed<AnimationPalette>("AnimationPalette");
+        ASSERT_NE(palette, nullptr);
+    }
+
+    void refresh() { ASSERT_EQ(DEProcessMessage(object, id::refresh_window, nullptr), 1); }
+    std::size_t marks() const { return documentReceived(id::mark_document_recovery_state); }
+
+    sDEObject* object = nullptr;
+    AnimationPalette* palette = nullptr;
+    int canAnimate = 1;
+    int state = 0;
+    int selection = 2;
+    int speedsSent = 0;
+    DEAnimationData record{};
+};
+
+TEST_F(AnimationPaletteTest, TheFormsSizesAndTheSlidersScale)
+{
+    QSlider* slider = palette->sliderObjectAnimationSpeed;
+    EXPECT_EQ(slider->minimum(), -48);
+    EXPECT_EQ(slider->maximum(), 48);
+    EXPECT_EQ(slider->pageStep(), 4);
+    EXPECT_EQ(palette->pushButtonStartAnimation->width(), 161);
+    EXPECT_EQ(palette->pushButtonStopAnimation->width(), 161);
+    EXPECT_EQ(palette->pushButtonStartAnimation->height(), 32);
+    EXPECT_EQ(palette->labelSpeedValue->width(), 72);
+}
+
+TEST_F(AnimationPaletteTest, ASpeedShowsTruncatedOnTheSliderAndInTheLanguagesSeparator)
+{
+    struct Case {
+        double speed;
+        const wchar_t* separator;
+        int position;
+        const char* label;
+        bool bold;
+    };
+    const Case cases[] = {
+        {0.3, L",", 1, "0,30 cm/s", false},
+        {0.3, L".", 1, "0.30 cm/s", false},
+        {-2.6, L".", -10, "-2.60 cm/s", false},
+        {0.1, L".", 0, "0.10 cm/s", true},
+    };
+    sDEObject* separator = setString(L"real_decimal_separator_string", L".");
+    for (const Case& c : cases) {
+        setStringValue(separator, c.separator);
+        record.speed = c.speed;
+        refresh();
+        EXPECT_EQ(palette->sliderObjectAnimationSpeed->value(), c.position) << c.speed;
+        EXPECT_EQ(palette->labelSpeedValue->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(palette->labelSpeedValue->font().bold(), c.bold) << c.speed;
+    }
+}
+
+TEST_F(AnimationPaletteTest, SmallSpeedsSnapToZeroInBold)
+{
+    record.speed = 2;
+    refresh();
+    for (int value : {1, -1}) {
+        palette->sliderObjectAnimationSpeed->setValue(value);
+        EXPECT_EQ(palette->sliderObjectAnimationSpeed->value(), 0) << value;
+        EXPECT_EQ(record.speed, 0.0) << value;
+        refresh();
+        EXPECT_TRUE(palette->labelSpeedValue->font().bold());
+        EXPECT_EQ(palette->labelSpeedValue->text(), QStringLiteral("0.00 cm/s"));
+        record.speed = 2;
+        refresh();
+    }
+}
+
+TEST_F(AnimationPaletteTest, ASliderReleaseRecordsOneUndoStepOnlyWhereTheValueChanged)
+{
+    QSlider* slider = palette->sliderObjectAnimationSpeed;
+    emit slider->sliderPressed();
+    emit slider->sliderReleased();
+    EXPECT_EQ(marks(), 0u);
+
+    emit slider->sliderPressed();
+    for (int value : {4, 8, 12, 16})
+        slider->setValue(value);
+    EXPECT_EQ(speedsSent, 4);
+    EXPECT_EQ(record.speed, 4.0);
+    emit slider->sliderReleased();
+    EXPECT_EQ(marks(), 1u);
+}
+
+TEST_F(AnimationPaletteTest, WithoutOneAnimatableObjectTheObjectControlsAreOffButStartWorks)
+{
+    selection = 0;
+    record.speed = 3;
+    refresh();
+    for (QWidget* widget : std::initializer_list<QWidget*>{palette->checkBoxObjectAnimationFrozenState,
+                                                           palette->sliderObjectAnimationSpeed, palette->labelSpeedValue})
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    EXPECT_FALSE(palette->checkBoxObjectAnimationFrozenState->isChecked());
+    EXPECT_EQ(palette->labelSpeedValue->text(), QStringLiteral("0.00 cm/s"));
+    ASSERT_TRUE(palette->pushButtonStartAnimation->isEnabled());
+    QTest::mouseClick(palette->pushButtonStartAnimation, Qt::LeftButton);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(marks(), 1u);
+
+    refresh();
+    EXPECT_FALSE(palette->pushButtonStartAnimation->isVisibleTo(palette));
+    EXPECT_TRUE(palette->pushButtonStopAnimation->isVisibleTo(palette));
+    QTest::mouseClick(palette->pushButtonStopAnimation, Qt::LeftButton);
+    EXPECT_EQ(state, 0);
+}
+
+TEST_F(AnimationPaletteTest, ADocumentWithoutAnimatablePointsShowsOnlyADisabledStart)
+{
+    canAnimate = 0;
+    state = 2;
+    refresh();
+    EXPECT_TRUE(palette->pushButtonStartAnimation->isVisibleTo(palette));
+    EXPECT_FALSE(palette->pushButtonStartAnimation->isEnabled());
+    EXPECT_FALSE(palette->pushButtonStopAnimation->isVisibleTo(palette));
+}
+
+TEST_F(AnimationPaletteTest, TheFrozenBoxMakesTheAnimationOfAnObjectThatHadNone)
+{
+    selection = 1;
+    record.speed = 5;
+    refresh();
+    QTest::mouseClick(palette->checkBoxObjectAnimationFrozenState, Qt::LeftButton);
+    EXPECT_FALSE(record.animated);
+    EXPECT_EQ(record.speed, 0.0);
+    EXPECT_EQ(marks(), 1u);
+}
+
+TEST_F(AnimationPaletteTest, WithoutADocumentThePaletteIsDisabledAndSendsNothing)
+{
+    record.animated = false;
+    refresh();
+    ASSERT_TRUE(palette->checkBoxObjectAnimationFrozenState->isChecked());
+    activeDocument = nullptr;
+    forgetReceived();
+    refresh();
+    EXPECT_FALSE(palette->isEnabled());
+    EXPECT_FALSE(palette->checkBoxObjectAnimationFrozenState->isChecked());
+    EXPECT_EQ(documentCommands({}), std::vector<int>{});
+}
+
+} // namespace
+} // namespace deqt::test
