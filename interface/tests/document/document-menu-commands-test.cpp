@@ -34,8 +34,9 @@ protected:
             styles.push_back(*static_cast<DEGraphicAttributesInfo*>(data));
             return 1;
         });
-        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
-            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        // The page's layers as new documents have them.
+        read(page, "<layer><object_id>default_layer</object_id><value>1</value></layer>"
+                   "<layer><object_id>hidden_layer</object_id><value>2</value></layer>");
         for (const wchar_t* key : {L"edit_copy_menu", L"edit_delete_menu", L"edit_cut_menu", L"context_lock_menu",
                                    L"context_unlock_menu"})
             DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
@@ -334,6 +335,63 @@ TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointB
     DEClearAttribute(documentObject, id::active_view);
     EXPECT_EQ(activate(L"context_center_current_view_on_selection_menu"), -1) << "no active view";
     EXPECT_EQ(membersOf(geometry::point3).size(), points + 1) << "only the free point made above";
+}
+
+TEST_F(MenuCommandsTest, HideShowSwapsTheLayersAndSelectAllTakesWhatTheActiveViewShows)
+{
+    for (const wchar_t* key : {L"edit_hide_show_menu", L"select_all_menu", L"select_none_menu",
+                               L"context_show_locked_menu"})
+        DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
+    sDEObject* visible = document->getVisibleLayer();
+    sDEObject* hidden = document->getHiddenLayer();
+    ASSERT_TRUE(visible && hidden);
+    const auto layerOf = [](sDEObject* object) {
+        DEGraphicAttributesInfo style{};
+        DEProcessMessage(object, de::id::engine_message_2038, &style);
+        return style.layer;
+    };
+    sDEObject* shown = freePoint(0, 0, 0);
+    sDEObject* put = freePoint(1, 0, 0);
+    for (sDEObject* object : {shown, put}) {
+        DEGraphicAttributesInfo onLayer{};
+        onLayer.layer = visible;
+        DEProcessMessage(object, de::id::engine_message_2136, &onLayer);
+    }
+
+    document->insertInDocumentSet(1, put);
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1);
+    EXPECT_EQ(layerOf(put), hidden);
+    EXPECT_TRUE(set(1).empty());
+    document->insertInDocumentSet(1, put);
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1);
+    EXPECT_EQ(layerOf(put), visible) << "a hidden object shows again";
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1) << "with nothing selected";
+
+    document->insertInDocumentSet(1, put);
+    activate(L"edit_hide_show_menu");
+    DESetAttribute(view, id::layers, 1, &visible);
+    EXPECT_EQ(activate(L"select_all_menu"), 1);
+    EXPECT_EQ(set(1), std::vector<sDEObject*>{shown}) << "the hidden point is left out";
+    document->insertInDocumentSet(3, view);
+    EXPECT_EQ(activate(L"select_none_menu"), 1);
+    EXPECT_TRUE(set(1).empty());
+    EXPECT_TRUE(set(3).empty());
+
+    const auto showsLocked = [&] {
+        DEViewValues values{};
+        DEProcessMessage(view, id::get_view_values, &values);
+        return values.showLocked;
+    };
+    const bool before = showsLocked();
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 1);
+    EXPECT_NE(showsLocked(), before);
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 1);
+    EXPECT_EQ(showsLocked(), before);
+
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(activate(L"select_all_menu"), 0) << "no active view";
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 0);
 }
 
 // A window of the tests that draws pictures of views: it records what it is asked to draw.
