@@ -781,6 +781,28 @@ TEST_F(MenuStatesTest, LockAndUnlockItemsFollowTheSelectionsLocks)
     }
 }
 
+TEST_F(MenuStatesTest, ViewItemsFollowTheActiveViewAndOtherItemsKeepTheirOwnState)
+{
+    read(documentObject, "<menu><object_id>context_show_hidden_menu</object_id></menu>"
+                         "<menu><object_id>document_history_window_menu</object_id></menu>"
+                         "<menu><object_id>some_item_menu</object_id><menu_state>checked</menu_state></menu>");
+    const auto state = [&](const wchar_t* key) {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr, 0};
+        DEProcessMessage(documentObject, id::get_menu_value, &value);
+        return value.state;
+    };
+    sDEObject* hidden = document->getHiddenLayer();
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 0u);
+    DESetAttribute(view, id::layers, 1, &hidden);
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 2u) << "the view shows the hidden layer";
+    EXPECT_EQ(state(L"some_item_menu"), 2u) << "the item's own state";
+    EXPECT_EQ(state(L"document_history_window_menu"), 1u) << "no 3D view";
+
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 1u) << "no active view";
+}
+
 TEST_F(MenuStatesTest, TheContextMenuOffersTheStylesOfTheSelectionsKindAndItsPrecision)
 {
     EXPECT_EQ(document->setupContextualMenu(1), nullptr) << "no contextual menu";
