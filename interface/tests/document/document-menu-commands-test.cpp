@@ -663,6 +663,28 @@ TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTarget
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
 }
 
+TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    item(L"document_copy_page_menu");
+    item(L"document_remove_page_menu");
+    ASSERT_EQ(document->getActivePage(), page);
+    DEClipboardData layout{DE_CLIPBOARD_LAYOUT, nullptr};
+    EXPECT_EQ(activate(L"document_copy_page_menu"), 1);
+    EXPECT_EQ(DEProcessMessage(clipboard, id::has_clipboard_data, &layout), 1);
+    const int steps = document->getUndoStackSize();
+
+    EXPECT_EQ(activate(L"document_remove_page_menu"), 1);
+    EXPECT_TRUE(membersOf(id::page).empty());
+    EXPECT_TRUE(membersOf(id::view).empty()) << "its view goes with it";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    EXPECT_EQ(activate(L"document_copy_page_menu"), 0) << "no active page";
+    EXPECT_EQ(activate(L"document_remove_page_menu"), 0);
+    page = nullptr;
+    view = nullptr;
+}
+
 TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDialogChoosesTheItem)
 {
     if (!engineRecordsUndo(documentObject))
