@@ -39,6 +39,18 @@ inline sDEObject* fixedPoint(sDEObject* document, double x, double y, double z)
     return p;
 }
 
+// The plane z = 0, as a document's base plane.
+inline sDEObject* groundPlane(sDEObject* document)
+{
+    sDEObject* p = DECreateObject(g3::id::plane3, document, nullptr);
+    sMKPlane3* handle = nullptr;
+    DEProcessMessage(p, de::id::get_kernel_handle, &handle);
+    const double abcd[4] = {0, 0, 1, 0};
+    DEGetMathKernelInstance()->SetPlaneDoubleCoordinates3(abcd, handle);
+    DESetObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    return p;
+}
+
 inline sDEObject* segment(sDEObject* document)
 {
     sDEObject* s = DECreateObject(g3::id::subline3, document, nullptr);
@@ -144,6 +156,19 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
     state.counters["placed_share"] = double(placed) / double(std::max<long>(step, 1));
 }
 
+// Counters of timed steps against the floor's: p95_ms, the 95th percentile of a step; p95_over_budget,
+// its share of a frame; ratio_to_floor, the mean step against the floor's.
+inline void reportAgainstFloor(benchmark::State& state, const std::vector<double>& times,
+                               const std::vector<double>& floorTimes)
+{
+    if (times.empty())
+        return;
+    const double p95 = percentile95(times);
+    state.counters["p95_ms"] = p95;
+    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
+    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+}
+
 // Moves a free point in space along a fixed path, one step per iteration with the recomputation
 // of everything that depends on it, and times floor.recompute(its kernel point) apart after each
 // step. Counters: p95_ms, the 95th percentile of a step; p95_over_budget, its share of a frame;
@@ -169,12 +194,7 @@ void timeMovesAgainstFloor(benchmark::State& state, sDEObject* dragged, Floor& f
         floorTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         state.ResumeTiming();
     }
-    if (times.empty())
-        return;
-    const double p95 = percentile95(times);
-    state.counters["p95_ms"] = p95;
-    state.counters["p95_over_budget"] = p95 / frameBudgetMs;
-    state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+    reportAgainstFloor(state, times, floorTimes);
 }
 
 } // namespace bench

@@ -27,17 +27,6 @@ sDEObject* valued(sDEObject* document, int classId, const wchar_t* text)
     return o;
 }
 
-sDEObject* plane(sDEObject* document)
-{
-    sDEObject* p = DECreateObject(g3::id::plane3, document, nullptr);
-    sMKPlane3* handle = nullptr;
-    DEProcessMessage(p, de::id::get_kernel_handle, &handle);
-    const double abcd[4] = {0, 0, 1, 0};
-    DEGetMathKernelInstance()->SetPlaneDoubleCoordinates3(abcd, handle);
-    DESetObjectStateBits(p, DE_STATE_DEFINED, DE_STATE_DEFINED);
-    return p;
-}
-
 sDEObject* box(sDEObject* document)
 {
     sDEObject* relation = DECreateObject(g3::id::box_by_two_points3, document, nullptr);
@@ -73,7 +62,7 @@ sDEObject* circle(sDEObject* document)
     DEConic3Info info{};
     DEProcessMessage(c, g3::id::get_conic3_info, &info);
     sMKPlane3* base = nullptr;
-    DEProcessMessage(plane(document), de::id::get_kernel_handle, &base);
+    DEProcessMessage(groundPlane(document), de::id::get_kernel_handle, &base);
     sMKPoint3* centre = nullptr;
     DEProcessMessage(fixedPoint(document, 0, 0, 0), de::id::get_kernel_handle, &centre);
     sMKReal* r = mk->CreateReal();

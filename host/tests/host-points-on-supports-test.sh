@@ -60,18 +60,31 @@ for e in elements:
 EOF
 }
 
+# point X Y: a click of the active tool that makes a point there, made again when no point shows
+# within a while (a busy machine can lose a click); no other red lies near these places before.
+# The screen is not waited still: a construction under way keeps drawing.
+point() {
+  local attempt
+  for attempt in 1 2; do
+    click "$document" "$1" "$2"
+    for _ in $(seq 20); do
+      import -window root "$folder/point.png" 2>/dev/null && colour_near point "$1" "$2" 6 red && return 0
+      sleep 1
+    done
+  done
+  fail "no point drawn at $1 $2"
+}
+
 shot new
 read -r r g b <<<"$(rgb new "${onPlane[@]}")"
 [ "$b" -gt $((r + 40)) ] && [ "$b" -gt $((g + 40)) ] || fail "the base plane is not drawn in the new document's view"
 click "$document" "${lineTool[@]}"
-click "$document" "${p1[@]}"
-click "$document" "${p2[@]}"
-settle "$document"
+point "${p1[@]}"
+point "${p2[@]}"
 click "$document" "${pointTool[@]}"
 settle "$document"
-click "$document" "${onLine[@]}"
-settle "$document"
-click "$document" "${onPlane[@]}"
+point "${onLine[@]}"
+point "${onPlane[@]}"
 click "$document" "${arrowTool[@]}"
 shot made
 colour_near made "${onLine[@]}" 6 red || fail "no point drawn on the line"

@@ -99,11 +99,6 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-sMKPickingRay pickingRay(const DEPickVector* pv)
-{
-    return {pv->origin, pv->direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
-}
-
 // Moving a free point that gives the vertex its x or y must not drag the other corner along.
 bool movesAlone(sDEObject* freeRelation, sDEObject* otherCorner)
 {
@@ -149,7 +144,7 @@ int press(sDEObject* relation, DEProcessManipulatorInput* pmi, const DEMathKerne
     const DEPickVector* pv = pmi->event ? pmi->event->pickVector : nullptr;
     if (!box || !de::getPolynet3Info(box, &info) || !pv || !pv->hasRay)
         return 0;
-    sMKPickingRay ray = pickingRay(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     sMKNetElement element{};
     int status = mk.PickNetElement3(info.handle, 1, &ray, &element);
     if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
@@ -266,7 +261,7 @@ int drag(sDEObject* relation, DEProcessManipulatorInput* pmi, const DEMathKernel
     if (!affineCoordinates(mk, handles[0], xyz[0]) || !affineCoordinates(mk, handles[1], xyz[1]) || !v
         || mk.GetNetVertex3(info.handle, state->face, state->vertex, v.get()) < 0 || !affineCoordinates(mk, v.get(), vertex))
         return 0;
-    sMKPickingRay ray = pickingRay(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     const bool vertical = (pmi->event->modifiers & kShift) != 0;
     double at[3] = {};
     if (!pickedPosition(mk, vertex, ray, vertical, at))

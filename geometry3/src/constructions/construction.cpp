@@ -148,6 +148,16 @@ bool setDefined(const Class& c, sDEObject* output, bool defined)
     return !CONSTRUCTION_FAILS(c, status >= 0, "status >= 0");
 }
 
+sMKReal* soundNumber(sDEObject* number)
+{
+    // A number that does not answer keeps the error status it starts with.
+    int status = 2;
+    if (!number || DEProcessMessage(number, de::id::get_real_status, &status) < 0 || status != 0)
+        return nullptr;
+    sMKReal* value = nullptr;
+    return DEProcessMessage(number, de::id::get_kernel_handle, &value) == 1 ? value : nullptr;
+}
+
 sMKLine3* outputLine(sDEObject* output, int minimum)
 {
     DESubline3Info info{};

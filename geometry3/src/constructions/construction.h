@@ -111,6 +111,10 @@ Handle* kernelHandle(sDEObject* object)
     return handle;
 }
 
+// The kernel value of a number whose status is sound and that hands exactly one kernel real, or
+// null.
+sMKReal* soundNumber(sDEObject* number);
+
 // The info records of a line-like or plane-like output, or null when it does not answer with at
 // least minimum.
 sMKLine3* outputLine(sDEObject* output, int minimum);

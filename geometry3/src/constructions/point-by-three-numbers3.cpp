@@ -21,23 +21,12 @@ constexpr Class kClass{id::point_by_three_numbers3,
                        L"pbtn3_description_string",
                        false};
 
-// The kernel value of a real whose status is sound, or null. The status starts as an error so
-// that a real that does not answer counts as one.
-sMKReal* soundValue(sDEObject* real)
-{
-    int status = 2;
-    if (!real || DEProcessMessage(real, de::id::get_real_status, &status) < 0 || status != 0)
-        return nullptr;
-    sMKReal* value = nullptr;
-    return DEProcessMessage(real, de::id::get_kernel_handle, &value) == 1 ? value : nullptr;
-}
-
 int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKReal* xyz[3] = {};
         for (int i = 0; i < 3; ++i)
-            if (!(xyz[i] = soundValue(input(relation, id::in_coords, i, de::id::real))))
+            if (!(xyz[i] = soundNumber(input(relation, id::in_coords, i, de::id::real))))
                 return 0;
         auto* point = kernelHandle<sMKPoint3>(out);
         return point && mk.SetPointAffineCoordinates3(xyz[0], xyz[1], xyz[2], point) >= 0 ? 1 : 0;

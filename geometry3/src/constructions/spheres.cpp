@@ -9,15 +9,10 @@ namespace g3::construction {
 
 namespace {
 
-// A number's kernel value when its status is sound; the status starts as an error so that a
-// number that does not answer counts as one.
-sMKReal* soundNumber(sDEObject* object)
+// The kernel value of an object that is a number with a sound status, or null.
+sMKReal* numberValue(sDEObject* object)
 {
-    int status = 2;
-    if (DEIsA(object, de::id::real) <= 0 || DEProcessMessage(object, de::id::get_real_status, &status) < 0 || status != 0)
-        return nullptr;
-    sMKReal* value = nullptr;
-    return DEProcessMessage(object, de::id::get_kernel_handle, &value) > 0 ? value : nullptr;
+    return DEIsA(object, de::id::real) > 0 ? soundNumber(object) : nullptr;
 }
 
 } // namespace
@@ -41,7 +36,7 @@ sDEObject* equivalentRelation(sDEObject* x, int classId)
 
 Radius radiusPick(const DEMathKernel& mk, sDEObject* pick)
 {
-    if (sMKReal* value = soundNumber(pick)) {
+    if (sMKReal* value = numberValue(pick)) {
         double v = -1.0;
         return mk.GetRealDoubleValue(value, &v) >= 0 && v > 0 ? Radius::value : Radius::none;
     }
@@ -59,7 +54,7 @@ bool radiusValue(const DEMathKernel& mk, sDEObject* object, sMKReal* r)
             return mk.SetRealDoubleValue(0.0, r) >= 0;
         return mk.GetLengthOfSubline3(info.line, info.subset, r) > 0;
     }
-    if (sMKReal* value = soundNumber(object)) {
+    if (sMKReal* value = numberValue(object)) {
         mk.CopyReal(value, r);
         return true;
     }

@@ -7,6 +7,8 @@
 #include "constructions/construction.h"
 #include "de/de-geometry-records.h"
 #include "de/de-barrier.h"
+#include "free-points/free-point.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
@@ -58,11 +60,8 @@ Rep* repOf(sDEObject* relation)
     return static_cast<Rep*>(DEGetRep(relation, classId));
 }
 
-const DEMathKernel* kernel()
-{
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
-}
+using free_point::carriesRay;
+using free_point::kernel;
 
 double snapped(double c)
 {
@@ -89,16 +88,6 @@ int setAffine(const DEMathKernel& mk, const double* xyz, sMKPoint3* point)
 {
     const Homogeneous h = {xyz[0], xyz[1], xyz[2], 1};
     return mk.SetPointDoubleCoordinates3(h, point);
-}
-
-sMKPickingRay rayOf(const DEPickVector* pv)
-{
-    return {pv->origin, pv->direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
-}
-
-bool carriesRay(const DEPickVector* pv)
-{
-    return pv && pv->hasRay;
 }
 
 // 1 placed, 0 not placed, -1 failed.
@@ -256,6 +245,8 @@ int translate(sDEObject* relation, void* data)
     const DEMathKernel* mk = kernel();
     if (!mk)
         return -1;
+    if (!free_point::areFinite(delta, 3))
+        return 0;
     Homogeneous h;
     if (G3_FAILS(mk->GetPointDoubleCoordinates3(rep->pos, h) >= 0, "r >= 0"))
         return -1;
@@ -381,7 +372,7 @@ int dragBegins(DEProcessManipulatorInput* pmi, const DEMathKernel& mk, const Rep
 // meets nothing leaves pos as it was.
 bool follow(const DEMathKernel& mk, const ManipulationData& md, const DEPickVector* pv, bool vertical, sMKPoint3* pos)
 {
-    sMKPickingRay ray = rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (vertical) {
         TemporaryLineParameter3 p(&mk);
         if (G3_FAILS(p.get() != nullptr, "p != 0"))
@@ -514,6 +505,8 @@ int setAffineDoubleCoordinates(sDEObject* relation, void* data)
     const DEMathKernel* mk = kernel();
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
+    if (!free_point::areFinite(xyz, 3))
+        return 0;
     if (setAffine(*mk, xyz, rep->pos) < 0)
         return -1;
     DEScheduleOperate(relation);

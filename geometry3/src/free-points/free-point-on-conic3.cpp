@@ -101,12 +101,11 @@ int fitToSubset(const DEMathKernel& mk, const DESubconic3Info& info, Rep& rep, i
     return isCircleArc(info) ? setArcParameter(mk, info, rep) : otherPart;
 }
 
-// The support's record when it is a defined conic or subconic: picks and coordinates place on
-// nothing else.
+// The support's record when it is a conic or subconic: picks and coordinates place on nothing
+// else. As the point is computed on an undefined support, so it is placed on one.
 bool placeableOn(sDEObject* relation, DESubconic3Info& info)
 {
-    sDEObject* support = supportOf(relation);
-    return de::getMKConic3(support) && readRecord(support, info);
+    return readRecord(supportOf(relation), info);
 }
 
 int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
@@ -123,7 +122,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
-        sMKPickingRay ray = free_point::rayOf(pv);
+        sMKPickingRay ray = de::pickingRay(pv);
         int status = mk->PickPointOnConic3(info.conic, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;

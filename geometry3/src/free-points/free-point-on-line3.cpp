@@ -75,7 +75,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     TemporaryLineParameter3 picked(mk);
     if (G3_FAILS(picked.get() != nullptr, "rep->pos != 0"))
         return -1;
-    sMKPickingRay ray = free_point::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     int status = mk->PickPointOnLine3(info.line, &ray, picked.get());
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
@@ -254,7 +254,7 @@ int translate(sDEObject* relation, void* data)
     const double target[3] = {h[0] / h[3] + delta[0], h[1] / h[3] + delta[1], h[2] / h[3] + delta[2]};
     double frame[3][3];
     de::reflectionFrame(delta, frame);
-    sMKPickingRay ray = free_point::rayOf(target, frame[1]);
+    sMKPickingRay ray = de::pickingRay(target, frame[1]);
     int status = mk->PickPointOnLine3(info.line, &ray, rep->pos);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;

@@ -107,7 +107,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
-        sMKPickingRay ray = free_point::rayOf(pv);
+        sMKPickingRay ray = de::pickingRay(pv);
         int status = mk->PickPointOnPlane3(info.plane, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
@@ -299,7 +299,7 @@ int translate(sDEObject* relation, void* data)
     if (isZero(h[3]))
         return 1;
     const double target[3] = {h[0] / h[3] + delta[0], h[1] / h[3] + delta[1], h[2] / h[3] + delta[2]};
-    sMKPickingRay ray = free_point::rayOf(target, normal);
+    sMKPickingRay ray = de::pickingRay(target, normal);
     int status = mk->PickPointOnPlane3(plane, &ray, rep->pos);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;

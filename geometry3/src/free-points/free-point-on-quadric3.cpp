@@ -5,6 +5,7 @@
 #include "de/de-streams.h"
 #include "free-points/free-point.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
 
@@ -69,7 +70,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
-        sMKPickingRay ray = free_point::rayOf(pv);
+        sMKPickingRay ray = de::pickingRay(pv);
         const int status = mk->PickPointOnQuadric3(info.quadric, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;

@@ -23,16 +23,6 @@ bool carriesRay(const DEPickVector* pv)
     return pv && pv->hasRay && areFinite(pv->origin, 3) && areFinite(pv->direction, 3);
 }
 
-sMKPickingRay rayOf(const double* origin, const double* direction)
-{
-    return {origin, direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
-}
-
-sMKPickingRay rayOf(const DEPickVector* pv)
-{
-    return rayOf(pv->origin, pv->direction);
-}
-
 bool isRayParameterInRange(const sMKPickingRay& ray)
 {
     return ray.depth >= 0 && ray.depth <= farthestRayParameter;
@@ -166,6 +156,9 @@ int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt)
     auto* xyz = static_cast<const double*>(data);
     if (G3_FAILS(xyz != nullptr, "coords != 0"))
         return -1;
+    // Refused rather than answered as done: the point did not move.
+    if (!areFinite(xyz, 3))
+        return 0;
     const double xyzw[4] = {xyz[0], xyz[1], xyz[2], 1};
     if (placeAt(relation, xyzw) < 0)
         return -1;

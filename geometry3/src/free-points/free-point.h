@@ -20,9 +20,6 @@ constexpr double farthestRayParameter = 1000.0;
 const DEMathKernel* kernel();
 
 bool carriesRay(const DEPickVector* pv);
-// The ray the kernel picks with, its distance and parameter set to the module's defaults.
-sMKPickingRay rayOf(const DEPickVector* pv);
-sMKPickingRay rayOf(const double* origin, const double* direction);
 bool isRayParameterInRange(const sMKPickingRay& ray);
 
 // No NaN or infinity among the n numbers: what a caller types or sends must not reach the kernel
@@ -55,7 +52,8 @@ using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
 // when nothing was placed too if scheduleUnplaced.
 int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place,
                             bool scheduleUnplaced = false);
-// Typed x, y and z place the point at its nearest place on the support and schedule the relation.
+// Typed x, y and z place the point at its nearest place on the support and schedule the relation;
+// numbers that are not finite answer 0 and change nothing.
 int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
 // 1 when other is the support or lies on it; -1 without either.
 int isIncidentTo(sDEObject* support, sDEObject* other);

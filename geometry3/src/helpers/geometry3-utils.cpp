@@ -140,6 +140,16 @@ bool getPolynet3FoldingInfo(sDEObject* object, DEPolynet3FoldingInfo* info)
     return true;
 }
 
+sMKPickingRay pickingRay(const double* origin, const double* direction)
+{
+    return {origin, direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
+}
+
+sMKPickingRay pickingRay(const DEPickVector* pv)
+{
+    return pickingRay(pv->origin, pv->direction);
+}
+
 bool isFreePointRelation(sDEObject* object)
 {
     return isOneOf(object, {g3::id::free_point_in_space3, g3::id::free_point_on_plane3, g3::id::free_point_on_line3,

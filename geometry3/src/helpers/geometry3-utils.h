@@ -25,6 +25,10 @@ bool getPolynet3Info(sDEObject* object, DEPolynet3Info* info);
 bool getPolynet3FoldingInfo(sDEObject* object, DEPolynet3FoldingInfo* info);
 
 bool isFreePointRelation(sDEObject* object);
+// The ray the kernel picks with: the pick's origin and direction (it points into them), at the
+// module's picking distance and parameter.
+sMKPickingRay pickingRay(const double* origin, const double* direction);
+sMKPickingRay pickingRay(const DEPickVector* pv);
 // The first plane among the object's owner's members that the object lies on, or null.
 sDEObject* getSupportPlane(sDEObject* object);
 // Typed coordinates beyond this bound are refused; always true.

@@ -15,6 +15,7 @@ using de::TemporaryPoint3;
 using TemporaryReal = de::Temporary<sMKReal, &DEMathKernel::CreateReal, &DEMathKernel::DestroyReal>;
 using TemporaryVector3 = de::Temporary<sMKVector3, &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3>;
 using TemporaryConic3 = de::Temporary<sMKConic3, &DEMathKernel::CreateConic3, &DEMathKernel::DestroyConic3>;
+using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
 
 } // namespace g3
 

@@ -16,7 +16,7 @@ namespace g3::image {
 
 using construction::Class;
 using construction::Element;
-using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
+using g3::TemporaryTransfo3;
 using g3::TemporaryVector3;
 
 // The class record of an image: out_object of any class, the inputs in their linking order.

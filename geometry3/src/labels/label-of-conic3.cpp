@@ -3,6 +3,7 @@
 // follows there; only the parameter in use is written.
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "labels/label.h"
@@ -110,7 +111,7 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
 
 int place(sDEObject* label, const DEPickVector* pv)
 {
-    sMKPickingRay ray = label::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (setPositionFromPickingRayLOC3(label, &ray) <= 0)
         return 0;
     DEScheduleOperate(label);

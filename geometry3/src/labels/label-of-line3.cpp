@@ -3,6 +3,7 @@
 // anchor point. A segment whose ends coincide, and a null vector, cannot be placed on.
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 #include "labels/label.h"
 
@@ -84,7 +85,7 @@ int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
 
 int place(sDEObject* label, const DEPickVector* pv)
 {
-    sMKPickingRay ray = label::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (setPositionFromPickingRayLOL3(label, &ray) <= 0)
         return 0;
     DEScheduleOperate(label);

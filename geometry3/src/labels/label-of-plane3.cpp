@@ -6,6 +6,7 @@
 // when the plane is seen edge-on, still slides the label along it.
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "labels/label.h"
@@ -184,7 +185,7 @@ int place(sDEObject* label, const DEPickVector* pv)
     DESubplane3Info info{};
     if (G3_FAILS(DEProcessMessage(object, id::get_subplane3_info, &info) >= 0, "status >= 0"))
         return -1;
-    sMKPickingRay ray = label::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (mk->PickPointOnPlane3(info.plane, &ray, rep->planePrm) == 0)
         slide(*mk, info, *rep, ray);
     if (info.subset

@@ -3,6 +3,7 @@
 // 0, and goes back to its own edge once the net has it again.
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/position-text.h"
 #include "ids/ids.h"
@@ -80,7 +81,7 @@ int setPositionFromPickVectorLOP3(sDEObject* label, const DEPickVector* pv)
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     rep->face = rep->edge = -1;
-    sMKPickingRay ray = label::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     sMKNetElement element{-1, -1};
     int status = mk->PickNetElement3(info.handle, 3, &ray, &element);
     if (G3_FAILS(status >= 0, "status >= 0"))

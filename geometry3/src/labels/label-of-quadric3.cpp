@@ -2,6 +2,7 @@
 // numbers). Every point of a quadric may carry it, so a parameter once picked is kept as it is.
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 #include "labels/label.h"
 
@@ -60,7 +61,7 @@ int place(sDEObject* label, const DEPickVector* pv)
     DEQuadric3Info info{};
     if (DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
         return 0;
-    sMKPickingRay ray = label::rayOf(pv);
+    sMKPickingRay ray = de::pickingRay(pv);
     if (mk->PickPointOnQuadric3(info.quadric, &ray, rep->labelPrm) <= 0)
         return 0;
     DEScheduleOperate(label);

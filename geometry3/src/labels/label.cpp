@@ -52,11 +52,6 @@ int anchorAt(const DEMathKernel& mk, const sMKPoint3* point, double* anchor)
     return 1;
 }
 
-sMKPickingRay rayOf(const DEPickVector* pv)
-{
-    return {pv->origin, pv->direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3};
-}
-
 int fixedLabelMessage(int (*anchor)(sDEObject* label, double* xyzw), bool clearsWord, DEMessageProc baseProc,
                       const char* source, sDEObject* label, int messageId, void* data)
 {

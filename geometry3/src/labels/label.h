@@ -36,9 +36,6 @@ bool makeAffine(double* xyzw);
 // the kernel cannot read it.
 int anchorAt(const DEMathKernel& mk, const sMKPoint3* point, double* anchor);
 
-// The picking ray of a pick vector, with the module's tolerance and depth; it points into pv.
-sMKPickingRay rayOf(const DEPickVector* pv);
-
 // The kernel, or null after a report against source.
 const DEMathKernel* kernel(const char* source, int line);
 

@@ -1,6 +1,7 @@
 #include "sub-objects/sub-object.h"
 
 #include "constructions/construction.h"
+#include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/position-text.h"
 #include "ids/ids.h"
@@ -250,7 +251,7 @@ PickStart startPick(const Class& c, sDEObject* relation, const DEPickVector* pv)
     Rep* rep = repOf(c, relation);
     if (SUB_OBJECT_FAILS(c, rep != nullptr, "rep != 0"))
         return {std::nullopt, -1};
-    return {Picking{mk, support, rep, {pv->origin, pv->direction, DE_PICKING_DISTANCE3, DE_PICKING_LAMBDA3}}, 0};
+    return {Picking{mk, support, rep, de::pickingRay(pv)}, 0};
 }
 
 int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, bool refusesBehindEye, Rep found)

@@ -130,13 +130,18 @@ TEST_F(BoxConstructionTest, DraggingAnyCornerMovesItAndLeavesTheOppositeOne)
 
 TEST_F(BoxConstructionTest, ShiftMovesTheCornerUpAndShowsWhichWay)
 {
+    sDEObject* a = freePoint(0, 0, 0);
     sDEObject* b = freePoint(1, 2, 3);
-    sDEObject* box = construct(id::box_by_two_points3, {freePoint(0, 0, 0), b});
+    sDEObject* box = construct(id::box_by_two_points3, {a, b});
     sDEObject* r = DEGetControllingRelation(box);
     void* state = nullptr;
     pressOn(r, {1, 2, 3}, {0.5, 1, 1.5}, state, 1);
+    DEProcessTasks(0);
     Drag up = manipulate(r, 5, {5, 2, 3.5}, {-1, 0, 0}, state, 4);
     EXPECT_EQ(up.answer, 1);
+    // Both corners are set again, the one that keeps its place too.
+    EXPECT_TRUE(DEOperateScheduled(DEGetControllingRelation(a)));
+    EXPECT_TRUE(DEOperateScheduled(DEGetControllingRelation(b)));
     DEProcessTasks(0);
     const auto moved = at(b);
     EXPECT_NEAR(moved[0], 1, 1e-12);
@@ -188,6 +193,28 @@ TEST_F(BoxConstructionTest, CornersMoveOnlyAlongTheirSupportsAndAlone)
     EXPECT_NEAR(moved[1], 0.25, 1e-9);
     EXPECT_NEAR(moved[2], 0.25, 1e-9) << "still on z = x";
     manipulate(r, 6, {0, 0, 0}, {0, 0, 1}, state);
+}
+
+// A press beside the box grabs nothing; a drag whose ray never comes down to the corner's height
+// (parallel to the horizontal plane) leaves the corners where they are.
+TEST_F(BoxConstructionTest, APressBesideTheBoxOrADragThatMeetsNoPlaceMovesNothing)
+{
+    sDEObject* b = freePoint(1, 2, 3);
+    sDEObject* box = construct(id::box_by_two_points3, {freePoint(0, 0, 0), b});
+    sDEObject* r = DEGetControllingRelation(box);
+    void* state = nullptr;
+    EXPECT_EQ(manipulate(r, 4, {10, 10, 10}, {0, 0, 1}, state).answer, 0);
+    EXPECT_EQ(state, nullptr);
+
+    pressOn(r, {1, 2, 3}, {0.5, 1, 1.5}, state, 1);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(manipulate(r, 5, {5, 2, 10}, {-1, 0, 0}, state).answer, 0);
+    DEProcessTasks(0);
+    const auto kept = at(b);
+    EXPECT_NEAR(kept[0], 1, 1e-12);
+    EXPECT_NEAR(kept[1], 2, 1e-12);
+    EXPECT_NEAR(kept[2], 3, 1e-12);
+    EXPECT_EQ(manipulate(r, 6, {0, 0, 0}, {0, 0, 1}, state).answer, 1);
 }
 
 } // namespace

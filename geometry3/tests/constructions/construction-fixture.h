@@ -353,6 +353,19 @@ protected:
             *answer = a;
         return objects;
     }
+
+    // The text of an element the relation writes of its own; empty when it writes none.
+    static std::wstring writtenElement(sDEObject* relation, int elementId)
+    {
+        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
+        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, tree), 0);
+        std::wstring text;
+        for (sDETreeRep* e = tree->child; e; e = e->next)
+            if (e->id == elementId && e->text)
+                text = e->text;
+        DEDestroyTreeRep(tree);
+        return text;
+    }
 };
 
 } // namespace g3::test

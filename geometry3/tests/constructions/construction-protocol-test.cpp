@@ -24,7 +24,8 @@ struct Kind {
     const wchar_t* descriptionKey;
     bool takesPicks;
     int flagKey;
-    // The places in the description of the inputs in attribute order, when they differ from it.
+    // The places in the description of the inputs in attribute order, when they differ from it;
+    // -1 for an input the description does not name.
     std::vector<int> describedAt = {};
     // The elements of the output attribute.
     int outputCount = 1;
@@ -161,6 +162,27 @@ const std::vector<Kind>& kinds()
         {id::regular_polygon_on_plane_by_center_and_point3, L"src/regular-polygon-on-plane-by-center-and-point3",
          id::subplane3, id::out_subplane, {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}},
          L"rpopbcap3_description_string", true, 0},
+        {id::point_by_real_and_line3, L"src/point-by-real-and-line3", id::point3, id::out_point,
+         {{id::in_line, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
+        {id::point_by_real_and_conic3, L"src/point-by-real-and-conic3", id::point3, id::out_point,
+         {{id::in_conic, 1}, {id::in_real, 1}, {id::in_origin, 1}}, L"pbrax3_description_string", true, 0, {1, 0, 2}},
+        {id::reference_polynet_on_regular_polygon3, L"src/reference-polynet-on-regular-polygon3", id::polynet3,
+         id::out_polynet, {{id::in_support, 1}}, L"rporp_description_string", true, 0},
+        {id::reference_polynet_on_plane_by_face_center_and_point3,
+         L"src/reference-polynet-on-plane-by-face-center-and-point3", id::polynet3, id::out_polynet,
+         {{id::in_plane, 1}, {id::in_center, 1}, {id::in_point, 1}}, L"rpopbfcap3_description_string", true, 0},
+        {id::tetrahedron_by_four_points3, L"src/tetrahedron-by-four-points3", id::polynet3, id::out_polynet,
+         {{id::in_points, 4}}, L"tbfp3_description_string", true, 0},
+        {id::polynet_product_of_subplane_and_vector3, L"src/polynet-product-of-subplane-and-vector3", id::polynet3,
+         id::out_polynet, {{id::in_vector, 1}, {id::in_subplane, 1}}, L"pposav_description_string", true, 0, {1, 0}},
+        {id::polynet_by_polygon_and_point3, L"src/polynet-by-polygon-and-point3", id::polynet3, id::out_polynet,
+         {{id::in_point, 1}, {id::in_subplane, 1}}, L"pbpap_description_string", true, 0, {1, 0}},
+        {id::polynet_intersection_with_half_space3, L"src/polynet-intersection-with-half-space3", id::polynet3,
+         id::out_polynet, {{id::in_point, 1}, {id::in_plane, 1}, {id::in_polynet, 1}}, L"piwhs3_cut_description_string",
+         true, 0, {2, 1, 0}},
+        {id::polynet_intersection_with_visible_half_space3, L"src/polynet-intersection-with-visible-half-space3",
+         id::polynet3, id::out_polynet, {{id::in_point, 1}, {id::in_plane, 1}, {id::in_polynet, 1}},
+         L"piwvhs3_cut_description_string", true, 0, {-1, 1, 0}},
     };
     return all;
 }
@@ -249,9 +271,12 @@ TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttribute
             DESetAttribute(relation, a.id, a.count, objects.data());
         }
         if (!k.describedAt.empty()) {
-            std::vector<std::wstring> placed(args.size());
+            std::vector<std::wstring> placed;
+            for (std::size_t n = 0; n < args.size(); ++n)
+                placed.push_back(L"${" + std::to_wstring(n) + L"}");
             for (std::size_t i = 0; i < args.size(); ++i)
-                placed[k.describedAt[i]] = args[i];
+                if (k.describedAt[i] >= 0)
+                    placed[k.describedAt[i]] = args[i];
             args = placed;
         }
         for (std::size_t n = args.size(); n < 5; ++n)
@@ -415,9 +440,14 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
     sDEObject* other = construct(id::vector_by_two_points3, {a, c});
     sDEObject* circle = construct(id::conic_by_quadric_and_plane3, {sphere({0, 0, 0}, 1), ground});
     sDEObject* otherCircle = construct(id::circle_by_three_points3, {b, c, point(2, 1, 0)});
-    ASSERT_TRUE(segment && vector && other && circle && otherCircle);
+    sDEObject* triangle = construct(id::triangle_by_three_points3, {a, b, c});
+    sDEObject* box = construct(id::box_by_two_points3, {a, point(1, 2, 3)});
+    ASSERT_TRUE(segment && vector && other && circle && otherCircle && triangle && box);
     sDEObject* d = point(1, 1, 0);
     sDEObject* e = point(2, 3, 0);
+    sDEObject* three = number(3);
+    sDEObject* ray = construct(id::ray_by_two_points3, {a, b});
+    ASSERT_NE(ray, nullptr);
     std::vector<sDEObject*> lines;
     for (double k : {0.0, 1.0, 2.0, 3.0, 4.0})
         lines.push_back(line({k, 0, 0}, {0, 5 - k, 0}));
@@ -486,6 +516,22 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         {id::polygon_by_n_coplanar_points3, {a, b, c, d, b}, false, id::polygon_by_n_coplanar_points3},
         {id::regular_polygon_by_axis_and_point3, {segment, c}, false, id::subplane3},
         {id::regular_polygon_on_plane_by_center_and_point3, {ground, a, b}, false, id::subplane3},
+        {id::point_by_real_and_line3, {three, ray}, false, id::point3},
+        {id::point_by_real_and_line3, {three, line({0, 0, 0}, {1, 0, 0}), a}, false, id::point_by_real_and_line3},
+        {id::point_by_real_and_conic3, {three, circle, b}, false, id::point3},
+        {id::point_by_real_and_conic3, {circle, b, three}, false, id::point_by_real_and_conic3},
+        {id::reference_polynet_on_regular_polygon3, {construct(id::triangle_by_three_points3, {a, b, c})}, false,
+         id::reference_polynet_on_regular_polygon3},
+        {id::reference_polynet_on_plane_by_face_center_and_point3, {ground, a, b}, false, id::polynet3},
+        {id::tetrahedron_by_four_points3, {a, b}, false, id::subline3},
+        {id::tetrahedron_by_four_points3, {a, b, c}, false, id::subplane3},
+        {id::tetrahedron_by_four_points3, {a, b, c, point(0, 0, 1)}, false, id::polynet3},
+        {id::polynet_convex_by_n_points3, {a, b}, false, id::subline3},
+        {id::polynet_convex_by_n_points3, {a, b, c}, false, id::polynet3},
+        {id::polynet_by_polygon_and_point3, {triangle, point(0, 0, 1)}, false, id::polynet3},
+        {id::polynet_product_of_subplane_and_vector3, {vector, triangle}, false, id::polynet_product_of_subplane_and_vector3},
+        {id::polynet_intersection_with_half_space3, {ground, point(0, 0, 1), box}, false, id::polynet3},
+        {id::polynet_free_folding_from_polynet3, {box}, false, id::polynet_free_folding_from_polynet3},
     };
     for (const auto& k : cases) {
         refused = k.refusedClass;

@@ -2,12 +2,60 @@
 // bounded inputs are honoured, how two equivalent intersections recognise their points, and what
 // the tools take and refuse.
 #include "construction-fixture.h"
+#include "de-test/kernel-double.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace g3::test {
 namespace {
+
+using de::testing::KernelDouble;
+
+// Kernel entries for the double: the engine's answers with the two points written the other way
+// round, and calls that fail.
+void swapPoints(sMKPoint3* first, sMKPoint3* second)
+{
+    const DEMathKernel* mk = KernelDouble::real();
+    sMKPoint3* held = mk->CreatePoint3();
+    mk->CopyPoint3(first, held);
+    mk->CopyPoint3(second, first);
+    mk->CopyPoint3(held, second);
+    mk->DestroyPoint3(held);
+}
+
+int swappedLineAndConic(const sMKLine3* line, const sMKConic3* conic, sMKPoint3* first, sMKPoint3* second)
+{
+    const int n = KernelDouble::real()->GetPointsByLineAndConic3(line, conic, first, second);
+    if (n == 2)
+        swapPoints(first, second);
+    return n;
+}
+
+// The line and quadric points with the one of larger x first.
+int largerXFirst(const sMKLine3* line, const sMKQuadric3* quadric, sMKPoint3* first, sMKPoint3* second)
+{
+    const DEMathKernel* mk = KernelDouble::real();
+    const int n = mk->GetPointsByLineAndQuadric3(line, quadric, first, second);
+    double a[4] = {};
+    double b[4] = {};
+    mk->GetPointDoubleCoordinates3(first, a);
+    mk->GetPointDoubleCoordinates3(second, b);
+    if (n == 2 && a[0] / a[3] < b[0] / b[3])
+        swapPoints(first, second);
+    return n;
+}
+
+int noParameter(const sMKPoint3*, const sMKConic3*, sMKConicParameter3*)
+{
+    return 0;
+}
+
+int failedCopy(const sMKPoint3*, sMKPoint3*)
+{
+    return -1;
+}
 
 class IntersectionConstructionsTest : public ConstructionTest {
 protected:
@@ -374,6 +422,82 @@ TEST_F(IntersectionConstructionsTest, ACirclePiercesASphereInItsOwnPlane)
     EXPECT_EQ(offer(prototype, {unitCircle(), unitCircle()}).answer, 0);
     EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1), sphere({0, 0, 0}, 2)}).answer, 0);
     EXPECT_EQ(offer(prototype, {sphere({0, 0, 0}, 1)}).prompt, prompt(L"pbcaq3_intersection_of_x_string"));
+}
+
+// The known point goes, and the other point sits in slot 0, whichever order the kernel wrote
+// them in.
+TEST_F(IntersectionConstructionsTest, AKnownPointLeavesTheOtherInSlotZeroInEitherKernelOrder)
+{
+    for (bool swapped : {false, true}) {
+        std::optional<KernelDouble> kernel;
+        if (swapped) {
+            kernel.emplace();
+            kernel->table.GetPointsByLineAndConic3 = swappedLineAndConic;
+            ASSERT_EQ(DEGetMathKernelInstance(), &kernel->table);
+        }
+        sDEObject* P = freePoint(1, 0, 0);
+        sDEObject* line = construct(id::line_by_two_points3, {P, freePoint(0, -2, 0)});
+        sDEObject* c = construct(id::circle_by_three_points3, {P, freePoint(0, 1, 0), freePoint(-1, 0, 0)});
+        auto [p, q] = intersect(id::points_by_line_and_conic3, {line, c});
+        ASSERT_TRUE(p && q);
+        EXPECT_TRUE(isDefined(p)) << swapped;
+        EXPECT_FALSE(isDefined(q)) << swapped;
+        expectAt(p, {0.6, -0.8, 0}, swapped ? "kernel order swapped" : "kernel order");
+    }
+}
+
+// Failures after the kernel rewrote both slots leave both undefined, and their observers hear of
+// it: a point of two circles whose place on an arc cannot be found, and a line and quadric pair
+// whose slots cannot be swapped.
+TEST_F(IntersectionConstructionsTest, AFailureAfterTheKernelWroteTheSlotsLeavesBothUndefinedAndNotified)
+{
+    sDEObject* arc = construct(id::circle_arc_by_three_points3, {freePoint(1, 0, 0), freePoint(0, 1, 0), freePoint(-1, 0, 0)});
+    auto [a0, a1] = intersect(id::points_by_two_circles3, {arc, circle({0, 0, 0}, {2, 0, 0}, {1, 1, 0})});
+    ASSERT_TRUE(a0 && a1);
+    // Only the point on the arc is kept, in the slot the kernel wrote it to.
+    ASSERT_NE(isDefined(a0), isDefined(a1));
+    expectAt(isDefined(a0) ? a0 : a1, {0.5, std::sqrt(3.0) / 2, 0}, "the point on the arc");
+
+    sDEObject* P = freePoint(1, 0, 0);
+    sDEObject* ball = construct(id::sphere_by_center_and_point3, {freePoint(0, 0, 0), P});
+    sDEObject* line = construct(id::line_by_two_points3, {P, freePoint(-2, 0, 0)});
+    ASSERT_NE(ball, nullptr);
+    std::array<sDEObject*, 2> q{};
+    {
+        // The known point first: the other one is moved into slot 0.
+        KernelDouble kernel;
+        kernel.table.GetPointsByLineAndQuadric3 = largerXFirst;
+        q = intersect(id::points_by_line_and_quadric3, {line, ball});
+        ASSERT_TRUE(q[0] && q[1]);
+        ASSERT_TRUE(isDefined(q[0]) && !isDefined(q[1]));
+        expectAt(q[0], {-1, 0, 0}, "the point moved into slot 0");
+    }
+
+    struct Case {
+        const char* what;
+        std::array<sDEObject*, 2> points;
+        void (*fault)(DEMathKernel&);
+    };
+    const Case cases[] = {
+        {"arc test", {a0, a1}, [](DEMathKernel& t) { t.GetParameterFromConicPoint3 = noParameter; }},
+        {"slot swap", q, [](DEMathKernel& t) {
+             t.GetPointsByLineAndQuadric3 = largerXFirst;
+             t.CopyPoint3 = failedCopy;
+         }},
+    };
+    for (const Case& k : cases) {
+        std::vector<sDEObject*> watchers;
+        for (sDEObject* p : k.points)
+            watchers.push_back(observerOf(p));
+        DEProcessTasks(0);
+        KernelDouble kernel;
+        k.fault(kernel.table);
+        EXPECT_EQ(DEProcessMessage(DEGetControllingRelation(k.points[0]), de::id::operate, nullptr), 1) << k.what;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_FALSE(isDefined(k.points[i])) << k.what << " " << i;
+            EXPECT_TRUE(DEOperateScheduled(watchers[i])) << k.what << " " << i;
+        }
+    }
 }
 
 } // namespace

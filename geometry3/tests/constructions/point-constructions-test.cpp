@@ -101,6 +101,41 @@ TEST_F(PointConstructionsTest, ThreeNumbersMakeAPointWhileNoneIsInError)
     EXPECT_FALSE(isDefined(p));
 }
 
+// A number that answers without telling its status is not taken as sound, nor one whose kernel
+// value is not plainly there.
+TEST_F(PointConstructionsTest, ANumberMustSayItIsSoundAndHandOverItsValue)
+{
+    constexpr int quietReal = 7962;
+    ASSERT_TRUE(registerScripted<quietReal>(de::id::real));
+    int handleAnswer = 1;
+    answer(quietReal, de::id::get_real_status, [](sDEObject*, void*) { return 1; });
+    answer(quietReal, de::id::get_kernel_handle, [&](sDEObject* o, void* data) {
+        int base = scripted().bases.at(quietReal)(o, de::id::get_kernel_handle, data);
+        return base == 1 ? handleAnswer : base;
+    });
+    auto real = [&](int classId, double v) {
+        sDEObject* x = DECreateObject(classId, document, nullptr);
+        DEProcessMessage(x, de::id::engine_message_2146, &v);
+        return x;
+    };
+    sDEObject* quiet = real(quietReal, 2);
+    sDEObject* p = construct(id::point_by_three_numbers3, {real(de::id::real, 1), quiet, real(de::id::real, 3)});
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(isDefined(p)) << "no status told";
+
+    answer(quietReal, de::id::get_real_status, [](sDEObject*, void* data) {
+        *static_cast<int*>(data) = 0;
+        return 1;
+    });
+    sDEObject* r = DEGetControllingRelation(p);
+    DEProcessMessage(r, de::id::operate, nullptr);
+    EXPECT_TRUE(isDefined(p));
+    expectAt(at(p), {1, 2, 3}, "sound");
+    handleAnswer = 2;
+    DEProcessMessage(r, de::id::operate, nullptr);
+    EXPECT_FALSE(isDefined(p)) << "a handle answered with 2";
+}
+
 TEST_F(PointConstructionsTest, ThreePlanesMustBeThreeDifferentPlanes)
 {
     sDEObject* ground = plane(0, 0, 1, 0);

@@ -220,17 +220,7 @@ protected:
         return info;
     }
 
-    static std::wstring symbolElement(sDEObject* relation)
-    {
-        sDETreeRep* parent = DECreateTreeRep(de::id::object, nullptr);
-        EXPECT_GE(DEProcessMessage(relation, de::id::serialize_elements, parent), 0);
-        std::wstring text;
-        for (sDETreeRep* e = parent->child; e; e = e->next)
-            if (e->id == id::symbol && e->text)
-                text = e->text;
-        DEDestroyTreeRep(parent);
-        return text;
-    }
+    static std::wstring symbolElement(sDEObject* relation) { return writtenElement(relation, id::symbol); }
 };
 
 TEST_F(RegularPolygonConstructionsTest, AxisStepsTakeALineAndAPointInEitherOrderAndNameTheMembersSymbol)
@@ -370,6 +360,21 @@ protected:
         return text;
     }
 
+    // A polygon on the plane about the origin whose kept vertex is (1, 0, 0), read and operated.
+    sDEObject* keptPolygon(sDEObject* ground)
+    {
+        sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                                   {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
+                                   id::out_subplane);
+        const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
+        DEElement element{id::vertex_position, text.c_str()};
+        EXPECT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+        DEProcessMessage(kept, de::id::operate, nullptr);
+        return kept;
+    }
+
+    static std::wstring writtenPosition(sDEObject* relation) { return writtenElement(relation, id::vertex_position); }
+
     // The point of the plane z = 0 at the position a vertex_position text begins with.
     std::array<double, 3> keptPoint(sDEObject* ground, const std::wstring& text)
     {
@@ -460,16 +465,7 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     DEProcessMessage(kept, de::id::operate, nullptr);
     EXPECT_TRUE(isDefined(out));
 
-    auto written = [&] {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        EXPECT_GE(DEProcessMessage(kept, de::id::serialize_elements, tree), 0);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return position;
-    };
+    auto written = [&] { return writtenPosition(kept); };
     EXPECT_EQ(written(), text);
     // A moved centre carries the kept vertex along: the vector stays, the position follows.
     moveFree(centre, 2, 0, 0);
@@ -516,24 +512,9 @@ struct Grab {
 TEST_F(PlaneRegularPolygonTest, DraggingAVertexTurnsAndScalesTheKeptPosition)
 {
     sDEObject* ground = plane(0, 0, 1, 0);
-    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
-                               {{id::in_plane, {ground}}, {id::in_center, {point(0, 0, 0)}}}, id::subplane3,
-                               id::out_subplane);
-    const std::wstring text = keptText(ground, 1, 0, {1, 0, 0});
-    DEElement element{id::vertex_position, text.c_str()};
-    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
-    DEProcessMessage(kept, de::id::operate, nullptr);
+    sDEObject* kept = keptPolygon(ground);
     EXPECT_EQ(DEProcessMessage(kept, de::id::get_manipulation_flags, nullptr), 2);
-    auto keptAt = [&] {
-        sDETreeRep* tree = DECreateTreeRep(de::id::object, nullptr);
-        DEProcessMessage(kept, de::id::serialize_elements, tree);
-        std::wstring position;
-        for (sDETreeRep* e = tree->child; e; e = e->next)
-            if (e->id == id::vertex_position && e->text)
-                position = e->text;
-        DEDestroyTreeRep(tree);
-        return keptPoint(ground, position);
-    };
+    auto keptAt = [&] { return keptPoint(ground, writtenPosition(kept)); };
 
     Grab grab;
     EXPECT_EQ(grab.send(kept, 4, 1, 0), 1);
@@ -628,6 +609,86 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
     EXPECT_EQ(count(id::point_by_line_and_plane3), 0u);
     EXPECT_EQ(count(id::regular_polygon_on_plane_by_center_and_point3), 0u);
     EXPECT_EQ(count(id::plane3), planes);
+}
+
+TEST_F(PlaneRegularPolygonTest, AVertexPickedOnThePlaneItselfIsKeptByThePolygon)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* onGround = relation(id::free_point_on_plane3, {{id::in_plane, {ground}}}, id::point3, id::out_point);
+    double xyz[3] = {0, 2, 0};
+    ASSERT_EQ(DEProcessMessage(onGround, id::set_affine_double_coordinates, xyz), 1);
+    DEProcessMessage(onGround, de::id::operate, nullptr);
+    sDEObject* vertex = DELookupAttributeElement(onGround, id::out_point, 0, 0, 0);
+    DEPickInfo entry{};
+    entry.kind = 25;
+    entry.implicit[0] = vertex;
+    DEPickVector pv{};
+    pv.n = 1;
+    pv.entries = &entry;
+    pv.hasRay = true;
+    const double origin[3] = {0, 2, 5};
+    const double down[3] = {0, 0, -1};
+    std::copy(origin, origin + 3, pv.origin);
+    std::copy(down, down + 3, pv.direction);
+    Step step = offer(member({4, 1}), {ground, point(0, 0, 0), vertex}, {.pickVector = &pv, .pickIndex = 0});
+    ASSERT_EQ(step.answer, 2);
+    ASSERT_EQ(step.created.size(), 2u);
+    EXPECT_EQ(DEGetAttributeSize(step.created[0], id::in_point), 0);
+    settle(step);
+    EXPECT_TRUE(isDefined(step.created[1]));
+    const std::wstring position = writtenPosition(step.created[0]);
+    EXPECT_TRUE(position.ends_with(L"(0,2,0)")) << position;
+    const auto at = keptPoint(ground, position);
+    EXPECT_NEAR(at[0], 0, 1e-9);
+    EXPECT_NEAR(at[1], 2, 1e-9);
+
+    // The flag that the tool keeps no point is the step's; a vertex of another plane is an input.
+    DEProcessConstructorInput pci{};
+    DEInputEvent event{};
+    event.kind = 1;
+    event.pickVector = &pv;
+    sDEObject* picks[3] = {ground, point(0, 0, 0), vertex};
+    pci.nInput = 3;
+    pci.input = picks;
+    pci.event = &event;
+    pci.owner = document;
+    EXPECT_EQ(DEProcessMessage(member({4, 1}), de::id::process_constructor_input, &pci), 2);
+    EXPECT_EQ(pci.flags & 1, 1);
+    sDEObject* other = plane(0, 0, 1, 0);
+    Step onOther = offer(member({4, 1}), {other, point(0, 0, 0), vertex}, {.pickVector = &pv, .pickIndex = 0});
+    ASSERT_EQ(onOther.answer, 2);
+    EXPECT_EQ(DELookupAttributeElement(onOther.created[0], id::in_point, 0, 0, 0), vertex);
+}
+
+TEST_F(PlaneRegularPolygonTest, ADragRayThatMeetsThePlaneBehindTheEyeOrTooFarMovesNothing)
+{
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* kept = keptPolygon(ground);
+    auto keptAt = [&] { return keptPoint(ground, writtenPosition(kept)); };
+    Grab grab;
+    ASSERT_EQ(grab.send(kept, 4, 1, 0), 1);
+    EXPECT_EQ(grab.send(kept, 5, 0, 2), 1);
+    DEProcessTasks(0);
+    struct Case {
+        const char* name;
+        std::array<double, 3> origin;
+        std::array<double, 3> direction;
+    };
+    const Case cases[] = {
+        {"behind the eye", {3, 3, 5}, {0, 0, 1}},
+        {"beyond the farthest pick", {3, 3, 2000}, {0, 0, -1}},
+    };
+    for (const Case& k : cases) {
+        std::copy(k.origin.begin(), k.origin.end(), grab.pv.origin);
+        std::copy(k.direction.begin(), k.direction.end(), grab.pv.direction);
+        grab.event.kind = 5;
+        EXPECT_EQ(DEProcessMessage(kept, de::id::process_manipulator_input, &grab.pmi), 0) << k.name;
+        DEProcessTasks(0);
+        const auto at = keptAt();
+        EXPECT_NEAR(at[0], 0, 1e-9) << k.name;
+        EXPECT_NEAR(at[1], 2, 1e-9) << k.name;
+    }
+    EXPECT_EQ(grab.send(kept, 6, 0, 2), 1);
 }
 
 

@@ -195,3 +195,88 @@ TEST_F(SegmentConstructionsTest, TheDefiningPointsAreTheRootsAndTheIncidentObjec
 
 } // namespace
 } // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+// A constructed point moves only with what it is made of, and lies on nothing by its own account:
+// it leaves both questions to the base. A half-plane names its points and its border, but a drag
+// of it moves nothing.
+TEST_F(SegmentConstructionsTest, PointsLeaveRootsAndIncidenceToTheBaseAndHalfPlanesHaveNoRoots)
+{
+    sDEObject* a = freePoint(0, 0, 0);
+    sDEObject* b = freePoint(2, 0, 0);
+    sDEObject* c = freePoint(0, 1, 0);
+    sDEObject* ab = construct(id::line_by_two_points3, {a, b});
+    sDEObject* segment = construct(id::segment_by_two_points3, {a, b});
+    sDEObject* ground = plane(0, 0, 1, 0);
+    sDEObject* x = DECreateObject(de::id::real, document, nullptr);
+    struct Case {
+        int classId;
+        std::vector<sDEObject*> picks;
+        // Streamed as incident objects; empty for the points, which do not answer.
+        std::vector<sDEObject*> incident;
+    };
+    const Case cases[] = {
+        {id::point_by_line_and_plane3, {construct(id::segment_by_two_points3, {freePoint(0, 0, -1), freePoint(0, 0, 1)}), ground}, {}},
+        {id::point_by_three_numbers3, {x, x, x}, {}},
+        {id::point_by_three_planes3, {ground, plane(1, 0, 0, 0), plane(0, 1, 0, 0)}, {}},
+        {id::point_by_two_coplanar_lines3, {ab, line({1, -1, 0}, {1, 1, 0})}, {}},
+        {id::point_middle_of_segment3, {segment}, {}},
+        {id::point_middle_of_two_points3, {a, b}, {}},
+        {id::half_plane_by_three_points3, {a, b, c}, {a, b, c}},
+        {id::half_plane_by_line_and_point3, {ab, c}, {c, ab, a, b}},
+    };
+    // What the base answers a relation that handles neither message.
+    sDEObject* plain = DECreateObject(de::id::object, document, nullptr);
+    std::vector<sDEObject*> roots, constrained;
+    DEObjectStreamToVector toRoots(roots), toConstrained(constrained);
+    sDEObjectStream rootStream = toRoots.stream(), constrainedStream = toConstrained.stream();
+    DEFreeTranslateRoots ftr{&rootStream, &constrainedStream};
+    const int baseRoots = DEProcessMessage(plain, de::id::get_translation_roots, &ftr);
+    int baseIncident = -7;
+    streamed(plain, de::id::stream_incident_objects, &baseIncident);
+    for (const Case& k : cases) {
+        sDEObject* out = construct(k.classId, k.picks);
+        ASSERT_NE(out, nullptr) << k.classId;
+        sDEObject* r = DEGetControllingRelation(out);
+        roots.clear();
+        constrained.clear();
+        EXPECT_EQ(DEProcessMessage(r, de::id::get_translation_roots, &ftr), baseRoots) << k.classId;
+        EXPECT_TRUE(roots.empty() && constrained.empty()) << k.classId;
+        int answer = -7;
+        const std::vector<sDEObject*> on = streamed(r, de::id::stream_incident_objects, &answer);
+        EXPECT_EQ(answer, k.incident.empty() ? baseIncident : 0) << k.classId;
+        EXPECT_EQ(on, k.incident) << k.classId;
+    }
+}
+
+} // namespace
+} // namespace g3::test
+
+namespace g3::test {
+namespace {
+
+// Three points coming onto one line: the sector says so in its type, the triangle keeps the type
+// it had, as it writes its record only when it has one.
+TEST_F(SegmentConstructionsTest, CollinearPointsClearTheSectorsTypeButNotTheTriangles)
+{
+    sDEObject* a = freePoint(0, 0, 0);
+    sDEObject* b = freePoint(1, 0, 0);
+    sDEObject* c = freePoint(0, 1, 0);
+    sDEObject* sector = construct(id::sector_by_three_points3, {b, a, c});
+    sDEObject* triangle = construct(id::triangle_by_three_points3, {a, b, c});
+    ASSERT_TRUE(sector && triangle);
+    moveFree(c, 2, 0, 0);
+    EXPECT_FALSE(isDefined(sector));
+    EXPECT_FALSE(isDefined(triangle));
+    EXPECT_EQ(subplaneType(sector), 0);
+    EXPECT_EQ(subplaneType(triangle), DE_SUBPLANE_TRIANGLE);
+    moveFree(c, 0, 1, 0);
+    EXPECT_TRUE(isDefined(sector));
+    EXPECT_TRUE(isDefined(triangle));
+    EXPECT_EQ(subplaneType(sector), DE_SUBPLANE_SECTOR);
+}
+
+} // namespace
+} // namespace g3::test

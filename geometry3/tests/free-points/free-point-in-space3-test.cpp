@@ -4,6 +4,7 @@
 #include "geometry3-fixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace g3::test {
 namespace {
@@ -116,6 +117,8 @@ TEST_F(FreePointInSpaceTest, APickRayPlacesThePointOnTheGroundOrNowhere)
         {"the ray is horizontal", {{1, 2, 10}, {1, 0, 0.0005}}},
         {"the hit lies 41 from the origin", {{41, 0, 10}, {0, 0, -1}}},
         {"the ray starts below and points down", {{1, 2, -3}, {0, 0, -1}}},
+        {"the ray starts nowhere", {{std::numeric_limits<double>::quiet_NaN(), 2, 10}, {0, 0, -1}}},
+        {"the ray runs nowhere", {{1, 2, 10}, {std::numeric_limits<double>::infinity(), 0, -1}}},
     };
     for (const auto& m : misses) {
         EXPECT_EQ(place(relation, m.ray), 0) << m.why;
@@ -340,6 +343,16 @@ TEST_F(FreePointInSpaceTest, ADeltaOrTypedCoordinatesMoveThePointWithoutBound)
     EXPECT_TRUE(console.reported(L"src/free-point-in-space3", L"delta != 0"));
     EXPECT_EQ(DEProcessMessage(relation, id::set_affine_double_coordinates, nullptr), -1);
     EXPECT_TRUE(console.reported(L"src/free-point-in-space3", L"coords != 0"));
+    DEProcessTasks(0);
+    // Numbers that are not finite move nothing, so the point can still be written.
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+        const double notFinite[3] = {1, bad, 0};
+        EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(notFinite)), 0) << bad;
+        EXPECT_EQ(DEProcessMessage(relation, id::set_affine_double_coordinates, const_cast<double*>(notFinite)), 0)
+            << bad;
+        EXPECT_FALSE(DEOperateScheduled(relation)) << bad;
+    }
+    expectAt(relation, {31, 28, 30.5}, "not finite");
 
     // A selection moves it freely: the constraint record stays as it was.
     DEQueryFreeTranslate q{};

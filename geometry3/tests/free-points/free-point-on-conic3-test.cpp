@@ -73,6 +73,20 @@ TEST_F(FreePointOnConicTest, PicksAndCoordinatesPlaceThePointOnTheCircle)
     EXPECT_EQ(place(relation, {{nan, 0, 5}, {0, 0, -1}}), 0);
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_coordinates, nullptr), 0);
     expectAt(relation, {0, 1, 0}, "not finite");
+    // The support's defined bit is not asked: the point is placed and computed on it all the same.
+    sDEObject* support = DEGetAttributeElement(relation, id::in_conic, 0);
+    DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
+    expectAt(relation, {0, 1, 0}, "on an undefined circle");
+    EXPECT_EQ(place(relation, {{2, 0, 5}, {0, 0, -1}}), 1);
+    expectAt(relation, {1, 0, 0}, "placed on an undefined circle");
+    EXPECT_EQ(placeAt(relation, {0, 3, 0, 1}), 1);
+    DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    // A conic that was never computed places nothing and gives no point.
+    sDEObject* onEmpty = freePoint(DECreateObject(id::conic3, document, nullptr));
+    EXPECT_EQ(place(onEmpty, {{2, 0, 5}, {0, 0, -1}}), 0);
+    EXPECT_EQ(placeAt(onEmpty, {1, 0, 0, 1}), 0);
+    EXPECT_FALSE(defined(onEmpty));
+    EXPECT_EQ(console.errors(), std::vector<std::wstring>{});
 
     // Typed coordinates and translations are not this point's: the base answers them.
     EXPECT_EQ(DEProcessMessage(relation, id::query_set_affine_double_coordinates_target, nullptr), 0);
@@ -155,8 +169,10 @@ TEST_F(FreePointOnConicTest, DragsAndTheFixedAnswers)
     EXPECT_EQ(dragStep(relation, 4, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_EQ(dragStep(relation, 6, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_FALSE(DEOperateScheduled(relation));
+    const auto before = written(relation);
     EXPECT_EQ(dragStep(relation, 5, {{0, 2, 5}, {0, 0, 1}}), 0);
     EXPECT_FALSE(DEOperateScheduled(relation)) << "a refused step schedules nothing";
+    EXPECT_EQ(written(relation), before) << "a refused step leaves the place that is saved";
     EXPECT_EQ(dragStep(relation, 5, {{0, 2, 5}, {0, 0, -1}}), 1);
     EXPECT_TRUE(DEOperateScheduled(relation));
     DEProcessTasks(0);

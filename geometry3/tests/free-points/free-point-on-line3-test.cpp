@@ -24,7 +24,6 @@ DEPickVector pickVector(const Ray& ray)
 }
 
 double testClock = 0;
-constexpr int animationMember = 7901;
 
 class FreePointOnLineTest : public ModuleTest {
 protected:
@@ -156,6 +155,14 @@ TEST_F(FreePointOnLineTest, CoordinatesAndPickRaysPlaceThePointOnItsSegmentWitho
     DEPickVector noRay{};
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_pick_vector, &noRay), 0);
 
+    // An undefined support takes no pick or coordinates, yet the point is still computed on it.
+    sDEObject* support = DEGetAttributeElement(relation, id::in_line, 0);
+    DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
+    EXPECT_EQ(place(relation, {{3, 5, 0}, {0, -1, 0}}), 0);
+    EXPECT_EQ(placeAt(relation, {3, 0, 0, 1}), 0);
+    expectAt(relation, {1, 0, 0}, "on an undefined segment");
+    DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
+
     // Numbers that are not finite never reach the kernel.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -202,6 +209,13 @@ TEST_F(FreePointOnLineTest, TranslateFollowsTheDeltaAlongTheLineOnly)
     }
     const double nan[3] = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
     EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(nan)), 0);
+    // A delta across the line in the plane z = 0 searches along the line itself, which meets no
+    // point of it: answered 0, and the point stays.
+    const auto before = position(relation);
+    const double across[3] = {0, 1, 0};
+    EXPECT_EQ(DEProcessMessage(relation, de::id::translate, const_cast<double*>(across)), 0);
+    EXPECT_FALSE(DEOperateScheduled(relation));
+    expectAt(relation, before, "across");
 }
 
 TEST_F(FreePointOnLineTest, DragsTypedCoordinatesAndTheFixedAnswers)
@@ -228,6 +242,12 @@ TEST_F(FreePointOnLineTest, DragsTypedCoordinatesAndTheFixedAnswers)
     EXPECT_TRUE(DEOperateScheduled(relation));
     DEProcessTasks(0);
     expectAt(relation, {2, 0, 0}, "typed");
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        double notFinite[3] = {1, bad, 0};
+        EXPECT_EQ(DEProcessMessage(relation, id::set_affine_double_coordinates, notFinite), 0) << bad;
+        EXPECT_FALSE(DEOperateScheduled(relation)) << bad;
+    }
+    expectAt(relation, {2, 0, 0}, "typed numbers that are not finite");
 
     EXPECT_EQ(DEProcessMessage(relation, de::id::get_constructor_flags, nullptr), 1025);
     EXPECT_EQ(DEProcessMessage(relation, de::id::get_manipulation_flags, nullptr), 2);
@@ -291,32 +311,36 @@ TEST_F(FreePointOnLineTest, AnAnimatedPointRunsAlongItsSegmentAndTurnsBackAtItsE
     }
 }
 
+// The engine's own animation member of the output point holds the record: each step of the
+// point goes to the relation with it and leaves the updated record in the member.
 TEST_F(FreePointOnLineTest, ThePointsAnimationGoesThroughItsAnimationMember)
 {
-    ASSERT_TRUE(registerScripted<animationMember>(de::id::engine_class_2002));
-    DEAnimationData stored{true, 2.0, 0, false, 0, true};
-    answer(animationMember, de::id::get_animation_data, [&](sDEObject*, void* data) {
-        *static_cast<DEAnimationData*>(data) = stored;
-        return 1;
-    });
-    answer(animationMember, de::id::engine_message_2131, [&](sDEObject*, void* data) {
-        stored = *static_cast<DEAnimationData*>(data);
-        return 1;
-    });
     sDEObject* relation = freePoint(subline(L"(0,0,0,1)(4,0,0,1)"));
     ASSERT_EQ(placeAt(relation, {2, 0, 0, 1}), 1);
     ASSERT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1);
     sDEObject* p = output(relation);
-    DECreateObject(animationMember, p, nullptr);
+    sDEObject* member = DECreateObject(de::id::engine_class_2002, p, nullptr);
+    DEAnimationData given{true, 2.0, 0, false, 0, true};
+    ASSERT_EQ(DEProcessMessage(member, de::id::engine_message_2131, &given), 1);
+    auto stored = [&] {
+        DEAnimationData ad{};
+        EXPECT_EQ(DEProcessMessage(member, de::id::get_animation_data, &ad), 1);
+        return ad;
+    };
     useTestClock(1000);
     EXPECT_EQ(DEProcessMessage(p, de::id::animation_step, nullptr), 1);
-    EXPECT_EQ(stored.lastStepTime, 1000);
-    EXPECT_FALSE(stored.restart);
+    EXPECT_EQ(stored().lastStepTime, 1000);
+    EXPECT_FALSE(stored().restart);
     testClock = 1500;
     EXPECT_EQ(DEProcessMessage(p, de::id::animation_step, nullptr), 1);
-    EXPECT_EQ(stored.lastStepTime, 1500);
+    EXPECT_EQ(stored().lastStepTime, 1500);
     DEProcessTasks(0);
     expectAt(relation, {3, 0, 0});
+    testClock = 2500;
+    EXPECT_EQ(DEProcessMessage(p, de::id::animation_step, nullptr), 1);
+    EXPECT_TRUE(stored().reverse) << "the end turns the point back";
+    DEProcessTasks(0);
+    expectAt(relation, {4, 0, 0});
 }
 
 TEST_F(FreePointOnLineTest, ALocusDrivesThePointAlongItsSegmentOnly)
@@ -370,13 +394,23 @@ TEST_F(FreePointOnLineTest, TextFieldsNameTheSupport)
     addString(L"fpox3_description_string", L"Point on ${0}");
     addString(L"free_point_on_segment3_implicit_string", L"Point on a segment");
     sDEObject* support = subline(L"(0,0,0,1)(4,0,0,1)");
+    DEAssignID(support);
     sDEObject* relation = freePoint(support);
     int answer = 0;
     EXPECT_EQ(textField(relation, L"implicit_def", &answer), L"Point on a segment");
     EXPECT_EQ(answer, 1);
-    const std::wstring desc = textField(relation, L"desc", &answer);
+    EXPECT_EQ(textField(relation, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(support)) + L"}");
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(desc.rfind(L"Point on ", 0), 0u) << std::string(desc.begin(), desc.end());
+
+    // "desc" names the support as picked, a reference and not what it stands for; the definition
+    // is the segment's.
+    sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &support);
+    DEAssignID(reference);
+    ASSERT_NE(DEGetID(reference), DEGetID(support));
+    sDEObject* throughReference = freePoint(reference);
+    EXPECT_EQ(textField(throughReference, L"desc", &answer), L"Point on ${" + std::to_wstring(DEGetID(reference)) + L"}");
+    EXPECT_EQ(textField(throughReference, L"implicit_def", &answer), L"Point on a segment");
 
     // A line answers no type of its own, and a point without support names nothing.
     textField(freePoint(line({0, 0, 0}, {1, 0, 0})), L"implicit_def", &answer);

@@ -111,6 +111,11 @@ TEST_F(FreePointOnPlaneTest, PicksAndCoordinatesPlaceThePointOnThePlane)
     sDEObject* unsupported = freePoint(nullptr);
     EXPECT_EQ(place(unsupported, {1, 2, 5}, {0, 0, -1}), 0);
     EXPECT_FALSE(defined(unsupported));
+
+    // Unlike the point on a line, a point on an undefined plane is undefined.
+    DESetObjectStateBits(DEGetAttributeElement(relation, id::in_plane, 0), DE_STATE_DEFINED, 0);
+    EXPECT_EQ(place(relation, {1, 2, 5}, {0, 0, -1}), 0);
+    EXPECT_FALSE(defined(relation));
 }
 
 TEST_F(FreePointOnPlaneTest, TranslateProjectsTheMovedPointOntoThePlane)
@@ -162,6 +167,9 @@ TEST_F(FreePointOnPlaneTest, TypedCoordinatesAreOfferedOnTheFreeGroundPlaneOnly)
     EXPECT_TRUE(DEOperateScheduled(ground));
     DEProcessTasks(0);
     expectAt(ground, {3, 4, 0});
+    double notFinite[3] = {std::numeric_limits<double>::quiet_NaN(), 4, 0};
+    EXPECT_EQ(DEProcessMessage(ground, id::set_affine_double_coordinates, notFinite), 0);
+    EXPECT_FALSE(DEOperateScheduled(ground));
 }
 
 TEST_F(FreePointOnPlaneTest, APointOnATriangleKeepsItsPlaceWhenACornerMoves)
@@ -251,6 +259,26 @@ TEST_F(FreePointOnPlaneTest, PickStepsAndPicksOnThePlaneMakePlacedPoints)
     expectAt(made[0], {1, 2, 0});
     EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), 1025);
     EXPECT_EQ(DEProcessMessage(prototype, de::id::get_manipulation_flags, nullptr), 2);
+
+    // A reference to a plane is looked through and kept as picked; a ray along the plane places
+    // nothing yet still makes the point; no ray, or no plane, makes nothing.
+    sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+    DESetAttribute(reference, de::id::reference_target, 1, &ground);
+    picks[0] = reference;
+    made.clear();
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 2);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(DEGetAttributeElement(made[0], id::in_plane, 0), reference);
+    DEProcessMessage(made[0], de::id::link_attributes, nullptr);
+    expectAt(made[0], {1, 2, 0}, "through the reference");
+    DEPickVector along = pickVector({1, 2, 5}, {1, 0, 0});
+    event.pickVector = &along;
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 2);
+    event.pickVector = nullptr;
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 0);
+    event.pickVector = &pv;
+    picks[0] = point(1, 2, 0);
+    EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, &pci), 0);
 
     DEPickInfo pick{};
     pick.kind = 25;

@@ -304,5 +304,37 @@ TEST_F(GeometryUtilsTest, ALineConstrainsAlongItsDirection)
     EXPECT_FALSE(de::getNormalToPlaneTranslationConstraint(DECreateObject(id::plane3, document, nullptr), &q));
 }
 
+// The frame a translation searches across: its first row along the delta, the three rows
+// orthonormal and right-handed; a delta below 2^-20 in length counts as none, which leaves the
+// axes with the third turned over, so that the search runs along (0, 1, 0).
+TEST_F(GeometryUtilsTest, TheReflectionFrameOfADeltaStartsAlongItOrIsTheAxesForATinyOne)
+{
+    const Vector deltas[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1},  {0, 1e-5, 0}, {-3, 4, 12},
+                             {2, -1, 5}, {1e-3, -5, 7}, {std::ldexp(1.0, -20), 0, 0}};
+    for (const auto& d : deltas) {
+        double h[3][3];
+        de::reflectionFrame(d.data(), h);
+        const Vector rows[3] = {{h[0][0], h[0][1], h[0][2]}, {h[1][0], h[1][1], h[1][2]}, {h[2][0], h[2][1], h[2][2]}};
+        const double length = std::sqrt(dot(d, d));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(rows[0][i], d[i] / length, 1e-12) << d[0] << " " << d[1] << " " << d[2];
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(dot(rows[i], rows[j]), i == j ? 1 : 0, 1e-12);
+        }
+        const Vector third = cross(rows[0], rows[1]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(third[i], rows[2][i], 1e-12) << d[0] << " " << d[1] << " " << d[2];
+    }
+
+    for (const Vector& tiny : {Vector{0, 0, 0}, Vector{0, std::ldexp(1.0, -21), 0}, Vector{1e-7, -1e-7, 1e-7}}) {
+        double h[3][3];
+        de::reflectionFrame(tiny.data(), h);
+        const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(h[r][c], axes[r][c]) << tiny[1] << " row " << r;
+    }
+}
+
 } // namespace
 } // namespace g3::test

@@ -158,7 +158,7 @@ TEST_F(Plane3Test, ImagesByTransformationsAndInversions)
     mk->DestroyTransfo3(translation);
 }
 
-TEST_F(Plane3Test, PicksMakeNothingWithoutARayOrWhileTheirRelationsAreNotBuilt)
+TEST_F(Plane3Test, PicksMakeNothingWithoutARay)
 {
     sDEObject* pl = plane(0, 0, 1, 0);
     sDEObject* other = plane(1, 0, 0, 0);

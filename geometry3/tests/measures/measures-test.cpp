@@ -448,6 +448,93 @@ TEST_F(MeasuresTest, LengthAreaAndVolumeAreTheObjectsOwnAndNameWhatTheyMeasure)
     EXPECT_TRUE(console.reported(L"src/area-of-object3", L"element != 0"));
 }
 
+// The arc's angle is known to be an angle before it is computed: a number that cannot be computed
+// still has its unit. Only an arc is taken, and the label hangs on the arc, not on a reference to it.
+TEST_F(MeasuresTest, AnArcsAngleIsAnAngleEvenWithoutAValueAndIsLabelledOnTheArc)
+{
+    registerViews();
+    sDEObject* arc = construct(id::circle_arc_by_three_points3, {freePoint(1, 0, 0), freePoint(c, c, 0), freePoint(0, 1, 0)});
+    ASSERT_NE(arc, nullptr);
+    sDEObject* quarter = measure(id::angle_by_circle_arc3, {{id::in_arc, {arc}}});
+    EXPECT_EQ(DEProcessMessage(quarter, de::id::operate, nullptr), 1);
+    EXPECT_NEAR(value(quarter), 90, 1e-9);
+    EXPECT_EQ(status(quarter), 0);
+    EXPECT_EQ(dimension(quarter), (std::array<int, 3>{1, 0, 0}));
+
+    sDEObject* empty = measure(id::angle_by_circle_arc3, {{id::in_arc, {DECreateObject(id::subconic3, document, nullptr)}}});
+    EXPECT_EQ(DEProcessMessage(empty, de::id::operate, nullptr), 1);
+    EXPECT_EQ(status(empty), 2);
+    EXPECT_FALSE(isDefined(numberOf(empty)));
+    EXPECT_EQ(dimension(empty), (std::array<int, 3>{1, 0, 0})) << "told before computing";
+
+    sDEObject* prototype = DECreateObject(id::angle_by_circle_arc3, document, nullptr);
+    sDEObject* circle = construct(id::circle_by_three_points3, {freePoint(1, 0, 0), freePoint(0, 1, 0), freePoint(-1, 0, 0)});
+    auto where = pointer(view3, arc);
+    EXPECT_EQ(offer(prototype, {circle}, at(*where)).answer, 0) << "a whole circle";
+    EXPECT_EQ(offer(prototype, {DECreateObject(id::subconic3, document, nullptr)}, at(*where)).answer, 0) << "no arc";
+    EXPECT_EQ(offer(prototype, {arc, arc}, at(*where)).answer, 0);
+    Step done = offer(prototype, {reference(arc)}, at(*where));
+    EXPECT_EQ(done.prompt, prompt(L"abca3_angle_by_x_string"));
+    ASSERT_EQ(done.answer, 2);
+    ASSERT_EQ(done.created.size(), 4u);
+    EXPECT_EQ(DEGetClass(done.created[2]), id::label_of_subconic3);
+    EXPECT_EQ(DEGetAttributeElement(done.created[2], de::id::in_object, 0), arc);
+}
+
+// Length, area and volume of the module's own kinds, each with its power of the length unit.
+TEST_F(MeasuresTest, LengthAreaAndVolumeOfDrawnObjects)
+{
+    sDEObject* o = freePoint(0, 0, 0);
+    struct Case {
+        int classId;
+        sDEObject* object;
+        double value;
+        int power;
+    };
+    const Case cases[] = {
+        {id::length_of_object3, construct(id::segment_by_two_points3, {o, freePoint(3, 4, 0)}), 5, 1},
+        {id::area_of_object3, construct(id::triangle_by_three_points3, {o, freePoint(2, 0, 0), freePoint(0, 2, 0)}), 2, 2},
+        {id::volume_of_object3, construct(id::box_by_two_points3, {o, freePoint(1, 2, 3)}), 6, 3},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.object, nullptr) << k.classId;
+        sDEObject* m = measure(k.classId, {{de::id::in_object, {k.object}}});
+        EXPECT_EQ(DEProcessMessage(m, de::id::operate, nullptr), 1) << k.classId;
+        EXPECT_NEAR(value(m), k.value, 1e-9) << k.classId;
+        EXPECT_EQ(status(m), 0) << k.classId;
+        EXPECT_EQ(dimension(m), (std::array<int, 3>{0, k.power, 0})) << k.classId;
+    }
+}
+
+// A nearest point at infinity gives a distance but no mark; the mark's own observers are not
+// told, only the number's.
+TEST_F(MeasuresTest, ADistanceWithAnAnchorAtInfinityHasNoMarkAndOnlyItsNumberIsHeardOf)
+{
+    answer(scriptedPoint, id::compute_distance3, [](sDEObject*, void* data) {
+        auto* r = static_cast<DEComputeDistance3*>(data);
+        const DEMathKernel* k = DEGetMathKernelInstance();
+        const double far[4] = {1, 0, 0, 0};
+        const double near[4] = {0, 0, 0, 1};
+        k->SetPointDoubleCoordinates3(far, r->point);
+        k->SetPointDoubleCoordinates3(near, r->otherPoint);
+        k->SetRealDoubleValue(1, r->distance);
+        return 1;
+    });
+    sDEObject* d = measure(id::distance_between_two_objects3, {{id::in_objects, {scriptedAtOrigin(), point(0, 0, 0)}}},
+                           id::distance_mark3, id::out_distance_mark);
+    sDEObject* mark = DEGetAttributeElement(d, id::out_distance_mark, 0);
+    DESetObjectStateBits(mark, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    sDEObject* numberWatcher = observerOf(numberOf(d));
+    sDEObject* markWatcher = observerOf(mark);
+    DEProcessTasks(0);
+    EXPECT_EQ(DEProcessMessage(d, de::id::operate, nullptr), 1);
+    EXPECT_EQ(status(d), 0);
+    EXPECT_DOUBLE_EQ(value(d), 1.0);
+    EXPECT_FALSE(isDefined(mark));
+    EXPECT_TRUE(DEOperateScheduled(numberWatcher));
+    EXPECT_FALSE(DEOperateScheduled(markWatcher));
+}
+
 struct RelationClass {
     int id;
     const wchar_t* source;
@@ -510,6 +597,14 @@ TEST_F(MeasuresTest, EveryImageAndMeasureFollowsTheRelationProtocol)
                 objects.push_back(point(i, 0, 0));
             DESetAttribute(r, attribute, count, objects.data());
             inputs.insert(inputs.end(), objects.begin(), objects.end());
+        }
+        // One element of an attribute that takes two is the base's to judge.
+        if (std::ranges::find(k.arities, std::pair{id::in_points, 2}) != k.arities.end()) {
+            sDEObject* plain = DECreateObject(de::id::object, document, nullptr);
+            DEQueryAttributeArity one{1, id::in_points};
+            EXPECT_EQ(DEProcessMessage(r, de::id::query_attribute_arity, &one),
+                      DEProcessMessage(plain, de::id::query_attribute_arity, &one))
+                << k.source;
         }
         EXPECT_EQ(DEProcessMessage(r, de::id::query_attribute_arity, nullptr), -1) << k.source;
         EXPECT_TRUE(console.reported(k.source, L"qaa != 0")) << k.source;

@@ -1,5 +1,6 @@
 #include "geometry3-fixture.h"
 
+#include "de/de-class-registration.h"
 #include "registration/registration.h"
 
 #include <algorithm>
@@ -62,7 +63,10 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         EXPECT_TRUE(isClassBuilt(kind));
     }
     EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::tetrahedron_by_four_points3));
+    EXPECT_FALSE(isClassBuilt(id::locus1d3));
+    // Every class of the module is built: none passes its messages through any longer.
+    EXPECT_TRUE(std::ranges::none_of(classEntries(),
+                                     [](const ClassEntry& c) { return c.registration == Registration::passThrough; }));
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -142,11 +146,14 @@ TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMac
     auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
     const std::pair<int, int> sizes[] = {
         {id::angle_by_circle_arc3, 0},
-        {id::point_by_real_and_line3, 1},
-        {id::reference_polynet_on_plane_by_face_center_and_point3, 4 * int(sizeof(void*))},
     };
     for (const auto& [id, bytes] : sizes)
         EXPECT_EQ(entry(id).repBytes, bytes) << id;
+    static_assert(de::passThroughRepBytes(0) == 0);
+    static_assert(de::passThroughRepBytes(1) == 1);
+    static_assert(de::passThroughRepBytes(4) == int(sizeof(void*)));
+    // A 16-byte record of four words holds four pointers here.
+    static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
 }
 
 TEST_F(RegistrationTest, EveryPassThroughClassHandsEveryMessageToItsBase)

@@ -79,6 +79,7 @@ TEST_F(TooltipTest, IsSizedByItsTextAndPlacedBesideThePointer)
     EXPECT_FALSE(textInterface().backgrounds[0]);
     ASSERT_EQ(textInterface().fonts.size(), 1u);
     EXPECT_EQ(textInterface().fonts[0].zoom, 1.0);
+    EXPECT_EQ(textInterface().layoutWidths, std::vector<int>{300});
     EXPECT_TRUE(textInterface().devices.empty()) << "the device lives for one call";
     EXPECT_EQ(textInterface().text(handle)->markup, L"Point on <t3object index=0 facet=the_type_label></t3object>");
     ASSERT_EQ(DEGetAttributeSize(text, de::id::in_objects), 2);
@@ -213,6 +214,24 @@ TEST_F(CreationHighlightTest, TwoRenderingsAtOneClockReadingEndThePulse)
     EXPECT_EQ(DEGetAttributeSize(point, de::id::engine_attribute_2005), 0);
     document->hiliteCreated();
     EXPECT_EQ(document->mHiliteStartTime, -1.0) << "an empty set starts nothing";
+}
+
+TEST_F(CreationHighlightTest, AnObjectMadeDuringAPulseJoinsItForItsRemainingTime)
+{
+    sDEObject* first = make(cls::point3);
+    ASSERT_TRUE(document->insertInDocumentSet(createdSet, first));
+    now = 0;
+    document->hiliteCreated();
+    sDEObject* late = make(cls::point3);
+    ASSERT_TRUE(document->insertInDocumentSet(createdSet, late));
+    now = 300;
+    document->hiliteCreated();
+    EXPECT_EQ(document->mHiliteStartTime, 0.0) << "the pulse does not start again";
+    EXPECT_NEAR(value(DEGetAttributeElement(late, de::id::engine_attribute_2005, 0)), 0.15, 1e-12);
+    now = 450;
+    document->hiliteCreated();
+    EXPECT_TRUE(document->mDocumentSets[createdSet].empty());
+    EXPECT_EQ(DEGetAttributeSize(late, de::id::engine_attribute_2005), 0);
 }
 
 class FreePointHighlightTest : public InterfaceTest {

@@ -1,5 +1,7 @@
 #include "interface-fixture.h"
 
+#include "de-test/text-interface-double.h"
+#include "events/event-target.h"
 #include "ids/geometry-ids.h"
 
 #include <map>
@@ -181,6 +183,85 @@ TEST_F(SelectionAttributesTest, AttributesAreMergedAndSentToEveryMember)
         EXPECT_EQ(receivedBy(o, de::id::engine_message_2136).size(), 1u);
         EXPECT_EQ(DEGetAttributeElement(o, de::id::engine_attribute_2064, 0), layerB);
     }
+}
+
+// The records go through the engine's own style of each point: a shared point style reads as
+// common, two colours as none, a mixed hidden-parts state as mixed; a record holding one colour
+// changes only that colour on every member.
+TEST_F(SelectionAttributesTest, StyleRecordsOfTheMembersAreMergedAndChangedFieldByField)
+{
+    sDEObject* pointStyle = make(de::id::real);
+    auto colour = [&](const wchar_t* rgb) {
+        sDEObject* c = make(de::id::color);
+        EXPECT_EQ(parseElement(c, de::id::value, rgb), 1);
+        return c;
+    };
+    sDEObject* red = colour(L"255 0 0");
+    sDEObject* blue = colour(L"0 0 255");
+    sDEObject* green = colour(L"0 255 0");
+    sDEObject* a = make(cls::point3);
+    sDEObject* b = make(cls::point3);
+    for (auto [object, c] : {std::pair{a, red}, std::pair{b, blue}}) {
+        DEGraphicAttributesInfo style{};
+        style.pointStyle = pointStyle;
+        style.pointColor = c;
+        ASSERT_EQ(DEProcessMessage(object, de::id::engine_message_2136, &style), 1);
+    }
+    DEGraphicAttributesInfo hidden{};
+    hidden.state[0] = 2 | 1;
+    ASSERT_EQ(DEProcessMessage(a, de::id::engine_message_2136, &hidden), 1);
+    DEGraphicAttributesInfo info{};
+    select({a});
+    EXPECT_EQ(DEProcessMessage(documentObject, de::id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.state[0], 1);
+    EXPECT_EQ(info.state[1], 1) << "one member is no mixed state";
+    select({a, b});
+    EXPECT_EQ(DEProcessMessage(documentObject, de::id::engine_message_2038, &info), 1);
+    EXPECT_EQ(info.pointStyle, pointStyle);
+    EXPECT_EQ(info.pointColor, nullptr) << "red and blue have no common colour";
+    EXPECT_NE(info.state[0], info.state[1]) << "one hides its hidden parts, the other does not";
+
+    DEGraphicAttributesInfo onlyGreen{};
+    onlyGreen.pointColor = green;
+    EXPECT_EQ(DEProcessMessage(documentObject, de::id::engine_message_2136, &onlyGreen), 1);
+    for (sDEObject* o : {a, b}) {
+        DEGraphicAttributesInfo kept{};
+        ASSERT_EQ(DEProcessMessage(o, de::id::engine_message_2038, &kept), 1);
+        EXPECT_EQ(kept.pointStyle, pointStyle);
+        EXPECT_EQ(kept.pointColor, green);
+        DEGraphicAttributes drawn{};
+        ASSERT_EQ(DEProcessMessage(o, de::id::get_graphic_attributes, &drawn), 1);
+        EXPECT_EQ(drawn.mask & 4, 4);
+        EXPECT_EQ(drawn.pointColor.r, 0);
+        EXPECT_EQ(drawn.pointColor.g, 255);
+        EXPECT_EQ(drawn.pointColor.b, 0);
+        EXPECT_EQ(drawn.flags & 1, o == a ? 1 : 0) << "the hidden-parts state is each member's own";
+    }
+}
+
+// A measure's text selected alone: the arrow tool's "+" reaches the text's live value through the
+// document's precision messages.
+TEST_F(SelectionAttributesTest, PlusOnASelectedMeasureTextRaisesThePrecisionInItsTag)
+{
+    registerTextInterfaceDouble();
+    sDEObject* text = make(de::id::text);
+    sTKHandle* handle = de::getTextHandle(text);
+    ASSERT_NE(handle, nullptr);
+    TKTextParse(handle, L"d = <t3object index=0 facet=value precision=2 approx=1></t3object>");
+    select({text});
+    sDEObject* tool = make(id::arrow_tool, application);
+    DEInputEvent event{};
+    event.kind = keyEvent;
+    event.key = DEKeyEvent{textKey, L'+', nullptr};
+    DEProcessManipulatorInput input{};
+    input.event = &event;
+    input.owner = documentObject;
+    EXPECT_EQ(DEProcessMessage(tool, de::id::process_manipulator_input, &input), 2);
+    EXPECT_EQ(textInterface().text(handle)->markup,
+              L"d = <t3object index=0 facet=value precision=3 approx=1></t3object>");
+    int precision = 0;
+    EXPECT_EQ(DEProcessMessage(documentObject, id::get_selection_numerical_precision, &precision), 1);
+    EXPECT_EQ(precision, 3);
 }
 
 } // namespace

@@ -135,6 +135,41 @@ TEST_F(LabelTypingTest, TheCursorMovesWithinTheText)
     EXPECT_EQ(key(point, 1), 0);
 }
 
+// A blank typed before the first character goes, unless a composition is running: its own
+// characters must stay where the input method put them until it ends.
+TEST_F(LabelTypingTest, ALeadingBlankGoesOnceNoCompositionRuns)
+{
+    sDEObject* text = nameLabel(point, L"A");
+    EXPECT_EQ(key(point, 5), 1);
+    EXPECT_EQ(key(point, 0, L' '), 1);
+    EXPECT_EQ(shown(text), L"A");
+    EXPECT_EQ(document->mLabelCursor, 0);
+    EXPECT_EQ(key(point, 4097), 1);
+    EXPECT_EQ(key(point, 0, L' '), 1);
+    EXPECT_EQ(shown(text), L" A") << "kept while the composition runs";
+    EXPECT_EQ(key(point, 4099, 0, L""), 1);
+    EXPECT_EQ(shown(text), L"A");
+}
+
+// The key that starts typing on a label with a relation anchors it again where the pointer was.
+TEST_F(LabelTypingTest, TheKeyThatStartsTheEditingAnchorsTheLabelAtThePointer)
+{
+    sDEObject* label = make(anchoringLabel);
+    sDEObject* text = make(de::id::text);
+    DESetAttribute(label, de::id::in_object, 1, &point);
+    DESetAttribute(label, de::id::label_text, 1, &text);
+    DEProcessMessage(label, de::id::link_attributes, nullptr);
+    TKSetLabelText(de::getTextHandle(text), L"A");
+    document->mKeptPickVector.hasRay = true;
+    EXPECT_EQ(key(point, 0, L'B'), 1);
+    EXPECT_EQ(key(point, 0, L'C'), 1);
+    EXPECT_EQ(shown(text), L"ABC");
+    EXPECT_EQ(rays, std::vector<bool>{true}) << "only the first key anchors";
+    document->mKeptPickVector.hasRay = false;
+    EXPECT_EQ(key(text, 0, L'D'), 1);
+    EXPECT_EQ(rays.size(), 1u) << "no kept ray, no anchoring";
+}
+
 TEST_F(LabelTypingTest, BadCompositionKeysChangeNothing)
 {
     sDEObject* text = nameLabel(point, L"A");
@@ -163,9 +198,11 @@ TEST_F(LabelTypingTest, ErasingEveryCharacterDeletesTheLabelUnlessKept)
 TEST_F(LabelTypingTest, TheFirstKeyMakesAndPlacesANameLabel)
 {
     show3DView();
+    DESetReplayID(point, 7);
     EXPECT_EQ(key(point, 0, L'P'), 1);
     sDEObject* text = de::getNameLabel(point);
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(DEGetReplayID(text), 7) << "the label is replayed with its object";
     EXPECT_EQ(shown(text), L"P");
     const auto labels = members(documentObject, anchoringLabel);
     ASSERT_EQ(labels.size(), 1u);

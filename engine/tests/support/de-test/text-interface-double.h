@@ -46,6 +46,8 @@ struct TextInterfaceDouble {
     std::vector<DETKModifyAnchorStyle> anchorStyles;
     std::vector<DETKPickTextElement> picks;
     std::vector<DETKEditLabel> labelEdits;
+    // The width each layout was asked to fit in.
+    std::vector<int> layoutWidths;
     // The colour each bitmap request gave.
     std::vector<std::optional<Rgba>> bitmapColours;
     // The ink of a bitmap asked for without a colour (black unless set).
@@ -179,6 +181,7 @@ struct TextInterfaceDouble {
             FakeText* t = text(r->handle);
             if (!t)
                 return -1;
+            layoutWidths.push_back(*r->width);
             *r->width = t->width;
             *r->height = t->height;
             return 1;

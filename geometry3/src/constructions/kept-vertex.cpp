@@ -1,0 +1,425 @@
+#include "constructions/kept-vertex.h"
+
+#include "constructions/circles.h"
+#include "de/de-streams.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "helpers/zero.h"
+#include "ids/ids.h"
+#include "kinds/kinds.h"
+
+#include <cmath>
+#include <string>
+
+namespace g3::construction {
+
+namespace {
+
+// Pick kinds of an entry: a point made on a surface, and a free point in space.
+constexpr int pickOnSurface = 25;
+constexpr int pickInSpace = 30;
+// The farthest along the picking ray a position of the plane is taken.
+constexpr double farthestPick = 1000.0;
+// Below this the grab is taken at the centre and the kept vertex follows the mouse directly.
+constexpr double grabbedAtCentre = 1e-10;
+// Below this the mouse is at the centre and the figure keeps its size and turn.
+constexpr double mouseAtCentre = 1e-8;
+// The state bits of the objects an axis polygon's drag makes.
+constexpr int dragObjectBits = 0x700;
+
+// The centre and the plane a position is measured from; both null without either.
+struct Frame {
+    sMKPoint3* centre;
+    sMKPlane3* plane;
+};
+
+Frame frameOf(sDEObject* relation)
+{
+    Frame f{de::getMKPoint3(input(relation, id::in_center)), de::getMKPlane3(input(relation, id::in_plane))};
+    return f.centre && f.plane ? f : Frame{nullptr, nullptr};
+}
+
+void cross(const double u[3], const double v[3], double out[3])
+{
+    out[0] = u[1] * v[2] - u[2] * v[1];
+    out[1] = u[2] * v[0] - u[0] * v[2];
+    out[2] = u[0] * v[1] - u[1] * v[0];
+}
+
+double dot(const double u[3], const double v[3])
+{
+    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
+
+// Whether the current pick is a point on the plane pick made by the pick itself: the relation then
+// keeps its position. -1 when the pick would make a free point in space, which is refused.
+int implicitVertex(const DEProcessConstructorInput* pci, sDEObject* planePick)
+{
+    const DEPickVector* pv = pci->event ? pci->event->pickVector : nullptr;
+    if (!pv || pci->pickIndex < 0 || pci->pickIndex >= pv->n || !pv->entries)
+        return 0;
+    const DEPickInfo& entry = pv->entries[pci->pickIndex];
+    if (entry.kind == pickInSpace)
+        return -1;
+    if (entry.kind != pickOnSurface)
+        return 0;
+    sDEObject* onPlane = controllingRelationOf(entry.implicit[0], id::point3, id::free_point_on_plane3);
+    sDEObject* itsPlane = onPlane ? input(onPlane, id::in_plane) : nullptr;
+    return itsPlane && (itsPlane == planePick || de::areOutputsEqual(itsPlane, planePick) > 0) ? 1 : 0;
+}
+
+// The grabbed position and vector of the pick, and d, the grabbed vector's coordinates: 1, 0 when
+// the pick meets the plane nowhere it may be grabbed, -1 failed.
+int readGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, PlaneDrag& state, const DEPickVector* pv,
+             double d[3])
+{
+    int status = getPositionFromPickVector(c, relation, pv, state.draggedPos);
+    if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0)
+        return 0;
+    status = getVector(c, relation, state.draggedPos, state.draggedVec);
+    if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0)
+        return 0;
+    status = mk.GetVectorDoubleCoordinates3(state.draggedVec, d);
+    return CONSTRUCTION_FAILS(c, status >= 0, "status >= 0") ? -1 : 1;
+}
+
+// Moves the vertex input to the kept position: a free point in space takes the coordinates, any
+// other free point the ray that meets its support there along the plane's normal.
+int moveVertexInput(const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, const PlaneDrag& state)
+{
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    sDEObject* freePoint = DEGetControllingRelation(input(relation, id::in_point));
+    if (!plane || !freePoint)
+        return 1;
+    TemporaryPoint3 p(&mk);
+    double xyzw[4] = {};
+    if (mk.GetPointFromPlaneParameter3(kept.pointPos, plane, p.get()) < 1
+        || mk.GetPointDoubleCoordinates3(p.get(), xyzw) < 0 || isZero(xyzw[3]))
+        return 1;
+    double xyz[3] = {xyzw[0] / xyzw[3], xyzw[1] / xyzw[3], xyzw[2] / xyzw[3]};
+    if (DEIsA(freePoint, id::free_point_in_space3) > 0) {
+        DEProcessMessage(freePoint, id::set_affine_double_coordinates, xyz);
+    } else {
+        DEPickVector along{};
+        along.hasRay = true;
+        for (int i = 0; i < 3; ++i) {
+            along.origin[i] = xyz[i];
+            along.direction[i] = state.n[i];
+        }
+        DEProcessMessage(freePoint, de::id::set_position_from_pick_vector, &along);
+    }
+    DEScheduleOperate(freePoint);
+    return 1;
+}
+
+} // namespace
+
+bool createKeptVertex(const Class& c, KeptVertex& kept)
+{
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return false;
+    kept.pointPos = mk->CreatePlaneParameter3();
+    kept.pointVec = mk->CreateVector3();
+    return !CONSTRUCTION_FAILS(c, kept.pointPos != nullptr, "rep->pointPos != 0")
+        && !CONSTRUCTION_FAILS(c, kept.pointVec != nullptr, "rep->pointVec != 0");
+}
+
+void destroyKeptVertex(KeptVertex& kept)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (!mk)
+        return;
+    if (kept.pointPos)
+        mk->DestroyPlaneParameter3(kept.pointPos);
+    if (kept.pointVec)
+        mk->DestroyVector3(kept.pointVec);
+    kept.pointPos = nullptr;
+    kept.pointVec = nullptr;
+}
+
+bool hasVertexInput(sDEObject* relation)
+{
+    return DEGetAttributeSize(relation, id::in_point) > 0;
+}
+
+int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out)
+{
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    Frame f = frameOf(relation);
+    if (!f.centre)
+        return 0;
+    TemporaryPoint3 p(mk);
+    return mk->GetPointFromPlaneParameter3(position, f.plane, p.get()) >= 1
+            && mk->GetVectorByTwoPoints3(f.centre, p.get(), out) >= 1
+        ? 1
+        : 0;
+}
+
+int getPosition(const Class& c, sDEObject* relation, const sMKVector3* vector, sMKPlaneParameter3* out)
+{
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    Frame f = frameOf(relation);
+    if (!f.centre)
+        return 0;
+    TemporaryPoint3 p(mk);
+    return mk->GetPointSumOfPointAndVector3(f.centre, vector, p.get()) >= 1
+            && mk->GetParameterFromPlanePoint3(p.get(), f.plane, out) >= 1
+        ? 1
+        : 0;
+}
+
+int getPositionFromPickVector(const Class& c, sDEObject* relation, const DEPickVector* pv, sMKPlaneParameter3* out)
+{
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    if (!pv || !pv->hasRay || !plane)
+        return 0;
+    sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
+    // The kernel places the point wherever the ray's line meets the plane: a position behind the
+    // eye or too far ahead must not replace the one the caller holds.
+    TemporaryPlaneParameter3 met(mk);
+    int status = met ? mk->PickPointOnPlane3(plane, &ray, met.get()) : -1;
+    if (CONSTRUCTION_FAILS(c, status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0 || ray.depth < 0 || ray.depth > farthestPick)
+        return 0;
+    return mk->CopyPlaneParameter3(met.get(), out) >= 0 ? status : -1;
+}
+
+sMKPoint3* vertexForOperate(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept,
+                            sMKPlane3* plane, sMKPoint3* centre, sMKPoint3* temporary)
+{
+    if (!plane || !centre)
+        return nullptr;
+    if (hasVertexInput(relation)) {
+        sMKPoint3* vertex = de::getMKPoint3(input(relation, id::in_point));
+        if (vertex)
+            mk.GetVectorByTwoPoints3(centre, vertex, kept.pointVec);
+        return vertex;
+    }
+    if (!temporary || mk.GetPointSumOfPointAndVector3(centre, kept.pointVec, temporary) < 1)
+        return nullptr;
+    int onPlane = mk.IsPointOnPlane3(temporary, plane);
+    if (onPlane > 0) {
+        getPosition(c, relation, kept.pointVec, kept.pointPos);
+        return temporary;
+    }
+    if (onPlane < 0 || mk.GetPointFromPlaneParameter3(kept.pointPos, plane, temporary) < 1)
+        return nullptr;
+    getVector(c, relation, kept.pointPos, kept.pointVec);
+    return temporary;
+}
+
+Step parseVertexPosition(const Class& c, KeptVertex& kept, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
+        return kind::failed;
+    if (element->id != id::vertex_position || !element->text)
+        return kind::toBase;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return kind::failed;
+    const wchar_t* rest = nullptr;
+    if (mk->ParsePlaneParameter3(kept.pointPos, element->text, &rest) < 0 || !rest)
+        return {0, false};
+    return {mk->ParseVector3(kept.pointVec, rest, nullptr) < 0 ? 0 : 1, false};
+}
+
+bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVertex& kept, void* data)
+{
+    if (hasVertexInput(relation))
+        return true;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return false;
+    std::wstring text;
+    MKOutStreamToString toText(text);
+    sMKOutStream stream = toText.stream();
+    // A position that is not finite could not be read back.
+    return mk->SerializePlaneParameter3(kept.pointPos, &stream) >= 0 && text.find(L"inf") == std::wstring::npos
+        && text.find(L"nan") == std::wstring::npos
+        && kind::isWritten(kind::appendValueText(*mk, kept.pointVec, kind::vector3Value, text))
+        && kind::isWritten(kind::appendTextElement(static_cast<sDETreeRep*>(data), id::vertex_position, text));
+}
+
+int planeStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts, bool& implicit)
+{
+    implicit = false;
+    if (pci->nInput < 0 || pci->nInput > 3)
+        return 0;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    sDEObject* planePick = pickAt(pci, 0);
+    sMKPlane3* plane = (DEIsA(planePick, id::plane3) > 0 || DEIsA(planePick, id::subplane3) > 0)
+        ? planeOfPick(planePick)
+        : nullptr;
+    if (!plane)
+        return 0;
+    for (int i = 1; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !pointOnPlanePick(*mk, pickAt(pci, i), planePick, plane))
+            return 0;
+    if (pci->nInput == 3 && !differsFromEarlierPicks(pci, 2))
+        return 0;
+    switch (pci->nInput) {
+    case 1:
+        pci->prompt = promptOf(DEIsA(planePick, id::subplane3) > 0 ? prompts.inPiece : prompts.inPlane);
+        return 1;
+    case 2:
+        pci->prompt = promptOf(prompts.centred);
+        return 1;
+    default:
+        pci->prompt = promptOf(prompts.by);
+        break;
+    }
+    int taken = implicitVertex(pci, planePick);
+    if (taken < 0)
+        return 0;
+    implicit = taken > 0;
+    return 2;
+}
+
+int makeOnPlane(const Class& c, DEProcessConstructorInput* pci, bool implicit, kind::Made& made,
+                KeptVertex* (*keptOf)(sDEObject*))
+{
+    made = implicit ? kind::makeRelation(pci->owner, c.id, {{id::in_plane, {pci->input[0]}}, {id::in_center, {pci->input[1]}}},
+                                         c.outputKind, c.outputAttribute)
+                    : kind::makeRelation(pci->owner, c.id,
+                                         {{id::in_plane, {pci->input[0]}},
+                                          {id::in_center, {pci->input[1]}},
+                                          {id::in_point, {pci->input[2]}}},
+                                         c.outputKind, c.outputAttribute);
+    if (!made.relation)
+        return -1;
+    handTo(pci->created, made.relation);
+    handTo(pci->created, made.output);
+    if (implicit) {
+        KeptVertex* kept = keptOf(made.relation);
+        if (!kept || getPositionFromPickVector(c, made.relation, pci->event->pickVector, kept->pointPos) < 0
+            || getVector(c, made.relation, kept->pointPos, kept->pointVec) < 0)
+            return -1;
+        pci->flags = 1;
+    }
+    return 2;
+}
+
+int vertexMayMove(sDEObject* relation)
+{
+    if (!hasVertexInput(relation))
+        return 1;
+    sDEObject* vertex = input(relation, id::in_point);
+    if (!vertex)
+        return 0;
+    sDEObjectSet* set = DECreateObjectSet();
+    if (!set)
+        return -1;
+    DEInsertObjectInSet(set, vertex);
+    DEExtendSetToOutputs(set);
+    sDEObject* centre = stored(relation, id::in_center);
+    sDEObject* plane = stored(relation, id::in_plane);
+    // The set follows every linked relation, so it reaches the centre and plane that an axis
+    // polygon's drag builds from the vertex for this polygon: those, marked by their state bits,
+    // do not hold the vertex back.
+    auto holdsBack = [&](sDEObject* o) {
+        return o && DEIsObjectInSet(set, o) > 0 && DECheckObjectStateBits(o, dragObjectBits, dragObjectBits) <= 0;
+    };
+    const bool carried = holdsBack(centre) || holdsBack(plane);
+    DEDestroyObjectSet(set);
+    if (carried)
+        return 0;
+    return de::isFreePointRelation(DEGetControllingRelation(vertex)) ? 1 : 0;
+}
+
+bool unitNormal(const DEMathKernel& mk, sDEObject* relation, double n[3])
+{
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    double abcd[4] = {};
+    if (!plane || mk.GetPlaneDoubleCoordinates3(plane, abcd) < 0)
+        return false;
+    const double length = std::sqrt(abcd[0] * abcd[0] + abcd[1] * abcd[1] + abcd[2] * abcd[2]);
+    if (isZero(length))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        n[i] = abcd[i] / length;
+    return true;
+}
+
+PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const double n[3],
+                           int face, int vertex)
+{
+    auto* state = new PlaneDrag{mk.CreatePlaneParameter3(), mk.CreateVector3(), {n[0], n[1], n[2]}, 1, 0, face, vertex, 0};
+    pmi->state = state;
+    if (CONSTRUCTION_FAILS(c, state->draggedPos != nullptr && state->draggedVec != nullptr,
+                           "draggedPos != 0 && draggedVec != 0")) {
+        releasePlaneDrag(mk, pmi);
+        return nullptr;
+    }
+    return state;
+}
+
+int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, PlaneDrag& state,
+                const DEPickVector* grab)
+{
+    double d[3] = {};
+    double v[3] = {};
+    if (int grabbed = readGrab(c, mk, relation, state, grab, d); grabbed < 1)
+        return grabbed;
+    if (CONSTRUCTION_FAILS(c, mk.GetVectorDoubleCoordinates3(kept.pointVec, v) >= 0, "status >= 0"))
+        return -1;
+    double w[3];
+    cross(state.n, d, w);
+    const double dd = dot(d, d);
+    if (dd >= grabbedAtCentre) {
+        state.a = dot(d, v) / dd;
+        state.b = dot(w, v) / dd;
+    }
+    return 1;
+}
+
+int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
+                    const DEPickVector* grab)
+{
+    double d[3] = {};
+    if (int grabbed = readGrab(c, mk, relation, state, grab, d); grabbed < 1)
+        return grabbed;
+    double w[3];
+    cross(state.n, d, w);
+    if (std::sqrt(dot(d, d)) > mouseAtCentre) {
+        const double turned[3] = {state.a * d[0] + state.b * w[0], state.a * d[1] + state.b * w[1],
+                                  state.a * d[2] + state.b * w[2]};
+        mk.SetVectorDoubleCoordinates3(turned, kept.pointVec);
+        getPosition(c, relation, kept.pointVec, kept.pointPos);
+    }
+    if (!hasVertexInput(relation)) {
+        DEScheduleOperate(relation);
+        return 1;
+    }
+    return moveVertexInput(mk, relation, kept, state);
+}
+
+void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi)
+{
+    auto* state = static_cast<PlaneDrag*>(pmi->state);
+    if (!state)
+        return;
+    if (state->draggedPos)
+        mk.DestroyPlaneParameter3(state->draggedPos);
+    if (state->draggedVec)
+        mk.DestroyVector3(state->draggedVec);
+    delete state;
+    pmi->state = nullptr;
+}
+
+} // namespace g3::construction

@@ -1,0 +1,96 @@
+// What the figures placed on a plane about a centre through a vertex share (the regular polygon
+// and the reference solid): the vertex is an input point or a position the relation keeps itself,
+// as a position in the plane's coordinates and as the vector from the centre; the pick step takes
+// a plane, a centre and a vertex on it; a drag turns and scales the figure about its centre so
+// that the grabbed position follows the mouse. Each class keeps a KeptVertex in its rep and hands
+// its own Class for the reports.
+#ifndef KX3DE_GEOMETRY3_KEPT_VERTEX_H
+#define KX3DE_GEOMETRY3_KEPT_VERTEX_H
+
+#include "constructions/construction.h"
+#include "kinds/implicit-objects.h"
+
+namespace g3::construction {
+
+struct KeptVertex {
+    sMKPlaneParameter3* pointPos;
+    sMKVector3* pointVec;
+};
+
+// create_rep: both handles made; false after a report.
+bool createKeptVertex(const Class& c, KeptVertex& kept);
+// destroy_rep: both handles destroyed and cleared.
+void destroyKeptVertex(KeptVertex& kept);
+
+bool hasVertexInput(sDEObject* relation);
+
+// The vector from the centre to the point of the plane at the position: 1, 0 without centre or
+// plane or when the kernel cannot, -1 without the kernel.
+int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out);
+// The position in the plane of centre + vector; answers as getVector.
+int getPosition(const Class& c, sDEObject* relation, const sMKVector3* vector, sMKPlaneParameter3* out);
+// The position of the plane the picking ray meets, not behind the eye nor too far ahead.
+int getPositionFromPickVector(const Class& c, sDEObject* relation, const DEPickVector* pv, sMKPlaneParameter3* out);
+
+// The vertex of operate: the input point, or the kept vertex made consistent with the centre and
+// the plane and computed into the temporary point. Null when the figure is undefined.
+sMKPoint3* vertexForOperate(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept,
+                            sMKPlane3* plane, sMKPoint3* centre, sMKPoint3* temporary);
+
+// parse_element of `vertex_position`: 1 read, 0 unreadable; any other element to the base.
+Step parseVertexPosition(const Class& c, KeptVertex& kept, void* data);
+// Appends the element `vertex_position` when there is no vertex input; false after a failure.
+bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVertex& kept, void* data);
+
+// The prompts of the pick step after one pick (a plane piece, a plane), two and three.
+struct PlaneStepPrompts {
+    const wchar_t* inPiece;
+    const wchar_t* inPlane;
+    const wchar_t* centred;
+    const wchar_t* by;
+};
+// The pick step up to the creation: the picks classified and the prompt set. Answers what the step
+// answers now (-1, 0 or 1), or 2 when the relation is to be made; implicit is then whether the
+// current pick is a point on the plane that the relation takes over.
+int planeStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts, bool& implicit);
+// The relation of the class and its output, handed to the construction stream; with an implicit
+// vertex the new rep's kept vertex takes the event's pick and the tool keeps no point. 2, or -1.
+int makeOnPlane(const Class& c, DEProcessConstructorInput* pci, bool implicit, kind::Made& made,
+                KeptVertex* (*keptOf)(sDEObject*));
+
+// The drag state: the grabbed position and its vector from the centre, the plane's unit normal,
+// the kept vertex vector in the frame {grabbed vector, normal x grabbed vector}, and for a solid
+// the vertex picked and how its pick is turned into one on the plane.
+struct PlaneDrag {
+    sMKPlaneParameter3* draggedPos;
+    sMKVector3* draggedVec;
+    double n[3];
+    double a;
+    double b;
+    int face;
+    int vertex;
+    int mode;
+};
+
+// The guard of every drag message: 1 when there is no vertex input or it is a free point on which
+// neither the centre nor the plane depends; 0 otherwise, -1 failed.
+int vertexMayMove(sDEObject* relation);
+// The unit normal of the input plane; false when there is none.
+bool unitNormal(const DEMathKernel& mk, sDEObject* relation, double n[3]);
+// Creates the state in word 3, for a solid with the vertex picked; null after a report.
+PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const double n[3],
+                           int face = -1, int vertex = -1);
+// Measures the kept vertex against the grab of the pick vector. 1, 0 when the pick meets the plane
+// nowhere it may be grabbed, -1 failed.
+int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, PlaneDrag& state,
+                const DEPickVector* grab);
+// The kept vertex turned and scaled with the grab, then the relation or its free vertex point
+// scheduled. 1, 0 when the pick meets the plane nowhere it may be grabbed (nothing moves), -1
+// failed.
+int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
+                    const DEPickVector* grab);
+void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi);
+
+} // namespace g3::construction
+
+#endif

@@ -1,0 +1,497 @@
+// reference_polynet_on_plane_by_face_center_and_point3: one of the kernel's reference solids put
+// on a plane with its face 0 on the regular polygon about a centre through a vertex, the vertex an
+// input point or a position the relation keeps. Dragging any vertex of the solid turns and scales
+// it: the vertex's pick is first turned into a pick of the base polygon's vertex on the plane.
+#include "constructions/circles.h"
+#include "constructions/construction.h"
+#include "constructions/kept-vertex.h"
+#include "constructions/reference-solids.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
+#include "helpers/zero.h"
+#include "ids/ids.h"
+#include "kinds/kinds.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::reference_polynet_on_plane_by_face_center_and_point3,
+                       G3_SOURCE,
+                       id::out_polynet,
+                       id::polynet3,
+                       {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                       3,
+                       L"rpopbfcap3_description_string",
+                       false};
+
+constexpr Element kCenter{id::in_center, 0, id::point3};
+constexpr Element kVertex{id::in_point, 0, id::point3};
+
+using TemporaryQuadric3 = de::Temporary<sMKQuadric3, &DEMathKernel::CreateQuadric3, &DEMathKernel::DestroyQuadric3>;
+using TemporaryQuadricParameter3 =
+    de::Temporary<sMKQuadricParameter3, &DEMathKernel::CreateQuadricParameter3, &DEMathKernel::DestroyQuadricParameter3>;
+
+struct Rep {
+    int symbol;
+    KeptVertex kept;
+    bool invert;
+};
+
+Rep* repOf(sDEObject* relation)
+{
+    return static_cast<Rep*>(DEGetRep(relation, kClass.id));
+}
+
+KeptVertex* keptOf(sDEObject* relation)
+{
+    Rep* rep = repOf(relation);
+    return rep ? &rep->kept : nullptr;
+}
+
+Step createRep(sDEObject* relation)
+{
+    Rep* rep = repOf(relation);
+    if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
+        return kind::failed;
+    rep->symbol = 1;
+    rep->invert = false;
+    return createKeptVertex(kClass, rep->kept) ? kind::toBase : kind::failed;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        Rep* rep = repOf(relation);
+        if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
+            return -1;
+        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
+        DEPolynet3Info info{};
+        if (DEProcessMessage(out, id::get_polynet3_info, &info) < 0)
+            return 0;
+        TemporaryPoint3 keptVertex(&mk);
+        sMKPoint3* vertex = vertexForOperate(kClass, mk, relation, rep->kept, plane, centre, keptVertex.get());
+        if (!vertex)
+            return 0;
+        TemporaryNet3 solid(&mk);
+        const int type = buildSolid(mk, rep->symbol, solid.get());
+        MKRegularPolygonSymbol face{0, 0};
+        if (type < 1 || mk.GetNetFaceSymbol(solid.get(), 0, &face) < 1 || face.p < 3)
+            return 0;
+        TemporaryPlane3 basePlane(&mk);
+        de::TemporaryPlaneSubset3 base(&mk);
+        if (mk.GetRegularPolygonOnPlaneByCenterAndPoint3(&face, plane, centre, vertex, basePlane.get(), base.get()) < 1)
+            return 0;
+        std::vector<std::unique_ptr<TemporaryPoint3>> corners;
+        std::vector<sMKPoint3*> handles;
+        for (int k = 0; k < face.p; ++k) {
+            corners.push_back(std::make_unique<TemporaryPoint3>(&mk));
+            if (!*corners.back())
+                return 0;
+            handles.push_back(corners.back()->get());
+        }
+        if (mk.GetCoordinatesOfSubplaneVertices3(face.p, basePlane.get(), base.get(), handles.data()) < 1)
+            return 0;
+        sMKPoint3* const support[3] = {handles[0], handles[1], handles[2]};
+        return placeSolid(mk, solid.get(), type, rep->symbol, 0, rep->invert, support, out);
+    });
+}
+
+Step parseElement(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
+        return kind::failed;
+    Step position = parseVertexPosition(kClass, rep->kept, data);
+    return position.passOn ? parseSolidElement(kClass, rep->symbol, rep->invert, data) : position;
+}
+
+int serializeElements(sDEObject* relation, int messageId, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (!rep || !appendSymbol(kClass, rep->symbol, data) || !serializeVertexPosition(kClass, relation, rep->kept, data)
+        || !appendSide(kClass, rep->invert, data))
+        return -1;
+    return baseProc(relation, messageId, data);
+}
+
+// Whether the pick ray looks along the plane's normal; false without a ray or a plane.
+bool rayAlongNormal(const DEMathKernel& mk, const DEProcessConstructorInput* pci)
+{
+    const DEPickVector* pv = pci->event ? pci->event->pickVector : nullptr;
+    sMKPlane3* plane = planeOfPick(pickAt(pci, 0));
+    double abcd[4] = {};
+    if (!pv || !pv->hasRay || !plane || mk.GetPlaneDoubleCoordinates3(plane, abcd) < 0)
+        return false;
+    return pv->direction[0] * abcd[0] + pv->direction[1] * abcd[1] + pv->direction[2] * abcd[2] > 0;
+}
+
+int processConstructorInput(sDEObject* member, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    const DEMathKernel* mk = kernel(kClass);
+    Rep* tool = repOf(member);
+    if (!mk || CONSTRUCTION_FAILS(kClass, tool != nullptr, "rep != 0"))
+        return -1;
+    pci->prompt2 = solidOutputNameOf(tool->symbol);
+    if (pci->nInput == 0) {
+        pci->prompt = kClass.id;
+        return 1;
+    }
+    bool implicit = false;
+    int step = planeStep(kClass, pci,
+                         {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
+                          L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
+                          L"rpopbfcap3_by_x_string"},
+                         implicit);
+    if (step != 2)
+        return step;
+    kind::Made made{};
+    int answer = makeOnPlane(kClass, pci, implicit, made, keptOf);
+    if (made.relation) {
+        Rep* rep = repOf(made.relation);
+        rep->symbol = tool->symbol;
+        rep->invert = sideOf(pci, rayAlongNormal(*mk, pci));
+    }
+    return answer;
+}
+
+using Xyz = std::array<double, 3>;
+
+// The affine coordinates of a kernel point; false at infinity.
+bool affine(const DEMathKernel& mk, const sMKPoint3* p, Xyz& out)
+{
+    double h[4] = {};
+    if (mk.GetPointDoubleCoordinates3(p, h) < 0 || isZero(h[3]))
+        return false;
+    out = {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+    return true;
+}
+
+double distance(const Xyz& a, const Xyz& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool setPoint(const DEMathKernel& mk, const Xyz& p, sMKPoint3* out)
+{
+    const double h[4] = {p[0], p[1], p[2], 1};
+    return mk.SetPointDoubleCoordinates3(h, out) >= 0;
+}
+
+// The foot of p on the axis, through the plane perpendicular to the axis through p.
+bool footOnAxis(const DEMathKernel& mk, const sMKLine3* axis, const sMKPoint3* p, Xyz& foot)
+{
+    TemporaryPlane3 across(&mk);
+    TemporaryPoint3 f(&mk);
+    return across && f && mk.GetPlanePerpendicularToLineByPoint3(axis, p, across.get()) == 1
+        && mk.GetPointByLineAndPlane3(across.get(), axis, f.get()) == 1 && affine(mk, f.get(), foot);
+}
+
+// The point of the cone the ray from the origin along the direction hits first.
+bool hitCone(const DEMathKernel& mk, const sMKQuadric3* cone, const double origin[3], const double direction[3],
+             sMKPoint3* out)
+{
+    TemporaryQuadricParameter3 at(&mk);
+    sMKPickingRay ray{origin, direction, 0.3, 200.0};
+    return at && mk.PickPointOnQuadric3(cone, &ray, at.get()) == 1
+        && mk.GetPointFromQuadricParameter3(at.get(), cone, out) == 1;
+}
+
+// Where the grab of a solid's vertex off the axis goes: the ray's hit on the cone about the axis
+// through the vertex, brought to the base vertex's distance from the axis and dropped along the
+// normal onto the plane. The hit nearer the vertex at the start is kept for the whole drag.
+int pickOffAxis(const DEMathKernel& mk, const Rep& rep, sMKPoint3* centre, const sMKLine3* axis, const sMKPoint3* p,
+                const double n[3], double offset, const DEPickVector& in, DEPickVector& out, int& mode)
+{
+    TemporaryConic3 circle(&mk);
+    TemporaryQuadric3 cone(&mk);
+    TemporaryPoint3 q1(&mk);
+    TemporaryPoint3 q2(&mk);
+    double v[3] = {};
+    Xyz foot0{}, at{};
+    if (!circle || !cone || !q1 || !q2 || mk.GetCircleByAxisAndPoint3(axis, p, circle.get()) != 1
+        || mk.GetConeByConicAndPoint3(circle.get(), centre, cone.get()) != 1
+        || mk.GetVectorDoubleCoordinates3(rep.kept.pointVec, v) < 0 || !footOnAxis(mk, axis, p, foot0)
+        || !affine(mk, p, at))
+        return 0;
+    const double rV = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double rP = distance(at, foot0);
+    Xyz first{}, second{};
+    if (isZero(rP) || !hitCone(mk, cone.get(), in.origin, in.direction, q1.get()) || !affine(mk, q1.get(), first))
+        return 0;
+    const double from[3] = {first[0] + 1e-8 * in.direction[0], first[1] + 1e-8 * in.direction[1],
+                            first[2] + 1e-8 * in.direction[2]};
+    const bool both = hitCone(mk, cone.get(), from, in.direction, q2.get()) && affine(mk, q2.get(), second);
+    if (both) {
+        const double d1 = distance(first, at);
+        const double d2 = distance(second, at);
+        if (mode == 0)
+            mode = d2 < d1 ? 2 : 1;
+        if (std::fabs(d2 - d1) < 0.001)
+            mode = mode == 1 ? 3 : mode == 2 ? 4 : mode;
+        else
+            mode = mode == 3 ? 1 : mode == 4 ? 2 : mode;
+    } else {
+        mode = mode == 2 ? 4 : 3;
+    }
+    const bool takesSecond = both && (mode == 2 || mode == 4);
+    const Xyz s = takesSecond ? second : first;
+    TemporaryPoint3 sPoint(&mk);
+    Xyz foot{};
+    if (!sPoint || !setPoint(mk, s, sPoint.get()) || !footOnAxis(mk, axis, sPoint.get(), foot))
+        return 0;
+    Xyz scaled{};
+    for (int i = 0; i < 3; ++i)
+        scaled[i] = foot[i] + (s[i] - foot[i]) * rV / rP;
+    // The line through the scaled point along the normal meets the plane at its projection: the
+    // ray goes there from whichever side the point lies on.
+    const double above = n[0] * scaled[0] + n[1] * scaled[1] + n[2] * scaled[2] + offset;
+    out = DEPickVector{};
+    out.hasRay = true;
+    for (int i = 0; i < 3; ++i) {
+        out.origin[i] = scaled[i];
+        out.direction[i] = above > 0 ? -n[i] : n[i];
+    }
+    return 1;
+}
+
+// Where the grab of the apex above the face centre goes: its height along the normal sets the
+// distance of the base vertex from the centre, and the side of the plane it is on sets the side.
+int pickOnAxis(const DEMathKernel& mk, const Rep& rep, const Xyz& c, const sMKLine3* axis, const double n[3],
+               const DEPickVector& in, DEPickVector& out, bool& invert)
+{
+    double v[3] = {};
+    if (mk.GetVectorDoubleCoordinates3(rep.kept.pointVec, v) < 0)
+        return 0;
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    TemporaryLineParameter3 along(&mk);
+    TemporaryPoint3 a(&mk);
+    sMKPickingRay ray{in.origin, in.direction, 0.3, 200.0};
+    Xyz picked{};
+    if (isZero(length) || !along || !a || mk.PickPointOnLine3(axis, &ray, along.get()) < 1
+        || mk.GetPointFromLineParameter3(along.get(), axis, a.get()) < 1 || !affine(mk, a.get(), picked))
+        return 0;
+    double s = (picked[0] - c[0]) * n[0] + (picked[1] - c[1]) * n[1] + (picked[2] - c[2]) * n[2];
+    invert = s < 0;
+    s = std::fabs(s);
+    out = DEPickVector{};
+    out.hasRay = true;
+    for (int i = 0; i < 3; ++i) {
+        out.origin[i] = c[i] + s * v[i] / length - n[i];
+        out.direction[i] = n[i];
+    }
+    return 1;
+}
+
+// Turns the pick of the solid's vertex (face, index) into a pick of the base polygon's vertex on
+// the plane: 1 with out filled, 0 when it cannot be done.
+int getPickVectorFromVertex(sDEObject* relation, int face, int vertex, const DEPickVector* in, DEPickVector& out,
+                            int& mode, bool& invert)
+{
+    const DEMathKernel* mk = kernel(kClass);
+    Rep* rep = repOf(relation);
+    if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0") || CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk != 0"))
+        return -1;
+    sDEObject* output = input(relation, id::out_polynet, 0, id::polynet3);
+    sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+    sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
+    DEPolynet3Info info{};
+    if (!in || !in->hasRay || !output || !plane || !centre || DEProcessMessage(output, id::get_polynet3_info, &info) < 1
+        || !info.handle)
+        return 0;
+    TemporaryPoint3 p(mk);
+    if (!p || mk->GetNetVertex3(info.handle, face, vertex, p.get()) != 1)
+        return 0;
+    if (mk->IsPointOnPlane3(p.get(), plane) != 0) {
+        out = *in;
+        return 1;
+    }
+    double abcd[4] = {};
+    TemporaryPoint3 normalAtInfinity(mk);
+    TemporaryLine3 axis(mk);
+    Xyz c{};
+    if (!normalAtInfinity || !axis || mk->GetPolarPointAtInfinity3(plane, normalAtInfinity.get()) != 1
+        || mk->GetLineByTwoPoints3(centre, normalAtInfinity.get(), axis.get()) != 1
+        || mk->GetPlaneDoubleCoordinates3(plane, abcd) < 0 || !affine(*mk, centre, c))
+        return 0;
+    const double length = std::sqrt(abcd[0] * abcd[0] + abcd[1] * abcd[1] + abcd[2] * abcd[2]);
+    if (isZero(length))
+        return 0;
+    const double n[3] = {abcd[0] / length, abcd[1] / length, abcd[2] / length};
+    if (mk->IsPointOnLine3(p.get(), axis.get()) == 0)
+        return pickOffAxis(*mk, *rep, centre, axis.get(), p.get(), n, abcd[3] / length, *in, out, mode);
+    return pickOnAxis(*mk, *rep, c, axis.get(), n, *in, out, invert);
+}
+
+int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    Rep* rep = repOf(relation);
+    sDEObject* out = output(kClass, relation);
+    DEPolynet3Info info{};
+    if (!rep || !out || DEProcessMessage(out, id::get_polynet3_info, &info) < 1 || !info.handle)
+        return 0;
+    sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
+    sMKNetElement picked{-1, -1};
+    int status = mk.PickNetElement3(info.handle, 1, &ray, &picked);
+    if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
+        return -1;
+    double n[3];
+    if (status == 0 || !unitNormal(mk, relation, n))
+        return 0;
+    PlaneDrag* state = createPlaneDrag(kClass, mk, pmi, n, picked.face, picked.element);
+    if (!state)
+        return -1;
+    DEPickVector onPlane{};
+    bool invert = rep->invert;
+    int answer = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
+    if (answer == 1)
+        answer = measureGrab(kClass, mk, relation, rep->kept, *state, &onPlane);
+    if (answer < 1)
+        releasePlaneDrag(mk, pmi);
+    return answer;
+}
+
+int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    auto* state = static_cast<PlaneDrag*>(pmi->state);
+    Rep* rep = repOf(relation);
+    if (CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0") || !rep)
+        return -1;
+    if (!pv || !pv->hasRay)
+        return 0;
+    sDEObject* freePoint = hasVertexInput(relation) ? DEGetControllingRelation(input(relation, id::in_point)) : nullptr;
+    // The solid the vertex was picked on must be the one on screen before it moves again.
+    if (DEOperateScheduled(relation) == 1 || (freePoint && DEOperateScheduled(freePoint) == 1))
+        return 0;
+    DEPickVector onPlane{};
+    bool invert = rep->invert;
+    int converted = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
+    if (converted < 1)
+        return converted;
+    rep->invert = invert;
+    return followPlaneDrag(kClass, mk, relation, rep->kept, *state, &onPlane);
+}
+
+int processManipulatorInput(sDEObject* relation, void* data)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    if (int may = vertexMayMove(relation); may < 1)
+        return may;
+    const DEMathKernel* mk = kernel(kClass);
+    if (!mk)
+        return -1;
+    const DEPickVector* pv = pmi->event->pickVector;
+    switch (pmi->event->kind) {
+    case 4:
+        return pv && pv->hasRay ? startDrag(relation, *mk, pmi, pv) : 0;
+    case 5:
+        return drag(relation, *mk, pmi, pv);
+    case 6:
+        if (CONSTRUCTION_FAILS(kClass, pmi->state != nullptr, "rpmd != 0"))
+            return -1;
+        releasePlaneDrag(*mk, pmi);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int getTranslationRoots(sDEObject* relation, void* data)
+{
+    if (hasVertexInput(relation))
+        return construction::getTranslationRoots(kClass, relation, data, {kVertex, kCenter}, true);
+    return construction::getTranslationRoots(kClass, relation, data, {kCenter}, true);
+}
+
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    if (!hasVertexInput(relation))
+        return -1;
+    return streamInputs(kClass, relation, data, {kVertex});
+}
+
+Step describe(sDEObject* relation, void* data)
+{
+    constexpr Element plane{id::in_plane, 0, 0};
+    if (!hasVertexInput(relation))
+        return construction::describe(kClass, relation, data, L"rpopbfc3_description_string", {plane, kCenter});
+    const bool piece = DEIsA(input(relation, id::in_plane), id::subplane3) > 0;
+    return construction::describe(kClass, relation, data,
+                                  piece ? L"rpospbfcap3_description_string" : L"rpopbfcap3_description_string",
+                                  {plane, kCenter, kVertex});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::link_attributes:
+        linkAttributes(kClass, relation);
+        return baseProc(relation, messageId, data);
+    case de::id::query_attribute_arity:
+        return kind::answer(queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
+    case de::id::get_text_field:
+        return kind::answer(describe(relation, data), baseProc, relation, messageId, data);
+    case de::id::create_rep:
+        return kind::answer(createRep(relation), baseProc, relation, messageId, data);
+    case de::id::destroy_rep:
+        if (Rep* rep = repOf(relation))
+            destroyKeptVertex(rep->kept);
+        return baseProc(relation, messageId, data);
+    case de::id::parse_element:
+        return kind::answer(parseElement(relation, data), baseProc, relation, messageId, data);
+    case de::id::serialize_elements:
+        return serializeElements(relation, messageId, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return 0;
+    case de::id::query_translation_constraint:
+        return withinInputPlane(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(relation, data);
+    case de::id::process_manipulator_input:
+        return processManipulatorInput(relation, data);
+    case de::id::get_manipulation_flags:
+        return 2;
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int referencePolynetOnPlaneByFaceCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerReferencePolynetOnPlaneByFaceCenterAndPoint3Class()
+{
+    return construction::registerClass(kClass, sizeof(Rep), referencePolynetOnPlaneByFaceCenterAndPoint3MessageProc,
+                                       baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,162 @@
+// polynet_by_polygon_and_point3: the pyramid over a polygon with an apex.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "helpers/geometry3-utils.h"
+#include "ids/ids.h"
+#include "polynets/polynets.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polynet_by_polygon_and_point3,
+                       G3_SOURCE,
+                       id::out_polynet,
+                       id::polynet3,
+                       {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
+                       2,
+                       L"pbpap_description_string",
+                       false};
+
+// The description names the inputs as stored, whatever they are.
+constexpr Element kPolygon{id::in_subplane, 0, 0};
+constexpr Element kApex{id::in_point, 0, 0};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        DESubplane3Info base{};
+        sMKPoint3* apex = de::getMKPoint3(input(relation, id::in_point));
+        if (!apex || !de::getSubplane3Info(input(relation, id::in_subplane), &base))
+            return 0;
+        return polynet::solidOverPolygon(
+            mk, out, {base, {DE_POLYNET_FLAT, DE_POLYNET_TETRAHEDRON, DE_POLYNET_CONVEX, 5}},
+            [&](int n, const sMKPoint3* const* vertices, bool convex, sMKNet3* net) {
+                return mk.GetPyramidByPolygonAndPoint3(n, vertices, apex, convex, net);
+            });
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    if (DEIsA(x, id::polynet3) <= 0)
+        return 0;
+    return holdsByCommonObjects(output(kClass, relation), x, 0,
+                                {input(relation, id::in_subplane, 0, id::subplane3),
+                                 input(relation, id::in_point, 0, id::point3)});
+}
+
+int getTranslationRoots(sDEObject* relation, void* data)
+{
+    auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
+    if (CONSTRUCTION_FAILS(kClass, ftr != nullptr, "ftr != 0"))
+        return -1;
+    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
+    if (!apex)
+        return -1;
+    handTo(ftr->roots, apex);
+    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
+    if (!polygon)
+        return -1;
+    sDEObject* r = DEGetControllingRelation(polygon);
+    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+}
+
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* stream = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
+        return -1;
+    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
+    if (!polygon)
+        return -1;
+    handTo(stream, polygon);
+    if (DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
+        return -1;
+    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
+    if (!apex)
+        return -1;
+    handTo(stream, apex);
+    return 0;
+}
+
+bool isPolygon(sDEObject* object)
+{
+    DESubplane3Info info{};
+    return DEIsA(object, id::subplane3) > 0 && de::getSubplane3Info(object, &info) && polynet::isPolygonKind(info.type);
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    if (pci->nInput > 2)
+        return 0;
+    for (int i = 0; i < pci->nInput; ++i)
+        if (sDEObject* pick = pickAt(pci, i); DEIsA(pick, id::subplane3) > 0 && !isPolygon(pick))
+            return 0;
+    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
+    if (pci->nInput == 1) {
+        sDEObject* pick = pickAt(pci, 0);
+        if (!isPoint(pick) && !isBase(pick))
+            return 0;
+        pci->prompt = promptOf(isPoint(pick) ? L"pbpap_pyramid_with_vertex_x_string" : L"pbpap_pyramid_with_base_x_string");
+        return 1;
+    }
+    int polygon = -1;
+    int apex = -1;
+    if (!oneOfEach(pci, isBase, isPoint, polygon, apex))
+        return 0;
+    pci->prompt = promptOf(polygon == 0 ? L"pbpap_with_vertex_x_string" : L"pbpap_with_base_x_string");
+    return polynet::makeSolid(pci->owner, kClass.id,
+                              {{id::in_subplane, {pci->input[polygon]}}, {id::in_point, {pci->input[apex]}}},
+                              pci->created)
+            == 1
+        ? 2
+        : -1;
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId == de::id::get_text_field)
+        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolygon, kApex}), baseProc,
+                            relation, messageId, data);
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int polynetByPolygonAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolynetByPolygonAndPoint3Class()
+{
+    return construction::registerClass(kClass, 0, polynetByPolygonAndPoint3MessageProc, baseProc);
+}
+
+} // namespace g3

@@ -1,0 +1,267 @@
+// polynet_copy_by_three_points3: a similar copy of a polynet, placed so that the first face's
+// first three vertices go to three points; a mirror copy exchanges the first two. The polynet to
+// copy is the tool's: the tool's member of this class holds it, and a pick never chooses it.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "helpers/kernel-temporaries.h"
+#include "ids/ids.h"
+#include "kinds/temporary-points.h"
+#include "polynets/polynets.h"
+
+#include <utility>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polynet_copy_by_three_points3,
+                       G3_SOURCE,
+                       id::out_polynet,
+                       id::polynet3,
+                       {{id::in_points, 3, id::point3}, {id::in_polynet, 1, id::polynet3}},
+                       2,
+                       L"pcbtp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {
+    {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
+
+constexpr int shiftKey = 4;
+
+struct Rep {
+    // A mirror copy; false at creation.
+    bool invert;
+};
+
+Rep* repOf(sDEObject* relation)
+{
+    auto* rep = static_cast<Rep*>(DEGetRep(relation, kClass.id));
+    return CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0") ? nullptr : rep;
+}
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        Rep* rep = repOf(relation);
+        if (!rep)
+            return -1;
+        sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
+        DEPolynet3Info to{};
+        DEPolynet3Info from{};
+        if (!source || DEProcessMessage(out, id::get_polynet3_info, &to) < 0
+            || DEProcessMessage(source, id::get_polynet3_info, &from) < 0)
+            return 0;
+        kind::TemporaryPoints vertices(mk, 3);
+        sMKPoint3* targets[3] = {};
+        if (!vertices.made())
+            return 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t at = static_cast<std::size_t>(k);
+            if (mk.GetNetVertex3(from.handle, 0, k, vertices.points[at]) < 1)
+                return 0;
+            targets[k] = kernelHandle<sMKPoint3>(input(relation, id::in_points, k, id::point3));
+            if (!targets[k])
+                return 0;
+        }
+        const sMKPoint3* triangle[3] = {vertices.points[0], vertices.points[1], vertices.points[2]};
+        if (rep->invert)
+            std::swap(triangle[0], triangle[1]);
+        TemporaryTransfo3 similitude(&mk);
+        if (!similitude || mk.GetSimilitudeByTwoTriangles3(triangle, targets, similitude.get()) <= 0)
+            return 0;
+        const int status = mk.GetNetImage3(similitude.get(), from.handle, to.handle);
+        if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
+            return 0;
+        polynet::publish(out, DE_POLYNET_CONVEX);
+        return 1;
+    });
+}
+
+// Another copy on the same points in the same order and of the same hand, or on the first two
+// points exchanged and of the other hand, is the same solid whatever it copies.
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = controllingRelationOf(static_cast<sDEObject*>(data), id::polynet3, kClass.id);
+    if (!other)
+        return 0;
+    Rep* mine = repOf(relation);
+    Rep* theirs = repOf(other);
+    if (!mine || !theirs)
+        return -1;
+    sDEObject* a[3] = {};
+    sDEObject* b[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        a[k] = input(relation, id::in_points, k, id::point3);
+        b[k] = input(other, id::in_points, k, id::point3);
+    }
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+        return mine->invert == theirs->invert ? 1 : 0;
+    if (a[0] == b[1] && a[1] == b[0] && a[2] == b[2])
+        return mine->invert != theirs->invert ? 1 : 0;
+    return 0;
+}
+
+// The points that are there, of those asked for, go to the stream.
+void streamPresent(sDEObject* relation, sDEObjectStream* stream, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (sDEObject* p = input(relation, id::in_points, k, id::point3))
+            handTo(stream, p);
+}
+
+int getTranslationRoots(sDEObject* relation, void* data)
+{
+    auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
+    if (CONSTRUCTION_FAILS(kClass, ftr != nullptr, "ftr != 0"))
+        return -1;
+    streamPresent(relation, ftr->roots, 3);
+    return 1;
+}
+
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* stream = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
+        return -1;
+    streamPresent(relation, stream, 2);
+    return 0;
+}
+
+int createRep(sDEObject* relation, void* data)
+{
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    rep->invert = false;
+    return baseProc(relation, de::id::create_rep, data);
+}
+
+int setOrientation(sDEObject* relation, void* data)
+{
+    if (CONSTRUCTION_FAILS(kClass, data != nullptr, "data != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    rep->invert = *static_cast<int*>(data) != 0;
+    return 1;
+}
+
+int parseElement(sDEObject* relation, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != id::invert)
+        return baseProc(relation, de::id::parse_element, data);
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    int value = 0;
+    const int read = element->text ? DEParseBool(element->text, nullptr, &value) : -1;
+    rep->invert = read >= 0 && value != 0;
+    return read < 0 ? 0 : 1;
+}
+
+// A plain copy writes nothing and answers 0; the engine writes the attributes itself.
+int serializeElements(sDEObject* relation, void* data)
+{
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
+        return -1;
+    Rep* rep = repOf(relation);
+    if (!rep)
+        return -1;
+    if (!rep->invert)
+        return 0;
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::invert, L"true") == Written::yes, "ve != 0"))
+        return -1;
+    return baseProc(relation, de::id::serialize_elements, data);
+}
+
+int processConstructorInput(sDEObject* prototype, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    sDEObject* source = input(prototype, id::in_polynet, 0, id::polynet3);
+    if (!source || pci->nInput < 0 || pci->nInput > 3)
+        return 0;
+    if (pci->nInput == 0) {
+        pci->prompt = kClass.id;
+        return 1;
+    }
+    for (int i = 0; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)))
+            return 0;
+    if (pci->nInput < 3) {
+        pci->prompt = promptOf(pci->nInput == 1 ? L"pcbtp3_polynet_copy_by_x_string" : L"pcbtp3_by_x_string");
+        return 1;
+    }
+    pci->prompt = promptOf(L"pcbtp3_and_by_x_string");
+    int mirror = pci->event && (pci->event->modifiers & shiftKey) ? 1 : 0;
+    kind::Made made = kind::makeRelation(pci->owner, kClass.id,
+                                         {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}},
+                                          {id::in_polynet, {source}}},
+                                         kClass.outputKind, kClass.outputAttribute);
+    if (!made.relation)
+        return -1;
+    DEProcessMessage(made.relation, id::set_polynet_copy_orientation, &mirror);
+    handTo(pci->created, made.relation);
+    handTo(pci->created, made.output);
+    return 2;
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::get_text_field)
+        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+            return a.value;
+    switch (messageId) {
+    case de::id::get_text_field:
+        return kind::answer(construction::describe(kClass, relation, data, kClass.descriptionKey,
+                                                   {kPoints[0], kPoints[1], kPoints[2]}),
+                            baseProc, relation, messageId, data);
+    case de::id::create_rep:
+        return createRep(relation, data);
+    case de::id::parse_element:
+        return parseElement(relation, data);
+    case de::id::serialize_elements:
+        return serializeElements(relation, data);
+    case id::set_polynet_copy_orientation:
+        return setOrientation(relation, data);
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(relation, data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int polynetCopyByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolynetCopyByThreePoints3Class()
+{
+    return construction::registerClass(kClass, sizeof(Rep), polynetCopyByThreePoints3MessageProc, baseProc);
+}
+
+} // namespace g3

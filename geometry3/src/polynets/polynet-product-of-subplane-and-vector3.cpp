@@ -1,0 +1,151 @@
+// polynet_product_of_subplane_and_vector3: the prism swept by a polygon along a vector.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+#include "polynets/polynets.h"
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::polynet_product_of_subplane_and_vector3,
+                       G3_SOURCE,
+                       id::out_polynet,
+                       id::polynet3,
+                       {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
+                       2,
+                       L"pposav_description_string",
+                       false};
+
+// The description names the inputs as stored, whatever they are.
+constexpr Element kPolygon{id::in_subplane, 0, 0};
+constexpr Element kVector{id::in_vector, 0, 0};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
+        sDEObject* vector = input(relation, id::in_vector, 0, id::vector3);
+        DESubplane3Info base{};
+        DEVector3Info along{};
+        if (!polygon || !vector || DEProcessMessage(polygon, id::get_subplane3_info, &base) < 0
+            || DEProcessMessage(vector, id::get_vector3_info, &along) < 0 || !along.vec)
+            return 0;
+        return polynet::solidOverPolygon(mk, out, {base, {DE_POLYNET_FLAT, DE_POLYNET_CONVEX, 5}},
+                                         [&](int n, const sMKPoint3* const* vertices, bool convex, sMKNet3* net) {
+                                             return mk.GetPrismByPolygonAndVector3Ex(n, vertices, along.vec, convex, net);
+                                         });
+    });
+}
+
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    auto* x = static_cast<sDEObject*>(data);
+    if (DEIsA(x, id::polynet3) <= 0)
+        return 0;
+    return holdsByCommonObjects(output(kClass, relation), x, 0,
+                                {input(relation, id::in_subplane, 0, id::subplane3),
+                                 input(relation, id::in_vector, 0, id::vector3)});
+}
+
+int getTranslationRoots(sDEObject* relation, void* data)
+{
+    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
+    if (!polygon)
+        return -1;
+    sDEObject* r = DEGetControllingRelation(polygon);
+    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+}
+
+int streamIncidentObjects(sDEObject* relation, void* data)
+{
+    auto* stream = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
+        return -1;
+    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
+    if (!polygon || DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
+        return -1;
+    handTo(stream, polygon);
+    return 0;
+}
+
+bool isPolygon(sDEObject* object)
+{
+    DESubplane3Info info{};
+    return DEIsA(object, id::subplane3) > 0 && DEProcessMessage(object, id::get_subplane3_info, &info) >= 0
+        && polynet::isPolygonKind(info.type);
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = opening(kClass, pci))
+        return *early;
+    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
+    auto isVector = [](sDEObject* o) { return DEIsA(o, id::vector3) > 0; };
+    if (pci->nInput == 1) {
+        sDEObject* pick = pickAt(pci, 0);
+        if (isVector(pick)) {
+            pci->prompt = promptOf(L"pposav_prism_by_x_string");
+            return 1;
+        }
+        if (!isPolygon(pick))
+            return 0;
+        pci->prompt = promptOf(L"pposav_prism_of_x_string");
+        return 1;
+    }
+    int polygon = -1;
+    int vector = -1;
+    if (pci->nInput != 2 || !oneOfEach(pci, isBase, isVector, polygon, vector))
+        return 0;
+    pci->prompt = promptOf(polygon == 0 ? L"pposav_by_x_string" : L"pposav_of_x_string");
+    return polynet::makeSolid(pci->owner, kClass.id,
+                              {{id::in_subplane, {pci->input[polygon]}}, {id::in_vector, {pci->input[vector]}}},
+                              pci->created)
+            == 1
+        ? 2
+        : -1;
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId == de::id::get_text_field)
+        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolygon, kVector}), baseProc,
+                            relation, messageId, data);
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(relation, data);
+    case de::id::stream_incident_objects:
+        return streamIncidentObjects(relation, data);
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int polynetProductOfSubplaneAndVector3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerPolynetProductOfSubplaneAndVector3Class()
+{
+    return construction::registerClass(kClass, 0, polynetProductOfSubplaneAndVector3MessageProc, baseProc);
+}
+
+} // namespace g3

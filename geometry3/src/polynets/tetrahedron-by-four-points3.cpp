@@ -1,0 +1,124 @@
+// tetrahedron_by_four_points3: the tetrahedron on four points. Its tool step shows the segment of
+// the first two picks and the triangle of the first three while the user picks on.
+#include "constructions/construction.h"
+#include "de/de-barrier.h"
+#include "ids/ids.h"
+#include "polynets/polynets.h"
+
+#include <algorithm>
+
+namespace g3 {
+
+namespace {
+
+using namespace construction;
+
+DEMessageProc baseProc = nullptr;
+
+constexpr Class kClass{id::tetrahedron_by_four_points3,
+                       G3_SOURCE,
+                       id::out_polynet,
+                       id::polynet3,
+                       {{id::in_points, 4, id::point3}},
+                       1,
+                       L"tbfp3_description_string",
+                       false};
+
+constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
+                               {id::in_points, 1, id::point3},
+                               {id::in_points, 2, id::point3},
+                               {id::in_points, 3, id::point3}};
+
+int operate(sDEObject* relation, void* data)
+{
+    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKPoint3* p[4] = {};
+        DEPolynet3Info info{};
+        if (!inputPoints(relation, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, p)
+            || DEProcessMessage(out, id::get_polynet3_info, &info) < 0 || !info.handle)
+            return 0;
+        const int type = mk.GetTetrahedronByFourPoints3(p[0], p[1], p[2], p[3], info.handle);
+        const bool published = polynet::publish(out, type) > 0;
+        return published && (type == DE_POLYNET_FLAT || type == DE_POLYNET_TETRAHEDRON) ? 1 : 0;
+    });
+}
+
+// Another tetrahedron on the same four points, in any order, is the same solid.
+int isIncidentTo(sDEObject* relation, void* data)
+{
+    sDEObject* other = controllingRelationOf(static_cast<sDEObject*>(data), id::polynet3, kClass.id);
+    if (!other)
+        return 0;
+    sDEObject* mine[4] = {};
+    sDEObject* theirs[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        mine[k] = input(relation, id::in_points, k, id::point3);
+        theirs[k] = input(other, id::in_points, k, id::point3);
+        if (!mine[k] || !theirs[k])
+            return -1;
+    }
+    for (sDEObject* p : mine)
+        if (std::ranges::find(theirs, p) == std::end(theirs))
+            return 0;
+    return 1;
+}
+
+int processConstructorInput(void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    const int step = distinctPointsStep(kClass, pci, 4,
+                                        {L"tbfp3_tetrahedron_by_x_string", L"tbfp3_by_x_string", L"tbfp3_by_x_string",
+                                         L"tbfp3_and_by_x_string"});
+    if (step < 1 || pci->nInput < 2)
+        return step;
+    if (pci->nInput == 2)
+        return make(pci->owner, id::segment_by_two_points3, {{id::in_points, {pci->input[0], pci->input[1]}}},
+                    id::subline3, id::out_subline, pci->hints)
+                < 0
+            ? -1
+            : 1;
+    if (pci->nInput == 3)
+        return make(pci->owner, id::triangle_by_three_points3,
+                    {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}}}, id::subplane3, id::out_subplane,
+                    pci->hints)
+                < 0
+            ? -1
+            : 1;
+    return complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
+}
+
+int dispatch(sDEObject* relation, int messageId, void* data)
+{
+    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data);
+    case de::id::is_incident_to:
+        return isIncidentTo(relation, data);
+    case de::id::get_translation_roots:
+        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, false);
+    case de::id::stream_incident_objects:
+        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
+    case de::id::process_constructor_input:
+        return processConstructorInput(data);
+    case de::id::get_constructor_flags:
+        return constructionFlags;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
+int tetrahedronByFourPoints3MessageProc(sDEObject* relation, int messageId, void* data)
+{
+    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+}
+
+} // namespace
+
+bool registerTetrahedronByFourPoints3Class()
+{
+    return construction::registerClass(kClass, 0, tetrahedronByFourPoints3MessageProc, baseProc);
+}
+
+} // namespace g3

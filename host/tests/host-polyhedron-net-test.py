@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""host-polyhedron-net-test.py HOST FOLDER [GL_DRIVER]
+
+The polyhedron tools as a user reaches them, on the virtual display that the test's registration
+started: four points of an empty document, the last raised with a Shift drag; the tetrahedron
+tool on the four makes a solid; the net tool on the solid hides it and shows its net; the arrow
+tool drags a face of the net, which turns about its edge; Edit > Undo puts the face back and Redo
+turns it again; the saved file holds the tetrahedron and the folding with its state. The sessions,
+pictures and checks are the acceptance test's.
+"""
+import importlib.util
+import os
+import shutil
+import sys
+import xml.etree.ElementTree as ET
+
+_spec = importlib.util.spec_from_file_location(
+    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
+acceptance = importlib.util.module_from_spec(_spec)
+sys.modules["acceptance"] = acceptance
+_spec.loader.exec_module(acceptance)
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, WHITE, Session, check, place_point, plain_document,
+                        save_as, same_view, toolset_button, wait_for)
+
+FOLDER = acceptance.FOLDER
+
+# Three corners on the tool's plane and a fourth between them, raised with Shift to the apex. No
+# side of the base runs straight across the screen: a face's angle is read where the pick ray
+# crosses the plane across its edge, which a ray square to the edge never crosses.
+CORNERS = ((300, 480), (560, 430), (450, 300))
+MIDDLE = (437, 403)
+RAISE = (0, -150)
+APEX = (MIDDLE[0] + RAISE[0], MIDDLE[1] + RAISE[1])
+# Inside the solid's outline, on a face turned towards the viewer.
+ON_SOLID = (400, 380)
+# The view around the solid.
+AROUND = (250, 200, 610, 500)
+
+
+def look(session, picture):
+    left, top = session.screen(AROUND[:2])
+    right, bottom = session.screen(AROUND[2:])
+    return picture.region((left, top, right, bottom))
+
+
+# Pixels of the view around the solid that must change for a step to count as drawn: a hover or
+# a highlight changes a handful.
+CHANGED = 300
+
+
+def changed(before, after):
+    return sum(before[at:at + 3] != after[at:at + 3] for at in range(0, len(before), 3)) >= CHANGED
+
+
+def run(home, path):
+    session = Session(home, [plain_document(home)], "plain.kx3",
+                      lambda s, picture: picture.rgb(*s.screen((700, 600))) == WHITE)
+    session.click(POINT)
+    for place in (*CORNERS, MIDDLE):
+        place_point(session, place)
+    session.click(ARROW)
+    session.drag(MIDDLE, RAISE, shift=True)
+    points = look(session, session.settled("points"))
+
+    session.click(toolset_button("polyhedron_toolset"))
+    for place in (*CORNERS, APEX):
+        session.click(place)
+    session.click(ARROW)
+    solid = look(session, session.settled("solid"))
+    check(changed(points, solid), "the tetrahedron tool drew nothing")
+
+    session.click(toolset_button("net_toolset"))
+    session.click(ON_SOLID)
+    session.click(ARROW)
+    net = session.settled("net")
+    check(changed(solid, look(session, net)), "the net tool left the solid as it was")
+
+    # A face of the net dragged with the arrow tool turns about its edge; a drag that grabs the
+    # fixed face moves nothing, so faces are tried in turn.
+    folded = None
+    for grab in (ON_SOLID, (470, 380), (430, 430), (430, 340)):
+        session.drag(grab, (60, 90))
+        folded = session.settled("folded")
+        if changed(look(session, net), look(session, folded)):
+            break
+    check(changed(look(session, net), look(session, folded)), "no drag on the net turned a face")
+
+    session.menu(EDIT_MENU, "u")
+    wait_for("Undo to put the face back", lambda: changed(look(session, folded), look(session, session.shot("undone"))),
+             STEP_BOUND)
+    same_view(session.settled("undone"), net, "after Undo")
+    session.menu(EDIT_MENU, "r")
+    wait_for("Redo to turn the face again", lambda: changed(look(session, net), look(session, session.shot("redone"))),
+             STEP_BOUND)
+    same_view(session.settled("redone"), folded, "after Redo")
+
+    save_as(session, path)
+    shutil.copy(path, os.path.join(FOLDER, "saved.kx3"))
+    root = ET.parse(path).getroot()
+    foldings = [element for element in root if element.tag == "polynet_free_folding_from_polynet3"]
+    check(len(foldings) == 1, f"{len(foldings)} foldings saved, not one")
+    check(foldings[0].findtext("folding_state"), "the folding was saved without its state")
+    tetrahedra = [element for element in root if element.tag == "tetrahedron_by_four_points3"]
+    check(len(tetrahedra) == 1, f"{len(tetrahedra)} tetrahedra saved, not one")
+    session.quit("the end")
+
+
+def main():
+    return acceptance.run_in_a_home(lambda home: run(home, os.path.join(home, "net.kx3")),
+                                    "a tetrahedron made with the tool, unfolded, a face turned, undone, redone and saved")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
