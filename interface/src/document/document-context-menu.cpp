@@ -26,7 +26,6 @@ constexpr unsigned grayed = 1;
 constexpr unsigned checked = 2;
 constexpr unsigned hidden = 8;
 constexpr int curvesFlag = 0x10000;
-constexpr int getSizeTrace3 = 5062;
 
 bool keyIs(sDEObject* menu, const wchar_t* key)
 {
@@ -130,9 +129,8 @@ int Document::getMenuValue(DEMenuValue* value)
         std::vector<int> sizes;
         for (sDEObject* object : mDocumentSets[selectionSet])
             if (isA(object, geometry::trace3) && isA(DEGetControllingRelation(object), geometry::trace_of_object3)) {
-                int size = -1;
-                DEProcessMessage(object, getSizeTrace3, &size);
-                sizes.push_back(size);
+                // The trace answers with its size.
+                sizes.push_back(DEProcessMessage(object, geometry::get_size_trace3, nullptr));
             }
         if (sizes.empty()) {
             value->state = grayed | hidden;
@@ -143,7 +141,8 @@ int Document::getMenuValue(DEMenuValue* value)
             return 1;
         for (const wchar_t* size : kTraceSizes)
             if (keyIs(menu, (std::wstring(size) + L"_menu").c_str())) {
-                DESettingsIntData setting{(std::wstring(L"app_settings/") + size).c_str(), 0};
+                const std::wstring key = std::wstring(L"app_settings/") + size;
+                DESettingsIntData setting{key.c_str(), 0};
                 sDEObject* top = DEGetTopOwner(mDocument);
                 if (top && DEProcessMessage(top, id::get_settings_int_value, &setting) == 1
                     && setting.value == sizes.front())

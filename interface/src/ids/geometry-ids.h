@@ -23,6 +23,7 @@ constexpr int get_barycenter = 5052;
 constexpr int get_conic3_info = 5053;
 constexpr int get_lens_matrix = 5057;
 constexpr int get_polynet3_info = 5060;
+constexpr int get_size_trace3 = 5062;
 constexpr int get_subconic3_info = 5063;
 constexpr int get_subline3_info = 5064;
 constexpr int get_subplane3_info = 5065;

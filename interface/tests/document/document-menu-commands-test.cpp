@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace ui::test {
 namespace {
@@ -32,8 +34,9 @@ protected:
             styles.push_back(*static_cast<DEGraphicAttributesInfo*>(data));
             return 1;
         });
-        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
-            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        // The page's layers as new documents have them.
+        read(page, "<layer><object_id>default_layer</object_id><value>1</value></layer>"
+                   "<layer><object_id>hidden_layer</object_id><value>2</value></layer>");
         for (const wchar_t* key : {L"edit_copy_menu", L"edit_delete_menu", L"edit_cut_menu", L"context_lock_menu",
                                    L"context_unlock_menu"})
             DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
@@ -82,6 +85,18 @@ protected:
             if (DEGetAttributeElement(page, id::views, i) == v)
                 return true;
         return false;
+    }
+
+    // Members read into owner from the text of their elements, one after the other: a member
+    // refers only to those before it.
+    static void read(sDEObject* owner, const std::string& text)
+    {
+        const std::string wrapped = "<object>" + text + "</object>";
+        sDETreeRep* tree = DEParseTreeRepFromString(wrapped.data(), wrapped.size());
+        ASSERT_NE(tree, nullptr);
+        for (sDETreeRep* member = tree->child; member; member = member->next)
+            EXPECT_NE(DEParseObject(member, owner, 0), nullptr) << text;
+        DEDestroyTreeRep(tree);
     }
 
     sDEObject* recorder = nullptr;
@@ -322,6 +337,228 @@ TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointB
     EXPECT_EQ(membersOf(geometry::point3).size(), points + 1) << "only the free point made above";
 }
 
+TEST_F(MenuCommandsTest, HideShowSwapsTheLayersAndSelectAllTakesWhatTheActiveViewShows)
+{
+    for (const wchar_t* key : {L"edit_hide_show_menu", L"select_all_menu", L"select_none_menu",
+                               L"context_show_locked_menu"})
+        DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
+    sDEObject* visible = document->getVisibleLayer();
+    sDEObject* hidden = document->getHiddenLayer();
+    ASSERT_TRUE(visible && hidden);
+    const auto layerOf = [](sDEObject* object) {
+        DEGraphicAttributesInfo style{};
+        DEProcessMessage(object, de::id::engine_message_2038, &style);
+        return style.layer;
+    };
+    sDEObject* shown = freePoint(0, 0, 0);
+    sDEObject* put = freePoint(1, 0, 0);
+    for (sDEObject* object : {shown, put}) {
+        DEGraphicAttributesInfo onLayer{};
+        onLayer.layer = visible;
+        DEProcessMessage(object, de::id::engine_message_2136, &onLayer);
+    }
+
+    document->insertInDocumentSet(1, put);
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1);
+    EXPECT_EQ(layerOf(put), hidden);
+    EXPECT_TRUE(set(1).empty());
+    document->insertInDocumentSet(1, put);
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1);
+    EXPECT_EQ(layerOf(put), visible) << "a hidden object shows again";
+    EXPECT_EQ(activate(L"edit_hide_show_menu"), 1) << "with nothing selected";
+
+    document->insertInDocumentSet(1, put);
+    activate(L"edit_hide_show_menu");
+    DESetAttribute(view, id::layers, 1, &visible);
+    EXPECT_EQ(activate(L"select_all_menu"), 1);
+    EXPECT_EQ(set(1), std::vector<sDEObject*>{shown}) << "the hidden point is left out";
+    document->insertInDocumentSet(3, view);
+    EXPECT_EQ(activate(L"select_none_menu"), 1);
+    EXPECT_TRUE(set(1).empty());
+    EXPECT_TRUE(set(3).empty());
+
+    const auto showsLocked = [&] {
+        DEViewValues values{};
+        DEProcessMessage(view, id::get_view_values, &values);
+        return values.showLocked;
+    };
+    const bool before = showsLocked();
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 1);
+    EXPECT_NE(showsLocked(), before);
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 1);
+    EXPECT_EQ(showsLocked(), before);
+
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(activate(L"select_all_menu"), 0) << "no active view";
+    EXPECT_EQ(activate(L"context_show_locked_menu"), 0);
+}
+
+// A window of the tests that draws pictures of views: it records what it is asked to draw.
+class ClipboardCommandsTest : public MenuCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MenuCommandsTest::SetUp();
+        ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
+        window = DECreateObject(recordingWindow, nullptr, nullptr);
+        document->mDocumentWindow = window;
+        answer(recordingWindow, id::print_to_bitmap, [this](sDEObject*, void* data) {
+            pictures.push_back(*static_cast<DEPrintToBitmap*>(data));
+            return 1;
+        });
+        answer(recordingApplication, id::get_settings_int_value, [this](sDEObject*, void* data) {
+            auto* setting = static_cast<DESettingsIntData*>(data);
+            const auto found = settings.find(setting->key);
+            if (found == settings.end())
+                return 0;
+            setting->value = found->second;
+            return 1;
+        });
+        DEPageInfo size{21.0, 29.7, 1, nullptr, nullptr};
+        DEProcessMessage(page, id::set_page_info, &size);
+        for (const wchar_t* key : {L"edit_copy_bitmap_high_menu", L"edit_paste_menu", L"edit_clear_trace_menu",
+                                   L"trace_size_small_menu", L"trace_size_normal_menu"})
+            DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr), DEGetStringIndex(key, 1));
+    }
+
+    void TearDown() override
+    {
+        document->mDocumentWindow = nullptr;
+        DEDestroyObject(window);
+        MenuCommandsTest::TearDown();
+    }
+
+    bool holds(DEClipboardDataType kind)
+    {
+        DEClipboardData data{kind, nullptr};
+        return DEProcessMessage(clipboard, id::has_clipboard_data, &data) == 1;
+    }
+
+    // A trace of the object, drawn by a trace relation.
+    sDEObject* traceOf(sDEObject* object)
+    {
+        sDEObject* relation = DECreateObject(geometry::trace_of_object3, documentObject, nullptr);
+        sDEObject* trace = DECreateObject(geometry::trace3, documentObject, nullptr);
+        DESetAttribute(relation, 2075, 1, &object);
+        DESetAttribute(relation, 5166, 1, &trace);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEAssignID(relation);
+        DEAssignID(trace);
+        return trace;
+    }
+
+    int stateOf(const wchar_t* key)
+    {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr, 0};
+        EXPECT_EQ(DEProcessMessage(documentObject, id::get_menu_value, &value), 1) << key;
+        return int(value.state);
+    }
+
+    sDEObject* window = nullptr;
+    std::vector<DEPrintToBitmap> pictures;
+    std::map<std::wstring, int> settings;
+};
+
+TEST_F(ClipboardCommandsTest, ASelectedViewIsCopiedAsLayoutDocumentAndPictureAndAViewAsAPicture)
+{
+    document->insertInDocumentSet(3, view);
+    EXPECT_EQ(activate(L"edit_copy_menu"), 1);
+    EXPECT_TRUE(holds(DE_CLIPBOARD_LAYOUT));
+    EXPECT_TRUE(holds(DE_CLIPBOARD_DOCUMENT));
+    ASSERT_EQ(pictures.size(), 1u);
+    const DEPrintToBitmap& small = pictures[0];
+    EXPECT_EQ(small.document, documentObject);
+    EXPECT_EQ(small.firstObject, nullptr);
+    EXPECT_EQ(small.secondObject, view);
+    EXPECT_EQ(std::tuple(small.width, small.height, small.resolution, small.scale, small.progressive),
+              std::tuple(0, 0, 10, 1, false));
+    EXPECT_NE(small.bitmap, nullptr);
+
+    const struct {
+        int setting;
+        int quality;
+    } qualities[] = {{0, 100}, {300, 300}};
+    for (const auto& q : qualities) {
+        settings.clear();
+        if (q.setting)
+            settings[L"app_settings/high_bitmap_quality"] = q.setting;
+        pictures.clear();
+        EXPECT_EQ(activate(L"edit_copy_bitmap_high_menu"), 1);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].secondObject, view);
+        EXPECT_EQ(std::tuple(pictures[0].resolution, pictures[0].scale, pictures[0].progressive),
+                  std::tuple(q.quality, 2, true));
+    }
+
+    DEDestroyObject(clipboard);
+    EXPECT_EQ(activate(L"edit_copy_bitmap_high_menu"), 0) << "no clipboard";
+    EXPECT_EQ(activate(L"edit_copy_menu"), 0);
+}
+
+TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAView)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    document->insertInDocumentSet(3, view);
+    ASSERT_EQ(activate(L"edit_copy_menu"), 1);
+    const int steps = document->getUndoStackSize();
+    EXPECT_EQ(activate(L"edit_paste_menu"), 1);
+    EXPECT_EQ(DEGetAttributeSize(page, id::views), 2) << "the copied view pasted onto the page";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+
+    document->clearDocumentSet(3);
+    sDEObject* p = freePoint(0, 0, 0);
+    document->insertInDocumentSet(1, p);
+    ASSERT_EQ(activate(L"edit_copy_menu"), 1);
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    const std::size_t points = membersOf(geometry::point3).size();
+    EXPECT_EQ(activate(L"edit_paste_menu"), 1) << "objects without a view to follow the pointer in";
+    EXPECT_EQ(membersOf(geometry::point3).size(), points);
+
+    DEClearAttribute(documentObject, id::active_page);
+    DEDestroyObject(page);
+    page = nullptr;
+    EXPECT_EQ(activate(L"edit_paste_menu"), 0) << "no page";
+}
+
+TEST_F(ClipboardCommandsTest, TraceSizesComeFromTheSettingsAndTheirItemsShowTheCommonSize)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    EXPECT_EQ(stateOf(L"trace_size_small_menu"), 9) << "no traces";
+    sDEObject* first = traceOf(freePoint(0, 0, 0));
+    sDEObject* second = traceOf(freePoint(1, 0, 0));
+    document->insertInDocumentSet(1, first);
+    document->insertInDocumentSet(1, second);
+    const auto size = [](sDEObject* trace) { return DEProcessMessage(trace, geometry::get_size_trace3, nullptr); };
+    const int steps = document->getUndoStackSize();
+
+    settings[L"app_settings/trace_size_small"] = 1;
+    console.messages.clear();
+    EXPECT_EQ(activate(L"trace_size_small_menu"), 0);
+    ASSERT_EQ(console.errors().size(), 1u);
+    EXPECT_NE(console.errors()[0].find(L"size>1"), std::wstring::npos);
+    EXPECT_EQ(document->getUndoStackSize(), steps);
+
+    settings[L"app_settings/trace_size_small"] = 50;
+    settings[L"app_settings/trace_size_normal"] = 100;
+    EXPECT_EQ(activate(L"trace_size_normal_menu"), 1);
+    EXPECT_EQ(size(first), 100);
+    EXPECT_EQ(size(second), 100);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    EXPECT_EQ(stateOf(L"trace_size_normal_menu"), 2) << "the common size's item is checked";
+    EXPECT_EQ(stateOf(L"trace_size_small_menu"), 0);
+
+    document->removeFromDocumentSet(1, second);
+    EXPECT_EQ(activate(L"trace_size_small_menu"), 1);
+    document->insertInDocumentSet(1, second);
+    EXPECT_EQ(stateOf(L"trace_size_normal_menu"), 0) << "sizes 50 and 100";
+    EXPECT_EQ(stateOf(L"trace_size_small_menu"), 0);
+    EXPECT_EQ(activate(L"edit_clear_trace_menu"), 1);
+}
+
 // Layout the menus add: views, pages from templates and the net page.
 class LayoutCommandsTest : public MenuCommandsTest {
 protected:
@@ -345,17 +582,6 @@ protected:
         sDEObject* menu = DECreateObject(id::menu, documentObject, nullptr);
         DEAssignSpecificID(menu, DEGetStringIndex(key, 1));
         return menu;
-    }
-
-    // Members read into owner from the text of their elements.
-    static void read(sDEObject* owner, const std::string& text)
-    {
-        const std::string wrapped = "<object>" + text + "</object>";
-        sDETreeRep* tree = DEParseTreeRepFromString(wrapped.data(), wrapped.size());
-        ASSERT_NE(tree, nullptr);
-        for (sDETreeRep* member = tree->child; member; member = member->next)
-            EXPECT_NE(DEParseObject(member, owner, 0), nullptr) << text;
-        DEDestroyTreeRep(tree);
     }
 
     static DEPageInfo pageInfo(sDEObject* p)
@@ -435,6 +661,28 @@ TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTarget
     EXPECT_EQ(membersOf(id::gnetview3).size(), madeViews);
     EXPECT_EQ(pageInfo(pages[2]).number, 4) << "no page renumbered";
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+}
+
+TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    item(L"document_copy_page_menu");
+    item(L"document_remove_page_menu");
+    ASSERT_EQ(document->getActivePage(), page);
+    DEClipboardData layout{DE_CLIPBOARD_LAYOUT, nullptr};
+    EXPECT_EQ(activate(L"document_copy_page_menu"), 1);
+    EXPECT_EQ(DEProcessMessage(clipboard, id::has_clipboard_data, &layout), 1);
+    const int steps = document->getUndoStackSize();
+
+    EXPECT_EQ(activate(L"document_remove_page_menu"), 1);
+    EXPECT_TRUE(membersOf(id::page).empty());
+    EXPECT_TRUE(membersOf(id::view).empty()) << "its view goes with it";
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1);
+    EXPECT_EQ(activate(L"document_copy_page_menu"), 0) << "no active page";
+    EXPECT_EQ(activate(L"document_remove_page_menu"), 0);
+    page = nullptr;
+    view = nullptr;
 }
 
 TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDialogChoosesTheItem)
@@ -553,6 +801,82 @@ TEST_F(MenuStatesTest, LockAndUnlockItemsFollowTheSelectionsLocks)
             EXPECT_EQ(value.state, state) << key << " " << c.unlocked << " " << c.locked;
         }
     }
+}
+
+TEST_F(MenuStatesTest, ViewItemsFollowTheActiveViewAndOtherItemsKeepTheirOwnState)
+{
+    read(documentObject, "<menu><object_id>context_show_hidden_menu</object_id></menu>"
+                         "<menu><object_id>document_history_window_menu</object_id></menu>"
+                         "<menu><object_id>some_item_menu</object_id><menu_state>checked</menu_state></menu>");
+    const auto state = [&](const wchar_t* key) {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr, 0};
+        DEProcessMessage(documentObject, id::get_menu_value, &value);
+        return value.state;
+    };
+    sDEObject* hidden = document->getHiddenLayer();
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 0u);
+    DESetAttribute(view, id::layers, 1, &hidden);
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 2u) << "the view shows the hidden layer";
+    EXPECT_EQ(state(L"some_item_menu"), 2u) << "the item's own state";
+    EXPECT_EQ(state(L"document_history_window_menu"), 1u) << "no 3D view";
+
+    DEClearAttribute(page, id::views);
+    DEClearAttribute(documentObject, id::active_view);
+    EXPECT_EQ(state(L"context_show_hidden_menu"), 1u) << "no active view";
+}
+
+TEST_F(MenuStatesTest, TheContextMenuOffersTheStylesOfTheSelectionsKindAndItsPrecision)
+{
+    EXPECT_EQ(document->setupContextualMenu(1), nullptr) << "no contextual menu";
+    read(documentObject,
+         "<menu><object_id>document_context_menu</object_id></menu>"
+         "<menu><object_id>style_curve_color_menu</object_id></menu><menu><object_id>style_border_color_menu</object_id></menu>"
+         "<menu><object_id>style_curve_style_menu</object_id></menu><menu><object_id>style_border_style_menu</object_id></menu>"
+         "<real><object_id>%32_numerical_precision</object_id><value>2</value></real>"
+         "<real><object_id>%33_numerical_precision</object_id><value>3</value></real>"
+         "<menu><object_id>%32_numerical_precision_menu</object_id><reference><object_id>%32_numerical_precision</object_id>"
+         "<object_attributes><reference_target>../%32_numerical_precision</reference_target></object_attributes></reference></menu>"
+         "<menu><object_id>%33_numerical_precision_menu</object_id><reference><object_id>%33_numerical_precision</object_id>"
+         "<object_attributes><reference_target>../%33_numerical_precision</reference_target></object_attributes></reference></menu>"
+         "<menu><object_id>numerical_precision_menu</object_id><object_attributes><submenus>"
+         "%32_numerical_precision_menu %33_numerical_precision_menu</submenus></object_attributes></menu>");
+    const auto state = [&](const wchar_t* key) {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr, 0};
+        EXPECT_NE(value.menu, nullptr) << key;
+        DEProcessMessage(value.menu, id::get_menu_value, &value);
+        return value.state;
+    };
+
+    // Lines are curves: their items show and the border items hide; a plane's lines are borders.
+    const struct {
+        int kind;
+        unsigned curve;
+        unsigned border;
+    } kinds[] = {{geometry::line3, 0, 8}, {geometry::plane3, 8, 0}};
+    for (const auto& k : kinds) {
+        document->clearDocumentSet(1);
+        document->insertInDocumentSet(1, DECreateObject(k.kind, documentObject, nullptr));
+        ASSERT_NE(document->setupContextualMenu(1), nullptr);
+        for (const wchar_t* item : {L"style_curve_color_menu", L"style_curve_style_menu"})
+            EXPECT_EQ(state(item), k.curve) << k.kind;
+        for (const wchar_t* item : {L"style_border_color_menu", L"style_border_style_menu"})
+            EXPECT_EQ(state(item), k.border) << k.kind;
+        EXPECT_EQ(state(L"numerical_precision_menu"), 8u) << "no number selected";
+    }
+
+    // A number shown with 3 decimals checks the item of 3; choosing 2 shows it with 2.
+    sDEObject* number = DECreateObject(de::id::real, documentObject, nullptr);
+    int precision[2] = {3, 0};
+    DEProcessMessage(number, de::id::set_numerical_precision, precision);
+    document->clearDocumentSet(1);
+    document->insertInDocumentSet(1, number);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(L"numerical_precision_menu"), 0u);
+    EXPECT_EQ(state(L"3_numerical_precision_menu"), 2u);
+    EXPECT_EQ(state(L"2_numerical_precision_menu"), 0u);
+    EXPECT_EQ(activate(L"2_numerical_precision_menu"), 1);
+    DEProcessMessage(number, de::id::get_numerical_precision, precision);
+    EXPECT_EQ(precision[0], 2);
 }
 
 TEST_F(MenuStatesTest, AContextClickSelectsAnUnselectedObjectForThePopupOnly)
