@@ -1,0 +1,113 @@
+// The engine with the modules an open needs, loaded as the application loads them (no window: the
+// toolkit's module draws and reads nothing), and the steps of an open and a save of document text.
+#pragma once
+
+#include "de/de.h"
+#include "de/de-streams.h"
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace document_engine {
+
+// Recomputation steps after which the tasks of one document count as never ending.
+constexpr int kMaxTaskSteps = 10000;
+
+inline void ignore(void*, int) {}
+inline void ignoreText(void*, const wchar_t*, int) {}
+
+// The class of a document and the message that queues the recomputation of all it holds; 0 until
+// the engine runs.
+inline int& documentClass()
+{
+    static int id = 0;
+    return id;
+}
+inline int& queueDocumentTasks()
+{
+    static int id = 0;
+    return id;
+}
+
+// Starts the engine once per process; false when a module does not load. A quiet console, since
+// a hostile document makes the readers report on every input.
+inline bool start(bool quiet)
+{
+    static const bool started = [quiet] {
+        if (DEInitialize(L"h64", KX3DE_MODULE_FOLDER) <= 0)
+            return false;
+        if (quiet) {
+            static const sDEConsole silent{ignore, ignoreText, nullptr};
+            DESetConsole(&silent);
+        }
+        for (const wchar_t* module : {L"geometry3", L"interface"})
+            if (DELoadModule(module, nullptr, nullptr) < 0)
+                return false;
+        documentClass() = DEGetStringIndex(L"document", 0);
+        queueDocumentTasks() = DEGetStringIndex(L"queue_document_tasks", 0);
+        return documentClass() > 0 && queueDocumentTasks() > 0;
+    }();
+    return started;
+}
+
+// Runs the pending tasks; false when they are still pending after kMaxTaskSteps steps.
+inline bool settle()
+{
+    for (int step = 0; step < kMaxTaskSteps; ++step)
+        if (!DEProcessTasks(0))
+            return true;
+    return false;
+}
+
+struct Read {
+    sDEObject* document = nullptr;
+    int status = -1;
+};
+
+// An open of the text: the tree read, refused unless its root is a document, its objects made and
+// all of them recomputed, whatever values the text stored. No document when the text does not read.
+inline Read read(std::string_view text, bool& settled)
+{
+    settled = true;
+    sDETreeRep* tree = DEParseTreeRepFromString(text.data(), text.size());
+    if (!tree)
+        return {};
+    if (tree->id != documentClass()) {
+        DEDestroyTreeRep(tree);
+        return {};
+    }
+    Read read;
+    read.document = DEParseObjectChecked(tree, nullptr, 0, &read.status);
+    DEDestroyTreeRep(tree);
+    if (read.document) {
+        settled = settle();
+        DEProcessMessage(read.document, queueDocumentTasks(), nullptr);
+    }
+    settled = settle() && settled;
+    return read;
+}
+
+// A save of the document as UTF-8 text; false when the writer refuses it.
+inline bool write(sDEObject* document, std::string& text)
+{
+    sDETreeRep* tree = DESerializeObject(document);
+    if (!tree)
+        return false;
+    std::ostringstream bytes;
+    DEOutStreamToUTF8Stream to(bytes);
+    sDEOutStream stream = to.stream();
+    const int written = DESerializeTreeRep(tree, &stream);
+    DEDestroyTreeRep(tree);
+    text = bytes.str();
+    return written == 1;
+}
+
+// Destroys the document and runs what its end scheduled.
+inline bool close(sDEObject* document)
+{
+    DEDestroyObject(document);
+    return settle();
+}
+
+} // namespace document_engine
