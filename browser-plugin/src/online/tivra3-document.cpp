@@ -97,7 +97,11 @@ Tivra3Document::~Tivra3Document()
         mData.parent->removeEventFilter(this);
     if (mData.area)
         mData.area->removeEventFilter(this);
-    delete mData.area.data();
+    // The area's children still filtered by this object (a context menu waiting for its deferred
+    // deletion) send events while they go: by then the area must no longer be taken for one.
+    QWidget* area = mData.area.data();
+    mData.area = nullptr;
+    delete area;
     delete mData.toolbar.data();
 }
 
