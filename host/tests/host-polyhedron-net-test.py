@@ -52,9 +52,9 @@ def changed(before, after):
     return sum(before[at:at + 3] != after[at:at + 3] for at in range(0, len(before), 3)) >= CHANGED
 
 
-def run(home, path):
-    session = Session(home, [plain_document(home)], "plain.kx3",
-                      lambda s, picture: picture.rgb(*s.screen((700, 600))) == WHITE)
+def unfold_tetrahedron(session):
+    """Four points, the last raised, the tetrahedron tool on them and the net tool on the solid:
+    the picture of the net as it shows."""
     session.click(POINT)
     for place in (*CORNERS, MIDDLE):
         place_point(session, place)
@@ -74,6 +74,13 @@ def run(home, path):
     session.click(ARROW)
     net = session.settled("net")
     check(changed(solid, look(session, net)), "the net tool left the solid as it was")
+    return net
+
+
+def run(home, path):
+    session = Session(home, [plain_document(home)], "plain.kx3",
+                      lambda s, picture: picture.rgb(*s.screen((700, 600))) == WHITE)
+    net = unfold_tetrahedron(session)
 
     # A face of the net dragged with the arrow tool turns about its edge; a drag that grabs the
     # fixed face moves nothing, so faces are tried in turn.
