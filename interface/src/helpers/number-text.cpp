@@ -31,9 +31,17 @@ std::optional<std::wstring> formatted(double value, std::chars_format format)
 
 std::wstring integerText(int value)
 {
+    std::wstring text;
+    appendIntegerText(text, value);
+    return text;
+}
+
+void appendIntegerText(std::wstring& out, int value)
+{
     char text[kRoom];
     auto [end, error] = std::to_chars(text, text + kRoom, value);
-    return error == std::errc() ? widened(text, end) : std::wstring();
+    if (error == std::errc())
+        out.append(text, end);
 }
 
 std::optional<std::wstring> fixedText(double value)

@@ -2,6 +2,7 @@
 
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/number-text.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "tools/selection-moves.h"
@@ -72,11 +73,15 @@ sDEObject* containingLabel(sDEObject* object)
 // once rather than grown through copies of its whole length.
 constexpr std::size_t kItemCharacters = 256;
 
-std::wstring hexColour(const DERGBA& c)
+// "#RRGGBB" in upper case, as "%02X" writes each channel.
+void appendHexColour(std::wstring& out, const DERGBA& c)
 {
-    wchar_t text[8];
-    std::swprintf(text, std::size(text), L"#%02X%02X%02X", c.r, c.g, c.b);
-    return text;
+    constexpr wchar_t digits[] = L"0123456789ABCDEF";
+    out += L'#';
+    for (unsigned channel : {unsigned(c.r), unsigned(c.g), unsigned(c.b)}) {
+        out += digits[(channel >> 4) & 15];
+        out += digits[channel & 15];
+    }
 }
 
 // A placeholder of a relation description, "${id}" or "${id:qualifier}".
@@ -243,7 +248,9 @@ void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const w
                 : (attributes.mask & 0x4000)                 ? &attributes.textColor
                                                              : nullptr;
             if (colour) {
-                out += L"<font color=" + hexColour(*colour) + L">";
+                out += L"<font color=";
+                appendHexColour(out, *colour);
+                out += L'>';
                 font = true;
             }
         }
@@ -258,8 +265,13 @@ void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const w
         out += L"<u>";
     const int id = DEGetID(object);
     const bool anchor = facet && id != 0;
-    if (anchor)
-        out += L"<t3anchor index=" + std::to_wstring(id) + L" facet=" + facet + L">";
+    if (anchor) {
+        out += L"<t3anchor index=";
+        appendIntegerText(out, id);
+        out += L" facet=";
+        out += facet;
+        out += L'>';
+    }
     out += text;
     if (anchor)
         out += L"</t3anchor>";
@@ -336,29 +348,40 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
     if (type.empty())
         return false;
     if (automatic && name.empty() && number > 0) {
-        const wchar_t* group = DEGetString(getTargetGroupID(target));
+        const wchar_t* group = DEGetString(data.groupOf(target));
+        std::wstring key = L"auto_label_";
+        key += group ? group : L"";
+        key += L"_string";
         std::wstring automaticName;
-        de::appendStringValue(target, (L"auto_label_" + std::wstring(group ? group : L"") + L"_string").c_str(),
-                              automaticName);
-        automaticName += L"<ts3ind>" + std::to_wstring(number) + L"</ts3ind>";
+        de::appendStringValue(target, key.c_str(), automaticName);
+        automaticName += L"<ts3ind>";
+        appendIntegerText(automaticName, number);
+        automaticName += L"</ts3ind>";
         while (data.names.contains(automaticName))
-            automaticName += L"_";
-        name = L"<i>" + automaticName + L"</i>";
+            automaticName += L'_';
+        name = L"<i>";
+        name += automaticName;
+        name += L"</i>";
     }
     std::wstring key;
     if (!bare && !noArticleInDescription)
         key = number != 0 ? L"the_" : L"a_";
-    if (!noArticleInDescription && qualifier)
-        key += std::wstring(qualifier) + L"_";
-    key += type + L"_string";
-    std::wstring text;
-    if (!de::appendStringValue(target, key.c_str(), text)) {
+    if (!noArticleInDescription && qualifier) {
+        key += qualifier;
+        key += L'_';
+    }
+    key += type;
+    key += L"_string";
+    const std::size_t before = out.size();
+    if (!de::appendStringValue(target, key.c_str(), out)) {
+        out.resize(before);
         out += L"(?)";
         return false;
     }
-    out += text;
-    if (!name.empty())
-        out += L" " + name;
+    if (!name.empty()) {
+        out += L' ';
+        out += name;
+    }
     return true;
 }
 
@@ -398,6 +421,12 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
         return de::getNameLabel(object);
     const auto found = nameLabels_.find(object);
     return found == nameLabels_.end() ? nullptr : found->second;
+}
+
+int HistoryData::groupOf(sDEObject* target) const
+{
+    const auto found = groups_.find(target);
+    return found == groups_.end() ? getTargetGroupID(target) : found->second;
 }
 
 int HistoryData::numberOf(sDEObject* object) const
@@ -507,7 +536,10 @@ void HistoryData::numberObjects()
     std::unordered_map<int, int> counts;
     for (sDEObject* object : objects) {
         sDEObject* target = getPrimitiveTarget(object);
-        const int number = ++counts[getTargetGroupID(object)];
+        const int group = getTargetGroupID(object);
+        if (target == object)
+            groups_.emplace(object, group);
+        const int number = ++counts[group];
         index[object] = number;
         if (target != object)
             index[target] = number;
@@ -533,6 +565,7 @@ int HistoryData::updateData()
     discarded.clear();
     byID_.clear();
     nameLabels_.clear();
+    groups_.clear();
     document_ = document;
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
     for (sDEObject* member : members) {

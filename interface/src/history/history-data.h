@@ -35,6 +35,9 @@ public:
     int appendParentList(sDEObject* object, std::wstring& out);
     void appendOneObjectInfo(sDEObject* object, bool bullet, bool brief, std::wstring& out);
 
+    // The numbering group of a target (getTargetGroupID), kept from the numbering of the listed
+    // objects so that writing their automatic names does not work it out again.
+    int groupOf(sDEObject* target) const;
     // The object's number within its group; 0 when it is not listed.
     int numberOf(sDEObject* object) const;
     // The owner's member with the id, found without walking the document's members for each
@@ -54,6 +57,7 @@ private:
     sDEObject* document_ = nullptr;
     std::unordered_map<int, sDEObject*> byID_;
     std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
+    std::unordered_map<sDEObject*, int> groups_;
 
     bool values(DEHistoryValues& out) const;
     void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);
