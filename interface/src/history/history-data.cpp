@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string_view>
 #include <unordered_set>
 
 #include <algorithm>
@@ -142,36 +143,49 @@ private:
 
     static Step textStep(std::wstring text) { return {std::move(text), nullptr, {}, nullptr}; }
 
+    // What comes before the first parent that must be expanded is written at once: nothing waits
+    // on the stack ahead of it. From that parent on, the pieces wait their turn on the stack.
     void push(sDEObject* object, const std::wstring& text, bool withTail)
     {
         std::vector<Step> steps;
+        auto put = [&](std::wstring_view piece) {
+            if (steps.empty())
+                out_ += piece;
+            else
+                steps.push_back(textStep(std::wstring(piece)));
+        };
         Placeholder p{};
         std::size_t from = 0;
+        const std::wstring_view whole(text);
         while (findPlaceholder(text, from, p)) {
-            steps.push_back(textStep(text.substr(from, p.begin - from)));
-            resolve(object, p, steps);
+            put(whole.substr(from, p.begin - from));
+            resolve(object, p, steps, put);
             from = p.end;
         }
         if (withTail)
-            steps.push_back(textStep(text.substr(from)));
+            put(whole.substr(from));
         stack_.push_back({{}, nullptr, {}, object});
         for (auto s = steps.rbegin(); s != steps.rend(); ++s)
             stack_.push_back(std::move(*s));
     }
 
-    void resolve(sDEObject* object, const Placeholder& p, std::vector<Step>& steps)
+    void resolve(sDEObject* object, const Placeholder& p, std::vector<Step>& steps, auto&& put)
     {
         sDEObject* parent = data_.memberByID(DEGetOwner(object), p.id);
         if (!parent) {
-            steps.push_back(textStep(L"(?)"));
+            put(L"(?)");
             return;
         }
         if (const int number = data_.numberOf(parent); number > 0) {
             std::wstring name;
             getObjectString(parent, false, p.qualifier.empty() ? nullptr : p.qualifier.c_str(), number, data_, name);
-            std::wstring written;
-            HistoryAppendFacetData(parent, name, L"parent", 8, written);
-            steps.push_back(textStep(std::move(written)));
+            if (steps.empty()) {
+                HistoryAppendFacetData(parent, name, L"parent", 8, out_);
+            } else {
+                std::wstring written;
+                HistoryAppendFacetData(parent, name, L"parent", 8, written);
+                steps.push_back(textStep(std::move(written)));
+            }
             return;
         }
         std::wstring qualifier;
