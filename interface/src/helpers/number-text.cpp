@@ -41,7 +41,8 @@ void appendIntegerText(std::wstring& out, int value)
     char text[kRoom];
     auto [end, error] = std::to_chars(text, text + kRoom, value);
     if (error == std::errc())
-        out.append(text, end);
+        for (const char* c = text; c != end; ++c)
+            out += wchar_t(*c);
 }
 
 std::optional<std::wstring> fixedText(double value)

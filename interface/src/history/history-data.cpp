@@ -361,22 +361,8 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
     }
     if (type.empty())
         return false;
-    if (automatic && name.empty() && number > 0) {
-        const wchar_t* group = DEGetString(data.groupOf(target));
-        std::wstring key = L"auto_label_";
-        key += group ? group : L"";
-        key += L"_string";
-        std::wstring automaticName;
-        de::appendStringValue(target, key.c_str(), automaticName);
-        automaticName += L"<ts3ind>";
-        appendIntegerText(automaticName, number);
-        automaticName += L"</ts3ind>";
-        while (data.names.contains(automaticName))
-            automaticName += L'_';
-        name = L"<i>";
-        name += automaticName;
-        name += L"</i>";
-    }
+    if (automatic && name.empty() && number > 0)
+        name = data.automaticName(target, number);
     std::wstring key;
     if (!bare && !noArticleInDescription)
         key = number != 0 ? L"the_" : L"a_";
@@ -435,6 +421,29 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
         return de::getNameLabel(object);
     const auto found = nameLabels_.find(object);
     return found == nameLabels_.end() ? nullptr : found->second;
+}
+
+const std::wstring& HistoryData::automaticName(sDEObject* target, int number) const
+{
+    const auto [found, made] = automaticNames_.try_emplace({target, number});
+    std::wstring& name = found->second;
+    if (!made)
+        return name;
+    const wchar_t* group = DEGetString(groupOf(target));
+    std::wstring key = L"auto_label_";
+    key += group ? group : L"";
+    key += L"_string";
+    std::wstring label;
+    de::appendStringValue(target, key.c_str(), label);
+    label += L"<ts3ind>";
+    appendIntegerText(label, number);
+    label += L"</ts3ind>";
+    while (names.contains(label))
+        label += L'_';
+    name = L"<i>";
+    name += label;
+    name += L"</i>";
+    return name;
 }
 
 int HistoryData::groupOf(sDEObject* target) const
@@ -580,6 +589,7 @@ int HistoryData::updateData()
     byID_.clear();
     nameLabels_.clear();
     groups_.clear();
+    automaticNames_.clear();
     document_ = document;
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
     for (sDEObject* member : members) {
