@@ -127,9 +127,9 @@ public:
     }
 
     // The construction of the object, as the relation's "desc" field gives it.
-    static bool description(sDEObject* object, const wchar_t* qualifier, std::wstring& text)
+    static bool description(const HistoryData& data, sDEObject* object, const wchar_t* qualifier, std::wstring& text)
     {
-        sDEObject* relation = HistoryGetControllingRelation(object);
+        sDEObject* relation = data.controllingRelation(object);
         return relation && textField(relation, L"desc", qualifier, text) == 1;
     }
 
@@ -207,7 +207,7 @@ private:
                 out_ += L"(?)";
             } else {
                 std::wstring text;
-                if (description(step.expand, step.qualifier.empty() ? nullptr : step.qualifier.c_str(), text)) {
+                if (description(data_, step.expand, step.qualifier.empty() ? nullptr : step.qualifier.c_str(), text)) {
                     inProgress_.insert(step.expand);
                     push(step.expand, text, true);
                 }
@@ -389,7 +389,7 @@ void HistoryAppendRelationDescription(sDEObject* object, const wchar_t* prefix, 
                                       const HistoryData& data, std::wstring& out)
 {
     std::wstring text;
-    if (!DescriptionWriter::description(object, qualifier, text))
+    if (!DescriptionWriter::description(data, object, qualifier, text))
         return;
     if (prefix && !text.empty())
         out += prefix;
@@ -444,6 +444,14 @@ const std::wstring& HistoryData::automaticName(sDEObject* target, int number) co
     name += label;
     name += L"</i>";
     return name;
+}
+
+sDEObject* HistoryData::controllingRelation(sDEObject* object) const
+{
+    const auto [found, made] = relations_.try_emplace(object);
+    if (made)
+        found->second = HistoryGetControllingRelation(object);
+    return found->second;
 }
 
 int HistoryData::groupOf(sDEObject* target) const
@@ -506,7 +514,7 @@ void HistoryData::buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& 
         if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text) || DEGetID(object) == 0
             || !(isA(object, de::id::geometric_object) || isA(object, de::id::real)))
             return;
-        sDEObject* relation = HistoryGetControllingRelation(object);
+        sDEObject* relation = controllingRelation(object);
         stack.push_back({object, relation ? streamed([&](sDEObjectStream* s) {
             DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, s);
         }) : std::vector<sDEObject*>{}});
@@ -590,6 +598,7 @@ int HistoryData::updateData()
     nameLabels_.clear();
     groups_.clear();
     automaticNames_.clear();
+    relations_.clear();
     document_ = document;
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
     for (sDEObject* member : members) {

@@ -40,6 +40,9 @@ public:
     // The numbering group of a target (getTargetGroupID), kept from the numbering of the listed
     // objects so that writing their automatic names does not work it out again.
     int groupOf(sDEObject* target) const;
+    // HistoryGetControllingRelation, asked of the engine once per object and update: the walk
+    // and every description need it.
+    sDEObject* controllingRelation(sDEObject* object) const;
     // "<i>" + the group's automatic label + the number in "<ts3ind>" tags, "_" added while a name
     // label holds it, "</i>"; made once per target and number, as parents are named again and again.
     const std::wstring& automaticName(sDEObject* target, int number) const;
@@ -64,6 +67,7 @@ private:
     std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
     std::unordered_map<sDEObject*, int> groups_;
     mutable std::map<std::pair<sDEObject*, int>, std::wstring> automaticNames_;
+    mutable std::unordered_map<sDEObject*, sDEObject*> relations_;
 
     bool values(DEHistoryValues& out) const;
     void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);
