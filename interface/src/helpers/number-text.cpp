@@ -31,9 +31,18 @@ std::optional<std::wstring> formatted(double value, std::chars_format format)
 
 std::wstring integerText(int value)
 {
+    std::wstring text;
+    appendIntegerText(text, value);
+    return text;
+}
+
+void appendIntegerText(std::wstring& out, int value)
+{
     char text[kRoom];
     auto [end, error] = std::to_chars(text, text + kRoom, value);
-    return error == std::errc() ? widened(text, end) : std::wstring();
+    if (error == std::errc())
+        for (const char* c = text; c != end; ++c)
+            out += wchar_t(*c);
 }
 
 std::optional<std::wstring> fixedText(double value)

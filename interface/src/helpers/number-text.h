@@ -10,6 +10,8 @@
 namespace ui {
 
 std::wstring integerText(int value);
+// The same digits appended, for texts written in one piece.
+void appendIntegerText(std::wstring& out, int value);
 // Three decimals: 21.000.
 std::optional<std::wstring> fixedText(double value);
 // Four significant digits in scientific form: 1.000e-01.

@@ -2,6 +2,7 @@
 
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/number-text.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "tools/selection-moves.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string_view>
 #include <unordered_set>
 
 #include <algorithm>
@@ -72,11 +74,15 @@ sDEObject* containingLabel(sDEObject* object)
 // once rather than grown through copies of its whole length.
 constexpr std::size_t kItemCharacters = 256;
 
-std::wstring hexColour(const DERGBA& c)
+// "#RRGGBB" in upper case, as "%02X" writes each channel.
+void appendHexColour(std::wstring& out, const DERGBA& c)
 {
-    wchar_t text[8];
-    std::swprintf(text, std::size(text), L"#%02X%02X%02X", c.r, c.g, c.b);
-    return text;
+    constexpr wchar_t digits[] = L"0123456789ABCDEF";
+    out += L'#';
+    for (unsigned channel : {unsigned(c.r), unsigned(c.g), unsigned(c.b)}) {
+        out += digits[(channel >> 4) & 15];
+        out += digits[channel & 15];
+    }
 }
 
 // A placeholder of a relation description, "${id}" or "${id:qualifier}".
@@ -121,9 +127,9 @@ public:
     }
 
     // The construction of the object, as the relation's "desc" field gives it.
-    static bool description(sDEObject* object, const wchar_t* qualifier, std::wstring& text)
+    static bool description(const HistoryData& data, sDEObject* object, const wchar_t* qualifier, std::wstring& text)
     {
-        sDEObject* relation = HistoryGetControllingRelation(object);
+        sDEObject* relation = data.controllingRelation(object);
         return relation && textField(relation, L"desc", qualifier, text) == 1;
     }
 
@@ -137,36 +143,49 @@ private:
 
     static Step textStep(std::wstring text) { return {std::move(text), nullptr, {}, nullptr}; }
 
+    // What comes before the first parent that must be expanded is written at once: nothing waits
+    // on the stack ahead of it. From that parent on, the pieces wait their turn on the stack.
     void push(sDEObject* object, const std::wstring& text, bool withTail)
     {
         std::vector<Step> steps;
+        auto put = [&](std::wstring_view piece) {
+            if (steps.empty())
+                out_ += piece;
+            else
+                steps.push_back(textStep(std::wstring(piece)));
+        };
         Placeholder p{};
         std::size_t from = 0;
+        const std::wstring_view whole(text);
         while (findPlaceholder(text, from, p)) {
-            steps.push_back(textStep(text.substr(from, p.begin - from)));
-            resolve(object, p, steps);
+            put(whole.substr(from, p.begin - from));
+            resolve(object, p, steps, put);
             from = p.end;
         }
         if (withTail)
-            steps.push_back(textStep(text.substr(from)));
+            put(whole.substr(from));
         stack_.push_back({{}, nullptr, {}, object});
         for (auto s = steps.rbegin(); s != steps.rend(); ++s)
             stack_.push_back(std::move(*s));
     }
 
-    void resolve(sDEObject* object, const Placeholder& p, std::vector<Step>& steps)
+    void resolve(sDEObject* object, const Placeholder& p, std::vector<Step>& steps, auto&& put)
     {
         sDEObject* parent = data_.memberByID(DEGetOwner(object), p.id);
         if (!parent) {
-            steps.push_back(textStep(L"(?)"));
+            put(L"(?)");
             return;
         }
         if (const int number = data_.numberOf(parent); number > 0) {
             std::wstring name;
             getObjectString(parent, false, p.qualifier.empty() ? nullptr : p.qualifier.c_str(), number, data_, name);
-            std::wstring written;
-            HistoryAppendFacetData(parent, name, L"parent", 8, written);
-            steps.push_back(textStep(std::move(written)));
+            if (steps.empty()) {
+                HistoryAppendFacetData(parent, name, L"parent", 8, out_);
+            } else {
+                std::wstring written;
+                HistoryAppendFacetData(parent, name, L"parent", 8, written);
+                steps.push_back(textStep(std::move(written)));
+            }
             return;
         }
         std::wstring qualifier;
@@ -188,7 +207,7 @@ private:
                 out_ += L"(?)";
             } else {
                 std::wstring text;
-                if (description(step.expand, step.qualifier.empty() ? nullptr : step.qualifier.c_str(), text)) {
+                if (description(data_, step.expand, step.qualifier.empty() ? nullptr : step.qualifier.c_str(), text)) {
                     inProgress_.insert(step.expand);
                     push(step.expand, text, true);
                 }
@@ -243,7 +262,9 @@ void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const w
                 : (attributes.mask & 0x4000)                 ? &attributes.textColor
                                                              : nullptr;
             if (colour) {
-                out += L"<font color=" + hexColour(*colour) + L">";
+                out += L"<font color=";
+                appendHexColour(out, *colour);
+                out += L'>';
                 font = true;
             }
         }
@@ -258,8 +279,13 @@ void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const w
         out += L"<u>";
     const int id = DEGetID(object);
     const bool anchor = facet && id != 0;
-    if (anchor)
-        out += L"<t3anchor index=" + std::to_wstring(id) + L" facet=" + facet + L">";
+    if (anchor) {
+        out += L"<t3anchor index=";
+        appendIntegerText(out, id);
+        out += L" facet=";
+        out += facet;
+        out += L'>';
+    }
     out += text;
     if (anchor)
         out += L"</t3anchor>";
@@ -335,30 +361,27 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
     }
     if (type.empty())
         return false;
-    if (automatic && name.empty() && number > 0) {
-        const wchar_t* group = DEGetString(getTargetGroupID(target));
-        std::wstring automaticName;
-        de::appendStringValue(target, (L"auto_label_" + std::wstring(group ? group : L"") + L"_string").c_str(),
-                              automaticName);
-        automaticName += L"<ts3ind>" + std::to_wstring(number) + L"</ts3ind>";
-        while (data.names.contains(automaticName))
-            automaticName += L"_";
-        name = L"<i>" + automaticName + L"</i>";
-    }
+    if (automatic && name.empty() && number > 0)
+        name = data.automaticName(target, number);
     std::wstring key;
     if (!bare && !noArticleInDescription)
         key = number != 0 ? L"the_" : L"a_";
-    if (!noArticleInDescription && qualifier)
-        key += std::wstring(qualifier) + L"_";
-    key += type + L"_string";
-    std::wstring text;
-    if (!de::appendStringValue(target, key.c_str(), text)) {
+    if (!noArticleInDescription && qualifier) {
+        key += qualifier;
+        key += L'_';
+    }
+    key += type;
+    key += L"_string";
+    const std::size_t before = out.size();
+    if (!de::appendStringValue(target, key.c_str(), out)) {
+        out.resize(before);
         out += L"(?)";
         return false;
     }
-    out += text;
-    if (!name.empty())
-        out += L" " + name;
+    if (!name.empty()) {
+        out += L' ';
+        out += name;
+    }
     return true;
 }
 
@@ -366,7 +389,7 @@ void HistoryAppendRelationDescription(sDEObject* object, const wchar_t* prefix, 
                                       const HistoryData& data, std::wstring& out)
 {
     std::wstring text;
-    if (!DescriptionWriter::description(object, qualifier, text))
+    if (!DescriptionWriter::description(data, object, qualifier, text))
         return;
     if (prefix && !text.empty())
         out += prefix;
@@ -398,6 +421,43 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
         return de::getNameLabel(object);
     const auto found = nameLabels_.find(object);
     return found == nameLabels_.end() ? nullptr : found->second;
+}
+
+const std::wstring& HistoryData::automaticName(sDEObject* target, int number) const
+{
+    const auto [found, made] = automaticNames_.try_emplace({target, number});
+    std::wstring& name = found->second;
+    if (!made)
+        return name;
+    const wchar_t* group = DEGetString(groupOf(target));
+    std::wstring key = L"auto_label_";
+    key += group ? group : L"";
+    key += L"_string";
+    std::wstring label;
+    de::appendStringValue(target, key.c_str(), label);
+    label += L"<ts3ind>";
+    appendIntegerText(label, number);
+    label += L"</ts3ind>";
+    while (names.contains(label))
+        label += L'_';
+    name = L"<i>";
+    name += label;
+    name += L"</i>";
+    return name;
+}
+
+sDEObject* HistoryData::controllingRelation(sDEObject* object) const
+{
+    const auto [found, made] = relations_.try_emplace(object);
+    if (made)
+        found->second = HistoryGetControllingRelation(object);
+    return found->second;
+}
+
+int HistoryData::groupOf(sDEObject* target) const
+{
+    const auto found = groups_.find(target);
+    return found == groups_.end() ? getTargetGroupID(target) : found->second;
 }
 
 int HistoryData::numberOf(sDEObject* object) const
@@ -454,7 +514,7 @@ void HistoryData::buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& 
         if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text) || DEGetID(object) == 0
             || !(isA(object, de::id::geometric_object) || isA(object, de::id::real)))
             return;
-        sDEObject* relation = HistoryGetControllingRelation(object);
+        sDEObject* relation = controllingRelation(object);
         stack.push_back({object, relation ? streamed([&](sDEObjectStream* s) {
             DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, s);
         }) : std::vector<sDEObject*>{}});
@@ -507,7 +567,10 @@ void HistoryData::numberObjects()
     std::unordered_map<int, int> counts;
     for (sDEObject* object : objects) {
         sDEObject* target = getPrimitiveTarget(object);
-        const int number = ++counts[getTargetGroupID(object)];
+        const int group = getTargetGroupID(object);
+        if (target == object)
+            groups_.emplace(object, group);
+        const int number = ++counts[group];
         index[object] = number;
         if (target != object)
             index[target] = number;
@@ -533,6 +596,9 @@ int HistoryData::updateData()
     discarded.clear();
     byID_.clear();
     nameLabels_.clear();
+    groups_.clear();
+    automaticNames_.clear();
+    relations_.clear();
     document_ = document;
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
     for (sDEObject* member : members) {

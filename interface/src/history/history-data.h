@@ -8,7 +8,9 @@
 #include "de/de.h"
 #include "document/object-order.h"
 
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +37,15 @@ public:
     int appendParentList(sDEObject* object, std::wstring& out);
     void appendOneObjectInfo(sDEObject* object, bool bullet, bool brief, std::wstring& out);
 
+    // The numbering group of a target (getTargetGroupID), kept from the numbering of the listed
+    // objects so that writing their automatic names does not work it out again.
+    int groupOf(sDEObject* target) const;
+    // HistoryGetControllingRelation, asked of the engine once per object and update: the walk
+    // and every description need it.
+    sDEObject* controllingRelation(sDEObject* object) const;
+    // "<i>" + the group's automatic label + the number in "<ts3ind>" tags, "_" added while a name
+    // label holds it, "</i>"; made once per target and number, as parents are named again and again.
+    const std::wstring& automaticName(sDEObject* target, int number) const;
     // The object's number within its group; 0 when it is not listed.
     int numberOf(sDEObject* object) const;
     // The owner's member with the id, found without walking the document's members for each
@@ -54,6 +65,9 @@ private:
     sDEObject* document_ = nullptr;
     std::unordered_map<int, sDEObject*> byID_;
     std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
+    std::unordered_map<sDEObject*, int> groups_;
+    mutable std::map<std::pair<sDEObject*, int>, std::wstring> automaticNames_;
+    mutable std::unordered_map<sDEObject*, sDEObject*> relations_;
 
     bool values(DEHistoryValues& out) const;
     void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);

@@ -260,6 +260,44 @@ TEST_F(HistoryDataTest, InGermanParentsLoseArticleAndQualifier)
     EXPECT_FALSE(noArticleInDescription);
 }
 
+// The whole text of a document that mixes kinds, names, states, layers and parents, letter by
+// letter: what the item writers share between items must not leak from one item into the next.
+TEST_F(HistoryDataTest, AMixedDocumentIsWrittenExactly)
+{
+    sDEObject* otherLayer = DECreateObject(de::id::layer, documentObject, nullptr);
+    sDEObject* p = pointOnPage(0);
+    sDEObject* q = pointOnPage(1, geometry::point3);
+    sDEObject* far = pointOnPage(2, redPoint, otherLayer);
+    sDEObject* a = pointOnPage(3);
+    sDEObject* s1 = segment(p, q);
+    sDEObject* s2 = segment(q, far);
+    sDEObject* s3 = segment(a, p);
+    nameLabel(a, L"A");
+    nameLabel(s3, L"s<ts3ind>2</ts3ind>");
+    sDEObject* hidden = pointOnPage(4, redPoint, hiddenLayer);
+    sDEObject* named = pointOnPage(5);
+    DEAssignSpecificID(named, DEGetStringIndex(L"point3", 1));
+    DESetObjectStateBits(q, 4 | 8, 4 | 8);
+    DESetObjectStateBits(s2, 1, 0);
+    DESetObjectStateBits(p, 8, 8);
+    const std::map<std::wstring, sDEObject*> ids{{L"p", p}, {L"q", q}, {L"a", a}, {L"s1", s1}, {L"s2", s2}, {L"s3", s3},
+                                                 {L"hidden", hidden}, {L"named", named}};
+    std::wstring expected =
+        L"<ts3li><nobr><font color=#FF0000><ts3nor>&#x25CF; </ts3nor></font><t3anchor index={named} facet=desc>point</t3anchor></nobr></ts3li>"
+        L"<ts3li><nobr><font color=#FF0000><ts3nor>&#x25CF; </ts3nor></font><font color=#FF0000><t3anchor index={p} facet=desc>point <i>P<ts3ind>2</ts3ind></i></t3anchor></font>, free point</nobr></ts3li>"
+        L"<ts3li><nobr><ts3nor>&#x25CF; </ts3nor><font color=#FF0000><u><t3anchor index={q} facet=desc>point <i>P<ts3ind>3</ts3ind></i></t3anchor></u></font>, free point</nobr></ts3li>"
+        L"<ts3li><nobr><font color=#FF0000><ts3nor>&#x25CF; </ts3nor></font><t3anchor index={a} facet=desc>point <b>A</b></t3anchor>, free point</nobr></ts3li>"
+        L"<ts3li><nobr><ts3nor>&#x25CF; </ts3nor><t3anchor index={s1} facet=desc>segment <i>s<ts3ind>1</ts3ind></i></t3anchor>, segment from <font color=#0000FF><t3anchor index={p} facet=parent>the point <i>P<ts3ind>2</ts3ind></i></t3anchor></font> to <font color=#0000FF><t3anchor index={q} facet=parent>the end point <i>P<ts3ind>3</ts3ind></i></t3anchor></font></nobr></ts3li>"
+        L"<ts3li><nobr><ts3nor>&#x25CF; </ts3nor><s><t3anchor index={s2} facet=desc>segment <i>s<ts3ind>2</ts3ind>_</i></t3anchor>, segment from <font color=#0000FF><t3anchor index={q} facet=parent>the point <i>P<ts3ind>3</ts3ind></i></t3anchor></font> to free point</s></nobr></ts3li>"
+        L"<ts3li><nobr><ts3nor>&#x25CF; </ts3nor><t3anchor index={s3} facet=desc>segment <b>s<ts3ind>2</ts3ind></b></t3anchor>, segment from <t3anchor index={a} facet=parent>the point <b>A</b></t3anchor> to <font color=#0000FF><t3anchor index={p} facet=parent>the end point <i>P<ts3ind>2</ts3ind></i></t3anchor></font></nobr></ts3li>"
+        L"<ts3li><nobr><font color=#FF0000><ts3nor>&#x25CF; </ts3nor></font><font color=#A0A0A0><t3anchor index={hidden} facet=desc>point <i>P<ts3ind>5</ts3ind></i></t3anchor>, free point</font></nobr></ts3li>";
+    for (const auto& [name, object] : ids)
+        for (std::size_t at; (at = expected.find(L"{" + name + L"}")) != std::wstring::npos;)
+            expected.replace(at, name.size() + 2, std::to_wstring(DEGetID(object)));
+    const std::wstring all = text();
+    EXPECT_EQ(all, expected) << std::string(all.begin(), all.end());
+}
+
 TEST_F(HistoryDataTest, WithoutAnActivePageTheTextIsEmpty)
 {
     pointOnPage(0);
