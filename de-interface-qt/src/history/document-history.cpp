@@ -3,6 +3,8 @@
 #include "clipboard/system-clipboard.h"
 #include "dialogs/font-dialog.h"
 #include "ids/ids.h"
+#include "text-kernel/kx3-style-sheet.h"
+#include "text-kernel/rich-text-reader.h"
 #include "text-kernel/text-kernel.h"
 #include "utils/events.h"
 #include "utils/failure.h"
@@ -674,7 +676,7 @@ void DocumentHistory::slotPrint()
 {
     if (!mView->text())
         return;
-    const QString text = html();
+    const QString text = listedMarkup(mView->text());
     DEHistoryValues values{};
     mView->getHistoryValues(&values);
     const QFont font = convertDEFont(&values.font);
@@ -722,7 +724,7 @@ void DocumentHistory::mouseReleaseEvent(QMouseEvent* event)
     mContextMenu = nullptr;
 }
 
-int printHistoryText(QPainter& painter, const QRect& page, int dpiY, const QString& html, const QFont& font)
+int printHistoryText(QPainter& painter, const QRect& page, int dpiY, const QString& markup, const QFont& font)
 {
     auto* device = dynamic_cast<QPagedPaintDevice*>(painter.device());
     const int margin = int(dpiY * kMarginInches);
@@ -734,8 +736,16 @@ int printHistoryText(QPainter& painter, const QRect& page, int dpiY, const QStri
     QTextDocument document;
     document.documentLayout()->setPaintDevice(painter.device());
     document.setDefaultFont(font);
-    document.setDefaultStyleSheet(QStringLiteral("a { color: blue; text-decoration: underline; }"));
-    document.setHtml(html);
+    // Sizes and margins of the text's tags follow the print's font, not the screen's.
+    KX3StyleSheet styles;
+    styles.fixStyleSheetMargins(1.0, font);
+    readRichText(markup, document, styles);
+    rewriteCharFormats(document, 0, document.characterCount() - 1, [](QTextCharFormat& format) {
+        if (format.isAnchor()) {
+            format.setForeground(QColor(Qt::blue));
+            format.setFontUnderline(true);
+        }
+    });
     document.setPageSize(QSizeF(body.width(), bodyHeight));
     const int pages = std::max(document.pageCount(), 1);
     painter.setFont(font);

@@ -169,9 +169,10 @@ private:
     sDEObject* mDocument = nullptr;
 };
 
-// The history's HTML on pages of the printer: 2 cm margins, numbered at the bottom right.
+// The history's markup on pages of the printer: read with a style sheet of the print's own over
+// its font, live elements blue and underlined, 2 cm margins, numbered at the bottom right.
 // Answers the number of pages printed.
-int printHistoryText(QPainter& painter, const QRect& page, int dpiY, const QString& html, const QFont& font);
+int printHistoryText(QPainter& painter, const QRect& page, int dpiY, const QString& markup, const QFont& font);
 
 } // namespace deqt
 

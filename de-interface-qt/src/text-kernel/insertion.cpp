@@ -43,6 +43,16 @@ int TKIInsertHTML(sTKHandle* handle, const wchar_t* html)
     return insert(handle, html, false);
 }
 
+QString listedMarkup(sTKHandle* handle)
+{
+    Text* text = Text::valid(handle);
+    if (!text || text->source.empty())
+        return {};
+    QString plain = text->makeRenderString(text->sourceText(), nullptr, false).value_or(QString());
+    plain.replace(QStringLiteral("<ts3li>"), QString()).replace(QStringLiteral("</ts3li>"), QStringLiteral("<br>"));
+    return plain;
+}
+
 int TKIGetHtmlString(sTKHandle* handle, sDEOutStream* out)
 {
     Text* text = Text::valid(handle);
@@ -50,11 +60,8 @@ int TKIGetHtmlString(sTKHandle* handle, sDEOutStream* out)
         return -1;
     if (text->source.empty())
         return 0;
-    // Each list item one line.
-    QString plain = text->makeRenderString(text->sourceText(), nullptr, false).value_or(QString());
-    plain.replace(QStringLiteral("<ts3li>"), QString()).replace(QStringLiteral("</ts3li>"), QStringLiteral("<br>"));
     RichText shown;
-    shown.setText(plain);
+    shown.setText(listedMarkup(handle));
     putText(out, shown.textDocument->toHtml());
     return 1;
 }

@@ -7,6 +7,8 @@
 
 #include "de/de.h"
 
+#include <QString>
+
 class QPainter;
 
 namespace deqt {
@@ -33,6 +35,8 @@ int TKIGetFacetAttribute(sTKHandle* text, int index, const wchar_t* facet, const
 int TKIInsertText(sTKHandle* text, const wchar_t* markup);
 int TKIInsertHTML(sTKHandle* text, const wchar_t* html);
 int TKIGetHtmlString(sTKHandle* text, sDEOutStream* out);
+// The markup the HTML form is read from, each list item one line; empty for a text without one.
+QString listedMarkup(sTKHandle* text);
 
 // Render devices.
 sTKRenderDevice* TKICreateQtDevice(QPainter* painter);

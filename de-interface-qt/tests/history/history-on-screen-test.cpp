@@ -317,6 +317,47 @@ TEST(HistoryPrintTest, ATextTwoAndAHalfBodiesTallPrintsOnThreeNumberedPages)
         EXPECT_TRUE(pages[i].trimmed().endsWith(QString::number(i + 1))) << pages[i].right(40).toStdString();
 }
 
+// The print reads the history's own tags with its style sheet: an exponent is raised, a live
+// element is blue and underlined, other text black.
+TEST(HistoryPrintTest, TheHistorysTagsPrintWithTheirLook)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(20);
+    struct Ink {
+        QRect any;
+        QRect blue;
+    };
+    auto printed = [&](const QString& markup) {
+        QImage page(600, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        EXPECT_EQ(printHistoryText(painter, page.rect(), 96, markup, font), 1);
+        painter.end();
+        Ink ink;
+        // Above the page number, inside the body.
+        for (int y = 75; y < 200; ++y)
+            for (int x = 75; x < 525; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.lightness() > 200)
+                    continue;
+                ink.any |= QRect(x, y, 1, 1);
+                if (c.blue() > 2 * std::max(c.red(), c.green()))
+                    ink.blue |= QRect(x, y, 1, 1);
+            }
+        return ink;
+    };
+    const Ink plain = printed(QStringLiteral("xx"));
+    const Ink raised = printed(QStringLiteral("<ts3exp>xx</ts3exp>"));
+    ASSERT_FALSE(plain.any.isEmpty());
+    ASSERT_FALSE(raised.any.isEmpty());
+    EXPECT_LT(raised.any.bottom(), plain.any.bottom());
+    EXPECT_TRUE(plain.blue.isEmpty());
+    const Ink live = printed(QStringLiteral("<a name=\"kxid=1 \">xx</a>"));
+    ASSERT_FALSE(live.blue.isEmpty());
+    // The underline runs below the letters.
+    EXPECT_GT(live.blue.bottom(), plain.any.bottom());
+}
+
 TEST_F(HistoryTest, TheDockKeepsItsPlaceAndHiddenStateInTheSettings)
 {
     showHistory();

@@ -90,5 +90,21 @@ TEST_F(PictureTest, TheAreaDrawsItsVisiblePartOffscreenOnItsBackground)
     EXPECT_EQ(job.init.background[3], 255);
 }
 
+// Qt grabs an OpenGL widget by drawing it into its framebuffer, never through a redirected
+// painter: a grab of the area is the document's own drawing, as the offscreen picture is.
+TEST_F(PictureTest, AGrabOfTheAreaHoldsWhatTheDocumentDraws)
+{
+    answer(id::document, id::glrender_document_workspace, [](sDEObject*, void*) {
+        glClearColor(0x20 / 255.0f, 0x40 / 255.0f, 0xC0 / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return 1;
+    });
+    showActive();
+    const QImage picture = area->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    for (const QPoint at : {QPoint(2, 2), QPoint(picture.width() - 3, picture.height() - 3)})
+        EXPECT_EQ(picture.pixelColor(at), QColor(0x20, 0x40, 0xC0)) << at.x() << "," << at.y();
+}
+
 } // namespace
 } // namespace deqt::test
