@@ -26,7 +26,9 @@ int operate(sDEObject* relation, void* data)
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* subline = input(relation, id::in_subline, 0, id::subline3);
         DESubline3Info info{};
-        if (!subline || DEProcessMessage(subline, id::get_subline3_info, &info) < 0 || !info.line
+        // An undefined subline still answers its last line, the kernel's empty one when it never had one.
+        if (!subline || DECheckObjectStateBits(subline, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0
+            || DEProcessMessage(subline, id::get_subline3_info, &info) < 0 || !info.line
             || info.type == DE_SUBLINE_POINT)
             return 0;
         auto* line = kernelHandle<sMKLine3>(out);

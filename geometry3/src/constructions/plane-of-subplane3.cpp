@@ -27,7 +27,9 @@ int operate(sDEObject* relation, void* data)
         sDEObject* subplane = input(relation, id::in_subplane, 0, id::subplane3);
         auto* plane = kernelHandle<sMKPlane3>(out);
         DESubplane3Info info{};
-        if (!subplane || !plane || DEProcessMessage(subplane, id::get_subplane3_info, &info) < 0 || !info.plane)
+        // An undefined subplane still answers its last plane, the kernel's empty one when it never had one.
+        if (!subplane || !plane || DECheckObjectStateBits(subplane, DE_STATE_DEFINED, DE_STATE_DEFINED) <= 0
+            || DEProcessMessage(subplane, id::get_subplane3_info, &info) < 0 || !info.plane)
             return 0;
         return mk.CopyPlane3(info.plane, plane) >= 0 ? 1 : 0;
     });

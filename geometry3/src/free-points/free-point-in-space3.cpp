@@ -149,8 +149,10 @@ int createRep(sDEObject* relation, void* data)
     rep->pos = mk->CreatePoint3();
     if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0"))
         return -1;
-    if (data)
-        mk->SetPointDoubleCoordinates3(static_cast<const double*>(data), rep->pos);
+    // Made without coordinates, as a document without a position makes it, the point is the
+    // origin: the kernel's empty point is no point, and its text would not read back.
+    static constexpr double origin[4] = {0, 0, 0, 1};
+    mk->SetPointDoubleCoordinates3(data ? static_cast<const double*>(data) : origin, rep->pos);
     if (tooltipKey == 0)
         tooltipKey = DEGetStringIndex(L"free_point_in_space3_manipulation_string", 0);
     return baseProc(relation, de::id::create_rep, data);

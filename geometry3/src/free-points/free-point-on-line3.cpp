@@ -126,7 +126,10 @@ int createRep(sDEObject* relation, void* data)
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
     rep->pos = mk->CreateLineParameter3();
-    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0"))
+    // Made without a position, as a document without one makes it, the point is at the line's
+    // first place: the kernel's empty parameter is no place, and its text would not read back.
+    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0")
+        || G3_FAILS(mk->ParseLineParameter3(rep->pos, L"(0,1)", nullptr) >= 0, "status >= 0"))
         return -1;
     return baseProc(relation, de::id::create_rep, data);
 }

@@ -148,7 +148,10 @@ int createRep(sDEObject* relation, void* data)
     rep->pos = mk->CreatePlaneParameter3();
     rep->polypos = mk->CreatePolygonParameter3();
     if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0") || G3_FAILS(rep->polypos != nullptr, "rep->polypos != 0")
-        || G3_FAILS(mk->ResetPolygonParameter3(rep->polypos) >= 0, "status >= 0"))
+        || G3_FAILS(mk->ResetPolygonParameter3(rep->polypos) >= 0, "status >= 0")
+        // Made without a position, as a document without one makes it, the point is at the
+        // plane's first place: the kernel's empty parameter is no place and would not read back.
+        || G3_FAILS(mk->ParsePlaneParameter3(rep->pos, L"(0,0,1)", nullptr) >= 0, "status >= 0"))
         return -1;
     return baseProc(relation, de::id::create_rep, data);
 }

@@ -975,7 +975,8 @@ int readClassName(sDEObject* trace, Rep& rep, const wchar_t* text)
     const bool defined = bound != nullptr || rep.noHidden;
     DESetObjectStateBits(trace, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
     DENotifyObservers(trace, 1);
-    return bound ? 1 : 0;
+    // "undefined" is what the writer saves for a trace that has recorded no kind yet.
+    return bound || (text && DEParseWord(text, nullptr, L"undefined") == 1) ? 1 : 0;
 }
 
 int readSubtypeName(sDEObject* trace, Rep& rep, const wchar_t* text)

@@ -295,6 +295,11 @@ TEST_F(LineConstructionsTest, TheLineOfALinePieceOrVectorIsItsCarryingLine)
     });
     sDEObject* piece = DECreateObject(scriptedSubline, document, nullptr);
     sDEObject* vector = DECreateObject(scriptedVector, document, nullptr);
+    // An undefined piece answers a line all the same: its last one, or no line at all.
+    sDEObject* fromUndefined = relation(id::line_of_subline3, {{id::in_subline, {piece}}}, id::line3, id::out_line);
+    DEProcessMessage(fromUndefined, de::id::operate, nullptr);
+    EXPECT_FALSE(isDefined(DEGetAttributeElement(fromUndefined, id::out_line, 0)));
+    DESetObjectStateBits(piece, DE_STATE_DEFINED, DE_STATE_DEFINED);
     struct Case {
         int relationClass;
         int inputAttribute;

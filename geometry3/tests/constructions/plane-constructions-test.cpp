@@ -217,6 +217,10 @@ TEST_F(PlaneConstructionsTest, ThePlaneOfAPlanePieceIsItsCarryingPlane)
     sDEObject* piece = DECreateObject(scriptedSubplane, document, nullptr);
     sDEObject* r = relation(id::plane_of_subplane3, {{id::in_subplane, {piece}}}, id::plane3, id::out_plane);
     sDEObject* pl = DEGetAttributeElement(r, id::out_plane, 0);
+    // An undefined piece answers a plane all the same: its last one, or no plane at all.
+    DEProcessMessage(r, de::id::operate, nullptr);
+    EXPECT_FALSE(isDefined(pl));
+    DESetObjectStateBits(piece, DE_STATE_DEFINED, DE_STATE_DEFINED);
     EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
     ASSERT_TRUE(isDefined(pl));
     EXPECT_NEAR(distanceToPlane(point(5, 2, -3), pl), 0, 1e-12);

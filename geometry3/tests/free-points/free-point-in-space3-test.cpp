@@ -203,19 +203,14 @@ TEST_F(FreePointInSpaceTest, APickStepWithNothingPickedMakesAPointInSpace)
     DEProcessMessage(created[0], de::id::link_attributes, nullptr);
     expectAt(created[0], {2, 1, 0});
 
-    // A ray that places nothing still makes the point, at the kernel's first value of a point.
+    // A ray that places nothing still makes the point, at the origin: the kernel's empty point
+    // is no point, and a document holding it would not read back.
     created.clear();
     const Ray upwards{{2, 1, 5}, {0, 0, 1}};
     ASSERT_EQ(step(&upwards, {}, created, prompt), 2);
     ASSERT_EQ(created.size(), 2u);
     DEProcessMessage(created[0], de::id::operate, nullptr);
-    sMKPoint3* fresh = mk->CreatePoint3();
-    double first[4] = {};
-    mk->GetPointDoubleCoordinates3(fresh, first);
-    mk->DestroyPoint3(fresh);
-    const auto made = coordinates(created[1]);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(made[i], first[i]);
+    EXPECT_EQ(coordinates(created[1]), (std::array<double, 4>{0, 0, 0, 1}));
 
     EXPECT_EQ(DEProcessMessage(prototype, de::id::process_constructor_input, nullptr), -1);
     EXPECT_TRUE(console.reported(L"src/free-point-in-space3", L"pci != 0"));

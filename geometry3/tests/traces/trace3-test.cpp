@@ -313,6 +313,8 @@ TEST_F(Trace3Test, ADocumentMayNotChooseAHugeRing)
     EXPECT_EQ(size(t), 100000);
     EXPECT_EQ(parse(t, id::class_name, L"banana"), 0);
     EXPECT_EQ(rep(t).objectClassID, 0);
+    EXPECT_EQ(parse(t, id::class_name, L"undefined"), 1) << "what a trace without a kind saves reads back";
+    EXPECT_EQ(rep(t).objectClassID, 0);
     EXPECT_EQ(parse(t, id::class_name, L"vector3"), 1);
     EXPECT_EQ(rep(t).objectClassID, id::vector3);
 }
