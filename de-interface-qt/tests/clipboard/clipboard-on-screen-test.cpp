@@ -33,7 +33,8 @@ QByteArray run(const QString& program, const QStringList& arguments, const QByte
         process.write(input);
         process.closeWriteChannel();
     }
-    QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs))
+        return "(still running)";
     return process.readAllStandardOutput();
 }
 
@@ -235,10 +236,10 @@ TEST_F(ClipboardScreenTest, ADragOutOfTheAreaCarriesWhatTheDocumentGaveToAnother
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer->canReadLine(); }, kWaitMs));
     QByteArray printed;
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         printed += peer->readAll();
         return printed.contains("dropped");
-    }, kWaitMs);
+    }, kWaitMs));
     EXPECT_EQ(printed, QByteArray("format tivra3d/interobj 313700\ndropped\n"));
     // The data object went with the drag.
     ASSERT_EQ(holders.size(), 1u);

@@ -157,8 +157,9 @@ TEST_F(Kx3TextEditTest, ThePopupMenuFollowsTheFlags)
         EXPECT_EQ(entries.contains(QStringLiteral("te_color_menu_string")), c.color) << c.flags;
         EXPECT_EQ(entries.contains(QStringLiteral("te_font_menu_string")), c.font) << c.flags;
         EXPECT_EQ(entries.contains(QStringLiteral("te_align_menu_string")), c.paragraph) << c.flags;
-        if (c.color)
+        if (c.color) {
             EXPECT_LT(entries.indexOf(QStringLiteral("te_color_menu_string")), entries.indexOf(QStringLiteral("te_valign_menu_string")));
+        }
         ASSERT_NE(submenu(menu.get(), QStringLiteral("te_valign_menu_string")), nullptr);
         EXPECT_EQ(titles(submenu(menu.get(), QStringLiteral("te_valign_menu_string"))),
                   QStringList({"te_valign_normal_menu_string", "te_valign_subscript_menu_string", "te_valign_superscript_menu_string"}));
