@@ -67,17 +67,6 @@ int kindOf(const DEClipboardData* data)
     return kind;
 }
 
-void writeWarning(const std::wstring& text)
-{
-    sDEConsole console{};
-    DEGetConsole(&console);
-    if (!console.mark || !console.write)
-        return;
-    console.mark(console.user, DEWarning);
-    console.write(console.user, text.data(), int(text.size()));
-    console.mark(console.user, DEEnd);
-}
-
 // The local files of a URI list joined by ";". A name holding ";" would read back as two names,
 // so it is left out and said on the console.
 bool localFileList(const QMimeData* source, std::string& out)
@@ -94,7 +83,7 @@ bool localFileList(const QMimeData* source, std::string& out)
             std::wstring text = L"A dropped file is left out: its name holds \";\": ";
             std::wstring name;
             setTo(name, path);
-            writeWarning(text + name);
+            writeConsoleLine(DEWarning, text + name);
             continue;
         }
         if (any)

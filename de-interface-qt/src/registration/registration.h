@@ -28,6 +28,7 @@ bool registerViewPaletteClass();
 bool registerAnimationPaletteClass();
 bool registerReplayConstructionPaletteClass();
 bool registerExpressionPaletteClass();
+bool registerViewSelectionDialogClass();
 
 struct ClassEntry {
     int id;

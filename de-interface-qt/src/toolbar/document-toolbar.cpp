@@ -31,17 +31,6 @@ sDEObject* member(sDEObject* owner, const wchar_t* key)
     return id != 0 ? DEGetMemberByID(owner, id) : nullptr;
 }
 
-void debugLine(std::wstring_view text)
-{
-    sDEConsole console{};
-    DEGetConsole(&console);
-    if (!console.mark || !console.write)
-        return;
-    console.mark(console.user, DEDebug);
-    console.write(console.user, text.data(), static_cast<int>(text.size()));
-    console.mark(console.user, DEEnd);
-}
-
 int entryId(const QAction* action)
 {
     bool ok = false;
@@ -147,7 +136,7 @@ int DocumentToolBar::populate(sDEObject* toolbar)
             if (!info.picture) {
                 info.picture = member(tool, L"default_tool_bitmap");
                 if (info.picture)
-                    debugLine(L"DocumentWindow::setToolbar() : ASSIGN DEFAULT BITMAP");
+                    writeConsoleLine(DEDebug, L"DocumentWindow::setToolbar() : ASSIGN DEFAULT BITMAP");
             }
             if (!info.picture)
                 continue;

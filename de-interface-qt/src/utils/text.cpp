@@ -163,4 +163,15 @@ void DEOutStreamToQString::putString(void* data, const wchar_t* text, int length
         appendCharacter(*self->target_, text[i]);
 }
 
+void writeConsoleLine(int marker, std::wstring_view text)
+{
+    sDEConsole console{};
+    DEGetConsole(&console);
+    if (!console.mark || !console.write)
+        return;
+    console.mark(console.user, marker);
+    console.write(console.user, text.data(), int(text.size()));
+    console.mark(console.user, DEEnd);
+}
+
 } // namespace deqt

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace deqt {
 
@@ -28,6 +29,10 @@ int setTo(std::wstring& out, const QString& text);
 // The application's text for key, from the strings of object's top owner; otherwise when it has
 // none (the key itself when otherwise is null), as a lookup by key in the string files answers.
 QString localizedString(sDEObject* object, const wchar_t* key, const QString& otherwise = QString());
+
+// One message of the engine console under marker (DEDebug, DEWarning, DEError); nothing when no
+// console is installed.
+void writeConsoleLine(int marker, std::wstring_view text);
 
 // Characters before the terminator; 0 for null.
 int w_strlen(const wchar_t* text);
