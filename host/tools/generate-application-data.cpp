@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -362,8 +363,24 @@ int generate(const fs::path& folder)
     return ok ? 0 : 1;
 }
 
-// Every data file parses; the initialisation files apply to an application completely, templates
-// make a document; then every key looked up has a text.
+// Members of one file defined twice under one id: the later definition silently replaces the
+// earlier one when the file is read, so one of them is lost.
+int countTwiceDefined(const sDETreeRep* tree, const fs::path& path)
+{
+    const int objectId = DEGetStringIndex(L"object_id", 1);
+    std::set<std::wstring> ids;
+    int twice = 0;
+    for (const sDETreeRep* member = tree->child; member; member = member->next)
+        for (const sDETreeRep* value = member->child; value; value = value->next)
+            if (value->id == objectId && value->text && !ids.insert(value->text).second) {
+                std::printf("defined twice: %s in %s\n", narrow(value->text).c_str(), path.c_str());
+                ++twice;
+            }
+    return twice;
+}
+
+// Every data file parses and defines each member once; the initialisation files apply to an
+// application completely, templates make a document; then every key looked up has a text.
 int check(const fs::path& folder, std::vector<std::wstring> keys)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
@@ -375,6 +392,8 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
                 continue;
             sDETreeRep* tree = DEParseTreeRepFromLocalFile(entry.path().wstring().c_str());
             int status = DE_PARSE_PARTIAL;
+            if (tree)
+                problems += countTwiceDefined(tree, entry.path());
             if (tree && std::string_view(sub) == "templates") {
                 sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
                 DEDestroyObject(document);
