@@ -26,6 +26,8 @@ constexpr double grabbedAtCentre = 1e-10;
 constexpr double mouseAtCentre = 1e-8;
 // The state bits of the objects an axis polygon's drag makes.
 constexpr int dragObjectBits = 0x700;
+constexpr Element kCenter{id::in_center, 0, id::point3};
+constexpr Element kVertex{id::in_point, 0, id::point3};
 
 // The centre and the plane a position is measured from; both null without either.
 struct Frame {
@@ -145,6 +147,29 @@ void destroyKeptVertex(KeptVertex& kept)
 bool hasVertexInput(sDEObject* relation)
 {
     return DEGetAttributeSize(relation, id::in_point) > 0;
+}
+
+Step describeOnPlane(const Class& c, sDEObject* relation, void* data, const OnPlaneDescriptions& keys)
+{
+    constexpr Element plane{id::in_plane, 0, 0};
+    if (!hasVertexInput(relation))
+        return describe(c, relation, data, keys.withoutVertex, {plane, kCenter});
+    const bool piece = DEIsA(input(relation, id::in_plane), id::subplane3) > 0;
+    return describe(c, relation, data, piece ? keys.onPiece : keys.onPlane, {plane, kCenter, kVertex});
+}
+
+int getOnPlaneTranslationRoots(const Class& c, sDEObject* relation, void* data)
+{
+    if (hasVertexInput(relation))
+        return getTranslationRoots(c, relation, data, {kVertex, kCenter}, true);
+    return getTranslationRoots(c, relation, data, {kCenter}, true);
+}
+
+int streamOnPlaneIncidentObjects(const Class& c, sDEObject* relation, void* data)
+{
+    if (!hasVertexInput(relation))
+        return -1;
+    return streamInputs(c, relation, data, {kVertex});
 }
 
 int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out)

@@ -24,6 +24,19 @@ void destroyKeptVertex(KeptVertex& kept);
 
 bool hasVertexInput(sDEObject* relation);
 
+// The texts of a figure on a plane: without a vertex input, on a plane piece, on a plane.
+struct OnPlaneDescriptions {
+    const wchar_t* withoutVertex;
+    const wchar_t* onPiece;
+    const wchar_t* onPlane;
+};
+// get_text_field: "desc" names the plane, the centre and, when it is an input, the vertex.
+Step describeOnPlane(const Class& c, sDEObject* relation, void* data, const OnPlaneDescriptions& keys);
+// Translation roots: the vertex input, when there is one, and the centre.
+int getOnPlaneTranslationRoots(const Class& c, sDEObject* relation, void* data);
+// Incident objects: the vertex input; -1 when the relation keeps the vertex itself.
+int streamOnPlaneIncidentObjects(const Class& c, sDEObject* relation, void* data);
+
 // The vector from the centre to the point of the plane at the position: 1, 0 without centre or
 // plane or when the kernel cannot, -1 without the kernel.
 int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out);

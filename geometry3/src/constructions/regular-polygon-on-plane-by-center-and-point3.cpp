@@ -28,9 +28,6 @@ constexpr Class kClass{id::regular_polygon_on_plane_by_center_and_point3,
                        L"rpopbcap3_description_string",
                        false};
 
-constexpr Element kCenter{id::in_center, 0, id::point3};
-constexpr Element kVertex{id::in_point, 0, id::point3};
-
 struct Rep {
     MKRegularPolygonSymbol symbol;
     KeptVertex kept;
@@ -190,30 +187,8 @@ int processManipulatorInput(sDEObject* relation, void* data)
     }
 }
 
-int getTranslationRoots(sDEObject* relation, void* data)
-{
-    if (hasVertexInput(relation))
-        return construction::getTranslationRoots(kClass, relation, data, {kVertex, kCenter}, true);
-    return construction::getTranslationRoots(kClass, relation, data, {kCenter}, true);
-}
-
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    if (!hasVertexInput(relation))
-        return -1;
-    return streamInputs(kClass, relation, data, {kVertex});
-}
-
-Step describe(sDEObject* relation, void* data)
-{
-    constexpr Element plane{id::in_plane, 0, 0};
-    if (!hasVertexInput(relation))
-        return construction::describe(kClass, relation, data, L"rpopbc3_description_string", {plane, kCenter});
-    const bool piece = DEIsA(input(relation, id::in_plane), id::subplane3) > 0;
-    return construction::describe(kClass, relation, data,
-                                  piece ? L"rpospbcap3_description_string" : L"rpopbcap3_description_string",
-                                  {plane, kCenter, kVertex});
-}
+constexpr OnPlaneDescriptions kDescriptions{L"rpopbc3_description_string", L"rpospbcap3_description_string",
+                                              L"rpopbcap3_description_string"};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
@@ -224,7 +199,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case de::id::query_attribute_arity:
         return kind::answer(queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
     case de::id::get_text_field:
-        return kind::answer(describe(relation, data), baseProc, relation, messageId, data);
+        return kind::answer(describeOnPlane(kClass, relation, data, kDescriptions), baseProc, relation, messageId, data);
     case de::id::create_rep:
         return kind::answer(createRep(relation, data), baseProc, relation, messageId, data);
     case de::id::destroy_rep:
@@ -242,9 +217,9 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case de::id::query_translation_constraint:
         return withinInputPlane(relation, data);
     case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
+        return getOnPlaneTranslationRoots(kClass, relation, data);
     case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
+        return streamOnPlaneIncidentObjects(kClass, relation, data);
     case de::id::process_constructor_input:
         return processConstructorInput(relation, data);
     case de::id::process_manipulator_input:
