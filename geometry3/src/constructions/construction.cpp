@@ -292,6 +292,25 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index)
     return pci->input ? DEDereference(pci->input[index]) : nullptr;
 }
 
+int makeOpenEnded(const Class& c, DEProcessConstructorInput* pci, int attribute, bool closed, const wchar_t* endPrompt)
+{
+    // The event kind the document sends when the user presses Return or Enter.
+    constexpr int finishEvent = 12;
+    kind::Made made = kind::makeRelation(pci->owner, c.id, {}, c.outputKind, c.outputAttribute);
+    if (!made.relation)
+        return -1;
+    DESetAttribute(made.relation, attribute, closed ? pci->nInput - 1 : pci->nInput, pci->input);
+    const bool finished = closed || (pci->event && pci->event->kind == finishEvent);
+    sDEObjectStream* to = pci->hints;
+    if (finished) {
+        pci->prompt = promptOf(endPrompt);
+        to = pci->created;
+    }
+    handTo(to, made.relation);
+    handTo(to, made.output);
+    return finished ? 2 : 1;
+}
+
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index)
 {
     sDEObject* pick = pickAt(pci, index);

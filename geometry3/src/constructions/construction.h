@@ -168,6 +168,11 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 // nor numerically the same point as any earlier pick.
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
+// The end of an open-ended pick step, once its picks make the figure: the relation made with the
+// picks under attribute (a closing repeat of an earlier pick left out). Closed, or ended with
+// Return, it goes to the created stream with the end prompt and the step answers 2; otherwise it
+// goes to the hints as a preview and the step answers 1. -1 when it cannot be made.
+int makeOpenEnded(const Class& c, DEProcessConstructorInput* pci, int attribute, bool closed, const wchar_t* endPrompt);
 
 // A pick step of a construction of n distinct points (each a point3 that differs from every
 // earlier pick): the prompt is cleared, then the class id before the first pick and prompts[i]

@@ -28,8 +28,6 @@ constexpr Class kClass{id::polygon_by_n_coplanar_points3,
                        L"pbncp3_description_string",
                        false};
 
-// The event kind the document sends when the user presses Return or Enter.
-constexpr int finishEvent = 12;
 // Flags of a construction whose tool step also receives the finish event.
 constexpr int takesFinishEvent = 0x2000;
 
@@ -253,19 +251,7 @@ int processConstructorInput(void* data)
     if (pci->nInput > 3)
         if (int flat = coplanar(pci); flat < 1)
             return flat;
-    kind::Made made = kind::makeRelation(pci->owner, kClass.id, {}, kClass.outputKind, kClass.outputAttribute);
-    if (!made.relation)
-        return -1;
-    DESetAttribute(made.relation, id::in_points, closed ? pci->nInput - 1 : pci->nInput, pci->input);
-    bool finished = closed || (pci->event && pci->event->kind == finishEvent);
-    sDEObjectStream* to = pci->hints;
-    if (finished) {
-        pci->prompt = promptOf(L"pbncp3_polygon_end_string");
-        to = pci->created;
-    }
-    handTo(to, made.relation);
-    handTo(to, made.output);
-    return finished ? 2 : 1;
+    return makeOpenEnded(kClass, pci, id::in_points, closed, L"pbncp3_polygon_end_string");
 }
 
 int queryAttributeArity(sDEObject* relation, int messageId, void* data)

@@ -31,8 +31,6 @@ constexpr Class kClass{id::polynet_convex_by_n_points3,
                        L"pcbnp3_description_string",
                        false};
 
-// The event kind the document sends when the user presses Return or Enter.
-constexpr int finishEvent = 12;
 // Flags of a construction whose tool step also receives the finish event.
 constexpr int takesFinishEvent = 0x2000;
 
@@ -279,19 +277,7 @@ int processConstructorInput(void* data)
         return 1;
     }
     const bool closed = counted > 3 && pci->nInput >= 2 && closes(pci);
-    kind::Made made = kind::makeRelation(pci->owner, kClass.id, {}, kClass.outputKind, kClass.outputAttribute);
-    if (!made.relation)
-        return -1;
-    DESetAttribute(made.relation, id::in_objects, closed ? pci->nInput - 1 : pci->nInput, pci->input);
-    const bool finished = closed || (pci->event && pci->event->kind == finishEvent);
-    sDEObjectStream* to = pci->hints;
-    if (finished) {
-        pci->prompt = promptOf(L"pcbnp3_polynet_end_string");
-        to = pci->created;
-    }
-    handTo(to, made.relation);
-    handTo(to, made.output);
-    return finished ? 2 : 1;
+    return makeOpenEnded(kClass, pci, id::in_objects, closed, L"pcbnp3_polynet_end_string");
 }
 
 int queryAttributeArity(sDEObject* relation, int messageId, void* data)
