@@ -4,7 +4,6 @@
 #include "sub-objects/sub-object-fixture.h"
 
 #include "helpers/geometry3-utils.h"
-#include "registration/registration.h"
 
 #include <cmath>
 #include <optional>
@@ -319,7 +318,7 @@ TEST_F(LabelsTest, EveryLabelClassIsBuiltOnTheLabelClassAndChecksItsRecords)
         {id::label_of_subplane3, true}, {id::label_of_quadric3, true},   {id::label_of_polynet3, true},
     };
     for (const auto& [classId, places] : classes) {
-        EXPECT_TRUE(isClassBuilt(classId)) << classId;
+        EXPECT_NE(DEGetClassMessageProc(classId), nullptr) << classId;
         EXPECT_GT(DEIsClassA(classId, de::id::label), 0) << classId;
         sDEObject* l = DECreateObject(classId, document, nullptr);
         EXPECT_EQ(DEProcessMessage(l, de::id::get_label_anchor, nullptr), -1) << classId;
