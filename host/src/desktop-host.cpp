@@ -163,7 +163,7 @@ private:
     static void makePalettes(sDEObject* application, sDEObject* window)
     {
         for (int paletteClass : {id::view_palette, id::animation_palette, id::expression_palette,
-                                 id::replay_construction_palette, id::coordinates_palette}) {
+                                 id::replay_construction_palette, id::coordinates_palette, id::style_box}) {
             sDEObject* palette = DECreateObject(paletteClass, application, window);
             if (!palette) {
                 std::fprintf(stderr, "Tivra 3D could not make its palette of class %d.\n", paletteClass);
