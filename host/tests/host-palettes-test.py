@@ -41,6 +41,8 @@ ON_SEGMENT = (384, 241)
 PALETTE_PLACE = (940, 120)
 # Offsets in the palettes' windows (their client areas), from the forms' layouts.
 VIEW_SHOW_HIDDEN = (12, 16)
+# The show-hidden box itself, whose tick is the one dark ink in it.
+VIEW_SHOW_HIDDEN_BOX = (8, 12, 17, 21)
 VIEW_SLIDER_RIGHT, VIEW_SLIDER_LEFT = (240, 88), (30, 88)
 ANIMATION_START = (86, 21)
 # The label of the Frozen box, as a rectangle in the palette's window.
@@ -106,9 +108,10 @@ def view_layers(path):
 def view_palette(session, home):
     palette = place_palette(session, "w", "^View$")
     retried("the view to turn", lambda: click_in(palette, VIEW_SLIDER_RIGHT), lambda: turning(session, "turning"))
-    retried("the view to stop", lambda: click_in(palette, VIEW_SLIDER_LEFT), lambda: not turning(session, "stopped"))
+    retried("the view to stop", lambda: click_in(palette, VIEW_SLIDER_LEFT), lambda: not turning(session, "still"))
 
-    click_in(palette, VIEW_SHOW_HIDDEN)
+    retried("Show Hidden Objects to tick", lambda: click_in(palette, VIEW_SHOW_HIDDEN),
+            lambda: written_dark(session.shot("ticked"), VIEW_SHOW_HIDDEN_BOX))
     path = os.path.join(home, "hidden-shown.kx3")
     save_as(session, path)
     layers = view_layers(path)
@@ -196,12 +199,12 @@ def run(home):
     session = Session(home, [plain_document(home)], "plain.kx3", lambda s, picture: True)
     session.click(POINT)
     for place in (P1, P2):
-        session.click(place)
+        acceptance.place_point(session, place)
     session.click(toolset_button("segment_toolset"))
     for place in (P1, P2):
         session.click(place)
     session.click(POINT)
-    session.click(ON_SEGMENT)
+    acceptance.place_point(session, ON_SEGMENT)
     session.click(ARROW)
     made = session.settled("made")
     check(all(made.near(*session.screen(place), red, 4) for place in (P1, P2, ON_SEGMENT)), "the points are not drawn")
