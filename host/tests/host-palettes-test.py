@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""host-palettes-test.py HOST FOLDER [GL_DRIVER]
+
+The replay, animation and view palettes as a user works with them, on the virtual display that the
+test's registration started, in one session on a plain document where two points, the segment
+between them and a point on the segment were made with the tools. Each palette is shown from the
+View menu, moved beside the document window, used and hidden again.
+- Replay palette: Replay the Construction shows none of the points, Next the first point alone and
+  Next again the first two, First none again; End the Replay shows the whole figure again.
+- Animation palette: with the point on the segment selected, clicks right of the speed slider's
+  handle give it a speed and Start moves it along the segment; the saved file holds the speed and
+  the running animation; Stop holds the point still.
+- View palette: a click right of the auto-rotation slider's handle turns the view (shots a second
+  apart differ), a click back left of it stops it; its show-hidden box gives the view the page's
+  hidden layer in the saved file, and hiding the palette takes that layer away again.
+The sessions, pictures and checks are the acceptance test's.
+"""
+import importlib.util
+import os
+import re
+import sys
+import time
+
+# The animation test's look at a moving point; it loads the acceptance test, whose sessions and
+# checks this test shares.
+_spec = importlib.util.spec_from_file_location(
+    "animation", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-animation-test.py"))
+animation = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(animation)
+acceptance = animation.acceptance
+from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check, plain_document, red, save_as,
+                        show_palette, toolset_button, wait_for, windows_named, xdotool)
+
+FOLDER = acceptance.FOLDER
+
+# The figure, as offsets in the document window: the segment's ends at one height on the screen and
+# the point on it.
+P1, P2 = (299, 241), (549, 241)
+ON_SEGMENT = (384, 241)
+# Where a shown palette is moved: beside the document window, so that it hides none of the view.
+PALETTE_PLACE = (940, 120)
+# Offsets in the palettes' windows (their client areas), from the forms' layouts.
+VIEW_SHOW_HIDDEN = (12, 16)
+# The show-hidden box itself, whose tick is the one dark ink in it.
+VIEW_SHOW_HIDDEN_BOX = (8, 12, 17, 21)
+VIEW_SLIDER_RIGHT, VIEW_SLIDER_LEFT = (240, 88), (30, 88)
+ANIMATION_START = (86, 21)
+# The label of the Frozen box, as a rectangle in the palette's window.
+FROZEN = (22, 46, 66, 62)
+ANIMATION_SLIDER_RIGHT = (175, 79)
+REPLAY_ENTER, REPLAY_FIRST, REPLAY_NEXT = (136, 22), (27, 55), (107, 55)
+# The Next button's text, enabled in the replay mode alone, before its last step.
+REPLAY_NEXT_LABEL = (98, 46, 116, 64)
+
+
+def place_palette(session, mnemonic, caption):
+    palette = show_palette(session, mnemonic, caption)
+    xdotool("windowmove", "--sync", palette, *PALETTE_PLACE)
+    time.sleep(1.0)
+    return palette
+
+
+def hide_palette(session, mnemonic, caption):
+    session.menu(acceptance.VIEW_MENU, mnemonic)
+    wait_for(f"the palette {caption} to hide", lambda: not windows_named(caption), STEP_BOUND)
+
+
+def click_in(window, offset, pause=0.7):
+    xdotool("mousemove", "--window", window, *offset)
+    time.sleep(0.3)
+    xdotool("click", 1)
+    time.sleep(pause)
+
+
+def retried(what, action, done):
+    """The action, made again while done() does not hold a while after it: a busy machine can lose
+    a click. Answers what done() answered."""
+    for attempt in range(acceptance.ATTEMPTS):
+        action()
+        try:
+            return wait_for(what, done, STEP_BOUND // acceptance.ATTEMPTS)
+        except Failure:
+            if attempt == acceptance.ATTEMPTS - 1:
+                raise
+
+
+def turning(session, where):
+    """Whether two shots of the view a second apart differ."""
+    first = session.shot(f"{where}-a").view
+    time.sleep(1.0)
+    return session.shot(f"{where}-b").view != first
+
+
+def view_layers(path):
+    """The layers of the saved document's view, each named by its own id where the page has one
+    ("default_layer", "hidden_layer"); None while the file is being written."""
+    try:
+        saved = SavedDocument(path)
+    except Exception:
+        return None
+    views = [element for element in saved.elements.values() if element.tag == "gview3"]
+    if len(views) != 1:
+        return None
+    names = dict((label, name) for name, label in re.findall(r"<object_id>(\w+) (#\d+)</object_id>", saved.text))
+    return [names.get(layer, layer) for layer in views[0].find("object_attributes").findtext("layers").split()]
+
+
+def view_palette(session, home):
+    palette = place_palette(session, "w", "^View$")
+    retried("the view to turn", lambda: click_in(palette, VIEW_SLIDER_RIGHT), lambda: turning(session, "turning"))
+    retried("the view to stop", lambda: click_in(palette, VIEW_SLIDER_LEFT), lambda: not turning(session, "still"))
+
+    retried("Show Hidden Objects to tick", lambda: click_in(palette, VIEW_SHOW_HIDDEN),
+            lambda: written_dark(session.shot("ticked"), VIEW_SHOW_HIDDEN_BOX))
+    path = os.path.join(home, "hidden-shown.kx3")
+    save_as(session, path)
+    layers = view_layers(path)
+    check(layers == ["default_layer", "hidden_layer"], f"with Show Hidden Objects ticked the view's layers are {layers}")
+    hide_palette(session, "w", "^View$")
+    session.menu(FILE_MENU, "s")
+    wait_for("the view saved without the hidden layer once the palette hid",
+             lambda: view_layers(path) == ["default_layer"], STEP_BOUND)
+
+
+def replay_palette(session):
+    palette = place_palette(session, "r", "^Replay Construction$")
+    retried("the replay mode", lambda: click_in(palette, REPLAY_ENTER),
+            lambda: written_dark(session.shot("replaying"), REPLAY_NEXT_LABEL))
+    check(shows(session, (), (P1, P2, ON_SEGMENT), "entered"), "the replay does not start before the first step")
+    retried("Next to show the first point", lambda: click_in(palette, REPLAY_NEXT),
+            lambda: shows(session, (P1,), (P2, ON_SEGMENT), "next"))
+    retried("Next to add the second point", lambda: click_in(palette, REPLAY_NEXT),
+            lambda: shows(session, (P1, P2), (ON_SEGMENT,), "next"))
+    retried("First to go back before the first step", lambda: click_in(palette, REPLAY_FIRST),
+            lambda: shows(session, (), (P1, P2, ON_SEGMENT), "first"))
+    retried("the end of the replay", lambda: click_in(palette, REPLAY_ENTER),
+            lambda: not written_dark(session.shot("ended"), REPLAY_NEXT_LABEL))
+    check(shows(session, (P1, P2, ON_SEGMENT), (), "ended"), "the figure is not whole after the replay")
+    hide_palette(session, "r", "^Replay Construction$")
+
+
+def shows(session, places, not_places, name):
+    picture = session.shot(name)
+    return (all(picture.near(*session.screen(place), red, 4) for place in places)
+            and not any(picture.near(*session.screen(place), red, 4) for place in not_places))
+
+
+def written_dark(picture, rectangle):
+    """Whether a rectangle of a palette at its place holds dark ink: an enabled control's text
+    (a disabled one's is grey)."""
+    left, top, right, bottom = rectangle
+    return any(max(picture.rgb(PALETTE_PLACE[0] + x, PALETTE_PLACE[1] + y)) < 90
+               for x in range(left, right) for y in range(top, bottom))
+
+
+def select_animatable_point(session):
+    """The point on the segment clicked with the arrow tool, again while the animation palette's
+    object controls stay disabled: a busy machine can lose a click."""
+    session.click(ARROW)
+    for attempt in range(acceptance.ATTEMPTS):
+        session.click(ON_SEGMENT)
+        try:
+            wait_for("the animation palette's object controls", lambda: written_dark(session.shot("selected"), FROZEN),
+                     STEP_BOUND // acceptance.ATTEMPTS)
+            return
+        except Failure:
+            if attempt == acceptance.ATTEMPTS - 1:
+                raise
+
+
+def moving(session, where):
+    """Whether shots a second apart show the point at two places on the segment."""
+    first = animation.moving_point(session, session.shot(f"{where}-a"))
+    time.sleep(1.0)
+    second = animation.moving_point(session, session.shot(f"{where}-b"))
+    return first and second and first != second
+
+
+def animation_palette(session, home):
+    palette = place_palette(session, "a", "^Animation$")
+    select_animatable_point(session)
+    for _ in range(3):
+        click_in(palette, ANIMATION_SLIDER_RIGHT)
+    retried("the point to move along the segment", lambda: click_in(palette, ANIMATION_START),
+            lambda: moving(session, "started"))
+    path = os.path.join(home, "animated.kx3")
+    save_as(session, path)
+    with open(path, encoding="utf-8") as saved:
+        text = saved.read()
+    members = re.findall(r"<engine_class_2002>.*?<value>([^<]*)</value>", text, re.S)
+    check(len(members) == 1 and members[0].split()[0] == "1" and float(members[0].split()[1]) > 0,
+          f"the point's animation is saved as {members}")
+    check(re.search(r"<animation_state>\s*running\s*</animation_state>", text), "the saved animation is not running")
+    retried("the point to stop", lambda: click_in(palette, ANIMATION_START), lambda: not moving(session, "stopped"))
+    hide_palette(session, "a", "^Animation$")
+
+
+def run(home):
+    session = Session(home, [plain_document(home)], "plain.kx3", lambda s, picture: True)
+    session.click(POINT)
+    for place in (P1, P2):
+        acceptance.place_point(session, place)
+    session.click(toolset_button("segment_toolset"))
+    for place in (P1, P2):
+        session.click(place)
+    session.click(POINT)
+    acceptance.place_point(session, ON_SEGMENT)
+    session.click(ARROW)
+    made = session.settled("made")
+    check(all(made.near(*session.screen(place), red, 4) for place in (P1, P2, ON_SEGMENT)), "the points are not drawn")
+
+    # The replay and the animation look for the points where they were made: the view turns last.
+    replay_palette(session)
+    animation_palette(session, home)
+    view_palette(session, home)
+    session.quit("the end", discard=True)
+
+
+def main():
+    return acceptance.run_in_a_home(run, "the replay, animation and view palettes change what the view shows and "
+                                         "what the document holds")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
