@@ -30,6 +30,9 @@ public:
     ObjectSets sets{objects};
     CloneTables clones;
     ByteStreams byteStreams;
+    // The settings object whose style members new drawn objects take: the object the class
+    // message engine_message_2091 to the style records' class last named.
+    WeakObject styleSource{nullptr, 0};
 };
 
 // Null while the engine is not running.
