@@ -18,16 +18,12 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, P1, PARKED, PLANE_SPOT, POINT, STEP_BOUND, WHITE, Failure, Picture, Session,
-                        blue, check, place_point, plain_document, red, save_as, wait_for, windows_named, xdotool)
+from acceptance import (ARROW, ATTEMPTS, EDIT_MENU, P1, PARKED, PLANE_SPOT, POINT, STEP_BOUND, WHITE, Failure, Picture,
+                        Session, blue, check, place_point, plain_document, red, save_as, show_palette, wait_for, xdotool)
 
-# Offsets from the application window's client area: the View menu's title, after File and Edit.
-VIEW_MENU = (96, 8)
 CAPTION = "^Styles$"
 # The swatch of a colour button: the colour, or light gray crossed in red for no common colour.
 LIGHT_GRAY = (192, 192, 192)
-# Clicks may be lost on a busy machine: a step that shows nothing is made again.
-ATTEMPTS = 3
 
 
 def geometry(window):
@@ -39,17 +35,6 @@ def centre(pixels):
     xs = [x for x, _ in pixels]
     ys = [y for _, y in pixels]
     return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
-
-
-def show_palette(session):
-    """View > Style Palette, chosen again while no palette showed."""
-    for attempt in range(ATTEMPTS):
-        session.menu(VIEW_MENU, "s")
-        try:
-            return wait_for("the style palette", lambda: windows_named(CAPTION), STEP_BOUND // ATTEMPTS)[0]
-        except Failure:
-            if attempt == ATTEMPTS - 1:
-                raise
 
 
 def point_colour_button(palette):
@@ -110,7 +95,7 @@ def run(home):
     session.click(P1)
     xdotool("mousemove", "--window", session.document, *PARKED)
 
-    palette = show_palette(session)
+    palette = show_palette(session, "s", CAPTION)
     button = point_colour_button(palette)
     choose_blue(session, button)
     check(not point_shows(session, red), "the point still shows red beside the chosen blue")
