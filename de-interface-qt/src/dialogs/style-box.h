@@ -60,7 +60,7 @@ public:
     static bool registerDEClass();
     static int deClassProc(sDEObject* object, int messageId, void* data);
 
-    StyleBox(QWidget* parent, const QString& name, Qt::WindowFlags flags);
+    StyleBox(QWidget* parent = nullptr, const QString& name = {}, Qt::WindowFlags flags = {});
 
     // Binds to the engine object (null when embedded) and the owner whose members give the
     // choices; builds the definitions and loads empty values. Answers 1.

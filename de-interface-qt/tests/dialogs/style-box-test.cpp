@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
@@ -266,6 +267,40 @@ TEST_F(StyleBoxTest, TheFontButtonReadsFamilyAndSizeAndKeepsItsOwnCopyOfTheFamil
     selection.labelFont = DEFontInfo{};
     DEProcessMessage(object, id::refresh_window, nullptr);
     EXPECT_TRUE(box->buttonLabelFont->text().isEmpty());
+}
+
+TEST_F(StyleBoxTest, AFontChosenInTheDialogIsCommittedAndShownOnTheButton)
+{
+    StyleBox* box = makeStyleBox();
+    selectAll();
+    std::wstring family = L"Times";
+    selection.labelFont = DEFontInfo{family.data(), 12, 0};
+    DEProcessMessage(object, id::refresh_window, nullptr);
+    QString chosenFamily;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        QFont font = dialog->currentFont();
+        font.setPointSize(20);
+        font.setItalic(true);
+        dialog->setCurrentFont(font);
+        chosenFamily = dialog->currentFont().family();
+        dialog->accept();
+    });
+    answer.start();
+    emit box->buttonLabelFont->clicked();
+    answer.stop();
+    ASSERT_FALSE(chosenFamily.isEmpty());
+    EXPECT_EQ(sequence(), (std::vector<std::pair<sDEObject*, int>>{{application, de::id::engine_message_2136},
+                                                                   {kSignal, kValuesChanged}}));
+    const DEFontInfo& font = box->values()->labelFont;
+    EXPECT_EQ(QString::fromWCharArray(font.family), chosenFamily);
+    EXPECT_EQ(font.point, 20);
+    EXPECT_EQ(font.style & 2, 2) << "italic";
+    EXPECT_EQ(box->buttonLabelFont->text(), QStringLiteral("%1 20").arg(chosenFamily));
 }
 
 TEST_F(StyleBoxTest, HiddenModeHidesWhatDoesNotApplyInsteadOfDisablingIt)

@@ -85,6 +85,9 @@ int Document::setSelectionAttributes(DEGraphicAttributesInfo* info, int set)
     const std::vector<sDEObject*> members(mDocumentSets[set].begin(), mDocumentSets[set].end());
     for (sDEObject* member : members)
         DEProcessMessage(member, de::id::engine_message_2136, info);
+    // A style is no change of the figure: nothing else asks the views to draw it again.
+    if (!members.empty())
+        DEProcessMessage(mDocument, id::refresh_window, nullptr);
     return 1;
 }
 

@@ -183,6 +183,12 @@ TEST_F(SelectionAttributesTest, AttributesAreMergedAndSentToEveryMember)
         EXPECT_EQ(receivedBy(o, de::id::engine_message_2136).size(), 1u);
         EXPECT_EQ(DEGetAttributeElement(o, de::id::engine_attribute_2064, 0), layerB);
     }
+    // The views draw the new style; with nothing selected there is nothing to draw again.
+    EXPECT_EQ(receivedBy(documentObject, id::refresh_window).size(), 1u);
+    select({});
+    forgetReceived();
+    EXPECT_EQ(DEProcessMessage(documentObject, de::id::engine_message_2136, &change), 1);
+    EXPECT_TRUE(receivedBy(documentObject, id::refresh_window).empty());
 }
 
 // The records go through the engine's own style of each point: a shared point style reads as
