@@ -5,7 +5,7 @@ The preferences as a user reaches them, on the virtual display that the test's r
 started: Edit > Preferences... opens the dialog; the tool picture size 32 and, on the styles page,
 the large point size are chosen and OK writes both into the settings file; a point made afterwards
 with the point tool is drawn larger than one made before and is saved with that size; after a
-restart the dialog opens on the size 32. The sessions, pictures and checks are the acceptance
+restart the dialog opens on the size 32 and the style is still kept. The sessions, pictures and checks are the acceptance
 test's.
 """
 import importlib.util
@@ -105,6 +105,12 @@ def settings_text(home):
         return text.read()
 
 
+def point_style(settings):
+    """Whether the settings keep the large point size as the style of points."""
+    style = re.search(r"<engine_class_2067>\s*<object_id>point3_style</object_id>.*?</engine_class_2067>", settings, re.S)
+    return style is not None and "large_point_size" in style.group(0)
+
+
 def first_session(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     session.click(POINT)
@@ -126,9 +132,7 @@ def first_session(home):
                        STEP_BOUND)
     with open(os.path.join(FOLDER, "settings.kx3"), "w", encoding="utf-8") as copy:
         copy.write(written)
-    style = re.search(r"<engine_class_2067>\s*<object_id>point3_style</object_id>.*?</engine_class_2067>", written, re.S)
-    check(style and "large_point_size" in style.group(0),
-          f"the settings file keeps no large point style (see settings.kx3): {style.group(0) if style else 'none'}")
+    check(point_style(written), "the settings file keeps no large point style (see settings.kx3)")
 
     session.click(POINT)
     place_point(session, SECOND)
@@ -150,6 +154,8 @@ def second_session(home, chosen):
     check(combo_look(dialog, PICTURE_SIZE, "size-again") == chosen, "after a restart the dialog does not show 32")
     close(dialog, CANCEL, "Cancel")
     session.quit("the second session")
+    # The style names a value of the initialisation files, which the settings are read before.
+    check(point_style(settings_text(home)), "the large point style was lost across the restart")
 
 
 def main():
