@@ -8,7 +8,6 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
-#include "registration/registration.h"
 
 #include <cwchar>
 
@@ -196,8 +195,6 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
         }
     }
     if (lineIndex >= 0 && conicIndex >= 0) {
-        if (!isClassBuilt(id::points_by_line_and_conic3))
-            return 0;
         return kind::pointPair(cio, id::points_by_line_and_conic3,
                                {{id::in_line, {pick->objects[lineIndex]}}, {id::in_conic, {pick->objects[conicIndex]}}});
     }
@@ -208,8 +205,6 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
         if (DEIsA(pick->objects[i], classId) <= 0 || !isCircle(code))
             return baseProc(object, de::id::create_implicit_objects, cio);
     }
-    if (!isClassBuilt(id::points_by_two_circles3))
-        return 0;
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {pick->objects[0], pick->objects[1]}}});
 }
 

@@ -3,7 +3,6 @@
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
-#include "registration/registration.h"
 
 #include <cmath>
 #include <limits>
@@ -117,8 +116,6 @@ int placeAtPick(Made made, DEPickVector* pv)
 int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
                    int outputAttribute, bool placed)
 {
-    if (!isClassBuilt(relationClass))
-        return 0;
     Made made = makeRelation(cio->owner, relationClass, {input}, outputClass, outputAttribute);
     if (!made.relation)
         return -1;
@@ -261,8 +258,6 @@ int partPick(sDEObject* whole, Part part, DECreateImplicitObjects* cio, DEPickIn
 {
     const bool alone = pick->kind == 13 || pick->kind == 22;
     const int follower = alone ? 0 : followerClass(pick->kind, other);
-    if (!isClassBuilt(part.relationClass) || (follower != 0 && !isClassBuilt(follower)))
-        return 0;
     Made made = part.face
         ? makeRelation(cio->owner, part.relationClass, {{part.wholeAttribute, {whole}}}, id::subplane3, id::out_subplane)
         : makeRelation(cio->owner, part.relationClass, {{part.wholeAttribute, {whole}}}, id::subline3, id::out_subline);
@@ -290,8 +285,6 @@ bool areBothLines(const DEPickInfo* pick)
 
 int crossingOfTwoLines(DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    if (!isClassBuilt(id::point_by_two_coplanar_lines3))
-        return 0;
     Made made = makeRelation(cio->owner, id::point_by_two_coplanar_lines3,
                              {{id::in_lines, {pick->objects[0], pick->objects[1]}}}, id::point3, id::out_point);
     return made.relation ? de::operateAndCheckImplicit(made.output, made.relation, pick) : -1;

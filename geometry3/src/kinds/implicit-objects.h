@@ -64,7 +64,7 @@ struct Part {
 // placed at the pick and operated, then what the pick makes of it and other, the other picked
 // object: a crossing with other, its line or plane, or a free point on it. The part then moves to
 // later slots of the pick, marked as picked (but for a face's plane), and goes when what follows
-// is not defined. 0 while a relation's class is not built, or when the part and other make nothing.
+// is not defined. 0 when the part and other make nothing.
 int partPick(sDEObject* whole, Part part, DECreateImplicitObjects* cio, DEPickInfo* pick, sDEObject* other);
 
 // Pick kind 7: whether the first two picked objects have line handles, and the point where they

@@ -8,7 +8,6 @@
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
-#include "registration/registration.h"
 
 #include <cmath>
 #include <cwchar>
@@ -97,15 +96,11 @@ int crossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     if (other == object)
         return -1;
     if (de::getMKLine3(other)) {
-        if (!isClassBuilt(id::point_by_line_and_plane3))
-            return 0;
         kind::Made made = kind::makeRelation(cio->owner, id::point_by_line_and_plane3,
                                              {{id::in_plane, {object}}, {id::in_line, {other}}}, id::point3, id::out_point);
         return made.relation ? de::operateAndCheckImplicit(made.output, made.relation, pick) : -1;
     }
     if (DEIsA(other, id::conic3) > 0 || DEIsA(other, id::subconic3) > 0) {
-        if (!isClassBuilt(id::points_by_plane_and_conic3))
-            return 0;
         return kind::pointPair(cio, id::points_by_plane_and_conic3, {{id::in_plane, {object}}, {id::in_conic, {other}}});
     }
     return baseProc(object, de::id::create_implicit_objects, cio);
@@ -122,8 +117,6 @@ int createImplicitObjects(sDEObject* object, void* data)
         // Three planes: the point they share.
         if (!de::getMKPlane3(pick->objects[0]) || !de::getMKPlane3(pick->objects[1]) || !de::getMKPlane3(pick->objects[2]))
             break;
-        if (!isClassBuilt(id::point_by_three_planes3))
-            return 0;
         kind::Made made = kind::makeRelation(cio->owner, id::point_by_three_planes3,
                                              {{id::in_planes, {pick->objects[0], pick->objects[1], pick->objects[2]}}},
                                              id::point3, id::out_point);
@@ -136,8 +129,6 @@ int createImplicitObjects(sDEObject* object, void* data)
         if (!de::getMKPlane3(pick->objects[0]) || !de::getMKPlane3(pick->objects[1]))
             break;
         const bool withPoint = pick->kind == 19;
-        if (!isClassBuilt(id::line_by_two_planes3) || (withPoint && !isClassBuilt(id::free_point_on_line3)))
-            return 0;
         return lineOfTwoPlanes(cio, pick, withPoint);
     }
     case 25:

@@ -9,7 +9,6 @@
 #include "ids/ids.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/kinds.h"
-#include "registration/registration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,8 +237,6 @@ int createFreePoint(sDEObject* object, void* data)
     const DEMathKernel* mk = kernelFor(rep);
     if (!mk)
         return -1;
-    if (!isClassBuilt(id::free_point_in_space3))
-        return 0;
     Homogeneous h{};
     mk->GetPointDoubleCoordinates3(rep->handle, h);
     sDEObject* relation = DECreateObject(id::free_point_in_space3, nullptr, h);

@@ -8,7 +8,6 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
-#include "registration/registration.h"
 
 #include <array>
 #include <cmath>
@@ -270,8 +269,6 @@ int circleAndSphere(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo*
     }
     if (circle != 0 || sphere != 1)
         return baseProc(object, de::id::create_implicit_objects, cio);
-    if (!isClassBuilt(id::points_by_circle_and_sphere3))
-        return 0;
     return kind::pointPair(cio, id::points_by_circle_and_sphere3,
                            {{id::in_sphere, {pick->objects[1]}}, {id::in_circle, {pick->objects[0]}}});
 }
@@ -291,8 +288,6 @@ int lineOrCircle(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pi
     }
     if (line < 0 || quadric < 0)
         return circleAndSphere(object, cio, pick);
-    if (!isClassBuilt(id::points_by_line_and_quadric3))
-        return 0;
     return kind::pointPair(cio, id::points_by_line_and_quadric3,
                            {{id::in_line, {pick->objects[line]}}, {id::in_quadric, {pick->objects[quadric]}}});
 }
@@ -316,8 +311,6 @@ int section(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
         }
         relationClass = id::circle_by_two_spheres3;
     }
-    if (!isClassBuilt(relationClass) || (withPoint && !isClassBuilt(id::free_point_on_conic3)))
-        return 0;
     kind::Made conic = relationClass == id::circle_by_two_spheres3
         ? kind::makeRelation(cio->owner, relationClass, {{id::in_spheres, {a, b}}}, id::conic3, id::out_conic)
         : kind::makeRelation(cio->owner, relationClass,
@@ -345,8 +338,6 @@ int createImplicitObjects(sDEObject* object, void* data)
         return -1;
     switch (pick->kind) {
     case 6:
-        if (!isClassBuilt(id::points_by_three_surfaces3))
-            return 0;
         return kind::pointPair(cio, id::points_by_three_surfaces3,
                                {{id::in_surfaces, {pick->objects[0], pick->objects[1], pick->objects[2]}}});
     case 8:

@@ -10,7 +10,6 @@
 #include "kinds/subtypes.h"
 #include "kinds/temporary-points.h"
 #include "kinds/vertex-markers.h"
-#include "registration/registration.h"
 
 #include <cwchar>
 #include <string>
@@ -238,8 +237,6 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     sDEObject* a = pick->objects[0];
     sDEObject* b = pick->objects[1];
     if ((de::getMKLine3(a) && de::getMKConic3(b)) || (de::getMKConic3(a) && de::getMKLine3(b))) {
-        if (!isClassBuilt(id::points_by_line_and_conic3))
-            return 0;
         const bool lineFirst = de::getMKLine3(a) != nullptr;
         return kind::pointPair(cio, id::points_by_line_and_conic3,
                                {{id::in_line, {lineFirst ? a : b}}, {id::in_conic, {lineFirst ? b : a}}});
@@ -253,8 +250,6 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
         if (circular == 0)
             return baseProc(object, de::id::create_implicit_objects, cio);
     }
-    if (!isClassBuilt(id::points_by_two_circles3))
-        return 0;
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {a, b}}});
 }
 

@@ -10,7 +10,6 @@
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
 #include "kinds/temporary-points.h"
-#include "registration/registration.h"
 
 #include <cmath>
 #include <cwchar>
@@ -213,8 +212,6 @@ int createImplicitObjects(sDEObject* object, void* data)
         // A line through the region.
         if (!de::getMKLine3(other))
             break;
-        if (!isClassBuilt(id::point_by_line_and_plane3))
-            return 0;
         if (kind::Made made = kind::makeRelation(cio->owner, id::point_by_line_and_plane3,
                                                  {{id::in_line, {other}}, {id::in_plane, {object}}}, id::point3,
                                                  id::out_point);
@@ -231,8 +228,6 @@ int createImplicitObjects(sDEObject* object, void* data)
         // The crossing line of two planes.
         if (!de::getMKPlane3(pick->objects[0]) || !de::getMKPlane3(pick->objects[1]))
             break;
-        if (!isClassBuilt(id::line_by_two_planes3))
-            return 0;
         if (kind::Made made = kind::makeRelation(cio->owner, id::line_by_two_planes3,
                                                  {{id::in_planes, {pick->objects[0], pick->objects[1]}}}, id::line3,
                                                  id::out_line);

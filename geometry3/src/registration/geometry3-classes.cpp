@@ -1,18 +1,16 @@
 #include "ids/ids.h"
-#include "registration/pass-through.h"
 #include "registration/registration.h"
+#include "registration/unregistered.h"
 
-#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace g3 {
 
 #define G3_BUILT(key, file, function) bool function();
-#define G3_PASS_THROUGH(key, file, base, bytes)
 #define G3_UNREGISTERED(key, file, base)
 #include "registration/classes.def"
 #undef G3_BUILT
-#undef G3_PASS_THROUGH
 #undef G3_UNREGISTERED
 
 namespace registration {
@@ -25,27 +23,19 @@ using de::id::object;
 } // namespace base
 
 #define G3_BUILT(key, file, function)
-#define G3_PASS_THROUGH(key, file, baseKey, bytes)                                                                    \
-    constexpr char source_##key[] = "src/" file;                                                                      \
-    using Class_##key = PassThrough<id::key, base::baseKey, bytes, source_##key, __LINE__>;
 #define G3_UNREGISTERED(key, file, baseKey)                                                                           \
     constexpr char source_##key[] = "src/" file;                                                                      \
     using Class_##key = Unregistered<base::baseKey, source_##key, __LINE__>;
 #include "registration/classes.def"
 #undef G3_BUILT
-#undef G3_PASS_THROUGH
 #undef G3_UNREGISTERED
 
 constexpr ClassEntry kClasses[] = {
-#define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, 0, function_, nullptr},
-#define G3_PASS_THROUGH(key_, file_, base_, bytes_)                                                                   \
-    {id::key_, Registration::passThrough, file_, base::base_, Class_##key_::repBytes, Class_##key_::registerClass,    \
-     Class_##key_::proc},
+#define G3_BUILT(key_, file_, function_) {id::key_, Registration::built, file_, 0, function_},
 #define G3_UNREGISTERED(key_, file_, base_)                                                                           \
-    {id::key_, Registration::unregistered, file_, base::base_, 0, Class_##key_::registerClass, nullptr},
+    {id::key_, Registration::unregistered, file_, base::base_, Class_##key_::registerClass},
 #include "registration/classes.def"
 #undef G3_BUILT
-#undef G3_PASS_THROUGH
 #undef G3_UNREGISTERED
 };
 
@@ -82,14 +72,6 @@ bool registerGeometry3Classes()
     for (const ClassEntry& c : registration::kClasses)
         all = c.registerClass() && all;
     return all;
-}
-
-bool isClassBuilt(int classId)
-{
-    DEMessageProc proc = DEGetClassMessageProc(classId);
-    return proc && std::ranges::none_of(registration::kClasses, [classId, proc](const ClassEntry& c) {
-        return c.id == classId && c.passThroughProc == proc;
-    });
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // cannot read.
 #include "construction-fixture.h"
 
-#include "registration/registration.h"
 
 #include <algorithm>
 
@@ -192,7 +191,7 @@ using ConstructionProtocolTest = ConstructionTest;
 TEST_F(ConstructionProtocolTest, EveryConstructionIsABuiltRelationWithItsFlagRep)
 {
     for (const Kind& k : kinds()) {
-        EXPECT_TRUE(isClassBuilt(k.id)) << k.source;
+        EXPECT_NE(DEGetClassMessageProc(k.id), nullptr) << k.source;
         EXPECT_GT(DEIsClassA(k.id, de::id::object), 0) << k.source;
         EXPECT_EQ(DEIsClassA(k.id, de::id::geometric_object), 0) << k.source;
         sDEObject* relation = DECreateObject(k.id, document, nullptr);

@@ -1,8 +1,7 @@
-// Picks on lines and planes turned into the objects they stand for, with the relations that a
-// pick creates standing in for the constructions that are not built yet.
+// Picks on lines and planes turned into the objects they stand for, with stand-ins for the
+// relations that a pick creates, so that only what the pick makes is under test.
 #include "geometry3-fixture.h"
 
-#include "registration/registration.h"
 
 #include <algorithm>
 #include <map>
@@ -41,7 +40,7 @@ protected:
         stand<id::plane_of_subplane3>();
         // The module cannot register the classes the test registered first.
         ASSERT_EQ(InitModule(), -1);
-        ASSERT_TRUE(isClassBuilt(id::free_point_on_line3));
+        ASSERT_NE(DEGetClassMessageProc(id::free_point_on_line3), nullptr);
         document = DECreateObject(de::id::object, nullptr, nullptr);
         pv.n = pv.nMax = 1;
         pv.entries = &pick;

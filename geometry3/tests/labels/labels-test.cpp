@@ -4,7 +4,6 @@
 #include "sub-objects/sub-object-fixture.h"
 
 #include "helpers/geometry3-utils.h"
-#include "registration/registration.h"
 
 #include <cmath>
 #include <optional>
@@ -271,6 +270,10 @@ TEST_F(LabelsTest, ANetLabelShowsOnTheFirstEdgeWhileItsEdgeIsMissing)
     // Written also while the label is not defined.
     DESetObjectStateBits(l, DE_STATE_DEFINED, 0);
     EXPECT_EQ(written(l, id::position), L"(0,0)");
+    // So is the anchor of a label never placed, and it reads back.
+    const std::wstring unplaced = written(l, id::label_anchor);
+    DEElement anchorText{id::label_anchor, unplaced.c_str()};
+    EXPECT_EQ(DEProcessMessage(l, de::id::parse_element, &anchorText), 1) << unplaced;
     const double n = std::sqrt(14.0);
     ASSERT_EQ(place(l, {0.5 + 4 / n, 0 + 8 / n, 0 + 12 / n}, {-1 / n, -2 / n, -3 / n}), 1);
     const std::wstring own = written(l, id::position);
@@ -319,7 +322,7 @@ TEST_F(LabelsTest, EveryLabelClassIsBuiltOnTheLabelClassAndChecksItsRecords)
         {id::label_of_subplane3, true}, {id::label_of_quadric3, true},   {id::label_of_polynet3, true},
     };
     for (const auto& [classId, places] : classes) {
-        EXPECT_TRUE(isClassBuilt(classId)) << classId;
+        EXPECT_NE(DEGetClassMessageProc(classId), nullptr) << classId;
         EXPECT_GT(DEIsClassA(classId, de::id::label), 0) << classId;
         sDEObject* l = DECreateObject(classId, document, nullptr);
         EXPECT_EQ(DEProcessMessage(l, de::id::get_label_anchor, nullptr), -1) << classId;

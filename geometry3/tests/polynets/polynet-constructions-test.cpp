@@ -299,6 +299,60 @@ TEST_F(PolynetConstructionTest, AHalfSpaceCutKeepsTheSideOfItsPoint)
     EXPECT_FALSE(isDefined(cut));
 }
 
+// What a document keeps of the cut is the cut: its net's text, read by a polynet that does not
+// recompute it, gives the cut's faces with the same edges in the same order, none above the plane.
+TEST_F(PolynetConstructionTest, ASavedCutReadsBackAsTheCut)
+{
+    sDEObject* tool = DECreateObject(id::polynet_intersection_with_half_space3, document, nullptr);
+    Step made = offer(tool, {tetrahedron(), plane(0, 0, 1, -0.5), point(0, 0, 0)});
+    ASSERT_EQ(made.answer, 2);
+    settle(made);
+    sDEObject* cut = made.created[1];
+    ASSERT_TRUE(isDefined(cut));
+
+    sDETreeRep* parent = DECreateTreeRep(de::id::object, nullptr);
+    ASSERT_GE(DEProcessMessage(cut, de::id::serialize_elements, parent), 0);
+    std::wstring text;
+    for (sDETreeRep* e = parent->child; e; e = e->next)
+        if (e->id == de::id::value)
+            text = e->text;
+    DEDestroyTreeRep(parent);
+    ASSERT_FALSE(text.empty());
+    sDEObject* read = DECreateObject(id::polynet3, document, nullptr);
+    DEElement value{de::id::value, text.c_str()};
+    ASSERT_EQ(DEProcessMessage(read, de::id::parse_element, &value), 1);
+
+    // Each face's edges as their end points, edge by edge until the kernel has no more.
+    auto edges = [&](sMKNet3* net, int face) {
+        std::vector<std::array<double, 6>> found;
+        sMKPoint3* a = mk->CreatePoint3();
+        sMKPoint3* b = mk->CreatePoint3();
+        for (int k = 0; mk->GetNetEdgeVertices3(net, face, k, a, b) == 1; ++k) {
+            double p[4], q[4];
+            mk->GetPointDoubleCoordinates3(a, p);
+            mk->GetPointDoubleCoordinates3(b, q);
+            found.push_back({p[0] / p[3], p[1] / p[3], p[2] / p[3], q[0] / q[3], q[1] / q[3], q[2] / q[3]});
+        }
+        mk->DestroyPoint3(a);
+        mk->DestroyPoint3(b);
+        return found;
+    };
+    sMKNet3* computed = info(cut).handle;
+    sMKNet3* saved = info(read).handle;
+    ASSERT_EQ(mk->GetNetNFaces(saved), mk->GetNetNFaces(computed));
+    for (int f = 0; f < mk->GetNetNFaces(computed); ++f) {
+        const auto want = edges(computed, f);
+        const auto got = edges(saved, f);
+        ASSERT_EQ(got.size(), want.size()) << "face " << f;
+        for (std::size_t k = 0; k < want.size(); ++k)
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_NEAR(got[k][i], want[k][i], 1e-9) << "face " << f << " edge " << k;
+                if (i == 2 || i == 5)
+                    EXPECT_LE(got[k][i], 0.5 + 1e-9) << "face " << f << " edge " << k;
+            }
+    }
+}
+
 class VisibleCutTest : public PolynetTest {
 protected:
     // The cut's step of a plane and a net picked along the ray direction, with Option or not.

@@ -1,6 +1,5 @@
 #include "geometry3-fixture.h"
 
-#include "de/de-class-registration.h"
 #include "registration/registration.h"
 
 #include <algorithm>
@@ -58,15 +57,9 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
         {id::point3, de::id::geometric_object}, {id::line3, de::id::geometric_object},
         {id::plane3, de::id::geometric_object}, {id::transfo3, de::id::object},
     };
-    for (const auto& [kind, base] : kinds) {
+    for (const auto& [kind, base] : kinds)
         EXPECT_GT(DEIsClassA(kind, base), 0) << kind;
-        EXPECT_TRUE(isClassBuilt(kind));
-    }
-    EXPECT_TRUE(isClassBuilt(id::free_point_in_space3));
-    EXPECT_FALSE(isClassBuilt(id::locus1d3));
-    // Every class of the module is built: none passes its messages through any longer.
-    EXPECT_TRUE(std::ranges::none_of(classEntries(),
-                                     [](const ClassEntry& c) { return c.registration == Registration::passThrough; }));
+    EXPECT_EQ(DEGetClassMessageProc(id::locus1d3), nullptr);
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -132,51 +125,9 @@ TEST_F(RegistrationTest, SubLabelsShareTheProcOfTheirTwinsAndHaveRepsOfTheirOwn)
         EXPECT_GT(DEIsClassA(sub, de::id::label), 0);
         EXPECT_EQ(DEIsClassA(sub, twin), 0);
         EXPECT_STREQ(entry(sub).file, entry(twin).file);
-        EXPECT_TRUE(isClassBuilt(sub));
         sDEObject* label = DECreateObject(sub, document, nullptr);
         EXPECT_NE(DEGetRep(label, sub), nullptr);
         EXPECT_EQ(DEGetRep(label, twin), nullptr);
-    }
-    DEDestroyObject(document);
-}
-
-// Reps are sized for this machine: a record with a pointer per 32-bit word, a flag for one byte.
-TEST_F(RegistrationTest, PassThroughRepsAreNeverSmallerThanTheirRecordsOnThisMachine)
-{
-    auto entry = [](int id) { return *std::ranges::find(classEntries(), id, &ClassEntry::id); };
-    const std::pair<int, int> sizes[] = {
-        {id::angle_by_circle_arc3, 0},
-    };
-    for (const auto& [id, bytes] : sizes)
-        EXPECT_EQ(entry(id).repBytes, bytes) << id;
-    static_assert(de::passThroughRepBytes(0) == 0);
-    static_assert(de::passThroughRepBytes(1) == 1);
-    static_assert(de::passThroughRepBytes(4) == int(sizeof(void*)));
-    // A 16-byte record of four words holds four pointers here.
-    static_assert(de::passThroughRepBytes(16) == 4 * int(sizeof(void*)));
-}
-
-TEST_F(RegistrationTest, EveryPassThroughClassHandsEveryMessageToItsBase)
-{
-    ASSERT_EQ(InitModule(), 0);
-    sDEObject* document = DECreateObject(de::id::object, nullptr, nullptr);
-    for (const ClassEntry& c : classEntries()) {
-        if (c.registration != Registration::passThrough)
-            continue;
-        sDEObject* object = DECreateObject(c.id, document, nullptr);
-        ASSERT_NE(object, nullptr) << c.file;
-        EXPECT_EQ(DEGetClass(object), c.id);
-        EXPECT_GT(DEIsA(object, c.base), 0) << c.file;
-        if (c.repBytes > 0) {
-            EXPECT_NE(DEGetRep(object, c.id), nullptr) << c.file;
-        }
-        // Answers that only the engine's root class gives: the arity rule, and its check.
-        DEQueryAttributeArity one{1, id::in_point};
-        DEQueryAttributeArity two{2, id::in_point};
-        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, &one), 1) << c.file;
-        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, &two), 0) << c.file;
-        EXPECT_EQ(DEProcessMessage(object, de::id::query_attribute_arity, nullptr), -1) << c.file;
-        DEDestroyObject(object);
     }
     DEDestroyObject(document);
 }

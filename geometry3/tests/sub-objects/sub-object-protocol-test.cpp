@@ -1,7 +1,6 @@
 // What every vertex, edge and face relation answers alike, checked once over all of them.
 #include "sub-object-fixture.h"
 
-#include "registration/registration.h"
 
 namespace g3::test {
 namespace {
@@ -41,7 +40,7 @@ using SubObjectProtocolTest = SubObjectTest;
 TEST_F(SubObjectProtocolTest, EveryClassIsBuiltOnObjectAndStartsWithNoElement)
 {
     for (const Kind& k : kKinds) {
-        EXPECT_TRUE(isClassBuilt(k.id)) << k.source;
+        EXPECT_NE(DEGetClassMessageProc(k.id), nullptr) << k.source;
         EXPECT_GT(DEIsClassA(k.id, de::id::object), 0) << k.source;
         EXPECT_EQ(DEIsClassA(k.id, de::id::geometric_object), 0) << k.source;
         sDEObject* r = DECreateObject(k.id, document, nullptr);

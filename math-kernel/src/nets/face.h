@@ -147,11 +147,13 @@ public:
     sMKNetElement representative(int vertex) const;
 
     // The half-space cut (net-cut.h). Between split and removeSplitHalf a face holds both halves;
-    // afterwards its edges and vertices are no longer in polygon order, only the ring is.
+    // afterwards its edges and vertices are no longer in polygon order, only the ring is, until
+    // setToRing gives the face again as its corners' builder makes it.
     void updateSplitValues(R const* plane, int precision);
     bool isOnSplitPlane() const;
     void split(R const* plane, int precision);
     void removeSplitHalf();
+    bool setToRing(int precision);
 
     // Drawing (net-drawing.h): shared sends glued edges and shared corners once per net.
     void discretizeGraphic(MKGraphicDevice const* device, bool shared, bool) const;

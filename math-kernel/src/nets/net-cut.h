@@ -1,18 +1,23 @@
 // The cut of a closed net by a half-space, in three passes. Splitting divides every face along the
 // plane, edges, vertices and triangles included, and glues the halves of each crossed edge
 // crosswise to the halves of its twin; removal drops the far half of every face and every face
-// left empty; capping closes the border left open by one new face in the plane. A split face's
-// edges and vertices are no longer in polygon order afterwards: its ring, by next, is.
+// left empty; capping closes the border left open by one new face in the plane. The passes leave
+// a split face's edges and vertices out of polygon order (its ring, by next, is in order), so the
+// cut then gives every face it changed again by its corners, with the shape text of those corners:
+// the net's text is then the cut net's, and reads back with the same edge numbers.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "algebra/basic-linear-algebra.h"
+#include "nets/face-shapes.h"
 #include "nets/face.h"
 #include "nets/net.h"
 #include "nets/placement.h"
@@ -96,6 +101,30 @@ Edge* insertEdgeAfter(Face& face, Edge* e, int m)
     e->next->previous = E;
     e->next = E;
     return E;
+}
+
+// Whether the polygon of n corners (u, v) never turns against its own sense, corners in a line
+// allowed: the convex builder's fan about the centroid covers it.
+template <class R>
+bool isConvexRing(std::size_t n, R const* uv, int precision)
+{
+    auto turn = [&](std::size_t k) {
+        const R* a = uv + 2 * k;
+        const R* b = uv + 2 * ((k + 1) % n);
+        const R* c = uv + 2 * ((k + 2) % n);
+        return (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+    };
+    R area = R(0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const R* a = uv + 2 * k;
+        const R* b = uv + 2 * ((k + 1) % n);
+        area += a[0] * b[1] - a[1] * b[0];
+    }
+    const int sense = area < R(0) ? -1 : 1;
+    for (std::size_t k = 0; k < n; ++k)
+        if (RealTraits<R>::sign(turn(k), precision) == -sense)
+            return false;
+    return true;
 }
 
 } // namespace nets_detail
@@ -282,6 +311,68 @@ void NetsT<R>::Face::removeSplitHalf()
             corner = renumbered[static_cast<std::size_t>(corner)];
 }
 
+// The ring's corners from edge 0 rebuilt by the convex or the general builder on a face of its
+// own, so that a refusal leaves this face as the cut made it; twins and hinge angles go with
+// their edges. False, the face unchanged, when the edges do not make one ring or an edge is glued
+// within the face.
+template <class R>
+bool NetsT<R>::Face::setToRing(int precision)
+{
+    const std::size_t n = edges.size();
+    if (n < 3)
+        return false;
+    Edge* first = edges[0].get();
+    std::vector<Edge*> ring;
+    ring.reserve(n);
+    for (Edge* e = first; e && ring.size() < n; e = e->next) {
+        ring.push_back(e);
+        if (e->next == first)
+            break;
+    }
+    if (ring.size() != n || ring.back()->next != first)
+        return false;
+    std::vector<R> uv(2 * n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Edge* e = ring[k];
+        if (e->face != this || e->vertex < 0 || static_cast<std::size_t>(e->vertex) >= vertices.size() ||
+            (e->twin && e->twin->face == this))
+            return false;
+        uv[2 * k] = e->start().uv[0];
+        uv[2 * k + 1] = e->start().uv[1];
+    }
+    Face shaped;
+    const int count = static_cast<int>(n);
+    if (!(nets_detail::isConvexRing(n, uv.data(), precision) ? shaped.setToConvexPolygon(count, uv.data(), precision)
+                                                              : shaped.setToGeneralPolygon(count, uv.data(), precision)))
+        return false;
+
+    struct Glue {
+        Edge* twin;
+        R angle;
+        R foldedAngle;
+    };
+    std::vector<Glue> glued(n);
+    for (std::size_t k = 0; k < n; ++k)
+        glued[k] = {ring[k]->twin, ring[k]->angle, ring[k]->foldedAngle};
+    // The old edges go here; their twins are pointed at the new ones below.
+    vertices = std::move(shaped.vertices);
+    edges = std::move(shaped.edges);
+    triangles = std::move(shaped.triangles);
+    shapeText = std::move(shaped.shapeText);
+    symbol = shaped.symbol;
+    for (std::size_t k = 0; k < n; ++k) {
+        Edge& e = *edges[k];
+        e.face = this;
+        e.twin = glued[k].twin;
+        e.angle = glued[k].angle;
+        e.foldedAngle = glued[k].foldedAngle;
+        if (e.twin)
+            e.twin->twin = &e;
+    }
+    map();
+    return true;
+}
+
 template <class R>
 void NetsT<R>::Net::split(R const* plane, int precision)
 {
@@ -416,6 +507,16 @@ int NetsT<R>::Net::insertSplitFace(int precision)
     cap.map();
     for (const auto& e : cap.edges)
         e->updateAngle();
+    // The cap keeps its centre, which the convex builder adds only from five corners on; the
+    // corners and edges are the builder's all the same.
+    std::vector<R> corners(2 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        corners[2 * k] = cap.vertices[k].uv[0];
+        corners[2 * k + 1] = cap.vertices[k].uv[1];
+    }
+    cap.shapeText =
+        nets_detail::polygonText(nets_detail::isConvexRing(count, corners.data(), precision) ? L'C' : L'P', n,
+                                 corners.data());
     return cap.index;
 }
 
@@ -435,8 +536,27 @@ int NetsT<R>::Net::intersectWithHalfSpace(R const* plane, R const* point, int pr
     if (value < R(0))
         for (R& x : side)
             x = -x;
+    // A face the passes changed gained edges or triangles in the split or lost some in the
+    // removal; the others keep their shape and their text.
+    struct Sizes {
+        std::size_t edges;
+        std::size_t triangles;
+    };
+    std::unordered_map<const Face*, Sizes> before;
+    for (const auto& f : faces)
+        before[f.get()] = {f->edges.size(), f->triangles.size()};
     split(side, precision);
+    std::vector<const Face*> grown;
+    for (const auto& f : faces)
+        if (const Sizes& s = before[f.get()]; f->edges.size() != s.edges || f->triangles.size() != s.triangles)
+            grown.push_back(f.get());
     removeSplitHalf();
+    for (const auto& f : faces) {
+        const Sizes& s = before[f.get()];
+        if (std::find(grown.begin(), grown.end(), f.get()) != grown.end() || f->edges.size() != s.edges ||
+            f->triangles.size() != s.triangles)
+            f->setToRing(precision);
+    }
     const int cap = insertSplitFace(precision);
     if (cap >= 0)
         referenceFace = cap < faceCount() ? cap : -1;

@@ -40,12 +40,49 @@ double volumeOf(NetHandle& net)
     return value;
 }
 
-// A cut net keeps the rules of a cut net and is closed again.
+// A cut net is a net like any other again, with its faces in polygon order, and is closed.
 void expectClosedCut(const Net& net)
 {
-    EXPECT_EQ(brokenCutRule(net), "");
+    EXPECT_EQ(brokenRule(net), "");
     EXPECT_TRUE(net.isClosed());
     EXPECT_EQ(apartPairs(net), 0);
+}
+
+// The net's text read back is the net: the same faces with the same corners in the same order,
+// glued at the same edges, with the same shapes. A reader that takes the text as it
+// stands sees the cut, not the solid before it.
+void expectReadsBackTheSame(const NetHandle& net)
+{
+    const std::wstring text = textOf(net.get());
+    NetHandle back;
+    ASSERT_EQ(MKParseNet3(back.get(), text.c_str(), nullptr), 0) << text.substr(0, 200);
+    ASSERT_EQ(back->faceCount(), net->faceCount());
+    for (std::size_t f = 0; f < net->faces.size(); ++f) {
+        const Face& was = *net->faces[f];
+        const Face& is = *back->faces[f];
+        ASSERT_EQ(is.edges.size(), was.edges.size()) << "face " << f;
+        EXPECT_EQ(is.shapeText, was.shapeText) << "face " << f;
+        for (std::size_t k = 0; k < was.edges.size(); ++k) {
+            const Edge& a = *was.edges[k];
+            const Edge& b = *is.edges[k];
+            EXPECT_LT(distance(a.start().position, b.start().position), 1e-9) << "face " << f << " edge " << k;
+            ASSERT_EQ(a.twin == nullptr, b.twin == nullptr) << "face " << f << " edge " << k;
+            if (a.twin) {
+                EXPECT_EQ(b.twin->face->index, a.twin->face->index) << "face " << f << " edge " << k;
+                EXPECT_EQ(b.twin->index, a.twin->index) << "face " << f << " edge " << k;
+            }
+        }
+    }
+}
+
+// How often a piece of text occurs in the net's text.
+int occurrences(const NetHandle& net, const std::wstring& piece)
+{
+    const std::wstring text = textOf(net.get());
+    int found = 0;
+    for (std::size_t at = text.find(piece); at != std::wstring::npos; at = text.find(piece, at + 1))
+        ++found;
+    return found;
 }
 
 } // namespace
@@ -69,6 +106,19 @@ TEST_F(NetCut, CubeCutThroughItsMiddle)
             EXPECT_GE(point(v.position)[2], -kTolerance);
     EXPECT_EQ(net->volume, -1);
     EXPECT_NEAR(volumeOf(net), 4, kTolerance);
+    // The four sides cut to half height and the cap write their new corners; only the untouched
+    // top keeps a shape of the whole cube.
+    NetHandle whole;
+    cube(whole);
+    std::set<std::wstring> before;
+    for (const auto& f : whole->faces)
+        before.insert(f->shapeText);
+    int kept = 0;
+    for (const auto& f : net->faces)
+        kept += before.count(f->shapeText) ? 1 : 0;
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(occurrences(net, L"F(C(4,"), 6);
+    expectReadsBackTheSame(net);
 
     // The plane through the top face, keeping the inside: the top goes and the cap takes its
     // place.
@@ -77,6 +127,40 @@ TEST_F(NetCut, CubeCutThroughItsMiddle)
     EXPECT_EQ(net->faceCount(), 6);
     expectClosedCut(*net);
     EXPECT_NEAR(volumeOf(net), 8, kTolerance);
+    expectReadsBackTheSame(net);
+}
+
+// Cuts that change faces in each way the passes can: through edges, through corners only (a
+// chord and no new corner), off a corner (a triangular cap), across to a hexagon.
+TEST_F(NetCut, CutFacesWriteTheirNewCornersAndReadBack)
+{
+    const struct {
+        const char* name;
+        linear_test::Plane3 plane;
+        Point3 kept;
+        int faces;
+        int capCorners;
+        double volume;
+    } cases[] = {
+        {"through two opposite edges", linear_test::plane3(1, 0, -1, 0), point3(1, 0, -1), 5, 4, 4},
+        {"off a corner", linear_test::plane3(1, 1, 1, -2), point3(1, 1, 1), 4, 3, 1.0 / 6},
+        {"across to a hexagon", linear_test::plane3(1, 1, 1, 0), point3(1, 1, 1), 7, 6, 4},
+        {"slanted through four edges", linear_test::plane3(0.2, 0.3, 1, -0.1), point3(0, 0, 5), 6, 4, 3.6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        NetHandle net;
+        cube(net);
+        ASSERT_EQ(cut(net, k.plane, k.kept), 1);
+        expectClosedCut(*net);
+        EXPECT_EQ(net->faceCount(), k.faces);
+        ASSERT_GE(net->referenceFace, 0);
+        EXPECT_EQ(net->faces[static_cast<std::size_t>(net->referenceFace)]->edges.size(),
+                  static_cast<std::size_t>(k.capCorners));
+        EXPECT_NEAR(volumeOf(net), k.volume, kTolerance);
+        EXPECT_EQ(occurrences(net, L"F(G"), 0);
+        expectReadsBackTheSame(net);
+    }
 }
 
 TEST_F(NetCut, PlanesThatMissTheSolid)
@@ -159,6 +243,7 @@ TEST_F(NetCut, HalvesOfRandomSolidsAddUp)
                                       plane.coefficients[2] * c[2] + plane.coefficients[3]),
                               -1e-9);
             halves += volumeOf(half);
+            expectReadsBackTheSame(half);
         }
         EXPECT_NEAR(halves, total, 1e-9);
         cutInTwo += kept == 2 ? 1 : 0;

@@ -227,40 +227,6 @@ inline std::string brokenRule(const Net& net)
     return out.str();
 }
 
-// The rules a net keeps after a cut, when a face's edges and vertices need no longer be in ring
-// order: every edge on its face's one ring, indices in range, twins paired across faces.
-inline std::string brokenCutRule(const Net& net)
-{
-    std::ostringstream out;
-    for (std::size_t i = 0; i < net.faces.size(); ++i) {
-        const Face& f = *net.faces[i];
-        if (f.index != static_cast<int>(i))
-            out << "face " << i << " has index " << f.index << "; ";
-        const std::size_t n = f.edges.size();
-        std::size_t ring = 0;
-        for (const Edge* e = n ? f.edges[0].get() : nullptr; e && ring <= n; e = e->next) {
-            ++ring;
-            if (e->next == f.edges[0].get())
-                break;
-        }
-        if (ring != n)
-            out << "face " << i << " has edges off its ring; ";
-        for (std::size_t k = 0; k < n; ++k) {
-            const Edge& e = *f.edges[k];
-            if (e.face != &f || e.index != static_cast<int>(k) || e.vertex < 0 ||
-                e.vertex >= static_cast<int>(f.vertices.size()) || !e.next || e.next->previous != &e)
-                out << "edge " << i << "." << k << " is not in its place; ";
-            if (e.twin && (e.twin->twin != &e || e.twin->face == &f))
-                out << "edge " << i << "." << k << " has a twin that is not its pair; ";
-        }
-        for (const auto& t : f.triangles)
-            for (int c : t.vertices)
-                if (c < 0 || c >= static_cast<int>(f.vertices.size()))
-                    out << "face " << i << " has a triangle corner out of range; ";
-    }
-    return out.str();
-}
-
 // Glued pairs whose ends do not meet crosswise in space.
 inline int apartPairs(const Net& net)
 {
