@@ -279,6 +279,10 @@ sDEObject* Tivra3Instance::setupApplication()
         console(L"Loading initialization files.");
         started = false;
     }
+    // The user's styles name values and colours that the initialisation files make: read again,
+    // now that they exist, so that a style keeps what it names.
+    if (started)
+        e.processMessage(application, id::io_settings, &user);
     if (!started) {
         abandonStartUp(application, loaded);
         return nullptr;

@@ -94,6 +94,7 @@ TEST_F(StartUpTest, TheStandardEditionStartsInTheOrderOfItsSteps)
         L"class message 2091 to 2067",
         L"class message 2091 to 6008",
         L"parse etc/views",
+        L"io_settings",
         L"set app_settings/workspace_layout_margin",
         L"set default_app_settings/plugin_limitation 1",
     };

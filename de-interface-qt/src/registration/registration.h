@@ -30,6 +30,7 @@ bool registerAnimationPaletteClass();
 bool registerReplayConstructionPaletteClass();
 bool registerExpressionPaletteClass();
 bool registerViewSelectionDialogClass();
+bool registerSettingsDialogClass();
 
 struct ClassEntry {
     int id;

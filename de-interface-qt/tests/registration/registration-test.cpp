@@ -61,20 +61,19 @@ TEST_F(RegistrationTest, AFailureAtTheEleventhClassKeepsTheTenBeforeItAndTriesNo
         EXPECT_EQ(DEGetClassMessageProc(entries[i].id), nullptr) << entries[i].file;
 }
 
-TEST_F(RegistrationTest, ClassesNotBuiltKeepNoEngineObjectAsTheirWidget)
+// The creation data of a dialog is the engine window it belongs to, never a widget: the dialog
+// asks that window for its parent and is a window of its own.
+TEST_F(RegistrationTest, ADialogMadeWithAnEngineObjectTakesNoObjectAsItsWidget)
 {
     ASSERT_EQ(InitModule(), 0);
     sDEObject* owner = DECreateObject(de::id::object, nullptr, nullptr);
-    // Dialogs are made with an engine object as creation data.
-    sDEObject* palette = DECreateObject(id::settings_dialog, nullptr, owner);
-    ASSERT_NE(palette, nullptr);
+    sDEObject* dialog = DECreateObject(id::settings_dialog, nullptr, owner);
+    ASSERT_NE(dialog, nullptr);
     DEWindowInfo info{1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(DEProcessMessage(palette, id::set_window_info, &info), 0);
-    EXPECT_EQ(DEProcessMessage(palette, id::get_window_info, &info), 0);
-    EXPECT_EQ(info.width, 0);
-    EXPECT_EQ(DEProcessMessage(palette, id::show_window, nullptr), -1);
-    EXPECT_TRUE(console.reported(L"src/window", L"rep->w!=0"));
-    DEDestroyObject(palette);
+    EXPECT_EQ(DEProcessMessage(dialog, id::set_window_info, &info), 1);
+    EXPECT_EQ(DEProcessMessage(dialog, id::get_window_info, &info), 1);
+    EXPECT_GE(info.width, 349) << "the dialog's own smallest width";
+    DEDestroyObject(dialog);
     DEDestroyObject(owner);
 }
 

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""host-preferences-test.py HOST FOLDER [GL_DRIVER]
+
+The preferences as a user reaches them, on the virtual display that the test's registration
+started: Edit > Preferences... opens the dialog; the tool picture size 32 and, on the styles page,
+the large point size are chosen and OK writes both into the settings file; a point made afterwards
+with the point tool is drawn larger than one made before and is saved with that size; after a
+restart the dialog opens on the size 32 and the style is still kept. The sessions, pictures and checks are the acceptance
+test's.
+"""
+import importlib.util
+import os
+import re
+import sys
+import time
+import xml.etree.ElementTree as ET
+
+_spec = importlib.util.spec_from_file_location(
+    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
+acceptance = importlib.util.module_from_spec(_spec)
+sys.modules["acceptance"] = acceptance
+_spec.loader.exec_module(acceptance)
+from acceptance import (ARROW, EDIT_MENU, FOLDER, MENU_ATTEMPTS, POINT, STEP_BOUND, Failure, Picture, Session, check,
+                        offsets_to_screen, place_point, red, run_in_a_home, save_as, wait_for, windows_named,
+                        xdotool)
+
+TITLE = "^Preferences$"
+# Offsets in the dialog: the page icons, the combos of the picture size and of the point size,
+# a free place of the page and the buttons.
+STYLES_PAGE = (87, 35)
+PICTURE_SIZE = (287, 149)
+POINT_SIZE = (190, 108)
+RESTING = (150, 250)
+OK, CANCEL = (342, 365), (255, 365)
+# What a combo shows: its text's rectangle, from the offset that is clicked to open it.
+COMBO_TEXT = (-85, -8, 15, 8)
+# Points of the base plane, the one made after OK to be drawn larger, and the square of screen
+# around a point where its pixels are counted.
+FIRST, SECOND = (374, 321), (534, 321)
+AROUND = 16
+
+
+def open_preferences(session):
+    """Edit > Preferences...: the dialog, opened again when a lost click showed none."""
+    for attempt in range(MENU_ATTEMPTS):
+        session.menu(EDIT_MENU, "f")
+        try:
+            dialog = wait_for("the Preferences dialog", lambda: windows_named(TITLE), STEP_BOUND // MENU_ATTEMPTS)[0]
+            # The dialog builds its lists before it shows; it settles once shown.
+            time.sleep(1.5)
+            return dialog
+        except Failure:
+            if attempt == MENU_ATTEMPTS - 1:
+                raise
+
+
+def click(dialog, offset):
+    xdotool("mousemove", "--window", dialog, *offset)
+    time.sleep(0.3)
+    xdotool("click", 1)
+    time.sleep(0.7)
+
+
+def choose(dialog, offset, keys, what):
+    """Opens the combo at the offset with a click, again when no list showed, and picks with keys."""
+    shown = set(windows_named(""))
+    for attempt in range(MENU_ATTEMPTS):
+        click(dialog, offset)
+        try:
+            wait_for(f"the list of {what}", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
+            break
+        except Failure:
+            if attempt == MENU_ATTEMPTS - 1:
+                raise
+    for key in keys:
+        xdotool("key", key)
+        time.sleep(0.4)
+    wait_for(f"the list of {what} to close", lambda: not (set(windows_named("")) - shown), STEP_BOUND)
+
+
+def combo_look(dialog, offset, name):
+    """The pixels of the combo at the offset, with the pointer resting away from it."""
+    x, y = offsets_to_screen(dialog, *offset)
+    xdotool("mousemove", "--window", dialog, *RESTING)
+    time.sleep(0.5)
+    return Picture(name).region((x + COMBO_TEXT[0], y + COMBO_TEXT[1], x + COMBO_TEXT[2], y + COMBO_TEXT[3]))
+
+
+def point_pixels(session, place, name):
+    picture = session.settled(name)
+    x, y = session.screen(place)
+    return sum(red(*picture.rgb(x + dx, y + dy)) for dx in range(-AROUND, AROUND + 1) for dy in range(-AROUND, AROUND + 1))
+
+
+def close(dialog, button, what):
+    click(dialog, button)
+    wait_for(f"the dialog to close after {what}", lambda: not windows_named(TITLE), STEP_BOUND)
+
+
+def settings_text(home):
+    path = os.path.join(home, ".Tivra3D-2.1", "settings.kx3")
+    if not os.path.exists(path):
+        return ""
+    with open(path, encoding="utf-8") as text:
+        return text.read()
+
+
+def point_style(settings):
+    """Whether the settings keep the large point size as the style of points."""
+    style = re.search(r"<engine_class_2067>\s*<object_id>point3_style</object_id>.*?</engine_class_2067>", settings, re.S)
+    return style is not None and "large_point_size" in style.group(0)
+
+
+def first_session(home):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(POINT)
+    place_point(session, FIRST)
+    session.click(ARROW)
+    before = point_pixels(session, FIRST, "before")
+    check(before > 0, "the first point is not drawn")
+
+    dialog = open_preferences(session)
+    usual = combo_look(dialog, PICTURE_SIZE, "size-48")
+    choose(dialog, PICTURE_SIZE, ["Up", "Return"], "picture sizes")
+    chosen = combo_look(dialog, PICTURE_SIZE, "size-32")
+    check(chosen != usual, "the picture size combo shows no other choice")
+    click(dialog, STYLES_PAGE)
+    choose(dialog, POINT_SIZE, ["End", "Return"], "point sizes")
+    close(dialog, OK, "OK")
+    written = wait_for("the settings file with the picture size 32",
+                       lambda: "<bitmaps_size>32</bitmaps_size>" in settings_text(home) and settings_text(home),
+                       STEP_BOUND)
+    with open(os.path.join(FOLDER, "settings.kx3"), "w", encoding="utf-8") as copy:
+        copy.write(written)
+    check(point_style(written), "the settings file keeps no large point style (see settings.kx3)")
+
+    session.click(POINT)
+    place_point(session, SECOND)
+    session.click(ARROW)
+    after = point_pixels(session, SECOND, "after")
+    check(after > before * 1.5, f"the point made after OK is not drawn larger: {after} pixels, {before} before")
+
+    saved = save_as(session, os.path.join(home, "styled.kx3"))
+    large = [key for key, element in saved.elements.items()
+             if element.tag == "point3" and "large_point_size" in ET.tostring(element, encoding="unicode")]
+    check(len(large) == 1, f"{len(large)} points saved with the large size, not one: {large}")
+    session.quit("the first session")
+    return chosen
+
+
+def second_session(home, chosen):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    dialog = open_preferences(session)
+    check(combo_look(dialog, PICTURE_SIZE, "size-again") == chosen, "after a restart the dialog does not show 32")
+    close(dialog, CANCEL, "Cancel")
+    session.quit("the second session")
+    # The style names a value of the initialisation files, which the settings are read before.
+    check(point_style(settings_text(home)), "the large point style was lost across the restart")
+
+
+def main():
+    def run(home):
+        chosen = first_session(home)
+        second_session(home, chosen)
+
+    return run_in_a_home(run, "Preferences: the picture size and a point size chosen, kept across a restart, "
+                              "drawn on a new point and saved with it")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
