@@ -5,6 +5,8 @@
 // looked-up-keys.def (and each key given after the folder) that no file gives a text.
 #include "de/de.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,13 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting, xml, picture };
+enum class Kind { file, string, setting, xml, picture, view, viewItems };
 
 struct Entry {
     Kind kind;
     const wchar_t* first;
     const wchar_t* second;
     const wchar_t* third = nullptr;
+    // A view's azimuth, elevation and its lens's two numbers.
+    std::array<double, 4> numbers{};
 };
 
 constexpr Entry kEntries[] = {
@@ -34,12 +38,17 @@ constexpr Entry kEntries[] = {
 #define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
 #define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
 #define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
+#define TIVRA_VIEW(kind, lens, azimuth, elevation, first, second) \
+    {Kind::view, L"" kind, L"" lens, nullptr, {azimuth, elevation, first, second}},
+#define TIVRA_VIEW_ITEMS() {Kind::viewItems, L"", nullptr},
 #include "application-data.def"
 #undef TIVRA_FILE
 #undef TIVRA_STRING
 #undef TIVRA_SETTING
 #undef TIVRA_XML
 #undef TIVRA_PICTURE
+#undef TIVRA_VIEW
+#undef TIVRA_VIEW_ITEMS
 };
 
 constexpr const wchar_t* kLookedUp[] = {
@@ -154,11 +163,12 @@ constexpr int kPictureSize = 32;
 
 struct Canvas {
     unsigned char* pixels;
+    int size = kPictureSize;
 
     void dot(double x, double y, double radius)
     {
-        for (int row = 0; row < kPictureSize; ++row)
-            for (int column = 0; column < kPictureSize; ++column) {
+        for (int row = 0; row < size; ++row)
+            for (int column = 0; column < size; ++column) {
                 const double dx = column + 0.5 - x;
                 const double dy = row + 0.5 - y;
                 if (dx * dx + dy * dy <= radius * radius)
@@ -185,7 +195,7 @@ struct Canvas {
 
     void ink(int column, int row)
     {
-        unsigned char* pixel = pixels + (std::size_t(row) * kPictureSize + std::size_t(column)) * 4;
+        unsigned char* pixel = pixels + (std::size_t(row) * std::size_t(size) + std::size_t(column)) * 4;
         pixel[0] = pixel[1] = pixel[2] = 0x20;
         pixel[3] = 0xFF;
     }
@@ -324,12 +334,198 @@ bool addPicture(sDETreeRep* root, const Entry& e)
     return true;
 }
 
+// The views a document can insert. Each TIVRA_VIEW entry gives a view template of the application,
+// its kind's lens, the crystal ball that turns it, and its pictures for the view selection
+// dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
+constexpr double kDegrees = 3.14159265358979323846 / 180;
+// The view selection dialog's pictures: the key's size suffix and the side in pixels.
+constexpr std::pair<const wchar_t*, int> kViewPictureSizes[] = {{L"32", 32}, {L"48", 48}, {L"", 64}};
+
+std::string fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+bool isPhotoLens(const Entry& e)
+{
+    return std::wstring_view(e.second) == L"photo_lens";
+}
+
+// The template's objects, the view first; labels from `label` on keep each view's apart.
+std::string viewXml(const Entry& e, int label)
+{
+    const std::string kind = narrow(e.first);
+    const std::string lens = narrow(e.second);
+    auto at = [label](int k) { return "#" + std::to_string(label + k); };
+    const std::string scale = "<value>((0.1,0,0,0),(0,0.1,0,0),(0,0,0.1,0),(0,0,0,1))</value>";
+    const std::string lensNumbers = isPhotoLens(e)
+                                        ? "<pcoef>" + fixed(e.numbers[2]) + "</pcoef>"
+                                        : "<vanishing_angle>" + fixed(e.numbers[2]) + "</vanishing_angle><vanishing_scale>"
+                                              + fixed(e.numbers[3]) + "</vanishing_scale>";
+    std::string speeds;
+    for (const auto& [name, speed] : {std::pair{"no", 0}, {"slow", 1}, {"normal", 2}, {"fast", 4}, {"slow_rev", -1},
+                                      {"normal_rev", -2}, {"fast_rev", -4}})
+        speeds += "<real><object_id>" + std::string(name) + "_auto_rotate</object_id><value>" + std::to_string(speed)
+                  + "</value></real>";
+    return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>10.000</width>"
+           "<height>8.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
+           + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics>"
+           "</object_attributes></gview3>"
+           "<transfo3><object_id>" + at(1) + "</object_id></transfo3>"
+           "<transfo3><object_id>" + at(2) + "</object_id>" + scale + "</transfo3>"
+           "<transfo3><object_id>" + at(3) + "</object_id>" + scale + "</transfo3>"
+           "<" + lens + "><object_id>" + kind + "_lens</object_id>" + lensNumbers + "</" + lens + ">"
+           "<free_crystal_ball3><object_id>" + at(4) + "</object_id><azimuth>" + fixed(e.numbers[0]) + "</azimuth><elevation>"
+           + fixed(e.numbers[1]) + "</elevation><point3><object_id>" + at(5) + "</object_id><value>(0,0,0,1)</value></point3>"
+           + speeds + "<object_attributes><out_transfo>" + at(1) + "</out_transfo><in_center>" + at(5)
+           + "</in_center></object_attributes></free_crystal_ball3>";
+}
+
+// A point of the unit cube as the view's crystal ball and lens show it, y upwards.
+std::array<double, 2> projected(const Entry& e, double x, double y, double z)
+{
+    // The ball turns by -90 - azimuth about z, then by elevation - 90 about x.
+    const double a = (-90 - e.numbers[0]) * kDegrees;
+    const double b = (e.numbers[1] - 90) * kDegrees;
+    const double x1 = x * std::cos(a) - y * std::sin(a);
+    const double y1 = x * std::sin(a) + y * std::cos(a);
+    const double y2 = y1 * std::cos(b) - z * std::sin(b);
+    const double z2 = y1 * std::sin(b) + z * std::cos(b);
+    if (isPhotoLens(e)) {
+        // The lens's eye distance, for a figure of about five cube sides.
+        const double w = e.numbers[2] > 0 ? 1 - z2 * e.numbers[2] * 5 : 1;
+        return {x1 / w, y2 / w};
+    }
+    const double angle = e.numbers[2] * kDegrees;
+    return {x1 - e.numbers[3] * std::cos(angle) * z2, y2 - e.numbers[3] * std::sin(angle) * z2};
+}
+
+// The cube's twelve edges fitted into the picture.
+void drawCube(Canvas& canvas, const Entry& e)
+{
+    std::array<std::array<double, 2>, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[std::size_t(i)] = projected(e, i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    double low[2] = {corners[0][0], corners[0][1]}, high[2] = {low[0], low[1]};
+    for (const auto& c : corners)
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], c[std::size_t(k)]);
+            high[k] = std::max(high[k], c[std::size_t(k)]);
+        }
+    const double margin = canvas.size / 8.0;
+    const double scale = (canvas.size - 2 * margin) / std::max({high[0] - low[0], high[1] - low[1], 1e-9});
+    auto place = [&](const std::array<double, 2>& c) {
+        return std::array<double, 2>{canvas.size / 2.0 + (c[0] - (low[0] + high[0]) / 2) * scale,
+                                     canvas.size / 2.0 - (c[1] - (low[1] + high[1]) / 2) * scale};
+    };
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+            if (!(i & bit)) {
+                const auto from = place(corners[std::size_t(i)]);
+                const auto to = place(corners[std::size_t(i | bit)]);
+                canvas.stroke(from[0], from[1], to[0], to[1], canvas.size / 20.0 + 1);
+            }
+}
+
+// A picture under the key, drawn by paint on a transparent square of the side.
+template <class Paint>
+bool addViewBitmap(sDETreeRep* root, const std::wstring& key, int side, Paint&& paint)
+{
+    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
+    if (!picture)
+        return false;
+    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
+    DEBitmapData data{side, side, 0, 0, nullptr};
+    sDETreeRep* tree = nullptr;
+    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1) {
+        paint(data.pixels, side);
+        tree = DESerializeObject(picture);
+    }
+    DEDestroyObject(picture);
+    if (tree)
+        DEInsertTreeRepChild(root, tree);
+    return tree != nullptr;
+}
+
+// The backgrounds of the dialog's buttons, a chosen and a plain one.
+bool addViewButtonBackgrounds(sDETreeRep* root)
+{
+    auto filled = [](unsigned char r, unsigned char g, unsigned char b) {
+        return [=](unsigned char* pixels, int side) {
+            for (std::size_t i = 0; i < std::size_t(side) * std::size_t(side); ++i) {
+                pixels[4 * i] = r;
+                pixels[4 * i + 1] = g;
+                pixels[4 * i + 2] = b;
+                pixels[4 * i + 3] = 0xFF;
+            }
+        };
+    };
+    constexpr int kSide = 16;
+    return addViewBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
+           && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
+}
+
+bool addView(sDETreeRep* root, const Entry& e, int label)
+{
+    const std::wstring xml = widen(viewXml(e, label));
+    if (!addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}))
+        return false;
+    for (const auto& [suffix, side] : kViewPictureSizes) {
+        const std::wstring key = std::wstring(e.first) + L"_view_menu" + suffix + L"_bitmap";
+        auto paint = [&](unsigned char* pixels, int size) {
+            Canvas canvas{pixels, size};
+            drawCube(canvas, e);
+        };
+        if (!addViewBitmap(root, key, side, paint))
+            return false;
+    }
+    return true;
+}
+
+// The document's items that insert the views, each holding its view template, a member of the
+// application.
+bool addViewItems(sDETreeRep* root)
+{
+    std::string items;
+    for (const Entry& e : kEntries)
+        if (e.kind == Kind::view) {
+            const std::string kind = narrow(e.first);
+            items += "<menu><object_id>" + kind + "_view_menu</object_id><reference><object_id>" + kind
+                     + "_view</object_id><object_attributes><reference_target>../../" + kind
+                     + "_view</reference_target></object_attributes></reference></menu>";
+        }
+    const std::wstring xml = widen(items);
+    return addXml(root, Entry{Kind::xml, xml.c_str(), nullptr});
+}
+
+// The views of one file, the backgrounds of their buttons once.
+bool addViews(sDETreeRep* root, const Entry* first, const Entry* end)
+{
+    constexpr int kLabelsPerView = 10;
+    int label = 0;
+    bool ok = true;
+    for (const Entry* e = first; ok && e != end; ++e) {
+        if (e->kind == Kind::view)
+            ok = addView(root, *e, label += kLabelsPerView);
+        else if (e->kind == Kind::viewItems)
+            ok = addViewItems(root);
+    }
+    if (ok && label > 0)
+        ok = addViewButtonBackgrounds(root);
+    if (!ok)
+        std::fprintf(stderr, "cannot add the views\n");
+    return ok;
+}
+
 bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
     for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = e->kind == Kind::xml || e->kind == Kind::picture || add(root, *e);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::view || e->kind == Kind::viewItems
+             || add(root, *e);
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
     // Text first, so that pictures find the members written as text.
     for (Kind kind : {Kind::xml, Kind::picture})
@@ -339,12 +535,15 @@ bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
                              narrow(file->first).c_str());
                 ok = false;
             }
+    ok = tree && addViews(tree, file + 1, end) && ok;
     const fs::path path = folder / (std::wstring(file->first) + L".kx3");
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    ok = tree && DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
-    if (!ok)
+    // A member that could not be added fails the run, though the file is still written.
+    const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
+    if (!written)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    ok = written && ok;
     DEDestroyTreeRep(tree);
     DEDestroyObject(root);
     return ok;

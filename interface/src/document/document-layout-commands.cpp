@@ -9,6 +9,7 @@
 
 #include "de/de-records.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -58,12 +59,27 @@ int Document::insertView(sDEObject* viewTemplate)
     // A history view lists the construction of the whole document: it belongs to no page.
     if (isA(DELookupAttributeElement(viewTemplate, id::in_text, 0, 1, 0), id::history))
         page = nullptr;
+    const std::vector<sDEObject*> before = membersOfClass(mDocument, id::view);
     const bool pasted = copied && pasteLayoutFromClipboard(mDocument, page, clipboard, -1.0, -1.0);
     DEDestroyObject(clipboard);
     if (!pasted)
         return 0;
+    showPageLayer(page, before);
     markRecoveryState(true);
     return 1;
+}
+
+// A view template of the application cannot name a document's layers: an inserted view that
+// lists none shows the page's default layer, where the tools put what they make.
+void Document::showPageLayer(sDEObject* page, const std::vector<sDEObject*>& oldViews)
+{
+    DEPageInfo info{};
+    if (!page || DEProcessMessage(page, id::get_page_info, &info) != 1 || !info.defaultLayer)
+        return;
+    for (sDEObject* view : membersOfClass(mDocument, id::view))
+        if (std::find(oldViews.begin(), oldViews.end(), view) == oldViews.end()
+            && DEGetAttributeSize(view, id::layers) <= 0)
+            DESetAttribute(view, id::layers, 1, &info.defaultLayer);
 }
 
 int Document::insertPageFromDialog()

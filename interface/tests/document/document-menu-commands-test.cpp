@@ -709,10 +709,14 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
 
     DEPageInfo size{21.0, 29.7, 1, nullptr, nullptr};
     DEProcessMessage(page, id::set_page_info, &size);
+    sDEObject* layer = pageInfo(page).defaultLayer;
+    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(activate(L"plain_view_menu"), 1);
     ASSERT_EQ(DEGetAttributeSize(page, id::views), 2);
     sDEObject* inserted = DEGetAttributeElement(page, id::views, 1);
     EXPECT_EQ(DEGetOwner(inserted), documentObject) << "a copy, not the template";
+    EXPECT_EQ(DEGetAttributeElement(inserted, id::layers, 0), layer)
+        << "a template cannot name the document's layers: the copy shows the page's default layer";
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
     EXPECT_EQ(activate(L"no_view_menu"), 0) << "an item whose choice is no view is no view item";
 
