@@ -338,6 +338,9 @@ bool addPicture(sDETreeRep* root, const Entry& e)
 // its kind's lens, the crystal ball that turns it, and its pictures for the view selection
 // dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
 constexpr double kDegrees = 3.14159265358979323846 / 180;
+// The holder of the view templates. The application leaves its own members out of what it
+// writes; their members are written, so that a document can take a copy of a view.
+constexpr const wchar_t* kViewTemplates = L"view_templates";
 // The view selection dialog's pictures: the key's size suffix and the side in pixels.
 constexpr std::pair<const wchar_t*, int> kViewPictureSizes[] = {{L"32", 32}, {L"48", 48}, {L"", 64}};
 
@@ -371,8 +374,10 @@ std::string viewXml(const Entry& e, int label)
                   + "</value></real>";
     return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>10.000</width>"
            "<height>8.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
-           + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics>"
-           "</object_attributes></gview3>"
+           + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics><layers>"
+           + at(6) + "</layers></object_attributes></gview3>"
+           // Drawn until the document puts the view on its page's layer.
+           "<layer><object_id>" + at(6) + "</object_id><value>1</value></layer>"
            "<transfo3><object_id>" + at(1) + "</object_id></transfo3>"
            "<transfo3><object_id>" + at(2) + "</object_id>" + scale + "</transfo3>"
            "<transfo3><object_id>" + at(3) + "</object_id>" + scale + "</transfo3>"
@@ -394,8 +399,8 @@ std::array<double, 2> projected(const Entry& e, double x, double y, double z)
     const double y2 = y1 * std::cos(b) - z * std::sin(b);
     const double z2 = y1 * std::sin(b) + z * std::cos(b);
     if (isPhotoLens(e)) {
-        // The lens's eye distance, for a figure of about five cube sides.
-        const double w = e.numbers[2] > 0 ? 1 - z2 * e.numbers[2] * 5 : 1;
+        // The lens's eye distance, for a figure of about three cube sides.
+        const double w = e.numbers[2] > 0 ? 1 - z2 * e.numbers[2] * 3 : 1;
         return {x1 / w, y2 / w};
     }
     const double angle = e.numbers[2] * kDegrees;
@@ -467,11 +472,9 @@ bool addViewButtonBackgrounds(sDETreeRep* root)
            && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
 }
 
-bool addView(sDETreeRep* root, const Entry& e, int label)
+// The view's pictures, members of the file's root.
+bool addViewPictures(sDETreeRep* root, const Entry& e)
 {
-    const std::wstring xml = widen(viewXml(e, label));
-    if (!addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}))
-        return false;
     for (const auto& [suffix, side] : kViewPictureSizes) {
         const std::wstring key = std::wstring(e.first) + L"_view_menu" + suffix + L"_bitmap";
         auto paint = [&](unsigned char* pixels, int size) {
@@ -484,8 +487,7 @@ bool addView(sDETreeRep* root, const Entry& e, int label)
     return true;
 }
 
-// The document's items that insert the views, each holding its view template, a member of the
-// application.
+// The document's items that insert the views, each holding its view template.
 bool addViewItems(sDETreeRep* root)
 {
     std::string items;
@@ -493,27 +495,32 @@ bool addViewItems(sDETreeRep* root)
         if (e.kind == Kind::view) {
             const std::string kind = narrow(e.first);
             items += "<menu><object_id>" + kind + "_view_menu</object_id><reference><object_id>" + kind
-                     + "_view</object_id><object_attributes><reference_target>../../" + kind
+                     + "_view</object_id><object_attributes><reference_target>../../" + narrow(kViewTemplates) + "/" + kind
                      + "_view</reference_target></object_attributes></reference></menu>";
         }
     const std::wstring xml = widen(items);
     return addXml(root, Entry{Kind::xml, xml.c_str(), nullptr});
 }
 
-// The views of one file, the backgrounds of their buttons once.
+// The views of one file in one holder, their pictures and the backgrounds of their buttons.
 bool addViews(sDETreeRep* root, const Entry* first, const Entry* end)
 {
     constexpr int kLabelsPerView = 10;
     int label = 0;
+    std::string templates;
     bool ok = true;
     for (const Entry* e = first; ok && e != end; ++e) {
-        if (e->kind == Kind::view)
-            ok = addView(root, *e, label += kLabelsPerView);
-        else if (e->kind == Kind::viewItems)
+        if (e->kind == Kind::view) {
+            templates += viewXml(*e, label += kLabelsPerView);
+            ok = addViewPictures(root, *e);
+        } else if (e->kind == Kind::viewItems) {
             ok = addViewItems(root);
+        }
     }
-    if (ok && label > 0)
-        ok = addViewButtonBackgrounds(root);
+    if (ok && label > 0) {
+        const std::wstring xml = widen("<object><object_id>" + narrow(kViewTemplates) + "</object_id>" + templates + "</object>");
+        ok = addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}) && addViewButtonBackgrounds(root);
+    }
     if (!ok)
         std::fprintf(stderr, "cannot add the views\n");
     return ok;
