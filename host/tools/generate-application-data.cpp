@@ -372,8 +372,8 @@ std::string viewXml(const Entry& e, int label)
                                       {"normal_rev", -2}, {"fast_rev", -4}})
         speeds += "<real><object_id>" + std::string(name) + "_auto_rotate</object_id><value>" + std::to_string(speed)
                   + "</value></real>";
-    return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>10.000</width>"
-           "<height>8.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
+    return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>9.000</width>"
+           "<height>6.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
            + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics><layers>"
            + at(6) + "</layers></object_attributes></gview3>"
            // Drawn until the document puts the view on its page's layer.
