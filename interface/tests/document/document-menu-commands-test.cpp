@@ -883,6 +883,33 @@ TEST_F(MenuStatesTest, TheContextMenuOffersTheStylesOfTheSelectionsKindAndItsPre
     EXPECT_EQ(precision[0], 2);
 }
 
+TEST_F(MenuStatesTest, APointsHiddenPartsItemIsCheckedWhileItDrawsThemAndItsCommandInvertsTheFlag)
+{
+    read(documentObject, "<menu><object_id>document_context_menu</object_id></menu>"
+                         "<menu><object_id>style_render_hidden_parts_menu</object_id></menu>");
+    const auto state = [&] {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(L"style_render_hidden_parts_menu", 0)), nullptr, 0};
+        DEProcessMessage(value.menu, id::get_menu_value, &value);
+        return value.state;
+    };
+    sDEObject* p = freePoint(0, 0, 0);
+    document->clearDocumentSet(1);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 8u) << "nothing selected has hidden parts";
+    document->insertInDocumentSet(1, p);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 2u) << "a point draws its hidden parts";
+
+    styles.clear();
+    EXPECT_EQ(activate(L"style_render_hidden_parts_menu"), 1);
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0].state[0] & 1, 1) << "the flag inverted, sent to the application";
+    // Applied as the application applies it: the point leaves its hidden parts out.
+    DEProcessMessage(p, de::id::engine_message_2136, &styles[0]);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 0u);
+}
+
 TEST_F(MenuStatesTest, AContextClickSelectsAnUnselectedObjectForThePopupOnly)
 {
     ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
