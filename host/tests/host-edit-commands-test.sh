@@ -2,8 +2,8 @@
 # host-edit-commands-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes two points and the line through them with the tools of a new
 # document. The Delete key on the selected first point removes it and the line; Edit > Undo brings
-# both back. The second point selected, Edit > Copy then Edit > Paste gives a point that follows
-# the pointer until a click puts it down, and the saved file holds it.
+# both back. The line selected, Edit > Copy then Edit > Paste gives a line that follows the pointer
+# until a click puts it down, and the saved file holds both lines.
 set -u
 host=$1
 folder=$2
@@ -66,11 +66,10 @@ save_as undone.kx3
 lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 [ "$lines" -eq 1 ] || fail "the saved file holds $lines lines, not the one Undo brought back"
 
-# The second point copied and pasted: the copy follows the pointer until a click puts it down.
-points=$(grep -o '<point3[ >]' "$folder/undone.kx3" | wc -l)
-click "$document" "${p2[@]}"
+# The line copied and pasted: the copy follows the pointer until a click puts it down.
+click "$document" "${middle[@]}"
 edit c
-pasted=(${p2[0]} $((p2[1] + 150)))
+pasted=(${middle[0]} $((middle[1] + 150)))
 for _ in 1 2 3; do
   edit p
   xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
@@ -78,18 +77,18 @@ for _ in 1 2 3; do
   xdotool mousemove --window "$document" "${pasted[@]}"
   sleep 1
   import -window root "$folder/following.png"
-  colour_near following "${pasted[@]}" 10 red && break
+  colour_near following "${pasted[@]}" 10 green && break
   xdotool key Escape
 done
-colour_near following "${pasted[@]}" 10 red || fail "no pasted point follows the pointer"
+colour_near following "${pasted[@]}" 10 green || fail "no pasted line follows the pointer"
 click "$document" "${pasted[@]}"
 shot pasted
-colour_near pasted "${pasted[@]}" 10 red || fail "the pasted point is not where the click put it"
-figure_shown pasted || fail "the copied point left its place"
+colour_near pasted "${pasted[@]}" 10 green || fail "the pasted line is not where the click put it"
+figure_shown pasted || fail "the copied line left its place"
 
 save_as pasted.kx3
-copies=$(($(grep -o '<point3[ >]' "$folder/pasted.kx3" | wc -l) - points))
-[ "$copies" -eq 1 ] || fail "the saved file holds $copies new points, not the pasted one"
+lines=$(grep -o '<line3[ >]' "$folder/pasted.kx3" | wc -l)
+[ "$lines" -eq 2 ] || fail "the saved file holds $lines lines, not the copied one and its copy"
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
 exit 0

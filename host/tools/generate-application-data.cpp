@@ -5,6 +5,8 @@
 // looked-up-keys.def (and each key given after the folder) that no file gives a text.
 #include "de/de.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,13 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting, xml, picture, pictures };
+enum class Kind { file, string, setting, xml, picture, pictures, view, viewItems };
 
 struct Entry {
     Kind kind;
     const wchar_t* first;
     const wchar_t* second;
     const wchar_t* third = nullptr;
+    // A view's azimuth, elevation and its lens's two numbers.
+    std::array<double, 4> numbers{};
 };
 
 constexpr Entry kEntries[] = {
@@ -35,6 +39,9 @@ constexpr Entry kEntries[] = {
 #define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
 #define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
 #define TIVRA_PICTURES_LIKE(file, size) {Kind::pictures, L"" file, L"" size},
+#define TIVRA_VIEW(kind, lens, azimuth, elevation, first, second) \
+    {Kind::view, L"" kind, L"" lens, nullptr, {azimuth, elevation, first, second}},
+#define TIVRA_VIEW_ITEMS() {Kind::viewItems, L"", nullptr},
 #include "application-data.def"
 #undef TIVRA_FILE
 #undef TIVRA_STRING
@@ -42,6 +49,8 @@ constexpr Entry kEntries[] = {
 #undef TIVRA_XML
 #undef TIVRA_PICTURE
 #undef TIVRA_PICTURES_LIKE
+#undef TIVRA_VIEW
+#undef TIVRA_VIEW_ITEMS
 };
 
 constexpr const wchar_t* kLookedUp[] = {
@@ -362,12 +371,205 @@ bool added(sDETreeRep* root, const Entry& e)
     }
 }
 
+// The views a document can insert. Each TIVRA_VIEW entry gives a view template of the application,
+// its kind's lens, the crystal ball that turns it, and its pictures for the view selection
+// dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
+constexpr double kDegrees = 3.14159265358979323846 / 180;
+// The holder of the view templates. The application leaves its own members out of what it
+// writes; their members are written, so that a document can take a copy of a view.
+constexpr const wchar_t* kViewTemplates = L"view_templates";
+// The view selection dialog's pictures: the key's size suffix and the side in pixels.
+constexpr std::pair<const wchar_t*, int> kViewPictureSizes[] = {{L"32", 32}, {L"48", 48}, {L"", 64}};
+
+std::string fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+bool isPhotoLens(const Entry& e)
+{
+    return std::wstring_view(e.second) == L"photo_lens";
+}
+
+// The template's objects, the view first; labels from `label` on keep each view's apart.
+std::string viewXml(const Entry& e, int label)
+{
+    const std::string kind = narrow(e.first);
+    const std::string lens = narrow(e.second);
+    auto at = [label](int k) { return "#" + std::to_string(label + k); };
+    const std::string scale = "<value>((0.1,0,0,0),(0,0.1,0,0),(0,0,0.1,0),(0,0,0,1))</value>";
+    const std::string lensNumbers = isPhotoLens(e)
+                                        ? "<pcoef>" + fixed(e.numbers[2]) + "</pcoef>"
+                                        : "<vanishing_angle>" + fixed(e.numbers[2]) + "</vanishing_angle><vanishing_scale>"
+                                              + fixed(e.numbers[3]) + "</vanishing_scale>";
+    std::string speeds;
+    for (const auto& [name, speed] : {std::pair{"no", 0}, {"slow", 1}, {"normal", 2}, {"fast", 4}, {"slow_rev", -1},
+                                      {"normal_rev", -2}, {"fast_rev", -4}})
+        speeds += "<real><object_id>" + std::string(name) + "_auto_rotate</object_id><value>" + std::to_string(speed)
+                  + "</value></real>";
+    return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>9.000</width>"
+           "<height>6.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
+           + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics><layers>"
+           + at(6) + "</layers></object_attributes></gview3>"
+           // Drawn until the document puts the view on its page's layer.
+           "<layer><object_id>" + at(6) + "</object_id><value>1</value></layer>"
+           "<transfo3><object_id>" + at(1) + "</object_id></transfo3>"
+           "<transfo3><object_id>" + at(2) + "</object_id>" + scale + "</transfo3>"
+           "<transfo3><object_id>" + at(3) + "</object_id>" + scale + "</transfo3>"
+           "<" + lens + "><object_id>" + kind + "_lens</object_id>" + lensNumbers + "</" + lens + ">"
+           "<free_crystal_ball3><object_id>" + at(4) + "</object_id><azimuth>" + fixed(e.numbers[0]) + "</azimuth><elevation>"
+           + fixed(e.numbers[1]) + "</elevation><point3><object_id>" + at(5) + "</object_id><value>(0,0,0,1)</value></point3>"
+           + speeds + "<object_attributes><out_transfo>" + at(1) + "</out_transfo><in_center>" + at(5)
+           + "</in_center></object_attributes></free_crystal_ball3>";
+}
+
+// A point of the unit cube as the view's crystal ball and lens show it, y upwards.
+std::array<double, 2> projected(const Entry& e, double x, double y, double z)
+{
+    // The ball turns by -90 - azimuth about z, then by elevation - 90 about x.
+    const double a = (-90 - e.numbers[0]) * kDegrees;
+    const double b = (e.numbers[1] - 90) * kDegrees;
+    const double x1 = x * std::cos(a) - y * std::sin(a);
+    const double y1 = x * std::sin(a) + y * std::cos(a);
+    const double y2 = y1 * std::cos(b) - z * std::sin(b);
+    const double z2 = y1 * std::sin(b) + z * std::cos(b);
+    if (isPhotoLens(e)) {
+        // The lens's eye distance, for a figure of about three cube sides.
+        const double w = e.numbers[2] > 0 ? 1 - z2 * e.numbers[2] * 3 : 1;
+        return {x1 / w, y2 / w};
+    }
+    const double angle = e.numbers[2] * kDegrees;
+    return {x1 - e.numbers[3] * std::cos(angle) * z2, y2 - e.numbers[3] * std::sin(angle) * z2};
+}
+
+// The cube's twelve edges fitted into the picture.
+void drawCube(Canvas& canvas, const Entry& e)
+{
+    std::array<std::array<double, 2>, 8> corners;
+    for (int i = 0; i < 8; ++i)
+        corners[std::size_t(i)] = projected(e, i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    double low[2] = {corners[0][0], corners[0][1]}, high[2] = {low[0], low[1]};
+    for (const auto& c : corners)
+        for (int k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], c[std::size_t(k)]);
+            high[k] = std::max(high[k], c[std::size_t(k)]);
+        }
+    const double margin = kPictureSize / 8.0;
+    const double scale = (kPictureSize - 2 * margin) / std::max({high[0] - low[0], high[1] - low[1], 1e-9});
+    auto place = [&](const std::array<double, 2>& c) {
+        return std::array<double, 2>{kPictureSize / 2.0 + (c[0] - (low[0] + high[0]) / 2) * scale,
+                                     kPictureSize / 2.0 - (c[1] - (low[1] + high[1]) / 2) * scale};
+    };
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+            if (!(i & bit)) {
+                const auto from = place(corners[std::size_t(i)]);
+                const auto to = place(corners[std::size_t(i | bit)]);
+                canvas.stroke(from[0], from[1], to[0], to[1], kPictureSize / 20.0 + 1);
+            }
+}
+
+// A picture under the key, drawn by paint on a transparent square of the side.
+template <class Paint>
+bool addViewBitmap(sDETreeRep* root, const std::wstring& key, int side, Paint&& paint)
+{
+    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
+    if (!picture)
+        return false;
+    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
+    DEBitmapData data{side, side, 0, 0, nullptr};
+    sDETreeRep* tree = nullptr;
+    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1) {
+        paint(data.pixels, side);
+        tree = DESerializeObject(picture);
+    }
+    DEDestroyObject(picture);
+    if (tree)
+        DEInsertTreeRepChild(root, tree);
+    return tree != nullptr;
+}
+
+// The backgrounds of the dialog's buttons, a chosen and a plain one.
+bool addViewButtonBackgrounds(sDETreeRep* root)
+{
+    auto filled = [](unsigned char r, unsigned char g, unsigned char b) {
+        return [=](unsigned char* pixels, int side) {
+            for (std::size_t i = 0; i < std::size_t(side) * std::size_t(side); ++i) {
+                pixels[4 * i] = r;
+                pixels[4 * i + 1] = g;
+                pixels[4 * i + 2] = b;
+                pixels[4 * i + 3] = 0xFF;
+            }
+        };
+    };
+    constexpr int kSide = 16;
+    return addViewBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
+           && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
+}
+
+// The view's pictures, members of the file's root.
+bool addViewPictures(sDETreeRep* root, const Entry& e)
+{
+    for (const auto& [suffix, side] : kViewPictureSizes) {
+        const std::wstring key = std::wstring(e.first) + L"_view_menu" + suffix + L"_bitmap";
+        auto paint = [&](unsigned char* pixels, int size) {
+            Canvas canvas{pixels, size};
+            drawCube(canvas, e);
+        };
+        if (!addViewBitmap(root, key, side, paint))
+            return false;
+    }
+    return true;
+}
+
+// The document's items that insert the views, each holding its view template.
+bool addViewItems(sDETreeRep* root)
+{
+    std::string items;
+    for (const Entry& e : kEntries)
+        if (e.kind == Kind::view) {
+            const std::string kind = narrow(e.first);
+            items += "<menu><object_id>" + kind + "_view_menu</object_id><reference><object_id>" + kind
+                     + "_view</object_id><object_attributes><reference_target>../../" + narrow(kViewTemplates) + "/" + kind
+                     + "_view</reference_target></object_attributes></reference></menu>";
+        }
+    const std::wstring xml = widen(items);
+    return addXml(root, Entry{Kind::xml, xml.c_str(), nullptr});
+}
+
+// The views of one file in one holder, their pictures and the backgrounds of their buttons.
+bool addViews(sDETreeRep* root, const Entry* first, const Entry* end)
+{
+    constexpr int kLabelsPerView = 10;
+    int label = 0;
+    std::string templates;
+    bool ok = true;
+    for (const Entry* e = first; ok && e != end; ++e) {
+        if (e->kind == Kind::view) {
+            templates += viewXml(*e, label += kLabelsPerView);
+            ok = addViewPictures(root, *e);
+        } else if (e->kind == Kind::viewItems) {
+            ok = addViewItems(root);
+        }
+    }
+    if (ok && label > 0) {
+        const std::wstring xml = widen("<object><object_id>" + narrow(kViewTemplates) + "</object_id>" + templates + "</object>");
+        ok = addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}) && addViewButtonBackgrounds(root);
+    }
+    if (!ok)
+        std::fprintf(stderr, "cannot add the views\n");
+    return ok;
+}
+
 bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
     for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictures || add(root, *e);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictures || e->kind == Kind::view
+             || e->kind == Kind::viewItems || add(root, *e);
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
     // Text first, so that pictures find the members written as text.
     for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures})
@@ -377,12 +579,15 @@ bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
                              narrow(file->first).c_str());
                 ok = false;
             }
+    ok = tree && addViews(tree, file + 1, end) && ok;
     const fs::path path = folder / (std::wstring(file->first) + L".kx3");
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    ok = tree && DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
-    if (!ok)
+    // A member that could not be added fails the run, though the file is still written.
+    const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
+    if (!written)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    ok = written && ok;
     DEDestroyTreeRep(tree);
     DEDestroyObject(root);
     return ok;

@@ -143,5 +143,87 @@ TEST_F(ViewSelectionTest, AMissingPictureIsSaidAndTheSuffixDroppedForTheLaterBut
                                                   L"<1>Missing view selection bitmap : central_heavy_view_menu_bitmap"}));
 }
 
+TEST_F(ViewSelectionTest, TheActiveViewsLensElseTheStoredChoiceElseTheMediumCentralViewIsPreselected)
+{
+    ASSERT_TRUE(registerScripted<id::view>(de::id::object));
+    ASSERT_TRUE(registerScripted<id::lens>(de::id::object));
+    struct Case {
+        const wchar_t* lens;
+        const wchar_t* stored;
+        const char* preselected;
+    };
+    // A lens's name less "_lens" picks the first button in the visiting order that starts with it.
+    const Case cases[] = {
+        {nullptr, nullptr, "central_medium_view_menu"},
+        {nullptr, L"parallel_top_view_menu", "parallel_top_view_menu"},
+        {nullptr, L"never_registered_view_menu", "central_medium_view_menu"},
+        {L"parallel_cavalier_lens", L"parallel_top_view_menu", "parallel_cavalier_60_10_view_menu"},
+        {L"central_light_lens", nullptr, "central_light_view_menu"},
+        {L"fisheye_lens", L"parallel_top_view_menu", "parallel_top_view_menu"},
+    };
+    for (const Case& c : cases) {
+        strings.clear();
+        if (c.stored)
+            strings[kDefaultView] = c.stored;
+        document = nullptr;
+        if (c.lens) {
+            document = DECreateObject(kTargetClass, application, nullptr);
+            sDEObject* view = DECreateObject(id::view, document, nullptr);
+            sDEObject* lens = keyed(id::lens, c.lens, document);
+            DESetAttribute(view, id::optics, 1, &lens);
+            DESetAttribute(document, id::active_view, 1, &view);
+        }
+        QString on;
+        const int status = choose([&](ViewSelectionDialog* dialog) {
+            on = checked(dialog);
+            xinput::key("Escape");
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(on, QLatin1String(c.preselected)) << (c.lens ? c.lens : L"no lens") << " " << (c.stored ? c.stored : L"");
+        DEDestroyObject(document);
+        document = nullptr;
+    }
+}
+
+TEST_F(ViewSelectionTest, OkAnswersAndStoresTheChosenKindADoubleClickChoosesAndClosesCancelStoresNothing)
+{
+    // Buttons take their pictures' size: these give them room for a click.
+    for (const char* name : kNames)
+        bitmap(40, 40, {0, 0, 255, 255}, (QString::fromLatin1(name) + "_bitmap").toStdWString().c_str());
+    const int isometric = keyId(QStringLiteral("parallel_isometric_30_view_menu"));
+    int status = choose([&](ViewSelectionDialog* dialog) {
+        QToolButton* b = button(dialog, "parallel_isometric_30_view_menu");
+        xinput::click(b->mapToGlobal(b->rect().center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checked(dialog) == QStringLiteral("parallel_isometric_30_view_menu"); }));
+        // The untranslated captions make the dialog wider than the screen: OK is the default button.
+        xinput::key("Return");
+    });
+    EXPECT_EQ(status, isometric);
+    EXPECT_EQ(strings[kDefaultView], L"parallel_isometric_30_view_menu");
+
+    status = choose([&](ViewSelectionDialog* dialog) {
+        EXPECT_EQ(checked(dialog), QStringLiteral("parallel_isometric_30_view_menu")) << "the stored choice";
+        QToolButton* b = button(dialog, "parallel_front_view_menu");
+        xinput::click(b->mapToGlobal(b->rect().center()));
+        xinput::click(b->mapToGlobal(b->rect().center()));
+    });
+    EXPECT_EQ(status, keyId(QStringLiteral("parallel_front_view_menu"))) << "a double click chooses and closes";
+    EXPECT_EQ(strings[kDefaultView], L"parallel_front_view_menu");
+
+    settings.clear();
+    status = choose([&](ViewSelectionDialog* dialog) {
+        QToolButton* b = button(dialog, "central_heavy_view_menu");
+        xinput::click(b->mapToGlobal(b->rect().center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checked(dialog) == QStringLiteral("central_heavy_view_menu"); }));
+        xinput::key("Escape");
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(strings[kDefaultView], L"parallel_front_view_menu") << "Cancel stores no choice";
+    bool placeSaved = false;
+    for (const auto& [key, value] : settings)
+        placeSaved = placeSaved || key.starts_with(L"app_settings/view_selection_dialog");
+    EXPECT_TRUE(placeSaved) << "the dialog's place is saved all the same";
+}
+
 } // namespace
 } // namespace deqt::test

@@ -9,6 +9,7 @@
 
 #include "de/de-records.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -58,12 +59,49 @@ int Document::insertView(sDEObject* viewTemplate)
     // A history view lists the construction of the whole document: it belongs to no page.
     if (isA(DELookupAttributeElement(viewTemplate, id::in_text, 0, 1, 0), id::history))
         page = nullptr;
+    const std::vector<sDEObject*> before = membersOfClass(mDocument, id::view);
     const bool pasted = copied && pasteLayoutFromClipboard(mDocument, page, clipboard, -1.0, -1.0);
     DEDestroyObject(clipboard);
     if (!pasted)
         return 0;
+    adoptInsertedViews(page, viewTemplate, before);
     markRecoveryState(true);
     return 1;
+}
+
+// A view template of the application can neither name a document's layers nor keep its lens's
+// name through the copy: the inserted view shows the page's default layer in place of the
+// template's own, which goes, and its lens takes the template lens's name while no other member
+// has it, so that the view selection dialog knows the kind of the view.
+void Document::adoptInsertedViews(sDEObject* page, sDEObject* viewTemplate, const std::vector<sDEObject*>& oldViews)
+{
+    DEPageInfo info{};
+    const bool pageLayers = page && DEProcessMessage(page, id::get_page_info, &info) == 1 && info.defaultLayer;
+    sDEObject* templateLens = DEGetAttributeElement(viewTemplate, id::optics, 0);
+    const int lensName = templateLens ? DEGetID(templateLens) : 0;
+    for (sDEObject* view : membersOfClass(mDocument, id::view)) {
+        if (std::find(oldViews.begin(), oldViews.end(), view) != oldViews.end())
+            continue;
+        if (pageLayers) {
+            bool onPage = false;
+            std::vector<sDEObject*> ownLayers;
+            for (int i = 0; i < DEGetAttributeSize(view, id::layers); ++i) {
+                sDEObject* layer = DEGetAttributeElement(view, id::layers, i);
+                if (layer == info.defaultLayer || layer == info.hiddenLayer)
+                    onPage = true;
+                else if (layer && DEGetOwner(layer) == mDocument)
+                    ownLayers.push_back(layer);
+            }
+            if (!onPage) {
+                DESetAttribute(view, id::layers, 1, &info.defaultLayer);
+                for (sDEObject* layer : ownLayers)
+                    DEDestroyObject(layer);
+            }
+        }
+        sDEObject* lens = DEGetAttributeElement(view, id::optics, 0);
+        if (lens && lensName > 0 && DEGetID(lens) <= 0 && !DEGetMemberByID(mDocument, lensName))
+            DEAssignSpecificID(lens, lensName);
+    }
 }
 
 int Document::insertPageFromDialog()

@@ -187,6 +187,7 @@ public:
     // active page, and a page unfolding the target net after the active page.
     int insertViewFromDialog();
     int insertView(sDEObject* viewTemplate);
+    void adoptInsertedViews(sDEObject* page, sDEObject* viewTemplate, const std::vector<sDEObject*>& oldViews);
     int insertPageFromDialog();
     int insertNetPage();
     bool canCentreActiveViewOnSelection();

@@ -709,10 +709,14 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
 
     DEPageInfo size{21.0, 29.7, 1, nullptr, nullptr};
     DEProcessMessage(page, id::set_page_info, &size);
+    sDEObject* layer = pageInfo(page).defaultLayer;
+    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(activate(L"plain_view_menu"), 1);
     ASSERT_EQ(DEGetAttributeSize(page, id::views), 2);
     sDEObject* inserted = DEGetAttributeElement(page, id::views, 1);
     EXPECT_EQ(DEGetOwner(inserted), documentObject) << "a copy, not the template";
+    EXPECT_EQ(DEGetAttributeElement(inserted, id::layers, 0), layer)
+        << "a template cannot name the document's layers: the copy shows the page's default layer";
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
     EXPECT_EQ(activate(L"no_view_menu"), 0) << "an item whose choice is no view is no view item";
 
@@ -877,6 +881,33 @@ TEST_F(MenuStatesTest, TheContextMenuOffersTheStylesOfTheSelectionsKindAndItsPre
     EXPECT_EQ(activate(L"2_numerical_precision_menu"), 1);
     DEProcessMessage(number, de::id::get_numerical_precision, precision);
     EXPECT_EQ(precision[0], 2);
+}
+
+TEST_F(MenuStatesTest, APointsHiddenPartsItemIsCheckedWhileItDrawsThemAndItsCommandInvertsTheFlag)
+{
+    read(documentObject, "<menu><object_id>document_context_menu</object_id></menu>"
+                         "<menu><object_id>style_render_hidden_parts_menu</object_id></menu>");
+    const auto state = [&] {
+        DEMenuValue value{DEGetMemberByID(documentObject, DEGetStringIndex(L"style_render_hidden_parts_menu", 0)), nullptr, 0};
+        DEProcessMessage(value.menu, id::get_menu_value, &value);
+        return value.state;
+    };
+    sDEObject* p = freePoint(0, 0, 0);
+    document->clearDocumentSet(1);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 8u) << "nothing selected has hidden parts";
+    document->insertInDocumentSet(1, p);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 2u) << "a point draws its hidden parts";
+
+    styles.clear();
+    EXPECT_EQ(activate(L"style_render_hidden_parts_menu"), 1);
+    ASSERT_EQ(styles.size(), 1u);
+    EXPECT_EQ(styles[0].state[0] & 1, 1) << "the flag inverted, sent to the application";
+    // Applied as the application applies it: the point leaves its hidden parts out.
+    DEProcessMessage(p, de::id::engine_message_2136, &styles[0]);
+    ASSERT_NE(document->setupContextualMenu(1), nullptr);
+    EXPECT_EQ(state(), 0u);
 }
 
 TEST_F(MenuStatesTest, AContextClickSelectsAnUnselectedObjectForThePopupOnly)

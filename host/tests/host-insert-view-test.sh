@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# host-insert-view-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, makes three points and the line through two of them in a document without
+# a base plane. View > Insert View opens the view selection dialog with the medium central view
+# chosen; Cancel adds nothing. Chosen in the dialog, the isometric view is added as a second view
+# that draws the points from its own direction, and the saved file holds it with its lens and
+# direction; Edit > Undo takes it away again.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+# Offsets from the document window: the tool bar's buttons and the points; from the application
+# window: the Edit and View menus; from the dialog: its medium central and isometric buttons.
+arrowTool=(18 21)
+pointTool=(52 21)
+lineTool=(85 21)
+p1=(384 414)
+p2=(524 414)
+p3=(454 464)
+editMenu=(56 8)
+viewMenu=(96 8)
+mediumButton=(189 65)
+isometricButton=(49 440)
+# Where the inserted view shows on the page, below the first view.
+inserted=(290 492 620 708)
+
+plain_document
+start_host "$folder/plain.kx3"
+document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+application=$(named_application wide) || fail "no application window"
+
+settle "$document"
+for _ in 1 2 3; do
+  click "$document" "${pointTool[@]}"
+  for p in p1 p2 p3; do
+    eval "click \"\$document\" \"\${$p[@]}\""
+  done
+  click "$document" "${lineTool[@]}"
+  click "$document" "${p1[@]}"
+  click "$document" "${p2[@]}"
+  click "$document" "${arrowTool[@]}"
+  shot made
+  colour_near made "${p1[@]}" 8 red && colour_near made "${p3[@]}" 8 red && break
+done
+colour_near made "${p3[@]}" 8 red || fail "the points are not drawn"
+
+# red_pixels NAME LEFT TOP RIGHT BOTTOM: how many red pixels a rectangle of window offsets holds.
+red_pixels() {
+  local x0 y0 x1 y1
+  read -r x0 y0 <<<"$(screen "$document" "$2" "$3")"
+  read -r x1 y1 <<<"$(screen "$document" "$4" "$5")"
+  convert "$folder/$1.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -depth 8 txt:- |
+    awk -F'[(),]+' 'NR > 1 && $3 > 180 && $4 < 100 && $5 < 100 {n++} END {print n + 0}'
+}
+
+# button_is NAME X Y on|off: whether the dialog's button at that offset shows the background of a
+# chosen button (light blue) or of another (light grey) beside its picture.
+button_is() {
+  local x y
+  read -r x y <<<"$(screen "$dialog" "$2" "$3")"
+  convert "$folder/$1.png" -crop "1x1+$((x - 22))+$((y - 22))" +repage -depth 8 txt:- |
+    awk -v want="$4" -F'[(),]+' 'NR > 1 {on = $3 < 180 && $5 > 220; exit !((want == "on") == on)}'
+}
+
+# open_dialog: View > Insert View, made again when a busy machine lost the click or the key.
+open_dialog() {
+  for _ in 1 2 3; do
+    open_menu "$application" "${viewMenu[@]}" v
+    dialog=$(wait_window '^Insert View$' 20) && { sleep 2; focus "$dialog"; return 0; }
+    xdotool key Escape
+  done
+  fail "View > Insert View showed no dialog"
+}
+
+before=$(red_pixels made "${inserted[@]}")
+open_dialog
+import -window root "$folder/dialog.png"
+button_is dialog "${mediumButton[@]}" on || fail "the medium central view is not chosen when the dialog opens"
+button_is dialog "${isometricButton[@]}" off || fail "the isometric view is chosen when the dialog opens"
+xdotool key Escape
+wait_no_window '^Insert View$' || fail "Cancel left the dialog"
+shot cancelled
+[ "$(red_pixels cancelled "${inserted[@]}")" -eq "$before" ] || fail "Cancel added a view"
+
+open_dialog
+xdotool mousemove --window "$dialog" "${isometricButton[@]}"
+sleep 0.5
+xdotool click 1
+sleep 1
+import -window root "$folder/chosen.png"
+button_is chosen "${isometricButton[@]}" on || fail "the isometric button is not chosen after its click"
+button_is chosen "${mediumButton[@]}" off || fail "the medium central view stays chosen beside the isometric one"
+xdotool key Return
+wait_no_window '^Insert View$' || fail "OK left the dialog"
+shot isometric
+[ "$(red_pixels isometric "${inserted[@]}")" -gt "$before" ] || fail "no second view draws the points"
+
+save_as isometric.kx3
+views=$(grep -o '<gview3[ >]' "$folder/isometric.kx3" | wc -l)
+[ "$views" -eq 2 ] || fail "the saved file holds $views views, not the first and the isometric one"
+grep -q '<optics>parallel_isometric_30_lens</optics>' "$folder/isometric.kx3" || fail "the saved view has no isometric lens"
+grep -q '<azimuth>45.000</azimuth>' "$folder/isometric.kx3" || fail "the saved view does not look along the diagonal"
+
+open_menu "$application" "${editMenu[@]}" u
+shot undone
+[ "$(red_pixels undone "${inserted[@]}")" -eq "$before" ] || fail "Edit > Undo left the inserted view"
+colour_near undone "${p3[@]}" 8 red || fail "Edit > Undo took the first view's points"
+kill "$hostpid" 2>/dev/null
+kill "$wmpid" 2>/dev/null
+exit 0
