@@ -4,32 +4,13 @@
 #include "document-reach.h"
 #include "page-text.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    namespace engine = document_engine;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>...\n", argv[0]);
-        return 2;
-    }
-    if (!engine::start(true)) {
-        std::fprintf(stderr, "the engine does not start with the modules\n");
-        return 1;
-    }
-    engine::Reach reach;
-    for (int i = 1; i < argc; ++i)
-        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            const std::optional<QByteArray> bytes = page_text::unpack(text);
-            reach.add(bytes ? page_text::documentOf(*bytes) : std::string_view());
-        }
-    const bool all = reach.report("page-text");
-    DETerminate();
-    return all ? 0 : 1;
+    return document_engine::reachMain(argc, argv, "page-text", [](document_engine::Reach& reach, const std::string& input) {
+        const std::optional<QByteArray> bytes = page_text::unpack(input);
+        reach.add(bytes ? page_text::documentOf(*bytes) : std::string_view());
+    });
 }

@@ -40,16 +40,6 @@ public:
                 reached_.insert(id);
     }
 
-    // Every file of each folder, one input each.
-    void addFolders(const std::vector<std::filesystem::path>& folders)
-    {
-        for (const std::filesystem::path& folder : folders)
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                add(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-            }
-    }
-
     // Prints the reach under the name given and the classes not reached; false when there are any.
     bool report(const char* name) const
     {
@@ -103,5 +93,30 @@ private:
     std::size_t inputs_ = 0;
     std::set<int> reached_;
 };
+
+// The main of a reach report under the name given: the engine started, every file of the folders
+// in the arguments handed to take(Reach&, const std::string& input), which adds the document the
+// input holds; 1 when a class documents hold is not reached.
+template <class Take>
+int reachMain(int argc, char** argv, const char* name, Take take)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>...\n", argv[0]);
+        return 2;
+    }
+    if (!start(true)) {
+        std::fprintf(stderr, "the engine does not start with the modules\n");
+        return 1;
+    }
+    Reach reach;
+    for (int i = 1; i < argc; ++i)
+        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            take(reach, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    const bool all = reach.report(name);
+    DETerminate();
+    return all ? 0 : 1;
+}
 
 } // namespace document_engine
