@@ -5,6 +5,7 @@
 // saved through the engine, so each one is what a user's save of such a figure holds. Answers 1
 // when a class cannot be made in a document, a seed cannot be written, or a seed does not read
 // back fully into a document that saves the same bytes twice.
+#include "document-classes.h"
 #include "document-engine.h"
 
 #include <algorithm>
@@ -19,24 +20,8 @@
 
 namespace {
 
-// The registered classes, then the attributes of inputs and outputs, from the modules' key lists.
-const wchar_t* const kClasses[] = {
-#define DOCUMENT_CLASS(key) key,
-#define DOCUMENT_ATTRIBUTE(key)
-#include "document-keys.inc"
-#undef DOCUMENT_CLASS
-#undef DOCUMENT_ATTRIBUTE
-};
-const wchar_t* const kAttributes[] = {
-#define DOCUMENT_CLASS(key)
-#define DOCUMENT_ATTRIBUTE(key) key,
-#include "document-keys.inc"
-#undef DOCUMENT_CLASS
-#undef DOCUMENT_ATTRIBUTE
-};
-
-// Classes made only with creation data, never read from a document: a print job.
-const std::wstring_view kNotInDocuments[] = {L"print"};
+using document_classes::kAttributes;
+using document_classes::kClasses;
 
 int key(const std::wstring& text)
 {
@@ -191,7 +176,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     int failed = 0;
     for (const wchar_t* name : kClasses) {
-        if (std::find(std::begin(kNotInDocuments), std::end(kNotInDocuments), name) != std::end(kNotInDocuments))
+        if (!document_classes::inDocuments(name))
             continue;
         sDEObject* document = DECreateObject(engine::documentClass(), nullptr, nullptr);
         const Figure figure = makeFigure(document);
