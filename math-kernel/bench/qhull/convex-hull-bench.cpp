@@ -1,6 +1,6 @@
 // The convex hull of space points: ours (a net of merged faces) against qhull's, with its default
-// merging of coplanar facets, over the corners of the reference solids and over 10^3, 10^4 and
-// 10^5 random points on a sphere (every point a vertex, the hardest case) and in a ball. Each
+// merging of coplanar facets, over the corners of the reference solids, the 200 points of the
+// geometry module's hull drag, and over 10^3, 10^4 and 10^5 random points on a sphere (every point a vertex, the hardest case) and in a ball. Each
 // case is first checked: both hulls have the same numbers of vertices and faces. At the end the
 // ratios of our time over qhull's are printed, and how the time of each grows from 10^4 to 10^5
 // points (about 10 to 15 for n log n, 100 for a cost that grows with the square).
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +69,18 @@ std::vector<Case> makeCases()
             c.xyz.insert(c.xyz.end(), {p.x / p.w, p.y / p.w, p.z / p.w});
         cases.push_back(c);
         MKDestroyNet3(handle);
+    }
+    {
+        // The points of the geometry module's hull drag: 200 spread evenly over a sphere of radius 5.
+        const int n = 200;
+        const double golden = std::numbers::pi * (3 - std::sqrt(5.0));
+        Case c{"spiral-200", {}};
+        for (int i = 0; i < n; ++i) {
+            const double z = 1 - 2 * (i + 0.5) / n;
+            const double r = std::sqrt(1 - z * z);
+            c.xyz.insert(c.xyz.end(), {5 * r * std::cos(golden * i), 5 * r * std::sin(golden * i), 5 * z});
+        }
+        cases.push_back(c);
     }
     for (int n : kSizes) {
         std::mt19937 random(static_cast<unsigned>(n));

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,9 +63,9 @@ namespace nets_detail {
 template <class R>
 std::wstring numberText(R const& x)
 {
-    std::wostringstream out;
-    KernelText::serialize(out, x);
-    return out.str();
+    std::wstring text;
+    KernelText::append(text, x);
+    return text;
 }
 
 // The shape text of a builder: its letter and its parameters in brackets, "," between them.
@@ -87,11 +86,19 @@ inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring
 template <class R>
 std::wstring polygonText(wchar_t letter, int n, R const* uv)
 {
-    std::wstring text(1, letter);
-    text += L'(' + std::to_wstring(n);
-    for (int i = 0; i < 2 * n; ++i)
-        text += L',' + numberText(uv[i]);
-    return text + L')';
+    // Built in room for the longest numbers, then copied at its own length: a net keeps one text
+    // per face.
+    std::wstring text;
+    text.reserve(16 + 26 * static_cast<std::size_t>(n > 0 ? 2 * n : 0));
+    text += letter;
+    text += L'(';
+    text += std::to_wstring(n);
+    for (int i = 0; i < 2 * n; ++i) {
+        text += L',';
+        KernelText::append(text, uv[i]);
+    }
+    text += L')';
+    return std::wstring(text);
 }
 
 } // namespace nets_detail

@@ -56,7 +56,15 @@ public:
     {
         Slot& s = slots[static_cast<std::size_t>(slot)];
         s.points.push_back(point);
-        points[static_cast<std::size_t>(point)].push_back({slot, s.generation, distance});
+        std::vector<Entry>& entries = points[static_cast<std::size_t>(point)];
+        // A point that waits long is listed anew on every face that replaces one of its own:
+        // entries of released slots go before the list grows, so that it holds about as many
+        // entries as the point has faces.
+        if (entries.size() == entries.capacity())
+            std::erase_if(entries, [this](const Entry& e) {
+                return slots[static_cast<std::size_t>(e.slot)].generation != e.generation;
+            });
+        entries.push_back({slot, s.generation, distance});
     }
 
     // The point's entries whose slot is still the one it was listed on: f(face, distance).

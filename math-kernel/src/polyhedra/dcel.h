@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +21,86 @@
 #include "transformations/projective-transformation.h"
 
 namespace mk {
+
+namespace polyhedron_detail {
+
+// Records taken from blocks that grow with the polyhedron, and given back on deletion for the next
+// record made: a hull makes and deletes records by the thousand, and the allocator's work for each
+// would cost more than the hull's own. List order is the processor's, not the pool's.
+template <class Record>
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+
+    // A record as new; null when memory runs out.
+    Record* make() noexcept
+    {
+        Record* r = spare;
+        if (r) {
+            spare = r->next;
+        } else {
+            if (used == room && !grow())
+                return nullptr;
+            r = blocks[current].get() + used++;
+        }
+        *r = Record();
+        return r;
+    }
+    void release(Record* r) noexcept
+    {
+        r->next = spare;
+        spare = r;
+    }
+    // Every record given back; the blocks are kept for the next ones.
+    void reset() noexcept
+    {
+        spare = nullptr;
+        current = 0;
+        used = 0;
+        room = blocks.empty() ? 0 : sizes[0];
+    }
+
+private:
+    // The next block, kept from before or made twice the size of the last.
+    bool grow() noexcept
+    {
+        if (current + 1 < blocks.size()) {
+            ++current;
+            used = 0;
+            room = sizes[current];
+            return true;
+        }
+        const std::size_t size = blocks.empty() ? 64 : 2 * sizes.back();
+        try {
+            blocks.reserve(blocks.size() + 1);
+            sizes.reserve(sizes.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        std::unique_ptr<Record[]> block(new (std::nothrow) Record[size]);
+        if (!block)
+            return false;
+        blocks.push_back(std::move(block));
+        sizes.push_back(size);
+        current = blocks.size() - 1;
+        used = 0;
+        room = size;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Record[]>> blocks;
+    std::vector<std::size_t> sizes;
+    // The block records are taken from, how many of it are taken and its size.
+    std::size_t current = 0;
+    std::size_t used = 0;
+    std::size_t room = 0;
+    // Records given back, chained through next.
+    Record* spare = nullptr;
+};
+
+} // namespace polyhedron_detail
 
 template <class R, class RT>
 struct PolyhedronT<R, RT>::DCEL_Vertex {
@@ -138,6 +219,9 @@ public:
     DCEL_Face* faces = nullptr;
 
 protected:
+    polyhedron_detail::RecordPool<DCEL_Vertex> vertexPool;
+    polyhedron_detail::RecordPool<DCEL_Edge> edgePool;
+    polyhedron_detail::RecordPool<DCEL_Face> facePool;
     // The records on the edge and face lists: walks are bounded by the first.
     long edgeCount = 0;
     long faceCount = 0;
@@ -181,9 +265,9 @@ void unlinkFromList(Record*& head, Record* r)
         r->next->previous = r->previous;
 }
 
-// Deletes every record of the list the test picks, keeping the others in their order.
-template <class Record, class Test>
-long eraseFromList(Record*& head, Test&& doomed)
+// Hands every record of the list the test picks to release, keeping the others in their order.
+template <class Record, class Test, class Release>
+long eraseFromList(Record*& head, Test&& doomed, Release&& release)
 {
     long erased = 0;
     Record* before = nullptr;
@@ -193,7 +277,7 @@ long eraseFromList(Record*& head, Test&& doomed)
             *at = gone->next;
             if (gone->next)
                 gone->next->previous = before;
-            delete gone;
+            release(gone);
             ++erased;
         } else {
             before = *at;
@@ -221,7 +305,7 @@ void difference3(R const* a, R const* b, R* out)
 template <class R, class RT>
 typename PolyhedronT<R, RT>::DCEL_Vertex* PolyhedronT<R, RT>::DCELProcessor::newVertex(R const* point)
 {
-    auto* v = new (std::nothrow) DCEL_Vertex();
+    auto* v = vertexPool.make();
     if (!v)
         return nullptr;
     for (int k = 0; k < 3; ++k)
@@ -233,7 +317,7 @@ typename PolyhedronT<R, RT>::DCEL_Vertex* PolyhedronT<R, RT>::DCELProcessor::new
 template <class R, class RT>
 typename PolyhedronT<R, RT>::DCEL_Edge* PolyhedronT<R, RT>::DCELProcessor::newEdge()
 {
-    auto* e = new (std::nothrow) DCEL_Edge();
+    auto* e = edgePool.make();
     if (!e)
         return nullptr;
     e->serial = edgeSerial++;
@@ -245,7 +329,7 @@ typename PolyhedronT<R, RT>::DCEL_Edge* PolyhedronT<R, RT>::DCELProcessor::newEd
 template <class R, class RT>
 typename PolyhedronT<R, RT>::DCEL_Face* PolyhedronT<R, RT>::DCELProcessor::newFace(bool convex)
 {
-    auto* f = new (std::nothrow) DCEL_Face();
+    auto* f = facePool.make();
     if (!f)
         return nullptr;
     f->convex = convex;
@@ -257,10 +341,12 @@ typename PolyhedronT<R, RT>::DCEL_Face* PolyhedronT<R, RT>::DCELProcessor::newFa
 template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::clear()
 {
-    auto all = [](const auto*) { return true; };
-    polyhedron_detail::eraseFromList(faces, all);
-    polyhedron_detail::eraseFromList(edges, all);
-    polyhedron_detail::eraseFromList(vertices, all);
+    faces = nullptr;
+    edges = nullptr;
+    vertices = nullptr;
+    facePool.reset();
+    edgePool.reset();
+    vertexPool.reset();
     edgeCount = 0;
     faceCount = 0;
 }
@@ -269,23 +355,23 @@ template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::destroyUnmarked(int tag)
 {
     auto unmarked = [tag](const auto* record) { return record->mark != tag; };
-    faceCount -= polyhedron_detail::eraseFromList(faces, unmarked);
-    edgeCount -= polyhedron_detail::eraseFromList(edges, unmarked);
-    polyhedron_detail::eraseFromList(vertices, unmarked);
+    faceCount -= polyhedron_detail::eraseFromList(faces, unmarked, [this](DCEL_Face* f) { facePool.release(f); });
+    edgeCount -= polyhedron_detail::eraseFromList(edges, unmarked, [this](DCEL_Edge* e) { edgePool.release(e); });
+    polyhedron_detail::eraseFromList(vertices, unmarked, [this](DCEL_Vertex* v) { vertexPool.release(v); });
 }
 
 template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::deleteVertex(DCEL_Vertex* v)
 {
     polyhedron_detail::unlinkFromList(vertices, v);
-    delete v;
+    vertexPool.release(v);
 }
 
 template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::deleteEdge(DCEL_Edge* e)
 {
     polyhedron_detail::unlinkFromList(edges, e);
-    delete e;
+    edgePool.release(e);
     --edgeCount;
 }
 
@@ -293,7 +379,7 @@ template <class R, class RT>
 void PolyhedronT<R, RT>::DCELProcessor::deleteFace(DCEL_Face* f)
 {
     polyhedron_detail::unlinkFromList(faces, f);
-    delete f;
+    facePool.release(f);
     --faceCount;
 }
 

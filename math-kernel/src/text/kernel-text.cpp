@@ -22,9 +22,11 @@ std::uint64_t truncatedProduct(std::uint64_t m, std::uint64_t t)
     return mh * th + ((mh * tl) >> 32) + ((ml * th) >> 32);
 }
 
-} // namespace
+// The longest number text: a sign, 17 digits, a point and an exponent of three digits.
+constexpr int kNumberTextRoom = 32;
 
-void KernelText::serialize(std::wostream& out, double const& x)
+// The number's characters into text; their count.
+int numberText(double x, wchar_t (&text)[kNumberTextRoom])
 {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const bool negative = (bits >> 63) != 0;
@@ -33,10 +35,10 @@ void KernelText::serialize(std::wostream& out, double const& x)
 
     // Subnormals are written as zero, and zero never carries a sign.
     if (e == 0) {
-        out << L'0';
-        return;
+        text[0] = L'0';
+        return 1;
     }
-    requireFinite(1, &x);
+    KernelText::requireFinite(1, &x);
 
     const std::uint64_t significand = ((std::uint64_t{1} << 52) | fraction) << 11;
     std::uint64_t digits = truncatedProduct(significand, Traits::Mantissa10[e]);
@@ -60,7 +62,6 @@ void KernelText::serialize(std::wostream& out, double const& x)
     // figures holds the digits least significant first; the leading one has weight 10^lead.
     const int lead = exponent + count - 1;
 
-    wchar_t text[32];
     int length = 0;
     if (negative)
         text[length++] = L'-';
@@ -71,12 +72,18 @@ void KernelText::serialize(std::wostream& out, double const& x)
             for (int k = count - 2; k >= 0; --k)
                 text[length++] = figures[k];
         }
-        out.write(text, length);
-        if (lead > 0)
-            out << L"e+" << lead;
-        else if (lead < 0)
-            out << L"e-" << -lead;
-        return;
+        if (lead != 0) {
+            text[length++] = L'e';
+            text[length++] = lead > 0 ? L'+' : L'-';
+            int magnitude = lead > 0 ? lead : -lead;
+            wchar_t reversed[4];
+            int places = 0;
+            for (; magnitude != 0; magnitude /= 10)
+                reversed[places++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+            while (places > 0)
+                text[length++] = reversed[--places];
+        }
+        return length;
     }
     const int top = lead > 0 ? lead : 0;
     const int low = exponent < 0 ? exponent : 0;
@@ -86,7 +93,23 @@ void KernelText::serialize(std::wostream& out, double const& x)
         if (position == 0 && low < 0)
             text[length++] = L'.';
     }
+    return length;
+}
+
+} // namespace
+
+void KernelText::serialize(std::wostream& out, double const& x)
+{
+    wchar_t text[kNumberTextRoom];
+    const int length = numberText(x, text);
     out.write(text, length);
+}
+
+void KernelText::append(std::wstring& out, double const& x)
+{
+    wchar_t text[kNumberTextRoom];
+    const int length = numberText(x, text);
+    out.append(text, static_cast<std::size_t>(length));
 }
 
 void KernelText::requireFinite(int n, double const* x)

@@ -17,6 +17,9 @@ struct KernelText {
     // library's formatting. Texts are read back, and no reader takes an infinity or a NaN: a
     // non-finite x throws std::domain_error, and the value's writer refuses.
     static void serialize(std::wostream& out, double const& x);
+    // The same characters appended to a string, for a writer that builds many numbers' text
+    // without a stream each.
+    static void append(std::wstring& out, double const& x);
     // Throws as serialize does when one of the n numbers is not finite: for a writer that checks
     // the stored numbers before it writes others computed from them.
     static void requireFinite(int n, double const* x);
