@@ -2,22 +2,45 @@
 #include "trees.h"
 
 #include <cwchar>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace de {
 
+namespace {
+
+wchar_t* roomOf(sDETreeRep* element)
+{
+    return reinterpret_cast<wchar_t*>(element + 1);
+}
+
+} // namespace
+
+sDETreeRep* newTreeElementWithRoom(int id, std::size_t room)
+{
+    static_assert(sizeof(sDETreeRep) % alignof(wchar_t) == 0);
+    void* block = ::operator new(sizeof(sDETreeRep) + (room + 1) * sizeof(wchar_t));
+    auto* element = new (block) sDETreeRep{id, nullptr, nullptr, nullptr};
+    element->text = roomOf(element);
+    return element;
+}
+
 sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text)
 {
-    std::unique_ptr<wchar_t[]> copy;
-    if (text) {
-        copy.reset(new wchar_t[text->size() + 1]);
-        std::wmemcpy(copy.get(), text->data(), text->size());
-        copy[text->size()] = L'\0';
-    }
-    auto* element = new sDETreeRep{id, copy.get(), nullptr, nullptr};
-    copy.release();
+    if (!text)
+        return new (::operator new(sizeof(sDETreeRep))) sDETreeRep{id, nullptr, nullptr, nullptr};
+    sDETreeRep* element = newTreeElementWithRoom(id, text->size());
+    std::wmemcpy(element->text, text->data(), text->size());
+    element->text[text->size()] = L'\0';
     return element;
+}
+
+void freeTreeElement(sDETreeRep* element)
+{
+    if (element->text != roomOf(element))
+        delete[] element->text;
+    ::operator delete(element);
 }
 
 void destroyTree(sDETreeRep* tree)
@@ -33,8 +56,7 @@ void destroyTree(sDETreeRep* tree)
             continue;
         }
         sDETreeRep* next = element->next;
-        delete[] element->text;
-        delete element;
+        freeTreeElement(element);
         element = next;
     }
 }
