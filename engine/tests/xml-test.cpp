@@ -147,6 +147,9 @@ TEST_F(XmlTest, TheReaderTakesCdataReferencesAndOtherEncodings)
         {"\xEF\xBB\xBF<value>bom</value>", L"bom"},
         {"<!-- comment --><value a=\"ignored\">x<?pi?>y</value>", L"xy"},
         {"<value>&#x1F600;</value>", L"\x1F600"},
+        // Characters of every length among and after runs of ASCII longer than a word.
+        {"<value>ascii run\xC3\xA9seven\xE2\x82\xAC and eight\xF0\x9F\x98\x80twelve bytes</value>",
+         L"ascii run\u00e9seven\u20ac and eight\x1F600twelve bytes"},
     };
     for (const auto& c : cases) {
         sDETreeRep* tree = parsed(c.text);
@@ -197,6 +200,8 @@ TEST_F(XmlTest, HostileTextIsRefusedWithAClearError)
         {"empty", "", L"No document element"},
         {"not UTF-8", "<value>\xC3\x28</value>", L"not UTF-8"},
         {"overlong UTF-8", "<value>\xC0\xAF</value>", L"not UTF-8"},
+        {"not UTF-8 after a long run", "<value>more than eight\xE2\x82</value>", L"not UTF-8"},
+        {"not UTF-8 after escapes", "<value>&amp;more than eight\xFF</value>", L"not UTF-8"},
     };
     for (const auto& c : cases) {
         console.messages.clear();
