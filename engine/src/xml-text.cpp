@@ -307,12 +307,12 @@ bool elementTextBytes(pugi::xml_node first, std::string& scratch, std::optional<
 }
 
 // The element of the id with the text of the UTF-8 bytes, or null when they are not UTF-8.
-sDETreeRep* newElement(int id, std::optional<std::string_view> bytes, std::wstring& error)
+sDETreeRep* newElement(TreeElements& elements, int id, std::optional<std::string_view> bytes, std::wstring& error)
 {
     if (!bytes)
-        return newTreeElement(id, std::nullopt);
+        return elements.withoutText(id);
     // No UTF-8 sequence is shorter than its character, so the bytes' count is room enough.
-    OwnedTree element(newTreeElementWithRoom(id, bytes->size()));
+    OwnedTree element(elements.withRoom(id, bytes->size()));
     const std::ptrdiff_t length = decodeUtf8(*bytes, element->text);
     if (length < 0) {
         error = L"the text of an element is not UTF-8";
@@ -374,13 +374,15 @@ sDETreeRep* treeOf(NameTable& names, const pugi::xml_document& document, const p
     }
 
     ElementIds ids(names);
+    // A document's elements are made together and mostly freed together.
+    TreeElements elements(std::size_t{64} << 10);
     std::string scratch;
     auto makeElement = [&](pugi::xml_node node, pugi::xml_node first) -> sDETreeRep* {
         int id = ids.of(node.name(), error);
         std::optional<std::string_view> text;
         if (id == 0 || !elementTextBytes(first, scratch, text, error))
             return nullptr;
-        return newElement(id, text, error);
+        return newElement(elements, id, text, error);
     };
     OwnedTree tree(makeElement(root, root.first_child()));
     if (!tree)

@@ -244,6 +244,35 @@ TEST_F(XmlTest, NewNamesAreBoundedAndBoundOnlyForATextThatIsRead)
     DEDestroyTreeRep(tree);
 }
 
+// A reader's elements share memory; each must still outlive the rest when its caller keeps it.
+TEST_F(XmlTest, PartsOfAReadTreeAreFreedOnTheirOwn)
+{
+    std::string text = "<object>";
+    for (int i = 0; i < 5000; ++i)
+        text += "<value>" + std::to_string(i) + "</value><in_objects><x>" + std::to_string(i) + "</x></in_objects>";
+    text += "</object>";
+    sDETreeRep* tree = parsed(text);
+    ASSERT_NE(tree, nullptr);
+    std::vector<sDETreeRep*> kept;
+    for (sDETreeRep** slot = &tree->child; *slot;) {
+        sDETreeRep* element = *slot;
+        if (element->id == id::in_objects) {
+            *slot = element->next;
+            element->next = nullptr;
+            kept.push_back(element);
+        } else {
+            slot = &element->next;
+        }
+    }
+    DEDestroyTreeRep(tree);
+    ASSERT_EQ(kept.size(), 5000u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_NE(kept[i]->child, nullptr);
+        EXPECT_EQ(std::wstring(kept[i]->child->text), std::to_wstring(i));
+        DEDestroyTreeRep(kept[i]);
+    }
+}
+
 TEST_F(XmlTest, NestingIsReadUpToTheBoundAndWrittenOnlyWithinIt)
 {
     sDETreeRep* deepest = parsed(nested(256));
