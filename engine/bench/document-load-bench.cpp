@@ -4,8 +4,8 @@
 // the engine's reader alone (DEParseTreeRepFromLocalFile), the reader with the objects built and
 // recomputed as an open does, and pugixml's bare load_file of the same file, the floor any XML
 // reader starts from. Before timing, the file is read back and must hold every object, all of
-// them defined. At the end the ratios to pugixml are printed; first, the resident memory the open
-// larger document adds, per object.
+// them defined. At the end the ratios to pugixml are printed; first, the memory the open larger
+// document adds, per object.
 #include "de/de.h"
 #include "de/de-streams.h"
 
@@ -14,6 +14,7 @@
 
 #include "peer-times.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -204,16 +205,27 @@ long residentKilobytes()
     return kilobytes;
 }
 
-// What the larger document, once open, adds to the resident memory, per object.
-double kilobytesPerObject()
+// The bytes the allocator has handed out and not had back.
+double heapKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024;
+}
+
+// What the larger document, once open, adds per object: to the memory in use on the heap, and to
+// the resident memory (which earlier opens may already have grown).
+void printMemoryPerObject()
 {
     const int n = kSizes[std::size(kSizes) - 1];
-    const long before = residentKilobytes();
+    const long residentBefore = residentKilobytes();
+    const double heapBefore = heapKilobytes();
     sDEObject* document = open(n);
-    const long after = residentKilobytes();
+    const double heap = heapKilobytes() - heapBefore;
+    const long resident = residentKilobytes() - residentBefore;
     DEDestroyObject(document);
     const int objects = n + n / 2 + (n + 7) / 10;
-    return static_cast<double>(after - before) / objects;
+    std::printf("Memory the open larger document adds: %.2f KiB per object on the heap, %.2f KiB resident\n",
+                heap / objects, static_cast<double>(resident) / objects);
 }
 
 class RatioReporter : public PeerTimesReporter {
@@ -255,7 +267,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("DocumentLoad/pugixml/" + size).c_str(), Pugixml, n)
             ->Unit(benchmark::kMillisecond);
     }
-    std::printf("Resident memory the open larger document adds: %.2f KiB per object\n", kilobytesPerObject());
+    printMemoryPerObject();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,23 +1,109 @@
 #include "de/de-barrier.h"
 #include "trees.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cwchar>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace de {
 
+// A block's elements and the maker that still fills it each hold it; the last one to let go
+// frees it. Each element is preceded by the address of its block.
+struct TreeElements::Block {
+    std::atomic<std::size_t> holders;
+    std::size_t used;
+    std::size_t size;
+};
+
+namespace {
+
+constexpr std::size_t alignment = alignof(std::max_align_t);
+
+constexpr std::size_t rounded(std::size_t bytes)
+{
+    return (bytes + alignment - 1) / alignment * alignment;
+}
+
+constexpr std::size_t blockHeader = rounded(sizeof(TreeElements::Block));
+constexpr std::size_t elementHeader = sizeof(void*);
+
+wchar_t* roomOf(sDETreeRep* element)
+{
+    return reinterpret_cast<wchar_t*>(element + 1);
+}
+
+void release(TreeElements::Block* block)
+{
+    if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~Block();
+        ::operator delete(block);
+    }
+}
+
+} // namespace
+
+TreeElements::TreeElements(std::size_t blockBytes)
+    : blockBytes_(blockBytes)
+{
+}
+
+TreeElements::~TreeElements()
+{
+    if (block_)
+        release(block_);
+}
+
+void* TreeElements::take(std::size_t bytes)
+{
+    bytes = rounded(bytes);
+    if (!block_ || block_->size - block_->used < bytes) {
+        const std::size_t size = std::max(blockBytes_, blockHeader + bytes);
+        auto* block = new (::operator new(size)) Block{{1}, blockHeader, size};
+        if (block_)
+            release(block_);
+        block_ = block;
+    }
+    char* at = reinterpret_cast<char*>(block_) + block_->used;
+    block_->used += bytes;
+    block_->holders.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<Block**>(at) = block_;
+    return at + elementHeader;
+}
+
+sDETreeRep* TreeElements::withRoom(int id, std::size_t room)
+{
+    static_assert(elementHeader % alignof(sDETreeRep) == 0 && sizeof(sDETreeRep) % alignof(wchar_t) == 0);
+    auto* element = new (take(elementHeader + sizeof(sDETreeRep) + (room + 1) * sizeof(wchar_t)))
+        sDETreeRep{id, nullptr, nullptr, nullptr};
+    element->text = roomOf(element);
+    return element;
+}
+
+sDETreeRep* TreeElements::withoutText(int id)
+{
+    return new (take(elementHeader + sizeof(sDETreeRep))) sDETreeRep{id, nullptr, nullptr, nullptr};
+}
+
 sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text)
 {
-    std::unique_ptr<wchar_t[]> copy;
-    if (text) {
-        copy.reset(new wchar_t[text->size() + 1]);
-        std::wmemcpy(copy.get(), text->data(), text->size());
-        copy[text->size()] = L'\0';
-    }
-    auto* element = new sDETreeRep{id, copy.get(), nullptr, nullptr};
-    copy.release();
+    TreeElements elements(0);
+    if (!text)
+        return elements.withoutText(id);
+    sDETreeRep* element = elements.withRoom(id, text->size());
+    std::wmemcpy(element->text, text->data(), text->size());
+    element->text[text->size()] = L'\0';
     return element;
+}
+
+void freeTreeElement(sDETreeRep* element)
+{
+    if (element->text != roomOf(element))
+        delete[] element->text;
+    release(*reinterpret_cast<TreeElements::Block**>(reinterpret_cast<char*>(element) - elementHeader));
 }
 
 void destroyTree(sDETreeRep* tree)
@@ -33,8 +119,7 @@ void destroyTree(sDETreeRep* tree)
             continue;
         }
         sDETreeRep* next = element->next;
-        delete[] element->text;
-        delete element;
+        freeTreeElement(element);
         element = next;
     }
 }

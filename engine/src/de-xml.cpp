@@ -31,11 +31,15 @@ sDETreeRep* parsed(const wchar_t* function, std::string_view text)
 
 sDETreeRep* parsedFile(const wchar_t* function, const std::string& path)
 {
-    std::string text;
+    de::FileBytes text;
     std::wstring error;
     if (!de::readLocalFile(path, de::maxDocumentBytes, text, error))
         return failed(function, error);
-    return parsed(function, text);
+    auto* engine = de::runningEngine();
+    if (!engine)
+        return nullptr;
+    sDETreeRep* tree = de::parseXmlInPlace(engine->names, text.data.get(), text.size, error);
+    return tree ? tree : failed(function, error);
 }
 
 bool written(const wchar_t* function, const sDETreeRep* tree, std::string& text)

@@ -41,7 +41,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-bool readLocalFile(const std::string& path, std::size_t limit, std::string& contents, std::wstring& error)
+bool readLocalFile(const std::string& path, std::size_t limit, FileBytes& contents, std::wstring& error)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -60,10 +60,11 @@ bool readLocalFile(const std::string& path, std::size_t limit, std::string& cont
         ok = false;
     }
     if (ok) {
-        contents.resize(static_cast<std::size_t>(info.st_size));
+        contents.size = static_cast<std::size_t>(info.st_size);
+        contents.data = std::make_unique_for_overwrite<char[]>(contents.size);
         std::size_t done = 0;
-        while (done < contents.size()) {
-            ssize_t n = ::read(fd, contents.data() + done, contents.size() - done);
+        while (done < contents.size) {
+            ssize_t n = ::read(fd, contents.data.get() + done, contents.size - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {

@@ -115,6 +115,8 @@ void ObjectGraph::destroy(sDEObject* object)
 
 bool ObjectGraph::isLive(const sDEObject* object, std::uint64_t serial) const
 {
+    if (object && serial >= firstSerialSinceFree_ && serial < nextSerial_)
+        return true;
     auto found = objects_.find(object);
     return found != objects_.end() && found->second->serial == serial;
 }
@@ -131,6 +133,7 @@ void ObjectGraph::finish(sDEObject* object)
     while (!object->members.empty())
         detach(object->members.back());
     detach(object);
+    firstSerialSinceFree_ = nextSerial_;
     objects_.erase(object);
 }
 

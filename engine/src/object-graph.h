@@ -97,6 +97,9 @@ private:
 
     std::unordered_map<const sDEObject*, std::unique_ptr<sDEObject>> objects_;
     std::uint64_t nextSerial_ = 1;
+    // The first serial given after the last object was freed: objects of this serial or a later
+    // one have not been freed, which spares a lookup to most checks while a document is read.
+    std::uint64_t firstSerialSinceFree_ = 1;
 };
 
 // A reference to an object that survives its destruction: the graph tells whether it still lives.

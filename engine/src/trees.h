@@ -1,10 +1,14 @@
-// Tree elements as DECreateTreeRep makes them and DEDestroyTreeRep frees them: each element and
-// its own copy of the text come from new.
+// Tree elements as DECreateTreeRep makes them and DEDestroyTreeRep frees them: each element holds
+// its own copy of the text right after it. Elements come from blocks that hold many of them (a
+// reader fills one block after another), and a block is freed with the last of its elements, so
+// any element may still be freed on its own. A caller may put text of its own from new[] in an
+// element's place, which is then freed with delete[].
 #ifndef KX3DE_TREES_H
 #define KX3DE_TREES_H
 
 #include "de/de.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,6 +17,34 @@ namespace de {
 
 // A new element without siblings or children; its text is a copy, or null without one.
 sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text);
+
+// Makes elements one after another in shared blocks, as a reader makes a whole tree.
+class TreeElements {
+public:
+    // Blocks of about blockBytes; 0 makes each element a block of its own.
+    explicit TreeElements(std::size_t blockBytes);
+    TreeElements(const TreeElements&) = delete;
+    TreeElements& operator=(const TreeElements&) = delete;
+    ~TreeElements();
+
+    // A new element whose text has room for room characters and the terminator, left for the
+    // caller to write.
+    sDETreeRep* withRoom(int id, std::size_t room);
+    // A new element without text.
+    sDETreeRep* withoutText(int id);
+
+    // Shared by a maker and the elements it made.
+    struct Block;
+
+private:
+    void* take(std::size_t bytes);
+
+    std::size_t blockBytes_;
+    Block* block_ = nullptr;
+};
+
+// Frees the element alone.
+void freeTreeElement(sDETreeRep* element);
 // Frees the element, its children and its following siblings, however deep the tree.
 void destroyTree(sDETreeRep* tree);
 

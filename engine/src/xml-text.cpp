@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,76 @@ std::optional<std::string> elementName(const NameTable& names, int id, std::wstr
     return toUtf8(name);
 }
 
+// The ids of the names a text has used so far. This lookup is made for every element, so it probes
+// one flat table of its own rather than the engine's.
+class SeenNames {
+public:
+    SeenNames()
+        : slots_(64)
+    {
+    }
+
+    // The id kept for the name, or 0.
+    int find(std::string_view name) const
+    {
+        for (std::size_t i = hashOf(name) & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.id == 0 || slot.name == name)
+                return slot.id;
+        }
+    }
+
+    void add(std::string_view name, int id)
+    {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<Slot> old(slots_.size() * 2);
+            old.swap(slots_);
+            for (Slot& slot : old)
+                if (slot.id != 0)
+                    place(std::move(slot));
+        }
+        place(Slot{std::string(name), id});
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        std::string name;
+        int id = 0;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    // Eight bytes at a time, every byte counted.
+    static std::size_t hashOf(std::string_view name)
+    {
+        constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
+        std::uint64_t hash = name.size();
+        std::size_t at = 0;
+        for (; at + 8 <= name.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, name.data() + at, 8);
+            hash = (hash ^ word) * multiplier;
+            hash ^= hash >> 32;
+        }
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, name.data() + at, name.size() - at);
+        hash = (hash ^ rest) * multiplier;
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+
+    void place(Slot slot)
+    {
+        std::size_t i = hashOf(slot.name) & mask();
+        while (slots_[i].id != 0)
+            i = (i + 1) & mask();
+        slots_[i] = std::move(slot);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 // Element ids of a text being read. Names the engine does not know yet get placeholders, below 0,
 // and are bound only once the whole text has been read, so that a refused text binds nothing and
 // a text binds at most maxNewNames of them.
@@ -96,11 +167,11 @@ public:
     int of(const char* utf8Name, std::wstring& error)
     {
         const std::string_view key(utf8Name);
-        if (auto known = seen_.find(key); known != seen_.end())
-            return known->second;
+        if (int known = seen_.find(key))
+            return known;
         const int id = lookUp(utf8Name, error);
         if (id != 0)
-            seen_.emplace(key, id);
+            seen_.add(key, id);
         return id;
     }
 
@@ -128,11 +199,6 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-
     int lookUp(const char* utf8Name, std::wstring& error)
     {
         std::optional<std::wstring> name = fromUtf8(utf8Name);
@@ -154,7 +220,7 @@ private:
 
     NameTable& names_;
     std::unordered_map<std::wstring, int> pending_;
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> seen_;
+    SeenNames seen_;
 };
 
 // Appends the character reference or predefined entity at the start of text, which begins with
@@ -206,37 +272,54 @@ bool unescapeInto(std::string_view text, std::string& out, std::wstring& error)
     return true;
 }
 
-// The element's own text, or nothing when it holds none.
-bool elementText(pugi::xml_node node, std::optional<std::wstring>& text, std::wstring& error)
+// The UTF-8 bytes of the own text of the element whose first child is first, with references
+// resolved, or nothing when it holds none; scratch keeps the bytes when they have to be put
+// together.
+bool elementTextBytes(pugi::xml_node first, std::string& scratch, std::optional<std::string_view>& bytes,
+                      std::wstring& error)
 {
-    // Most elements hold one piece of text without references: it is converted as it stands.
-    pugi::xml_node only = node.first_child();
-    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata && !std::strchr(only.value(), '&')) {
-        text = fromUtf8(only.value());
-        if (!text)
-            error = L"the text of an element is not UTF-8";
-        return text.has_value();
+    if (!first)
+        return true;
+    // Most elements hold one piece of text without references: it is taken as it stands.
+    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
+        const std::string_view value(first.value());
+        if (value.find('&') == std::string_view::npos) {
+            bytes = value;
+            return true;
+        }
     }
-    std::string bytes;
+    scratch.clear();
     bool any = false;
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata) {
-            if (!unescapeInto(child.value(), bytes, error))
+    for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_pcdata) {
+            if (!unescapeInto(child.value(), scratch, error))
                 return false;
             any = true;
-        } else if (child.type() == pugi::node_cdata) {
-            bytes += child.value();
+        } else if (type == pugi::node_cdata) {
+            scratch += child.value();
             any = true;
         }
     }
-    if (!any) {
-        text.reset();
-        return true;
-    }
-    text = fromUtf8(bytes);
-    if (!text)
+    if (any)
+        bytes = scratch;
+    return true;
+}
+
+// The element of the id with the text of the UTF-8 bytes, or null when they are not UTF-8.
+sDETreeRep* newElement(TreeElements& elements, int id, std::optional<std::string_view> bytes, std::wstring& error)
+{
+    if (!bytes)
+        return elements.withoutText(id);
+    // No UTF-8 sequence is shorter than its character, so the bytes' count is room enough.
+    OwnedTree element(elements.withRoom(id, bytes->size()));
+    const std::ptrdiff_t length = decodeUtf8(*bytes, element->text);
+    if (length < 0) {
         error = L"the text of an element is not UTF-8";
-    return text.has_value();
+        return nullptr;
+    }
+    element->text[length] = L'\0';
+    return element.release();
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -250,17 +333,24 @@ struct StringWriter : pugi::xml_writer {
 
 } // namespace
 
-sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std::wstring& error)
+namespace {
+
+// No escapes: references are resolved strictly here, so that an unknown entity is an error rather
+// than text.
+constexpr unsigned parseOptions = pugi::parse_cdata | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+
+bool withinSize(std::size_t size, std::wstring& error)
 {
-    if (size > maxDocumentBytes) {
-        error = L"the document is larger than " + std::to_wstring(maxDocumentBytes >> 20) + L" MB";
-        return nullptr;
-    }
-    pugi::xml_document document;
-    // No escapes: references are resolved strictly here, so that an unknown entity is an error
-    // rather than text.
-    constexpr unsigned options = pugi::parse_cdata | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result parsed = document.load_buffer(bytes, size, options, pugi::encoding_auto);
+    if (size <= maxDocumentBytes)
+        return true;
+    error = L"the document is larger than " + std::to_wstring(maxDocumentBytes >> 20) + L" MB";
+    return false;
+}
+
+// The tree of the parsed document.
+sDETreeRep* treeOf(NameTable& names, const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                   std::wstring& error)
+{
     if (!parsed) {
         error = L"the document is not well-formed XML: " + widened(parsed.description()) + L" at byte "
             + std::to_wstring(parsed.offset);
@@ -284,43 +374,70 @@ sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std:
     }
 
     ElementIds ids(names);
-    auto makeElement = [&](pugi::xml_node node) -> sDETreeRep* {
+    // A document's elements are made together and mostly freed together.
+    TreeElements elements(std::size_t{64} << 10);
+    std::string scratch;
+    auto makeElement = [&](pugi::xml_node node, pugi::xml_node first) -> sDETreeRep* {
         int id = ids.of(node.name(), error);
-        std::optional<std::wstring> text;
-        if (id == 0 || !elementText(node, text, error))
+        std::optional<std::string_view> text;
+        if (id == 0 || !elementTextBytes(first, scratch, text, error))
             return nullptr;
-        return newTreeElement(id, text ? std::optional<std::wstring_view>(*text) : std::nullopt);
+        return newElement(elements, id, text, error);
     };
-    OwnedTree tree(makeElement(root));
+    OwnedTree tree(makeElement(root, root.first_child()));
     if (!tree)
         return nullptr;
-    struct Pending {
-        pugi::xml_node node;
-        sDETreeRep* element;
-        int depth;
+    // The elements still open, outermost first, each with the next of its children to read and
+    // the place for the element of that child. Documents choose their depth, so the walk keeps
+    // its own stack; it reads the document in order, so that the tree is made, and later freed,
+    // in the order in which the document lies in memory.
+    struct Open {
+        pugi::xml_node next;
+        sDETreeRep** tail;
     };
-    // Documents choose their depth, so the walk keeps its own stack.
-    std::vector<Pending> pending{{root, tree.get(), 1}};
-    while (!pending.empty()) {
-        Pending p = pending.back();
-        pending.pop_back();
-        sDETreeRep** tail = &p.element->child;
-        for (pugi::xml_node child : p.node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            if (p.depth >= maxElementDepth) {
-                error = L"elements are nested deeper than " + std::to_wstring(maxElementDepth);
-                return nullptr;
-            }
-            sDETreeRep* element = makeElement(child);
-            if (!element)
-                return nullptr;
-            *tail = element;
-            tail = &element->next;
-            pending.push_back({child, element, p.depth + 1});
+    std::vector<Open> open{{root.first_child(), &tree->child}};
+    while (!open.empty()) {
+        pugi::xml_node child = open.back().next;
+        while (child && child.type() != pugi::node_element)
+            child = child.next_sibling();
+        if (!child) {
+            open.pop_back();
+            continue;
         }
+        if (open.size() >= static_cast<std::size_t>(maxElementDepth)) {
+            error = L"elements are nested deeper than " + std::to_wstring(maxElementDepth);
+            return nullptr;
+        }
+        const pugi::xml_node first = child.first_child();
+        sDETreeRep* element = makeElement(child, first);
+        if (!element)
+            return nullptr;
+        Open& parent = open.back();
+        parent.next = child.next_sibling();
+        *parent.tail = element;
+        parent.tail = &element->next;
+        open.push_back({first, &element->child});
     }
     return ids.bind(tree.get(), error) ? tree.release() : nullptr;
+}
+
+} // namespace
+
+sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std::wstring& error)
+{
+    if (!withinSize(size, error))
+        return nullptr;
+    pugi::xml_document document;
+    return treeOf(names, document, document.load_buffer(bytes, size, parseOptions, pugi::encoding_auto), error);
+}
+
+sDETreeRep* parseXmlInPlace(NameTable& names, void* bytes, std::size_t size, std::wstring& error)
+{
+    if (!withinSize(size, error))
+        return nullptr;
+    pugi::xml_document document;
+    return treeOf(names, document, document.load_buffer_inplace(bytes, size, parseOptions, pugi::encoding_auto),
+                  error);
 }
 
 bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error)

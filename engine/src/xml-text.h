@@ -25,6 +25,9 @@ constexpr std::size_t maxNewNames = 65536;
 // The tree of the XML text in bytes (UTF-8, or any encoding its declaration or byte order mark
 // names); null with the reason in error.
 sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std::wstring& error);
+// The same, reading the bytes where they lie, which saves a copy of a large text; the bytes are
+// overwritten.
+sDETreeRep* parseXmlInPlace(NameTable& names, void* bytes, std::size_t size, std::wstring& error);
 
 // The XML text of the tree, its root and the root's descendants, in UTF-8 without a declaration;
 // false with the reason in error.

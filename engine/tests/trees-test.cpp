@@ -46,6 +46,19 @@ TEST(Trees, ElementsKeepTheirOwnTextAndChildrenInOrder)
     DEDestroyTreeRep(nullptr);
 }
 
+// The sanitizers see a text freed the wrong way or not at all.
+TEST(Trees, ACallerMayPutTextOfItsOwnInAnElement)
+{
+    sDETreeRep* root = DECreateTreeRep(id::object, L"made with the element");
+    DEInsertTreeRepChild(root, DECreateTreeRep(id::value, nullptr));
+    DEInsertTreeRepChild(root, DECreateTreeRep(id::x, L"dropped"));
+    root->text = new wchar_t[4]{L'o', L'w', L'n', L'\0'};
+    root->child->text = new wchar_t[2]{L'1', L'\0'};
+    root->child->next->text = nullptr;
+    EXPECT_STREQ(root->text, L"own");
+    DEDestroyTreeRep(root);
+}
+
 TEST(Trees, DeepAndWideTreesAreDestroyed)
 {
     sDETreeRep* deep = DECreateTreeRep(1, nullptr);

@@ -147,6 +147,9 @@ TEST_F(XmlTest, TheReaderTakesCdataReferencesAndOtherEncodings)
         {"\xEF\xBB\xBF<value>bom</value>", L"bom"},
         {"<!-- comment --><value a=\"ignored\">x<?pi?>y</value>", L"xy"},
         {"<value>&#x1F600;</value>", L"\x1F600"},
+        // Characters of every length among and after runs of ASCII longer than a word.
+        {"<value>ascii run\xC3\xA9seven\xE2\x82\xAC and eight\xF0\x9F\x98\x80twelve bytes</value>",
+         L"ascii run\u00e9seven\u20ac and eight\x1F600twelve bytes"},
     };
     for (const auto& c : cases) {
         sDETreeRep* tree = parsed(c.text);
@@ -197,6 +200,8 @@ TEST_F(XmlTest, HostileTextIsRefusedWithAClearError)
         {"empty", "", L"No document element"},
         {"not UTF-8", "<value>\xC3\x28</value>", L"not UTF-8"},
         {"overlong UTF-8", "<value>\xC0\xAF</value>", L"not UTF-8"},
+        {"not UTF-8 after a long run", "<value>more than eight\xE2\x82</value>", L"not UTF-8"},
+        {"not UTF-8 after escapes", "<value>&amp;more than eight\xFF</value>", L"not UTF-8"},
     };
     for (const auto& c : cases) {
         console.messages.clear();
@@ -237,6 +242,35 @@ TEST_F(XmlTest, NewNamesAreBoundedAndBoundOnlyForATextThatIsRead)
         ASSERT_EQ(c->id, DEGetStringIndex((L"new_name_" + std::to_wstring(n)).c_str(), 0)) << n;
     EXPECT_EQ(n, 65536);
     DEDestroyTreeRep(tree);
+}
+
+// A reader's elements share memory; each must still outlive the rest when its caller keeps it.
+TEST_F(XmlTest, PartsOfAReadTreeAreFreedOnTheirOwn)
+{
+    std::string text = "<object>";
+    for (int i = 0; i < 5000; ++i)
+        text += "<value>" + std::to_string(i) + "</value><in_objects><x>" + std::to_string(i) + "</x></in_objects>";
+    text += "</object>";
+    sDETreeRep* tree = parsed(text);
+    ASSERT_NE(tree, nullptr);
+    std::vector<sDETreeRep*> kept;
+    for (sDETreeRep** slot = &tree->child; *slot;) {
+        sDETreeRep* element = *slot;
+        if (element->id == id::in_objects) {
+            *slot = element->next;
+            element->next = nullptr;
+            kept.push_back(element);
+        } else {
+            slot = &element->next;
+        }
+    }
+    DEDestroyTreeRep(tree);
+    ASSERT_EQ(kept.size(), 5000u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_NE(kept[i]->child, nullptr);
+        EXPECT_EQ(std::wstring(kept[i]->child->text), std::to_wstring(i));
+        DEDestroyTreeRep(kept[i]);
+    }
 }
 
 TEST_F(XmlTest, NestingIsReadUpToTheBoundAndWrittenOnlyWithinIt)
