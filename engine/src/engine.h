@@ -30,6 +30,9 @@ public:
     ObjectSets sets{objects};
     CloneTables clones;
     ByteStreams byteStreams;
+    // No other engine of the process has had it: what is kept for as long as one engine runs is
+    // told apart from what an earlier engine left.
+    const unsigned long long life;
 };
 
 // Null while the engine is not running.
