@@ -6,6 +6,7 @@
 #include "de/de-streams.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,49 @@ inline bool close(sDEObject* document)
 {
     DEDestroyObject(document);
     return settle();
+}
+
+// A rule of an open and a save that does not hold; thrown, it ends the fuzz run with the input.
+struct Broken : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+inline void require(bool holds, const char* rule)
+{
+    if (!holds)
+        throw Broken(rule);
+}
+
+// The text opened, saved with the writer given (bool(sDEObject*, std::string&)), opened again and
+// saved again, under the rules every document keeps:
+//   - the tasks of an open end;
+//   - a document that was read writes text, and that text reads back as a document;
+//   - a document read fully reads back fully, and its second save has the bytes of the first.
+// Text that is no document is refused and nothing more is asked of it.
+template <class Writer>
+void requireRoundTrip(std::string_view text, Writer write)
+{
+    bool settled = true;
+    const Read first = read(text, settled);
+    require(settled, "the recomputation of an open ends");
+    if (!first.document)
+        return;
+    std::string saved;
+    const bool written = write(first.document, saved);
+    require(close(first.document), "the tasks of a closed document end");
+    require(written, "a document that was read is written");
+
+    const Read second = read(saved, settled);
+    require(settled, "the recomputation of a saved document ends");
+    require(second.document != nullptr, "a saved document reads back");
+    std::string savedAgain;
+    const bool writtenAgain = write(second.document, savedAgain);
+    require(close(second.document), "the tasks of a closed document end");
+    require(writtenAgain, "a saved document that was read again is written");
+    if (first.status == DE_PARSE_COMPLETE) {
+        require(second.status == DE_PARSE_COMPLETE, "a document read fully reads back fully");
+        require(savedAgain == saved, "a document read fully saves the same bytes twice");
+    }
 }
 
 } // namespace document_engine

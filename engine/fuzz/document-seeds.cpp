@@ -3,7 +3,8 @@
 // through two of them, planes through three), every input and output attribute the object takes
 // filled with objects of the kind the attribute names. The documents are made, recomputed and
 // saved through the engine, so each one is what a user's save of such a figure holds. Answers 1
-// when a class cannot be made in a document or a seed cannot be written.
+// when a class cannot be made in a document, a seed cannot be written, or a seed does not read
+// back fully into a document that saves the same bytes twice.
 #include "document-engine.h"
 
 #include <algorithm>
@@ -82,9 +83,13 @@ Figure makeFigure(sDEObject* document)
     return figure;
 }
 
-// The class of the objects an attribute named in_<kind> or out_<kind> holds; 0 when none.
-int kindOf(std::wstring attribute)
+// The class of the objects an attribute named in_<kind> or out_<kind> of an object of the class
+// holds; 0 when none. A label's object is of the kind the label's class names.
+int kindOf(std::wstring_view className, std::wstring attribute)
 {
+    constexpr std::wstring_view label = L"label_of_";
+    if (attribute == L"in_object" && className.starts_with(label))
+        attribute = L"in_" + std::wstring(className.substr(label.size()));
     static const std::map<std::wstring, std::wstring> named = {
         {L"center", L"point3"}, {L"origin", L"point3"}, {L"end", L"point3"},   {L"object", L"point3"},
         {L"driver", L"point3"}, {L"tracer", L"point3"}, {L"axis", L"line3"},   {L"support", L"plane3"},
@@ -118,11 +123,11 @@ std::vector<sDEObject*> objectsFor(sDEObject* document, const Figure& figure, bo
 }
 
 // Fills each attribute the object takes, with the largest count it takes up to five.
-void fill(sDEObject* object, sDEObject* document, const Figure& figure)
+void fill(std::wstring_view className, sDEObject* object, sDEObject* document, const Figure& figure)
 {
     for (const wchar_t* name : kAttributes) {
         const int attribute = key(name);
-        const int kind = kindOf(name);
+        const int kind = kindOf(className, name);
         if (attribute <= 0 || kind <= 0)
             continue;
         for (int count = 5; count >= 1; --count) {
@@ -137,6 +142,36 @@ void fill(sDEObject* object, sDEObject* document, const Figure& figure)
     }
     DEProcessMessage(object, de::id::link_attributes, nullptr);
     DEScheduleOperate(object);
+}
+
+// An open and a save of the text: null when the document reads fully, else what is wrong.
+const char* reopen(const std::string& text, std::string& saved)
+{
+    namespace engine = document_engine;
+    bool settled = true;
+    const engine::Read read = engine::read(text, settled);
+    if (!read.document)
+        return "does not read back";
+    const bool written = engine::write(read.document, saved);
+    const bool closed = engine::close(read.document);
+    if (!settled || !closed)
+        return "reads back into tasks that do not end";
+    if (read.status != DE_PARSE_COMPLETE)
+        return "reads back only in part";
+    return written ? nullptr : "reads back into a document that is not written";
+}
+
+// What is wrong when a saved document is opened and saved twice; null when it reads fully each
+// time and its second save has the bytes of the first. (The first save of objects made without a
+// document may differ from a save of what was read: a trace made in code has no ring yet.)
+const char* readBack(const std::string& text)
+{
+    std::string first, second;
+    if (const char* fault = reopen(text, first))
+        return fault;
+    if (const char* fault = reopen(first, second))
+        return fault;
+    return second == first ? nullptr : "reads back into a document whose saves differ";
 }
 
 } // namespace
@@ -163,7 +198,7 @@ int main(int argc, char** argv)
         sDEObject* object = DECreateObject(key(name), document, nullptr);
         std::string text;
         if (object)
-            fill(object, document, figure);
+            fill(name, object, document, figure);
         const bool settled = engine::settle();
         const bool written = object && engine::write(document, text);
         engine::close(document);
@@ -175,6 +210,10 @@ int main(int argc, char** argv)
             continue;
         }
         std::ofstream(folder / (file + ".kx3"), std::ios::binary) << text;
+        if (const char* fault = readBack(text)) {
+            std::fprintf(stderr, "the seed of %s %s\n", file.c_str(), fault);
+            failed = 1;
+        }
     }
     DETerminate();
     return failed;

@@ -1,4 +1,5 @@
 #include "engine-classes.h"
+#include "engine.h"
 
 #include "engine.h"
 
@@ -276,6 +277,48 @@ void mergeInto(DEGraphicAttributesInfo& merged, const DEGraphicAttributesInfo& n
         merged.state[1] = next.state[0];
 }
 
+// The settings object that engine_message_2091 named, while it lives.
+sDEObject* styleSource()
+{
+    const Engine* engine = runningEngine();
+    if (!engine || !engine->styleSource.object)
+        return nullptr;
+    return engine->objects.isLive(engine->styleSource.object, engine->styleSource.serial) ? engine->styleSource.object
+                                                                                         : nullptr;
+}
+
+sDEObject* styleMember(sDEObject* settings, const std::wstring& key)
+{
+    const int id = DEGetStringIndex(key.c_str(), 0);
+    return id != 0 ? DEGetMemberByID(settings, id) : nullptr;
+}
+
+// A new drawn object takes the style that the settings keep for the nearest class of its chain
+// that has one: the user's ("point3_style") before the default ("default_point3_style").
+void applyDefaultStyle(sDEObject* object, GeometricObjectRep& rep)
+{
+    sDEObject* settings = styleSource();
+    if (!settings || object->cls->id == id::engine_class_2067)
+        return;
+    for (const ClassInfo* c = object->cls; c; c = c->base) {
+        const wchar_t* key = DEGetString(c->id);
+        if (!key)
+            continue;
+        sDEObject* style = styleMember(settings, std::wstring(key) + L"_style");
+        if (!style)
+            style = styleMember(settings, L"default_" + std::wstring(key) + L"_style");
+        auto* styleRep = style ? static_cast<GeometricObjectRep*>(DEGetRep(style, id::geometric_object)) : nullptr;
+        if (!styleRep)
+            continue;
+        DEGraphicAttributesInfo info{};
+        getStyleRecord(style, *styleRep, &info);
+        // The style's hidden-parts state applies as well.
+        info.state[0] |= kHiddenPartsChanged;
+        applyStyleRecord(object, rep, &info);
+        return;
+    }
+}
+
 // engine_message_2048: the merged record of a list of objects; 1 when at least one filled its own.
 int mergeGraphicAttributes(DEGraphicAttributesList* list)
 {
@@ -301,6 +344,13 @@ int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
 {
     if (!object && messageId == id::engine_message_2048)
         return mergeGraphicAttributes(static_cast<DEGraphicAttributesList*>(data));
+    if (!object && messageId == id::engine_message_2091) {
+        if (Engine* engine = runningEngine(); engine && data) {
+            auto* settings = static_cast<sDEObject*>(data);
+            engine->styleSource = {settings, settings->serial};
+        }
+        return 0;
+    }
     auto* rep = static_cast<GeometricObjectRep*>(DEGetRep(object, id::geometric_object));
     switch (messageId) {
     case id::create_rep:
@@ -308,6 +358,7 @@ int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
             return -1;
         if (data)
             rep->creationWord = *static_cast<const int*>(data);
+        applyDefaultStyle(object, *rep);
         break;
     case id::destroy_rep:
         if (rep) {

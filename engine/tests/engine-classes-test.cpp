@@ -622,5 +622,61 @@ TEST_F(EngineClassesTest, StyleRecordsAreDrawnObjectsThatAnswerTheStartUpMessage
     DEDestroyObject(application);
 }
 
+// What the settings dialog keeps as the style of a kind reaches the objects of that kind made
+// afterwards: the user's style before the default, through the nearest class of the chain.
+TEST_F(EngineClassesTest, NewDrawnObjectsTakeTheStyleTheSettingsKeepForTheirKind)
+{
+    constexpr int kKind = 7604;
+    constexpr int kDerived = 7605;
+    ASSERT_GT(DESetStringIndex(L"styled_kind", kKind), 0);
+    ASSERT_GT(DERegisterClass(kKind, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    ASSERT_GT(DERegisterClass(kDerived, kKind, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    sDEObject* settings = DECreateObject(id::object, nullptr, nullptr);
+    auto keyed = [settings](int classId, const wchar_t* key) {
+        sDEObject* o = DECreateObject(classId, settings, nullptr);
+        DEAssignSpecificID(o, DEGetStringIndex(key, 1));
+        return o;
+    };
+    sDEObject* large = keyed(id::real, L"large_size");
+    sDEObject* small = keyed(id::real, L"small_size");
+    auto styleWith = [&](const wchar_t* key, sDEObject* size, int hidden) {
+        DEGraphicAttributesInfo record{};
+        record.pointSize = size;
+        record.state[0] = hidden | 2;
+        EXPECT_EQ(DEProcessMessage(keyed(id::engine_class_2067, key), id::engine_message_2136, &record), 1);
+    };
+    auto pointSizeOf = [](sDEObject* o) {
+        DEGraphicAttributesInfo read{};
+        EXPECT_EQ(DEProcessMessage(o, id::engine_message_2038, &read), 1);
+        return read.pointSize;
+    };
+
+    // Before the settings are named, nothing is styled.
+    styleWith(L"default_styled_kind_style", small, 0);
+    sDEObject* before = DECreateObject(kKind, nullptr, nullptr);
+    EXPECT_EQ(pointSizeOf(before), nullptr);
+    ASSERT_EQ(DEProcessClassMessage(id::engine_class_2067, id::engine_message_2091, settings), 0);
+    sDEObject* fromDefault = DECreateObject(kDerived, nullptr, nullptr);
+    EXPECT_EQ(pointSizeOf(fromDefault), small);
+
+    styleWith(L"styled_kind_style", large, 1);
+    sDEObject* fromUser = DECreateObject(kDerived, nullptr, nullptr);
+    EXPECT_EQ(pointSizeOf(fromUser), large);
+    DEGraphicAttributes drawn{};
+    ASSERT_EQ(DEProcessMessage(fromUser, id::get_graphic_attributes, &drawn), 1);
+    EXPECT_EQ(drawn.flags & 1, 1) << "the style's hidden parts state applies";
+    // A style record is not styled itself, and other kinds are not.
+    EXPECT_EQ(pointSizeOf(keyed(id::engine_class_2067, L"another_style")), nullptr);
+    sDEObject* otherKind = DECreateObject(id::geometric_object, nullptr, nullptr);
+    EXPECT_EQ(pointSizeOf(otherKind), nullptr);
+
+    // Once the settings are gone, new objects are plain again.
+    DEDestroyObject(settings);
+    sDEObject* after = DECreateObject(kKind, nullptr, nullptr);
+    EXPECT_EQ(pointSizeOf(after), nullptr);
+    for (sDEObject* o : {before, fromDefault, fromUser, otherKind, after})
+        DEDestroyObject(o);
+}
+
 } // namespace
 } // namespace de::test

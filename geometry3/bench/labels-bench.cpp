@@ -113,7 +113,7 @@ const Case kCases[] = {
      {9, 9, 5}, {0, 0, -1}},
     {g3::id::label_of_conic3, circle, {9, 9, 5}, {0, 0, -1}},
     {g3::id::label_of_quadric3, sphere, {9, 9, 5}, {0, 0, -1}},
-    {g3::id::label_of_plane3, plane, {9, 9, 5}, {1, 0, 0}},
+    {g3::id::label_of_plane3, groundPlane, {9, 9, 5}, {1, 0, 0}},
     {g3::id::label_of_subplane3, triangle, {3, -10, 0.1}, {0, 1, 0}},
     {g3::id::label_of_polynet3, box, {9, 9, 5}, {0, 0, -1}},
 };

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -32,8 +33,10 @@ namespace host {
 namespace {
 
 // Files the standard edition's start-up does not read but the desktop windows show: the menu
-// bar, the tool bar's pictures and the tools' help.
-constexpr const wchar_t* kDesktopFiles[] = {L"menus", L"bitmaps_48", L"tool_help_strings_en_us", L"mac_specific"};
+// bar, the tool bar's pictures and the tools' help. The pictures are those of the stored size.
+constexpr const wchar_t* kPicturesFile = L"bitmaps_";
+constexpr const wchar_t* kDesktopFiles[] = {L"menus", kPicturesFile, L"tool_help_strings_en_us", L"mac_specific"};
+constexpr const wchar_t* kUsualPictureSize = L"48";
 
 constexpr int kScreenshotWaitMs = 5000;
 constexpr int kDrawnSettleMs = 500;
@@ -77,8 +80,13 @@ public:
         DEProcessMessage(application, id::set_settings_int_value, &embedded);
         const std::wstring prefix = QDir(mDirectory + QStringLiteral("/etc")).exists() ? L"etc/" : L"";
         for (const wchar_t* file : kDesktopFiles) {
-            const std::wstring name = prefix + file;
-            DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name.c_str()));
+            if (file != kPicturesFile) {
+                parse(application, prefix + file);
+                continue;
+            }
+            const std::wstring size = storedPictureSize(application);
+            if (size.empty() || parse(application, prefix + file + size) < 1)
+                parse(application, prefix + file + kUsualPictureSize);
         }
         showApplicationWindow(application);
         mWaiting.start();
@@ -86,6 +94,24 @@ public:
     }
 
 private:
+    static int parse(sDEObject* application, std::wstring name)
+    {
+        return DEProcessMessage(application, id::parse_application_file, name.data());
+    }
+
+    // The size stored in the settings; empty when there is none or it is not a number, which
+    // could name a file elsewhere.
+    static std::wstring storedPictureSize(sDEObject* application)
+    {
+        DESettingsStringData query{L"app_settings/bitmaps_size", nullptr};
+        if (DEProcessMessage(application, id::get_settings_string_value, &query) != 1 || !query.value)
+            return {};
+        std::wstring size = query.value;
+        if (size.empty() || !std::all_of(size.begin(), size.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            return {};
+        return size;
+    }
+
     // A document's window takes its stored place and size, which include the window manager's
     // frame, before it is shown: the frame of the shown application window tells how large that
     // frame is. Without a window manager no frame comes, and the windows open all the same.
@@ -137,7 +163,7 @@ private:
     static void makePalettes(sDEObject* application, sDEObject* window)
     {
         for (int paletteClass : {id::view_palette, id::animation_palette, id::expression_palette,
-                                 id::replay_construction_palette, id::coordinates_palette}) {
+                                 id::replay_construction_palette, id::coordinates_palette, id::style_box}) {
             sDEObject* palette = DECreateObject(paletteClass, application, window);
             if (!palette) {
                 std::fprintf(stderr, "Tivra 3D could not make its palette of class %d.\n", paletteClass);

@@ -40,7 +40,9 @@ PARKED = (750, 700)
 PLANE_SPOT = (300, 330)
 WHITE = (255, 255, 255)
 # Offsets from the application window's client area: the menu bar's titles.
-FILE_MENU, EDIT_MENU = (19, 8), (56, 8)
+FILE_MENU, EDIT_MENU, VIEW_MENU = (19, 8), (56, 8), (96, 8)
+# Tries of a step that should open a window before it counts as not opening.
+ATTEMPTS = 3
 
 # Where the points are placed, and the drags of the third one (offsets in the document window).
 P1, P2, P3 = (299, 241), (549, 241), (419, 461)
@@ -538,6 +540,24 @@ def place_point(session, place, attempts=3):
             return
         except Failure:
             if attempt == attempts - 1:
+                raise
+
+
+def window_geometry(window):
+    """The window's place and size as the X server has them: x, y, width, height."""
+    found = dict(re.findall(r"(\w+)=(-?\d+)", xdotool("getwindowgeometry", "--shell", window)))
+    return int(found["X"]), int(found["Y"]), int(found["WIDTH"]), int(found["HEIGHT"])
+
+
+def show_palette(session, mnemonic, caption):
+    """View > the palette's item, chosen again while no window with the caption showed; answers
+    the palette's window."""
+    for attempt in range(ATTEMPTS):
+        session.menu(VIEW_MENU, mnemonic)
+        try:
+            return wait_for(f"the palette {caption}", lambda: windows_named(caption), STEP_BOUND // ATTEMPTS)[0]
+        except Failure:
+            if attempt == ATTEMPTS - 1:
                 raise
 
 

@@ -5,11 +5,12 @@ The coordinates palette as a user reaches it, on the virtual display that the te
 started: View > Coordinates Palette shows the whole palette on the screen; with nothing selected,
 1, 2 and 3 typed into its three fields and Return make a free point at (1, 2, 3), which the saved
 file holds; one Edit > Undo takes the point away again, as the file saved next shows; the same
-menu item hides the palette. The sessions, pictures and checks are the acceptance test's.
+menu item hides the palette. After the saves and the undo, the View menu still offers the palettes
+never shown: View > View Palette shows and hides the view palette. The sessions, pictures and checks
+are the acceptance test's.
 """
 import importlib.util
 import os
-import re
 import sys
 import time
 
@@ -18,42 +19,22 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (EDIT_MENU, FILE_MENU, STEP_BOUND, Failure, SavedDocument, Session, check, save_as, wait_for,
-                        windows_named, xdotool)
+from acceptance import (ATTEMPTS, EDIT_MENU, FILE_MENU, STEP_BOUND, VIEW_MENU, Failure, SavedDocument, Session, check,
+                        save_as, show_palette, wait_for, window_geometry, windows_named, xdotool)
 
-# Offsets from the application window's client area: the View menu's title, after File and Edit.
-VIEW_MENU = (96, 8)
 SCREEN = (1280, 854)
 # The palette's caption, and its X field's centre as an offset from the palette window's
 # bottom-left corner: the fields' row lies above the buttons' row, whatever the title bar.
 CAPTION = "^Coordinates$"
 FIELD_X = (46, 56)
 TYPED = ("1", "2", "3")
-# Clicks and keys may be lost on a busy machine: a step that shows nothing is made again.
-ATTEMPTS = 3
-
-
-def geometry(window):
-    found = dict(re.findall(r"(\w+)=(-?\d+)", xdotool("getwindowgeometry", "--shell", window)))
-    return int(found["X"]), int(found["Y"]), int(found["WIDTH"]), int(found["HEIGHT"])
-
-
-def show_palette(session):
-    """View > Coordinates Palette, chosen again while no palette showed."""
-    for attempt in range(ATTEMPTS):
-        session.menu(VIEW_MENU, "c")
-        try:
-            return wait_for("the coordinates palette", lambda: windows_named(CAPTION), STEP_BOUND // ATTEMPTS)[0]
-        except Failure:
-            if attempt == ATTEMPTS - 1:
-                raise
 
 
 def type_point(session, palette, path):
     """Types the coordinates into the three fields and presses Return, again while the saved
     document holds no new point; answers the saved document."""
     for attempt in range(ATTEMPTS):
-        x, y, width, height = geometry(palette)
+        x, y, width, height = window_geometry(palette)
         xdotool("windowactivate", "--sync", palette)
         xdotool("mousemove", "--window", palette, FIELD_X[0], height - FIELD_X[1])
         time.sleep(0.3)
@@ -81,8 +62,8 @@ def saved_without_point(path):
 
 def run(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    palette = show_palette(session)
-    x, y, width, height = geometry(palette)
+    palette = show_palette(session, "c", CAPTION)
+    x, y, width, height = window_geometry(palette)
     check(x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1],
           f"the palette lies at {x}, {y}, {width} x {height}: not all of it on the screen")
     check(width >= 250 and height >= 60, f"the palette is squeezed to {width} x {height}")
@@ -98,6 +79,12 @@ def run(home):
     session.menu(FILE_MENU, "s")
     undone = wait_for("the saved file without the point", lambda: saved_without_point(path), STEP_BOUND)
     check(set(undone.elements) < set(saved.elements), "Undo left other objects than before the point")
+
+    # After the save, undo and save, the palettes never shown so far are still offered.
+    session.menu(VIEW_MENU, "w")
+    wait_for("the view palette, never shown before", lambda: windows_named("^View$"), STEP_BOUND)
+    session.menu(VIEW_MENU, "w")
+    wait_for("the view palette to hide", lambda: not windows_named("^View$"), STEP_BOUND)
 
     session.menu(VIEW_MENU, "c")
     wait_for("the palette to hide", lambda: not windows_named(CAPTION), STEP_BOUND)

@@ -55,7 +55,7 @@ named=$(typed A "$plain" named)
 
 click "$document" "${arrowTool[@]}"
 click "$document" "${point[@]}"
-settle "$document"
+settle "$document" "${point[@]}"
 selected=$(ink selected)
 grown=$(typed B "$selected" grown)
 [ "$grown" -gt "$selected" ] || fail "the label did not grow after typing B: $selected dark pixels before, $grown after"

@@ -165,14 +165,20 @@ quiet_console() {
   fi
 }
 
-# settle WINDOW: until the screen stands still, with the pointer parked on the window off its view
-# (a busy machine may still be setting the document up, or a new point still be highlighted, and
-# clicks would land early).
+# settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
+# view (a busy machine may still be setting the document up, or a new point still be highlighted,
+# and clicks would land early). A selected object pulses for as long as it stays selected: with a
+# window offset X Y, the 40 x 40 square around it is left out of the comparison.
 settle() {
-  local previous= current
+  local previous= current mask=()
+  if [ $# -ge 3 ]; then
+    local left top
+    read -r left top <<<"$(screen "$1" $(($2 - 20)) $(($3 - 20)))"
+    mask=(-fill black -draw "rectangle $left,$top $((left + 40)),$((top + 40))")
+  fi
   xdotool mousemove --window "$1" 750 700
   for _ in $(seq 60); do
-    current=$(import -window root png:- 2>/dev/null | md5sum)
+    current=$(import -window root png:- 2>/dev/null | convert png:- "${mask[@]}" rgb:- | md5sum)
     [ "$current" = "$previous" ] && return 0
     previous=$current
     sleep 1

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting, xml, picture };
+enum class Kind { file, string, setting, xml, picture, pictures };
 
 struct Entry {
     Kind kind;
@@ -34,12 +34,14 @@ constexpr Entry kEntries[] = {
 #define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
 #define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
 #define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
+#define TIVRA_PICTURES_LIKE(file, size) {Kind::pictures, L"" file, L"" size},
 #include "application-data.def"
 #undef TIVRA_FILE
 #undef TIVRA_STRING
 #undef TIVRA_SETTING
 #undef TIVRA_XML
 #undef TIVRA_PICTURE
+#undef TIVRA_PICTURES_LIKE
 };
 
 constexpr const wchar_t* kLookedUp[] = {
@@ -150,15 +152,21 @@ bool add(sDEObject* root, const Entry& e)
 
 
 // Tool and menu pictures, drawn here so that the data files need no picture files of their own.
+// Shapes are drawn on a square of kPictureSize units, scaled to the picture's size in pixels.
 constexpr int kPictureSize = 32;
 
 struct Canvas {
     unsigned char* pixels;
+    int size = kPictureSize;
 
     void dot(double x, double y, double radius)
     {
-        for (int row = 0; row < kPictureSize; ++row)
-            for (int column = 0; column < kPictureSize; ++column) {
+        const double scale = double(size) / kPictureSize;
+        x *= scale;
+        y *= scale;
+        radius *= scale;
+        for (int row = 0; row < size; ++row)
+            for (int column = 0; column < size; ++column) {
                 const double dx = column + 0.5 - x;
                 const double dy = row + 0.5 - y;
                 if (dx * dx + dy * dy <= radius * radius)
@@ -185,7 +193,7 @@ struct Canvas {
 
     void ink(int column, int row)
     {
-        unsigned char* pixel = pixels + (std::size_t(row) * kPictureSize + std::size_t(column)) * 4;
+        unsigned char* pixel = pixels + (std::size_t(row) * std::size_t(size) + std::size_t(column)) * 4;
         pixel[0] = pixel[1] = pixel[2] = 0x20;
         pixel[3] = 0xFF;
     }
@@ -305,16 +313,16 @@ bool addXml(sDETreeRep* root, const Entry& e)
     return true;
 }
 
-bool addPicture(sDETreeRep* root, const Entry& e)
+bool addPicture(sDETreeRep* root, const Entry& e, int size = kPictureSize)
 {
     sDETreeRep* owner = elementOf(root, e.first);
     sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
     if (!owner || !picture)
         return false;
     DEAssignSpecificID(picture, DEGetStringIndex(e.second, 1));
-    DEBitmapData data{kPictureSize, kPictureSize, 0, 0, nullptr};
+    DEBitmapData data{size, size, 0, 0, nullptr};
     bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
-    Canvas canvas{data.pixels};
+    Canvas canvas{data.pixels, size};
     ok = ok && draw(canvas, e.third);
     sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
     DEDestroyObject(picture);
@@ -324,18 +332,48 @@ bool addPicture(sDETreeRep* root, const Entry& e)
     return true;
 }
 
+// The pictures of another file of the table, drawn at the size the entry gives.
+bool addPicturesLike(sDETreeRep* root, const Entry& e)
+{
+    const int size = std::stoi(std::wstring(e.second));
+    bool inFile = false;
+    bool found = false;
+    for (const Entry& other : kEntries) {
+        if (other.kind == Kind::file)
+            inFile = std::wstring_view(other.first) == e.first;
+        else if (inFile && other.kind == Kind::picture) {
+            if (!addPicture(root, other, size))
+                return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool added(sDETreeRep* root, const Entry& e)
+{
+    switch (e.kind) {
+    case Kind::xml:
+        return addXml(root, e);
+    case Kind::picture:
+        return addPicture(root, e);
+    default:
+        return addPicturesLike(root, e);
+    }
+}
+
 bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
     for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = e->kind == Kind::xml || e->kind == Kind::picture || add(root, *e);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictures || add(root, *e);
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
     // Text first, so that pictures find the members written as text.
-    for (Kind kind : {Kind::xml, Kind::picture})
+    for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures})
         for (const Entry* e = file + 1; tree && e != end; ++e)
-            if (e->kind == kind && !(kind == Kind::xml ? addXml(tree, *e) : addPicture(tree, *e))) {
-                std::fprintf(stderr, "cannot add %s to %s\n", narrow(e->kind == Kind::xml ? e->first : e->second).c_str(),
+            if (e->kind == kind && !added(tree, *e)) {
+                std::fprintf(stderr, "cannot add %s to %s\n", narrow(e->kind == Kind::picture ? e->second : e->first).c_str(),
                              narrow(file->first).c_str());
                 ok = false;
             }

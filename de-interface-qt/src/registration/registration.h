@@ -16,6 +16,7 @@ bool registerApplicationWindowClass();
 bool registerDocumentWindowClass();
 bool registerFileDialogClass();
 bool registerMessageBoxDialogClass();
+bool registerStyleBoxClass();
 bool registerFontDialogClass();
 bool registerConsoleWindowClass();
 bool registerTemplateSelectionDialogClass();

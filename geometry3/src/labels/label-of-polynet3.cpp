@@ -32,7 +32,11 @@ bool create(const DEMathKernel& mk, Rep& rep)
     if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
         return false;
     rep.labelPrm = mk.CreateLineParameter3();
-    return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
+    if (G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0"))
+        return false;
+    // The anchor is written before the label is ever placed, and a new parameter is no point of a
+    // line: its text would not read back. Until a pick places it, the label sits at its edge's start.
+    return !G3_FAILS(mk.ParseLineParameter3(rep.labelPrm, L"(1,0)", nullptr) >= 0, "status >= 0");
 }
 
 void destroy(const DEMathKernel& mk, Rep& rep)

@@ -270,6 +270,10 @@ TEST_F(LabelsTest, ANetLabelShowsOnTheFirstEdgeWhileItsEdgeIsMissing)
     // Written also while the label is not defined.
     DESetObjectStateBits(l, DE_STATE_DEFINED, 0);
     EXPECT_EQ(written(l, id::position), L"(0,0)");
+    // So is the anchor of a label never placed, and it reads back.
+    const std::wstring unplaced = written(l, id::label_anchor);
+    DEElement anchorText{id::label_anchor, unplaced.c_str()};
+    EXPECT_EQ(DEProcessMessage(l, de::id::parse_element, &anchorText), 1) << unplaced;
     const double n = std::sqrt(14.0);
     ASSERT_EQ(place(l, {0.5 + 4 / n, 0 + 8 / n, 0 + 12 / n}, {-1 / n, -2 / n, -3 / n}), 1);
     const std::wstring own = written(l, id::position);
