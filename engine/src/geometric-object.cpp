@@ -1,8 +1,6 @@
 #include "engine-classes.h"
 #include "engine.h"
 
-#include "engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
