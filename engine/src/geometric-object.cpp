@@ -50,11 +50,10 @@ constexpr wchar_t kHiddenPartsKey[] = L"hidden_parts";
 constexpr int kHiddenPartsNotDrawn = 1;
 constexpr int kHiddenPartsChanged = 2;
 
-// The attribute id of a style field; with bind, its key is bound first when it has no id yet,
-// otherwise an unbound key answers 0. Every drawn object asks for all of them on every frame, so
-// the ids are kept: an engine never rebinds a key, so an id found holds for the engine's life,
-// while a key still unbound is asked again (a document or a style change may bind it).
-int styleAttribute(std::size_t field, bool bind)
+// The attribute id of a style field. Every drawn object asks for all of them on every frame, so
+// each key is bound on first use and its id kept: an engine never rebinds a key, so the id holds
+// for the engine's life, and a later engine binds the key afresh.
+int styleAttribute(std::size_t field)
 {
     static unsigned long long life = 0;
     static int ids[kStyleFieldCount] = {};
@@ -66,13 +65,13 @@ int styleAttribute(std::size_t field, bool bind)
         std::fill(std::begin(ids), std::end(ids), 0);
     }
     if (ids[field] == 0)
-        ids[field] = DEGetStringIndex(kStyleFields[field].key, bind ? 1 : 0);
+        ids[field] = DEGetStringIndex(kStyleFields[field].key, 1);
     return ids[field];
 }
 
 sDEObject* storedStyle(sDEObject* object, std::size_t field)
 {
-    const int attribute = styleAttribute(field, false);
+    const int attribute = styleAttribute(field);
     return attribute > 0 ? DEGetAttributeElement(object, attribute, 0) : nullptr;
 }
 
@@ -219,7 +218,7 @@ int applyStyleRecord(sDEObject* object, GeometricObjectRep& rep, const DEGraphic
     }
     for (std::size_t f = 0; f < kStyleFieldCount; ++f)
         if (sDEObject* value = info->*kStyleFields[f].field)
-            DESetAttribute(object, styleAttribute(f, true), 1, &value);
+            DESetAttribute(object, styleAttribute(f), 1, &value);
     if (info->labelFont.family)
         setLabelFont(rep, info->labelFont);
     if (info->state[0] & kHiddenPartsChanged)

@@ -558,9 +558,9 @@ TEST_F(EngineClassesTest, TheAnimationMemberKeepsItsRecordWholeOrNotAtAll)
     DEDestroyObject(holder);
 }
 
-// A style key gets an id when a style first needs it, in every run of the engine afresh and to
-// whatever id comes next. An object drawn before the key is bound, and objects of a later run, in
-// which the key has another id, still find their styles.
+// A style key gets an id when a drawn object first needs it, in every run of the engine afresh
+// and to whatever id comes next. An object drawn before it has a style, and objects of a later
+// run, in which the key has another id, still find their styles.
 TEST_F(EngineClassesTest, StylesAreFoundWhateverIdTheirKeysGetInEachRun)
 {
     constexpr int kPoint = 7605;
@@ -586,7 +586,6 @@ TEST_F(EngineClassesTest, StylesAreFoundWhateverIdTheirKeysGetInEachRun)
         DEGraphicAttributes plain{};
         EXPECT_EQ(DEProcessMessage(point, id::get_graphic_attributes, &plain), 1);
         EXPECT_EQ(plain.mask & 4, 0);
-        EXPECT_EQ(DEGetStringIndex(L"point_color", 0), 0) << "drawing binds no key";
 
         DEGraphicAttributesInfo info{};
         info.pointColor = DEGetMemberByID(holder, DEGetStringIndex(L"red", 0));
