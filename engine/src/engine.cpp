@@ -11,11 +11,12 @@ namespace de {
 namespace {
 
 std::unique_ptr<Engine> gEngine;
+unsigned long long gLives = 0;
 
 } // namespace
 
 Engine::Engine(std::string libraryFolder)
-    : modules(std::move(libraryFolder))
+    : modules(std::move(libraryFolder)), life(++gLives)
 {
     registerEngineClasses(classes);
 }

@@ -33,6 +33,9 @@ public:
     // The settings object whose style members new drawn objects take: the object the class
     // message engine_message_2091 to the style records' class last named.
     WeakObject styleSource{nullptr, 0};
+    // No other engine of the process has had it: what is kept for as long as one engine runs is
+    // told apart from what an earlier engine left.
+    const unsigned long long life;
 };
 
 // Null while the engine is not running.

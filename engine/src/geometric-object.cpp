@@ -1,8 +1,10 @@
 #include "engine-classes.h"
 #include "engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace de {
@@ -22,13 +24,11 @@ struct GeometricObjectRep {
 };
 
 // The style record's object fields and the attributes that store them. The keys are bound to ids
-// on first use, so documents name them.
+// on first use, so documents name them; the last field is the label colour.
 struct StyleField {
     sDEObject* DEGraphicAttributesInfo::* field;
     const wchar_t* key;
 };
-
-constexpr StyleField kLabelColor{&DEGraphicAttributesInfo::labelColor, L"label_color"};
 
 constexpr StyleField kStyleFields[] = {
     {&DEGraphicAttributesInfo::pointStyle, L"point_style"},
@@ -40,21 +40,38 @@ constexpr StyleField kStyleFields[] = {
     {&DEGraphicAttributesInfo::surfaceStyle, L"surface_style"},
     {&DEGraphicAttributesInfo::surfaceThickness, L"surface_thickness"},
     {&DEGraphicAttributesInfo::surfaceColor, L"surface_color"},
-    kLabelColor,
+    {&DEGraphicAttributesInfo::labelColor, L"label_color"},
 };
+constexpr std::size_t kStyleFieldCount = std::size(kStyleFields);
+constexpr std::size_t kLabelColor = kStyleFieldCount - 1;
+static_assert(kStyleFields[kLabelColor].field == &DEGraphicAttributesInfo::labelColor);
 
 constexpr wchar_t kHiddenPartsKey[] = L"hidden_parts";
 constexpr int kHiddenPartsNotDrawn = 1;
 constexpr int kHiddenPartsChanged = 2;
 
-int styleAttribute(const StyleField& f)
+// The attribute id of a style field. Every drawn object asks for all of them on every frame, so
+// each key is bound on first use and its id kept: an engine never rebinds a key, so the id holds
+// for the engine's life, and a later engine binds the key afresh.
+int styleAttribute(std::size_t field)
 {
-    return DEGetStringIndex(f.key, 1);
+    static unsigned long long life = 0;
+    static int ids[kStyleFieldCount] = {};
+    const Engine* engine = runningEngine();
+    if (!engine)
+        return 0;
+    if (engine->life != life) {
+        life = engine->life;
+        std::fill(std::begin(ids), std::end(ids), 0);
+    }
+    if (ids[field] == 0)
+        ids[field] = DEGetStringIndex(kStyleFields[field].key, 1);
+    return ids[field];
 }
 
-sDEObject* storedStyle(sDEObject* object, const StyleField& f)
+sDEObject* storedStyle(sDEObject* object, std::size_t field)
 {
-    const int attribute = DEGetStringIndex(f.key, 0);
+    const int attribute = styleAttribute(field);
     return attribute > 0 ? DEGetAttributeElement(object, attribute, 0) : nullptr;
 }
 
@@ -119,8 +136,8 @@ bool styleColor(sDEObject* color, DERGBA& out)
 void applyStoredStyle(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* a)
 {
     DEGraphicAttributesInfo style{};
-    for (const StyleField& f : kStyleFields)
-        style.*f.field = storedStyle(object, f);
+    for (std::size_t f = 0; f < kStyleFieldCount; ++f)
+        style.*kStyleFields[f].field = storedStyle(object, f);
     if (styleInt(style.pointStyle, a->pointStyle))
         a->mask |= 1;
     if (styleDouble(style.pointSize, a->size))
@@ -173,8 +190,8 @@ int getStyleRecord(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAt
     // The supported attributes, and 0x10000 for kinds whose lines are curves rather than borders.
     info->flags = rep.creationWord & 0x1ffff;
     info->layer = layerOf(object);
-    for (const StyleField& f : kStyleFields)
-        info->*f.field = storedStyle(object, f);
+    for (std::size_t f = 0; f < kStyleFieldCount; ++f)
+        info->*kStyleFields[f].field = storedStyle(object, f);
     info->labelFont = rep.labelFont;
     info->state[0] = rep.hiddenParts & kHiddenPartsNotDrawn;
     return 1;
@@ -199,8 +216,8 @@ int applyStyleRecord(sDEObject* object, GeometricObjectRep& rep, const DEGraphic
         sDEObject* layer = info->layer;
         DESetAttribute(object, id::engine_attribute_2064, 1, &layer);
     }
-    for (const StyleField& f : kStyleFields)
-        if (sDEObject* value = info->*f.field)
+    for (std::size_t f = 0; f < kStyleFieldCount; ++f)
+        if (sDEObject* value = info->*kStyleFields[f].field)
             DESetAttribute(object, styleAttribute(f), 1, &value);
     if (info->labelFont.family)
         setLabelFont(rep, info->labelFont);

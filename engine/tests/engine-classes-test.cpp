@@ -558,6 +558,54 @@ TEST_F(EngineClassesTest, TheAnimationMemberKeepsItsRecordWholeOrNotAtAll)
     DEDestroyObject(holder);
 }
 
+// A style key gets an id when a drawn object first needs it, in every run of the engine afresh
+// and to whatever id comes next. An object drawn before it has a style, and objects of a later
+// run, in which the key has another id, still find their styles.
+TEST_F(EngineClassesTest, StylesAreFoundWhateverIdTheirKeysGetInEachRun)
+{
+    constexpr int kPoint = 7605;
+    int firstId = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run > 0) {
+            DETerminate();
+            ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
+            console.install();
+            // Other names take the ids that came next in the first run.
+            for (const wchar_t* key : {L"first_other_name", L"second_other_name", L"third_other_name"})
+                ASSERT_GT(DEGetStringIndex(key, 1), 0);
+        }
+        ASSERT_GT(DERegisterClass(kPoint, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+        sDETreeRep* tree = treeOf("<object><color><object_id>red</object_id><value>255 0 0</value></color></object>");
+        int status = -1;
+        sDEObject* holder = DEParseObjectChecked(tree, nullptr, 0, &status);
+        DEDestroyTreeRep(tree);
+        ASSERT_NE(holder, nullptr);
+        int word = 0x9007;
+        sDEObject* point = DECreateObject(kPoint, holder, &word);
+        DEGraphicAttributes plain{};
+        EXPECT_EQ(DEProcessMessage(point, id::get_graphic_attributes, &plain), 1);
+        EXPECT_EQ(plain.mask & 4, 0);
+
+        DEGraphicAttributesInfo info{};
+        info.pointColor = DEGetMemberByID(holder, DEGetStringIndex(L"red", 0));
+        ASSERT_NE(info.pointColor, nullptr);
+        EXPECT_EQ(DEProcessMessage(point, id::engine_message_2136, &info), 1);
+        const int bound = DEGetStringIndex(L"point_color", 0);
+        EXPECT_GT(bound, 0);
+        if (run == 0)
+            firstId = bound;
+        else
+            EXPECT_NE(bound, firstId) << "the run is to bind the key to another id";
+        DEGraphicAttributes styled{};
+        EXPECT_EQ(DEProcessMessage(point, id::get_graphic_attributes, &styled), 1);
+        EXPECT_EQ(styled.mask & 4, 4);
+        EXPECT_EQ(styled.pointColor.r, 255);
+        EXPECT_EQ(styled.pointColor.b, 0);
+        DEDestroyObject(holder);
+    }
+}
+
 // The style records of the settings dialog are drawn objects for the tests that tell them apart,
 // and answer the start-up message as every object does.
 TEST_F(EngineClassesTest, StyleRecordsAreDrawnObjectsThatAnswerTheStartUpMessageWithZero)
