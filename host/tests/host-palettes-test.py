@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """host-palettes-test.py HOST FOLDER [GL_DRIVER]
 
-The replay, animation and view palettes as a user works with them, on the virtual display that the
-test's registration started, in one session on a plain document where two points, the segment
-between them and a point on the segment were made with the tools. Each palette is shown from the
-View menu, moved beside the document window, used and hidden again.
+The replay, animation, view and expression palettes as a user works with them, on the virtual
+display that the test's registration started. The first three in one session on a plain document
+where two points, the segment between them and a point on the segment were made with the tools;
+each is shown from the View menu, moved beside the document window, used and hidden again.
 - Replay palette: Replay the Construction shows none of the points, Next the first point alone and
   Next again the first two, First none again; End the Replay shows the whole figure again.
 - Animation palette: with the point on the segment selected, clicks right of the speed slider's
@@ -13,6 +13,10 @@ View menu, moved beside the document window, used and hidden again.
 - View palette: a click right of the auto-rotation slider's handle turns the view (shots a second
   apart differ), a click back left of it stops it; its show-hidden box gives the view the page's
   hidden layer in the saved file, and hiding the palette takes that layer away again.
+- Expression palette: a calculation typed with the free-expression tool is saved and its label made
+  to show the evaluated number, as the expression tool's own labels do; opened again, a double click
+  on that label brings the expression tool and its palette; the expression changed there and Return
+  change the label, and the saved file holds the new expression.
 The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
@@ -30,6 +34,12 @@ _spec.loader.exec_module(animation)
 acceptance = animation.acceptance
 from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check, plain_document, red, save_as,
                         show_palette, toolset_button, wait_for, windows_named, xdotool)
+# The free-expression test's look at a calculation's label; it loads an acceptance test of its own,
+# which the names above are not taken from.
+_spec = importlib.util.spec_from_file_location(
+    "calculation", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-free-expression-test.py"))
+calculation = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(calculation)
 
 FOLDER = acceptance.FOLDER
 
@@ -48,6 +58,7 @@ ANIMATION_START = (86, 21)
 # The label of the Frozen box, as a rectangle in the palette's window.
 FROZEN = (22, 46, 66, 62)
 ANIMATION_SLIDER_RIGHT = (175, 79)
+EXPRESSION_LINE = (150, 18)
 REPLAY_ENTER, REPLAY_FIRST, REPLAY_NEXT = (136, 22), (27, 55), (107, 55)
 # The Next button's text, enabled in the replay mode alone, before its last step.
 REPLAY_NEXT_LABEL = (98, 46, 116, 64)
@@ -195,6 +206,64 @@ def animation_palette(session, home):
     hide_palette(session, "a", "^Animation$")
 
 
+def as_result_label(path):
+    """The saved calculation's label made to show the evaluated real, as the expression tool's own
+    result labels do: a double click on one edits its expression."""
+    with open(path, encoding="utf-8") as saved:
+        text = saved.read()
+    real = re.search(r"<out_real>([^<]+)</out_real>", text)
+    check(real, "the saved calculation has no evaluation")
+    text, labels = re.subn(r"<engine_attribute_2078>[^<]*</engine_attribute_2078>",
+                           f"<engine_attribute_2078>{real.group(1)}</engine_attribute_2078>", text)
+    text, texts = re.subn(r"&lt;t3object index=0 facet=expr&gt;", "&lt;t3object index=0 facet=x precision=2 approx=1&gt;", text)
+    check(labels == 1 and texts == 1, "the saved calculation has no label of its expression")
+    with open(path, "w", encoding="utf-8") as result:
+        result.write(text)
+
+
+def expression_palette(home):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(toolset_button("free_expression_toolset"))
+    session.click(calculation.PLACE)
+    time.sleep(1.0)
+    xdotool("type", "--delay", 80, "12*3")
+    time.sleep(0.5)
+    xdotool("key", "Return")
+    session.click(ARROW)
+    session.settled("calculated", lambda s, picture: calculation.ink(s, picture) is not None)
+    path = os.path.join(home, "calculation.kx3")
+    save_as(session, path)
+    session.quit("the calculation", discard=True)
+    as_result_label(path)
+
+    session = Session(home, [path], "calculation.kx3", lambda s, picture: calculation.ink(s, picture) is not None)
+    label = session.view
+    left, right = calculation.ink(session, label)
+    top, bottom = (session.screen(corner)[1] for corner in (calculation.AROUND[:2], calculation.AROUND[2:]))
+    rows = [y for x in range(left, right + 1) for y in range(top, bottom) if calculation.dark(*label.rgb(x, y))]
+    centre = ((left + right) // 2, (min(rows) + max(rows)) // 2)
+
+    def double_click():
+        xdotool("mousemove", *centre)
+        time.sleep(0.5)
+        xdotool("click", "--repeat", 2, "--delay", 120, 1)
+
+    palette = retried("the expression palette", double_click, lambda: windows_named("^Expression$"))[0]
+    click_in(palette, EXPRESSION_LINE)
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 80, "12*4")
+    time.sleep(1.0)
+    look = acceptance.part(calculation.AROUND)
+    typed = look(session, session.shot("typed"))
+    xdotool("key", "Return")
+    wait_for("the label to show the changed result", lambda: look(session, session.shot("changed")) != typed,
+             STEP_BOUND)
+    saved = save_as(session, os.path.join(home, "changed.kx3"))
+    expressions = [element.findtext("value") for element in saved.elements.values() if element.tag == "expression"]
+    check(expressions == ["12*4"], f"the changed expression is saved as {expressions}")
+    session.quit("the end", discard=True)
+
+
 def run(home):
     session = Session(home, [plain_document(home)], "plain.kx3", lambda s, picture: True)
     session.click(POINT)
@@ -213,12 +282,13 @@ def run(home):
     replay_palette(session)
     animation_palette(session, home)
     view_palette(session, home)
-    session.quit("the end", discard=True)
+    session.quit("the figure", discard=True)
+    expression_palette(home)
 
 
 def main():
-    return acceptance.run_in_a_home(run, "the replay, animation and view palettes change what the view shows and "
-                                         "what the document holds")
+    return acceptance.run_in_a_home(run, "the replay, animation, view and expression palettes change what the "
+                                         "view shows and what the document holds")
 
 
 if __name__ == "__main__":

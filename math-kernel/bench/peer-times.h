@@ -20,10 +20,13 @@ public:
             if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
+                cpuMedians[name] = run.GetAdjustedCPUTime();
+            } else if (run.run_type == Run::RT_Iteration) {
                 times[name] = run.GetAdjustedRealTime();
+                cpu[name] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
@@ -32,16 +35,23 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [name, median] : medians)
             times[name] = median;
+        for (const auto& [name, median] : cpuMedians)
+            cpu[name] = median;
         printRatios(times);
     }
 
 protected:
     // Each run's time by its name.
     virtual void printRatios(const std::map<std::string, double>& times) const = 0;
+    // Each run's processor time by its name, once all have run: on a machine that other programs
+    // keep busy it counts less of the time the program waited for a processor.
+    const std::map<std::string, double>& cpuTimes() const { return cpu; }
 
 private:
     std::map<std::string, double> times;
     std::map<std::string, double> medians;
+    std::map<std::string, double> cpu;
+    std::map<std::string, double> cpuMedians;
 };
 
 #endif

@@ -565,10 +565,9 @@ void DocumentWindow::toolActivated(void* tool)
     if (!tool)
         return;
     if (mToolbar && mToolbar->current() != tool) {
-        // The bar selects it and reports the activation again.
+        // The bar selects it and reports the activation again. A tool on none of its buttons (one a
+        // tool calls in, such as the arrow's expression tool) is activated all the same.
         mToolbar->setCurrent(tool);
-        if (mToolbar->current() != tool)
-            return;
     }
     if (QWidget* editor = mGLWindow->focusProxy()) {
         const bool hadFocus = editor->hasFocus();

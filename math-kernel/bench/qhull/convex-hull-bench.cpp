@@ -3,7 +3,8 @@
 // geometry module's hull drag, and over 10^3, 10^4 and 10^5 random points on a sphere (every point a vertex, the hardest case) and in a ball. Each
 // case is first checked: both hulls have the same numbers of vertices and faces. At the end the
 // ratios of our time over qhull's are printed, and how the time of each grows from 10^4 to 10^5
-// points (about 10 to 15 for n log n, 100 for a cost that grows with the square).
+// points (about 10 to 15 for n log n, 100 for a cost that grows with the square), once by the
+// clock and once by processor time.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -174,17 +175,24 @@ class RatioReporter : public PeerTimesReporter {
 protected:
     void printRatios(const std::map<std::string, double>& times) const override
     {
+        printRatios("time", times);
+        printRatios("processor time", cpuTimes());
+    }
+
+private:
+    static void printRatios(const char* kind, const std::map<std::string, double>& times)
+    {
         auto time = [&times](const std::string& side, const std::string& label) {
             const auto found = times.find("ConvexHull/" + side + "/" + label);
             return found == times.end() ? 0.0 : found->second;
         };
-        std::printf("\nTivra time / qhull time:\n");
+        std::printf("\nTivra %s / qhull %s:\n", kind, kind);
         for (const Case& c : cases()) {
             const double ours = time("tivra", c.label), theirs = time("qhull", c.label);
             if (ours > 0 && theirs > 0)
                 std::printf("  %-16s %10.2f\n", c.label.c_str(), ours / theirs);
         }
-        std::printf("\nTime at 10^5 points / time at 10^4:\n  %-16s %10s %10s\n", "", "tivra", "qhull");
+        std::printf("\n%s at 10^5 points / %s at 10^4:\n  %-16s %10s %10s\n", kind, kind, "", "tivra", "qhull");
         for (const char* shape : {"sphere", "ball"}) {
             const std::string small = std::string(shape) + "-10000", large = std::string(shape) + "-100000";
             std::printf("  %-16s", shape);

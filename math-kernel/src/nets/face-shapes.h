@@ -6,6 +6,7 @@
 // face and runs Face::map.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -92,7 +93,8 @@ std::wstring polygonText(wchar_t letter, int n, R const* uv)
     text.reserve(16 + 26 * static_cast<std::size_t>(n > 0 ? 2 * n : 0));
     text += letter;
     text += L'(';
-    text += std::to_wstring(n);
+    char count[16];
+    text.append(count, std::to_chars(count, count + sizeof count, n).ptr);
     for (int i = 0; i < 2 * n; ++i) {
         text += L',';
         KernelText::append(text, uv[i]);

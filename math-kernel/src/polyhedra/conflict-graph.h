@@ -1,15 +1,14 @@
 // Which points still to be inserted lie near which faces of a hull: a bipartite graph of points,
 // numbered in insertion order, and slots, one per face (any record the hull names) with the point
-// its distances are measured from. A slot lists its points; a point lists its slots with its
-// distance from each face's plane. Both lists are contiguous, so that the walks the insertions
-// make run through memory in order. A released slot is reused under a new generation, and a
-// point's entries of older generations are skipped; a settled point is skipped on every slot's
-// list. A slot also keeps its margin: every pending point off its list lies farther than that
-// behind the face.
+// its distances are measured from. Each pair is one entry, on its slot's list and on its point's,
+// with the point's distance from the face's plane. The entries live in one array and a released
+// slot's entries go back to it at once, leaving the lists of their points: a hull makes and drops
+// pairs by the million, and the allocator's work for each would cost more than the hull's own. A
+// settled point is skipped on every slot's list. A slot also keeps its margin: every pending
+// point off its list lies farther than that behind the face.
 #pragma once
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 namespace mk::polyhedron_detail {
@@ -22,8 +21,9 @@ public:
     {
         slots.clear();
         freeSlots.clear();
-        points.clear();
-        points.resize(static_cast<std::size_t>(count));
+        entries.clear();
+        spare = kNone;
+        heads.assign(static_cast<std::size_t>(count), kNone);
         settled.assign(static_cast<std::size_t>(count), 0);
         for (int i = 0; i < first && i < count; ++i)
             settled[static_cast<std::size_t>(i)] = 1;
@@ -46,6 +46,7 @@ public:
         s.face = face;
         s.origin = origin;
         s.margin = margin;
+        s.first = kNone;
         return slot;
     }
     R margin(int slot) const { return slots[static_cast<std::size_t>(slot)].margin; }
@@ -54,27 +55,30 @@ public:
 
     void add(int slot, int point, R distance)
     {
+        int e = spare;
+        if (e != kNone) {
+            spare = entries[static_cast<std::size_t>(e)].nextInSlot;
+        } else {
+            e = static_cast<int>(entries.size());
+            entries.emplace_back();
+        }
         Slot& s = slots[static_cast<std::size_t>(slot)];
-        s.points.push_back(point);
-        std::vector<Entry>& entries = points[static_cast<std::size_t>(point)];
-        // A point that waits long is listed anew on every face that replaces one of its own:
-        // entries of released slots go before the list grows, so that it holds about as many
-        // entries as the point has faces.
-        if (entries.size() == entries.capacity())
-            std::erase_if(entries, [this](const Entry& e) {
-                return slots[static_cast<std::size_t>(e.slot)].generation != e.generation;
-            });
-        entries.push_back({slot, s.generation, distance});
+        int& head = heads[static_cast<std::size_t>(point)];
+        entries[static_cast<std::size_t>(e)] = {distance, point, slot, s.first, head, kNone};
+        if (head != kNone)
+            entries[static_cast<std::size_t>(head)].previousOfPoint = e;
+        head = e;
+        s.first = e;
     }
 
-    // The point's entries whose slot is still the one it was listed on: f(face, distance).
+    // The point's entries: f(face, distance).
     template <class F>
     void forEachOfPoint(int point, F&& f) const
     {
-        for (const Entry& e : points[static_cast<std::size_t>(point)]) {
-            const Slot& s = slots[static_cast<std::size_t>(e.slot)];
-            if (s.generation == e.generation)
-                f(s.face, e.distance);
+        for (int e = heads[static_cast<std::size_t>(point)]; e != kNone;) {
+            const Entry& entry = entries[static_cast<std::size_t>(e)];
+            f(slots[static_cast<std::size_t>(entry.slot)].face, entry.distance);
+            e = entry.nextOfPoint;
         }
     }
 
@@ -82,27 +86,42 @@ public:
     template <class F>
     void forEachOfSlot(int slot, F&& f)
     {
-        const std::size_t n = slots[static_cast<std::size_t>(slot)].points.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const int point = slots[static_cast<std::size_t>(slot)].points[i];
+        for (int e = slots[static_cast<std::size_t>(slot)].first; e != kNone;) {
+            const int point = entries[static_cast<std::size_t>(e)].point;
+            const int next = entries[static_cast<std::size_t>(e)].nextInSlot;
             if (!settled[static_cast<std::size_t>(point)])
                 f(point);
+            e = next;
         }
     }
 
-    // The point is inserted and leaves every list.
+    // The point is inserted and leaves every list; its entries go when their slots do.
     void settle(int point)
     {
         settled[static_cast<std::size_t>(point)] = 1;
-        std::vector<Entry>().swap(points[static_cast<std::size_t>(point)]);
+        heads[static_cast<std::size_t>(point)] = kNone;
     }
 
-    // The face is gone; the slot's list keeps its memory for the next face.
+    // The face is gone: its entries leave their points' lists and wait for the next pairs.
     void release(int slot)
     {
         Slot& s = slots[static_cast<std::size_t>(slot)];
-        s.points.clear();
-        ++s.generation;
+        for (int e = s.first; e != kNone;) {
+            Entry& entry = entries[static_cast<std::size_t>(e)];
+            const int next = entry.nextInSlot;
+            if (!settled[static_cast<std::size_t>(entry.point)]) {
+                if (entry.previousOfPoint != kNone)
+                    entries[static_cast<std::size_t>(entry.previousOfPoint)].nextOfPoint = entry.nextOfPoint;
+                else
+                    heads[static_cast<std::size_t>(entry.point)] = entry.nextOfPoint;
+                if (entry.nextOfPoint != kNone)
+                    entries[static_cast<std::size_t>(entry.nextOfPoint)].previousOfPoint = entry.previousOfPoint;
+            }
+            entry.nextInSlot = spare;
+            spare = e;
+            e = next;
+        }
+        s.first = kNone;
         freeSlots.push_back(slot);
     }
 
@@ -117,14 +136,19 @@ public:
     }
 
 private:
+    static constexpr int kNone = -1;
+
+    // Lists run through indices into entries; a free entry is chained through nextInSlot.
     struct Entry {
-        int slot;
-        unsigned generation;
         R distance;
+        int point;
+        int slot;
+        int nextInSlot;
+        int nextOfPoint;
+        int previousOfPoint;
     };
     struct Slot {
-        std::vector<int> points;
-        unsigned generation = 0;
+        int first = kNone;
         R margin = R(0);
         Face* face = nullptr;
         R const* origin = nullptr;
@@ -132,7 +156,10 @@ private:
 
     std::vector<Slot> slots;
     std::vector<int> freeSlots;
-    std::vector<std::vector<Entry>> points;
+    std::vector<Entry> entries;
+    int spare = kNone;
+    // The first entry of each point's list.
+    std::vector<int> heads;
     std::vector<char> settled;
     std::vector<unsigned> visits;
     unsigned visit = 0;

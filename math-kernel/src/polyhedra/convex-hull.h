@@ -106,14 +106,16 @@ private:
     void stopConflicts();
     int abandonConflicts();
     int insertListed(int k, int eps);
-    R distance(const DCEL_Face* f, int k) const;
+    // From the plane through origin with that normal, of the k-th point in insertion order.
+    R distance(R const* normal, R const* origin, int k) const;
     // How far behind f every pending point lies that neither `behind` nor `seen` lists.
     R certifiedMargin(const DCEL_Face* f, const DCEL_Face* behind, const DCEL_Face* seen) const;
     bool listNewFaces(int k);
     void deleteReplaced();
 
-    // The point indices in insertion order.
+    // The point indices in insertion order, and their points in that order.
     std::vector<int> order;
+    std::vector<R> ordered;
     polyhedron_detail::ConflictGraph<R, DCEL_Face> conflicts;
     bool listing = false;
     // Set for good when the faces seen from a point are not a disc with one horizon: the scan
@@ -144,9 +146,12 @@ template <class R, class RT>
 bool PolyhedronT<R, RT>::ConvexHullProcessor::addPoint(R const* p)
 {
     if (count == capacity) {
-        if (capacity > std::numeric_limits<int>::max() / 3 - 32)
+        // Steps of 32 points, as many more steps each time as there are: a growth by a fixed step
+        // would copy the array as often as it has steps, quadratic in the point count.
+        const int step = capacity > 32 ? capacity : 32;
+        if (capacity > std::numeric_limits<int>::max() / 3 - step)
             return false;
-        const int grown = capacity + 32;
+        const int grown = capacity + step;
         std::unique_ptr<R[]> more(new (std::nothrow) R[static_cast<std::size_t>(3 * grown)]);
         if (!more)
             return false;
@@ -538,6 +543,10 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
     for (int i = next; i < count; ++i)
         order.push_back(i);
     order.insert(order.end(), passedOver.begin(), passedOver.end());
+    ordered.clear();
+    ordered.reserve(3 * order.size());
+    for (int i : order)
+        ordered.insert(ordered.end(), point(i), point(i) + 3);
     R low[3], high[3];
     for (int k = 0; k < 3; ++k)
         low[k] = high[k] = count > 0 ? point(0)[k] : R(0);
@@ -569,11 +578,11 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
 }
 
 template <class R, class RT>
-R PolyhedronT<R, RT>::ConvexHullProcessor::distance(const DCEL_Face* f, int k) const
+R PolyhedronT<R, RT>::ConvexHullProcessor::distance(R const* normal, R const* origin, int k) const
 {
     R d[3];
-    polyhedron_detail::difference3(point(order[static_cast<std::size_t>(k)]), f->edge->vertex[0]->point, d);
-    return polyhedron_detail::dot3(f->normal, d);
+    polyhedron_detail::difference3(ordered.data() + 3 * static_cast<std::size_t>(k), origin, d);
+    return polyhedron_detail::dot3(normal, d);
 }
 
 // Every pending point near every face: the one visit of all pairs, when the hull has just become
@@ -596,9 +605,10 @@ void PolyhedronT<R, RT>::ConvexHullProcessor::startConflicts(int first)
     for (DCEL_Face* f = this->faces; f; f = f->next) {
         if (f->mark == kSeen || f->mark == kInPlane)
             f->mark = kBehind;
-        f->conflicts = conflicts.newSlot(f, f->edge->vertex[0]->point, reach);
+        const R* origin = f->edge->vertex[0]->point;
+        f->conflicts = conflicts.newSlot(f, origin, reach);
         for (int k = first; k < n; ++k) {
-            const R d = distance(f, k);
+            const R d = distance(f->normal, origin, k);
             if (!(d < -reach))
                 conflicts.add(f->conflicts, k, d);
         }
@@ -741,9 +751,11 @@ bool PolyhedronT<R, RT>::ConvexHullProcessor::listNewFaces(int k)
             if (!(certified >= margin))
                 margin = certified;
         }
-        F->conflicts = conflicts.newSlot(F, F->edge->vertex[0]->point, reach);
+        const R* origin = F->edge->vertex[0]->point;
+        const R* normal = F->normal;
+        F->conflicts = conflicts.newSlot(F, origin, reach);
         auto measure = [&](int q) {
-            const R d = distance(F, q);
+            const R d = distance(normal, origin, q);
             if (!(d < -reach))
                 conflicts.add(F->conflicts, q, d);
         };

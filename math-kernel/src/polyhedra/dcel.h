@@ -523,14 +523,20 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     for (DCEL_Face* f = faces; f; f = f->next)
         f->mark = count++;
 
-    std::vector<std::vector<Side>> walks(static_cast<std::size_t>(count));
+    // Every face's walk, one after the other: face i's from starts[i] to starts[i + 1].
+    std::vector<Side> walks, w;
+    std::vector<std::size_t> starts{0};
+    std::vector<R> uv;
+    starts.reserve(static_cast<std::size_t>(count) + 1);
+    walks.reserve(2 * static_cast<std::size_t>(edgeCount));
     std::size_t fi = 0;
     for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
         if (!f->edge)
             return -10;
-        std::vector<Side>& w = walks[fi];
         if (const int broken = walk(f, w))
             return broken;
+        walks.insert(walks.end(), w.begin(), w.end());
+        starts.push_back(walks.size());
         const std::size_t k = w.size();
         if (k < 3)
             return -11;
@@ -543,7 +549,6 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         BLA::normalize(3, u, 1, eps);
         BLA::cross3(u, 1, f->normal, 1, v, 1);
         BLA::normalize(3, v, 1, eps);
-        std::vector<R> uv;
         try {
             uv.resize(2 * k);
         } catch (const std::bad_alloc&) {
@@ -606,8 +611,8 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     // Net edge j of a face runs from corner j to corner j + 1, which is walk edge j + 1.
     fi = 0;
     for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
-        const std::vector<Side>& w = walks[fi];
-        const std::size_t k = w.size();
+        const Side* w = walks.data() + starts[fi];
+        const std::size_t k = starts[fi + 1] - starts[fi];
         Face* F = net->face(static_cast<int>(fi));
         if (!F)
             return -21;
@@ -624,13 +629,14 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
             Face* G = net->face(g->mark);
             if (!G || g->mark < 0 || g->mark >= count)
                 return -26;
-            const std::vector<Side>& wg = walks[static_cast<std::size_t>(g->mark)];
+            const Side* wg = walks.data() + starts[static_cast<std::size_t>(g->mark)];
+            const std::size_t kg = starts[static_cast<std::size_t>(g->mark) + 1] - starts[static_cast<std::size_t>(g->mark)];
             std::size_t q = 0;
-            while (q < wg.size() && (wg[q].edge != s.edge || wg[q].side != 1 - s.side))
+            while (q < kg && (wg[q].edge != s.edge || wg[q].side != 1 - s.side))
                 ++q;
-            if (q == wg.size())
+            if (q == kg)
                 return -26;
-            Edge* t = G->edge(static_cast<int>((q + wg.size() - 1) % wg.size()));
+            Edge* t = G->edge(static_cast<int>((q + kg - 1) % kg));
             if (!t)
                 return -27;
             e->twin = t;

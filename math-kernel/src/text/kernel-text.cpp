@@ -1,6 +1,7 @@
 #include "text/kernel-text.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -49,49 +50,50 @@ int numberText(double x, wchar_t (&text)[kNumberTextRoom])
         ++exponent;
     }
 
-    wchar_t figures[17];
-    int count = 0;
-    for (; digits != 0; digits /= 10) {
-        const auto digit = static_cast<wchar_t>(digits % 10);
-        if (count == 0 && digit == 0) {
-            ++exponent;
-            continue;
-        }
-        figures[count++] = static_cast<wchar_t>(L'0' + digit);
+    // The digits without their trailing zeros, the leading one first; it has weight 10^lead.
+    while (digits != 0 && digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
     }
-    // figures holds the digits least significant first; the leading one has weight 10^lead.
+    char figures[20];
+    const int count = static_cast<int>(std::to_chars(figures, figures + sizeof figures, digits).ptr - figures);
     const int lead = exponent + count - 1;
 
     int length = 0;
     if (negative)
         text[length++] = L'-';
     if (lead < -3 || lead > 9) {
-        text[length++] = figures[count - 1];
+        text[length++] = static_cast<wchar_t>(figures[0]);
         if (count >= 2) {
             text[length++] = L'.';
-            for (int k = count - 2; k >= 0; --k)
-                text[length++] = figures[k];
+            for (int k = 1; k < count; ++k)
+                text[length++] = static_cast<wchar_t>(figures[k]);
         }
         if (lead != 0) {
             text[length++] = L'e';
             text[length++] = lead > 0 ? L'+' : L'-';
-            int magnitude = lead > 0 ? lead : -lead;
-            wchar_t reversed[4];
-            int places = 0;
-            for (; magnitude != 0; magnitude /= 10)
-                reversed[places++] = static_cast<wchar_t>(L'0' + magnitude % 10);
-            while (places > 0)
-                text[length++] = reversed[--places];
+            char magnitude[8];
+            const char* end = std::to_chars(magnitude, magnitude + sizeof magnitude, lead > 0 ? lead : -lead).ptr;
+            for (const char* c = magnitude; c != end; ++c)
+                text[length++] = static_cast<wchar_t>(*c);
         }
         return length;
     }
-    const int top = lead > 0 ? lead : 0;
-    const int low = exponent < 0 ? exponent : 0;
-    for (int position = top; position >= low; --position) {
-        const int k = position - exponent; // index in figures of the digit of weight 10^position
-        text[length++] = k >= 0 && k < count ? figures[k] : L'0';
-        if (position == 0 && low < 0)
+    if (lead >= 0) {
+        for (int k = 0; k <= lead; ++k)
+            text[length++] = k < count ? static_cast<wchar_t>(figures[k]) : L'0';
+        if (count - 1 > lead) {
             text[length++] = L'.';
+            for (int k = lead + 1; k < count; ++k)
+                text[length++] = static_cast<wchar_t>(figures[k]);
+        }
+    } else {
+        text[length++] = L'0';
+        text[length++] = L'.';
+        for (int k = lead + 1; k < 0; ++k)
+            text[length++] = L'0';
+        for (int k = 0; k < count; ++k)
+            text[length++] = static_cast<wchar_t>(figures[k]);
     }
     return length;
 }
