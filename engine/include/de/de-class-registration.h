@@ -24,7 +24,7 @@ inline bool registerClassOnBase(int classId, int baseId, int repBytes, DEMessage
 /* The rep of a class not built yet: as large as its record was on 32-bit machines with every word
    widened to a pointer, so never smaller than the record will be here. A one-byte record is a
    flag. */
-consteval int passThroughRepBytes(int bytes32)
+constexpr int passThroughRepBytes(int bytes32)
 {
     struct Flag {
         bool value;
