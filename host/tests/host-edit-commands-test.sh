@@ -67,7 +67,20 @@ lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 [ "$lines" -eq 1 ] || fail "the saved file holds $lines lines, not the one Undo brought back"
 
 # The line copied and pasted: the copy follows the pointer until a click puts it down.
-click "$document" "${middle[@]}"
+# On a busy machine a click whose release comes late is taken as the start of a drag and selects
+# nothing: the line is clicked again until it glows (its glow can be at a low point of its pulse
+# in one picture, so two are taken).
+shot unselected
+for _ in 1 2 3; do
+  click "$document" "${middle[@]}"
+  import -window root "$folder/selected1.png"
+  sleep 1
+  import -window root "$folder/selected2.png"
+  for picture in selected1 selected2; do
+    [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/$picture.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ] &&
+      break 2
+  done
+done
 edit c
 pasted=(${middle[0]} $((middle[1] + 150)))
 for _ in 1 2 3; do
@@ -82,6 +95,8 @@ for _ in 1 2 3; do
 done
 colour_near following "${pasted[@]}" 10 green || fail "no pasted line follows the pointer"
 click "$document" "${pasted[@]}"
+# The copy put down is selected, glowing in place of its colour: Escape clears the selection.
+xdotool key Escape
 shot pasted
 colour_near pasted "${pasted[@]}" 10 green || fail "the pasted line is not where the click put it"
 figure_shown pasted || fail "the copied line left its place"
