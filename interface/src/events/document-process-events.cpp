@@ -361,8 +361,8 @@ void Document::replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick)
         DEProcessMessage(relation, de::id::set_position_from_pick_vector, pv);
         DEProcessMessage(relation, de::id::operate, nullptr);
     }
-    auto rest = std::ranges::remove(pick.implicit + 1, pick.implicit + kImplicitSlots, nullptr);
-    std::ranges::fill(rest, nullptr);
+    sDEObject** end = pick.implicit + kImplicitSlots;
+    std::fill(std::remove(pick.implicit + 1, end, nullptr), end, nullptr);
 }
 
 int Document::findExistingDouble(sDEObject* object, sDEObject** existing)

@@ -3,7 +3,6 @@
 
 #include "de/de-key-registration.h"
 
-#include <string_view>
 
 namespace ui {
 
@@ -41,11 +40,21 @@ consteval bool keysInBindingOrder()
     return true;
 }
 
+// Compared character by character: some compilers cannot measure a wide string at compile time.
+consteval bool sameKey(const wchar_t* a, const wchar_t* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 consteval bool eachKeyAndIdOnce()
 {
     for (std::size_t i = 0; i < std::size(kKeys); ++i)
         for (std::size_t j = i + 1; j < std::size(kKeys); ++j)
-            if (kKeys[i].id == kKeys[j].id || std::wstring_view(kKeys[i].key) == std::wstring_view(kKeys[j].key))
+            if (kKeys[i].id == kKeys[j].id || sameKey(kKeys[i].key, kKeys[j].key))
                 return false;
     return true;
 }
