@@ -91,6 +91,20 @@ protected:
             settings[value->key] = value->value;
             return 1;
         });
+        answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
+            auto* query = static_cast<DESettingsStringData*>(data);
+            auto found = strings.find(query->key);
+            if (found == strings.end())
+                return 0;
+            query->value = found->second.c_str();
+            return 1;
+        });
+        answer(id::application, id::set_settings_string_value, [this](sDEObject*, void* data) {
+            auto* value = static_cast<DESettingsStringData*>(data);
+            writtenStrings.emplace_back(value->key, value->value);
+            strings[value->key] = value->value;
+            return 1;
+        });
         answer(id::application, id::get_application_dir, [this](sDEObject*, void* data) {
             if (applicationDir.empty())
                 return 0;
@@ -235,6 +249,9 @@ protected:
     sDEObject* application = nullptr;
     sDEObject* target = nullptr;
     std::map<std::wstring, int> settings;
+    std::map<std::wstring, std::wstring> strings;
+    // Every string setting written, in order.
+    std::vector<std::pair<std::wstring, std::wstring>> writtenStrings;
     std::wstring applicationDir;
     std::map<sDEObject*, DEMenuInfo> menus;
     std::map<sDEObject*, DEToolInfo> tools;

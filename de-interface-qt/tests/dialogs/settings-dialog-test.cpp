@@ -30,20 +30,6 @@ protected:
     {
         LibraryTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
-            auto* query = static_cast<DESettingsStringData*>(data);
-            auto found = strings.find(query->key);
-            if (found == strings.end())
-                return 0;
-            query->value = found->second.c_str();
-            return 1;
-        });
-        answer(id::application, id::set_settings_string_value, [this](sDEObject*, void* data) {
-            auto* value = static_cast<DESettingsStringData*>(data);
-            written.emplace_back(value->key, value->value);
-            strings[value->key] = value->value;
-            return 1;
-        });
         ASSERT_GT(DESetStringIndex(L"settings_dialog", id::settings_dialog), 0);
         for (const auto& [kind, key, flags] : {std::tuple{kPointKind, L"point3", kPointFlags}, {kLineKind, L"line3", kLineFlags}}) {
             ASSERT_GT(DESetStringIndex(key, kind), 0);
@@ -172,7 +158,7 @@ protected:
     std::vector<std::wstring> writtenKeys() const
     {
         std::vector<std::wstring> keys;
-        for (const auto& [key, value] : written)
+        for (const auto& [key, value] : writtenStrings)
             keys.push_back(key);
         return keys;
     }
@@ -182,8 +168,6 @@ protected:
     std::vector<sDEObject*> defaults;
     sDEObject* large = nullptr;
     sDEObject* small = nullptr;
-    std::map<std::wstring, std::wstring> strings;
-    std::vector<std::pair<std::wstring, std::wstring>> written;
     bool shown = false;
 };
 
@@ -297,7 +281,7 @@ TEST_F(SettingsDialogTest, OkWritesEverySettingInOrderAndEveryStyle)
                                     {L"app_settings/antialias", L"antialias_off"}};
     // Each case: which of the three stored values is missing (-1: none) or differs (3 + index).
     for (int change : {-1, 0, 1, 2, 3, 4, 5}) {
-        written.clear();
+        writtenStrings.clear();
         scripted().received.clear();
         for (int i = 0; i < 3; ++i)
             strings[same[i][0]] = same[i][1];
@@ -366,7 +350,7 @@ TEST_F(SettingsDialogTest, DefaultLeavesTheLanguageAsItWas)
 TEST_F(SettingsDialogTest, CancelWritesNothingButTheGeometry)
 {
     EXPECT_EQ(run([](SettingsDialog* dialog) { dialog->comboAntialias->setCurrentIndex(1); }), 1);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(writtenStrings.empty());
     EXPECT_EQ(member(L"point3_style"), nullptr);
     EXPECT_TRUE(receivedBy(application, id::notify_language_changed).empty());
     bool geometry = false;

@@ -37,14 +37,6 @@ protected:
         strings[L"app_settings/template_directory"] = folderPath;
         strings[L"app_settings/default_template"] = L"nothing";
 
-        answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
-            auto* query = static_cast<DESettingsStringData*>(data);
-            auto found = strings.find(query->key);
-            if (found == strings.end())
-                return 0;
-            query->value = found->second.c_str();
-            return 1;
-        });
         // axes has a preview; the others' fail.
         answer(id::application, id::load_document_preview, [this](sDEObject*, void* data) {
             auto* request = static_cast<DELoadDocumentPreview*>(data);
@@ -93,7 +85,6 @@ protected:
 
     QTemporaryDir folder;
     std::wstring folderPath;
-    std::map<std::wstring, std::wstring> strings;
     std::map<std::wstring, int> previewsAsked;
     QWidget parent;
     sDEObject* window = nullptr;

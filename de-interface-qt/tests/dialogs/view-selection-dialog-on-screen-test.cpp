@@ -23,19 +23,6 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
-            auto* query = static_cast<DESettingsStringData*>(data);
-            auto found = strings.find(query->key);
-            if (found == strings.end())
-                return 0;
-            query->value = found->second.c_str();
-            return 1;
-        });
-        answer(id::application, id::set_settings_string_value, [this](sDEObject*, void* data) {
-            auto* value = static_cast<DESettingsStringData*>(data);
-            strings[value->key] = value->value;
-            return 1;
-        });
         answer(id::application, id::get_active_document, [this](sDEObject*, void* data) {
             *static_cast<sDEObject**>(data) = document;
             return document ? 1 : 0;
@@ -98,7 +85,6 @@ protected:
         "parallel_right_view_menu", "parallel_front_view_menu", "parallel_bottom_view_menu",
     };
 
-    std::map<std::wstring, std::wstring> strings;
     sDEObject* document = nullptr;
     QWidget parent;
     sDEObject* window = nullptr;

@@ -22,14 +22,6 @@ protected:
     {
         LibraryTest::SetUp();
         ASSERT_TRUE(registerScripted<id::document>(de::id::object));
-        answer(id::application, id::get_settings_string_value, [this](sDEObject*, void* data) {
-            auto* query = static_cast<DESettingsStringData*>(data);
-            auto found = strings.find(query->key);
-            if (found == strings.end())
-                return 0;
-            query->value = found->second.c_str();
-            return 1;
-        });
         separatorTool = tool(L"separator_tool", L"");
         separatorToolset = keyed(id::toolset, L"separator_toolset");
         for (int i = 0; i < 6; ++i)
@@ -122,7 +114,6 @@ protected:
         return DEProcessMessage(object, id::run_modal_dialog, document);
     }
 
-    std::map<std::wstring, std::wstring> strings;
     sDEObject* separatorTool = nullptr;
     sDEObject* separatorToolset = nullptr;
     std::vector<sDEObject*> toolList;
