@@ -122,24 +122,11 @@ ViewSelectionDialogUI::ViewSelectionDialogUI(QWidget* parent, const QString& nam
     addSpacers(drawing, {3, 7});
     ViewSelectionDialogUILayout->addWidget(groupParallelViews);
 
+    // In the order of Grid.
+    QGridLayout* const grids[] = {centralGrid, cavalier, military, axonometric, drawing};
     for (const Placed& placed : kButtons) {
-        switch (placed.grid) {
-        case Grid::Central:
-            addViewButton(centralGrid, groupCentralViews, placed.cell.name, placed.cell.column);
-            break;
-        case Grid::Cavalier:
-            addViewButton(cavalier, groupParallelViews, placed.cell.name, placed.cell.column);
-            break;
-        case Grid::Military:
-            addViewButton(military, groupParallelViews, placed.cell.name, placed.cell.column);
-            break;
-        case Grid::Axonometric:
-            addViewButton(axonometric, groupParallelViews, placed.cell.name, placed.cell.column);
-            break;
-        case Grid::Drawing:
-            addViewButton(drawing, groupParallelViews, placed.cell.name, placed.cell.column);
-            break;
-        }
+        QGroupBox* group = placed.grid == Grid::Central ? groupCentralViews : groupParallelViews;
+        addViewButton(grids[int(placed.grid)], group, placed.cell.name, placed.cell.column);
     }
     if (mGroupStyle) {
         groupCentralViews->setStyle(mGroupStyle);
