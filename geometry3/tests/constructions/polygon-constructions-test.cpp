@@ -584,12 +584,26 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
                             id::out_subplane);
     DEProcessMessage(r, de::id::operate, nullptr);
     EXPECT_EQ(DEProcessMessage(r, de::id::get_manipulation_flags, nullptr), 2);
-    auto count = [&](int classId) {
-        std::vector<sDEObject*> members;
-        DEObjectStreamToVector to(members);
+    auto members = [&](int classId) {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector to(found);
         sDEObjectStream stream = to.stream();
         DEGetMembersMatchingClass(document, classId, &stream);
-        return members.size();
+        return found;
+    };
+    auto count = [&](int classId) { return members(classId).size(); };
+    // The drag's own objects, marked as such.
+    const int temporaryClasses[] = {id::plane3,
+                                    id::plane_perpendicular_to_line_by_point3,
+                                    id::point3,
+                                    id::point_by_line_and_plane3,
+                                    id::subplane3,
+                                    id::regular_polygon_on_plane_by_center_and_point3};
+    auto temporaries = [&](int classId) {
+        std::size_t marked = 0;
+        for (sDEObject* o : members(classId))
+            marked += DEGetObjectStateBits(o, 0x700) == 0x700;
+        return marked;
     };
     const std::size_t planes = count(id::plane3);
     Grab grab;
@@ -598,6 +612,8 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
     ASSERT_NE(grab.pmi.state, nullptr);
     EXPECT_EQ(count(id::plane_perpendicular_to_line_by_point3), 1u);
     EXPECT_EQ(count(id::point_by_line_and_plane3), 1u);
+    for (int classId : temporaryClasses)
+        EXPECT_EQ(temporaries(classId), 1u) << classId;
     EXPECT_EQ(grab.send(r, 5, 0, 2), 1);
     DEProcessTasks(0);
     const auto at = this->at(vertex);
@@ -609,6 +625,8 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
     EXPECT_EQ(count(id::point_by_line_and_plane3), 0u);
     EXPECT_EQ(count(id::regular_polygon_on_plane_by_center_and_point3), 0u);
     EXPECT_EQ(count(id::plane3), planes);
+    for (int classId : temporaryClasses)
+        EXPECT_EQ(temporaries(classId), 0u) << classId;
 }
 
 TEST_F(PlaneRegularPolygonTest, AVertexPickedOnThePlaneItselfIsKeptByThePolygon)
