@@ -485,6 +485,34 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     EXPECT_EQ(answer, -1);
 }
 
+TEST_F(PlaneRegularPolygonTest, ATurnedPlaneKeepsTheVertexAtItsPositionInThePlane)
+{
+    sDEObject* centre = freePoint(0, 0, 0);
+    sDEObject* turning = freePoint(0, 1, 0);
+    sDEObject* ground = construct(id::plane_by_three_points3, {centre, freePoint(1, 0, 0), turning});
+    ASSERT_NE(ground, nullptr);
+    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                               {{id::in_plane, {ground}}, {id::in_center, {centre}}}, id::subplane3, id::out_subplane);
+    sDEObject* out = DELookupAttributeElement(kept, id::out_subplane, 0, 0, 0);
+    const std::wstring text = keptText(ground, 0, 1, {0, 1, 0});
+    const std::wstring position = keptText(ground, 0, 1, {0, 1, 0}, false);
+    DEElement element{id::vertex_position, text.c_str()};
+    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+    DEProcessMessage(kept, de::id::operate, nullptr);
+    ASSERT_TRUE(isDefined(out));
+
+    // The plane turns about the x axis through the centre: the old vector leaves it, so the
+    // vertex is found again from its position in the plane, and the vector follows.
+    moveFree(turning, 0, 1, 1);
+    EXPECT_TRUE(isDefined(out));
+    const std::wstring moved = writtenPosition(kept);
+    EXPECT_TRUE(moved.starts_with(position)) << moved;
+    EXPECT_NE(moved, text);
+    const auto at = keptPoint(ground, moved);
+    EXPECT_NEAR(at[1], at[2], 1e-9);
+    EXPECT_GT(at[2], 0.1);
+}
+
 // A drag record of the kind with a ray straight down onto (x, y) of the plane z = 0.
 struct Grab {
     DEPickVector pv{};
