@@ -485,6 +485,34 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     EXPECT_EQ(answer, -1);
 }
 
+TEST_F(PlaneRegularPolygonTest, ATurnedPlaneKeepsTheVertexAtItsPositionInThePlane)
+{
+    sDEObject* centre = freePoint(0, 0, 0);
+    sDEObject* turning = freePoint(0, 1, 0);
+    sDEObject* ground = construct(id::plane_by_three_points3, {centre, freePoint(1, 0, 0), turning});
+    ASSERT_NE(ground, nullptr);
+    sDEObject* kept = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                               {{id::in_plane, {ground}}, {id::in_center, {centre}}}, id::subplane3, id::out_subplane);
+    sDEObject* out = DELookupAttributeElement(kept, id::out_subplane, 0, 0, 0);
+    const std::wstring text = keptText(ground, 0, 1, {0, 1, 0});
+    const std::wstring position = keptText(ground, 0, 1, {0, 1, 0}, false);
+    DEElement element{id::vertex_position, text.c_str()};
+    ASSERT_EQ(DEProcessMessage(kept, de::id::parse_element, &element), 1);
+    DEProcessMessage(kept, de::id::operate, nullptr);
+    ASSERT_TRUE(isDefined(out));
+
+    // The plane turns about the x axis through the centre: the old vector leaves it, so the
+    // vertex is found again from its position in the plane, and the vector follows.
+    moveFree(turning, 0, 1, 1);
+    EXPECT_TRUE(isDefined(out));
+    const std::wstring moved = writtenPosition(kept);
+    EXPECT_TRUE(moved.starts_with(position)) << moved;
+    EXPECT_NE(moved, text);
+    const auto at = keptPoint(ground, moved);
+    EXPECT_NEAR(at[1], at[2], 1e-9);
+    EXPECT_GT(at[2], 0.1);
+}
+
 // A drag record of the kind with a ray straight down onto (x, y) of the plane z = 0.
 struct Grab {
     DEPickVector pv{};
@@ -584,12 +612,26 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
                             id::out_subplane);
     DEProcessMessage(r, de::id::operate, nullptr);
     EXPECT_EQ(DEProcessMessage(r, de::id::get_manipulation_flags, nullptr), 2);
-    auto count = [&](int classId) {
-        std::vector<sDEObject*> members;
-        DEObjectStreamToVector to(members);
+    auto members = [&](int classId) {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector to(found);
         sDEObjectStream stream = to.stream();
         DEGetMembersMatchingClass(document, classId, &stream);
-        return members.size();
+        return found;
+    };
+    auto count = [&](int classId) { return members(classId).size(); };
+    // The drag's own objects, marked as such.
+    const int temporaryClasses[] = {id::plane3,
+                                    id::plane_perpendicular_to_line_by_point3,
+                                    id::point3,
+                                    id::point_by_line_and_plane3,
+                                    id::subplane3,
+                                    id::regular_polygon_on_plane_by_center_and_point3};
+    auto temporaries = [&](int classId) {
+        std::size_t marked = 0;
+        for (sDEObject* o : members(classId))
+            marked += DEGetObjectStateBits(o, 0x700) == 0x700;
+        return marked;
     };
     const std::size_t planes = count(id::plane3);
     Grab grab;
@@ -598,6 +640,8 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
     ASSERT_NE(grab.pmi.state, nullptr);
     EXPECT_EQ(count(id::plane_perpendicular_to_line_by_point3), 1u);
     EXPECT_EQ(count(id::point_by_line_and_plane3), 1u);
+    for (int classId : temporaryClasses)
+        EXPECT_EQ(temporaries(classId), 1u) << classId;
     EXPECT_EQ(grab.send(r, 5, 0, 2), 1);
     DEProcessTasks(0);
     const auto at = this->at(vertex);
@@ -609,6 +653,8 @@ TEST_F(PlaneRegularPolygonTest, DraggingAnAxisPolygonTurnsItThroughTemporaryObje
     EXPECT_EQ(count(id::point_by_line_and_plane3), 0u);
     EXPECT_EQ(count(id::regular_polygon_on_plane_by_center_and_point3), 0u);
     EXPECT_EQ(count(id::plane3), planes);
+    for (int classId : temporaryClasses)
+        EXPECT_EQ(temporaries(classId), 0u) << classId;
 }
 
 TEST_F(PlaneRegularPolygonTest, AVertexPickedOnThePlaneItselfIsKeptByThePolygon)
