@@ -115,7 +115,7 @@ def run(home, path):
           f"the box's vertex at {vertex} is not inside the view")
     # The vertex takes its y from the first corner, which leaves its place on the screen; a drag
     # that a busy machine lost is made again.
-    for attempt in range(2):
+    for _ in range(2):
         session.drag(vertex, DRAG)
         if not session.settled("dragged").near(*session.screen(CORNER_A), red, 2):
             break
