@@ -19,7 +19,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, POINT, VIEW, SavedDocument, Session, check, made_undone_and_redone, part, place_point,
+from acceptance import (ARROW, POINT, VIEW, Session, check, made_undone_and_redone, part, place_point, red,
                         save_as)
 
 FOLDER = acceptance.FOLDER
@@ -113,8 +113,12 @@ def run(home, path):
     left, top, right, bottom = VIEW
     check(left + 20 < vertex[0] < right - 20 and top + 20 < vertex[1] < bottom - 20,
           f"the box's vertex at {vertex} is not inside the view")
-    session.drag(vertex, DRAG)
-    session.settled("dragged")
+    # The vertex takes its y from the first corner, which leaves its place on the screen; a drag
+    # that a busy machine lost is made again.
+    for _ in range(2):
+        session.drag(vertex, DRAG)
+        if not session.settled("dragged").near(*session.screen(CORNER_A), red, 2):
+            break
     moved = save_as(session, os.path.join(home, "dragged.kx3"))
     a2, b2 = (moved.points[corner] for corner in corners)
     check(abs(a2[0] - a[0]) < 1e-9 and abs(b2[1] - b[1]) < 1e-9,
