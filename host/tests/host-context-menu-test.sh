@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # host-context-menu-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes a point with the point tool of a new document. A right click on it
-# shows the contextual menu; its point colour item opens the colour picker, and the blue cell
+# shows the contextual menu; its point colour item opens the colour picker, whose blue cell under
+# the pointer previews the point blue until the menus close without a choice; the blue cell
 # picked there turns the point blue on the screen and in the saved file. The menu's point size
 # choices then make it large, and the large point is drawn bigger and saved with its size.
 set -u
@@ -28,8 +29,24 @@ for _ in 1 2 3; do
 done
 colour_near made "${point[@]}" 8 red || fail "the point is not drawn"
 
-# A right click on the point, then the point colour item by its letter: the picker opens and its
-# blue cell is picked.
+# A right click on the point, then the point colour item by its letter: the picker opens. The
+# pointer resting on its blue cell shows the point blue at once; leaving the menus without a choice
+# gives the point its red back.
+open_context_picker "${point[@]}" c preview || fail "no colour picker with a blue cell showed from the contextual menu"
+xdotool mousemove $blueCell
+for _ in $(seq 10); do
+  sleep 1
+  shot previewed
+  blue_near previewed "${point[@]}" 8 && break
+done
+blue_near previewed "${point[@]}" 8 || fail "the blue cell under the pointer does not preview the point blue"
+xdotool key Escape Escape
+sleep 1
+shot left
+colour_near left "${point[@]}" 8 red || fail "the point did not get its red back when the menus closed"
+blue_near left "${point[@]}" 8 && fail "the point stays blue after the menus closed without a choice"
+
+# The blue cell picked: the point turns blue.
 pick_blue_from_context_menu "${point[@]}" c picker || fail "no colour picker with a blue cell showed from the contextual menu"
 shot picked
 blue_near picked "${point[@]}" 8 || fail "the point did not turn blue"

@@ -245,12 +245,13 @@ if at >= 0:
     print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
 }
 
-# pick_blue_from_context_menu X Y KEY NAME: a right click at the document window's offset, then the
-# colour item of KEY in the contextual menu; the blue cell of the picker that opens (its screenshot
-# kept under NAME) is clicked. A click or a key lost on a busy machine is made again once the
-# menus have gone; fails when no picker showed.
-pick_blue_from_context_menu() {
-  local cell= attempt cellX cellY
+# open_context_picker X Y KEY NAME: a right click at the document window's offset, then the colour
+# item of KEY in the contextual menu; sets blueCell to the screen position of the blue cell of the
+# picker that opens (its screenshot kept under NAME). A click or a key lost on a busy machine is
+# made again once the menus have gone; fails when no picker showed.
+open_context_picker() {
+  local attempt
+  blueCell=
   for attempt in 1 2 3; do
     focus "$document"
     xdotool mousemove --window "$document" "$1" "$2"
@@ -260,15 +261,19 @@ pick_blue_from_context_menu() {
     xdotool key "$3"
     for _ in $(seq 10); do
       sleep 1
-      cell=$(blue_cell "$4") && [ -n "$cell" ] && break
+      blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0
     done
-    [ -n "$cell" ] && break
     xdotool key Escape Escape
     sleep 1
   done
-  [ -n "$cell" ] || return 1
-  read -r cellX cellY <<<"$cell"
-  xdotool mousemove "$cellX" "$cellY"
+  return 1
+}
+
+# pick_blue_from_context_menu X Y KEY NAME: the picker of open_context_picker, whose blue cell is
+# clicked.
+pick_blue_from_context_menu() {
+  open_context_picker "$@" || return 1
+  xdotool mousemove $blueCell
   sleep 0.5
   xdotool click 1
   sleep 1
