@@ -1,8 +1,9 @@
 // The browser's notifications of requested addresses reach the instance with the reasons of the
 // instance's own list.
-#include "test-edition.h"
+#include "table-browser.h"
 
 #include "plugin/plugin-functions.h"
+#include "plugin/qnp-instance.h"
 
 #include <QList>
 

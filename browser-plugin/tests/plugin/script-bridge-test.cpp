@@ -24,7 +24,7 @@ NPVariant number(std::int32_t n)
     return value;
 }
 
-class ScriptBridgeTest : public PluginLayerTest {
+class ScriptBridgeTest : public ScriptRecordTest {
 protected:
     bool hasMethod(const char* name) { return NPP_Clazz.hasMethod(object(), TableBrowser::identifier(name)); }
     bool hasProperty(const char* name) { return NPP_Clazz.hasProperty(object(), TableBrowser::identifier(name)); }

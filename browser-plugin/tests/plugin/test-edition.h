@@ -1,21 +1,13 @@
-// The plug-in layer in the test's own process: an edition whose document widget carries slots
-// and properties chosen to show the script bridge's rules, and a browser table holding the few
-// calls the layer makes (identifiers and memory) without a browser.
+// An edition of the test's own, whose document widget carries slots and properties chosen to
+// show the script bridge's rules.
 #ifndef TIVRA_PLUGIN_TESTS_TEST_EDITION_H
 #define TIVRA_PLUGIN_TESTS_TEST_EDITION_H
 
-#include "plugin/np-instance-record.h"
+#include "table-browser.h"
+
 #include "plugin/tivra3-np-plugin.h"
 
-#include <gtest/gtest.h>
-
 #include <QString>
-
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
-#include <string>
 
 namespace tivra::plugin::test {
 
@@ -42,31 +34,17 @@ protected slots:
     void notForScripts() {}
 };
 
-// Identifiers and memory as a browser keeps them, installed in the layer's copy of the table.
-class TableBrowser {
-public:
-    TableBrowser();
-    ~TableBrowser();
-    static NPIdentifier identifier(const char* name);
-    // Blocks given by the table's memalloc and not yet freed.
-    static const std::set<void*>& blocks() { return allocated; }
-    static void free(void* block);
-
-private:
-    static std::map<std::string, std::unique_ptr<std::string>> names;
-    static std::set<void*> allocated;
-};
-
-// One instance record of the test edition, made as a scripting browser makes it, with its widget.
-class PluginLayerTest : public ::testing::Test {
+// One instance record of the test edition with its widget.
+class ScriptRecordTest : public PluginLayerTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override
+    {
+        PluginLayerTest::SetUp();
+        record = makeRecord();
+    }
 
     NPObject* object() { return &record->object; }
 
-    TableBrowser browser;
-    NPP_t npp{};
     _NPInstance* record = nullptr;
 };
 

@@ -24,8 +24,6 @@ constexpr double farthestPick = 1000.0;
 constexpr double grabbedAtCentre = 1e-10;
 // Below this the mouse is at the centre and the figure keeps its size and turn.
 constexpr double mouseAtCentre = 1e-8;
-// The state bits of the objects an axis polygon's drag makes.
-constexpr int dragObjectBits = 0x700;
 constexpr Element kCenter{id::in_center, 0, id::point3};
 constexpr Element kVertex{id::in_point, 0, id::point3};
 
@@ -358,7 +356,7 @@ int vertexMayMove(sDEObject* relation)
     // polygon's drag builds from the vertex for this polygon: those, marked by their state bits,
     // do not hold the vertex back.
     auto holdsBack = [&](sDEObject* o) {
-        return o && DEIsObjectInSet(set, o) > 0 && DECheckObjectStateBits(o, dragObjectBits, dragObjectBits) <= 0;
+        return o && DEIsObjectInSet(set, o) > 0 && DECheckObjectStateBits(o, axisDragObjectBits, axisDragObjectBits) <= 0;
     };
     const bool carried = holdsBack(centre) || holdsBack(plane);
     DEDestroyObjectSet(set);

@@ -12,6 +12,10 @@
 
 namespace g3::construction {
 
+// The state bits of the objects an axis polygon's drag makes for itself, which do not hold a
+// plane figure's vertex back.
+constexpr int axisDragObjectBits = 0x700;
+
 struct KeptVertex {
     sMKPlaneParameter3* pointPos;
     sMKVector3* pointVec;

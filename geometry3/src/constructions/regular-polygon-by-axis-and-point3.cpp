@@ -2,6 +2,7 @@
 // axis, through a vertex, in the plane through that vertex perpendicular to the axis. Moving it
 // slides it along the axis.
 #include "constructions/construction.h"
+#include "constructions/kept-vertex.h"
 #include "constructions/regular-polygons.h"
 #include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
@@ -96,8 +97,6 @@ int processConstructorInput(sDEObject* member, void* data)
 // The objects a drag works through: a plane perpendicular to the axis through the vertex, the
 // centre where it meets the axis, and a regular polygon in that plane about that centre through
 // the vertex, which takes the drag itself. They carry the drag's state bits and live as long as it.
-constexpr int dragObjectBits = 0x700;
-
 struct DragState {
     sDEObject* plane;
     sDEObject* centre;
@@ -147,7 +146,7 @@ int startDrag(sDEObject* relation, DEProcessManipulatorInput* pmi)
         return 0;
     }
     for (sDEObject* o : made)
-        DESetObjectStateBits(o, dragObjectBits, dragObjectBits);
+        DESetObjectStateBits(o, axisDragObjectBits, axisDragObjectBits);
     auto [plane, perpendicular, centre, meeting, subplane, polygon] =
         std::array<sDEObject*, 6>{made[0], made[1], made[2], made[3], made[4], made[5]};
     DESetAttribute(perpendicular, id::in_line, 1, &axis);

@@ -478,6 +478,25 @@ TEST_F(ReferenceSolidDragTest, AVertexOffThePlaneTurnsTheSolidAboutItsAxis)
     EXPECT_EQ(drag.send(cube, 6, {0, 10, top}, {0, -1, 0}), 1);
 }
 
+TEST_F(ReferenceSolidDragTest, TheMeetingWithTheVertexsConeChosenAtTheStartIsKeptForTheWholeDrag)
+{
+    sDEObject* cube = keptSolid(L"cube");
+    sDEObject* out = DELookupAttributeElement(cube, id::out_polynet, 0, 0, 0);
+    auto [low, high] = heights(out);
+    const double top = std::fabs(low) > std::fabs(high) ? low : high;
+    // Grabbed from the side where the corner is, the first point the ray meets is taken.
+    Drag drag;
+    ASSERT_EQ(drag.send(cube, 4, {10, 0, top}, {-1, 0, 0}), 1);
+    // From the other side the first point met is the far one, opposite the corner: it is still
+    // the first point that is taken, and the solid turns half round.
+    EXPECT_EQ(drag.send(cube, 5, {-10, 0, top}, {1, 0, 0}), 1);
+    DEProcessTasks(0);
+    const auto v = keptVector(cube);
+    EXPECT_NEAR(v[0], -1, 1e-6);
+    EXPECT_NEAR(v[1], 0, 1e-6);
+    EXPECT_EQ(drag.send(cube, 6, {-10, 0, top}, {1, 0, 0}), 1);
+}
+
 TEST_F(ReferenceSolidDragTest, AVertexPointThatIsNotFreeRefusesTheDrag)
 {
     ground = plane(0, 0, 1, 0);
