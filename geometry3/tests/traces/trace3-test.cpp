@@ -287,6 +287,26 @@ TEST_F(Trace3Test, WhatEachKindWrites)
     EXPECT_TRUE(has(empty, de::id::value)) << "an empty ring writes an empty value";
 }
 
+TEST_F(Trace3Test, ATraceWithoutARingSavesWhatItReadsBackAs)
+{
+    const auto sizeWritten = [&](sDEObject* t) {
+        for (const auto& [elementId, text] : elements(t))
+            if (elementId == id::size)
+                return text;
+        return std::wstring();
+    };
+    sDEObject* fresh = trace();
+    ASSERT_EQ(rep(fresh).stack, nullptr);
+    EXPECT_EQ(sizeWritten(fresh), L"250");
+    sDEObject* back = reloaded(fresh);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(sizeWritten(back), L"250");
+
+    documentNumber(L"trace3_size_default", 10);
+    EXPECT_EQ(sizeWritten(trace()), L"10");
+    EXPECT_EQ(sizeWritten(reloaded(trace())), L"10");
+}
+
 TEST_F(Trace3Test, ADocumentMayNotChooseAHugeRing)
 {
     sDEObject* t = pointTrace(5, 2);
