@@ -62,10 +62,18 @@ focus "$document"
 read -r px py <<<"$(screen "$document" "${point[@]}")"
 click "$document" "${pointTool[@]}"
 click "$document" "${point[@]}"
-# A click on the tool may be lost on a busy machine: the point is looked for until it is drawn.
+# A click on the tool may be lost on a busy machine: the point is looked for until it is drawn,
+# for a while before the clicks are made again, since a new point pulses and may show late.
+made() {
+  for _ in $(seq 15); do
+    import -window root "$folder/made.png" || fail "no screenshot made"
+    colour_near made "${point[@]}" 6 red && return 0
+    sleep 1
+  done
+  return 1
+}
 for try in 1 2 3; do
-  shot made
-  colour_near made "${point[@]}" 6 red && break
+  made && break
   [ "$try" = 3 ] && fail "no point was made"
   click "$document" "${pointTool[@]}"
   click "$document" "${point[@]}"
