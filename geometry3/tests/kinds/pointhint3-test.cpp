@@ -95,10 +95,12 @@ TEST_F(Pointhint3Test, FarAndNonFiniteHintsSendAtMostTheCapOfEachPass)
     for (const auto& c : cases) {
         const auto records = drawn(hint(c[0], c[1], c[2], c[3]), 3);
         EXPECT_LE(records.size(), 4u + 2 * 2000 + 2 + 1000) << c[0] << " " << c[2] << " " << c[3];
-        for (const auto& r : records)
-            if (r.kind == 3)
+        for (const auto& r : records) {
+            if (r.kind == 3) {
                 for (int i = 0; i < 4; ++i)
                     EXPECT_TRUE(std::isfinite(r.point[i]));
+            }
+        }
     }
 }
 

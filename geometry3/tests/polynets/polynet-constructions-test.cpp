@@ -347,8 +347,9 @@ TEST_F(PolynetConstructionTest, ASavedCutReadsBackAsTheCut)
         for (std::size_t k = 0; k < want.size(); ++k)
             for (int i = 0; i < 6; ++i) {
                 EXPECT_NEAR(got[k][i], want[k][i], 1e-9) << "face " << f << " edge " << k;
-                if (i == 2 || i == 5)
+                if (i == 2 || i == 5) {
                     EXPECT_LE(got[k][i], 0.5 + 1e-9) << "face " << f << " edge " << k;
+                }
             }
     }
 }
