@@ -86,7 +86,7 @@ public:
                 // A member that the copy does not take is left out, as a document read leaves it.
                 if (!copy)
                     continue;
-                copy->id = m.object->id;
+                setID(copy, m.object->id);
                 record(m.object, copy);
                 pending.push_back({m, {copy, copy->serial}});
             }
@@ -188,7 +188,7 @@ bool cloneObjects(Engine& engine, std::vector<sDEObject*> objects, sDECloneTable
                 failed = true;
                 break;
             }
-            copy.object->id = idIn(owner, id);
+            setID(copy.object, idIn(owner, id));
             engine.objects.setOwner(copy.object, owner);
             if (copy.object->owner != owner) {
                 failed = true;

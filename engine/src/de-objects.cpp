@@ -67,23 +67,21 @@ DE_EXPORT int DEAssignID(sDEObject* object)
                 lowest = std::min(lowest, m->id);
     if (lowest == INT_MIN)
         return 0;
-    object->id = lowest - 1;
+    de::setID(object, lowest - 1);
     return object->id;
 }
 
 DE_EXPORT void DEAssignSpecificID(sDEObject* object, int id)
 {
     if (object)
-        object->id = id;
+        de::setID(object, id);
 }
 
 DE_EXPORT sDEObject* DEGetMemberByID(sDEObject* owner, int id)
 {
     if (!owner || id == 0)
         return nullptr;
-    auto& members = owner->members;
-    auto found = std::find_if(members.begin(), members.end(), [id](const sDEObject* m) { return m->id == id; });
-    return found == members.end() ? nullptr : *found;
+    return de::barrier<sDEObject*>(nullptr, [&] { return de::memberByID(owner, id); });
 }
 
 DE_EXPORT int DEGetMembersMatchingClass(sDEObject* owner, int classId, sDEObjectStream* stream)

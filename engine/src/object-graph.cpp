@@ -49,9 +49,37 @@ sDEObject* ObjectGraph::allocate(const ClassInfo& c)
     return handle;
 }
 
+void setID(sDEObject* object, int id)
+{
+    object->id = id;
+    if (object->owner)
+        object->owner->memberIDs.reset();
+}
+
+sDEObject* memberByID(sDEObject* owner, int id)
+{
+    // Below this, looking through the members costs less than keeping an index of them.
+    constexpr std::size_t kIndexed = 32;
+    const auto& members = owner->members;
+    if (members.size() < kIndexed) {
+        const auto found = std::find_if(members.begin(), members.end(), [id](const sDEObject* m) { return m->id == id; });
+        return found == members.end() ? nullptr : *found;
+    }
+    if (!owner->memberIDs) {
+        auto index = std::make_unique<std::unordered_map<int, sDEObject*>>();
+        index->reserve(members.size());
+        for (sDEObject* m : members)
+            index->try_emplace(m->id, m);
+        owner->memberIDs = std::move(index);
+    }
+    const auto found = owner->memberIDs->find(id);
+    return found == owner->memberIDs->end() ? nullptr : found->second;
+}
+
 void ObjectGraph::attach(sDEObject* object, sDEObject* owner)
 {
     owner->members.push_back(object);
+    owner->memberIDs.reset();
     object->owner = owner;
 }
 
@@ -62,6 +90,7 @@ void ObjectGraph::detach(sDEObject* object)
     // Searched from the end: an owner being destroyed loses its last member first.
     auto& siblings = object->owner->members;
     siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), object).base()));
+    object->owner->memberIDs.reset();
     object->owner = nullptr;
 }
 

@@ -63,9 +63,17 @@ struct sDEObject {
     // Links made with DERegisterObserverInSubject, from both ends.
     std::vector<sDEObject*> observers;
     std::vector<sDEObject*> subjects;
+    // The members by id (the first member of each id), made when an owner of many members is
+    // asked for one and dropped whenever a member comes, goes or takes another id.
+    std::unique_ptr<std::unordered_map<int, sDEObject*>> memberIDs;
 };
 
 namespace de {
+
+// Gives the object its id; every id is set through here, so its owner's index of ids stays true.
+void setID(sDEObject* object, int id);
+// The member of the owner with the id, the first in member order; null for none.
+sDEObject* memberByID(sDEObject* owner, int id);
 
 class ObjectGraph {
 public:
