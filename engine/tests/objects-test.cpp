@@ -172,6 +172,41 @@ TEST_F(ObjectsTest, AssignedIdsGoDownBelowEveryIdInUse)
     DEDestroyObject(other);
 }
 
+// An owner of many members finds them by id through an index, which follows every member that
+// comes, goes, moves or takes another id; the first member of an id is the one found.
+TEST_F(ObjectsTest, AnOwnerOfManyMembersFindsEachByItsCurrentId)
+{
+    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+    sDEObject* other = DECreateObject(kOwner, nullptr, nullptr);
+    std::vector<sDEObject*> made;
+    for (int i = 0; i < 100; ++i) {
+        made.push_back(DECreateObject(kMember, owner, nullptr));
+        DEAssignID(made.back());
+    }
+    for (sDEObject* m : made)
+        ASSERT_EQ(DEGetMemberByID(owner, DEGetID(m)), m);
+
+    const int old = DEGetID(made[10]);
+    DEAssignSpecificID(made[10], 5000);
+    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[10]);
+    EXPECT_EQ(DEGetMemberByID(owner, old), nullptr);
+
+    DEAssignSpecificID(made[20], 5000);
+    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[10]) << "the first member of an id";
+    DEDestroyObject(made[10]);
+    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[20]);
+
+    const int moved = DEGetID(made[30]);
+    DESetOwner(made[30], other);
+    EXPECT_EQ(DEGetMemberByID(owner, moved), nullptr);
+    EXPECT_EQ(DEGetMemberByID(other, moved), made[30]);
+
+    sDEObject* late = DECreateObject(kMember, owner, nullptr);
+    EXPECT_EQ(DEGetMemberByID(owner, DEAssignID(late)), late);
+    DEDestroyObject(owner);
+    DEDestroyObject(other);
+}
+
 TEST_F(ObjectsTest, NoIdIsLeftBelowTheLowestPossible)
 {
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);

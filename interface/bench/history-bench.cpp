@@ -80,7 +80,7 @@ DEPickVector rayDown(double x, double y)
 }
 
 // A document with one page and view, N / 2 free points and a line from each to the next, all on
-// the page's visible layer, with the words the history writes.
+// the page's visible layer; the words the history writes are the application's, as in tivra3d.
 struct Figure {
     sDEObject* application = nullptr;
     sDEObject* document = nullptr;
@@ -109,7 +109,7 @@ struct Figure {
                  {L"auto_label_point3_string", L"P"},
                  {L"fpis3_description_string", L"free point"},
                  {L"lbtp3_description_string", L"line through ${0} and ${1}"}}) {
-            sDEObject* s = DECreateObject(de::id::string, document, nullptr);
+            sDEObject* s = DECreateObject(de::id::string, application, nullptr);
             DEAssignSpecificID(s, DEGetStringIndex(key, 1));
             DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
         }

@@ -5,6 +5,8 @@
 
 #include "events/event-target.h"
 
+#include <set>
+
 namespace ui::test {
 namespace {
 
@@ -87,7 +89,9 @@ TEST_F(PasteToolTest, TheSelectionFollowsThePointerUntilAClickPlacesIt)
     EXPECT_TRUE(handles(0x700).empty());
     EXPECT_TRUE(handles(0x610).empty());
     EXPECT_EQ(document->mActiveTool, arrowTool) << "the default tool takes over";
-    EXPECT_EQ(set(selectionSet), (std::vector<sDEObject*>{a, b}));
+    // The document's sets are ordered by handle, not by the order of the paste.
+    const std::set<sDEObject*> pasted{a, b};
+    EXPECT_EQ(set(selectionSet), (std::vector<sDEObject*>(pasted.begin(), pasted.end())));
     EXPECT_TRUE(isAt(a, {0.5, 1, 0}));
 }
 
