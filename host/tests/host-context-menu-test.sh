@@ -12,9 +12,7 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets from the document window: the tool bar's buttons, the point and the middle of the view.
-arrowTool=(18 21)
-pointTool=(52 21)
+# Offsets from the document window: the point and the middle of the view.
 point=(299 241)
 middle=(454 360)
 
@@ -22,14 +20,7 @@ start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 
 settle "$document"
-for _ in 1 2 3; do
-  click "$document" "${pointTool[@]}"
-  click "$document" "${point[@]}"
-  click "$document" "${arrowTool[@]}"
-  shot made
-  colour_near made "${point[@]}" 8 red && break
-done
-colour_near made "${point[@]}" 8 red || fail "the point is not drawn"
+make_point "${point[@]}" || fail "the point is not drawn"
 
 # A right click on the point, then the point colour item by its letter: the picker opens. The
 # pointer resting on its blue cell shows the point blue at once; leaving the menus without a choice

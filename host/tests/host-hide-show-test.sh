@@ -9,10 +9,7 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets from the document window: the tool bar's buttons, the point and an empty place of the
-# view's background.
-arrowTool=(18 21)
-pointTool=(52 21)
+# Offsets from the document window: the point and an empty place of the view's background.
 point=(299 241)
 background=(454 120)
 
@@ -20,14 +17,7 @@ start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 
 settle "$document"
-for _ in 1 2 3; do
-  click "$document" "${pointTool[@]}"
-  click "$document" "${point[@]}"
-  click "$document" "${arrowTool[@]}"
-  shot made
-  colour_near made "${point[@]}" 8 red && break
-done
-colour_near made "${point[@]}" 8 red || fail "the point is not drawn"
+make_point "${point[@]}" || fail "the point is not drawn"
 
 # context_item X Y KEY NAME WANT: a right click at the offset, then the item of KEY in the menu
 # that shows, made again while the point is not drawn as WANT (shown or hidden).

@@ -245,6 +245,20 @@ if at >= 0:
     print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
 }
 
+# make_point X Y: a point made with the point tool at the document window's offset, then the arrow
+# tool chosen; made again while the screenshot "made" shows no red point there.
+make_point() {
+  local attempt
+  for attempt in 1 2 3; do
+    click "$document" 52 21
+    click "$document" "$1" "$2"
+    click "$document" 18 21
+    shot made
+    colour_near made "$1" "$2" 8 red && return 0
+  done
+  return 1
+}
+
 # open_context_picker X Y KEY NAME: a right click at the document window's offset, then the colour
 # item of KEY in the contextual menu; sets blueCell to the screen position of the blue cell of the
 # picker that opens (its screenshot kept under NAME). A click or a key lost on a busy machine is
