@@ -49,14 +49,7 @@ colour_near picked "${point[@]}" 8 red && fail "the point is still red"
 # its large item by their letters, made again while the point did not grow.
 small=$(blue_pixels picked "${point[@]}" 30)
 for _ in 1 2 3; do
-  focus "$document"
-  xdotool mousemove --window "$document" "${point[@]}"
-  sleep 0.5
-  xdotool click 3
-  sleep 2
-  xdotool key z
-  sleep 1
-  xdotool key l
+  context_keys "${point[@]}" z l
   sleep 2
   shot large
   [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ] && break
@@ -76,12 +69,7 @@ grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
 # Centring the view on the point from its menu turns the view about it: the point moves to the
 # view's middle, and the saved view turns about the point's place.
 for _ in 1 2 3; do
-  focus "$document"
-  xdotool mousemove --window "$document" "${point[@]}"
-  sleep 0.5
-  xdotool click 3
-  sleep 2
-  xdotool key t
+  context_keys "${point[@]}" t
   sleep 2
   shot centred
   blue_near centred "${middle[@]}" 12 && break

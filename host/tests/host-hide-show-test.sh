@@ -24,12 +24,7 @@ make_point "${point[@]}" || fail "the point is not drawn"
 context_item() {
   local attempt
   for attempt in 1 2 3; do
-    focus "$document"
-    xdotool mousemove --window "$document" "$1" "$2"
-    sleep 0.5
-    xdotool click 3
-    sleep 2
-    xdotool key "$3"
+    context_keys "$1" "$2" "$3"
     sleep 2
     shot "$4"
     if colour_near "$4" "${point[@]}" 8 red; then
