@@ -4,30 +4,23 @@
 # shows the contextual menu; its point colour item opens the colour picker, whose blue cell under
 # the pointer previews the point blue until the menus close without a choice; the blue cell
 # picked there turns the point blue on the screen and in the saved file. The menu's point size
-# choices then make it large, and the large point is drawn bigger and saved with its size.
+# choices then make it large, and the large point is drawn bigger and saved with its size. Centring
+# the view on it from its menu brings it to the view's middle, and the saved view turns about it.
 set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets from the document window: the tool bar's buttons and the point.
-arrowTool=(18 21)
-pointTool=(52 21)
+# Offsets from the document window: the point and the middle of the view.
 point=(299 241)
+middle=(454 360)
 
 start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 
 settle "$document"
-for _ in 1 2 3; do
-  click "$document" "${pointTool[@]}"
-  click "$document" "${point[@]}"
-  click "$document" "${arrowTool[@]}"
-  shot made
-  colour_near made "${point[@]}" 8 red && break
-done
-colour_near made "${point[@]}" 8 red || fail "the point is not drawn"
+make_point "${point[@]}" || fail "the point is not drawn"
 
 # A right click on the point, then the point colour item by its letter: the picker opens. The
 # pointer resting on its blue cell shows the point blue at once; leaving the menus without a choice
@@ -56,14 +49,7 @@ colour_near picked "${point[@]}" 8 red && fail "the point is still red"
 # its large item by their letters, made again while the point did not grow.
 small=$(blue_pixels picked "${point[@]}" 30)
 for _ in 1 2 3; do
-  focus "$document"
-  xdotool mousemove --window "$document" "${point[@]}"
-  sleep 0.5
-  xdotool click 3
-  sleep 2
-  xdotool key z
-  sleep 1
-  xdotool key l
+  context_keys "${point[@]}" z l
   sleep 2
   shot large
   [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ] && break
@@ -79,6 +65,26 @@ grep -q '<point_color>[^<]*blue_color</point_color>' "$folder/blue.kx3" ||
   fail "the saved file does not give the point the picked colour"
 grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
   fail "the saved file does not give the point the large size"
+
+# Centring the view on the point from its menu turns the view about it: the point moves to the
+# view's middle, and the saved view turns about the point's place.
+for _ in 1 2 3; do
+  context_keys "${point[@]}" t
+  sleep 2
+  shot centred
+  blue_near centred "${middle[@]}" 12 && break
+  xdotool key Escape Escape
+  sleep 1
+done
+blue_near centred "${middle[@]}" 12 || fail "the view did not turn the point to its middle"
+blue_near centred "${point[@]}" 8 && fail "the point stays where it was after centring"
+save_as centred.kx3
+python3 - "$folder/centred.kx3" <<'EOF2' || fail "the saved view's centre has no place"
+import re, sys
+text = open(sys.argv[1]).read()
+centre = re.search(r"<free_crystal_ball3>.*?<in_center>([^<]*)</in_center>", text, re.S).group(1)
+sys.exit(not re.search(r"<point3>\s*<object_id>" + re.escape(centre) + r"</object_id>\s*<value>", text))
+EOF2
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
 exit 0

@@ -245,6 +245,35 @@ if at >= 0:
     print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
 }
 
+# make_point X Y: a point made with the point tool at the document window's offset, then the arrow
+# tool chosen; made again while the screenshot "made" shows no red point there.
+make_point() {
+  local attempt
+  for attempt in 1 2 3; do
+    click "$document" 52 21
+    click "$document" "$1" "$2"
+    click "$document" 18 21
+    shot made
+    colour_near made "$1" "$2" 8 red && return 0
+  done
+  return 1
+}
+
+# context_keys X Y KEY...: a right click at the document window's offset, then each key in the
+# contextual menu that shows.
+context_keys() {
+  local x=$1 y=$2 key
+  shift 2
+  focus "$document"
+  xdotool mousemove --window "$document" "$x" "$y"
+  sleep 0.5
+  xdotool click 3
+  for key in "$@"; do
+    sleep 2
+    xdotool key "$key"
+  done
+}
+
 # open_context_picker X Y KEY NAME: a right click at the document window's offset, then the colour
 # item of KEY in the contextual menu; sets blueCell to the screen position of the blue cell of the
 # picker that opens (its screenshot kept under NAME). A click or a key lost on a busy machine is
@@ -253,12 +282,7 @@ open_context_picker() {
   local attempt
   blueCell=
   for attempt in 1 2 3; do
-    focus "$document"
-    xdotool mousemove --window "$document" "$1" "$2"
-    sleep 0.5
-    xdotool click 3
-    sleep 2
-    xdotool key "$3"
+    context_keys "$1" "$2" "$3"
     for _ in $(seq 10); do
       sleep 1
       blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0

@@ -309,6 +309,8 @@ int setProjectionCenter(sDEObject* ball, void* data)
     }
     if (DEProcessMessage(c, de::id::copy_from, p) < 0)
         return -1;
+    // The copy takes the value alone: a centre made above would be written without it.
+    DESetObjectStateBits(c, DE_STATE_DEFINED, DEGetObjectStateBits(p, DE_STATE_DEFINED));
     rep->panning[0] = 0;
     rep->panning[1] = 0;
     return DENotifyObservers(c, 1) < 0 ? -1 : 1;

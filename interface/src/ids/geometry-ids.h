@@ -28,6 +28,7 @@ constexpr int get_subconic3_info = 5063;
 constexpr int get_subline3_info = 5064;
 constexpr int get_subplane3_info = 5065;
 constexpr int get_transfo3_double_value = 5066;
+constexpr int in_center = 5074;
 constexpr int in_line = 5082;
 constexpr int in_plane = 5087;
 constexpr int in_polynet = 5091;

@@ -56,27 +56,30 @@ const wchar_t* childText(sDETreeRep* element, int id)
     return nullptr;
 }
 
-// The transformations that the crystal balls among the root's children drive, by the ids they
-// are named with.
-std::vector<std::wstring> crystalBallOutputs(sDETreeRep* root)
+// The transformations that the crystal balls among the root's children drive and the centres
+// they turn about, by the ids they are named with.
+std::vector<std::wstring> crystalBallObjects(sDETreeRep* root)
 {
-    std::vector<std::wstring> outputs;
+    std::vector<std::wstring> objects;
     for (sDETreeRep* child = root->child; child; child = child->next) {
         if (child->id != geometry::free_crystal_ball3)
             continue;
         for (sDETreeRep* attributes = child->child; attributes; attributes = attributes->next)
             if (attributes->id == de::id::object_attributes)
-                if (const wchar_t* output = childText(attributes, geometry::out_transfo))
-                    outputs.emplace_back(output);
+                for (int attribute : {geometry::out_transfo, geometry::in_center})
+                    if (const wchar_t* object = childText(attributes, attribute))
+                        objects.emplace_back(object);
     }
-    return outputs;
+    return objects;
 }
 
 // The view's crystal balls keep the orientation the user gave them: a recorded state holds
-// neither a ball nor the transformation it drives, so that no undo step turns the view back.
+// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
+// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
+// would remove that point and leave the view without a centre.
 void leaveOutCrystalBalls(sDETreeRep* root)
 {
-    const std::vector<std::wstring> outputs = crystalBallOutputs(root);
+    const std::vector<std::wstring> outputs = crystalBallObjects(root);
     sDETreeRep** link = &root->child;
     while (sDETreeRep* child = *link) {
         const wchar_t* name = childText(child, de::id::object_id);

@@ -337,6 +337,54 @@ TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointB
     EXPECT_EQ(membersOf(geometry::point3).size(), points + 1) << "only the free point made above";
 }
 
+// The 3D view of a new document turns about a point its crystal ball holds as a member; centring
+// moves that centre into the document. Undo keeps the view's turn, as after a drag, and its centre.
+TEST_F(MenuCommandsTest, CentringTurnsTheViewAboutTheSelectedPointWhichUndoKeeps)
+{
+    if (!engineRecordsUndo(documentObject))
+        GTEST_SKIP() << "the engine records no undo yet";
+    DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr),
+                       DEGetStringIndex(L"context_center_current_view_on_selection_menu", 1));
+    read(documentObject,
+         "<transfo3><object_id>centring_projection</object_id></transfo3>"
+         "<gview3><object_id>centring_view</object_id><width>19</width><height>15</height>"
+         "<object_attributes><projection>centring_projection</projection></object_attributes></gview3>"
+         "<free_crystal_ball3><azimuth>30</azimuth><elevation>20</elevation>"
+         "<point3><object_id>#1</object_id><value>(0,0,0,1)</value></point3>"
+         "<object_attributes><out_transfo>centring_projection</out_transfo><in_center>#1</in_center></object_attributes>"
+         "</free_crystal_ball3>");
+    DEProcessTasks(0);
+    sDEObject* view3 = DEGetMemberByID(documentObject, DEGetStringIndex(L"centring_view", 0));
+    const std::vector<sDEObject*> balls = membersOf(geometry::free_crystal_ball3);
+    ASSERT_TRUE(view3 && balls.size() == 1u);
+    sDEObject* ball = balls[0];
+    ASSERT_NE(DEGetAttributeElement(ball, geometry::in_center, 0), nullptr);
+    DESetAttribute(page, id::views, 1, &view3);
+    DESetAttribute(documentObject, id::active_view, 1, &view3);
+    sDEObject* p = freePoint(1, 2, 3);
+    document->insertInDocumentSet(1, p);
+    document->markRecoveryState(true);
+    const int steps = document->getUndoStackSize();
+
+    ASSERT_EQ(activate(L"context_center_current_view_on_selection_menu"), 1);
+    sDEObject* centre = DEGetAttributeElement(ball, geometry::in_center, 0);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(DECheckObjectStateBits(centre, DE_STATE_DEFINED, DE_STATE_DEFINED))
+        << "the centre the ball turns about keeps its value in the file";
+    sDETreeRep* written = DESerializeObject(centre);
+    ASSERT_NE(written, nullptr);
+    bool valueWritten = false;
+    for (sDETreeRep* element = written->child; element; element = element->next)
+        valueWritten = valueWritten || element->id == de::id::value;
+    DEDestroyTreeRep(written);
+    EXPECT_TRUE(valueWritten);
+
+    EXPECT_EQ(document->getUndoStackSize(), steps) << "the view's turn is no step";
+    ASSERT_EQ(document->undo(1), 1);
+    EXPECT_EQ(DEGetAttributeElement(ball, geometry::in_center, 0), centre) << "the view keeps its centre";
+    EXPECT_TRUE(DECheckObjectStateBits(centre, DE_STATE_DEFINED, DE_STATE_DEFINED));
+}
+
 TEST_F(MenuCommandsTest, HideShowSwapsTheLayersAndSelectAllTakesWhatTheActiveViewShows)
 {
     for (const wchar_t* key : {L"edit_hide_show_menu", L"select_all_menu", L"select_none_menu",
