@@ -63,18 +63,10 @@ def measured(session, name, a, b):
                     and number_near(session, picture, (a[0] + b[0]) / 2))(session.shot(name))
 
 
-def run(home, path):
-    session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    session.click(POINT)
-    for place in (A, B):
-        place_point(session, place)
-    session.click(ARROW)
-    points = session.settled("points")
-    check(not band_pixels(session, points, dark), "written text shows above the points before any measure")
-    check(not mark_shows(session, points, A[0], B[0]), "a mark shows between the points before any measure")
-
-    # Choosing a tool drops the picks of the one before: the measure is made again from the start
-    # while it does not show.
+def measure_distance(session):
+    """The distance between the points at A and B measured with the tool, made again from the start
+    while its mark and number do not show: choosing a tool drops the picks of the one before.
+    Answers the place of the number, as a window offset."""
     for attempt in range(ATTEMPTS):
         session.click(toolset_button("measure_toolset"))
         session.click(A)
@@ -87,7 +79,21 @@ def run(home, path):
         except Failure:
             if attempt == ATTEMPTS - 1:
                 raise
-    session.settled("measured")
+    text = band_pixels(session, session.settled("measured"), dark)
+    return round(sum(x for x, y in text) / len(text)), round(sum(y for x, y in text) / len(text))
+
+
+def run(home, path):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(POINT)
+    for place in (A, B):
+        place_point(session, place)
+    session.click(ARROW)
+    points = session.settled("points")
+    check(not band_pixels(session, points, dark), "written text shows above the points before any measure")
+    check(not mark_shows(session, points, A[0], B[0]), "a mark shows between the points before any measure")
+
+    measure_distance(session)
 
     moved = session.drag(B, DRAG)
     xdotool("mousemove", "--window", session.document, *PARKED)
