@@ -83,6 +83,24 @@ def measure_distance(session):
     return round(sum(x for x, y in text) / len(text)), round(sum(y for x, y in text) / len(text))
 
 
+def undo_drag_and_tool(session, drag_undone, before, made):
+    """Edit > Undo once, which must bring back what the drag changed (drag_undone answers when
+    it shows), then once more, which must bring back the view as it was before the tool made what
+    it made."""
+    session.menu(EDIT_MENU, "u")
+    wait_for(f"Undo to take back the drag of {made}", drag_undone, STEP_BOUND)
+    session.menu(EDIT_MENU, "u")
+
+    def as_before():
+        try:
+            same_view(session.settled("undone"), before, f"after Undo of {made}")
+            return True
+        except Failure:
+            return False
+
+    wait_for(f"Undo to take {made} away", as_before, STEP_BOUND)
+
+
 def run(home, path):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     session.click(POINT)
@@ -117,19 +135,7 @@ def run(home, path):
     check(len(labels) == 1 and labels[0].findtext("in_object") == mark, "the mark has no label of its own saved")
 
     # Undo goes back through the drag to the picture of the two points alone.
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to bring the point back", measured(session, "undone-drag", A, B), STEP_BOUND)
-    session.menu(EDIT_MENU, "u")
-
-    def points_alone():
-        picture = session.settled("undone-measure")
-        try:
-            same_view(picture, points, "after Undo of the measure")
-            return True
-        except Failure:
-            return False
-
-    wait_for("Undo to leave the two points alone", points_alone, STEP_BOUND)
+    undo_drag_and_tool(session, measured(session, "undone-drag", A, B), points, "the measure")
     session.quit("the end", discard=True)
 
 

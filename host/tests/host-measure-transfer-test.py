@@ -27,8 +27,8 @@ def load(name, file):
 acceptance = load("acceptance", "host-acceptance-test.py")
 distance = load("distance", "host-distance-measure-test.py")
 polar = load("polar", "host-polar-test.py")
-from acceptance import (ARROW, EDIT_MENU, LINE, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
-                        run_in_a_home, same_view, save_as, wait_for)
+from acceptance import (ARROW, LINE, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
+                        run_in_a_home, save_as, wait_for)
 
 # The distance test's two points, 160 pixels apart, and a line through two points of a row nearer
 # the eye, where the view's mild perspective draws a length a few pixels longer at most. The
@@ -103,18 +103,7 @@ def run(home, path):
     check(kinds.get(origin) == "point3" and origin in lines[0].findtext("in_points").split(),
           f"the point is carried from {origin}, not from a point of the line")
 
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to bring the distance back", lands(session, "undone-drag", D[0] - C[0]), STEP_BOUND)
-    session.menu(EDIT_MENU, "u")
-
-    def point_gone():
-        try:
-            same_view(session.settled("undone-point"), before, "after Undo of the carried point")
-            return True
-        except Failure:
-            return False
-
-    wait_for("Undo to take the carried point away", point_gone, STEP_BOUND)
+    distance.undo_drag_and_tool(session, lands(session, "undone-drag", D[0] - C[0]), before, "the carried point")
     session.quit("the end", discard=True)
 
 
