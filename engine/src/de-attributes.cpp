@@ -8,12 +8,8 @@ namespace {
 
 sDEObject* firstController(sDEObject* object, bool redefined)
 {
-    sDEObject* found = nullptr;
-    de::forEachController(object, [&](sDEObject* relation) {
-        if (!found && ((relation->stateBits & DE_STATE_REDEFINING) != 0) == redefined)
-            found = relation;
-    });
-    return found;
+    return de::findController(
+        object, [&](sDEObject* relation) { return ((relation->stateBits & DE_STATE_REDEFINING) != 0) == redefined; });
 }
 
 bool linkable(sDEObject* relation, int attributeId)

@@ -40,6 +40,18 @@ void forEachController(const sDEObject* object, Visit&& visit)
             visit(referral.from);
 }
 
+// The oldest relation that has the object among its outputs and that accept takes; null when
+// none. It stops there: an object that many relations read has as many referrers, and its
+// controller is asked for each time one of them recomputes.
+template <class Accept>
+sDEObject* findController(const sDEObject* object, Accept&& accept)
+{
+    for (const auto& [serial, referral] : object->referrers)
+        if (referral.outputs > 0 && accept(referral.from))
+            return referral.from;
+    return nullptr;
+}
+
 // The non-null elements of the object's attributes of one link kind, in attribute and slot order;
 // an object held twice is visited twice.
 template <class Visit>

@@ -63,18 +63,10 @@ def measured(session, name, a, b):
                     and number_near(session, picture, (a[0] + b[0]) / 2))(session.shot(name))
 
 
-def run(home, path):
-    session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    session.click(POINT)
-    for place in (A, B):
-        place_point(session, place)
-    session.click(ARROW)
-    points = session.settled("points")
-    check(not band_pixels(session, points, dark), "written text shows above the points before any measure")
-    check(not mark_shows(session, points, A[0], B[0]), "a mark shows between the points before any measure")
-
-    # Choosing a tool drops the picks of the one before: the measure is made again from the start
-    # while it does not show.
+def measure_distance(session):
+    """The distance between the points at A and B measured with the tool, made again from the start
+    while its mark and number do not show: choosing a tool drops the picks of the one before.
+    Answers the place of the number, as a window offset."""
     for attempt in range(ATTEMPTS):
         session.click(toolset_button("measure_toolset"))
         session.click(A)
@@ -87,7 +79,39 @@ def run(home, path):
         except Failure:
             if attempt == ATTEMPTS - 1:
                 raise
-    session.settled("measured")
+    text = band_pixels(session, session.settled("measured"), dark)
+    return round(sum(x for x, y in text) / len(text)), round(sum(y for x, y in text) / len(text))
+
+
+def undo_drag_and_tool(session, drag_undone, before, made):
+    """Edit > Undo once, which must bring back what the drag changed (drag_undone answers when
+    it shows), then once more, which must bring back the view as it was before the tool made what
+    it made."""
+    session.menu(EDIT_MENU, "u")
+    wait_for(f"Undo to take back the drag of {made}", drag_undone, STEP_BOUND)
+    session.menu(EDIT_MENU, "u")
+
+    def as_before():
+        try:
+            same_view(session.settled("undone"), before, f"after Undo of {made}")
+            return True
+        except Failure:
+            return False
+
+    wait_for(f"Undo to take {made} away", as_before, STEP_BOUND)
+
+
+def run(home, path):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(POINT)
+    for place in (A, B):
+        place_point(session, place)
+    session.click(ARROW)
+    points = session.settled("points")
+    check(not band_pixels(session, points, dark), "written text shows above the points before any measure")
+    check(not mark_shows(session, points, A[0], B[0]), "a mark shows between the points before any measure")
+
+    measure_distance(session)
 
     moved = session.drag(B, DRAG)
     xdotool("mousemove", "--window", session.document, *PARKED)
@@ -111,19 +135,7 @@ def run(home, path):
     check(len(labels) == 1 and labels[0].findtext("in_object") == mark, "the mark has no label of its own saved")
 
     # Undo goes back through the drag to the picture of the two points alone.
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to bring the point back", measured(session, "undone-drag", A, B), STEP_BOUND)
-    session.menu(EDIT_MENU, "u")
-
-    def points_alone():
-        picture = session.settled("undone-measure")
-        try:
-            same_view(picture, points, "after Undo of the measure")
-            return True
-        except Failure:
-            return False
-
-    wait_for("Undo to leave the two points alone", points_alone, STEP_BOUND)
+    undo_drag_and_tool(session, measured(session, "undone-drag", A, B), points, "the measure")
     session.quit("the end", discard=True)
 
 

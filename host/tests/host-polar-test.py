@@ -27,8 +27,9 @@ def load(name, file):
 
 acceptance = load("acceptance", "host-acceptance-test.py")
 crossing = load("crossing", "host-intersection-test.py")
-from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
-                        run_in_a_home, same_view, save_as, toolset_button, wait_for, window_geometry, windows_named,
+distance = load("distance", "host-distance-measure-test.py")
+from acceptance import (ARROW, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
+                        run_in_a_home, save_as, toolset_button, wait_for, window_geometry, windows_named,
                         xdotool)
 
 # The crossing test's circle, seen symmetric about the screen's vertical through C, and a point
@@ -134,21 +135,11 @@ def run(home, path):
           and conic == circles[0].findtext("out_conic"),
           f"the polar stands on {pole} and {conic}, not on the fourth point and the circle")
 
-    session.menu(EDIT_MENU, "u")
-    wait_for("Undo to bring the polar back where it was made",
-             lambda: (lambda y: y is not None and abs(y - made) <= 1)(level_line(session, session.shot("undone-drag"), top,
-                                                                                  round(middle))),
-             STEP_BOUND)
-    session.menu(EDIT_MENU, "u")
-
-    def polar_gone():
-        try:
-            same_view(session.settled("undone-polar"), circle_view, "after Undo of the polar")
-            return True
-        except Failure:
-            return False
-
-    wait_for("Undo to take the polar away", polar_gone, STEP_BOUND)
+    distance.undo_drag_and_tool(
+        session,
+        lambda: (lambda y: y is not None and abs(y - made) <= 1)(level_line(session, session.shot("undone-drag"), top,
+                                                                            round(middle))),
+        circle_view, "the polar")
     session.quit("the end", discard=True)
 
 
