@@ -3,33 +3,9 @@
 #include "plugin/qnp-instance.h"
 #include "plugin/qnp-plugin.h"
 
-#include <QApplication>
-
 #include <cstdlib>
 
 namespace tivra::plugin::test {
-
-namespace {
-
-// The document widgets need the toolkit's application object.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "plugin-layer-tests";
-        static char* argv[] = {name, nullptr};
-        application = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete application; }
-
-private:
-    QApplication* application = nullptr;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplication);
-
-} // namespace
 
 std::map<std::string, std::unique_ptr<std::string>> TableBrowser::names;
 std::set<void*> TableBrowser::allocated;
