@@ -4,6 +4,7 @@
 #include "helpers/engine-calls.h"
 #include "ids/ids.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -121,6 +122,15 @@ int Application::parseApplicationFile(const wchar_t* name)
     return status < 0 ? -1 : 1;
 }
 
+std::wstring storedPictureSize(sDEObject* application)
+{
+    std::wstring size;
+    if (!settingsString(application, L"app_settings/bitmaps_size", size) || size.empty()
+        || !std::all_of(size.begin(), size.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return {};
+    return size;
+}
+
 int Application::languageChanged()
 {
     std::wstring language;
@@ -129,8 +139,8 @@ int Application::languageChanged()
     if (!loadStringFiles(mObject, language))
         loadStringFiles(mObject, L"en_us");
     parseFile(mObject, L"etc/mac_specific");
-    std::wstring size;
-    if (!settingsString(mObject, L"app_settings/bitmaps_size", size) || parseFile(mObject, L"etc/bitmaps_" + size) < 1)
+    const std::wstring size = storedPictureSize(mObject);
+    if (size.empty() || parseFile(mObject, L"etc/bitmaps_" + size) < 1)
         parseFile(mObject, L"etc/bitmaps_48");
     send(mApplicationWindow, id::notify_language_changed);
     send(mObject, id::set_window_menu);

@@ -1,5 +1,6 @@
 #include "application-fixture.h"
 
+#include "helpers/engine-calls.h"
 #include "settings-files.h"
 
 #include <sys/stat.h>
@@ -132,6 +133,47 @@ TEST_F(SettingsFilesTest, ApplicationFilesAreNamedRelativeToTheApplicationFolder
     EXPECT_TRUE(console.errors().empty());
     EXPECT_EQ(parse(L"etc/broken"), 0);
     EXPECT_FALSE(console.errors().empty());
+}
+
+// The stored picture size becomes part of a file name: only a number is taken, and a value that
+// would name a file elsewhere keeps the usual pictures, however the size reaches the application.
+TEST_F(SettingsFilesTest, AStoredPictureSizeThatIsNoNumberKeepsTheUsualPictures)
+{
+    const auto folder = copyApplicationFolder();
+    const auto picturesFile = [](const char* key) {
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><object><string><object_id>") + key
+               + "</object_id><value>x</value></string></object>";
+    };
+    std::ofstream(folder / "etc" / "bitmaps_48.kx3") << picturesFile("usual_pictures_string");
+    std::ofstream(folder / "etc" / "bitmaps_32.kx3") << picturesFile("small_pictures_string");
+    // The files the hostile values below would reach if they were taken as they stand.
+    std::filesystem::create_directories(folder / "etc" / "bitmaps_..");
+    std::filesystem::create_directories(folder / "etc" / "bitmaps_32");
+    std::ofstream(folder / "etc" / "bitmaps_.." / "x.kx3") << picturesFile("elsewhere_pictures_string");
+    std::ofstream(folder / ".kx3") << picturesFile("elsewhere_pictures_string");
+    std::ofstream(folder / "etc" / "bitmaps_.kx3") << picturesFile("elsewhere_pictures_string");
+
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* size;
+        const wchar_t* loaded;
+    } cases[] = {
+        {L"32", L"32", L"small_pictures_string"},
+        {L"../x", L"", L"usual_pictures_string"},
+        {L"32/../../", L"", L"usual_pictures_string"},
+        {L"", L"", L"usual_pictures_string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.stored)));
+        ASSERT_EQ(setSetting(L"app_settings/bitmaps_size", c.stored), 1);
+        EXPECT_EQ(storedPictureSize(application), c.size);
+        for (const wchar_t* key : {L"usual_pictures_string", L"small_pictures_string", L"elsewhere_pictures_string"})
+            if (sDEObject* string = memberNamed(application, key))
+                DEDestroyObject(string);
+        EXPECT_EQ(send(id::notify_language_changed), 1);
+        EXPECT_EQ(text(c.loaded), L"x");
+        EXPECT_EQ(text(L"elsewhere_pictures_string"), L"");
+    }
 }
 
 } // namespace

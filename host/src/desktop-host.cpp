@@ -84,7 +84,7 @@ public:
                 parse(application, prefix + file);
                 continue;
             }
-            const std::wstring size = storedPictureSize(application);
+            const std::wstring size = app::storedPictureSize(application);
             if (size.empty() || parse(application, prefix + file + size) < 1)
                 parse(application, prefix + file + kUsualPictureSize);
         }
@@ -97,19 +97,6 @@ private:
     static int parse(sDEObject* application, std::wstring name)
     {
         return DEProcessMessage(application, id::parse_application_file, name.data());
-    }
-
-    // The size stored in the settings; empty when there is none or it is not a number, which
-    // could name a file elsewhere.
-    static std::wstring storedPictureSize(sDEObject* application)
-    {
-        DESettingsStringData query{L"app_settings/bitmaps_size", nullptr};
-        if (DEProcessMessage(application, id::get_settings_string_value, &query) != 1 || !query.value)
-            return {};
-        std::wstring size = query.value;
-        if (size.empty() || !std::all_of(size.begin(), size.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-            return {};
-        return size;
     }
 
     // A document's window takes its stored place and size, which include the window manager's

@@ -26,6 +26,10 @@ inline constexpr wchar_t ShortVersionString[] = L"2.1.2";
 // The name of the user's settings folder in the home folder, after a dot.
 inline constexpr char keyProduct[] = "Tivra3D-2.1";
 
+// The tool picture size stored in the application's settings. It becomes part of a file name,
+// so only a number is taken: anything else (a path, an empty text) or no value answers empty.
+std::wstring storedPictureSize(sDEObject* application);
+
 class Application {
 public:
     // Registers the class `application` on `settings`; true when it is registered.

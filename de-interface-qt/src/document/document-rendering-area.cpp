@@ -7,7 +7,10 @@
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
+#include "utils/text.h"
 #include "utils/widgets.h"
+
+#include "de/de-streams.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -132,6 +135,7 @@ void DocumentRenderingArea::setDocument(sDEObject* document)
 {
     clearWorkspaceLayout();
     mDocument = document;
+    mToldNoPage = false;
 }
 
 void DocumentRenderingArea::setAntialias(bool on)
@@ -207,6 +211,18 @@ bool DocumentRenderingArea::resendMouseMoveEvent()
     return true;
 }
 
+namespace {
+
+bool hasPage(sDEObject* document)
+{
+    std::vector<sDEObject*> pages;
+    DEObjectStreamToVector toPages(pages);
+    sDEObjectStream stream = toPages.stream();
+    return DEGetMembersMatchingClass(document, id::page, &stream) >= 0 && !pages.empty();
+}
+
+} // namespace
+
 bool DocumentRenderingArea::calculateLayout(int width, int height, DEDocumentWorkspaceLayout* layout, bool keepBoxes)
 {
     if (!mDocument || !layout)
@@ -227,6 +243,15 @@ bool DocumentRenderingArea::calculateLayout(int width, int height, DEDocumentWor
     if (!DEGetOwner(mDocument))
         return false;
     const int status = DEProcessMessage(mDocument, id::get_document_workspace_layout, layout);
+    if (status < 0 && !layout->page && !layout->view && !hasPage(mDocument)) {
+        // A document may hold no page; it then has nothing to show, which is said once and not
+        // at every paint.
+        if (!mToldNoPage) {
+            mToldNoPage = true;
+            writeConsoleLine(DEWarning, L"The document has no page: none of its objects can be shown.");
+        }
+        return false;
+    }
     if (DQ_FAILS(status >= 0, "status >= 0")) {
         DEDestroyBoxHierarchy(layout->boxes);
         layout->boxes = nullptr;

@@ -121,6 +121,7 @@ private:
     bool mPressPending = false;
     bool mPressSent = false;
     sDEObject* mDocument = nullptr;
+    bool mToldNoPage = false;
     QTimer* mDragTimer;
     double mPressTime = 0.0;
     DEDocumentWorkspaceLayout mLayout{};

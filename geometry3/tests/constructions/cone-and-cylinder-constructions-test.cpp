@@ -73,10 +73,13 @@ protected:
         return x;
     }
 
+    // A point at infinity has no affine coordinates: NaN.
     std::array<double, 3> affine(const sMKPoint3* p)
     {
         double h[4];
         mk->GetPointDoubleCoordinates3(p, h);
+        if (h[3] == 0)
+            return {NAN, NAN, NAN};
         return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
     }
 
@@ -246,38 +249,42 @@ TEST_F(ConeAndCylinderConstructionsTest, ACylinderAroundAnAxisIsBoundedByTheAxis
     sDEObject* ray = construct(id::ray_by_two_points3, {o, top});
     sDEObject* vec = construct(id::vector_by_two_points3, {o, top});
     ASSERT_TRUE(segment && ray && vec);
+    enum class Ends { kSegment, kRay, kWhole };
     struct Case {
         const char* axis;
         sDEObject* object;
         int type;
-        bool bounded;
-        bool defined = true;
+        Ends ends;
     };
     const Case cases[] = {
-        {"segment", segment, DE_QUADRIC_BOUNDED_CYLINDER, true},
-        {"bound vector", vec, DE_QUADRIC_BOUNDED_CYLINDER, true},
-        {"whole line", line({0, 0, 0}, {0, 0, 1}), DE_QUADRIC_CYLINDER, false},
-        // A ray stored in a document, which the tool would not take: the kernel is asked and
-        // makes no cylinder of it.
-        {"ray", ray, DE_QUADRIC_BOUNDED_CYLINDER, false, false},
+        {"segment", segment, DE_QUADRIC_BOUNDED_CYLINDER, Ends::kSegment},
+        {"bound vector", vec, DE_QUADRIC_BOUNDED_CYLINDER, Ends::kSegment},
+        {"whole line", line({0, 0, 0}, {0, 0, 1}), DE_QUADRIC_CYLINDER, Ends::kWhole},
+        // A ray stored in a document, which the tool would not take.
+        {"ray", ray, DE_QUADRIC_BOUNDED_CYLINDER, Ends::kRay},
     };
     for (const Case& k : cases) {
         sDEObject* r = quadricRelation(id::cylinder_by_axis_and_point3, {{id::in_point, {through}}, {id::in_line, {k.object}}});
         sDEObject* q = outputOf(r);
-        EXPECT_EQ(isDefined(q), k.defined) << k.axis;
+        ASSERT_TRUE(isDefined(q)) << k.axis;
         DEQuadric3Info info = quadricInfo(q);
         EXPECT_EQ(info.type, k.type) << k.axis;
-        if (!k.defined)
-            continue;
         auto x = crossings(q, 1);
         EXPECT_NEAR(x[0], -1, 1e-9) << k.axis;
         EXPECT_NEAR(x[1], 1, 1e-9) << k.axis;
         auto ends = axisEnds(q);
-        if (k.bounded) {
+        switch (k.ends) {
+        case Ends::kSegment:
             expectNear(ends[0], {0, 0, 0});
             expectNear(ends[1], {0, 0, 3});
-        } else {
+            break;
+        case Ends::kRay:
+            expectNear(ends[0], {0, 0, 0});
+            EXPECT_TRUE(std::isnan(ends[1][2])) << "the ray's other end lies at infinity";
+            break;
+        case Ends::kWhole:
             expectFull(ends);
+            break;
         }
         double abcd[4] = {};
         mk->GetPlaneDoubleCoordinates3(info.plane, abcd);

@@ -103,7 +103,11 @@ int Document::toolsAndWindowMessage(int messageId, void* data)
 int Document::activateTool(sDEObject* tool)
 {
     if (!tool) {
+        // A document need not name its default tool; the application's then serves, as its
+        // default toolbar does.
         sDEObject* reference = memberByKey(mDocument, L"default_document_tool");
+        if (!reference && mOwner)
+            reference = memberByKey(mOwner, L"default_document_tool");
         if (UI_FAILS(reference && DEIsA(reference, DE_C_REF) > 0, "DEIsA(tool,DE_C_REF)>0"))
             return -1;
         tool = DEDereference(reference);

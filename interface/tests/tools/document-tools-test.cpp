@@ -50,9 +50,33 @@ TEST_F(DocumentToolsTest, ActivationRunsThroughTheWindowAndEmptiesTheSelection)
     EXPECT_EQ(receivedBy(window, id::activate_tool).front().data, defaultTool);
 }
 
-TEST_F(DocumentToolsTest, ADefaultToolThatIsNoReferenceIsRefused)
+// A document without a default tool of its own takes the application's, without a report; one
+// whose default tool is no reference, or that finds none anywhere, is refused with a report.
+TEST_F(DocumentToolsTest, TheDefaultToolIsTheDocumentsOrElseTheApplications)
 {
+    sDEObject* window = make(cls::document_window);
+    answer(cls::document_window, id::activate_tool, [this](sDEObject*, void* tool) {
+        return DEProcessMessage(documentObject, id::notify_tool_activated, tool);
+    });
+    sDEObject* applicationTool = make(cls::recorded_tool, application);
+    sDEObject* applicationReference = make(de::id::reference, application);
+    DESetAttribute(applicationReference, de::id::reference_target, 1, &applicationTool);
+    name(applicationReference, L"default_document_tool");
     DEDestroyObject(DEGetMemberByID(documentObject, DEGetStringIndex(L"default_document_tool", 0)));
+
+    EXPECT_EQ(DEProcessMessage(documentObject, id::activate_tool, nullptr), 0);
+    EXPECT_EQ(document->mActiveTool, applicationTool);
+    EXPECT_TRUE(console.errors().empty());
+    ASSERT_EQ(receivedBy(window, id::activate_tool).size(), 1u);
+
+    // A member of that name that is no reference is not passed over.
+    name(make(cls::recorded_object), L"default_document_tool");
+    EXPECT_EQ(DEProcessMessage(documentObject, id::activate_tool, nullptr), -1);
+    EXPECT_TRUE(console.reported(L"src/document", L"DEIsA(tool,DE_C_REF)>0"));
+
+    console.messages.clear();
+    DEDestroyObject(DEGetMemberByID(documentObject, DEGetStringIndex(L"default_document_tool", 0)));
+    DEDestroyObject(applicationReference);
     EXPECT_EQ(DEProcessMessage(documentObject, id::activate_tool, nullptr), -1);
     EXPECT_TRUE(console.reported(L"src/document", L"DEIsA(tool,DE_C_REF)>0"));
 }

@@ -285,7 +285,8 @@ struct QuadraticSystemsT {
     // Quadric constructions (quadric-constructions.h). The sphere routines answer 1 for a sphere,
     // 0 when it degenerates into a plane (written), -1 otherwise. A cylinder around an axis is
     // bounded across it: mode 0 (the whole axis) where the axis leaves the cube of half-side 8
-    // about its point nearest the origin, 1 (a ray) never, 2 at the ends of a segment.
+    // about its point nearest the origin, 1 (a ray) at its origin and where it leaves the cube of
+    // half-side 8 about that origin, 2 at the ends of a segment.
     static int sphereByFourPoints(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3,
                                   Quadric3& out, int precision);
     static int sphereByCenterAndPoint(const Point3& centre, const Point3& point, Quadric3& out, int precision);

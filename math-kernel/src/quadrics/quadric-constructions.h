@@ -221,24 +221,45 @@ bool QuadraticSystemsT<R>::coneByConicAndPoint(const Conic3& base, const Point3&
 
 namespace quadric_detail {
 
+// The clip matrix that keeps the cube of half-side 8 about the point c: c's weight on the
+// diagonal, 8 times it last, and -c's coordinates in the last column; a c at infinity keeps the
+// cube about the origin.
+template <class R>
+void cubeAbout(const typename QuadraticSystemsT<R>::Point3& c, R (&clip)[16], int precision)
+{
+    for (R& x : clip)
+        x = R(0);
+    if (RealTraits<R>::isZero(c.w, precision)) {
+        clip[0] = clip[5] = clip[10] = R(1);
+        clip[15] = R(8);
+        return;
+    }
+    clip[0] = clip[5] = clip[10] = c.w;
+    clip[15] = R(8) * c.w;
+    clip[12] = -c.x;
+    clip[13] = -c.y;
+    clip[14] = -c.z;
+}
+
 // The cylinder over the conic along the line, bounded across the line where the line leaves the
-// cube of half-side 8 about its point nearest the origin (mode 0), or at the ends of the given
-// segment (mode 2). A ray (mode 1) has one end at infinity and bounds nothing. The matrix is
-// turned to be at most 0 at the first end.
+// cube of half-side 8 about its point nearest the origin (mode 0), at the ends of the given
+// segment (mode 2), or at a ray's origin and where the ray leaves the cube of half-side 8 about
+// that origin (mode 1): a ray's other end lies at infinity, where no plane can bound it. The
+// matrix is turned to be at most 0 at the first end.
 template <class R>
 bool boundedCylinder(int mode, const typename QuadraticSystemsT<R>::Conic3& base,
-                     const typename QuadraticSystemsT<R>::Line3& line, const CurveSubset* segment,
+                     const typename QuadraticSystemsT<R>::Line3& line, const CurveSubset* subline,
                      typename QuadraticSystemsT<R>::Quadric3& out, int precision)
 {
     using BLA = BasicLinearAlgebraT<R>;
     using QS = QuadraticSystemsT<R>;
     using LS = LinearSystemsT<R>;
-    using Traits = RealTraits<R>;
     typename QS::Point3 direction;
     if (!LS::pointAtInfinity(line, direction, precision)
         || !QS::coneByConicAndPoint(base, direction, out, true, precision))
         return false;
     CurveSubset kept(*gLineTopology);
+    R clip[16];
     if (mode == 0) {
         typename QS::Point3 origin, nearest;
         origin.x = origin.y = origin.z = R(0);
@@ -247,21 +268,17 @@ bool boundedCylinder(int mode, const typename QuadraticSystemsT<R>::Conic3& base
         if (!planeAcross<R>(line, origin, across, precision)
             || !LS::pointByLineAndPlane(line, across, nearest, precision))
             return false;
-        R clip[16] = {};
-        if (Traits::isZero(nearest.w, precision)) {
-            clip[0] = clip[5] = clip[10] = R(1);
-            clip[15] = R(8);
-        } else {
-            const R w = nearest.w;
-            clip[0] = clip[5] = clip[10] = w;
-            clip[15] = R(8) * w;
-            clip[12] = -nearest.x;
-            clip[13] = -nearest.y;
-            clip[14] = -nearest.z;
-        }
+        cubeAbout<R>(nearest, clip, precision);
         clipToView(line, clip, kept, precision);
-    } else if (mode == 2 && segment) {
-        kept = *segment;
+    } else if (mode == 1 && subline) {
+        typename QS::Point3 start;
+        if (!sublineOrigin(line, *subline, start, precision))
+            return false;
+        kept = *subline;
+        cubeAbout<R>(start, clip, precision);
+        clipToView(line, clip, kept, precision);
+    } else if (mode == 2 && subline) {
+        kept = *subline;
     } else {
         return false;
     }

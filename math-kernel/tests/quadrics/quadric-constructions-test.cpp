@@ -7,6 +7,10 @@
 
 #include "quadrics/quadric-test-support.h"
 #include "kernel-fixture.h"
+#include "kx3mk/mk-curve-subsets.h"
+#include "kx3mk/mk-linear-objects.h"
+#include "kx3mk/mk-quadrics.h"
+#include "kx3mk/mk-sublines.h"
 #include "linear/point.h"
 
 using namespace quadric_test;
@@ -210,6 +214,71 @@ TEST_F(QuadricConstructions, CylindersOnAWholeLine)
     Quadric3 q{};
     EXPECT_FALSE(QS::cylinderByConicAndLine(linePair3(), linear_test::line3(point({0, 0, 0, 1}), point({0, 0, 1, 1})),
                                             q, p));
+}
+
+// About a segment the cylinder ends at the segment's ends; about a ray at the ray's origin and
+// where the ray leaves the cube of half-side 8 about that origin, whatever the ray's direction.
+TEST_F(QuadricConstructions, CylindersAroundASegmentOrARay)
+{
+    using Make = int (*)(const sMKPoint3*, const sMKPoint3*, sMKLine3*, sMKLineSubset3*);
+    using Sweep = int (*)(const sMKLine3*, const sMKLineSubset3*, const sMKPoint3*, sMKQuadric3*);
+    const struct {
+        std::string name;
+        Make make;
+        Sweep sweep;
+        Vec4 from, to;
+        Vec4 bounds[2];
+    } cases[] = {
+        {"a segment", MKGetSegmentByTwoPoints3, MKGetCylinderBySegmentAndPoint3, {0, 0, 0, 1}, {0, 0, 3, 1},
+         {{0, 0, 1, 0}, {0, 0, 1, -3}}},
+        {"a ray up the z axis", MKGetRayByTwoPoints3, MKGetCylinderByRayAndPoint3, {0, 0, 0, 1}, {0, 0, 1, 1},
+         {{0, 0, 1, 0}, {0, 0, 1, -8}}},
+        {"a ray down from z = 2", MKGetRayByTwoPoints3, MKGetCylinderByRayAndPoint3, {0, 0, 2, 1}, {0, 0, -5, 1},
+         {{0, 0, 1, -2}, {0, 0, 1, 6}}},
+        {"a ray far from the origin", MKGetRayByTwoPoints3, MKGetCylinderByRayAndPoint3, {0, 0, 100, 1},
+         {0, 0, 101, 1}, {{0, 0, 1, -100}, {0, 0, 1, -108}}},
+        {"a slanted ray", MKGetRayByTwoPoints3, MKGetCylinderByRayAndPoint3, {0, 0, 0, 2}, {0, 1, 1, 1},
+         {{0, 1, 1, 0}, {0, 1, 1, -16}}},
+    };
+    sMKPoint3* from = MKCreatePoint3();
+    sMKPoint3* to = MKCreatePoint3();
+    sMKPoint3* through = MKCreatePoint3();
+    sMKLine3* axis = MKCreateLine3();
+    sMKLineSubset3* part = MKCreateLineSubset3();
+    sMKQuadric3* handle = MKCreateQuadric3();
+    const Quadric3& q = *mk::mk_ccast<Quadric3>(handle);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *mk::mk_cast<QS::Point3>(from) = point(c.from);
+        *mk::mk_cast<QS::Point3>(to) = point(c.to);
+        // The point lies at distance 1 from the axis, level with the axis's first point.
+        const double w = c.from[3];
+        *mk::mk_cast<QS::Point3>(through) = point({c.from[0] / w + 1, c.from[1] / w, c.from[2] / w, 1});
+        ASSERT_GT(c.make(from, to, axis, part), 0);
+        ASSERT_EQ(c.sweep(axis, part, through, handle), 1);
+        EXPECT_EQ(q.kind, QS::kCone);
+        EXPECT_FALSE(q.deriveBounds);
+        EXPECT_TRUE(samePlane(q.bounds[0], c.bounds[0]));
+        EXPECT_TRUE(samePlane(q.bounds[1], c.bounds[1]));
+        const Vec4 start = {c.from[0] / w, c.from[1] / w, c.from[2] / w, 1};
+        EXPECT_TRUE(onSurface(q, {start[0] + 1, start[1], start[2], 1}));
+        EXPECT_TRUE(onSurface(q, {start[0] - 1, start[1], start[2], 1}));
+        EXPECT_LE(value(q, start), 0);
+    }
+    // A subset with no finite end is no ray.
+    *mk::mk_cast<QS::Point3>(from) = point({0, 0, 0, 1});
+    *mk::mk_cast<QS::Point3>(to) = point({0, 0, 1, 1});
+    *mk::mk_cast<QS::Point3>(through) = point({1, 0, 0, 1});
+    ASSERT_EQ(MKGetLineByTwoPoints3(from, to, axis), 1);
+    MKDestroyLineSubset3(part);
+    part = MKCreateLineSubset3();
+    EXPECT_EQ(MKGetCylinderByRayAndPoint3(axis, part, through, handle), 0);
+    MKDestroyQuadric3(handle);
+    MKDestroyLineSubset3(part);
+    MKDestroyLine3(axis);
+    MKDestroyPoint3(through);
+    MKDestroyPoint3(to);
+    MKDestroyPoint3(from);
 }
 
 // Swept by a vector, the cylinder is bounded by the base plane, turned to the conic's normal, and
