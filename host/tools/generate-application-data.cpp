@@ -4,6 +4,7 @@
 // folders back, applies them to an application as the application does, and reports each key of
 // looked-up-keys.def (and each key given after the folder) that no file gives a text.
 #include "de/de.h"
+#include "de/de-streams.h"
 
 #include <algorithm>
 #include <array>
@@ -635,8 +636,50 @@ int countTwiceDefined(const sDETreeRep* tree, const fs::path& path)
     return twice;
 }
 
+// The class keys of the tools' constructions that, asked with nothing picked, prompt with their own
+// class id: the tooltip over empty space looks that key up among the application's strings. The
+// ray points down, so that a point in space would be made where it meets the ground.
+std::vector<std::wstring> promptedClassKeys(sDEObject* application)
+{
+    std::vector<sDEObject*> tools;
+    DEObjectStreamToVector toTools(tools);
+    sDEObjectStream toolStream = toTools.stream();
+    DEGetMembersMatchingClass(application, DEGetStringIndex(L"construction_tool", 0), &toolStream);
+    std::set<std::wstring> keys;
+    for (sDEObject* tool : tools) {
+        std::vector<sDEObject*> prototypes;
+        DEObjectStreamToVector toPrototypes(prototypes);
+        sDEObjectStream prototypeStream = toPrototypes.stream();
+        DEGetMembersMatchingClass(tool, 0, &prototypeStream);
+        for (sDEObject* prototype : prototypes) {
+            sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
+            DEPickVector pv{};
+            pv.hasRay = true;
+            pv.origin[2] = 10;
+            pv.direction[2] = -1;
+            DEInputEvent event{};
+            event.pickVector = &pv;
+            std::vector<sDEObject*> made;
+            DEObjectStreamToVector toMade(made);
+            sDEObjectStream madeStream = toMade.stream();
+            DEProcessConstructorInput pci{};
+            pci.event = &event;
+            pci.owner = scratch;
+            pci.hover = 1;
+            pci.created = &madeStream;
+            const int classId = DEGetClass(prototype);
+            if (DEProcessMessage(prototype, de::id::process_constructor_input, &pci) >= 0 && pci.prompt == classId)
+                keys.insert(DEGetString(classId));
+            // What the step made belongs to the scratch owner and goes with it.
+            DEDestroyObject(scratch);
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
 // Every data file parses and defines each member once; the initialisation files apply to an
-// application completely, templates make a document; then every key looked up has a text.
+// application completely, templates make a document; then every key looked up has a text, the
+// prompts of the tools' constructions among them.
 int check(const fs::path& folder, std::vector<std::wstring> keys)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
@@ -668,6 +711,8 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
         }
     }
     keys.insert(keys.begin(), std::begin(kLookedUp), std::end(kLookedUp));
+    const std::vector<std::wstring> prompted = promptedClassKeys(application);
+    keys.insert(keys.end(), prompted.begin(), prompted.end());
     for (const std::wstring& key : keys) {
         std::wstring text;
         if (!de::appendStringValue(application, key.c_str(), text) || text.empty()) {
