@@ -4,9 +4,11 @@
 // Beside them:
 //   - what the plug-in inflates is never past the document bound and its zero byte;
 //   - the plug-in's own text of a save unpacks to exactly that save.
-// Under libFuzzer a mutator edits mostly the document inside the text, packing it again, so that
-// the reader behind the decoders is reached; now and then the text itself, for the decoders.
+// The mutator edits mostly the document inside the text (as document_mutator edits documents),
+// packing it again, so that the reader behind the decoders is reached; now and then the text
+// itself, for the decoders.
 #include "document-engine.h"
+#include "document-mutator.h"
 #include "page-text.h"
 
 #include "de/de-document-bounds.h"
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#ifdef TIVRA_LIBFUZZER
+// libFuzzer's byte edits; the replay driver has its own.
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
@@ -59,7 +61,8 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
             std::string document(page_text::documentOf(*bytes));
             const std::size_t length = document.size();
             document.resize(std::max<std::size_t>(2 * length, length + 256));
-            document.resize(LLVMFuzzerMutate(reinterpret_cast<std::uint8_t*>(document.data()), length, document.size()));
+            document.resize(document_mutator::Mutation(seed, LLVMFuzzerMutate)
+                                .mutate(reinterpret_cast<std::uint8_t*>(document.data()), length, document.size()));
             const std::string text = page_text::pack(document);
             if (text.size() <= maxSize) {
                 std::memcpy(data, text.data(), text.size());
@@ -69,4 +72,3 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
     }
     return LLVMFuzzerMutate(data, size, maxSize);
 }
-#endif

@@ -1,5 +1,6 @@
-// The classes the modules register and the attributes of inputs and outputs, from the modules' key
-// lists (document-keys.inc, written by the build), and the classes documents hold.
+// The classes the modules register, the attributes of inputs and outputs and every element name,
+// from the modules' key lists (document-keys.inc, written by the build), and the classes documents
+// hold.
 #pragma once
 
 #include <algorithm>
@@ -11,16 +12,30 @@ namespace document_classes {
 inline constexpr const wchar_t* kClasses[] = {
 #define DOCUMENT_CLASS(key) key,
 #define DOCUMENT_ATTRIBUTE(key)
+#define DOCUMENT_KEY(key)
 #include "document-keys.inc"
 #undef DOCUMENT_CLASS
 #undef DOCUMENT_ATTRIBUTE
+#undef DOCUMENT_KEY
 };
 inline constexpr const wchar_t* kAttributes[] = {
 #define DOCUMENT_CLASS(key)
 #define DOCUMENT_ATTRIBUTE(key) key,
+#define DOCUMENT_KEY(key)
 #include "document-keys.inc"
 #undef DOCUMENT_CLASS
 #undef DOCUMENT_ATTRIBUTE
+#undef DOCUMENT_KEY
+};
+// Every key of the engine and the modules, the names elements of documents may have.
+inline constexpr const wchar_t* kKeys[] = {
+#define DOCUMENT_CLASS(key)
+#define DOCUMENT_ATTRIBUTE(key)
+#define DOCUMENT_KEY(key) key,
+#include "document-keys.inc"
+#undef DOCUMENT_CLASS
+#undef DOCUMENT_ATTRIBUTE
+#undef DOCUMENT_KEY
 };
 
 // Classes made only with creation data, never read from a document: a print job.

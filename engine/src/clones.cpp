@@ -37,14 +37,9 @@ int idIn(const sDEObject* owner, int id)
 {
     if (id == 0)
         return 0;
-    int lowest = 0;
-    bool taken = false;
-    for (const sDEObject* m : owner->members) {
-        taken = taken || m->id == id;
-        lowest = std::min(lowest, m->id);
-    }
-    if (!taken)
+    if (!owner->memberIds.find(id, owner->members))
         return id;
+    const int lowest = owner->memberIds.lowestBesides(nullptr);
     return lowest == INT_MIN ? 0 : lowest - 1;
 }
 
@@ -86,7 +81,7 @@ public:
                 // A member that the copy does not take is left out, as a document read leaves it.
                 if (!copy)
                     continue;
-                copy->id = m.object->id;
+                setMemberId(copy, m.object->id);
                 record(m.object, copy);
                 pending.push_back({m, {copy, copy->serial}});
             }
@@ -188,7 +183,7 @@ bool cloneObjects(Engine& engine, std::vector<sDEObject*> objects, sDECloneTable
                 failed = true;
                 break;
             }
-            copy.object->id = idIn(owner, id);
+            setMemberId(copy.object, idIn(owner, id));
             engine.objects.setOwner(copy.object, owner);
             if (copy.object->owner != owner) {
                 failed = true;

@@ -60,30 +60,22 @@ DE_EXPORT int DEAssignID(sDEObject* object)
 {
     if (!object)
         return 0;
-    int lowest = 0;
-    if (object->owner)
-        for (const sDEObject* m : object->owner->members)
-            if (m != object)
-                lowest = std::min(lowest, m->id);
+    const int lowest = object->owner ? object->owner->memberIds.lowestBesides(object) : 0;
     if (lowest == INT_MIN)
         return 0;
-    object->id = lowest - 1;
+    de::setMemberId(object, lowest - 1);
     return object->id;
 }
 
 DE_EXPORT void DEAssignSpecificID(sDEObject* object, int id)
 {
     if (object)
-        object->id = id;
+        de::setMemberId(object, id);
 }
 
 DE_EXPORT sDEObject* DEGetMemberByID(sDEObject* owner, int id)
 {
-    if (!owner || id == 0)
-        return nullptr;
-    auto& members = owner->members;
-    auto found = std::find_if(members.begin(), members.end(), [id](const sDEObject* m) { return m->id == id; });
-    return found == members.end() ? nullptr : *found;
+    return owner ? owner->memberIds.find(id, owner->members) : nullptr;
 }
 
 DE_EXPORT int DEGetMembersMatchingClass(sDEObject* owner, int classId, sDEObjectStream* stream)

@@ -3,6 +3,7 @@
 #include "links.h"
 #include "registered-observers.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -23,13 +24,26 @@ public:
 
     void operator()(sDEObject* object)
     {
-        if ((classId_ == 0 || object->cls->isA(classId_)) && seen_.insert(object).second)
-            found.push_back(object);
+        if (classId_ != 0 && !object->cls->isA(classId_))
+            return;
+        // Most objects have a few links: looking through what was found costs less than a set
+        // that allocates for each of them, until there are many.
+        if (found.size() < kLookThrough) {
+            if (std::find(found.begin(), found.end(), object) != found.end())
+                return;
+        } else {
+            if (seen_.empty())
+                seen_.insert(found.begin(), found.end());
+            if (!seen_.insert(object).second)
+                return;
+        }
+        found.push_back(object);
     }
 
     std::vector<sDEObject*> found;
 
 private:
+    static constexpr std::size_t kLookThrough = 16;
     int classId_;
     std::unordered_set<const sDEObject*> seen_;
 };

@@ -12,7 +12,10 @@
 namespace de {
 
 // A block's elements and the maker that still fills it each hold it; the last one to let go
-// frees it. Each element is preceded by the address of its block.
+// frees it. Each element is preceded by the address of its block. The maker holds a block by a
+// share larger than any count of elements and gives back what it did not hand out when it moves
+// on, so that handing out an element is no atomic operation, and an element freed meanwhile
+// cannot free the block.
 struct TreeElements::Block {
     std::atomic<std::size_t> holders;
     std::size_t used;
@@ -36,9 +39,17 @@ wchar_t* roomOf(sDETreeRep* element)
     return reinterpret_cast<wchar_t*>(element + 1);
 }
 
-void release(TreeElements::Block* block)
+constexpr std::size_t makerShare = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
+
+TreeElements::Block* blockOf(sDETreeRep* element)
 {
-    if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    return *reinterpret_cast<TreeElements::Block**>(reinterpret_cast<char*>(element) - elementHeader);
+}
+
+// Lets go of holds held on the block.
+void release(TreeElements::Block* block, std::size_t holds)
+{
+    if (block->holders.fetch_sub(holds, std::memory_order_acq_rel) == holds) {
         block->~Block();
         ::operator delete(block);
     }
@@ -54,7 +65,7 @@ TreeElements::TreeElements(std::size_t blockBytes)
 TreeElements::~TreeElements()
 {
     if (block_)
-        release(block_);
+        release(block_, makerShare - handed_);
 }
 
 void* TreeElements::take(std::size_t bytes)
@@ -62,14 +73,15 @@ void* TreeElements::take(std::size_t bytes)
     bytes = rounded(bytes);
     if (!block_ || block_->size - block_->used < bytes) {
         const std::size_t size = std::max(blockBytes_, blockHeader + bytes);
-        auto* block = new (::operator new(size)) Block{{1}, blockHeader, size};
+        auto* block = new (::operator new(size)) Block{{makerShare}, blockHeader, size};
         if (block_)
-            release(block_);
+            release(block_, makerShare - handed_);
         block_ = block;
+        handed_ = 0;
     }
     char* at = reinterpret_cast<char*>(block_) + block_->used;
     block_->used += bytes;
-    block_->holders.fetch_add(1, std::memory_order_relaxed);
+    ++handed_;
     *reinterpret_cast<Block**>(at) = block_;
     return at + elementHeader;
 }
@@ -103,13 +115,17 @@ void freeTreeElement(sDETreeRep* element)
 {
     if (element->text != roomOf(element))
         delete[] element->text;
-    release(*reinterpret_cast<TreeElements::Block**>(reinterpret_cast<char*>(element) - elementHeader));
+    release(blockOf(element), 1);
 }
 
 void destroyTree(sDETreeRep* tree)
 {
     // Trees are as deep as documents make them. Lifting each first child above its parent keeps
-    // every element reachable through next links alone, so no stack is needed.
+    // every element reachable through next links alone, so no stack is needed. A reader makes
+    // elements in the order in which they are freed here, so the holds on one block are given
+    // back together.
+    TreeElements::Block* block = nullptr;
+    std::size_t holds = 0;
     sDETreeRep* element = tree;
     while (element) {
         if (sDETreeRep* child = element->child) {
@@ -119,9 +135,19 @@ void destroyTree(sDETreeRep* tree)
             continue;
         }
         sDETreeRep* next = element->next;
-        freeTreeElement(element);
+        if (element->text != roomOf(element))
+            delete[] element->text;
+        if (TreeElements::Block* own = blockOf(element); own != block) {
+            if (block)
+                release(block, holds);
+            block = own;
+            holds = 0;
+        }
+        ++holds;
         element = next;
     }
+    if (block)
+        release(block, holds);
 }
 
 sDETreeRep* copyTree(const sDETreeRep* element)

@@ -287,7 +287,7 @@ private:
             if (int label = labelOfToken(token))
                 labels_[{scope_, label}] = {object, object->serial};
             else if (int id = withId ? boundId(token) : 0)
-                object->id = id;
+                setMemberId(object, id);
         }
     }
 

@@ -52,6 +52,7 @@ sDEObject* ObjectGraph::allocate(const ClassInfo& c)
 void ObjectGraph::attach(sDEObject* object, sDEObject* owner)
 {
     owner->members.push_back(object);
+    owner->memberIds.add(object);
     object->owner = owner;
 }
 
@@ -61,6 +62,7 @@ void ObjectGraph::detach(sDEObject* object)
         return;
     // Searched from the end: an owner being destroyed loses its last member first.
     auto& siblings = object->owner->members;
+    object->owner->memberIds.remove(object, siblings);
     siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), object).base()));
     object->owner = nullptr;
 }

@@ -5,6 +5,7 @@
 #define KX3DE_OBJECT_GRAPH_H
 
 #include "class-registry.h"
+#include "member-ids.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,8 @@ struct sDEObject {
     std::uint64_t serial;
     sDEObject* owner = nullptr;
     std::vector<sDEObject*> members;
+    de::MemberIds memberIds;
+    // Changed through de::setMemberId, which keeps the owner's list of ids.
     int id = 0;
     int stateBits = 0;
     // Integer of the construction replay; 0 for none.

@@ -41,6 +41,8 @@ private:
 
     std::size_t blockBytes_;
     Block* block_ = nullptr;
+    // Elements handed out from block_.
+    std::size_t handed_ = 0;
 };
 
 // Frees the element alone.

@@ -134,8 +134,15 @@ private:
             hash = (hash ^ word) * multiplier;
             hash ^= hash >> 32;
         }
+        // The last bytes are taken with the eight before them where there are as many, so that
+        // no word is put together in memory and read back at once.
         std::uint64_t rest = 0;
-        std::memcpy(&rest, name.data() + at, name.size() - at);
+        if (name.size() >= 8) {
+            std::memcpy(&rest, name.data() + name.size() - 8, 8);
+        } else {
+            for (std::size_t i = name.size(); i-- > 0;)
+                rest = rest << 8 | static_cast<unsigned char>(name[i]);
+        }
         hash = (hash ^ rest) * multiplier;
         return static_cast<std::size_t>(hash ^ (hash >> 29));
     }
@@ -274,14 +281,17 @@ bool unescapeInto(std::string_view text, std::string& out, std::wstring& error)
 
 // The UTF-8 bytes of the own text of the element whose first child is first, with references
 // resolved, or nothing when it holds none; scratch keeps the bytes when they have to be put
-// together.
+// together. textOnly tells an element found to hold no element, which then needs no walk of its
+// children.
 bool elementTextBytes(pugi::xml_node first, std::string& scratch, std::optional<std::string_view>& bytes,
-                      std::wstring& error)
+                      bool& textOnly, std::wstring& error)
 {
+    textOnly = !first;
     if (!first)
         return true;
     // Most elements hold one piece of text without references: it is taken as it stands.
     if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
+        textOnly = true;
         const std::string_view value(first.value());
         if (value.find('&') == std::string_view::npos) {
             bytes = value;
@@ -307,7 +317,7 @@ bool elementTextBytes(pugi::xml_node first, std::string& scratch, std::optional<
 }
 
 // The element of the id with the text of the UTF-8 bytes, or null when they are not UTF-8.
-sDETreeRep* newElement(TreeElements& elements, int id, std::optional<std::string_view> bytes, std::wstring& error)
+sDETreeRep* newElement(TreeElements& elements, int id, const std::optional<std::string_view>& bytes, std::wstring& error)
 {
     if (!bytes)
         return elements.withoutText(id);
@@ -377,10 +387,11 @@ sDETreeRep* treeOf(NameTable& names, const pugi::xml_document& document, const p
     // A document's elements are made together and mostly freed together.
     TreeElements elements(std::size_t{64} << 10);
     std::string scratch;
+    bool textOnly = false;
     auto makeElement = [&](pugi::xml_node node, pugi::xml_node first) -> sDETreeRep* {
         int id = ids.of(node.name(), error);
         std::optional<std::string_view> text;
-        if (id == 0 || !elementTextBytes(first, scratch, text, error))
+        if (id == 0 || !elementTextBytes(first, scratch, text, textOnly, error))
             return nullptr;
         return newElement(elements, id, text, error);
     };
@@ -416,7 +427,8 @@ sDETreeRep* treeOf(NameTable& names, const pugi::xml_document& document, const p
         parent.next = child.next_sibling();
         *parent.tail = element;
         parent.tail = &element->next;
-        open.push_back({first, &element->child});
+        if (!textOnly)
+            open.push_back({first, &element->child});
     }
     return ids.bind(tree.get(), error) ? tree.release() : nullptr;
 }

@@ -89,6 +89,23 @@ TEST_F(LinksTest, LinkingAgainAddsNoLink)
     EXPECT_EQ(operated(), (std::vector<sDEObject*>{r1, r2}));
 }
 
+// Past the few links most objects have, an input reached through two attributes is still
+// answered once, in the order of the links.
+TEST_F(LinksTest, ManyInputsAreEachAnsweredOnceInOrder)
+{
+    std::vector<sDEObject*> points;
+    for (int i = 0; i < 40; ++i)
+        points.push_back(point());
+    EXPECT_GT(DESetAttribute(r1, id::in_objects, static_cast<int>(points.size()), points.data()), 0);
+    sDEObject* again[] = {points[3], points[30]};
+    EXPECT_GT(DESetAttribute(r1, kOther, 2, again), 0);
+    DELinkInputAttribute(r1, kOther);
+    EXPECT_GT(DEProcessMessage(r1, id::link_attributes, nullptr), 0);
+    EXPECT_EQ(subjects(r1, DE_LINK_INPUT), points);
+    for (sDEObject* p : points)
+        EXPECT_EQ(observers(p, DE_LINK_INPUT), (std::vector<sDEObject*>{r1}));
+}
+
 TEST_F(LinksTest, LinksFollowTheContentOfTheirAttribute)
 {
     sDEObject* other = point();

@@ -1,6 +1,8 @@
 #include "engine-fixture.h"
 
+#include <algorithm>
 #include <climits>
+#include <random>
 
 namespace de::test {
 namespace {
@@ -197,6 +199,61 @@ TEST_F(ObjectsTest, IdsHandedOutAreNeverInUse)
                 EXPECT_TRUE(other == fresh || DEGetID(other) != assigned) << assigned;
         }
     DEDestroyObject(owner);
+}
+
+// Lookups by id and new ids answer as a walk over the members would, through random creations,
+// destructions, moves between owners and ids given twice, taken back or changed to 0.
+TEST_F(ObjectsTest, IdLookupsAnswerAsAWalkOverTheMembers)
+{
+    std::mt19937 random(62);
+    sDEObject* owners[2] = {DECreateObject(kOwner, nullptr, nullptr), DECreateObject(kOwner, nullptr, nullptr)};
+    auto walkFind = [&](sDEObject* owner, int id) -> sDEObject* {
+        for (sDEObject* m : members(owner))
+            if (id != 0 && DEGetID(m) == id)
+                return m;
+        return nullptr;
+    };
+    auto walkLowest = [&](sDEObject* owner, sDEObject* besides) {
+        int lowest = 0;
+        for (sDEObject* m : members(owner))
+            if (m != besides)
+                lowest = std::min(lowest, DEGetID(m));
+        return lowest;
+    };
+    std::uniform_int_distribution<int> step(0, 5), smallId(-6, 3);
+    for (int i = 0; i < 1000; ++i) {
+        SCOPED_TRACE(i);
+        sDEObject* owner = owners[random() % 2];
+        const std::vector<sDEObject*> now = members(owner);
+        sDEObject* some = now.empty() ? nullptr : now[random() % now.size()];
+        switch (now.empty() ? 0 : step(random)) {
+        case 0:
+            DECreateObject(kMember, owner, nullptr);
+            break;
+        case 1:
+            DEAssignSpecificID(some, smallId(random));
+            break;
+        case 2: {
+            const int expected = walkLowest(owner, some) - 1;
+            ASSERT_EQ(DEAssignID(some), expected);
+            break;
+        }
+        case 3:
+            DEDestroyObject(some);
+            break;
+        case 4:
+            DESetOwner(some, owners[0] == owner ? owners[1] : owners[0]);
+            break;
+        default:
+            DECreateObject(kMember, owner, nullptr);
+            break;
+        }
+        for (sDEObject* o : owners)
+            for (int id = -12; id <= 4; ++id)
+                ASSERT_EQ(DEGetMemberByID(o, id), walkFind(o, id)) << id;
+    }
+    DEDestroyObject(owners[0]);
+    DEDestroyObject(owners[1]);
 }
 
 // Members go first, the last one first; each member's owner is told while it is intact, and

@@ -116,6 +116,22 @@ protected:
         return l;
     }
 
+    // The ray from a through b.
+    sDEObject* ray(std::array<double, 3> a, std::array<double, 3> b)
+    {
+        sDEObject* s = DECreateObject(id::subline3, document, nullptr);
+        DESubline3Info info{};
+        EXPECT_EQ(DEProcessMessage(s, id::get_subline3_info, &info), 1);
+        sMKPoint3* ends[2] = {pointHandle(point(a[0], a[1], a[2])), pointHandle(point(b[0], b[1], b[2]))};
+        EXPECT_EQ(mk->GetRayByTwoPoints3(ends[0], ends[1], info.line, info.subset), DE_SUBLINE_RAY);
+        info.type = DE_SUBLINE_RAY;
+        info.nVertices = 2;
+        info.vertices = ends;
+        EXPECT_EQ(DEProcessMessage(s, id::set_subline3_info, &info), 1);
+        DESetObjectStateBits(s, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        return s;
+    }
+
     sMKPoint3* pointHandle(sDEObject* p)
     {
         sMKPoint3* handle = nullptr;

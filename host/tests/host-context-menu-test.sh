@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # host-context-menu-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes a point with the point tool of a new document. A right click on it
-# shows the contextual menu; its point colour item opens the colour picker, and the blue cell
+# shows the contextual menu; its point colour item opens the colour picker, whose blue cell under
+# the pointer previews the point blue until the menus close without a choice; the blue cell
 # picked there turns the point blue on the screen and in the saved file. The menu's point size
 # choices then make it large, and the large point is drawn bigger and saved with its size.
 set -u
@@ -18,27 +19,6 @@ point=(299 241)
 start_host
 document=$(wait_window '^Untitled 1') || fail "no document window appeared"
 
-# blue_pixels NAME X Y RADIUS: how many blue pixels lie within the square around the window offset.
-blue_pixels() {
-  local x y
-  read -r x y <<<"$(screen "$document" "$2" "$3")"
-  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
-    awk -F'[(),]+' 'NR > 1 && $5 > 150 && $3 < 90 && $4 < 90 {n++} END {print n + 0}'
-}
-blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
-
-# The screen position of the picker's blue cell: its pure blue is nowhere else on the screen.
-blue_cell() {
-  import -window root "$folder/$1.png" || return 1
-  convert "$folder/$1.png" -depth 8 rgb:- | python3 -c '
-import sys
-data, width, at = sys.stdin.buffer.read(), int(sys.argv[1]), 0
-while (at := data.find(b"\x00\x00\xff", at)) >= 0 and at % 3:
-    at += 1
-if at >= 0:
-    print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
-}
-
 settle "$document"
 for _ in 1 2 3; do
   click "$document" "${pointTool[@]}"
@@ -49,30 +29,25 @@ for _ in 1 2 3; do
 done
 colour_near made "${point[@]}" 8 red || fail "the point is not drawn"
 
-# A right click on the point, then the point colour item by its letter: the picker opens. A click
-# or a key lost on a busy machine is made again once the menus have gone.
-cell=
-for _ in 1 2 3; do
-  focus "$document"
-  xdotool mousemove --window "$document" "${point[@]}"
-  sleep 0.5
-  xdotool click 3
-  sleep 2
-  xdotool key c
-  for _ in $(seq 10); do
-    sleep 1
-    cell=$(blue_cell picker) && [ -n "$cell" ] && break
-  done
-  [ -n "$cell" ] && break
-  xdotool key Escape Escape
+# A right click on the point, then the point colour item by its letter: the picker opens. The
+# pointer resting on its blue cell shows the point blue at once; leaving the menus without a choice
+# gives the point its red back.
+open_context_picker "${point[@]}" c preview || fail "no colour picker with a blue cell showed from the contextual menu"
+xdotool mousemove $blueCell
+for _ in $(seq 10); do
   sleep 1
+  shot previewed
+  blue_near previewed "${point[@]}" 8 && break
 done
-[ -n "$cell" ] || fail "no colour picker with a blue cell showed from the contextual menu"
-read -r cellX cellY <<<"$cell"
-xdotool mousemove "$cellX" "$cellY"
-sleep 0.5
-xdotool click 1
+blue_near previewed "${point[@]}" 8 || fail "the blue cell under the pointer does not preview the point blue"
+xdotool key Escape Escape
 sleep 1
+shot left
+colour_near left "${point[@]}" 8 red || fail "the point did not get its red back when the menus closed"
+blue_near left "${point[@]}" 8 && fail "the point stays blue after the menus closed without a choice"
+
+# The blue cell picked: the point turns blue.
+pick_blue_from_context_menu "${point[@]}" c picker || fail "no colour picker with a blue cell showed from the contextual menu"
 shot picked
 blue_near picked "${point[@]}" 8 || fail "the point did not turn blue"
 colour_near picked "${point[@]}" 8 red && fail "the point is still red"

@@ -3,8 +3,9 @@
 # registration started, makes three points and the line through two of them in a document without
 # a base plane. View > Insert View opens the view selection dialog with the medium central view
 # chosen; Cancel adds nothing. Chosen in the dialog, the isometric view is added as a second view
-# that draws the points from its own direction, and the saved file holds it with its lens and
-# direction; Edit > Undo takes it away again.
+# that draws the points from its own direction. A right click on its background opens its own
+# contextual menu, whose background colour item makes it blue. The saved file holds it with its
+# lens, direction and colour; Edit > Undo takes the colour back, and again the view.
 set -u
 host=$1
 folder=$2
@@ -23,8 +24,9 @@ editMenu=(56 8)
 viewMenu=(96 8)
 mediumButton=(189 65)
 isometricButton=(49 440)
-# Where the inserted view shows on the page, below the first view.
+# Where the inserted view shows on the page, below the first view, and a place of its background.
 inserted=(290 492 620 708)
+background=(455 530)
 
 plain_document
 start_host "$folder/plain.kx3"
@@ -97,12 +99,26 @@ wait_no_window '^Insert View$' || fail "OK left the dialog"
 shot isometric
 [ "$(red_pixels isometric "${inserted[@]}")" -gt "$before" ] || fail "no second view draws the points"
 
+# A right click on the inserted view's background opens the view's own menu; its background colour
+# item's picker makes the view blue.
+blue_near isometric "${background[@]}" 20 && fail "the inserted view is blue before its menu was used"
+pick_blue_from_context_menu "${background[@]}" b background ||
+  fail "no colour picker showed from the inserted view's contextual menu"
+shot blue
+[ "$(blue_pixels blue "${background[@]}" 20)" -gt 1000 ] || fail "the inserted view's background did not turn blue"
+
 save_as isometric.kx3
 views=$(grep -o '<gview3[ >]' "$folder/isometric.kx3" | wc -l)
 [ "$views" -eq 2 ] || fail "the saved file holds $views views, not the first and the isometric one"
 grep -q '<optics>parallel_isometric_30_lens</optics>' "$folder/isometric.kx3" || fail "the saved view has no isometric lens"
 grep -q '<azimuth>45.000</azimuth>' "$folder/isometric.kx3" || fail "the saved view does not look along the diagonal"
+grep -q '<background_color>[^<]*blue_color</background_color>' "$folder/isometric.kx3" ||
+  fail "the saved file does not give the inserted view its blue background"
 
+# The first Undo takes the colour back, the second the view.
+open_menu "$application" "${editMenu[@]}" u
+shot white
+blue_near white "${background[@]}" 20 && fail "Edit > Undo left the inserted view blue"
 open_menu "$application" "${editMenu[@]}" u
 shot undone
 [ "$(red_pixels undone "${inserted[@]}")" -eq "$before" ] || fail "Edit > Undo left the inserted view"

@@ -223,6 +223,62 @@ colour_near() {
       END {exit !found}'
 }
 
+# blue_pixels NAME X Y RADIUS: how many blue pixels lie within the square around the window offset.
+blue_pixels() {
+  local x y
+  read -r x y <<<"$(screen "$document" "$2" "$3")"
+  convert "$folder/$1.png" -crop "$((2 * $4 + 1))x$((2 * $4 + 1))+$((x - $4))+$((y - $4))" +repage -depth 8 txt:- |
+    awk -F'[(),]+' 'NR > 1 && $5 > 150 && $3 < 90 && $4 < 90 {n++} END {print n + 0}'
+}
+blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
+
+# blue_cell NAME: a screenshot kept under NAME, and the screen position of the colour picker's blue
+# cell in it; the test makes sure that no other pure blue shows.
+blue_cell() {
+  import -window root "$folder/$1.png" || return 1
+  convert "$folder/$1.png" -depth 8 rgb:- | python3 -c '
+import sys
+data, width, at = sys.stdin.buffer.read(), int(sys.argv[1]), 0
+while (at := data.find(b"\x00\x00\xff", at)) >= 0 and at % 3:
+    at += 1
+if at >= 0:
+    print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
+}
+
+# open_context_picker X Y KEY NAME: a right click at the document window's offset, then the colour
+# item of KEY in the contextual menu; sets blueCell to the screen position of the blue cell of the
+# picker that opens (its screenshot kept under NAME). A click or a key lost on a busy machine is
+# made again once the menus have gone; fails when no picker showed.
+open_context_picker() {
+  local attempt
+  blueCell=
+  for attempt in 1 2 3; do
+    focus "$document"
+    xdotool mousemove --window "$document" "$1" "$2"
+    sleep 0.5
+    xdotool click 3
+    sleep 2
+    xdotool key "$3"
+    for _ in $(seq 10); do
+      sleep 1
+      blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0
+    done
+    xdotool key Escape Escape
+    sleep 1
+  done
+  return 1
+}
+
+# pick_blue_from_context_menu X Y KEY NAME: the picker of open_context_picker, whose blue cell is
+# clicked.
+pick_blue_from_context_menu() {
+  open_context_picker "$@" || return 1
+  xdotool mousemove $blueCell
+  sleep 0.5
+  xdotool click 1
+  sleep 1
+}
+
 # drag X Y DX DY: a press at the window offset, moved in ten steps, released.
 drag() {
   local x=$1 y=$2 dx=$3 dy=$4 step

@@ -393,6 +393,19 @@ bool isPhotoLens(const Entry& e)
     return std::wstring_view(e.second) == L"photo_lens";
 }
 
+// The menu of a right click on the view's background, as the document template's view has it; its
+// colour item shows the application's colour picker.
+constexpr const char* kViewContextMenu =
+    "<menu><object_id>view_context_menu</object_id><object_attributes><submenus>document_view_background_color_menu "
+    "context_show_hidden_menu context_show_locked_menu</submenus></object_attributes></menu>"
+    "<menu><object_id>document_view_background_color_menu</object_id><object_attributes><submenus>../../color_popup_menu"
+    "</submenus></object_attributes><string><object_id>document_view_background_color_menu_string</object_id>"
+    "<value>&amp;Background Color</value></string></menu>"
+    "<menu><object_id>context_show_hidden_menu</object_id><string><object_id>context_show_hidden_menu_string</object_id>"
+    "<value>Show &amp;Hidden Objects</value></string></menu>"
+    "<menu><object_id>context_show_locked_menu</object_id><string><object_id>context_show_locked_menu_string</object_id>"
+    "<value>Show &amp;Locked Objects</value></string></menu>";
+
 // The template's objects, the view first; labels from `label` on keep each view's apart.
 std::string viewXml(const Entry& e, int label)
 {
@@ -412,7 +425,7 @@ std::string viewXml(const Entry& e, int label)
     return "<gview3><object_id>" + kind + "_view</object_id><x>1.000</x><y>1.000</y><width>9.000</width>"
            "<height>6.000</height><object_attributes><projection>" + at(1) + "</projection><clipping>" + at(2)
            + "</clipping><surface_clipping>" + at(3) + "</surface_clipping><optics>" + kind + "_lens</optics><layers>"
-           + at(6) + "</layers></object_attributes></gview3>"
+           + at(6) + "</layers></object_attributes>" + kViewContextMenu + "</gview3>"
            // Drawn until the document puts the view on its page's layer.
            "<layer><object_id>" + at(6) + "</object_id><value>1</value></layer>"
            "<transfo3><object_id>" + at(1) + "</object_id></transfo3>"

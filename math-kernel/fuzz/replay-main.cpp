@@ -7,10 +7,14 @@
 //   -max_total_time=T  stop mutating after T seconds
 //   -dict=FILE         tokens to insert, in libFuzzer's dictionary format
 // and then seed lists (files, one input per line) and corpus folders (one input per file).
-// A broken rule or a sanitizer's report ends the run with the input that caused it.
+// A broken rule or a sanitizer's report ends the run with the input that caused it. A target with
+// a mutator of its own (LLVMFuzzerCustomMutator) has its inputs mutated by it, with this driver's
+// byte edits behind LLVMFuzzerMutate, as libFuzzer does.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Present only in targets that mutate their inputs themselves.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) __attribute__((weak));
 // Present only in sanitized builds.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
@@ -110,10 +117,24 @@ public:
     {
     }
 
-    // One to four edits of one input, sometimes joined to the tail of another.
+    // One to four edits of one input, sometimes joined to the tail of another; through the
+    // target's own mutator where it has one.
     Input next(const std::vector<Input>& inputs)
     {
         Input x = pick(inputs);
+        if (LLVMFuzzerCustomMutator) {
+            const std::size_t size = std::min(x.size(), maxLength);
+            x.resize(maxLength);
+            x.resize(LLVMFuzzerCustomMutator(reinterpret_cast<std::uint8_t*>(x.data()), size, maxLength,
+                                             static_cast<unsigned>(random())));
+            return x;
+        }
+        return edit(std::move(x), inputs);
+    }
+
+    // One to four byte edits of x, sometimes joined to the tail of another input.
+    Input edit(Input x, const std::vector<Input>& inputs)
+    {
         for (std::size_t edits = 1 + below(4); edits > 0; --edits) {
             switch (below(6)) {
             case 0:
@@ -159,7 +180,19 @@ private:
     const Input& pick(const std::vector<Input>& inputs) { return inputs[below(inputs.size())]; }
 };
 
+// The mutator and the inputs of the run, for LLVMFuzzerMutate.
+Mutator* mutator = nullptr;
+const std::vector<Input>* corpus = nullptr;
+
 } // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize)
+{
+    Input edited = mutator->edit(Input(reinterpret_cast<const char*>(data), size), *corpus);
+    edited.resize(std::min(edited.size(), maxSize));
+    std::memcpy(data, edited.data(), edited.size());
+    return edited.size();
+}
 
 int main(int argc, char** argv)
 {
@@ -193,10 +226,12 @@ int main(int argc, char** argv)
         run(input);
     long long mutated = 0;
     if (!inputs.empty()) {
-        Mutator mutator(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(maxLength), std::move(tokens));
+        Mutator edits(static_cast<std::uint64_t>(seed), static_cast<std::size_t>(maxLength), std::move(tokens));
+        mutator = &edits;
+        corpus = &inputs;
         const auto deadline = start + std::chrono::duration<double>(maxSeconds);
         for (; mutated < runs && (maxSeconds <= 0 || std::chrono::steady_clock::now() < deadline); ++mutated)
-            run(mutator.next(inputs));
+            run(edits.next(inputs));
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("%zu inputs and %lld mutations read in %.1f s\n", inputs.size(), mutated, elapsed.count());

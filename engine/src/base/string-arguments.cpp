@@ -1,5 +1,7 @@
 #include "de/de.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -7,12 +9,25 @@ namespace de {
 
 namespace {
 
+// The decimal digits of a whole number, without the formatted-print machinery: relations write
+// their descriptions for every item of the construction history each time it is drawn.
+void appendDecimal(std::wstring& out, int value)
+{
+    char digits[16]; // room for any int
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    wchar_t wide[16];
+    std::copy(static_cast<const char*>(digits), end, wide);
+    out.append(wide, std::size_t(end - digits));
+}
+
 // Replaces each "${n}", and with qualifiers each "${n:q}", by what make writes for the
 // qualifier; text put in is not searched again. True when a marker was replaced.
 template <class Make>
 bool replaceMarkers(std::wstring& text, int n, bool qualified, Make&& make)
 {
-    const std::wstring open = L"${" + std::to_wstring(n);
+    std::wstring open = L"${";
+    appendDecimal(open, n);
+    std::wstring value;
     bool replaced = false;
     for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at)) {
         std::size_t after = at + open.size();
@@ -28,7 +43,8 @@ bool replaceMarkers(std::wstring& text, int n, bool qualified, Make&& make)
             at = after;
             continue;
         }
-        std::wstring value = make(qualifier);
+        value.clear();
+        make(qualifier, value);
         text.replace(at, close + 1 - at, value);
         at += value.size();
         replaced = true;
@@ -40,16 +56,22 @@ bool replaceMarkers(std::wstring& text, int n, bool qualified, Make&& make)
 
 bool setStringArg(std::wstring& text, int n, std::wstring_view value)
 {
-    return replaceMarkers(text, n, false, [&](std::wstring_view) { return std::wstring(value); });
+    return replaceMarkers(text, n, false, [&](std::wstring_view, std::wstring& made) { made = value; });
 }
 
 bool setDescriptionStringArg(std::wstring& text, int n, sDEObject* object)
 {
     if (!object)
         return false;
-    const std::wstring id = std::to_wstring(DEGetID(object));
-    return replaceMarkers(text, n, true, [&](std::wstring_view qualifier) {
-        return L"${" + id + (qualifier.empty() ? L"" : L":" + std::wstring(qualifier)) + L"}";
+    const int id = DEGetID(object);
+    return replaceMarkers(text, n, true, [&](std::wstring_view qualifier, std::wstring& made) {
+        made += L"${";
+        appendDecimal(made, id);
+        if (!qualifier.empty()) {
+            made += L':';
+            made += qualifier;
+        }
+        made += L'}';
     });
 }
 

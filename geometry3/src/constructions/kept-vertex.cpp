@@ -271,9 +271,17 @@ bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVert
     MKOutStreamToString toText(text);
     sMKOutStream stream = toText.stream();
     // A position that is not finite could not be read back.
-    return mk->SerializePlaneParameter3(kept.pointPos, &stream) >= 0 && text.find(L"inf") == std::wstring::npos
-        && text.find(L"nan") == std::wstring::npos
-        && kind::isWritten(kind::appendValueText(*mk, kept.pointVec, kind::vector3Value, text))
+    if (mk->SerializePlaneParameter3(kept.pointPos, &stream) < 0 || text.find(L"inf") != std::wstring::npos
+        || text.find(L"nan") != std::wstring::npos)
+        return false;
+    // A vertex never placed (a relation read without a position and never computed) has no
+    // position the reader takes: written, it made the document read back only in part. It is left
+    // out, and the relation reads back as it was.
+    TemporaryPlaneParameter3 readBack(mk);
+    const wchar_t* rest = nullptr;
+    if (readBack && (mk->ParsePlaneParameter3(readBack.get(), text.c_str(), &rest) < 0 || !rest))
+        return true;
+    return kind::isWritten(kind::appendValueText(*mk, kept.pointVec, kind::vector3Value, text))
         && kind::isWritten(kind::appendTextElement(static_cast<sDETreeRep*>(data), id::vertex_position, text));
 }
 

@@ -950,7 +950,11 @@ int serializeElements(sDEObject* trace, void* data)
         return -1;
     if (const wchar_t* name = subtypeName(*rep))
         kind::appendTextElement(parent, id::subtype_name, name);
-    if (G3_FAILS(kind::appendTextElement(parent, id::size, std::to_wstring(rep->sizeStack)) == Written::yes, "ve != 0"))
+    // A trace without a ring yet writes the capacity its ring will have, as reading class_name
+    // back prepares one: written as 0, it read back as a ring of that capacity, and each save of
+    // the document differed from the one before.
+    const int capacity = rep->stack ? rep->sizeStack : capacityFor(*rep, 0, trace);
+    if (G3_FAILS(kind::appendTextElement(parent, id::size, std::to_wstring(capacity)) == Written::yes, "ve != 0"))
         return -1;
     std::wstring text;
     if (rep->stack && k && snapshotsText(*mk, *rep, *k, text))

@@ -20,6 +20,7 @@ struct Kind {
     int outputKind;
     int outputAttribute;
     std::vector<Attribute> inputs;
+    // None for a relation that leaves its text fields to the base.
     const wchar_t* descriptionKey;
     bool takesPicks;
     int flagKey;
@@ -150,6 +151,8 @@ const std::vector<Kind>& kinds()
          {{id::in_surfaces, 3}}, L"pbxxx3_description_string", false, 0, {}, 2},
         {id::points_by_circle_and_sphere3, L"src/points-by-circle-and-sphere3", id::point3, id::out_points,
          {{id::in_circle, 1}, {id::in_sphere, 1}}, L"pbxx3_description_string", true, 0, {}, 2},
+        {id::polar_line_by_point_and_conic3, L"src/polar-line-by-point-and-conic3", id::line3, id::out_line,
+         {{id::in_point, 1}, {id::in_conic, 1}}, nullptr, true, 0},
         {id::polar_plane_by_point_and_quadric3, L"src/polar-plane-by-point-and-quadric3", id::plane3, id::out_plane,
          {{id::in_point, 1}, {id::in_quadric, 1}}, L"pplbpaq3_description_string", true, 0},
         {id::polar_point_by_line_and_conic3, L"src/polar-point-by-line-and-conic3", id::point3, id::out_point,
@@ -187,6 +190,19 @@ const std::vector<Kind>& kinds()
 }
 
 using ConstructionProtocolTest = ConstructionTest;
+
+// A relation without text fields of its own writes no description and no type: the base answers.
+void expectTextFieldsLeftToTheBase(sDEObject* relation, const wchar_t* source)
+{
+    for (const wchar_t* name : {L"desc", L"type"}) {
+        Pieces out;
+        DEGetTextField gtf{};
+        gtf.name = name;
+        gtf.out = &out.stream;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::get_text_field, &gtf), 0) << source << " " << name;
+        EXPECT_TRUE(out.all().empty()) << source << " " << name;
+    }
+}
 
 TEST_F(ConstructionProtocolTest, EveryConstructionIsABuiltRelationWithItsFlagRep)
 {
@@ -248,10 +264,15 @@ TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheB
 TEST_F(ConstructionProtocolTest, TheDescriptionNamesTheInputsAsStoredInAttributeOrder)
 {
     for (const Kind& k : kinds())
-        addString(k.descriptionKey, L"[${0}|${1}|${2}|${3}|${4}]");
+        if (k.descriptionKey)
+            addString(k.descriptionKey, L"[${0}|${1}|${2}|${3}|${4}]");
     addString(L"pre_losl3_description_string", L"prefixed ${0}");
     for (const Kind& k : kinds()) {
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        if (!k.descriptionKey) {
+            expectTextFieldsLeftToTheBase(relation, k.source);
+            continue;
+        }
         std::vector<std::wstring> args;
         for (const Attribute& a : k.inputs) {
             std::vector<sDEObject*> objects;
@@ -317,6 +338,10 @@ TEST_F(ConstructionProtocolTest, TheTypeIsTheWordOfTheOutputsKindOrTheOutputsOwn
     };
     for (const Kind& k : kinds()) {
         sDEObject* relation = DECreateObject(k.id, document, nullptr);
+        if (!k.descriptionKey) {
+            expectTextFieldsLeftToTheBase(relation, k.source);
+            continue;
+        }
         sDEObject* made = DECreateObject(k.outputKind, document, nullptr);
         DESetAttribute(relation, k.outputAttribute, 1, &made);
         std::wstring own;

@@ -483,6 +483,11 @@ TEST_F(PlaneRegularPolygonTest, AKeptVertexIsReadAsPositionAndVectorAndWrittenBa
     int answer = 0;
     EXPECT_TRUE(streamed(kept, de::id::stream_incident_objects, &answer).empty());
     EXPECT_EQ(answer, -1);
+
+    // A vertex never placed writes no position, rather than one the reader refuses.
+    sDEObject* unplaced = relation(id::regular_polygon_on_plane_by_center_and_point3,
+                                   {{id::in_plane, {ground}}, {id::in_center, {centre}}}, id::subplane3, id::out_subplane);
+    EXPECT_EQ(writtenPosition(unplaced), L"");
 }
 
 TEST_F(PlaneRegularPolygonTest, ATurnedPlaneKeepsTheVertexAtItsPositionInThePlane)

@@ -301,7 +301,7 @@ TEST_F(FreePointOnLineTest, AnAnimatedPointRunsAlongItsSegmentAndTurnsBackAtItsE
     EXPECT_EQ(DEProcessMessage(relation, de::id::animation_step, &other), 0);
     EXPECT_TRUE(console.reported(L"src/free-point-on-line3", L"ad->animationSpeedUnit==DE_ANIMATION_SPEED_UNIT_CM_PER_SEC"));
 
-    for (sDEObject* support : {line({0, 0, 0}, {1, 0, 0}), vector(L"(1,0,0)", L"(0,0,0,1)")}) {
+    for (sDEObject* support : {line({0, 0, 0}, {1, 0, 0}), ray({0, 0, 0}, {1, 0, 0}), vector(L"(1,0,0)", L"(0,0,0,1)")}) {
         sDEObject* running = freePoint(support);
         placeAt(running, {0, 0, 0, 1});
         DEProcessMessage(running, de::id::operate, nullptr);

@@ -191,6 +191,9 @@ TEST_F(FreePointOnPlaneTest, APointOnATriangleKeepsItsPlaceWhenACornerMoves)
     EXPECT_EQ(q.object, output(relation));
 
     sDEObject* notConvex = region({{0, 0, 0, 1}, {4, 0, 0, 1}, {1, 1, 0, 1}, {0, 4, 0, 1}});
+    DESubplane3Info kind{};
+    ASSERT_EQ(DEProcessMessage(notConvex, id::get_subplane3_info, &kind), 1);
+    ASSERT_EQ(kind.type, DE_SUBPLANE_POLYGON);
     sDEObject* onIt = freePoint(notConvex);
     place(onIt, {1, 0.5, 5}, {0, 0, -1});
     EXPECT_FALSE(defined(onIt));

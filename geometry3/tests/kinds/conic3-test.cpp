@@ -296,24 +296,20 @@ TEST_F(Conic3Test, DrawsWhenDefinedAndCopiesItsCode)
     EXPECT_EQ(centreAndRadius(copy).second, 0.5);
 }
 
-TEST_F(Conic3Test, PicksMakeNothingWhileTheirRelationsAreNotBuilt)
+TEST_F(Conic3Test, APickOnTheConicWithoutARayMakesNoPoint)
 {
     sDEObject* c = circle({0, 0, 0}, 1);
     DEPickInfo pick{};
     DEPickVector pv{};
     pv.n = pv.nMax = 1;
     pv.entries = &pick;
-    for (auto [kind, first, second] : {std::tuple{16, c, c}}) {
-        pick = DEPickInfo{};
-        pick.kind = kind;
-        pick.objects[0] = first;
-        pick.objects[1] = second;
-        DECreateImplicitObjects cio{&pv, 0, document};
-        const std::size_t count = members().size();
-        EXPECT_EQ(DEProcessMessage(c, de::id::create_implicit_objects, &cio), 0) << kind;
-        EXPECT_EQ(members().size(), count);
-        EXPECT_EQ(pick.implicit[0], nullptr);
-    }
+    pick.kind = 16;
+    pick.objects[0] = c;
+    DECreateImplicitObjects cio{&pv, 0, document};
+    const std::size_t count = members().size();
+    EXPECT_EQ(DEProcessMessage(c, de::id::create_implicit_objects, &cio), 0);
+    EXPECT_EQ(members().size(), count);
+    EXPECT_EQ(pick.implicit[0], nullptr);
 }
 
 // Where a line or another circle crosses the conic, a pick makes their intersection and its two

@@ -131,22 +131,6 @@ protected:
         return c;
     }
 
-    // A ray from a through b.
-    sDEObject* ray(std::array<double, 3> a, std::array<double, 3> b)
-    {
-        sDEObject* s = DECreateObject(id::subline3, document, nullptr);
-        DESubline3Info info{};
-        EXPECT_EQ(DEProcessMessage(s, id::get_subline3_info, &info), 1);
-        sMKPoint3* ends[2] = {pointHandle(point(a[0], a[1], a[2])), pointHandle(point(b[0], b[1], b[2]))};
-        EXPECT_EQ(mk->GetRayByTwoPoints3(ends[0], ends[1], info.line, info.subset), DE_SUBLINE_RAY);
-        info.type = DE_SUBLINE_RAY;
-        info.nVertices = 2;
-        info.vertices = ends;
-        EXPECT_EQ(DEProcessMessage(s, id::set_subline3_info, &info), 1);
-        DESetObjectStateBits(s, DE_STATE_DEFINED, DE_STATE_DEFINED);
-        return s;
-    }
-
     sDEObject* vector(const wchar_t* v, const wchar_t* origin)
     {
         sDEObject* vec = DECreateObject(id::vector3, document, nullptr);
@@ -301,6 +285,26 @@ TEST_F(Trace3Test, WhatEachKindWrites)
     EXPECT_FALSE(has(empty, de::id::value));
     ASSERT_EQ(DEProcessMessage(empty, id::initialize_classid_trace3, point(0, 0, 0)), 1);
     EXPECT_TRUE(has(empty, de::id::value)) << "an empty ring writes an empty value";
+}
+
+TEST_F(Trace3Test, ATraceWithoutARingSavesWhatItReadsBackAs)
+{
+    const auto sizeWritten = [&](sDEObject* t) {
+        for (const auto& [elementId, text] : elements(t))
+            if (elementId == id::size)
+                return text;
+        return std::wstring();
+    };
+    sDEObject* fresh = trace();
+    ASSERT_EQ(rep(fresh).stack, nullptr);
+    EXPECT_EQ(sizeWritten(fresh), L"250");
+    sDEObject* back = reloaded(fresh);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(sizeWritten(back), L"250");
+
+    documentNumber(L"trace3_size_default", 10);
+    EXPECT_EQ(sizeWritten(trace()), L"10");
+    EXPECT_EQ(sizeWritten(reloaded(trace())), L"10");
 }
 
 TEST_F(Trace3Test, ADocumentMayNotChooseAHugeRing)

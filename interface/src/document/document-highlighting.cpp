@@ -32,11 +32,14 @@ sDEObject* tooltipText(sDEObject* document)
     return view ? DEGetAttributeElement(view, id::in_text, 0) : nullptr;
 }
 
+// The text of the string whose id is the key's: the document's own first, then its owners'. The
+// wording of prompts lives with the application's strings, so a document alone never holds it.
 std::wstring stringMember(sDEObject* document, int id)
 {
     std::wstring text;
-    if (sDEObject* member = id ? DEGetMemberByID(document, id) : nullptr)
-        de::appendStringValue(member, text);
+    for (sDEObject* owner = id ? document : nullptr; owner; owner = DEGetOwner(owner))
+        if (de::appendStringValue(DEGetMemberByID(owner, id), text))
+            break;
     return text;
 }
 

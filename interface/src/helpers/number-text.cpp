@@ -1,5 +1,6 @@
 #include "helpers/number-text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -40,9 +41,12 @@ void appendIntegerText(std::wstring& out, int value)
 {
     char text[kRoom];
     auto [end, error] = std::to_chars(text, text + kRoom, value);
-    if (error == std::errc())
-        for (const char* c = text; c != end; ++c)
-            out += wchar_t(*c);
+    if (error != std::errc())
+        return;
+    // Widened into one piece: appending character by character grows the text again and again.
+    wchar_t wide[kRoom];
+    std::copy(static_cast<const char*>(text), static_cast<const char*>(end), wide);
+    out.append(wide, std::size_t(end - text));
 }
 
 std::optional<std::wstring> fixedText(double value)

@@ -100,11 +100,14 @@ bool findPlaceholder(const std::wstring& text, std::size_t from, Placeholder& fo
     const std::size_t close = text.find(L'}', open + 2);
     if (close == std::wstring::npos)
         return false;
-    const std::wstring inside = text.substr(open + 2, close - open - 2);
-    found = {open, close + 1, 0, {}};
-    if (DEParseInt(inside.c_str(), nullptr, &found.id) != 1)
+    const std::wstring_view inside = std::wstring_view(text).substr(open + 2, close - open - 2);
+    found.begin = open;
+    found.end = close + 1;
+    // The digits end at the "}" at the latest.
+    if (DEParseInt(text.c_str() + open + 2, nullptr, &found.id) != 1)
         found.id = 0;
-    if (const std::size_t colon = inside.rfind(L':'); colon != std::wstring::npos)
+    found.qualifier.clear();
+    if (const std::size_t colon = inside.rfind(L':'); colon != std::wstring_view::npos)
         found.qualifier = inside.substr(colon + 1);
     return true;
 }
@@ -177,7 +180,8 @@ private:
             return;
         }
         if (const int number = data_.numberOf(parent); number > 0) {
-            std::wstring name;
+            std::wstring& name = name_;
+            name.clear();
             getObjectString(parent, false, p.qualifier.empty() ? nullptr : p.qualifier.c_str(), number, data_, name);
             if (steps.empty()) {
                 HistoryAppendFacetData(parent, name, L"parent", 8, out_);
@@ -219,6 +223,8 @@ private:
     std::wstring& out_;
     std::vector<Step> stack_;
     std::unordered_set<sDEObject*> inProgress_;
+    // The name of the parent being written, kept for the next one.
+    std::wstring name_;
 };
 
 } // namespace
@@ -313,7 +319,11 @@ bool getTypeString(sDEObject* object, bool specific, std::wstring& out)
     return out.size() > before;
 }
 
-int getTargetGroupID(sDEObject* object)
+namespace {
+
+// The numbering group of an object's target; typeID names the target's specific type text
+// (0 when it has none).
+int groupOfTarget(sDEObject* object, auto&& typeID)
 {
     sDEObject* target = getPrimitiveTarget(object);
     for (int kind : {int(de::id::real), geometry::point3, geometry::polynet3, geometry::vector3})
@@ -332,55 +342,68 @@ int getTargetGroupID(sDEObject* object)
                 return DEGetStringIndex(L"polygon3", 1);
         }
     }
-    std::wstring type;
-    if (!getTypeString(target, true, type))
-        return 0;
-    return DEGetStringIndex(type.c_str(), 1);
+    return typeID(target);
+}
+
+} // namespace
+
+int getTargetGroupID(sDEObject* object)
+{
+    return groupOfTarget(object, [](sDEObject* target) {
+        std::wstring type;
+        return getTypeString(target, true, type) ? DEGetStringIndex(type.c_str(), 1) : 0;
+    });
 }
 
 bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int number, const HistoryData& data,
                      std::wstring& out)
 {
     sDEObject* target = getPrimitiveTarget(object);
-    std::wstring name;
-    std::wstring type;
+    std::wstring labelled;
+    std::wstring registered;
+    const std::wstring* name = &labelled;
+    const std::wstring* type = &registered;
     bool automatic = true;
     if (sDEObject* label = data.nameLabel(target)) {
-        de::appendTextFacet(label, L"value", name);
         DEGraphicAttributes attributes{};
-        if (DEProcessMessage(label, de::id::get_graphic_attributes, &attributes) > 0 && (attributes.textFont.style & 2))
-            name = L"<i>" + name + L"</i>";
-        name = L"<b>" + name + L"</b>";
-        getTypeString(target, number != 0, type);
+        const bool italic =
+            DEProcessMessage(label, de::id::get_graphic_attributes, &attributes) > 0 && (attributes.textFont.style & 2);
+        labelled = italic ? L"<b><i>" : L"<b>";
+        de::appendTextFacet(label, L"value", labelled);
+        labelled += italic ? L"</i></b>" : L"</b>";
+        type = &data.typeOf(target, number != 0);
     } else if (DEGetID(target) > 0) {
-        if (const wchar_t* registered = DEGetString(DEGetID(target)))
-            type = registered;
+        if (const wchar_t* text = DEGetString(DEGetID(target)))
+            registered = text;
         automatic = false;
     } else {
-        getTypeString(target, number != 0, type);
+        type = &data.typeOf(target, number != 0);
     }
-    if (type.empty())
+    if (type->empty())
         return false;
-    if (automatic && name.empty() && number > 0)
-        name = data.automaticName(target, number);
-    std::wstring key;
+    if (automatic && name->empty() && number > 0)
+        name = &data.automaticName(target, number);
+    // One text for every key: an update names each object once or more. Nothing it calls names
+    // another object.
+    thread_local std::wstring key;
+    key.clear();
     if (!bare && !noArticleInDescription)
         key = number != 0 ? L"the_" : L"a_";
     if (!noArticleInDescription && qualifier) {
         key += qualifier;
         key += L'_';
     }
-    key += type;
+    key += *type;
     key += L"_string";
     const std::size_t before = out.size();
-    if (!de::appendStringValue(target, key.c_str(), out)) {
+    if (!data.appendKeyString(target, key, out)) {
         out.resize(before);
         out += L"(?)";
         return false;
     }
-    if (!name.empty()) {
+    if (!name->empty()) {
         out += L' ';
-        out += name;
+        out += *name;
     }
     return true;
 }
@@ -411,8 +434,9 @@ sDEObject* HistoryData::memberByID(sDEObject* owner, int id) const
         return nullptr;
     if (owner != document_)
         return DEGetMemberByID(owner, id);
-    const auto found = byID_.find(id);
-    return found == byID_.end() ? nullptr : found->second;
+    const auto found = std::lower_bound(byID_.begin(), byID_.end(), id,
+                                        [](const std::pair<int, sDEObject*>& member, int key) { return member.first < key; });
+    return found == byID_.end() || found->first != id ? nullptr : found->second;
 }
 
 sDEObject* HistoryData::nameLabel(sDEObject* object) const
@@ -425,25 +449,61 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
 
 const std::wstring& HistoryData::automaticName(sDEObject* target, int number) const
 {
-    const auto [found, made] = automaticNames_.try_emplace({target, number});
-    std::wstring& name = found->second;
-    if (!made)
-        return name;
-    const wchar_t* group = DEGetString(groupOf(target));
-    std::wstring key = L"auto_label_";
-    key += group ? group : L"";
-    key += L"_string";
-    std::wstring label;
-    de::appendStringValue(target, key.c_str(), label);
-    label += L"<ts3ind>";
-    appendIntegerText(label, number);
-    label += L"</ts3ind>";
-    while (names.contains(label))
-        label += L'_';
-    name = L"<i>";
-    name += label;
-    name += L"</i>";
-    return name;
+    const auto [found, made] = automaticNames_.try_emplace(target);
+    AutomaticName& name = found->second;
+    if (!made && name.number == number)
+        return name.text;
+    const int group = groupOf(target);
+    const auto [labelled, first] = automaticLabels_.try_emplace(group);
+    if (first) {
+        const wchar_t* groupName = DEGetString(group);
+        std::wstring key = L"auto_label_";
+        key += groupName ? groupName : L"";
+        key += L"_string";
+        appendKeyString(target, key, labelled->second);
+    }
+    std::wstring& text = name.text;
+    name.number = number;
+    text.reserve(labelled->second.size() + 40);
+    text = L"<i>";
+    text += labelled->second;
+    text += L"<ts3ind>";
+    appendIntegerText(text, number);
+    text += L"</ts3ind>";
+    // names holds label texts, without the italics around them.
+    while (names.contains(std::wstring_view(text).substr(3)))
+        text += L'_';
+    text += L"</i>";
+    return text;
+}
+
+const std::wstring& HistoryData::typeOf(sDEObject* target, bool specific) const
+{
+    TypeTexts& types = types_[target];
+    if (!types.known[specific]) {
+        getTypeString(target, specific, types.text[specific]);
+        types.known[specific] = true;
+    }
+    return types.text[specific];
+}
+
+bool HistoryData::appendKeyString(sDEObject* object, const std::wstring& key, std::wstring& out) const
+{
+    if (!object || object == document_ || DEGetOwner(object) != document_)
+        return de::appendStringValue(object, key.c_str(), out);
+    const auto [found, made] = keyStrings_.try_emplace(key);
+    KeyString& entry = found->second;
+    if (made) {
+        entry.id = DEGetStringIndex(key.c_str(), 0);
+        entry.found = entry.id != 0 && de::appendStringValue(document_, key.c_str(), entry.value);
+    }
+    if (entry.id == 0)
+        return false;
+    if (de::appendStringValue(DEGetMemberByID(object, entry.id), out))
+        return true;
+    if (entry.found)
+        out += entry.value;
+    return entry.found;
 }
 
 sDEObject* HistoryData::controllingRelation(sDEObject* object) const
@@ -562,12 +622,25 @@ bool HistoryData::syntheticFilter(sDEObject* object)
     return false;
 }
 
+int HistoryData::targetGroupID(sDEObject* object)
+{
+    return groupOfTarget(object, [&](sDEObject* target) {
+        const std::wstring& type = typeOf(target, true);
+        if (type.empty())
+            return 0;
+        const auto [found, made] = typeIDs_.try_emplace(type);
+        if (made)
+            found->second = DEGetStringIndex(type.c_str(), 1);
+        return found->second;
+    });
+}
+
 void HistoryData::numberObjects()
 {
     std::unordered_map<int, int> counts;
     for (sDEObject* object : objects) {
         sDEObject* target = getPrimitiveTarget(object);
-        const int group = getTargetGroupID(object);
+        const int group = targetGroupID(object);
         if (target == object)
             groups_.emplace(object, group);
         const int number = ++counts[group];
@@ -598,11 +671,17 @@ int HistoryData::updateData()
     nameLabels_.clear();
     groups_.clear();
     automaticNames_.clear();
+    automaticLabels_.clear();
     relations_.clear();
+    types_.clear();
+    keyStrings_.clear();
+    typeIDs_.clear();
     document_ = document;
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
+    byID_.reserve(members.size());
     for (sDEObject* member : members) {
-        byID_.emplace(DEGetID(member), member);
+        if (const int id = DEGetID(member); id != 0)
+            byID_.emplace_back(id, member);
         if (!isA(member, de::id::label))
             continue;
         sDEObject* anchor = DELookupAttributeElement(member, de::id::in_object, 0, 1, 0);
@@ -611,6 +690,7 @@ int HistoryData::updateData()
         if (anchor && text && (!shown || shown == anchor))
             nameLabels_.emplace(anchor, text);
     }
+    std::stable_sort(byID_.begin(), byID_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     sDEObject* page = DELookupAttributeElement(document, id::active_page, 0, 1, 0);
     DEPageInfo info{};
     if (!page || DEProcessMessage(page, id::get_page_info, &info) != 1)
@@ -647,7 +727,9 @@ void HistoryData::appendOneObjectInfo(sDEObject* object, bool bullet, bool brief
         out += L"<s>";
     if (hidden)
         out += L"<font color=#A0A0A0>";
-    std::wstring name;
+    // One text for the names of all items; what the construction writes below has its own.
+    thread_local std::wstring name;
+    name.clear();
     getObjectString(object, true, nullptr, numberOf(object), *this, name);
     HistoryAppendFacetData(object, name, L"desc", 6, out);
     if (!brief)

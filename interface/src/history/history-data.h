@@ -8,7 +8,6 @@
 #include "de/de.h"
 #include "document/object-order.h"
 
-#include <map>
 #include <set>
 #include <utility>
 #include <string>
@@ -54,26 +53,54 @@ public:
     // The object's name label text, as de::getNameLabel finds it, from the labels of the document
     // gathered once per update.
     sDEObject* nameLabel(sDEObject* object) const;
+    // getTypeString of a target, worked out once per update for each specificity: an object is
+    // named as an item, as a parent and for its numbering group.
+    const std::wstring& typeOf(sDEObject* target, bool specific) const;
+    // de::appendStringValue for an object: its own string of the key first, then the one its
+    // owners give, which for members of the document is looked up once per key and update.
+    bool appendKeyString(sDEObject* object, const std::wstring& key, std::wstring& out) const;
 
     std::vector<sDEObject*> objects;
     std::unordered_map<sDEObject*, int> index;
-    std::set<std::wstring> names;
+    std::set<std::wstring, std::less<>> names;
     std::set<sDEObject*> discarded;
     sDEObject* history;
 
 private:
     sDEObject* document_ = nullptr;
-    std::unordered_map<int, sDEObject*> byID_;
+    // The document's members with an id, by id; among equal ids the first member comes first, as
+    // DEGetMemberByID finds it.
+    std::vector<std::pair<int, sDEObject*>> byID_;
     std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
     std::unordered_map<sDEObject*, int> groups_;
-    mutable std::map<std::pair<sDEObject*, int>, std::wstring> automaticNames_;
+    struct AutomaticName {
+        int number = 0;
+        std::wstring text;
+    };
+    mutable std::unordered_map<sDEObject*, AutomaticName> automaticNames_;
+    // A group's automatic label ("auto_label_" + group + "_string").
+    mutable std::unordered_map<int, std::wstring> automaticLabels_;
     mutable std::unordered_map<sDEObject*, sDEObject*> relations_;
+    struct TypeTexts {
+        bool known[2] = {false, false};
+        std::wstring text[2];
+    };
+    mutable std::unordered_map<sDEObject*, TypeTexts> types_;
+    struct KeyString {
+        int id = 0;
+        bool found = false;
+        std::wstring value;
+    };
+    mutable std::unordered_map<std::wstring, KeyString> keyStrings_;
+    // Type texts registered as names, for the numbering groups.
+    std::unordered_map<std::wstring, int> typeIDs_;
 
     bool values(DEHistoryValues& out) const;
     void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);
     bool isListable(sDEObject* object, sDEObject* document) const;
     bool syntheticFilter(sDEObject* object);
     void numberObjects();
+    int targetGroupID(sDEObject* object);
 };
 
 // The text of the history object rebuilt into its text handle: the answer of the text parse, 0

@@ -46,9 +46,9 @@ protected:
         objects = {make(cls::recorded_object), make(cls::recorded_object)};
     }
 
-    int stringMember(const wchar_t* key, const wchar_t* value)
+    int stringMember(const wchar_t* key, const wchar_t* value, sDEObject* owner = nullptr)
     {
-        sDEObject* s = make(de::id::string);
+        sDEObject* s = make(de::id::string, owner);
         name(s, key);
         DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(value));
         return DEGetID(s);
@@ -112,6 +112,20 @@ TEST_F(TooltipTest, TheDetailFillsItsPlaceholder)
     document->setTooltip(prompt, detail, 2, objects.data(), 0, 0, false, false, true, 1, true, false);
     EXPECT_EQ(textInterface().text(handle)->markup,
               L"Plane <t3object index=1 facet=a_new_type_label></t3object>&hellip;");
+}
+
+// The application holds the wording of the prompts; a string of the document's own comes first.
+TEST_F(TooltipTest, ThePromptIsTheDocumentsStringOrElseTheApplications)
+{
+    const int prompt = stringMember(L"test_prompt", L"Line through ${0}", application);
+    document->setTooltip(prompt, 0, 1, objects.data(), 0, 0, false, false, false, 1, false, false);
+    EXPECT_EQ(textInterface().text(handle)->markup, L"Line through <t3object index=0 facet=the_type_label></t3object>");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(zero(shown[0]));
+
+    stringMember(L"test_prompt", L"Own", documentObject);
+    document->setTooltip(prompt, 0, 1, objects.data(), 0, 0, false, false, false, 1, false, false);
+    EXPECT_EQ(textInterface().text(handle)->markup, L"Own");
 }
 
 TEST_F(TooltipTest, NothingIsShownWithoutAViewOrADevice)

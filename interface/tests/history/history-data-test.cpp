@@ -170,6 +170,22 @@ TEST_F(HistoryDataTest, TwoFreePointsAreListedOldestFirstWithAutomaticNames)
     EXPECT_EQ(text(), item(DEGetID(p), autoName(1)) + item(DEGetID(q), autoName(2)));
 }
 
+// The words of a kind are looked up once per update for the whole document, yet an object that
+// holds its own string of a key keeps its own word, before and after the others.
+TEST_F(HistoryDataTest, AnObjectsOwnWordComesBeforeTheDocuments)
+{
+    sDEObject* p = pointOnPage(0);
+    sDEObject* q = pointOnPage(1);
+    sDEObject* r = pointOnPage(2);
+    sDEObject* own = DECreateObject(de::id::string, q, nullptr);
+    ASSERT_NE(own, nullptr);
+    DEAssignSpecificID(own, DEGetStringIndex(L"point3_string", 1));
+    DEProcessMessage(own, de::id::set_string_value, const_cast<wchar_t*>(L"corner"));
+    std::wstring second = item(DEGetID(q), autoName(2));
+    second.replace(second.find(L">point "), 7, L">corner ");
+    EXPECT_EQ(text(), item(DEGetID(p), autoName(1)) + second + item(DEGetID(r), autoName(3)));
+}
+
 TEST_F(HistoryDataTest, AnAutomaticNameThatALabelHoldsTakesAnUnderscore)
 {
     sDEObject* p = pointOnPage(0);

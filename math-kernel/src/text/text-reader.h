@@ -1,20 +1,31 @@
 // The reading procedure every kernel value text follows: brackets and commas are taken one
-// character at a time without skipping anything, numbers by the stream's formatted extraction,
-// which skips leading blanks. A blank is therefore accepted only where a number begins.
+// character at a time without skipping anything; a number may follow blanks and is taken as
+// formatted stream extraction takes it in the classic locale, so a blank is accepted only where
+// a number begins. A failure at the end of the text or in a number stops the reader: everything
+// read after it fails.
 #pragma once
 
 #include <cstddef>
-#include <sstream>
 
 namespace mk {
 
 class TextReader {
 public:
-    // Reads from a copy of the text up to its terminating zero.
-    explicit TextReader(wchar_t const* text);
+    // Reads the text up to its terminating zero; the text outlives the reader.
+    explicit TextReader(wchar_t const* text)
+        : text(text), at(text)
+    {
+    }
 
     // Takes the next character; true when it is the expected one.
-    bool take(wchar_t expected);
+    bool take(wchar_t expected)
+    {
+        if (stopped || *at == L'\0') {
+            stopped = true;
+            return false;
+        }
+        return *at++ == expected;
+    }
     // Writes target only on success: a failed extraction would otherwise leave 0 in it.
     bool number(double& target);
 
@@ -46,11 +57,13 @@ public:
     // A tuple of m inner tuples of n numbers; inner tuple i goes to a[i·lda] … a[i·lda + n − 1].
     bool tuples(int n, int m, double* a, int lda);
 
-    // Characters consumed so far. tellg cannot serve: it fails once the end of the text was met.
-    std::ptrdiff_t consumed();
+    // Characters consumed so far, those of a failed number included.
+    std::ptrdiff_t consumed() const { return at - text; }
 
 private:
-    std::wistringstream stream;
+    wchar_t const* text;
+    wchar_t const* at;
+    bool stopped = false;
 };
 
 } // namespace mk

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""host-distance-measure-test.py HOST FOLDER [GL_DRIVER]
+
+A distance as a user measures it, on the virtual display that the test's registration started:
+two points of the base plane, then the measure tool clicked on both, shows the distance mark
+between them with its number written above it; dragging a point moves the mark and its number
+along; the saved file holds the distance on the two points with its number, mark and label; Edit >
+Undo, once for the drag and once for the measure, brings back the picture of the two points
+alone. Clicks that a busy machine loses are made again, as a user would. The sessions, pictures
+and checks are the acceptance test's.
+"""
+import importlib.util
+import os
+import sys
+
+_spec = importlib.util.spec_from_file_location(
+    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
+acceptance = importlib.util.module_from_spec(_spec)
+sys.modules["acceptance"] = acceptance
+_spec.loader.exec_module(acceptance)
+from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
+                        run_in_a_home, same_view, save_as, toolset_button, wait_for, xdotool)
+
+# Two points at one height on the screen, so at one depth: the mark lies level between them,
+# raised above the plane, and its number sits at its middle. The second point is dragged along the
+# screen's horizontal.
+A, B = (374, 361), (534, 361)
+DRAG = (80, 0)
+# The band above the points where the mark and its number show, as offsets of the document window.
+BAND = (340, 290, 680, 352)
+# How long a click's effect may take to show before it counts as lost, and how often it is tried.
+CLICK_BOUND = 30
+ATTEMPTS = 3
+
+
+def dark(r, g, b):
+    return max(r, g, b) < 80
+
+
+def band_pixels(session, picture, colour):
+    """The places in the band that show the colour, as window offsets."""
+    left, top = session.screen(BAND[:2])
+    right, bottom = session.screen(BAND[2:])
+    ox, oy = session.origin
+    return [(x - ox, y - oy) for y in range(top, bottom) for x in range(left, right) if colour(*picture.rgb(x, y))]
+
+
+def number_near(session, picture, x):
+    """Whether the band shows written text, centred within a few pixels of x."""
+    text = band_pixels(session, picture, dark)
+    return len(text) > 5 and abs(sum(place[0] for place in text) / len(text) - x) < 12
+
+
+def mark_shows(session, picture, start, end):
+    """Whether the band shows the mark's colour all along from start to end on the screen's
+    horizontal."""
+    columns = {place[0] for place in band_pixels(session, picture, green)}
+    return all(any(x + dx in columns for dx in range(-2, 3)) for x in range(start + 4, end - 4, 8))
+
+
+def measured(session, name, a, b):
+    return lambda: (lambda picture: mark_shows(session, picture, a[0], b[0])
+                    and number_near(session, picture, (a[0] + b[0]) / 2))(session.shot(name))
+
+
+def run(home, path):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session.click(POINT)
+    for place in (A, B):
+        place_point(session, place)
+    session.click(ARROW)
+    points = session.settled("points")
+    check(not band_pixels(session, points, dark), "written text shows above the points before any measure")
+    check(not mark_shows(session, points, A[0], B[0]), "a mark shows between the points before any measure")
+
+    # Choosing a tool drops the picks of the one before: the measure is made again from the start
+    # while it does not show.
+    for attempt in range(ATTEMPTS):
+        session.click(toolset_button("measure_toolset"))
+        session.click(A)
+        session.click(B)
+        session.click(ARROW)
+        xdotool("mousemove", "--window", session.document, *PARKED)
+        try:
+            wait_for("the distance's mark and number", measured(session, "measured", A, B), CLICK_BOUND)
+            break
+        except Failure:
+            if attempt == ATTEMPTS - 1:
+                raise
+    session.settled("measured")
+
+    moved = session.drag(B, DRAG)
+    xdotool("mousemove", "--window", session.document, *PARKED)
+    wait_for("the mark and its number to follow the dragged point", measured(session, "dragged", A, moved), STEP_BOUND)
+    check(not number_near(session, session.settled("dragged"), (A[0] + B[0]) / 2),
+          "the number stayed where the middle was before the drag")
+
+    saved = save_as(session, path)
+    kinds = {key: element.tag for key, element in saved.elements.items()}
+    distances = [e.find("object_attributes") for e in saved.elements.values()
+                 if e.tag == "distance_between_two_objects3"]
+    check(len(distances) == 1, f"{len(distances)} distances saved, not one")
+    attributes = distances[0]
+    measured_points = attributes.findtext("in_objects").split()
+    check(sorted(measured_points) == sorted(saved.points), f"the distance measures {measured_points}, not the two points "
+          f"{sorted(saved.points)}")
+    number, mark = attributes.findtext("out_real"), attributes.findtext("out_distance_mark")
+    check(kinds.get(number) == "real" and kinds.get(mark) == "distance_mark3",
+          f"the distance's outputs are {number} ({kinds.get(number)}) and {mark} ({kinds.get(mark)})")
+    labels = [e.find("object_attributes") for e in saved.elements.values() if e.tag == "label_of_distance_mark3"]
+    check(len(labels) == 1 and labels[0].findtext("in_object") == mark, "the mark has no label of its own saved")
+
+    # Undo goes back through the drag to the picture of the two points alone.
+    session.menu(EDIT_MENU, "u")
+    wait_for("Undo to bring the point back", measured(session, "undone-drag", A, B), STEP_BOUND)
+    session.menu(EDIT_MENU, "u")
+
+    def points_alone():
+        picture = session.settled("undone-measure")
+        try:
+            same_view(picture, points, "after Undo of the measure")
+            return True
+        except Failure:
+            return False
+
+    wait_for("Undo to leave the two points alone", points_alone, STEP_BOUND)
+    session.quit("the end", discard=True)
+
+
+def main():
+    return run_in_a_home(lambda home: run(home, os.path.join(home, "distance.kx3")),
+                         "a distance measured with the tool shows its mark and number, follows a drag, is saved and undone")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

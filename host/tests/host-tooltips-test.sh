@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# host-tooltips-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
+# registration started, makes a point with the point tool of an empty document without a base
+# plane (so that nothing but the point is drawn in the view) and hovers over it: with the arrow tool
+# a tooltip's text shows below the pointer, with the line tool the construction's prompt shows
+# above it, and either goes when the pointer leaves the view.
+set -u
+host=$1
+folder=$2
+. "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
+. "$(dirname "$0")/window-session.sh"
+
+# Offsets from the document window: the tool bar's buttons, the point, a place on the page outside
+# the view.
+arrowTool=(18 21)
+pointTool=(52 21)
+lineTool=(85 21)
+point=(419 461)
+parked=(750 700)
+
+plain_document
+start_host "$folder/plain.kx3"
+document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+
+# text_pixels NAME LEFT TOP: how many pixels of the 260 x 30 box at the offset from the point's
+# screen position are as dark as a tooltip's letters; nothing else in the view is drawn that dark.
+text_pixels() {
+  convert "$folder/$1.png" -crop "260x30+$((px + $2))+$((py + $3))" +repage -depth 8 txt:- |
+    awk -F'[(),]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
+}
+
+# hovered NAME LEFT TOP: the pointer comes to rest on the point, as a hand does, and shots are
+# taken until the box shows letters (the toolkit may hold a tooltip back a moment).
+hovered() {
+  local n=0
+  xdotool mousemove --window "$document" $((point[0] - 3)) "${point[1]}"
+  sleep 0.3
+  xdotool mousemove --window "$document" "${point[@]}"
+  for _ in $(seq 20); do
+    sleep 0.5
+    import -window root "$folder/$1.png" || fail "no screenshot $1"
+    n=$(text_pixels "$1" "$2" "$3")
+    [ "$n" -ge 40 ] && break
+  done
+  echo "$1: $n dark pixels" >>"$folder/pixels.txt"
+  [ "$n" -ge 40 ]
+}
+
+# left NAME LEFT TOP: with the pointer off the view, the box holds no letters once the screen
+# stands still.
+left() {
+  xdotool mousemove --window "$document" "${parked[@]}"
+  shot "$1"
+  local n
+  n=$(text_pixels "$1" "$2" "$3")
+  echo "$1: $n dark pixels" >>"$folder/pixels.txt"
+  [ "$n" -eq 0 ] || fail "the tooltip stayed after the pointer left the view: $n dark pixels"
+}
+
+settle "$document"
+focus "$document"
+read -r px py <<<"$(screen "$document" "${point[@]}")"
+click "$document" "${pointTool[@]}"
+click "$document" "${point[@]}"
+# A click on the tool may be lost on a busy machine: the point is looked for until it is drawn.
+for try in 1 2 3; do
+  shot made
+  colour_near made "${point[@]}" 6 red && break
+  [ "$try" = 3 ] && fail "no point was made"
+  click "$document" "${pointTool[@]}"
+  click "$document" "${point[@]}"
+done
+settle "$document" "${point[@]}"
+left before 0 20
+left before-above 16 -60
+
+# The arrow tool's tooltip: below the pointer.
+click "$document" "${arrowTool[@]}"
+for try in 1 2 3; do
+  hovered arrow 0 20 && break
+  [ "$try" = 3 ] && fail "no tooltip below the pointer over the point with the arrow tool: $(cat "$folder/pixels.txt")"
+  click "$document" "${arrowTool[@]}"
+done
+left arrow-left 0 20
+
+# The line tool's prompt: above and to the right of the pointer.
+click "$document" "${lineTool[@]}"
+for try in 1 2 3; do
+  hovered line 16 -60 && break
+  [ "$try" = 3 ] && fail "no prompt above the pointer over the point with the line tool: $(cat "$folder/pixels.txt")"
+  click "$document" "${lineTool[@]}"
+done
+left line-left 16 -60
+
+kill "$hostpid" 2>/dev/null
+kill "$wmpid" 2>/dev/null
+echo "tooltips show over the point with the arrow and line tools and go when the pointer leaves"
