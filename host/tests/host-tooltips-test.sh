@@ -3,7 +3,8 @@
 # registration started, makes a point with the point tool of an empty document without a base
 # plane (so that nothing but the point is drawn in the view) and hovers over it: with the arrow tool
 # a tooltip's text shows below the pointer, with the line tool the construction's prompt shows
-# above it, and either goes when the pointer leaves the view.
+# above it, and either goes when the pointer leaves the view. The chosen tool's button is drawn on
+# the light blue background of a chosen button, the other buttons on none.
 set -u
 host=$1
 folder=$2
@@ -27,6 +28,15 @@ document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 text_pixels() {
   convert "$folder/$1.png" -crop "260x30+$((px + $2))+$((py + $3))" +repage -depth 8 txt:- |
     awk -F'[(),]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
+}
+
+# chosen_pixels NAME X Y: how many pixels of the 21 x 21 square around the window offset have the
+# light blue of a chosen tool's button; no icon holds that colour.
+chosen_pixels() {
+  local x y
+  read -r x y <<<"$(screen "$document" "$2" "$3")"
+  convert "$folder/$1.png" -crop "21x21+$((x - 10))+$((y - 10))" +repage -depth 8 txt:- |
+    awk -F'[(),]+' 'NR > 1 && $3 > 135 && $3 < 175 && $4 > 175 && $4 < 215 && $5 > 220 {n++} END {print n + 0}'
 }
 
 # hovered NAME LEFT TOP: the pointer comes to rest on the point, as a hand does, and shots are
@@ -79,6 +89,10 @@ for try in 1 2 3; do
   click "$document" "${point[@]}"
 done
 settle "$document" "${point[@]}"
+chosen=$(chosen_pixels made "${pointTool[@]}")
+others=$(( $(chosen_pixels made "${arrowTool[@]}") + $(chosen_pixels made "${lineTool[@]}") ))
+[ "$chosen" -ge 40 ] && [ "$others" -eq 0 ] ||
+  fail "the point tool's button is not drawn as the chosen one: $chosen light blue pixels on it, $others on the others"
 left before 0 20
 left before-above 16 -60
 

@@ -523,6 +523,29 @@ bool addViewButtonBackgrounds(sDETreeRep* root)
            && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
 }
 
+// The backgrounds of the document toolbar's buttons: the chosen tool's in an active window, the
+// plain one, the chosen tool's in an inactive window (also a button held down) and the veil
+// that dims the icons of an inactive window. Each is stretched over the whole button.
+bool addToolButtonBackgrounds(sDETreeRep* root)
+{
+    auto framed = [](std::array<unsigned char, 4> fill, std::array<unsigned char, 4> frame) {
+        return [=](unsigned char* pixels, int side) {
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+                    std::copy(std::begin(edge ? frame : fill), std::end(edge ? frame : fill),
+                              pixels + 4 * (std::size_t(y) * std::size_t(side) + std::size_t(x)));
+                }
+        };
+    };
+    constexpr std::array<unsigned char, 4> kClear{0, 0, 0, 0};
+    return addViewBitmap(root, L"btn_on_bitmap", kPictureSize, framed({0x9C, 0xC4, 0xF0, 0xFF}, {0x4A, 0x7C, 0xB8, 0xFF}))
+           && addViewBitmap(root, L"btn_off_bitmap", kPictureSize, framed(kClear, kClear))
+           && addViewBitmap(root, L"btn_on_inactive_bitmap", kPictureSize,
+                            framed({0xD4, 0xD4, 0xD4, 0xFF}, {0x9A, 0x9A, 0x9A, 0xFF}))
+           && addViewBitmap(root, L"btn_dimmed_bitmap", kPictureSize, framed({0xFF, 0xFF, 0xFF, 0x80}, kClear));
+}
+
 // The view's pictures, members of the file's root.
 bool addViewPictures(sDETreeRep* root, const Entry& e)
 {
@@ -570,7 +593,8 @@ bool addViews(sDETreeRep* root, const Entry* first, const Entry* end)
     }
     if (ok && label > 0) {
         const std::wstring xml = widen("<object><object_id>" + narrow(kViewTemplates) + "</object_id>" + templates + "</object>");
-        ok = addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}) && addViewButtonBackgrounds(root);
+        ok = addXml(root, Entry{Kind::xml, xml.c_str(), nullptr}) && addViewButtonBackgrounds(root)
+             && addToolButtonBackgrounds(root);
     }
     if (!ok)
         std::fprintf(stderr, "cannot add the views\n");
