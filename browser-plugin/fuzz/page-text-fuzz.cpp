@@ -38,9 +38,16 @@ bool saveAndPack(sDEObject* document, std::string& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The engine starts before the first input, so that its start does not count against that
+// input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     engine::require(engine::start(true), "the engine starts with the modules");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::optional<QByteArray> bytes = page_text::unpack({reinterpret_cast<const char*>(data), size});
     if (!bytes)
         return 0;

@@ -11,11 +11,17 @@
 #include <cstring>
 #include <string_view>
 
+// The engine starts before the first input, so that its start does not count against that
+// input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    document_engine::require(document_engine::start(true), "the engine starts with the modules");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    namespace engine = document_engine;
-    engine::require(engine::start(true), "the engine starts with the modules");
-    engine::requireRoundTrip({reinterpret_cast<const char*>(data), size}, engine::write);
+    document_engine::requireRoundTrip({reinterpret_cast<const char*>(data), size}, document_engine::write);
     return 0;
 }
 

@@ -7,9 +7,10 @@
 //   -max_total_time=T  stop mutating after T seconds
 //   -dict=FILE         tokens to insert, in libFuzzer's dictionary format
 // and then seed lists (files, one input per line) and corpus folders (one input per file).
-// A broken rule or a sanitizer's report ends the run with the input that caused it. A target with
-// a mutator of its own (LLVMFuzzerCustomMutator) has its inputs mutated by it, with this driver's
-// byte edits behind LLVMFuzzerMutate, as libFuzzer does.
+// A broken rule or a sanitizer's report ends the run with the input that caused it. As libFuzzer
+// does, it runs a target's LLVMFuzzerInitialize first, and a target with a mutator of its own
+// (LLVMFuzzerCustomMutator) has its inputs mutated by it, with this driver's byte edits behind
+// LLVMFuzzerMutate.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +26,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Present only in targets that prepare before their first input.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 // Present only in targets that mutate their inputs themselves.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned int seed) __attribute__((weak));
@@ -220,6 +223,8 @@ int main(int argc, char** argv)
     }
     if (__sanitizer_set_death_callback)
         __sanitizer_set_death_callback(printCurrent);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
 
     const auto start = std::chrono::steady_clock::now();
     for (const Input& input : inputs)

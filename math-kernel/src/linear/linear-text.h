@@ -4,6 +4,8 @@
 // what was stored so far.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "algebra/basic-linear-algebra.h"
@@ -34,15 +36,22 @@ bool readKernelText(TextReader& reader, PointOnPlaneRep& parameter, int precisio
 bool readKernelText(TextReader& reader, LinearSystems::PointInPolygonRep& parameter, int precision);
 
 // A tuple of n ≤ 6 numbers into the record, field(i) being its i-th number, then scaled to unit
-// length; a tuple that is zero at the precision fails and stays as read.
+// length; a tuple that is zero at the precision fails and stays as read. A tuple already of unit
+// length to within rounding is kept as read: scaled again it moved by a unit in the last place,
+// and back on the next reading, so that a document saved unchanged was never twice the same.
 template <class Field>
 bool readUnitTuple(TextReader& reader, int n, Field&& field, int precision)
 {
     if (!reader.tuple(n, [&](int i, double value) { field(i) = value; }))
         return false;
     double x[6];
-    for (int i = 0; i < n; ++i)
+    double squares = 0;
+    for (int i = 0; i < n; ++i) {
         x[i] = field(i);
+        squares += x[i] * x[i];
+    }
+    if (std::abs(squares - 1) <= 16 * std::numeric_limits<double>::epsilon())
+        return true;
     if (!BasicLinearAlgebra::normalize(n, x, 1, precision))
         return false;
     for (int i = 0; i < n; ++i)

@@ -211,6 +211,34 @@ TEST(TextForms, LineAndPlaneParameters)
     EXPECT_EQ(MKParsePlaneParameter3(handle<mk::PointOnPlaneRep, sMKPlaneParameter3>(onPlane), L"(1,2)", nullptr), -1);
 }
 
+// What a reader scaled and the writer wrote reads back unchanged, so that a document saved,
+// opened and saved again has the same text; a unit tuple is not scaled again by a unit in the
+// last place.
+template <class T, class Handle>
+void expectStableText(int (*parse)(Handle*, const wchar_t*, const wchar_t**),
+                      int (*write)(const Handle*, sMKOutStream*), const wchar_t* source)
+{
+    T value;
+    ASSERT_EQ(parse(handle<T, Handle>(value), source, nullptr), 0) << source;
+    const std::wstring first = written(write, handle<T, Handle>(value));
+    ASSERT_EQ(parse(handle<T, Handle>(value), first.c_str(), nullptr), 0) << first;
+    EXPECT_EQ(written(write, handle<T, Handle>(value)), first) << source;
+}
+
+TEST(TextForms, ScaledTextsReadBackUnchanged)
+{
+    for (const wchar_t* source :
+         {L"(-0.40665467949736961,-0.87442211111151957,0.26460903847405642)", L"(1,2,3)", L"(0,-5,0)", L"(1e-3,7,-2)"})
+        expectStableText<mk::PointOnPlaneRep, sMKPlaneParameter3>(MKParsePlaneParameter3, MKSerializePlaneParameter3,
+                                                                  source);
+    for (const wchar_t* source : {L"(3,4)", L"(-0.3,7)"})
+        expectStableText<mk::PointOnLineRep, sMKLineParameter3>(MKParseLineParameter3, MKSerializeLineParameter3, source);
+    for (const wchar_t* source : {L"(0,0,2,-2)", L"(1,2,3,4)", L"(0.1,-0.7,0.3,9)"})
+        expectStableText<Plane3, sMKPlane3>(MKParsePlane3, MKSerializePlane3, source);
+    for (const wchar_t* source : {L"(0,0,-2,0,2,0)", L"(1,2,3,-3,0,1)"})
+        expectStableText<Line3, sMKLine3>(MKParseLine3, MKSerializeLine3, source);
+}
+
 // The index is read as a number and must be an integer that fits an int; anything else leaves
 // the parameter as it was.
 TEST(TextForms, PolygonParameter)
