@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cwchar>
 #include <new>
 #include <utility>
@@ -15,10 +16,12 @@ namespace de {
 // frees it. Each element is preceded by the address of its block. The maker holds a block by a
 // share larger than any count of elements and gives back what it did not hand out when it moves
 // on, so that handing out an element is no atomic operation, and an element freed meanwhile
-// cannot free the block.
+// cannot free the block. Elements fill a block from its front and their texts from its back, so
+// that a walk over the elements, as freeing a tree makes, does not pass over their texts.
 struct TreeElements::Block {
     std::atomic<std::size_t> holders;
-    std::size_t used;
+    std::size_t front;
+    std::size_t back;
     std::size_t size;
 };
 
@@ -33,17 +36,23 @@ constexpr std::size_t rounded(std::size_t bytes)
 
 constexpr std::size_t blockHeader = rounded(sizeof(TreeElements::Block));
 constexpr std::size_t elementHeader = sizeof(void*);
-
-wchar_t* roomOf(sDETreeRep* element)
-{
-    return reinterpret_cast<wchar_t*>(element + 1);
-}
+constexpr std::size_t elementBytes = elementHeader + sizeof(sDETreeRep);
+static_assert(elementHeader % alignof(sDETreeRep) == 0 && elementBytes % alignof(sDETreeRep) == 0
+              && blockHeader % alignof(sDETreeRep) == 0 && alignof(sDETreeRep) % alignof(wchar_t) == 0);
 
 constexpr std::size_t makerShare = std::size_t{1} << (8 * sizeof(std::size_t) - 2);
 
 TreeElements::Block* blockOf(sDETreeRep* element)
 {
     return *reinterpret_cast<TreeElements::Block**>(reinterpret_cast<char*>(element) - elementHeader);
+}
+
+// Whether the element's text is the one its block holds, rather than a caller's.
+bool holdsOwnText(const TreeElements::Block* block, const sDETreeRep* element)
+{
+    const auto text = reinterpret_cast<std::uintptr_t>(element->text);
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    return text >= start && text < start + block->size;
 }
 
 // Lets go of holds held on the block.
@@ -68,36 +77,34 @@ TreeElements::~TreeElements()
         release(block_, makerShare - handed_);
 }
 
-void* TreeElements::take(std::size_t bytes)
+sDETreeRep* TreeElements::take(int id, std::size_t textBytes)
 {
-    bytes = rounded(bytes);
-    if (!block_ || block_->size - block_->used < bytes) {
-        const std::size_t size = std::max(blockBytes_, blockHeader + bytes);
-        auto* block = new (::operator new(size)) Block{{makerShare}, blockHeader, size};
+    if (!block_ || block_->back - block_->front < elementBytes + textBytes) {
+        const std::size_t size = std::max(blockBytes_, blockHeader + elementBytes + textBytes);
+        auto* block = new (::operator new(size)) Block{{makerShare}, blockHeader, size, size};
         if (block_)
             release(block_, makerShare - handed_);
         block_ = block;
         handed_ = 0;
     }
-    char* at = reinterpret_cast<char*>(block_) + block_->used;
-    block_->used += bytes;
+    char* const start = reinterpret_cast<char*>(block_);
+    char* at = start + block_->front;
+    block_->front += elementBytes;
+    block_->back -= textBytes;
     ++handed_;
     *reinterpret_cast<Block**>(at) = block_;
-    return at + elementHeader;
+    wchar_t* text = textBytes == 0 ? nullptr : reinterpret_cast<wchar_t*>(start + block_->back);
+    return new (at + elementHeader) sDETreeRep{id, text, nullptr, nullptr};
 }
 
 sDETreeRep* TreeElements::withRoom(int id, std::size_t room)
 {
-    static_assert(elementHeader % alignof(sDETreeRep) == 0 && sizeof(sDETreeRep) % alignof(wchar_t) == 0);
-    auto* element = new (take(elementHeader + sizeof(sDETreeRep) + (room + 1) * sizeof(wchar_t)))
-        sDETreeRep{id, nullptr, nullptr, nullptr};
-    element->text = roomOf(element);
-    return element;
+    return take(id, (room + 1) * sizeof(wchar_t));
 }
 
 sDETreeRep* TreeElements::withoutText(int id)
 {
-    return new (take(elementHeader + sizeof(sDETreeRep))) sDETreeRep{id, nullptr, nullptr, nullptr};
+    return take(id, 0);
 }
 
 sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text)
@@ -113,9 +120,10 @@ sDETreeRep* newTreeElement(int id, std::optional<std::wstring_view> text)
 
 void freeTreeElement(sDETreeRep* element)
 {
-    if (element->text != roomOf(element))
+    TreeElements::Block* block = blockOf(element);
+    if (!holdsOwnText(block, element))
         delete[] element->text;
-    release(blockOf(element), 1);
+    release(block, 1);
 }
 
 void destroyTree(sDETreeRep* tree)
@@ -135,14 +143,17 @@ void destroyTree(sDETreeRep* tree)
             continue;
         }
         sDETreeRep* next = element->next;
-        if (element->text != roomOf(element))
-            delete[] element->text;
+        // Elements lie in their blocks mostly in the order of this walk, beyond the reach of the
+        // processor's own prefetching at page ends.
+        __builtin_prefetch(reinterpret_cast<const char*>(element) + 1024);
         if (TreeElements::Block* own = blockOf(element); own != block) {
             if (block)
                 release(block, holds);
             block = own;
             holds = 0;
         }
+        if (!holdsOwnText(block, element))
+            delete[] element->text;
         ++holds;
         element = next;
     }

@@ -1,5 +1,5 @@
 // Tree elements as DECreateTreeRep makes them and DEDestroyTreeRep frees them: each element holds
-// its own copy of the text right after it. Elements come from blocks that hold many of them (a
+// its own copy of the text in its block. Elements come from blocks that hold many of them (a
 // reader fills one block after another), and a block is freed with the last of its elements, so
 // any element may still be freed on its own. A caller may put text of its own from new[] in an
 // element's place, which is then freed with delete[].
@@ -37,7 +37,7 @@ public:
     struct Block;
 
 private:
-    void* take(std::size_t bytes);
+    sDETreeRep* take(int id, std::size_t textBytes);
 
     std::size_t blockBytes_;
     Block* block_ = nullptr;

@@ -279,27 +279,26 @@ bool unescapeInto(std::string_view text, std::string& out, std::wstring& error)
     return true;
 }
 
-// The UTF-8 bytes of the own text of the element whose first child is first, with references
-// resolved, or nothing when it holds none; scratch keeps the bytes when they have to be put
-// together. textOnly tells an element found to hold no element, which then needs no walk of its
-// children.
-bool elementTextBytes(pugi::xml_node first, std::string& scratch, std::optional<std::string_view>& bytes,
-                      bool& textOnly, std::wstring& error)
+// The UTF-8 bytes of the element's own text, with references resolved, or nothing when it holds
+// none; scratch keeps the bytes when they have to be put together. A text that comes first is
+// held by the element itself (so most elements have no child node at all), the rest by the
+// children from first on. textOnly tells an element found to hold no element, which then needs no
+// walk of its children.
+bool elementTextBytes(pugi::xml_node node, pugi::xml_node first, std::string& scratch,
+                      std::optional<std::string_view>& bytes, bool& textOnly, std::wstring& error)
 {
+    const std::string_view held(node.value());
     textOnly = !first;
-    if (!first)
-        return true;
-    // Most elements hold one piece of text without references: it is taken as it stands.
-    if (first.type() == pugi::node_pcdata && !first.next_sibling()) {
-        textOnly = true;
-        const std::string_view value(first.value());
-        if (value.find('&') == std::string_view::npos) {
-            bytes = value;
+    if (!first) {
+        if (!held.empty() && held.find('&') == std::string_view::npos)
+            bytes = held;
+        if (held.empty() || bytes)
             return true;
-        }
     }
     scratch.clear();
-    bool any = false;
+    bool any = !held.empty();
+    if (any && !unescapeInto(held, scratch, error))
+        return false;
     for (pugi::xml_node child = first; child; child = child.next_sibling()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_pcdata) {
@@ -347,7 +346,8 @@ namespace {
 
 // No escapes: references are resolved strictly here, so that an unknown entity is an error rather
 // than text.
-constexpr unsigned parseOptions = pugi::parse_cdata | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+constexpr unsigned parseOptions =
+    pugi::parse_cdata | pugi::parse_doctype | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 bool withinSize(std::size_t size, std::wstring& error)
 {
@@ -391,7 +391,7 @@ sDETreeRep* treeOf(NameTable& names, const pugi::xml_document& document, const p
     auto makeElement = [&](pugi::xml_node node, pugi::xml_node first) -> sDETreeRep* {
         int id = ids.of(node.name(), error);
         std::optional<std::string_view> text;
-        if (id == 0 || !elementTextBytes(first, scratch, text, textOnly, error))
+        if (id == 0 || !elementTextBytes(node, first, scratch, text, textOnly, error))
             return nullptr;
         return newElement(elements, id, text, error);
     };

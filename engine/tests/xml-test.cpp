@@ -147,6 +147,9 @@ TEST_F(XmlTest, TheReaderTakesCdataReferencesAndOtherEncodings)
         {"\xEF\xBB\xBF<value>bom</value>", L"bom"},
         {"<!-- comment --><value a=\"ignored\">x<?pi?>y</value>", L"xy"},
         {"<value>&#x1F600;</value>", L"\x1F600"},
+        {"<value>&amp;x<![CDATA[<]]>y</value>", L"&x<y"},
+        // Text around an element is the outer element's; the inner one keeps its own.
+        {"<value>a<value>b</value>c</value>", L"ac"},
         // Characters of every length among and after runs of ASCII longer than a word.
         {"<value>ascii run\xC3\xA9seven\xE2\x82\xAC and eight\xF0\x9F\x98\x80twelve bytes</value>",
          L"ascii run\u00e9seven\u20ac and eight\x1F600twelve bytes"},
@@ -157,6 +160,8 @@ TEST_F(XmlTest, TheReaderTakesCdataReferencesAndOtherEncodings)
         EXPECT_EQ(tree->id, id::value);
         ASSERT_NE(tree->text, nullptr) << c.text;
         EXPECT_EQ(std::wstring(tree->text), c.expected) << c.text;
+        if (tree->child)
+            EXPECT_EQ(std::wstring(tree->child->text ? tree->child->text : L"-"), L"b") << c.text;
         DEDestroyTreeRep(tree);
     }
     EXPECT_TRUE(console.messages.empty());

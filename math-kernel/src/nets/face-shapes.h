@@ -88,8 +88,9 @@ template <class R>
 std::wstring polygonText(wchar_t letter, int n, R const* uv)
 {
     // Built in room for the longest numbers, then copied at its own length: a net keeps one text
-    // per face.
-    std::wstring text;
+    // per face. The room is kept from one text to the next, as a hull writes thousands.
+    thread_local std::wstring text;
+    text.clear();
     text.reserve(16 + 26 * static_cast<std::size_t>(n > 0 ? 2 * n : 0));
     text += letter;
     text += L'(';
