@@ -160,8 +160,9 @@ TEST_F(XmlTest, TheReaderTakesCdataReferencesAndOtherEncodings)
         EXPECT_EQ(tree->id, id::value);
         ASSERT_NE(tree->text, nullptr) << c.text;
         EXPECT_EQ(std::wstring(tree->text), c.expected) << c.text;
-        if (tree->child)
+        if (tree->child) {
             EXPECT_EQ(std::wstring(tree->child->text ? tree->child->text : L"-"), L"b") << c.text;
+        }
         DEDestroyTreeRep(tree);
     }
     EXPECT_TRUE(console.messages.empty());

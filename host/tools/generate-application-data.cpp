@@ -710,13 +710,18 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
     int problems = 0;
     for (const char* sub : {"etc", "templates"}) {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder / sub, error)) {
-            if (entry.path().extension() != ".kx3")
-                continue;
-            sDETreeRep* tree = DEParseTreeRepFromLocalFile(entry.path().wstring().c_str());
+        // In name order, so that a file's references to members of an earlier one resolve on
+        // every file system alike.
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder / sub, error))
+            if (entry.path().extension() == ".kx3")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.wstring().c_str());
             int status = DE_PARSE_PARTIAL;
             if (tree)
-                problems += countTwiceDefined(tree, entry.path());
+                problems += countTwiceDefined(tree, path);
             if (tree && std::string_view(sub) == "templates") {
                 sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
                 DEDestroyObject(document);
@@ -725,7 +730,7 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
             }
             DEDestroyTreeRep(tree);
             if (status != DE_PARSE_COMPLETE) {
-                std::printf("not read completely: %s\n", entry.path().c_str());
+                std::printf("not read completely: %s\n", path.c_str());
                 ++problems;
             }
         }
