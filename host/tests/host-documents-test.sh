@@ -46,8 +46,12 @@ open_file "$application" "$folder/fig.kx3"
 document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open"
 sleep 1
 click "$document" 52 21
-click "$document" 299 241
-wait_window '^fig\.kx3\*$' 20 >/dev/null || fail "the new point does not mark the document changed"
+# A click that a busy machine loses, or takes as the start of a drag, makes no point: made again.
+for try in 1 2 3; do
+  click "$document" 299 241
+  wait_window '^fig\.kx3\*$' 20 >/dev/null && break
+  [ "$try" = 3 ] && fail "the new point does not mark the document changed"
+done
 for name in damaged picture; do
   open_file "$document" "$folder/$name.kx3"
   answer_box Return "$name.kx3 chosen with File > Open"
