@@ -190,15 +190,10 @@ private:
         return id != 0 ? DEGetMemberByID(owner, id) : nullptr;
     }
 
-    static std::optional<Ordinal> ordinalOf(const sDETreeRep* element)
+    std::optional<Ordinal> ordinalOf(const sDETreeRep* element)
     {
-        const sDETreeRep* identity = identityElement(element);
-        if (!identity || !identity->text)
-            return std::nullopt;
-        for (std::wstring_view token : splitAt(identity->text, isBlank))
-            if (std::optional<Ordinal> ordinal = ordinalOfToken(token))
-                return ordinal;
-        return std::nullopt;
+        std::optional<Identity> identity = identityOf(element);
+        return identity ? ordinalOfToken(identity->reference) : std::nullopt;
     }
 
     static bool isRemoval(const sDETreeRep* element)
@@ -251,15 +246,38 @@ private:
         return nullptr;
     }
 
+    struct Identity {
+        int label = 0;
+        // The id or ordinal token, empty when there is none.
+        std::wstring_view reference;
+    };
+
+    // What an element's object_id gives: a label and an id or ordinal, each at most once. Other
+    // text is refused and makes the read partial: an object under two labels or two ids would
+    // take a reference meant for another, so that links led where the order of reading chose.
+    std::optional<Identity> identityOf(const sDETreeRep* element)
+    {
+        Identity identity;
+        const sDETreeRep* given = identityElement(element);
+        if (!given || !given->text)
+            return identity;
+        for (std::wstring_view token : splitAt(given->text, isBlank)) {
+            if (int label = labelOfToken(token); label > 0 && identity.label == 0) {
+                identity.label = label;
+            } else if ((isIdToken(token) || ordinalOfToken(token)) && identity.reference.empty()) {
+                identity.reference = token;
+            } else {
+                partial_ = true;
+                return std::nullopt;
+            }
+        }
+        return identity;
+    }
+
     int idOf(const sDETreeRep* element)
     {
-        const sDETreeRep* identity = identityElement(element);
-        if (!identity || !identity->text)
-            return 0;
-        for (std::wstring_view token : splitAt(identity->text, isBlank))
-            if (int id = boundId(token))
-                return id;
-        return 0;
+        std::optional<Identity> identity = identityOf(element);
+        return identity && isIdToken(identity->reference) ? boundId(identity->reference) : 0;
     }
 
     // The token's id, binding a key not known yet while this read has bound fewer than the bound:
@@ -278,17 +296,18 @@ private:
         return id;
     }
 
+    // A label given twice keeps its first object, so that every reference by it leads there
+    // whatever else the document holds.
     void setIdentity(sDEObject* object, const sDETreeRep* element, bool withId)
     {
-        const sDETreeRep* identity = identityElement(element);
-        if (!identity || !identity->text)
+        std::optional<Identity> identity = identityOf(element);
+        if (!identity)
             return;
-        for (std::wstring_view token : splitAt(identity->text, isBlank)) {
-            if (int label = labelOfToken(token))
-                labels_[{scope_, label}] = {object, object->serial};
-            else if (int id = withId ? boundId(token) : 0)
+        if (identity->label != 0 && !labels_.try_emplace({scope_, identity->label}, WeakObject{object, object->serial}).second)
+            partial_ = true;
+        if (withId && isIdToken(identity->reference))
+            if (int id = boundId(identity->reference))
                 setMemberId(object, id);
-        }
     }
 
     void readState(sDEObject* object, const sDETreeRep* element)

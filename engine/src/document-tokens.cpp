@@ -99,9 +99,20 @@ std::wstring idToken(const NameTable& names, int id)
     return L"+" + std::to_wstring(id);
 }
 
-int idOfToken(NameTable& names, std::wstring_view token, bool create)
+bool isIdToken(std::wstring_view token)
 {
     if (token.empty() || token[0] == L'#' || token[0] == L'~' || token == L"." || token == L"..")
+        return false;
+    if (token[0] == L'-' || token[0] == L'+')
+        return decimal(token.substr(1), token[0] == L'-') != 0;
+    if (isDigit(token[0]))
+        return decimal(token, false) != 0;
+    return true;
+}
+
+int idOfToken(NameTable& names, std::wstring_view token, bool create)
+{
+    if (!isIdToken(token))
         return 0;
     if (token[0] == L'-' || token[0] == L'+')
         return decimal(token.substr(1), token[0] == L'-');

@@ -29,6 +29,8 @@ namespace de {
 constexpr int transientStateBits = DE_STATE_DEFINED | 4 | 8 | DE_STATE_LEFT_OUT | 1024;
 
 std::wstring idToken(const NameTable& names, int id);
+// Whether the token spells an id, bound to a key yet or not: a key, or a number other than 0.
+bool isIdToken(std::wstring_view token);
 // The id of a token, binding a key not yet known when create is set; 0 when the token names
 // none.
 int idOfToken(NameTable& names, std::wstring_view token, bool create);

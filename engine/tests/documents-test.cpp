@@ -452,6 +452,88 @@ TEST_F(DocumentTest, AReadBindsABoundedNumberOfNewKeys)
     DEDestroyObject(document);
 }
 
+// An object_id holds a label and an id or ordinal, each at most once; other text names nothing.
+TEST_F(DocumentTest, IdentityTextsThatAreNotOneLabelAndOneIdAreRefused)
+{
+    struct Case {
+        const char* identity;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"#1", true},          {"#1 given_key", true}, {"given_key #1", true}, {"-3 #1", true},
+        {"+7 #1", true},       {"~0.7603 #1", true},   {"#1 #2", false},       {"#2 #1", false},
+        {"#1 #1", false},      {"#1 a b", false},      {"#1 #0", false},       {"#1 +x", false},
+        {"#1 -0", false},      {"#1 ~1", false},       {"#1 .", false},        {"#1 ~0.7603 a", false},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = std::string("<test_document><value_point><object_id>") + c.identity
+                                + "</object_id></value_point><object><object_attributes><in_object>#1</in_object>"
+                                  "</object_attributes></object></test_document>";
+        sDETreeRep* tree = DEParseTreeRepFromString(xml.data(), xml.size());
+        int status = -1;
+        sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
+        DEDestroyTreeRep(tree);
+        ASSERT_NE(document, nullptr) << c.identity;
+        std::vector<sDEObject*> members = membersOf(document);
+        ASSERT_EQ(members.size(), 2u) << c.identity;
+        EXPECT_EQ(status, c.taken ? DE_PARSE_COMPLETE : DE_PARSE_PARTIAL) << c.identity;
+        EXPECT_EQ(DEGetAttributeElement(members[1], id::in_object, 0), c.taken ? members[0] : nullptr) << c.identity;
+        if (!c.taken)
+            EXPECT_EQ(DEGetID(members[0]), 0) << c.identity;
+        DEDestroyObject(document);
+    }
+}
+
+// A label or id given to two objects leads to the first of them on every read, whichever object
+// a reference comes before, and the document saves again as it was saved.
+TEST_F(DocumentTest, ReferencesToAnIdentityGivenTwiceLeadToTheFirstObject)
+{
+    struct Case {
+        const char* what;
+        const char* second;
+        const char* reference;
+        int status;
+    };
+    const Case cases[] = {
+        {"label given twice", "#1", "#1", DE_PARSE_PARTIAL},
+        {"label under a second label", "#2 #1", "#1", DE_PARSE_PARTIAL},
+        {"id given twice", "twin", "twin", DE_PARSE_COMPLETE},
+    };
+    for (const auto& c : cases) {
+        const std::string first = c.reference == std::string("#1") ? "#1" : "twin";
+        const std::string xml = "<test_document><object><object_attributes><in_objects>" + std::string(c.reference)
+                                + "</in_objects></object_attributes></object>"
+                                  "<value_point><object_id>" + first + "</object_id><value>1</value></value_point>"
+                                  "<value_point><object_id>" + c.second + "</object_id><value>2</value></value_point>"
+                                  "<object><object_attributes><in_objects>" + c.reference
+                                + "</in_objects></object_attributes></object></test_document>";
+        sDETreeRep* tree = DEParseTreeRepFromString(xml.data(), xml.size());
+        int status = -1;
+        sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
+        DEDestroyTreeRep(tree);
+        ASSERT_NE(document, nullptr) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        std::vector<sDEObject*> members = membersOf(document);
+        ASSERT_EQ(members.size(), 4u) << c.what;
+        for (sDEObject* holder : {members[0], members[3]})
+            EXPECT_EQ(DEGetAttributeElement(holder, id::in_objects, 0), members[1]) << c.what;
+
+        std::wstring saved, savedAgain;
+        sDETreeRep* written = throughXml(document, &saved);
+        sDEObject* reread = DEParseObjectChecked(written, application, 0, &status);
+        DEDestroyTreeRep(written);
+        ASSERT_NE(reread, nullptr) << c.what;
+        EXPECT_EQ(status, DE_PARSE_COMPLETE) << c.what;
+        DEDestroyTreeRep(throughXml(reread, &savedAgain));
+        EXPECT_EQ(savedAgain, saved) << c.what;
+        std::vector<sDEObject*> again = membersOf(reread);
+        ASSERT_EQ(again.size(), 4u) << c.what;
+        EXPECT_EQ(valueOf(DEGetAttributeElement(again[3], id::in_objects, 0)), 1) << c.what;
+        DEDestroyObject(reread);
+        DEDestroyObject(document);
+    }
+}
+
 TEST_F(DocumentTest, TheEngineHoldsEachObjectsFileNameAndReplayId)
 {
     sDEObject* document = make(documentClass, application);
