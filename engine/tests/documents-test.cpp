@@ -478,8 +478,9 @@ TEST_F(DocumentTest, IdentityTextsThatAreNotOneLabelAndOneIdAreRefused)
         ASSERT_EQ(members.size(), 2u) << c.identity;
         EXPECT_EQ(status, c.taken ? DE_PARSE_COMPLETE : DE_PARSE_PARTIAL) << c.identity;
         EXPECT_EQ(DEGetAttributeElement(members[1], id::in_object, 0), c.taken ? members[0] : nullptr) << c.identity;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(DEGetID(members[0]), 0) << c.identity;
+        }
         DEDestroyObject(document);
     }
 }
