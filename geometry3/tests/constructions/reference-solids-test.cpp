@@ -369,6 +369,23 @@ protected:
         return r;
     }
 
+    // A kept cube with its net, the lowest and highest heights of the net and, of the two, the one
+    // farther from the plane: the height of the corner above (or below) the kept vertex.
+    struct KeptCube {
+        sDEObject* cube;
+        sDEObject* out;
+        double low;
+        double high;
+        double top;
+    };
+    KeptCube keptCube()
+    {
+        sDEObject* cube = keptSolid(L"cube");
+        sDEObject* out = DELookupAttributeElement(cube, id::out_polynet, 0, 0, 0);
+        const auto [low, high] = heights(out);
+        return {cube, out, low, high, std::fabs(low) > std::fabs(high) ? low : high};
+    }
+
     // The kernel's text of the position of (x, y, 0) in the plane and of the vector v.
     std::wstring keptText(double x, double y, std::array<double, 3> v)
     {
@@ -460,10 +477,7 @@ TEST_F(ReferenceSolidDragTest, TheApexSetsTheSizeAndItsSideOfThePlaneTurnsTheSol
 
 TEST_F(ReferenceSolidDragTest, AVertexOffThePlaneTurnsTheSolidAboutItsAxis)
 {
-    sDEObject* cube = keptSolid(L"cube");
-    sDEObject* out = DELookupAttributeElement(cube, id::out_polynet, 0, 0, 0);
-    auto [low, high] = heights(out);
-    const double top = std::fabs(low) > std::fabs(high) ? low : high;
+    const auto [cube, out, low, high, top] = keptCube();
     // The corner above (or below) the kept vertex (1, 0, 0), grabbed from the side.
     Drag drag;
     ASSERT_EQ(drag.send(cube, 4, {10, 0, top}, {-1, 0, 0}), 1);
@@ -480,10 +494,7 @@ TEST_F(ReferenceSolidDragTest, AVertexOffThePlaneTurnsTheSolidAboutItsAxis)
 
 TEST_F(ReferenceSolidDragTest, TheMeetingWithTheVertexsConeChosenAtTheStartIsKeptForTheWholeDrag)
 {
-    sDEObject* cube = keptSolid(L"cube");
-    sDEObject* out = DELookupAttributeElement(cube, id::out_polynet, 0, 0, 0);
-    auto [low, high] = heights(out);
-    const double top = std::fabs(low) > std::fabs(high) ? low : high;
+    const auto [cube, out, low, high, top] = keptCube();
     // Grabbed from the side where the corner is, the first point the ray meets is taken.
     Drag drag;
     ASSERT_EQ(drag.send(cube, 4, {10, 0, top}, {-1, 0, 0}), 1);
