@@ -3,28 +3,31 @@
 # registration started, makes a point with the point tool of an empty document without a base
 # plane (so that nothing but the point is drawn in the view) and hovers over it: with the arrow tool
 # a tooltip's text shows below the pointer, with the line tool the construction's prompt shows
-# above it, and either goes when the pointer leaves the view. The chosen tool's button is drawn on
-# the light blue background of a chosen button, the other buttons on none.
+# above it, and either goes when the pointer leaves the view. Over empty space the point tool's
+# prompt shows above the pointer. The chosen tool's button is drawn on the light blue background of
+# a chosen button, the other buttons on none.
 set -u
 host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets from the document window: the tool bar's buttons, the point, a place on the page outside
-# the view.
+# Offsets from the document window: the tool bar's buttons, the point, a place in the view away
+# from it, a place on the page outside the view.
 arrowTool=(18 21)
 pointTool=(52 21)
 lineTool=(85 21)
 point=(419 461)
+empty=(300 380)
 parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
 document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 
-# text_pixels NAME LEFT TOP: how many pixels of the 260 x 30 box at the offset from the point's
-# screen position are as dark as a tooltip's letters; nothing else in the view is drawn that dark.
+# text_pixels NAME LEFT TOP: how many pixels of the 260 x 30 box at the offset from the screen
+# position px, py of the place hovered are as dark as a tooltip's letters; nothing else in the view
+# is drawn that dark.
 text_pixels() {
   convert "$folder/$1.png" -crop "260x30+$((px + $2))+$((py + $3))" +repage -depth 8 txt:- |
     awk -F'[(),]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
@@ -39,13 +42,13 @@ chosen_pixels() {
     awk -F'[(),]+' 'NR > 1 && $3 > 135 && $3 < 175 && $4 > 175 && $4 < 215 && $5 > 220 {n++} END {print n + 0}'
 }
 
-# hovered NAME LEFT TOP: the pointer comes to rest on the point, as a hand does, and shots are
-# taken until the box shows letters (the toolkit may hold a tooltip back a moment).
+# hovered NAME LEFT TOP [X Y]: the pointer comes to rest on the point (or at X, Y), as a hand does,
+# and shots are taken until the box shows letters (the toolkit may hold a tooltip back a moment).
 hovered() {
-  local n=0
-  xdotool mousemove --window "$document" $((point[0] - 3)) "${point[1]}"
+  local n=0 x=${4:-${point[0]}} y=${5:-${point[1]}}
+  xdotool mousemove --window "$document" $((x - 3)) "$y"
   sleep 0.3
-  xdotool mousemove --window "$document" "${point[@]}"
+  xdotool mousemove --window "$document" "$x" "$y"
   for _ in $(seq 20); do
     sleep 0.5
     import -window root "$folder/$1.png" || fail "no screenshot $1"
@@ -114,6 +117,18 @@ for try in 1 2 3; do
 done
 left line-left 16 -60
 
+# The point tool's prompt over empty space: nothing is under the pointer, and the free point in
+# space asks for a click.
+read -r px py <<<"$(screen "$document" "${empty[@]}")"
+left before-empty 16 -60
+click "$document" "${pointTool[@]}"
+for try in 1 2 3; do
+  hovered empty 16 -60 "${empty[@]}" && break
+  [ "$try" = 3 ] && fail "no prompt above the pointer over empty space with the point tool: $(cat "$folder/pixels.txt")"
+  click "$document" "${pointTool[@]}"
+done
+left empty-left 16 -60
+
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
-echo "tooltips show over the point with the arrow and line tools and go when the pointer leaves"
+echo "tooltips show over the point with the arrow and line tools and over empty space with the point tool, and go when the pointer leaves"
