@@ -4,18 +4,17 @@
 // plane it lies are replaced as if seen, and the coplanar faces of the cone are merged back into
 // one. A point in the plane of a still flat hull rebuilds the polygon by a planar quickhull.
 //
-// Once the hull is a solid, the points still to come are kept on the faces they lie near
-// (conflict-graph.h), so that a point finds the faces it sees without visiting the others, and
-// only the records it replaces are touched. The answer is the one the scan over every face
-// gives: a face is listed with every point that sees it or lies in its plane by the tolerance
-// rule, and where the lists of the old faces cannot be proved to hold every point a new face may
-// see, that face's list is made by visiting every point.
+// Once the hull is a solid, each point still to come is kept on one face it sees
+// (pending-points.h). When its turn comes, the faces it sees or lies in the plane of are found
+// by a walk from that face over their neighbours, and only the records they cover are touched;
+// when a face goes, its points look for another among the new faces. The answer is the one the
+// scan over every face gives: where a point lies so near a face's plane that rounding could put
+// a face the walk does not reach among those it sees, the point is classified by the scan.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -25,8 +24,8 @@
 
 #include "algebra/basic-linear-algebra.h"
 #include "nets/net.h"
-#include "polyhedra/conflict-graph.h"
 #include "polyhedra/dcel.h"
+#include "polyhedra/pending-points.h"
 #include "polyhedra/polyhedron.h"
 
 namespace mk {
@@ -101,29 +100,39 @@ private:
     int planarStage(R const* p, int eps);
     int planarHull(R const* p, int eps);
 
-    // The conflict lists (see the head of this file); k numbers the points in insertion order.
-    void startConflicts(int first);
-    void stopConflicts();
-    int abandonConflicts();
-    int insertListed(int k, int eps);
-    // From the plane through origin with that normal, of the k-th point in insertion order.
-    R distance(R const* normal, R const* origin, int k) const;
-    // How far behind f every pending point lies that neither `behind` nor `seen` lists.
-    R certifiedMargin(const DCEL_Face* f, const DCEL_Face* behind, const DCEL_Face* seen) const;
-    bool listNewFaces(int k);
+    // The points still to come on the faces they see (see the head of this file); k numbers the
+    // points in insertion order.
+    void startPending(int first, int eps);
+    void stopPending();
+    int abandonPending();
+    int insertPending(int k, int eps);
+    // The faces the k-th point sees or lies in the plane of, by a walk from the face it is on:
+    // false when the walk passes a face whose plane the point lies too near to be sure of the
+    // faces the walk does not reach.
+    bool walkSeenFaces(int k, int eps);
+    // Every face classified, as insertPoint does: 1 some face sees the point, 0 none, 2 the
+    // point is in the plane of every face.
+    int scanSeenFaces(R const* p, int eps);
+    // From the plane of the face, of the k-th point in insertion order; as insertPoint measures.
+    R distance(const DCEL_Face* f, int k) const;
+    // Puts the k-th point on the first of the faces that it sees, or marks it inside or in doubt.
+    template <class Faces>
+    void placePending(int k, const Faces& faces, int eps);
+    bool placeOnNewFaces(int eps);
     void deleteReplaced();
 
     // The point indices in insertion order, and their points in that order.
     std::vector<int> order;
     std::vector<R> ordered;
-    polyhedron_detail::ConflictGraph<R, DCEL_Face> conflicts;
+    using PendingPoints = polyhedron_detail::PendingPoints<DCEL_Face>;
+    PendingPoints pending;
     bool listing = false;
     // Set for good when the faces seen from a point are not a disc with one horizon: the scan
     // and the flood fill then decide alone.
     bool listingAbandoned = false;
-    // Points nearer a face than reach are on its list; a margin below floor is not trusted.
-    R reach = R(0);
-    R floor = R(0);
+    // A point nearer a face's plane than this, behind it, is in doubt: far above the tolerance
+    // and the rounding of a distance, far below the distances between the points of a large set.
+    R doubt = R(0);
     // The diagonal of the points' bounding box.
     R diameter = R(0);
 
@@ -138,7 +147,8 @@ private:
     std::vector<DCEL_Face*> mergedFaces;
     std::vector<DCEL_Edge*> mergedEdges;
     std::vector<Side> scratchWalk;
-    std::vector<std::pair<DCEL_Face*, std::size_t>> coneFaces;
+    std::vector<DCEL_Face*> coneFaces;
+    std::vector<DCEL_Face*> queue;
     std::vector<DCEL_Vertex*> doomedCorners;
 };
 
@@ -306,25 +316,15 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertPoint(R const* p, int eps)
         return -1;
     if (!this->faces)
         return planarStage(p, eps);
-    bool seen = false, inPlane = false, allInPlane = true;
-    for (DCEL_Face* f = this->faces; f; f = f->next) {
-        if (!f->edge)
-            return -11;
-        const DCEL_Vertex* V = f->edge->vertex[0];
-        if (!V)
-            return -12;
-        R d[3];
-        difference3(p, V->point, d);
-        const int s = RT::sign(dot3(f->normal, d), eps);
-        f->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
-        seen = seen || s > 0;
-        inPlane = inPlane || s == 0;
-        allInPlane = allInPlane && s == 0;
-    }
-    if (allInPlane)
+    const int scanned = scanSeenFaces(p, eps);
+    if (scanned < 0)
+        return scanned;
+    if (scanned == 2)
         return planarStage(p, eps);
-    if (!seen)
+    if (scanned == 0)
         return 0;
+    const bool inPlane =
+        std::any_of(replacedFaces.begin(), replacedFaces.end(), [](const DCEL_Face* f) { return f->mark == kInPlane; });
 
     DCEL_Edge* first = nullptr;
     for (DCEL_Edge* e = this->edges; e; e = e->next) {
@@ -537,6 +537,30 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::mergeCoplanar(DCEL_Vertex* P, int e
 }
 
 template <class R, class RT>
+int PolyhedronT<R, RT>::ConvexHullProcessor::scanSeenFaces(R const* p, int eps)
+{
+    using namespace polyhedron_detail;
+    replacedFaces.clear();
+    bool seen = false, allInPlane = true;
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
+        if (!f->edge)
+            return -11;
+        const DCEL_Vertex* V = f->edge->vertex[0];
+        if (!V)
+            return -12;
+        R d[3];
+        difference3(p, V->point, d);
+        const int s = RT::sign(dot3(f->normal, d), eps);
+        f->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
+        if (s >= 0)
+            replacedFaces.push_back(f);
+        seen = seen || s > 0;
+        allInPlane = allInPlane && s == 0;
+    }
+    return allInPlane ? 2 : seen ? 1 : 0;
+}
+
+template <class R, class RT>
 int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
 {
     order.clear();
@@ -556,115 +580,165 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
             high[k] = std::fmax(high[k], point(i)[k]);
         }
     diameter = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
-    // Far above the tolerance, so that a point off a face's list is behind the face by the
-    // tolerance rule too, and far below the distances between the points of a large set.
-    reach = std::fmax(std::ldexp(diameter, -20), std::ldexp(R(1), 9 - eps));
-    floor = reach / 2;
+    doubt = std::fmax(std::ldexp(diameter, -32), std::ldexp(R(1), 8 - eps));
     listingAbandoned = false;
-    stopConflicts();
+    stopPending();
 
     const int n = static_cast<int>(order.size());
     for (int k = 0; k < n; ++k) {
-        const int code = listing ? insertListed(k, eps) : insertPoint(point(order[static_cast<std::size_t>(k)]), eps);
+        const int code = listing ? insertPending(k, eps) : insertPoint(point(order[static_cast<std::size_t>(k)]), eps);
         if (code < 0) {
-            stopConflicts();
+            stopPending();
             return code;
         }
         if (!listing && !listingAbandoned && flat == 0 && this->faces && k + 1 < n)
-            startConflicts(k + 1);
+            startPending(k + 1, eps);
     }
-    stopConflicts();
+    stopPending();
     return 1;
 }
 
 template <class R, class RT>
-R PolyhedronT<R, RT>::ConvexHullProcessor::distance(R const* normal, R const* origin, int k) const
+R PolyhedronT<R, RT>::ConvexHullProcessor::distance(const DCEL_Face* f, int k) const
 {
     R d[3];
-    polyhedron_detail::difference3(ordered.data() + 3 * static_cast<std::size_t>(k), origin, d);
-    return polyhedron_detail::dot3(normal, d);
+    polyhedron_detail::difference3(ordered.data() + 3 * static_cast<std::size_t>(k), f->edge->vertex[0]->point, d);
+    return polyhedron_detail::dot3(f->normal, d);
 }
 
-// Every pending point near every face: the one visit of all pairs, when the hull has just become
-// a solid.
+// A point behind every face but near one of their planes may, by rounding, see a face that no
+// walk from a face it sees would reach: it is put in doubt, not inside.
 template <class R, class RT>
-void PolyhedronT<R, RT>::ConvexHullProcessor::startConflicts(int first)
+template <class Faces>
+void PolyhedronT<R, RT>::ConvexHullProcessor::placePending(int k, const Faces& faces, int eps)
+{
+    bool near = false;
+    for (DCEL_Face* f : faces) {
+        const R d = distance(f, k);
+        if (RT::sign(d, eps) > 0) {
+            pending.put(k, f->conflicts);
+            return;
+        }
+        near = near || !(d < -doubt);
+    }
+    pending.set(k, near ? PendingPoints::State::kInDoubt : PendingPoints::State::kInside);
+}
+
+// Every pending point against every face, once, when the hull has just become a solid.
+template <class R, class RT>
+void PolyhedronT<R, RT>::ConvexHullProcessor::startPending(int first, int eps)
 {
     const int n = static_cast<int>(order.size());
-    conflicts.reset(n, first);
-    for (DCEL_Face* f = this->faces; f; f = f->next)
+    pending.reset(n, first);
+    std::vector<DCEL_Face*> all;
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
         if (!f->edge || !f->edge->vertex[0]) {
             listingAbandoned = true;
             return;
         }
+        all.push_back(f);
+    }
     for (DCEL_Edge* e = this->edges; e; e = e->next)
         if (e->face[0] == e->face[1]) {
             listingAbandoned = true;
             return;
         }
-    for (DCEL_Face* f = this->faces; f; f = f->next) {
-        if (f->mark == kSeen || f->mark == kInPlane)
-            f->mark = kBehind;
-        const R* origin = f->edge->vertex[0]->point;
-        f->conflicts = conflicts.newSlot(f, origin, reach);
-        for (int k = first; k < n; ++k) {
-            const R d = distance(f->normal, origin, k);
-            if (!(d < -reach))
-                conflicts.add(f->conflicts, k, d);
-        }
-    }
+    for (DCEL_Face* f : all)
+        f->conflicts = pending.newSlot(f);
+    for (int k = first; k < n; ++k)
+        placePending(k, all, eps);
     listing = true;
 }
 
 template <class R, class RT>
-void PolyhedronT<R, RT>::ConvexHullProcessor::stopConflicts()
+void PolyhedronT<R, RT>::ConvexHullProcessor::stopPending()
 {
     if (listing)
         for (DCEL_Face* f = this->faces; f; f = f->next)
             f->conflicts = -1;
-    conflicts.clear();
+    pending.clear();
     listing = false;
 }
 
-// When the lists can no longer be trusted (the replaced faces are not a disc, or a record is
-// broken), the flood fill settles this point and the scan every later one.
+// When the faces a point replaces are not a disc, or a record is broken, the flood fill settles
+// this point and the scan every later one.
 template <class R, class RT>
-int PolyhedronT<R, RT>::ConvexHullProcessor::abandonConflicts()
+int PolyhedronT<R, RT>::ConvexHullProcessor::abandonPending()
 {
-    stopConflicts();
+    stopPending();
     listingAbandoned = true;
     destroyUnreached();
     flat = 0;
     return 1;
 }
 
-// insertPoint with the faces the point sees taken from its list, the horizon found around them,
+// The seeing faces are connected through faces that see the point or hold it in their plane,
+// unless rounding moves a face the point nearly lies in the plane of: so a walk from the point's
+// face, through those faces, that meets no face within doubt behind the point has found them all.
+template <class R, class RT>
+bool PolyhedronT<R, RT>::ConvexHullProcessor::walkSeenFaces(int k, int eps)
+{
+    replacedFaces.clear();
+    const int slot = pending.slot(k);
+    if (slot < 0)
+        return false;
+    DCEL_Face* from = pending.face(slot);
+    if (!from || !from->edge || !from->edge->vertex[0] || RT::sign(distance(from, k), eps) <= 0)
+        return false;
+    pending.startVisits();
+    pending.firstVisit(slot);
+    from->mark = kSeen;
+    replacedFaces.push_back(from);
+    for (std::size_t i = 0; i < replacedFaces.size(); ++i) {
+        if (this->walk(replacedFaces[i], scratchWalk) != 0)
+            return false;
+        for (const Side& side : scratchWalk) {
+            DCEL_Face* g = side.edge->face[1 - side.side];
+            if (!g || g->conflicts < 0 || !g->edge || !g->edge->vertex[0])
+                return false;
+            if (!pending.firstVisit(g->conflicts))
+                continue;
+            const R d = distance(g, k);
+            const int s = RT::sign(d, eps);
+            if (s < 0 && !(d < -doubt))
+                return false;
+            g->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
+            if (s >= 0)
+                replacedFaces.push_back(g);
+        }
+    }
+    return true;
+}
+
+// insertPoint with the faces the point sees found from its face, the horizon found around them,
 // and only the records they cover deleted.
 template <class R, class RT>
-int PolyhedronT<R, RT>::ConvexHullProcessor::insertListed(int k, int eps)
+int PolyhedronT<R, RT>::ConvexHullProcessor::insertPending(int k, int eps)
 {
+    using State = typename PendingPoints::State;
     R const* p = point(order[static_cast<std::size_t>(k)]);
-    bool seen = false, inPlane = false;
-    replacedFaces.clear();
-    conflicts.forEachOfPoint(k, [&](DCEL_Face* f, R d) {
-        const int s = RT::sign(d, eps);
-        if (s < 0)
-            return;
-        f->mark = s > 0 ? kSeen : kInPlane;
-        seen = seen || s > 0;
-        inPlane = inPlane || s == 0;
-        replacedFaces.push_back(f);
-    });
-    if (!seen && static_cast<long>(replacedFaces.size()) == this->faceCount) {
-        stopConflicts();
-        return planarStage(p, eps);
-    }
-    if (!seen) {
-        for (DCEL_Face* f : replacedFaces)
-            f->mark = kBehind;
-        conflicts.settle(k);
+    if (pending.state(k) == State::kInside) {
+        pending.set(k, State::kSettled);
         return 0;
     }
+    if (!walkSeenFaces(k, eps)) {
+        const int scanned = scanSeenFaces(p, eps);
+        if (scanned < 0) {
+            stopPending();
+            listingAbandoned = true;
+            return insertPoint(p, eps);
+        }
+        if (scanned == 2) {
+            stopPending();
+            return planarStage(p, eps);
+        }
+        if (scanned == 0) {
+            pending.set(k, State::kSettled);
+            return 0;
+        }
+    }
+    const bool inPlane =
+        std::any_of(replacedFaces.begin(), replacedFaces.end(), [](const DCEL_Face* f) { return f->mark == kInPlane; });
 
     // The horizon: the edges between a replaced face and one that is not, which lies behind.
     innerEdges.clear();
@@ -673,7 +747,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertListed(int k, int eps)
     std::size_t horizonEdges = 0;
     for (DCEL_Face* f : replacedFaces) {
         if (this->walk(f, scratchWalk) != 0) {
-            stopConflicts();
+            stopPending();
             listingAbandoned = true;
             return insertPoint(p, eps);
         }
@@ -681,7 +755,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertListed(int k, int eps)
             DCEL_Edge* e = side.edge;
             DCEL_Face* g = e->face[1 - side.side];
             if (!g || g == f) {
-                stopConflicts();
+                stopPending();
                 listingAbandoned = true;
                 return insertPoint(p, eps);
             }
@@ -716,110 +790,33 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertListed(int k, int eps)
         disc = disc && X->mark != kKept;
         X->mark = kKept;
     }
-    conflicts.settle(k);
-    if (!disc || !listNewFaces(k))
-        return abandonConflicts();
+    pending.set(k, State::kSettled);
+    if (!disc || !placeOnNewFaces(eps))
+        return abandonPending();
     deleteReplaced();
     flat = 0;
     return 1;
 }
 
-// A new face's list: the pending points on the lists of the two faces at each of its horizon
-// edges (the one kept behind it and the one it replaced), measured anew, unless their margins
-// cannot be carried over to it; then every pending point.
+// A point on a replaced face that lies outside the grown hull sees one of the new faces: the
+// segment from it to the replaced face leaves the hull through a new face, as what lies beyond
+// the replaced face's plane is covered by the new faces alone.
 template <class R, class RT>
-bool PolyhedronT<R, RT>::ConvexHullProcessor::listNewFaces(int k)
+bool PolyhedronT<R, RT>::ConvexHullProcessor::placeOnNewFaces(int eps)
 {
-    const int n = static_cast<int>(order.size());
     coneFaces.clear();
-    for (std::size_t i = 0; i < horizon.size(); ++i)
-        coneFaces.push_back({horizon[i].edge->face[horizon[i].side], i});
-    std::sort(coneFaces.begin(), coneFaces.end(), [](const auto& a, const auto& b) {
-        return std::less<DCEL_Face*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    });
-    for (std::size_t from = 0; from < coneFaces.size();) {
-        DCEL_Face* F = coneFaces[from].first;
-        std::size_t to = from;
-        while (to < coneFaces.size() && coneFaces[to].first == F)
-            ++to;
+    for (const Side& h : horizon) {
+        DCEL_Face* F = h.edge->face[h.side];
         if (!F || !F->edge || !F->edge->vertex[0])
             return false;
-        R margin = reach;
-        for (std::size_t j = from; j < to; ++j) {
-            const Side& h = horizon[coneFaces[j].second];
-            const R certified = certifiedMargin(F, h.edge->face[1 - h.side], lostFaces[coneFaces[j].second]);
-            if (!(certified >= margin))
-                margin = certified;
+        if (F->conflicts < 0) {
+            F->conflicts = pending.newSlot(F);
+            coneFaces.push_back(F);
         }
-        const R* origin = F->edge->vertex[0]->point;
-        const R* normal = F->normal;
-        F->conflicts = conflicts.newSlot(F, origin, reach);
-        auto measure = [&](int q) {
-            const R d = distance(normal, origin, q);
-            if (!(d < -reach))
-                conflicts.add(F->conflicts, q, d);
-        };
-        if (!(margin >= floor)) {
-            for (int q = k + 1; q < n; ++q)
-                measure(q);
-        } else {
-            conflicts.setMargin(F->conflicts, margin);
-            conflicts.startVisits();
-            for (std::size_t j = from; j < to; ++j) {
-                const Side& h = horizon[coneFaces[j].second];
-                for (const DCEL_Face* old : {h.edge->face[1 - h.side], lostFaces[coneFaces[j].second]})
-                    conflicts.forEachOfSlot(old->conflicts, [&](int q) {
-                        if (conflicts.firstVisit(q))
-                            measure(q);
-                    });
-            }
-        }
-        from = to;
     }
+    for (DCEL_Face* f : replacedFaces)
+        pending.release(f->conflicts, [&](int q) { placePending(q, coneFaces, eps); });
     return true;
-}
-
-// With d(x) = n·(x − V) the distance from a face's plane, nF = α·n1 + β·n2 + r gives
-// dF(x) = α·d1(x) + β·d2(x) + r·(x − VF) − ρ, ρ = α·d1(VF) + β·d2(VF), for every x. A point off
-// both lists has d1 < −m1 and d2 < −m2, and every distance is at most the diameter D, so dF(x)
-// is below the bound returned negated, which also covers the rounding of every distance and of
-// α, β, r and ρ. A large or negative α or β (faces nearly parallel, or a new face turned past
-// them) makes the margin small, and the face is then listed by visiting every point.
-template <class R, class RT>
-R PolyhedronT<R, RT>::ConvexHullProcessor::certifiedMargin(const DCEL_Face* F, const DCEL_Face* behind,
-                                                           const DCEL_Face* seen) const
-{
-    using namespace polyhedron_detail;
-    const R none = -std::numeric_limits<R>::infinity();
-    // The walk around the horizon has cut the replaced face from its edges: its slot keeps the
-    // point its distances were measured from.
-    for (const DCEL_Face* f : {behind, seen})
-        if (!f || f->conflicts < 0)
-            return none;
-    const R *n = F->normal, *a = behind->normal, *b = seen->normal;
-    const R aa = dot3(a, a), bb = dot3(b, b), ab = dot3(a, b), an = dot3(a, n), bn = dot3(b, n);
-    const R det = aa * bb - ab * ab;
-    if (!(det > 0))
-        return none;
-    const R alpha = (an * bb - bn * ab) / det;
-    const R beta = (bn * aa - an * ab) / det;
-    R r[3];
-    for (int i = 0; i < 3; ++i)
-        r[i] = n[i] - alpha * a[i] - beta * b[i];
-    const R* VF = F->edge->vertex[0]->point;
-    R toBehind[3], toSeen[3];
-    difference3(VF, conflicts.origin(behind->conflicts), toBehind);
-    difference3(VF, conflicts.origin(seen->conflicts), toSeen);
-    const R rho = alpha * dot3(a, toBehind) + beta * dot3(b, toSeen);
-
-    const R D = diameter * R(1.0001);
-    const R unit = std::numeric_limits<R>::epsilon();
-    const R rounding = 16 * unit * D;
-    auto part = [&](R weight, R margin) { return weight >= 0 ? -weight * (margin - rounding) : -weight * D; };
-    const R bound = part(alpha, conflicts.margin(behind->conflicts)) + part(beta, conflicts.margin(seen->conflicts)) +
-                    std::sqrt(dot3(r, r)) * D + std::fabs(rho) +
-                    32 * unit * D * (2 + std::fabs(alpha) + std::fabs(beta));
-    return -bound;
 }
 
 // What the flood fill would delete: the replaced faces, the edges inside them, their corners off
@@ -837,10 +834,8 @@ void PolyhedronT<R, RT>::ConvexHullProcessor::deleteReplaced()
             v->mark = kKept + 1;
             doomedCorners.push_back(v);
         }
-    for (DCEL_Face* f : replacedFaces) {
-        conflicts.release(f->conflicts);
+    for (DCEL_Face* f : replacedFaces)
         this->deleteFace(f);
-    }
     for (DCEL_Face* f : mergedFaces)
         this->deleteFace(f);
     for (DCEL_Edge* e : innerEdges)
