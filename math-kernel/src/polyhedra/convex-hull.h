@@ -113,11 +113,17 @@ private:
     // Every face classified, as insertPoint does: 1 some face sees the point, 0 none, 2 the
     // point is in the plane of every face.
     int scanSeenFaces(R const* p, int eps);
+    // The sign of d under the tolerance rule at precision eps, given limit = 2^-eps: the rule
+    // itself is asked only about values near the limit, as it takes the exponent apart.
+    static int signOf(R d, R limit, int eps)
+    {
+        return d >= limit ? 1 : d <= -limit ? -1 : RT::sign(d, eps);
+    }
     // From the plane of the face, of the k-th point in insertion order; as insertPoint measures.
     R distance(const DCEL_Face* f, int k) const;
-    // Puts the k-th point on the first of the faces that it sees, or marks it inside or in doubt.
-    template <class Faces>
-    void placePending(int k, const Faces& faces, int eps);
+    // Puts the k-th point on the first of the faces that it sees, trying them from start on
+    // (which then names that face), or marks it inside or in doubt.
+    void placePending(int k, const std::vector<DCEL_Face*>& faces, std::size_t& start, int eps);
     bool placeOnNewFaces(int eps);
     void deleteReplaced();
 
@@ -133,6 +139,8 @@ private:
     // A point nearer a face's plane than this, behind it, is in doubt: far above the tolerance
     // and the rounding of a distance, far below the distances between the points of a large set.
     R doubt = R(0);
+    // 2^-eps for the eps of the points being inserted.
+    R limit = R(0);
     // The diagonal of the points' bounding box.
     R diameter = R(0);
 
@@ -147,6 +155,9 @@ private:
     std::vector<DCEL_Face*> mergedFaces;
     std::vector<DCEL_Edge*> mergedEdges;
     std::vector<Side> scratchWalk;
+    // The walks of the replaced faces, one after the other, and where each ends.
+    std::vector<Side> replacedWalks;
+    std::vector<std::size_t> walkEnds;
     std::vector<DCEL_Face*> coneFaces;
     std::vector<DCEL_Face*> queue;
     std::vector<DCEL_Vertex*> doomedCorners;
@@ -542,6 +553,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::scanSeenFaces(R const* p, int eps)
     using namespace polyhedron_detail;
     replacedFaces.clear();
     bool seen = false, allInPlane = true;
+    const R nonzero = std::ldexp(R(1), -eps);
     for (DCEL_Face* f = this->faces; f; f = f->next) {
         if (!f->edge)
             return -11;
@@ -550,7 +562,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::scanSeenFaces(R const* p, int eps)
             return -12;
         R d[3];
         difference3(p, V->point, d);
-        const int s = RT::sign(dot3(f->normal, d), eps);
+        const int s = signOf(dot3(f->normal, d), nonzero, eps);
         f->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
         if (s >= 0)
             replacedFaces.push_back(f);
@@ -581,6 +593,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
         }
     diameter = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
     doubt = std::fmax(std::ldexp(diameter, -32), std::ldexp(R(1), 8 - eps));
+    limit = std::ldexp(R(1), -eps);
     listingAbandoned = false;
     stopPending();
 
@@ -609,17 +622,22 @@ R PolyhedronT<R, RT>::ConvexHullProcessor::distance(const DCEL_Face* f, int k) c
 // A point behind every face but near one of their planes may, by rounding, see a face that no
 // walk from a face it sees would reach: it is put in doubt, not inside.
 template <class R, class RT>
-template <class Faces>
-void PolyhedronT<R, RT>::ConvexHullProcessor::placePending(int k, const Faces& faces, int eps)
+void PolyhedronT<R, RT>::ConvexHullProcessor::placePending(int k, const std::vector<DCEL_Face*>& faces,
+                                                            std::size_t& start, int eps)
 {
     bool near = false;
-    for (DCEL_Face* f : faces) {
+    std::size_t at = start < faces.size() ? start : 0;
+    for (std::size_t tried = 0; tried < faces.size(); ++tried) {
+        DCEL_Face* f = faces[at];
         const R d = distance(f, k);
-        if (RT::sign(d, eps) > 0) {
+        if (signOf(d, limit, eps) > 0) {
             pending.put(k, f->conflicts);
+            start = at;
             return;
         }
         near = near || !(d < -doubt);
+        if (++at == faces.size())
+            at = 0;
     }
     pending.set(k, near ? PendingPoints::State::kInDoubt : PendingPoints::State::kInside);
 }
@@ -645,8 +663,9 @@ void PolyhedronT<R, RT>::ConvexHullProcessor::startPending(int first, int eps)
         }
     for (DCEL_Face* f : all)
         f->conflicts = pending.newSlot(f);
+    std::size_t start = 0;
     for (int k = first; k < n; ++k)
-        placePending(k, all, eps);
+        placePending(k, all, start, eps);
     listing = true;
 }
 
@@ -683,15 +702,19 @@ bool PolyhedronT<R, RT>::ConvexHullProcessor::walkSeenFaces(int k, int eps)
     if (slot < 0)
         return false;
     DCEL_Face* from = pending.face(slot);
-    if (!from || !from->edge || !from->edge->vertex[0] || RT::sign(distance(from, k), eps) <= 0)
+    if (!from || !from->edge || !from->edge->vertex[0] || signOf(distance(from, k), limit, eps) <= 0)
         return false;
     pending.startVisits();
     pending.firstVisit(slot);
     from->mark = kSeen;
     replacedFaces.push_back(from);
+    replacedWalks.clear();
+    walkEnds.clear();
     for (std::size_t i = 0; i < replacedFaces.size(); ++i) {
         if (this->walk(replacedFaces[i], scratchWalk) != 0)
             return false;
+        replacedWalks.insert(replacedWalks.end(), scratchWalk.begin(), scratchWalk.end());
+        walkEnds.push_back(replacedWalks.size());
         for (const Side& side : scratchWalk) {
             DCEL_Face* g = side.edge->face[1 - side.side];
             if (!g || g->conflicts < 0 || !g->edge || !g->edge->vertex[0])
@@ -699,7 +722,7 @@ bool PolyhedronT<R, RT>::ConvexHullProcessor::walkSeenFaces(int k, int eps)
             if (!pending.firstVisit(g->conflicts))
                 continue;
             const R d = distance(g, k);
-            const int s = RT::sign(d, eps);
+            const int s = signOf(d, limit, eps);
             if (s < 0 && !(d < -doubt))
                 return false;
             g->mark = s > 0 ? kSeen : s < 0 ? kBehind : kInPlane;
@@ -721,7 +744,8 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertPending(int k, int eps)
         pending.set(k, State::kSettled);
         return 0;
     }
-    if (!walkSeenFaces(k, eps)) {
+    const bool walked = walkSeenFaces(k, eps);
+    if (!walked) {
         const int scanned = scanSeenFaces(p, eps);
         if (scanned < 0) {
             stopPending();
@@ -745,24 +769,32 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertPending(int k, int eps)
     innerCorners.clear();
     DCEL_Edge* first = nullptr;
     std::size_t horizonEdges = 0;
-    for (DCEL_Face* f : replacedFaces) {
-        if (this->walk(f, scratchWalk) != 0) {
+    for (std::size_t i = 0; i < replacedFaces.size(); ++i) {
+        DCEL_Face* f = replacedFaces[i];
+        const Side *begin = nullptr, *end = nullptr;
+        if (walked) {
+            begin = replacedWalks.data() + (i > 0 ? walkEnds[i - 1] : 0);
+            end = replacedWalks.data() + walkEnds[i];
+        } else if (this->walk(f, scratchWalk) == 0) {
+            begin = scratchWalk.data();
+            end = begin + scratchWalk.size();
+        } else {
             stopPending();
             listingAbandoned = true;
             return insertPoint(p, eps);
         }
-        for (const Side& side : scratchWalk) {
-            DCEL_Edge* e = side.edge;
-            DCEL_Face* g = e->face[1 - side.side];
+        for (const Side* side = begin; side != end; ++side) {
+            DCEL_Edge* e = side->edge;
+            DCEL_Face* g = e->face[1 - side->side];
             if (!g || g == f) {
                 stopPending();
                 listingAbandoned = true;
                 return insertPoint(p, eps);
             }
-            innerCorners.push_back(e->vertex[side.side]);
+            innerCorners.push_back(e->vertex[side->side]);
             if (g->mark == kSeen || g->mark == kInPlane) {
                 e->mark = kNotHorizon;
-                if (side.side == 0)
+                if (side->side == 0)
                     innerEdges.push_back(e);
             } else {
                 e->mark = kHorizon;
@@ -814,8 +846,10 @@ bool PolyhedronT<R, RT>::ConvexHullProcessor::placeOnNewFaces(int eps)
             coneFaces.push_back(F);
         }
     }
+    // The points of one face lie near each other, and often see the same new face.
+    std::size_t start = 0;
     for (DCEL_Face* f : replacedFaces)
-        pending.release(f->conflicts, [&](int q) { placePending(q, coneFaces, eps); });
+        pending.release(f->conflicts, [&](int q) { placePending(q, coneFaces, start, eps); });
     return true;
 }
 
