@@ -4,7 +4,9 @@
 // case is first checked: both hulls have the same numbers of vertices and faces. At the end the
 // ratios of our time over qhull's are printed, and how the time of each grows from 10^4 to 10^5
 // points (about 10 to 15 for n log n, 100 for a cost that grows with the square), once by the
-// clock and once by processor time.
+// clock and once by processor time. Our hull is also timed as records only, without the net and
+// the steps around it (the flatness test, the reference face), so that the table tells the hull's
+// own cost from the net's.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +167,20 @@ void Ours(benchmark::State& state, const Case* c)
     }
 }
 
+// The hull's records only, as computeNet builds them before it translates them.
+void HullOnly(benchmark::State& state, const Case* c)
+{
+    const std::size_t n = c->xyz.size() / 3;
+    for (auto _ : state) {
+        mk::Polyhedron::ConvexHullProcessor hull;
+        for (std::size_t i = 0; i < n; ++i)
+            hull.addPoint(&c->xyz[3 * i]);
+        int next = 0;
+        if (hull.prepareTopologyTriangle(next, mk::Epsilon) == 1)
+            benchmark::DoNotOptimize(hull.insertRemaining(next, mk::Epsilon));
+    }
+}
+
 void Qhull(benchmark::State& state, const Case* c)
 {
     for (auto _ : state)
@@ -186,11 +202,14 @@ private:
             const auto found = times.find("ConvexHull/" + side + "/" + label);
             return found == times.end() ? 0.0 : found->second;
         };
-        std::printf("\nTivra %s / qhull %s:\n", kind, kind);
+        std::printf("\nTivra %s / qhull %s (the net: the part of ours spent on it):\n  %-16s %10s %10s %10s\n",
+                    kind, kind, "", "hull+net", "hull", "net");
         for (const Case& c : cases()) {
             const double ours = time("tivra", c.label), theirs = time("qhull", c.label);
-            if (ours > 0 && theirs > 0)
-                std::printf("  %-16s %10.2f\n", c.label.c_str(), ours / theirs);
+            const double bare = time("tivra-hull", c.label);
+            if (ours > 0 && theirs > 0 && bare > 0)
+                std::printf("  %-16s %10.2f %10.2f %9.0f%%\n", c.label.c_str(), ours / theirs, bare / theirs,
+                            100 * (ours - bare) / ours);
         }
         std::printf("\n%s at 10^5 points / %s at 10^4:\n  %-16s %10s %10s\n", kind, kind, "", "tivra", "qhull");
         for (const char* shape : {"sphere", "ball"}) {
@@ -226,6 +245,8 @@ int main(int argc, char** argv)
         std::printf("%s: %d vertices, %d faces\n", c.label.c_str(), mine.vertices, mine.faces);
         benchmark::RegisterBenchmark(("ConvexHull/tivra/" + c.label).c_str(), Ours, &c)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("ConvexHull/qhull/" + c.label).c_str(), Qhull, &c)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ConvexHull/tivra-hull/" + c.label).c_str(), HullOnly, &c)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -176,6 +177,8 @@ public:
     // The face's boundary from its first edge: 0, -13 when it runs longer than there are edges,
     // -14 when it breaks off.
     int walk(const DCEL_Face* f, std::vector<Side>& out) const;
+    // The same walk put after what out holds already.
+    int appendWalk(const DCEL_Face* f, std::vector<Side>& out) const;
     // The side of the same face's walk that comes before the given one.
     bool predecessor(Side at, Side& before) const;
     // The face's normal, (X − V) × (W − V) normalised, at the first edge of its walk where that
@@ -401,14 +404,21 @@ template <class R, class RT>
 int PolyhedronT<R, RT>::DCELProcessor::walk(const DCEL_Face* f, std::vector<Side>& out) const
 {
     out.clear();
+    return appendWalk(f, out);
+}
+
+template <class R, class RT>
+int PolyhedronT<R, RT>::DCELProcessor::appendWalk(const DCEL_Face* f, std::vector<Side>& out) const
+{
     if (!f || !f->edge)
         return -14;
     const int first = f->edge->sideOf(f);
     if (first < 0)
         return -14;
+    const std::size_t before = out.size();
     Side at{f->edge, first};
     do {
-        if (static_cast<long>(out.size()) > edgeCount)
+        if (static_cast<long>(out.size() - before) > edgeCount)
             return -13;
         if (!at.corner())
             return -14;
@@ -513,7 +523,6 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     using BLA = BasicLinearAlgebraT<R>;
     using PT = ProjectiveTransformationsT<R>;
     using Face = typename NetsT<R>::Face;
-    using Edge = typename NetsT<R>::Edge;
     if (!net)
         return -1;
     net->clear();
@@ -523,23 +532,39 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     for (DCEL_Face* f = faces; f; f = f->next)
         f->mark = count++;
 
-    // Every face's walk, one after the other: face i's from starts[i] to starts[i + 1].
-    std::vector<Side> walks, w;
-    std::vector<std::size_t> starts{0};
+    // Every face's walk, one after the other, and the face each side of it belongs to. An edge's
+    // mark holds where the walk met its first side, so that the face walking the second side
+    // glues the pair at once, while the first face is still near in memory: a second pass over
+    // a large net would find every face gone from the cache. A mark the walks do not confirm
+    // (a side of that edge at that place) is left from the hull's passes and means no side yet.
+    std::vector<Side> walks;
+    std::vector<int> owners;
+    std::vector<std::size_t> starts;
     std::vector<R> uv;
-    starts.reserve(static_cast<std::size_t>(count) + 1);
-    walks.reserve(2 * static_cast<std::size_t>(edgeCount));
-    std::size_t fi = 0;
+    long glued = 0;
+    try {
+        walks.reserve(2 * static_cast<std::size_t>(edgeCount));
+        owners.reserve(2 * static_cast<std::size_t>(edgeCount));
+        starts.reserve(static_cast<std::size_t>(count));
+        net->faces.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return -12;
+    }
+    int fi = 0;
     for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
         if (!f->edge)
             return -10;
-        if (const int broken = walk(f, w))
+        const std::size_t start = walks.size();
+        starts.push_back(start);
+        if (const int broken = appendWalk(f, walks))
             return broken;
-        walks.insert(walks.end(), w.begin(), w.end());
-        starts.push_back(walks.size());
-        const std::size_t k = w.size();
+        const Side* w = walks.data() + start;
+        const std::size_t k = walks.size() - start;
         if (k < 3)
             return -11;
+        if (walks.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            return -12;
+        owners.resize(walks.size(), fi);
 
         // The frame (u, v) at the first corner, u towards the last one, v = u × normal: the
         // corners, clockwise about the normal, run counter-clockwise in it.
@@ -606,45 +631,38 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         }
         face->mapping.scale = R(1);
         face->map();
-    }
 
-    // Net edge j of a face runs from corner j to corner j + 1, which is walk edge j + 1.
-    fi = 0;
-    for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
-        const Side* w = walks.data() + starts[fi];
-        const std::size_t k = starts[fi + 1] - starts[fi];
-        Face* F = net->face(static_cast<int>(fi));
-        if (!F)
-            return -21;
-        for (std::size_t j = 0; j < k; ++j) {
-            const Side& s = w[(j + 1) % k];
-            Edge* e = F->edge(static_cast<int>(j));
-            if (!e)
-                return -25;
-            if (e->twin)
+        // Net edge j of a face runs from corner j to corner j + 1, which is walk side j + 1; so
+        // walk side q is net edge q − 1. The pair's angle is set from the edge of the face made
+        // first.
+        for (std::size_t q = 0; q < k; ++q) {
+            const Side& s = w[q];
+            const int position = static_cast<int>(start + q);
+            const int m = s.edge->mark;
+            if (m < 0 || m >= position || walks[static_cast<std::size_t>(m)].edge != s.edge ||
+                walks[static_cast<std::size_t>(m)].side != 1 - s.side) {
+                s.edge->mark = position;
                 continue;
-            const DCEL_Face* g = s.edge->face[1 - s.side];
-            if (!g)
-                return -24;
-            Face* G = net->face(g->mark);
-            if (!G || g->mark < 0 || g->mark >= count)
+            }
+            const int owner = owners[static_cast<std::size_t>(m)];
+            Face* G = net->face(owner);
+            if (!G)
                 return -26;
-            const Side* wg = walks.data() + starts[static_cast<std::size_t>(g->mark)];
-            const std::size_t kg = starts[static_cast<std::size_t>(g->mark) + 1] - starts[static_cast<std::size_t>(g->mark)];
-            std::size_t q = 0;
-            while (q < kg && (wg[q].edge != s.edge || wg[q].side != 1 - s.side))
-                ++q;
-            if (q == kg)
-                return -26;
-            Edge* t = G->edge(static_cast<int>((q + kg - 1) % kg));
-            if (!t)
+            const std::size_t first = starts[static_cast<std::size_t>(owner)];
+            const std::size_t kg = (owner == fi ? walks.size() : starts[static_cast<std::size_t>(owner) + 1]) - first;
+            const std::size_t qg = static_cast<std::size_t>(m) - first;
+            typename NetsT<R>::Edge* e = face->edge(static_cast<int>((q + k - 1) % k));
+            typename NetsT<R>::Edge* t = G->edge(static_cast<int>((qg + kg - 1) % kg));
+            if (!e || !t)
                 return -27;
             e->twin = t;
             t->twin = e;
-            e->updateAngle();
+            t->updateAngle();
+            glued += 2;
         }
     }
-    return 1;
+    // Every side glued to the other side of its edge, or some side's neighbour was never walked.
+    return glued == static_cast<long>(walks.size()) ? 1 : -26;
 }
 
 template <class R, class RT>
