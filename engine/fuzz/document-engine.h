@@ -122,14 +122,21 @@ inline void require(bool holds, const char* rule)
         throw Broken(rule);
 }
 
+// Which documents must save the bytes of their first save again: those read fully, or, for
+// documents a user saved, every one (what such a document holds that the engine without the
+// application cannot read, references to the application's tools and styles, is left out of the
+// first save already).
+enum class SameBytes { whenReadFully, always };
+
 // The text opened, saved with the writer given (bool(sDEObject*, std::string&)), opened again and
 // saved again, under the rules every document keeps:
 //   - the tasks of an open end;
 //   - a document that was read writes text, and that text reads back as a document;
-//   - a document read fully reads back fully, and its second save has the bytes of the first.
+//   - a document read fully reads back fully, and its second save has the bytes of the first
+//     (with SameBytes::always, every document's second save has them).
 // Text that is no document is refused and nothing more is asked of it.
 template <class Writer>
-void requireRoundTrip(std::string_view text, Writer write)
+void requireRoundTrip(std::string_view text, Writer write, SameBytes same = SameBytes::whenReadFully)
 {
     bool settled = true;
     const Read first = read(text, settled);
@@ -152,6 +159,7 @@ void requireRoundTrip(std::string_view text, Writer write)
         require(second.status == DE_PARSE_COMPLETE, "a document read fully reads back fully");
         require(savedAgain == saved, "a document read fully saves the same bytes twice");
     }
+    require(same == SameBytes::whenReadFully || savedAgain == saved, "a saved document saves the same bytes twice");
 }
 
 } // namespace document_engine

@@ -748,6 +748,28 @@ int destroyRep(sDEObject* trace, void* data)
     return baseProc(trace, de::id::destroy_rep, data);
 }
 
+// Whether the object's value, saved and read back, has the text of the newest snapshot. An open
+// recomputes the relation that feeds the trace with the value the trace saved last; recorded
+// again, each open and save of a document grew its trace by one snapshot. The value is compared
+// as a document brings it back, since that is how the newest snapshot came: a circle is saved as
+// three of its points and rebuilt through them.
+bool repeatsNewest(const DEMathKernel& mk, const Rep& rep, const RecordedKind& k, sDEObject* o)
+{
+    if (rep.count == 0)
+        return false;
+    const Snapshot& newest = rep.stack[(rep.iStack + rep.sizeStack - 1) % rep.sizeStack];
+    Snapshot value{}, back{};
+    Temporaries t(mk);
+    std::wstring newestText, valueText, backText;
+    bool repeats = k.fill(mk, o, value) >= 0 && k.write(t, value, rep.subtype, valueText);
+    const wchar_t* text = valueText.c_str();
+    repeats = repeats && k.read(t, back, rep.subtype, text) && k.write(t, back, rep.subtype, backText)
+              && k.write(t, newest, rep.subtype, newestText) && backText == newestText;
+    k.destroy(mk, value);
+    k.destroy(mk, back);
+    return repeats;
+}
+
 int pushObject(sDEObject* trace, void* data)
 {
     auto* o = static_cast<sDEObject*>(data);
@@ -773,7 +795,11 @@ int pushObject(sDEObject* trace, void* data)
     if (G3_FAILS(rep->iStack >= 0, "rep->iStack>=0") || G3_FAILS(rep->iStack < rep->sizeStack, "rep->iStack<rep->sizeStack"))
         return -1;
     const RecordedKind* k = kindOf(recordedClass);
-    if (!k || k->fill(*mk, o, rep->stack[rep->iStack]) < 0)
+    if (!k)
+        return -1;
+    if (std::exchange(rep->read, false) && repeatsNewest(*mk, *rep, *k, o))
+        return 1;
+    if (k->fill(*mk, o, rep->stack[rep->iStack]) < 0)
         return -1;
     applyRingRule(*rep);
     return 1;
@@ -1019,6 +1045,7 @@ int readValue(sDEObject* trace, Rep& rep, const wchar_t* text)
         while (k->read(t, rep.stack[rep.iStack], rep.subtype, text))
             applyRingRule(rep);
     }
+    rep.read = rep.count > 0;
     DENotifyObservers(trace, 1);
     return 1;
 }

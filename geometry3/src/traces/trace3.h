@@ -29,6 +29,8 @@ struct Rep {
     Snapshot* stack;
     int subtype;
     bool noHidden;
+    // Snapshots were read from a document and nothing was pushed since.
+    bool read;
 };
 
 } // namespace g3::trace

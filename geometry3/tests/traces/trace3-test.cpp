@@ -287,6 +287,38 @@ TEST_F(Trace3Test, WhatEachKindWrites)
     EXPECT_TRUE(has(empty, de::id::value)) << "an empty ring writes an empty value";
 }
 
+// An open recomputes the relation that feeds a trace with the value the trace saved last: that
+// first push adds nothing to what was read, so that each open and save of a document does not grow
+// its trace by a snapshot. A value that moved, and every push after the first, is recorded.
+TEST_F(Trace3Test, TheFirstPushAfterReadingRecordsOnlyAMove)
+{
+    struct Case {
+        int capacity;
+        std::vector<double> pushed, expected;
+    };
+    const Case cases[] = {
+        {5, {3, 3}, {1, 2, 3, 3}},
+        {5, {4, 4}, {1, 2, 3, 4, 4}},
+        {3, {3, 5}, {2, 3, 5}},
+        {3, {2}, {2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        sDEObject* back = reloaded(pointTrace(c.capacity, 3));
+        ASSERT_NE(back, nullptr);
+        for (double x : c.pushed)
+            ASSERT_EQ(push(back, point(x, 0, 0)), 1);
+        expectNear(xs(back), c.expected);
+    }
+
+    sDEObject* circles = trace();
+    ASSERT_EQ(DEProcessMessage(circles, id::initialize_classid_trace3, circle({0, 0, 0}, 1)), 1);
+    ASSERT_EQ(push(circles, circle({1, 2, 3}, 2)), 1);
+    sDEObject* circlesBack = reloaded(circles);
+    ASSERT_NE(circlesBack, nullptr);
+    ASSERT_EQ(push(circlesBack, circle({1, 2, 3}, 2)), 1);
+    EXPECT_EQ(rep(circlesBack).count, 1);
+}
+
 TEST_F(Trace3Test, ATraceWithoutARingSavesWhatItReadsBackAs)
 {
     const auto sizeWritten = [&](sDEObject* t) {

@@ -35,24 +35,31 @@ bool readKernelText(TextReader& reader, PointOnLineRep& parameter, int precision
 bool readKernelText(TextReader& reader, PointOnPlaneRep& parameter, int precision);
 bool readKernelText(TextReader& reader, LinearSystems::PointInPolygonRep& parameter, int precision);
 
-// A tuple of n ≤ 6 numbers into the record, field(i) being its i-th number, then scaled to unit
-// length; a tuple that is zero at the precision fails and stays as read. A tuple already of unit
-// length to within rounding is kept as read: scaled again it moved by a unit in the last place,
-// and back on the next reading, so that a document saved unchanged was never twice the same.
+// The numbers of a tuple as a reader stores them: scaled to unit length, or kept when already of
+// unit length to within rounding (scaled again they moved by a unit in the last place, and back
+// on the next reading, so that a document saved unchanged was never twice the same). False, with
+// x unchanged, when the tuple is zero at the precision.
+inline bool scaleAsRead(int n, double* x, int precision)
+{
+    double squares = 0;
+    for (int i = 0; i < n; ++i)
+        squares += x[i] * x[i];
+    if (std::abs(squares - 1) <= 16 * std::numeric_limits<double>::epsilon())
+        return true;
+    return BasicLinearAlgebra::normalize(n, x, 1, precision);
+}
+
+// A tuple of n ≤ 6 numbers into the record, field(i) being its i-th number, then scaled as read;
+// a tuple that is zero at the precision fails and stays as read.
 template <class Field>
 bool readUnitTuple(TextReader& reader, int n, Field&& field, int precision)
 {
     if (!reader.tuple(n, [&](int i, double value) { field(i) = value; }))
         return false;
     double x[6];
-    double squares = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         x[i] = field(i);
-        squares += x[i] * x[i];
-    }
-    if (std::abs(squares - 1) <= 16 * std::numeric_limits<double>::epsilon())
-        return true;
-    if (!BasicLinearAlgebra::normalize(n, x, 1, precision))
+    if (!scaleAsRead(n, x, precision))
         return false;
     for (int i = 0; i < n; ++i)
         field(i) = x[i];

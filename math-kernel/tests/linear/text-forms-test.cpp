@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ TEST(TextForms, PointsReadScaledToUnitLength)
     EXPECT_NEAR(point.x, 1 / s, 1e-15);
     EXPECT_NEAR(point.w, 1 / s, 1e-15);
 
-    // Scaled on reading, divided again on writing: the last digits move.
+    // Scaled on reading, divided again on writing: the last digits move, to a text that reads
+    // back as the same stored numbers.
     ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(point), L"(10,20,30,1)", nullptr), 0);
     EXPECT_EQ(written(MKSerializePoint3, handle<Point3, sMKPoint3>(point)), L"(10.000000000000002,20.000000000000004,30,1)");
 
@@ -237,6 +239,46 @@ TEST(TextForms, ScaledTextsReadBackUnchanged)
         expectStableText<Plane3, sMKPlane3>(MKParsePlane3, MKSerializePlane3, source);
     for (const wchar_t* source : {L"(0,0,-2,0,2,0)", L"(1,2,3,-3,0,1)"})
         expectStableText<Line3, sMKLine3>(MKParseLine3, MKSerializeLine3, source);
+}
+
+// A point read writes a text that reads back as the very numbers stored, so a document opened
+// and saved keeps its positions to the bit and saves the same text again; a point computed
+// rather than read gets there after one save.
+TEST(TextForms, PointTextsReadBackAsTheStoredPoint)
+{
+    // Positions of saved documents whose quotients read back a unit in the last place off.
+    const wchar_t* const saved[] = {L"(13.707116235229746,7.4854247964048026,1.9741808823209954,1)",
+                                    L"(2.7164877221965038,3.7408766796174717,0,1)",
+                                    L"(3.3131773706970544,5.1869308459108598,0,1)", L"(10,20,30,1)", L"(0,0,0,1)"};
+    for (const wchar_t* source : saved) {
+        Point3 read, back;
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(read), source, nullptr), 0) << source;
+        const std::wstring text = written(MKSerializePoint3, handle<Point3, sMKPoint3>(read));
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(back), text.c_str(), nullptr), 0) << text;
+        EXPECT_EQ(coordinates(back), coordinates(read)) << std::string(text.begin(), text.end());
+    }
+    // A text of another weight may have no text of weight 1 that reads as the same numbers.
+    for (const wchar_t* source : {L"(1,2,3,4)", L"(-1e-5,3e7,0.125,0.3)", L"(3.3131773706970544,5.1869308459108598,0,1)"})
+        expectStableText<Point3, sMKPoint3>(MKParsePoint3, MKSerializePoint3, source);
+    for (const wchar_t* source : {L"(0.1,-0.7,9)", L"(3.3131773706970544,5.1869308459108598,1)"})
+        expectStableText<Point2, sMKPoint2>(MKParsePoint2, MKSerializePoint2, source);
+    expectStableText<LS::Point1, sMKPoint1>(MKParsePoint1, MKSerializePoint1, L"(7.4854247964048026,3)");
+
+    // Seeded points of every magnitude a figure holds, computed (any scale) and then read.
+    std::mt19937 engine(63);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-6, 6);
+    auto coordinate = [&] { return std::ldexp(mantissa(engine), 3 * exponent(engine)); };
+    for (int i = 0; i < 2000; ++i) {
+        Point3 computed = point3(coordinate(), coordinate(), coordinate(), std::abs(coordinate()) + 1e-3);
+        const std::wstring first = written(MKSerializePoint3, handle<Point3, sMKPoint3>(computed));
+        Point3 read, back;
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(read), first.c_str(), nullptr), 0);
+        const std::wstring second = written(MKSerializePoint3, handle<Point3, sMKPoint3>(read));
+        ASSERT_EQ(MKParsePoint3(handle<Point3, sMKPoint3>(back), second.c_str(), nullptr), 0);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(coordinates(back), coordinates(read)) << std::string(second.begin(), second.end());
+    }
 }
 
 // The index is read as a number and must be an integer that fits an int; anything else leaves
