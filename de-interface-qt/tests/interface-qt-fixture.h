@@ -4,6 +4,7 @@
 #ifndef KX3DE_INTERFACE_QT_TESTS_FIXTURE_H
 #define KX3DE_INTERFACE_QT_TESTS_FIXTURE_H
 
+#include "application/translator.h"
 #include "de-test/recording-console.h"
 #include "de-test/scripted-classes.h"
 #include "de/de-streams.h"
@@ -159,6 +160,10 @@ protected:
 
     void TearDown() override
     {
+        // A translator left for the application would answer the next test's texts from the
+        // destroyed object: the test that leaves one fails, and the next starts without it.
+        if (KX3Translator::removeAppTranslator(application))
+            ADD_FAILURE() << "a translator of the application was left installed";
         DEDestroyObject(application);
         EngineTest::TearDown();
     }

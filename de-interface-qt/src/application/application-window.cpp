@@ -222,12 +222,16 @@ int ApplicationWindow::process(int messageId, void* data)
         }
         return 1;
     }
-    case id::notify_language_changed:
-        // The table of Qt's texts is read when a translator is installed.
-        KX3Translator::removeAppTranslator(mOwner);
+    case id::notify_language_changed: {
+        // The table of Qt's texts is read when a translator is installed. Only the translator of
+        // the application's start-up is replaced: one installed before it or after its shut-down
+        // would outlive the application object it asks for every text.
+        const bool installed = KX3Translator::removeAppTranslator(mOwner);
         clearResourceCache();
-        KX3Translator::installAppTranslator(mOwner);
+        if (installed)
+            KX3Translator::installAppTranslator(mOwner);
         return 1;
+    }
     case id::set_window_info:
     case id::show_window:
         // The host places and shows the application window itself.

@@ -116,17 +116,18 @@ void KX3Translator::installAppTranslator(sDEObject* application)
     QCoreApplication::installTranslator(translator);
 }
 
-void KX3Translator::removeAppTranslator(sDEObject* application)
+bool KX3Translator::removeAppTranslator(sDEObject* application)
 {
     QCoreApplication* qtApplication = QCoreApplication::instance();
     if (!qtApplication)
-        return;
+        return false;
     auto* translator = qtApplication->findChild<QObject*>(nameOf(application));
     if (!translator)
-        return;
+        return false;
     if (auto* installed = qobject_cast<QTranslator*>(translator))
         QCoreApplication::removeTranslator(installed);
     delete translator;
+    return true;
 }
 
 KX3Translator::KX3Translator(sDEObject* application, QObject* parent, const QString& name)

@@ -23,7 +23,8 @@ class KX3Translator : public QTranslator {
 public:
     static void installAppTranslator(sDEObject* application);
     // Removes and deletes the first translator of the application found; without one, nothing.
-    static void removeAppTranslator(sDEObject* application);
+    // True when there was one.
+    static bool removeAppTranslator(sDEObject* application);
     // "KX3Translator" and the application object's address as a signed decimal number.
     static QString nameOf(sDEObject* application);
 

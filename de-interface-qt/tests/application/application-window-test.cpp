@@ -1,6 +1,7 @@
 #include "interface-qt-fixture.h"
 
 #include "application/application-window.h"
+#include "application/translator.h"
 #include "menus/menu-handler.h"
 #include "utils/widgets.h"
 
@@ -158,6 +159,47 @@ TEST_F(ApplicationWindowTest, TheFrameRateSwitchTogglesTheSetting)
     shown = -1;
     window->slotShowFPS();
     EXPECT_EQ(settings[L"default_app_settings/show_fps"], 1);
+}
+
+// A language change reads the texts of the start-up's translator again. Before the start-up or
+// after the shut-down it installs none: that one would outlive the application object and answer
+// the texts of whatever comes next from the object's freed memory.
+TEST_F(ApplicationWindowTest, ALanguageChangeReplacesOnlyTheTranslatorOfTheStartUp)
+{
+    const QString name = KX3Translator::nameOf(application);
+    auto translators = [&name] { return QCoreApplication::instance()->findChildren<QTranslator*>(name).size(); };
+    auto ok = [] { return QCoreApplication::translate("QPlatformTheme", "OK"); };
+    sDEObject* okText = setString(L"ok_button_string", L"Gut");
+
+    EXPECT_EQ(send(id::notify_language_changed), 1);
+    EXPECT_EQ(translators(), 0);
+
+    ASSERT_EQ(DEProcessClassMessage(id::application_window, de::id::engine_message_2091, application), 1);
+    EXPECT_EQ(ok(), QStringLiteral("Gut"));
+    setStringValue(okText, L"Prima");
+    EXPECT_EQ(send(id::notify_language_changed), 1);
+    EXPECT_EQ(translators(), 1);
+    EXPECT_EQ(ok(), QStringLiteral("Prima"));
+
+    ASSERT_EQ(DEProcessClassMessage(id::application_window, id::unload_application_constants, application), 1);
+    EXPECT_EQ(send(id::notify_language_changed), 1);
+    EXPECT_EQ(translators(), 0);
+    EXPECT_EQ(ok(), QStringLiteral("OK"));
+}
+
+// The window's language change, then its application gone and another one's text asked: nothing
+// reads the first application object any more.
+TEST_F(ApplicationWindowTest, TextsAskedAfterAnApplicationThatChangedLanguageIsGone)
+{
+    setString(L"help_window_title_string", L"Hilfe");
+    EXPECT_EQ(send(id::notify_language_changed), 1);
+    DEDestroyObject(object);
+    object = nullptr;
+    DEDestroyObject(application);
+    application = DECreateObject(id::application, nullptr, nullptr);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("HelpWindowUI", "help_window_title_string"),
+              QStringLiteral("help_window_title_string"));
 }
 
 using UrlTest = LibraryTest;
