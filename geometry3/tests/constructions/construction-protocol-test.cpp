@@ -676,7 +676,8 @@ protected:
 
 // An input that is there but undefined makes every output undefined, whatever value the input
 // still holds, and the figure saved then opens and saves the same bytes: one case of each way a
-// construction computes (its own steps, a family's, two outputs, a measure, an image, a net).
+// relation computes (its own steps, a family's, two outputs, a measure, an image, a net, a point
+// placed on a support).
 TEST_F(UndefinedInputTest, AnUndefinedInputLeavesTheOutputsUndefinedAndUnread)
 {
     const std::vector<UndefinedInputCase> cases = {
@@ -704,6 +705,8 @@ TEST_F(UndefinedInputTest, AnUndefinedInputLeavesTheOutputsUndefinedAndUnread)
          {{id::in_objects, {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(3,4,0,1)"}}}}, 1, L"(6,8,0,1)"},
         {id::object_image_by_translation3, L"object-image-by-translation3", id::point3, id::out_object, 1,
          {{id::in_vector, {{id::vector3, L"(1,2,3)"}}}, {id::in_object, {{id::point3, L"(1,1,1,1)"}}}}, 0, L"(0,0,5)"},
+        {id::free_point_on_line3, L"free-point-on-line3", id::point3, id::out_point, 1,
+         {{id::in_line, {{id::line3, L"(-1,0,0,0,0,0)"}}}}, 0, L"(0,1,0,0,0,0)"},
         {id::tetrahedron_by_four_points3, L"tetrahedron-by-four-points3", id::polynet3, id::out_polynet, 1,
          {{id::in_points,
            {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(1,0,0,1)"}, {id::point3, L"(0,1,0,1)"}, {id::point3, L"(0,0,1,1)"}}}},
