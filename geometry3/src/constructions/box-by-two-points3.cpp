@@ -354,7 +354,7 @@ int boxByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerBoxByTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, boxByTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<boxByTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -111,7 +111,7 @@ int circleArcByThreePoints3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerCircleArcByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, circleArcByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<circleArcByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -97,7 +97,7 @@ int circleByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void* d
 
 bool registerCircleByAxisAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, circleByAxisAndPoint3MessageProc, baseProc);
+    return construction::registerClass<circleByAxisAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

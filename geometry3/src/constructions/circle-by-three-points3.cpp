@@ -216,7 +216,7 @@ int circleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerCircleByThreePoints3Class()
 {
-    return construction::registerClass(kClass, sizeof(Anchor), circleByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<circleByThreePoints3MessageProc>(kClass, sizeof(Anchor), baseProc);
 }
 
 } // namespace g3

@@ -155,7 +155,7 @@ int circleByTwoSpheres3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerCircleByTwoSpheres3Class()
 {
-    return construction::registerClass(kClass, 0, circleByTwoSpheres3MessageProc, baseProc);
+    return construction::registerClass<circleByTwoSpheres3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -115,7 +115,7 @@ int circleOnPlaneByCenterAndPoint3MessageProc(sDEObject* relation, int messageId
 
 bool registerCircleOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, circleOnPlaneByCenterAndPoint3MessageProc, baseProc);
+    return construction::registerClass<circleOnPlaneByCenterAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

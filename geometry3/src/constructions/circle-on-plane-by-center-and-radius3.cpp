@@ -141,7 +141,7 @@ int circleOnPlaneByCenterAndRadius3MessageProc(sDEObject* relation, int messageI
 
 bool registerCircleOnPlaneByCenterAndRadius3Class()
 {
-    return construction::registerClass(kClass, 0, circleOnPlaneByCenterAndRadius3MessageProc, baseProc);
+    return construction::registerClass<circleOnPlaneByCenterAndRadius3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -148,7 +148,7 @@ int coneByConicAndPoint3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerConeByConicAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, coneByConicAndPoint3MessageProc, baseProc);
+    return construction::registerClass<coneByConicAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

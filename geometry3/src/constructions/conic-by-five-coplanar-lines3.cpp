@@ -123,7 +123,7 @@ int conicByFiveCoplanarLines3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerConicByFiveCoplanarLines3Class()
 {
-    return construction::registerClass(kClass, 0, conicByFiveCoplanarLines3MessageProc, baseProc);
+    return construction::registerClass<conicByFiveCoplanarLines3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

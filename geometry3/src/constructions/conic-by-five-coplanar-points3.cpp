@@ -118,7 +118,7 @@ int conicByFiveCoplanarPoints3MessageProc(sDEObject* relation, int messageId, vo
 
 bool registerConicByFiveCoplanarPoints3Class()
 {
-    return construction::registerClass(kClass, 0, conicByFiveCoplanarPoints3MessageProc, baseProc);
+    return construction::registerClass<conicByFiveCoplanarPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

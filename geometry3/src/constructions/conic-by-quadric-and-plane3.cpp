@@ -169,7 +169,7 @@ int conicByQuadricAndPlane3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerConicByQuadricAndPlane3Class()
 {
-    return construction::registerClass(kClass, 0, conicByQuadricAndPlane3MessageProc, baseProc);
+    return construction::registerClass<conicByQuadricAndPlane3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -64,7 +64,7 @@ int conicOfSubconic3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerConicOfSubconic3Class()
 {
-    return construction::registerClass(kClass, 0, conicOfSubconic3MessageProc, baseProc);
+    return construction::registerClass<conicOfSubconic3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -16,12 +16,26 @@ bool fails(const Class& c, bool condition, int line, const char* text)
     return DEFailsHere(condition ? 1 : 0, c.source, line, text) != 0;
 }
 
-bool registerClass(const Class& c, int repBytes, DEMessageProc proc, DEMessageProc& baseProc)
+bool hasUndefinedInput(const Class& c, sDEObject* relation)
 {
-    baseProc = DEGetClassMessageProc(de::id::object);
-    if (CONSTRUCTION_FAILS(c, baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(c.id, de::id::object, repBytes, proc) > 0;
+    for (int i = 0; i < c.inputCount; ++i) {
+        const int attribute = c.inputs[i].attribute;
+        for (int k = 0, n = DEGetAttributeSize(relation, attribute); k < n; ++k)
+            if (sDEObject* object = input(relation, attribute, k); object && !kind::isDefined(object))
+                return true;
+    }
+    return false;
+}
+
+int operateUndefined(const Class& c, sDEObject* relation, void* data, DEMessageProc baseProc)
+{
+    if (!output(c, relation))
+        return 0;
+    for (int k = 0, n = DEGetAttributeSize(relation, c.outputAttribute); k < n; ++k)
+        if (sDEObject* out = DELookupAttributeElement(relation, c.outputAttribute, k, 0, c.outputKind);
+            out && !setDefined(c, out, false))
+            return -1;
+    return baseProc(relation, de::id::operate, data);
 }
 
 void linkAttributes(const Class& c, sDEObject* relation)

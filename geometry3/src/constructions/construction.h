@@ -7,6 +7,8 @@
 #ifndef KX3DE_GEOMETRY3_CONSTRUCTION_H
 #define KX3DE_GEOMETRY3_CONSTRUCTION_H
 
+#include "de/de-barrier.h"
+#include "de/de-class-registration.h"
 #include "de/de-geometry-records.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kind-protocol.h"
@@ -52,7 +54,55 @@ struct Element {
 bool fails(const Class& c, bool condition, int line, const char* text);
 #define CONSTRUCTION_FAILS(c, condition, text) (::g3::construction::fails((c), (condition), __LINE__, "" text))
 
-bool registerClass(const Class& c, int repBytes, DEMessageProc proc, DEMessageProc& baseProc);
+// Whether an element of one of the class's input attributes, dereferenced, is there but not
+// defined. An undefined object keeps whatever value it had when it stopped being defined, and a
+// saved document does not hold that value: what is built on it must be undefined as well, or the
+// figure would change each time it is saved and opened.
+bool hasUndefinedInput(const Class& c, sDEObject* relation);
+
+// operate of a relation with an undefined input: every output there is undefined and its
+// observers hear of it, then the base answers; 0 without an output, as for a missing input.
+int operateUndefined(const Class& c, sDEObject* relation, void* data, DEMessageProc baseProc);
+
+inline const Class& relationOf(const Class& c)
+{
+    return c;
+}
+
+// The proc registered for a class: operate meets an undefined input here, before the class's
+// own proc could read it; every other message goes to the class's proc. A family whose record
+// holds the construction record (measures) supplies relationOf and operateUndefined for it.
+template <DEMessageProc Proc, class Description>
+struct Guarded {
+    static inline const Description* description = nullptr;
+    static inline DEMessageProc* baseProc = nullptr;
+
+    static int proc(sDEObject* relation, int messageId, void* data)
+    {
+        if (messageId != de::id::operate || !relation || !description)
+            return Proc(relation, messageId, data);
+        return de::barrier(-1, [&] {
+            if (hasUndefinedInput(relationOf(*description), relation))
+                return operateUndefined(*description, relation, data, *baseProc);
+            return Proc(relation, messageId, data);
+        });
+    }
+};
+
+// Registers the class on `object` with its proc behind the guard above; baseProc gets the
+// base's proc for the class's default branch.
+template <DEMessageProc Proc, class Description>
+bool registerClass(const Description& d, int repBytes, DEMessageProc& baseProc)
+{
+    using G = Guarded<Proc, Description>;
+    const Class& c = relationOf(d);
+    // One proc stands for one class: a second class would take over the first one's record.
+    if (CONSTRUCTION_FAILS(c, G::description == nullptr || G::description == &d, "one class per proc"))
+        return false;
+    G::description = &d;
+    G::baseProc = &baseProc;
+    return de::registerClassOnBase(c.id, de::id::object, repBytes, &G::proc, baseProc, c.source, __LINE__);
+}
 
 struct Answer {
     bool handled;

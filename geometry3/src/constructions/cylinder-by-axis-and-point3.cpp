@@ -156,7 +156,7 @@ int cylinderByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerCylinderByAxisAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, cylinderByAxisAndPoint3MessageProc, baseProc);
+    return construction::registerClass<cylinderByAxisAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -50,7 +50,7 @@ int cylinderProductOfConicAndLine3MessageProc(sDEObject* relation, int messageId
 
 bool registerCylinderProductOfConicAndLine3Class()
 {
-    return construction::registerClass(kClass, 0, cylinderProductOfConicAndLine3MessageProc, baseProc);
+    return construction::registerClass<cylinderProductOfConicAndLine3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -50,7 +50,7 @@ int cylinderProductOfConicAndVector3MessageProc(sDEObject* relation, int message
 
 bool registerCylinderProductOfConicAndVector3Class()
 {
-    return construction::registerClass(kClass, 0, cylinderProductOfConicAndVector3MessageProc, baseProc);
+    return construction::registerClass<cylinderProductOfConicAndVector3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

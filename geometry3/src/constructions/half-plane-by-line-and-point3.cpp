@@ -142,7 +142,7 @@ int halfPlaneByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerHalfPlaneByLineAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, halfPlaneByLineAndPoint3MessageProc, baseProc);
+    return construction::registerClass<halfPlaneByLineAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

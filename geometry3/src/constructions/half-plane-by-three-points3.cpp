@@ -137,7 +137,7 @@ int halfPlaneByThreePoints3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerHalfPlaneByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, halfPlaneByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<halfPlaneByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

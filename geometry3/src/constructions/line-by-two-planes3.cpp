@@ -1,5 +1,5 @@
-// line_by_two_planes3: the line where two planes meet, undefined for parallel planes. The planes'
-// values are read whatever their defined state; the output may be a line or a line piece.
+// line_by_two_planes3: the line where two planes meet, undefined for parallel planes. The output
+// may be a line or a line piece.
 #include "constructions/construction.h"
 #include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
@@ -136,7 +136,7 @@ int lineByTwoPlanes3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerLineByTwoPlanes3Class()
 {
-    return construction::registerClass(kClass, 0, lineByTwoPlanes3MessageProc, baseProc);
+    return construction::registerClass<lineByTwoPlanes3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,4 @@
-// line_by_two_points3: the line through two points. The points' kernel values are read whatever
-// their defined state, so the line follows them while they are recomputed; two points at one
-// place leave it undefined.
+// line_by_two_points3: the line through two points; two points at one place leave it undefined.
 #include "constructions/construction.h"
 #include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
@@ -116,7 +114,7 @@ int lineByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerLineByTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, lineByTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<lineByTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

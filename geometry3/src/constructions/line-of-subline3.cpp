@@ -47,7 +47,7 @@ int lineOfSubline3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerLineOfSubline3Class()
 {
-    return construction::registerClass(kClass, 0, lineOfSubline3MessageProc, baseProc);
+    return construction::registerClass<lineOfSubline3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

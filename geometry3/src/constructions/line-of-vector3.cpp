@@ -47,7 +47,7 @@ int lineOfVector3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerLineOfVector3Class()
 {
-    return construction::registerClass(kClass, 0, lineOfVector3MessageProc, baseProc);
+    return construction::registerClass<lineOfVector3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -90,7 +90,7 @@ int lineParallelToLineByPoint3MessageProc(sDEObject* relation, int messageId, vo
 
 bool registerLineParallelToLineByPoint3Class()
 {
-    return construction::registerClass(kClass, 0, lineParallelToLineByPoint3MessageProc, baseProc);
+    return construction::registerClass<lineParallelToLineByPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -90,7 +90,7 @@ int linePerpendicularToLineByPoint3MessageProc(sDEObject* relation, int messageI
 
 bool registerLinePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(ToolFlag), linePerpendicularToLineByPoint3MessageProc, baseProc);
+    return construction::registerClass<linePerpendicularToLineByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
 }
 
 } // namespace g3

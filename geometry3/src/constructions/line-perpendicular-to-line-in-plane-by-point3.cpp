@@ -170,8 +170,7 @@ int linePerpendicularToLineInPlaneByPoint3MessageProc(sDEObject* relation, int m
 
 bool registerLinePerpendicularToLineInPlaneByPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(ToolFlag), linePerpendicularToLineInPlaneByPoint3MessageProc,
-                                       baseProc);
+    return construction::registerClass<linePerpendicularToLineInPlaneByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
 }
 
 } // namespace g3

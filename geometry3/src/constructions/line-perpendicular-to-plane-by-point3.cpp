@@ -78,7 +78,7 @@ int linePerpendicularToPlaneByPoint3MessageProc(sDEObject* relation, int message
 
 bool registerLinePerpendicularToPlaneByPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(ToolFlag), linePerpendicularToPlaneByPoint3MessageProc, baseProc);
+    return construction::registerClass<linePerpendicularToPlaneByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
 }
 
 } // namespace g3

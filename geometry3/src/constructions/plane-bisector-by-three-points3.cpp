@@ -1,5 +1,5 @@
 // plane_bisector_by_three_points3: the plane that bisects the angle at the second of three points.
-// The points' kernel values are read whatever their defined state. Only the vertex lies on it.
+// Only the vertex lies on it.
 #include "constructions/three-points.h"
 #include "de/de-barrier.h"
 #include "ids/ids.h"
@@ -81,7 +81,7 @@ int planeBisectorByThreePoints3MessageProc(sDEObject* relation, int messageId, v
 
 bool registerPlaneBisectorByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, planeBisectorByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<planeBisectorByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

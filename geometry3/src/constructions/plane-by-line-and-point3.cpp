@@ -116,7 +116,7 @@ int planeByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerPlaneByLineAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, planeByLineAndPoint3MessageProc, baseProc);
+    return construction::registerClass<planeByLineAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

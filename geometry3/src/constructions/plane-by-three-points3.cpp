@@ -1,6 +1,6 @@
-// plane_by_three_points3: the plane through three points, undefined while they are collinear. The
-// points' kernel values are read whatever their defined state. While the pointer hovers after two
-// picks, the line through them shows how far the construction has come.
+// plane_by_three_points3: the plane through three points, undefined while they are collinear.
+// While the pointer hovers after two picks, the line through them shows how far the construction
+// has come.
 #include "constructions/three-points.h"
 #include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
@@ -84,7 +84,7 @@ int planeByThreePoints3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerPlaneByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, planeByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<planeByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -114,7 +114,7 @@ int planeByTwoCoplanarLines3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerPlaneByTwoCoplanarLines3Class()
 {
-    return construction::registerClass(kClass, 0, planeByTwoCoplanarLines3MessageProc, baseProc);
+    return construction::registerClass<planeByTwoCoplanarLines3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

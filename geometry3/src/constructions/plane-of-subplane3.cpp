@@ -46,7 +46,7 @@ int planeOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerPlaneOfSubplane3Class()
 {
-    return construction::registerClass(kClass, 0, planeOfSubplane3MessageProc, baseProc);
+    return construction::registerClass<planeOfSubplane3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -88,7 +88,7 @@ int planeParallelToPlaneByPoint3MessageProc(sDEObject* relation, int messageId, 
 
 bool registerPlaneParallelToPlaneByPoint3Class()
 {
-    return construction::registerClass(kClass, 0, planeParallelToPlaneByPoint3MessageProc, baseProc);
+    return construction::registerClass<planeParallelToPlaneByPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

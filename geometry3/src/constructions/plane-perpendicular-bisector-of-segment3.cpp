@@ -92,7 +92,7 @@ int planePerpendicularBisectorOfSegment3MessageProc(sDEObject* relation, int mes
 
 bool registerPlanePerpendicularBisectorOfSegment3Class()
 {
-    return construction::registerClass(kClass, 0, planePerpendicularBisectorOfSegment3MessageProc, baseProc);
+    return construction::registerClass<planePerpendicularBisectorOfSegment3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // plane_perpendicular_bisector_of_two_points3: the plane of the points at equal distance from two
-// points, undefined while they are at one place. The points' kernel values are read whatever
-// their defined state.
+// points, undefined while they are at one place.
 #include "constructions/construction.h"
 #include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
@@ -96,7 +95,7 @@ int planePerpendicularBisectorOfTwoPoints3MessageProc(sDEObject* relation, int m
 
 bool registerPlanePerpendicularBisectorOfTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, planePerpendicularBisectorOfTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<planePerpendicularBisectorOfTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

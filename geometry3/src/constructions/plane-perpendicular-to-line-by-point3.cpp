@@ -66,7 +66,7 @@ int planePerpendicularToLineByPoint3MessageProc(sDEObject* relation, int message
 
 bool registerPlanePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(ToolFlag), planePerpendicularToLineByPoint3MessageProc, baseProc);
+    return construction::registerClass<planePerpendicularToLineByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
 }
 
 } // namespace g3

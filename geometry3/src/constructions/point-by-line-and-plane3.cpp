@@ -118,7 +118,7 @@ int pointByLineAndPlane3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerPointByLineAndPlane3Class()
 {
-    return construction::registerClass(kClass, 0, pointByLineAndPlane3MessageProc, baseProc);
+    return construction::registerClass<pointByLineAndPlane3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

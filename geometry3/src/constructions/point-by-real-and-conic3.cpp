@@ -133,7 +133,7 @@ int pointByRealAndConic3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerPointByRealAndConic3Class()
 {
-    return construction::registerClass(kClass, 1, pointByRealAndConic3MessageProc, baseProc);
+    return construction::registerClass<pointByRealAndConic3MessageProc>(kClass, 1, baseProc);
 }
 
 } // namespace g3

@@ -124,7 +124,7 @@ int pointByRealAndLine3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerPointByRealAndLine3Class()
 {
-    return construction::registerClass(kClass, 1, pointByRealAndLine3MessageProc, baseProc);
+    return construction::registerClass<pointByRealAndLine3MessageProc>(kClass, 1, baseProc);
 }
 
 } // namespace g3

@@ -81,7 +81,7 @@ int pointByThreeNumbers3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerPointByThreeNumbers3Class()
 {
-    return construction::registerClass(kClass, 0, pointByThreeNumbers3MessageProc, baseProc);
+    return construction::registerClass<pointByThreeNumbers3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -137,7 +137,7 @@ int pointByThreePlanes3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerPointByThreePlanes3Class()
 {
-    return construction::registerClass(kClass, 0, pointByThreePlanes3MessageProc, baseProc);
+    return construction::registerClass<pointByThreePlanes3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -176,7 +176,7 @@ int pointByTwoCoplanarLines3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerPointByTwoCoplanarLines3Class()
 {
-    return construction::registerClass(kClass, 0, pointByTwoCoplanarLines3MessageProc, baseProc);
+    return construction::registerClass<pointByTwoCoplanarLines3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

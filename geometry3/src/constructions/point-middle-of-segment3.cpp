@@ -116,7 +116,7 @@ int pointMiddleOfSegment3MessageProc(sDEObject* relation, int messageId, void* d
 
 bool registerPointMiddleOfSegment3Class()
 {
-    return construction::registerClass(kClass, 0, pointMiddleOfSegment3MessageProc, baseProc);
+    return construction::registerClass<pointMiddleOfSegment3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,5 +1,5 @@
-// point_middle_of_two_points3: the middle of two points, read whatever their defined state. It
-// lies on nothing by its own construction but another middle of the same two points.
+// point_middle_of_two_points3: the middle of two points. It lies on nothing by its own
+// construction but another middle of the same two points.
 #include "constructions/construction.h"
 #include "de/de-barrier.h"
 #include "ids/ids.h"
@@ -79,7 +79,7 @@ int pointMiddleOfTwoPoints3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerPointMiddleOfTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, pointMiddleOfTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<pointMiddleOfTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

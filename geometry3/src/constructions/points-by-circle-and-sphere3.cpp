@@ -107,7 +107,7 @@ int pointsByCircleAndSphere3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerPointsByCircleAndSphere3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByCircleAndSphere3MessageProc, baseProc);
+    return construction::registerClass<pointsByCircleAndSphere3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

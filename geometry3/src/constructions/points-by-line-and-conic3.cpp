@@ -100,7 +100,7 @@ int pointsByLineAndConic3MessageProc(sDEObject* relation, int messageId, void* d
 
 bool registerPointsByLineAndConic3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByLineAndConic3MessageProc, baseProc);
+    return construction::registerClass<pointsByLineAndConic3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

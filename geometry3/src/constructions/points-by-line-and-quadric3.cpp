@@ -147,7 +147,7 @@ int pointsByLineAndQuadric3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerPointsByLineAndQuadric3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByLineAndQuadric3MessageProc, baseProc);
+    return construction::registerClass<pointsByLineAndQuadric3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -111,7 +111,7 @@ int pointsByPlaneAndConic3MessageProc(sDEObject* relation, int messageId, void* 
 
 bool registerPointsByPlaneAndConic3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByPlaneAndConic3MessageProc, baseProc);
+    return construction::registerClass<pointsByPlaneAndConic3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

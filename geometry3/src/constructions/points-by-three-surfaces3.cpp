@@ -131,7 +131,7 @@ int pointsByThreeSurfaces3MessageProc(sDEObject* relation, int messageId, void* 
 
 bool registerPointsByThreeSurfaces3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByThreeSurfaces3MessageProc, baseProc);
+    return construction::registerClass<pointsByThreeSurfaces3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -93,7 +93,7 @@ int pointsByTwoCircles3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerPointsByTwoCircles3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByTwoCircles3MessageProc, baseProc);
+    return construction::registerClass<pointsByTwoCircles3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

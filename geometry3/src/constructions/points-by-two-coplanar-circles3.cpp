@@ -82,7 +82,7 @@ int pointsByTwoCoplanarCircles3MessageProc(sDEObject* relation, int messageId, v
 
 bool registerPointsByTwoCoplanarCircles3Class()
 {
-    return construction::registerClass(kClass, 0, pointsByTwoCoplanarCircles3MessageProc, baseProc);
+    return construction::registerClass<pointsByTwoCoplanarCircles3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -42,7 +42,7 @@ int polarLineByPointAndConic3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerPolarLineByPointAndConic3Class()
 {
-    return construction::registerClass(kClass, 0, polarLineByPointAndConic3MessageProc, baseProc);
+    return construction::registerClass<polarLineByPointAndConic3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

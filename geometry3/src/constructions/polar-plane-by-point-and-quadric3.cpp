@@ -42,7 +42,7 @@ int polarPlaneByPointAndQuadric3MessageProc(sDEObject* relation, int messageId, 
 
 bool registerPolarPlaneByPointAndQuadric3Class()
 {
-    return construction::registerClass(kClass, 0, polarPlaneByPointAndQuadric3MessageProc, baseProc);
+    return construction::registerClass<polarPlaneByPointAndQuadric3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -42,7 +42,7 @@ int polarPointByLineAndConic3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerPolarPointByLineAndConic3Class()
 {
-    return construction::registerClass(kClass, 0, polarPointByLineAndConic3MessageProc, baseProc);
+    return construction::registerClass<polarPointByLineAndConic3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

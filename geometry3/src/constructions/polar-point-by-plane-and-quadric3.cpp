@@ -42,7 +42,7 @@ int polarPointByPlaneAndQuadric3MessageProc(sDEObject* relation, int messageId, 
 
 bool registerPolarPointByPlaneAndQuadric3Class()
 {
-    return construction::registerClass(kClass, 0, polarPointByPlaneAndQuadric3MessageProc, baseProc);
+    return construction::registerClass<polarPointByPlaneAndQuadric3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

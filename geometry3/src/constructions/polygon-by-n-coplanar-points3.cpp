@@ -298,7 +298,7 @@ int polygonByNCoplanarPoints3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerPolygonByNCoplanarPoints3Class()
 {
-    return construction::registerClass(kClass, 0, polygonByNCoplanarPoints3MessageProc, baseProc);
+    return construction::registerClass<polygonByNCoplanarPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -101,7 +101,7 @@ int rayByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerRayByTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, rayByTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<rayByTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -465,8 +465,7 @@ int referencePolynetOnPlaneByFaceCenterAndPoint3MessageProc(sDEObject* relation,
 
 bool registerReferencePolynetOnPlaneByFaceCenterAndPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), referencePolynetOnPlaneByFaceCenterAndPoint3MessageProc,
-                                       baseProc);
+    return construction::registerClass<referencePolynetOnPlaneByFaceCenterAndPoint3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -253,7 +253,7 @@ int referencePolynetOnRegularPolygon3MessageProc(sDEObject* relation, int messag
 
 bool registerReferencePolynetOnRegularPolygon3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), referencePolynetOnRegularPolygon3MessageProc, baseProc);
+    return construction::registerClass<referencePolynetOnRegularPolygon3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -260,8 +260,7 @@ int regularPolygonByAxisAndPoint3MessageProc(sDEObject* relation, int messageId,
 
 bool registerRegularPolygonByAxisAndPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(MKRegularPolygonSymbol),
-                                       regularPolygonByAxisAndPoint3MessageProc, baseProc);
+    return construction::registerClass<regularPolygonByAxisAndPoint3MessageProc>(kClass, sizeof(MKRegularPolygonSymbol), baseProc);
 }
 
 } // namespace g3

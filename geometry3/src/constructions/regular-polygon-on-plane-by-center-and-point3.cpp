@@ -242,7 +242,7 @@ int regularPolygonOnPlaneByCenterAndPoint3MessageProc(sDEObject* relation, int m
 
 bool registerRegularPolygonOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), regularPolygonOnPlaneByCenterAndPoint3MessageProc, baseProc);
+    return construction::registerClass<regularPolygonOnPlaneByCenterAndPoint3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -107,7 +107,7 @@ int sectorByThreePoints3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerSectorByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, sectorByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<sectorByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

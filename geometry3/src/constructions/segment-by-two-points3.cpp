@@ -103,7 +103,7 @@ int segmentByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerSegmentByTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, segmentByTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<segmentByTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

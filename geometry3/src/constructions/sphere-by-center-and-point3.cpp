@@ -82,7 +82,7 @@ int sphereByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerSphereByCenterAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, sphereByCenterAndPoint3MessageProc, baseProc);
+    return construction::registerClass<sphereByCenterAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

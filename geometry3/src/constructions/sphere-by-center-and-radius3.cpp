@@ -143,7 +143,7 @@ int sphereByCenterAndRadius3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerSphereByCenterAndRadius3Class()
 {
-    return construction::registerClass(kClass, 0, sphereByCenterAndRadius3MessageProc, baseProc);
+    return construction::registerClass<sphereByCenterAndRadius3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

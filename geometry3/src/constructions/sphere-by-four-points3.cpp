@@ -105,7 +105,7 @@ int sphereByFourPoints3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerSphereByFourPoints3Class()
 {
-    return construction::registerClass(kClass, 0, sphereByFourPoints3MessageProc, baseProc);
+    return construction::registerClass<sphereByFourPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // Plane constructions by three distinct points (in_points): the plane through them and the
-// bisector of the angle at the second. The points' kernel values are read whatever their defined
-// state. Their operate, picks, prompts and roots are answered here; incidence and incident
-// objects stay in their own files.
+// bisector of the angle at the second. Their operate, picks, prompts and roots are answered here;
+// incidence and incident objects stay in their own files.
 #ifndef KX3DE_GEOMETRY3_THREE_POINTS_H
 #define KX3DE_GEOMETRY3_THREE_POINTS_H
 

@@ -146,7 +146,7 @@ int triangleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* 
 
 bool registerTriangleByThreePoints3Class()
 {
-    return construction::registerClass(kClass, 0, triangleByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<triangleByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

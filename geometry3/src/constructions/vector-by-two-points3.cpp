@@ -166,7 +166,7 @@ int vectorByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data
 
 bool registerVectorByTwoPoints3Class()
 {
-    return construction::registerClass(kClass, 0, vectorByTwoPoints3MessageProc, baseProc);
+    return construction::registerClass<vectorByTwoPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -38,7 +38,7 @@ int vectorCrossprodOfTwoVectors3MessageProc(sDEObject* relation, int messageId, 
 
 bool registerVectorCrossprodOfTwoVectors3Class()
 {
-    return construction::registerClass(kClass, 0, vectorCrossprodOfTwoVectors3MessageProc, baseProc);
+    return construction::registerClass<vectorCrossprodOfTwoVectors3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

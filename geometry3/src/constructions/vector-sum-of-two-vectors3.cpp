@@ -38,7 +38,7 @@ int vectorSumOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* 
 
 bool registerVectorSumOfTwoVectors3Class()
 {
-    return construction::registerClass(kClass, 0, vectorSumOfTwoVectors3MessageProc, baseProc);
+    return construction::registerClass<vectorSumOfTwoVectors3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

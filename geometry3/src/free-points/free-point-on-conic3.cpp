@@ -4,6 +4,7 @@
 // circle arcs only, and a selection moving it stays in the conic's plane.
 #include "de/de-barrier.h"
 #include "de/de-streams.h"
+#include "constructions/construction.h"
 #include "free-points/free-point.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
@@ -26,6 +27,9 @@ struct Rep {
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_conic3;
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
+                                        {{id::in_conic, 1, 0}}, 1, nullptr, false};
 
 Rep* repOf(sDEObject* relation)
 {
@@ -402,10 +406,7 @@ int freePointOnConic3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnConic3Class()
 {
-    baseProc = DEGetClassMessageProc(de::id::object);
-    if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointOnConic3MessageProc) > 0;
+    return construction::registerClass<freePointOnConic3MessageProc>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -3,6 +3,7 @@
 // support when the support moves. Placing changes the parameter only; drags, translations, typed
 // coordinates and animation steps also schedule the relation, whose operate turns the parameter
 // into its output point.
+#include "constructions/construction.h"
 #include "free-points/free-point.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
@@ -27,6 +28,9 @@ struct Rep {
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_line3;
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
+                                        {{id::in_line, 1, 0}}, 1, nullptr, false};
 // Subline types: a segment whose ends coincide, a segment, and a vector whose points coincide.
 constexpr int collapsedSegment = 1;
 constexpr int segment = 2;
@@ -439,10 +443,7 @@ int freePointOnLine3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnLine3Class()
 {
-    baseProc = DEGetClassMessageProc(de::id::object);
-    if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointOnLine3MessageProc) > 0;
+    return construction::registerClass<freePointOnLine3MessageProc>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -5,6 +5,7 @@
 // are offered only on the free ground plane z = 0.
 #include "de/de-barrier.h"
 #include "de/de-streams.h"
+#include "constructions/construction.h"
 #include "free-points/free-point.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
@@ -29,6 +30,9 @@ struct Rep {
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_plane3;
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
+                                        {{id::in_plane, 1, 0}}, 1, nullptr, false};
 // Below this a coefficient of the ground plane's equation counts as zero.
 constexpr double groundTolerance = 1e-11;
 
@@ -420,10 +424,7 @@ int freePointOnPlane3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnPlane3Class()
 {
-    baseProc = DEGetClassMessageProc(de::id::object);
-    if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointOnPlane3MessageProc) > 0;
+    return construction::registerClass<freePointOnPlane3MessageProc>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

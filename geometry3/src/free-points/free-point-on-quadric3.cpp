@@ -3,6 +3,7 @@
 // quadric when the quadric moves. It has no translation, typed coordinates, animation or locus.
 #include "de/de-barrier.h"
 #include "de/de-streams.h"
+#include "constructions/construction.h"
 #include "free-points/free-point.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
@@ -23,6 +24,9 @@ struct Rep {
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_quadric3;
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
+                                        {{id::in_quadric, 1, 0}}, 1, nullptr, false};
 
 Rep* repOf(sDEObject* relation)
 {
@@ -245,10 +249,7 @@ int freePointOnQuadric3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerFreePointOnQuadric3Class()
 {
-    baseProc = DEGetClassMessageProc(de::id::object);
-    if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
-        return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointOnQuadric3MessageProc) > 0;
+    return construction::registerClass<freePointOnQuadric3MessageProc>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -198,7 +198,7 @@ int objectImageByAxisAndAngleRotation3MessageProc(sDEObject* relation, int messa
 
 bool registerObjectImageByAxisAndAngleRotation3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), objectImageByAxisAndAngleRotation3MessageProc, baseProc);
+    return construction::registerClass<objectImageByAxisAndAngleRotation3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -111,7 +111,7 @@ int objectImageByAxisAndPointsRotation3MessageProc(sDEObject* relation, int mess
 
 bool registerObjectImageByAxisAndPointsRotation3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByAxisAndPointsRotation3MessageProc, baseProc);
+    return construction::registerClass<objectImageByAxisAndPointsRotation3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

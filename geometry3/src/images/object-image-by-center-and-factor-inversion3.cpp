@@ -90,7 +90,7 @@ int objectImageByCenterAndFactorInversion3MessageProc(sDEObject* relation, int m
 
 bool registerObjectImageByCenterAndFactorInversion3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByCenterAndFactorInversion3MessageProc, baseProc);
+    return construction::registerClass<objectImageByCenterAndFactorInversion3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

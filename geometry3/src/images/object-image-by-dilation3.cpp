@@ -124,7 +124,7 @@ int objectImageByDilation3MessageProc(sDEObject* relation, int messageId, void* 
 
 bool registerObjectImageByDilation3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByDilation3MessageProc, baseProc);
+    return construction::registerClass<objectImageByDilation3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

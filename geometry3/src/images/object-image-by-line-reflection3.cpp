@@ -58,7 +58,7 @@ int objectImageByLineReflection3MessageProc(sDEObject* relation, int messageId, 
 
 bool registerObjectImageByLineReflection3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByLineReflection3MessageProc, baseProc);
+    return construction::registerClass<objectImageByLineReflection3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

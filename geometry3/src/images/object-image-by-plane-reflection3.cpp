@@ -60,7 +60,7 @@ int objectImageByPlaneReflection3MessageProc(sDEObject* relation, int messageId,
 
 bool registerObjectImageByPlaneReflection3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByPlaneReflection3MessageProc, baseProc);
+    return construction::registerClass<objectImageByPlaneReflection3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -82,7 +82,7 @@ int objectImageByPointReflection3MessageProc(sDEObject* relation, int messageId,
 
 bool registerObjectImageByPointReflection3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByPointReflection3MessageProc, baseProc);
+    return construction::registerClass<objectImageByPointReflection3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

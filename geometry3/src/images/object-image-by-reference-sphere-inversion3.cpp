@@ -105,7 +105,7 @@ int objectImageByReferenceSphereInversion3MessageProc(sDEObject* relation, int m
 
 bool registerObjectImageByReferenceSphereInversion3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByReferenceSphereInversion3MessageProc, baseProc);
+    return construction::registerClass<objectImageByReferenceSphereInversion3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

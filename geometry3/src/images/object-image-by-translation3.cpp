@@ -119,7 +119,7 @@ int objectImageByTranslation3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerObjectImageByTranslation3Class()
 {
-    return construction::registerClass(kClass, 0, objectImageByTranslation3MessageProc, baseProc);
+    return construction::registerClass<objectImageByTranslation3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

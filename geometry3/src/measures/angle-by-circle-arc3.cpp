@@ -79,7 +79,7 @@ int angleByCircleArc3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerAngleByCircleArc3Class()
 {
-    return construction::registerClass(kClass.relation, 0, angleByCircleArc3MessageProc, baseProc);
+    return construction::registerClass<angleByCircleArc3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

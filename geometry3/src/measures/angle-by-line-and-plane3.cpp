@@ -174,7 +174,7 @@ int angleByLineAndPlane3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerAngleByLineAndPlane3Class()
 {
-    return construction::registerClass(kClass.relation, 0, angleByLineAndPlane3MessageProc, baseProc);
+    return construction::registerClass<angleByLineAndPlane3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

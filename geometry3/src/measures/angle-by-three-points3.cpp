@@ -205,7 +205,7 @@ int angleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* dat
 
 bool registerAngleByThreePoints3Class()
 {
-    return construction::registerClass(kClass.relation, 0, angleByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<angleByThreePoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

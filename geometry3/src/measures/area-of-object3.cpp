@@ -24,7 +24,7 @@ int areaOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerAreaOfObject3Class()
 {
-    return construction::registerClass(kExtent.measure.relation, sizeof(extent::MethodRep), areaOfObject3MessageProc, baseProc);
+    return construction::registerClass<areaOfObject3MessageProc>(kExtent.measure, sizeof(extent::MethodRep), baseProc);
 }
 
 } // namespace g3

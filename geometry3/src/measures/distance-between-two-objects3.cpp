@@ -106,7 +106,7 @@ int distanceBetweenTwoObjects3MessageProc(sDEObject* relation, int messageId, vo
 
 bool registerDistanceBetweenTwoObjects3Class()
 {
-    return construction::registerClass(kClass.relation, 0, distanceBetweenTwoObjects3MessageProc, baseProc);
+    return construction::registerClass<distanceBetweenTwoObjects3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

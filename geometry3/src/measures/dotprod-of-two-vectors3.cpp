@@ -116,7 +116,7 @@ int dotprodOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* da
 
 bool registerDotprodOfTwoVectors3Class()
 {
-    return construction::registerClass(kClass.relation, 0, dotprodOfTwoVectors3MessageProc, baseProc);
+    return construction::registerClass<dotprodOfTwoVectors3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

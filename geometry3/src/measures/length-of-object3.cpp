@@ -24,7 +24,7 @@ int lengthOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerLengthOfObject3Class()
 {
-    return construction::registerClass(kExtent.measure.relation, 0, lengthOfObject3MessageProc, baseProc);
+    return construction::registerClass<lengthOfObject3MessageProc>(kExtent.measure, 0, baseProc);
 }
 
 } // namespace g3

@@ -40,6 +40,16 @@ Step typeField(const Class& m, void* data)
     return {1, false};
 }
 
+int operateUndefined(const Class& m, sDEObject* relation, void* data, DEMessageProc baseProc)
+{
+    return operate(m, relation, data, baseProc, [&](const DEMathKernel*, sMKReal*, sDEObject*) {
+        // A class that tells the unit before computing tells it whatever its input holds.
+        if (m.dimensionFirst)
+            sendDimension(m, output(m.relation, relation));
+        return Outcome{noValue, false};
+    });
+}
+
 int dispatch(const Class& m, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
 {
     if (Answer a = protocol(m, baseProc, relation, messageId, data, b.describe); a.handled)

@@ -88,6 +88,14 @@ int operate(const Class& m, sDEObject* relation, void* data, DEMessageProc baseP
     return baseProc(relation, de::id::operate, data);
 }
 
+// What registration guards a measure with: its relation's record, and for an undefined input
+// the number with no value and no mark.
+inline const construction::Class& relationOf(const Class& m)
+{
+    return m.relation;
+}
+int operateUndefined(const Class& m, sDEObject* relation, void* data, DEMessageProc baseProc);
+
 // The messages every measure answers alike: link_attributes (the number, the mark, then the
 // inputs), query_attribute_arity, get_constructor_flags, and get_text_field with "type" from the
 // class and "desc" from describe(relation, data). Any other message is not handled here.

@@ -24,7 +24,7 @@ int volumeOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
 
 bool registerVolumeOfObject3Class()
 {
-    return construction::registerClass(kExtent.measure.relation, sizeof(extent::MethodRep), volumeOfObject3MessageProc, baseProc);
+    return construction::registerClass<volumeOfObject3MessageProc>(kExtent.measure, sizeof(extent::MethodRep), baseProc);
 }
 
 } // namespace g3

@@ -156,7 +156,7 @@ int polynetByPolygonAndPoint3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerPolynetByPolygonAndPoint3Class()
 {
-    return construction::registerClass(kClass, 0, polynetByPolygonAndPoint3MessageProc, baseProc);
+    return construction::registerClass<polynetByPolygonAndPoint3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -324,7 +324,7 @@ int polynetConvexByNPoints3MessageProc(sDEObject* relation, int messageId, void*
 
 bool registerPolynetConvexByNPoints3Class()
 {
-    return construction::registerClass(kClass, 0, polynetConvexByNPoints3MessageProc, baseProc);
+    return construction::registerClass<polynetConvexByNPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

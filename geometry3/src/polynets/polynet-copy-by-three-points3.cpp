@@ -261,7 +261,7 @@ int polynetCopyByThreePoints3MessageProc(sDEObject* relation, int messageId, voi
 
 bool registerPolynetCopyByThreePoints3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), polynetCopyByThreePoints3MessageProc, baseProc);
+    return construction::registerClass<polynetCopyByThreePoints3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

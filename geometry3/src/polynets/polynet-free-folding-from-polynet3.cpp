@@ -610,7 +610,7 @@ double roundAngle(double angle, bool fine)
 
 bool registerPolynetFreeFoldingFromPolynet3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), polynetFreeFoldingFromPolynet3MessageProc, baseProc);
+    return construction::registerClass<polynetFreeFoldingFromPolynet3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -142,7 +142,7 @@ int polynetIntersectionWithHalfSpace3MessageProc(sDEObject* relation, int messag
 
 bool registerPolynetIntersectionWithHalfSpace3Class()
 {
-    return construction::registerClass(kClass, 0, polynetIntersectionWithHalfSpace3MessageProc, baseProc);
+    return construction::registerClass<polynetIntersectionWithHalfSpace3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

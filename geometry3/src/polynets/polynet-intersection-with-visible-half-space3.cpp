@@ -296,8 +296,7 @@ int polynetIntersectionWithVisibleHalfSpace3MessageProc(sDEObject* relation, int
 
 bool registerPolynetIntersectionWithVisibleHalfSpace3Class()
 {
-    return construction::registerClass(kClass, sizeof(Rep), polynetIntersectionWithVisibleHalfSpace3MessageProc,
-                                       baseProc);
+    return construction::registerClass<polynetIntersectionWithVisibleHalfSpace3MessageProc>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -145,7 +145,7 @@ int polynetProductOfSubplaneAndVector3MessageProc(sDEObject* relation, int messa
 
 bool registerPolynetProductOfSubplaneAndVector3Class()
 {
-    return construction::registerClass(kClass, 0, polynetProductOfSubplaneAndVector3MessageProc, baseProc);
+    return construction::registerClass<polynetProductOfSubplaneAndVector3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

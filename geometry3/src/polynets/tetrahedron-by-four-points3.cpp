@@ -118,7 +118,7 @@ int tetrahedronByFourPoints3MessageProc(sDEObject* relation, int messageId, void
 
 bool registerTetrahedronByFourPoints3Class()
 {
-    return construction::registerClass(kClass, 0, tetrahedronByFourPoints3MessageProc, baseProc);
+    return construction::registerClass<tetrahedronByFourPoints3MessageProc>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,10 +1,13 @@
 // The protocol every construction shares, checked once over all of them: how each
-// registers, links, takes arities, describes itself, answers its flags, and refuses records it
-// cannot read.
+// registers, links, takes arities, describes itself, answers its flags, refuses records it
+// cannot read, and leaves its outputs undefined when an input is.
 #include "construction-fixture.h"
 
-
 #include <algorithm>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace g3::test {
 namespace {
@@ -565,6 +568,199 @@ TEST_F(ConstructionProtocolTest, AStepWhoseObjectsCannotBeMadeFailsAndLeavesNoth
         EXPECT_TRUE(step.created.empty());
         EXPECT_TRUE(step.hints.empty());
         EXPECT_EQ(ownedCount(), 0) << k.prototypeClass;
+    }
+}
+
+
+// An object's value in a case below: a free object of a kind read from its value text, a number,
+// or a sphere.
+struct Value {
+    int kind;
+    const wchar_t* text;
+};
+
+struct UndefinedInputCase {
+    int id;
+    const wchar_t* source;
+    int outputKind;
+    int outputAttribute;
+    int outputCount;
+    std::vector<std::pair<int, std::vector<Value>>> inputs;
+    // The input, in attribute order, that becomes undefined, and the value it is moved to first.
+    int undefined;
+    const wchar_t* moved;
+};
+
+class UndefinedInputTest : public ConstructionTest {
+protected:
+    sDEObject* made(const Value& v)
+    {
+        if (v.kind == de::id::real)
+            return number(std::stod(v.text));
+        if (v.kind == id::quadric3)
+            return sphere({0, 0, 0}, std::stod(v.text));
+        sDEObject* object = make(v.kind, v.text);
+        if (v.kind == id::vector3) {
+            DEElement origin{id::origin, L"(0,0,0,1)"};
+            EXPECT_EQ(DEProcessMessage(object, de::id::parse_element, &origin), 1);
+        }
+        return object;
+    }
+
+    // The object gets another value, then loses its defined bit, as an output does when its own
+    // inputs fail: what was computed from it must not follow the value it keeps.
+    static void moveAndUndefine(sDEObject* object, const wchar_t* moved)
+    {
+        if (DEIsA(object, de::id::real) > 0) {
+            // A number without a defined value has no value either, as a measure leaves it.
+            double value = std::stod(moved);
+            int noValue = 2;
+            EXPECT_EQ(DEProcessMessage(object, de::id::engine_message_2146, &value), 1);
+            EXPECT_EQ(DEProcessMessage(object, de::id::set_real_status, &noValue), 1);
+        } else {
+            DEElement value{de::id::value, moved};
+            EXPECT_EQ(DEProcessMessage(object, de::id::parse_element, &value), 1) << moved;
+        }
+        DESetObjectStateBits(object, DE_STATE_DEFINED, 0);
+        DENotifyObservers(object, 1);
+    }
+
+    // What the object holds, whether defined or not: a number's value, another object's stored
+    // text as if it were defined.
+    static std::string held(sDEObject* object)
+    {
+        if (DEIsA(object, de::id::real) > 0) {
+            double value = 0;
+            return DEProcessMessage(object, de::id::get_double_value, &value) == 1 ? std::to_string(value) : "";
+        }
+        const int bits = DEGetObjectStateBits(object, DE_STATE_DEFINED);
+        DESetObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED);
+        std::string text = saved(object);
+        DESetObjectStateBits(object, DE_STATE_DEFINED, bits);
+        return text;
+    }
+
+    static std::string saved(sDEObject* object)
+    {
+        sDETreeRep* tree = DESerializeObject(object);
+        if (!tree)
+            return {};
+        std::ostringstream bytes;
+        DEOutStreamToUTF8Stream to(bytes);
+        sDEOutStream stream = to.stream();
+        EXPECT_EQ(DESerializeTreeRep(tree, &stream), 1);
+        DEDestroyTreeRep(tree);
+        return bytes.str();
+    }
+
+    // The text read as an open reads it: every relation recomputed, whatever values were stored.
+    static sDEObject* opened(const std::string& text)
+    {
+        sDETreeRep* tree = DEParseTreeRepFromString(text.data(), text.size());
+        if (!tree)
+            return nullptr;
+        int status = -1;
+        sDEObject* root = DEParseObjectChecked(tree, nullptr, 0, &status);
+        DEDestroyTreeRep(tree);
+        EXPECT_EQ(status, DE_PARSE_COMPLETE);
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(root, de::id::object, &stream);
+        for (sDEObject* member : found)
+            DEScheduleOperate(member);
+        DEProcessTasks(0);
+        return root;
+    }
+};
+
+// An input that is there but undefined makes every output undefined, whatever value the input
+// still holds, and the figure saved then opens and saves the same bytes: one case of each way a
+// relation computes (its own steps, a family's, two outputs, a measure, an image, a net, a point
+// placed on a support).
+TEST_F(UndefinedInputTest, AnUndefinedInputLeavesTheOutputsUndefinedAndUnread)
+{
+    const std::vector<UndefinedInputCase> cases = {
+        {id::line_by_two_points3, L"line-by-two-points3", id::line3, id::out_line, 1,
+         {{id::in_points, {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(1,0,0,1)"}}}}, 1, L"(0,1,0,1)"},
+        {id::line_by_two_planes3, L"line-by-two-planes3", id::line3, id::out_line, 1,
+         {{id::in_planes, {{id::plane3, L"(0,0,1,0)"}, {id::plane3, L"(1,0,0,0)"}}}}, 0, L"(0,1,0,0)"},
+        {id::plane_by_three_points3, L"plane-by-three-points3", id::plane3, id::out_plane, 1,
+         {{id::in_points, {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(1,0,0,1)"}, {id::point3, L"(0,1,0,1)"}}}}, 2,
+         L"(0,0,1,1)"},
+        {id::point_middle_of_two_points3, L"point-middle-of-two-points3", id::point3, id::out_point, 1,
+         {{id::in_points, {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(2,0,0,1)"}}}}, 0, L"(0,4,0,1)"},
+        {id::point_by_line_and_plane3, L"point-by-line-and-plane3", id::point3, id::out_point, 1,
+         {{id::in_line, {{id::line3, L"(-1,0,0,0,0,0)"}}}, {id::in_plane, {{id::plane3, L"(1,0,0,-1)"}}}}, 1,
+         L"(1,0,0,-2)"},
+        {id::points_by_three_surfaces3, L"points-by-three-surfaces3", id::point3, id::out_points, 2,
+         {{id::in_surfaces, {{id::plane3, L"(0,0,1,0)"}, {id::plane3, L"(0,1,0,0)"}, {id::quadric3, L"2"}}}}, 1,
+         L"(0,1,0,-1)"},
+        {id::point_by_three_numbers3, L"point-by-three-numbers3", id::point3, id::out_point, 1,
+         {{id::in_coords, {{de::id::real, L"1"}, {de::id::real, L"2"}, {de::id::real, L"3"}}}}, 1, L"7"},
+        {id::vector_sum_of_two_vectors3, L"vector-sum-of-two-vectors3", id::vector3, id::out_vector, 1,
+         {{id::in_origin, {{id::point3, L"(0,0,0,1)"}}}, {id::in_vectors, {{id::vector3, L"(1,0,0)"}, {id::vector3, L"(0,1,0)"}}}},
+         2, L"(0,0,3)"},
+        {id::distance_between_two_objects3, L"distance-between-two-objects3", de::id::real, id::out_real, 1,
+         {{id::in_objects, {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(3,4,0,1)"}}}}, 1, L"(6,8,0,1)"},
+        {id::object_image_by_translation3, L"object-image-by-translation3", id::point3, id::out_object, 1,
+         {{id::in_vector, {{id::vector3, L"(1,2,3)"}}}, {id::in_object, {{id::point3, L"(1,1,1,1)"}}}}, 0, L"(0,0,5)"},
+        {id::free_point_on_line3, L"free-point-on-line3", id::point3, id::out_point, 1,
+         {{id::in_line, {{id::line3, L"(-1,0,0,0,0,0)"}}}}, 0, L"(0,1,0,0,0,0)"},
+        {id::tetrahedron_by_four_points3, L"tetrahedron-by-four-points3", id::polynet3, id::out_polynet, 1,
+         {{id::in_points,
+           {{id::point3, L"(0,0,0,1)"}, {id::point3, L"(1,0,0,1)"}, {id::point3, L"(0,1,0,1)"}, {id::point3, L"(0,0,1,1)"}}}},
+         3, L"(0,0,-1,1)"},
+    };
+    for (const UndefinedInputCase& c : cases) {
+        DEDestroyObject(document);
+        document = DECreateObject(de::id::object, nullptr, nullptr);
+        sDEObject* relation = DECreateObject(c.id, document, nullptr);
+        std::vector<sDEObject*> inputs;
+        for (const auto& [attribute, values] : c.inputs) {
+            std::vector<sDEObject*> objects;
+            for (const Value& v : values)
+                objects.push_back(made(v));
+            DESetAttribute(relation, attribute, static_cast<int>(objects.size()), objects.data());
+            inputs.insert(inputs.end(), objects.begin(), objects.end());
+        }
+        std::vector<sDEObject*> outs;
+        for (int i = 0; i < c.outputCount; ++i)
+            outs.push_back(DECreateObject(c.outputKind, document, nullptr));
+        DESetAttribute(relation, c.outputAttribute, c.outputCount, outs.data());
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1) << c.source;
+        std::vector<std::string> before;
+        for (sDEObject* out : outs) {
+            ASSERT_TRUE(isDefined(out)) << c.source << ": the case computes nothing to begin with";
+            before.push_back(held(out));
+        }
+        std::vector<sDEObject*> watchers;
+        for (sDEObject* out : outs)
+            watchers.push_back(observerOf(out));
+        DEProcessTasks(0);
+
+        moveAndUndefine(inputs[static_cast<std::size_t>(c.undefined)], c.moved);
+        EXPECT_TRUE(DEOperateScheduled(relation)) << c.source;
+        EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1) << c.source;
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            EXPECT_FALSE(isDefined(outs[i])) << c.source;
+            EXPECT_EQ(held(outs[i]), before[i]) << c.source << ": the undefined input's value was read";
+            EXPECT_TRUE(DEOperateScheduled(watchers[i])) << c.source << ": the output's observers did not hear of it";
+        }
+        DEProcessTasks(0);
+        if (c.outputKind == de::id::real) {
+            int status = 0;
+            EXPECT_EQ(DEProcessMessage(outs[0], de::id::get_real_status, &status), 1);
+            EXPECT_EQ(status, 2) << c.source << ": a measure of an undefined object has no value";
+        }
+
+        const std::string first = saved(document);
+        sDEObject* again = opened(first);
+        ASSERT_NE(again, nullptr) << c.source;
+        const std::string second = saved(again);
+        DEDestroyObject(again);
+        EXPECT_EQ(second, first) << c.source;
     }
 }
 

@@ -132,12 +132,17 @@ TEST_F(LineConstructionsTest, ALineByTwoPointsFollowsThemAndIsUndefinedWhileThey
     // The line's observers hear of it all the same.
     EXPECT_TRUE(DEOperateScheduled(observer));
 
-    // Points are read whatever their state.
-    DESetObjectStateBits(b, DE_STATE_DEFINED, 0);
     moveTo(b, 0, 3, 4);
     DEProcessTasks(0);
     ASSERT_TRUE(isDefined(l));
     EXPECT_NEAR(distanceToLine(b, l), 0, 1e-12);
+
+    // An undefined point is not read: the line does not follow what the point still holds.
+    DESetObjectStateBits(b, DE_STATE_DEFINED, 0);
+    moveTo(b, 0, 5, 0);
+    DEProcessTasks(0);
+    EXPECT_FALSE(isDefined(l));
+    EXPECT_NEAR(distanceToLine(point(0, 3, 4), l), 0, 1e-12);
 
     DEDestroyObject(b);
     EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
@@ -216,9 +221,12 @@ TEST_F(LineConstructionsTest, TwoPlanesMeetInALine)
     for (sDEObject* p : {point(2, 0, 0), point(2, -5, 0)})
         EXPECT_NEAR(distanceToLine(p, l), 0, 1e-12);
 
-    // The planes' values are read whatever their state; one plane twice gives no line.
+    // An undefined plane is not read; one plane twice gives no line.
     sDEObject* relation = two.created[0];
     DESetObjectStateBits(wall, DE_STATE_DEFINED, 0);
+    DEProcessMessage(relation, de::id::operate, nullptr);
+    EXPECT_FALSE(isDefined(l));
+    DESetObjectStateBits(wall, DE_STATE_DEFINED, DE_STATE_DEFINED);
     DEProcessMessage(relation, de::id::operate, nullptr);
     EXPECT_TRUE(isDefined(l));
     sDEObject* twice[2] = {ground, plane(0, 0, 3, 0)};
@@ -307,6 +315,7 @@ TEST_F(LineConstructionsTest, TheLineOfALinePieceOrVectorIsItsCarryingLine)
     };
     for (const Case& c : {Case{id::line_of_subline3, id::in_subline, piece}, Case{id::line_of_vector3, id::in_vector, vector}}) {
         type = DE_SUBLINE_SEGMENT;
+        DESetObjectStateBits(c.input, DE_STATE_DEFINED, DE_STATE_DEFINED);
         sDEObject* r = relation(c.relationClass, {{c.inputAttribute, {c.input}}}, id::line3, id::out_line);
         sDEObject* l = DEGetAttributeElement(r, id::out_line, 0);
         EXPECT_EQ(DEProcessMessage(r, de::id::operate, nullptr), 1);
@@ -317,6 +326,9 @@ TEST_F(LineConstructionsTest, TheLineOfALinePieceOrVectorIsItsCarryingLine)
         type = DE_SUBLINE_POINT;
         DEProcessMessage(r, de::id::operate, nullptr);
         EXPECT_FALSE(isDefined(l)) << c.relationClass;
+
+        // A defined vector answers incidence by where it lies; undefined, it knows nothing.
+        DESetObjectStateBits(vector, DE_STATE_DEFINED, 0);
 
         // The input, then what lies on it.
         int streamedAnswer = -2;

@@ -80,14 +80,9 @@ TEST_F(PointConstructionsTest, TwoLinesMeetWhereTheyCrossOrInAPointBothWereMadeT
 
 TEST_F(PointConstructionsTest, ThreeNumbersMakeAPointWhileNoneIsInError)
 {
-    auto real = [&](double v) {
-        sDEObject* x = DECreateObject(de::id::real, document, nullptr);
-        DEProcessMessage(x, de::id::engine_message_2146, &v);
-        return x;
-    };
-    sDEObject* x = real(1);
-    sDEObject* y = real(2);
-    sDEObject* z = real(3);
+    sDEObject* x = number(1);
+    sDEObject* y = number(2);
+    sDEObject* z = number(3);
     sDEObject* prototype = DECreateObject(id::point_by_three_numbers3, document, nullptr);
     EXPECT_EQ(offer(prototype, {x, y}).prompt, prompt(L"pbtn3_second_coord_x_string"));
     EXPECT_EQ(offer(prototype, {x, freePoint(0, 0, 0)}).answer, 0);
@@ -116,6 +111,7 @@ TEST_F(PointConstructionsTest, ANumberMustSayItIsSoundAndHandOverItsValue)
     auto real = [&](int classId, double v) {
         sDEObject* x = DECreateObject(classId, document, nullptr);
         DEProcessMessage(x, de::id::engine_message_2146, &v);
+        DESetObjectStateBits(x, DE_STATE_DEFINED, DE_STATE_DEFINED);
         return x;
     };
     sDEObject* quiet = real(quietReal, 2);

@@ -73,12 +73,16 @@ TEST_F(FreePointOnConicTest, PicksAndCoordinatesPlaceThePointOnTheCircle)
     EXPECT_EQ(place(relation, {{nan, 0, 5}, {0, 0, -1}}), 0);
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_coordinates, nullptr), 0);
     expectAt(relation, {0, 1, 0}, "not finite");
-    // The support's defined bit is not asked: the point is placed and computed on it all the same.
+    // On an undefined support the point is undefined, whatever the support still holds; a pick
+    // places it all the same, and it is there once the support is defined again.
     sDEObject* support = DEGetAttributeElement(relation, id::in_conic, 0);
     DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
-    expectAt(relation, {0, 1, 0}, "on an undefined circle");
+    EXPECT_FALSE(defined(relation)) << "on an undefined circle";
     EXPECT_EQ(place(relation, {{2, 0, 5}, {0, 0, -1}}), 1);
-    expectAt(relation, {1, 0, 0}, "placed on an undefined circle");
+    EXPECT_FALSE(defined(relation)) << "placed on an undefined circle";
+    DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    expectAt(relation, {1, 0, 0}, "placed while the circle was undefined");
+    DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
     EXPECT_EQ(placeAt(relation, {0, 3, 0, 1}), 1);
     DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
     // A conic that was never computed places nothing and gives no point.

@@ -155,13 +155,16 @@ TEST_F(FreePointOnLineTest, CoordinatesAndPickRaysPlaceThePointOnItsSegmentWitho
     DEPickVector noRay{};
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_pick_vector, &noRay), 0);
 
-    // An undefined support takes no pick or coordinates, yet the point is still computed on it.
+    // An undefined support takes no pick or coordinates, and the point on it is undefined: what
+    // the support still holds is not read. Defined again, it carries the point where it was.
     sDEObject* support = DEGetAttributeElement(relation, id::in_line, 0);
     DESetObjectStateBits(support, DE_STATE_DEFINED, 0);
     EXPECT_EQ(place(relation, {{3, 5, 0}, {0, -1, 0}}), 0);
     EXPECT_EQ(placeAt(relation, {3, 0, 0, 1}), 0);
-    expectAt(relation, {1, 0, 0}, "on an undefined segment");
+    EXPECT_EQ(DEProcessMessage(relation, de::id::operate, nullptr), 1);
+    EXPECT_EQ(DECheckObjectStateBits(output(relation), DE_STATE_DEFINED, DE_STATE_DEFINED), 0) << "on an undefined segment";
     DESetObjectStateBits(support, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    expectAt(relation, {1, 0, 0}, "on the segment again");
 
     // Numbers that are not finite never reach the kernel.
     const double nan = std::numeric_limits<double>::quiet_NaN();

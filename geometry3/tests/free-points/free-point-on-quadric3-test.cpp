@@ -27,8 +27,12 @@ TEST_F(FreePointOnQuadricTest, APickRayPlacesThePointAtItsFirstHit)
     // The kernel finds nothing beyond its picking depth: a miss, which moves nothing.
     EXPECT_EQ(place(relation, {{0, 0, 2000}, {0, 0, -1}}), 0);
     expectAt(relation, {1, 0, 0}, "a miss moves nothing");
-    DESetObjectStateBits(DEGetAttributeElement(relation, id::in_quadric, 0), DE_STATE_DEFINED, 0);
-    expectAt(relation, {1, 0, 0}, "computed on an undefined sphere all the same");
+    // An undefined sphere is not read: the point on it is undefined until the sphere is back.
+    sDEObject* sphere = DEGetAttributeElement(relation, id::in_quadric, 0);
+    DESetObjectStateBits(sphere, DE_STATE_DEFINED, 0);
+    EXPECT_FALSE(defined(relation)) << "on an undefined sphere";
+    DESetObjectStateBits(sphere, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    expectAt(relation, {1, 0, 0}, "on the sphere again");
     DEPickVector noRay{};
     EXPECT_EQ(DEProcessMessage(relation, de::id::set_position_from_pick_vector, &noRay), 0);
 }

@@ -163,8 +163,9 @@ TEST_F(MeasuresTest, ADistanceGivesItsNumberAndTheMarkBetweenTheNearestPoints)
 
     // An object that measures with 0 leaves a number all the same; one that cannot, none.
     answer(scriptedPoint, id::compute_distance3, [](sDEObject*, void*) { return 0; });
-    sDEObject* zero = measure(id::distance_between_two_objects3,
-                              {{id::in_objects, {DECreateObject(scriptedPoint, document, nullptr), point(1, 0, 0)}}});
+    sDEObject* measuring = DECreateObject(scriptedPoint, document, nullptr);
+    DESetObjectStateBits(measuring, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    sDEObject* zero = measure(id::distance_between_two_objects3, {{id::in_objects, {measuring, point(1, 0, 0)}}});
     EXPECT_EQ(DEProcessMessage(zero, de::id::operate, nullptr), 1);
     EXPECT_EQ(status(zero), 1);
     EXPECT_TRUE(isDefined(numberOf(zero)));
