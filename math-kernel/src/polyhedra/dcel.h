@@ -139,7 +139,8 @@ struct PolyhedronT<R, RT>::DCEL_Face {
     R normal[3] = {R(0), R(0), R(0)};
     bool convex = false;
     int mark = 0;
-    // The convex hull's entry for the points that see the face; -1 when it keeps none.
+    // The convex hull's entry for the points that see the face, while it keeps such entries; -1
+    // when the face is made.
     int conflicts = -1;
 };
 

@@ -10,7 +10,7 @@
 
 namespace mk::polyhedron_detail {
 
-template <class Face>
+template <class Face, class R>
 class PendingPoints {
 public:
     enum class State : char {
@@ -23,6 +23,16 @@ public:
         // Inserted, or not pending at all.
         kSettled,
     };
+
+    // The points numbered in insertion order: the i-th has the coordinates xyz[3 order[i] + 0..2].
+    void assign(const std::vector<int>& order, R const* xyz)
+    {
+        coordinates.resize(3 * order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                coordinates[3 * i + k] = xyz[3 * static_cast<std::size_t>(order[i]) + k];
+    }
+    R const* point(int point) const { return coordinates.data() + 3 * static_cast<std::size_t>(point); }
 
     // Empty, with the points from first to count − 1 pending and in doubt.
     void reset(int count, int first)
@@ -119,6 +129,7 @@ private:
     std::vector<int> slotOf;
     std::vector<int> nextOnSlot;
     std::vector<State> states;
+    std::vector<R> coordinates;
     unsigned round = 0;
 };
 
