@@ -304,6 +304,23 @@ void difference3(R const* a, R const* b, R* out)
         out[k] = a[k] - b[k];
 }
 
+// BasicLinearAlgebraT::normalize of three components, to the bit, for the hull's many normals: the
+// sum of squares is formed in the same order, and while it is finite the scale it divides by is 1.
+template <class R, class RT>
+bool normalize3(R* x, int eps)
+{
+    const R sum = R(0) + x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+    if (std::isinf(sum))
+        return BasicLinearAlgebraT<R>::normalize(3, x, 1, eps);
+    const R length = std::sqrt(sum);
+    if (RT::isZero(length, eps))
+        return false;
+    const R inverse = R(1) / length;
+    for (int k = 0; k < 3; ++k)
+        x[k] = x[k] * inverse;
+    return true;
+}
+
 } // namespace polyhedron_detail
 
 template <class R, class RT>
@@ -470,7 +487,7 @@ bool PolyhedronT<R, RT>::DCELProcessor::formNormal(DCEL_Face* f, int eps) const
         polyhedron_detail::difference3(X->point, V->point, a);
         polyhedron_detail::difference3(W->point, V->point, b);
         BLA::cross3(a, 1, b, 1, n, 1);
-        if (BLA::normalize(3, n, 1, eps)) {
+        if (polyhedron_detail::normalize3<R, RT>(n, eps)) {
             for (int k = 0; k < 3; ++k)
                 f->normal[k] = n[k];
             return true;

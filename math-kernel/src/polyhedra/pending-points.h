@@ -86,14 +86,23 @@ public:
     void set(int point, State state) { states[static_cast<std::size_t>(point)] = state; }
 
     // The slot is gone: f(point) for each of its points still on it, which f must put elsewhere
-    // or give another state.
+    // or give another state. The points of a list lie anywhere in the array: the coordinates of
+    // the one after next are asked for while f works on this one.
     template <class F>
     void release(int slot, F&& f)
     {
         Slot& s = slots[static_cast<std::size_t>(slot)];
+        if (s.first != kNone) {
+            __builtin_prefetch(point(s.first));
+            if (const int second = nextOnSlot[static_cast<std::size_t>(s.first)]; second != kNone)
+                __builtin_prefetch(point(second));
+        }
         for (int point = s.first; point != kNone;) {
             const auto p = static_cast<std::size_t>(point);
             const int next = nextOnSlot[p];
+            if (next != kNone)
+                if (const int after = nextOnSlot[static_cast<std::size_t>(next)]; after != kNone)
+                    __builtin_prefetch(this->point(after));
             if (states[p] == State::kOnFace && slotOf[p] == slot)
                 f(point);
             point = next;
