@@ -131,8 +131,11 @@ private:
     // Appends the plane of a face that has a slot; false when the face has no first corner.
     bool addPlane(const DCEL_Face* f, std::vector<Plane>& planes) const;
     // Puts the k-th point on the first of the planes' faces that it sees, trying them from start
-    // on (which then names that plane), or marks it inside or in doubt.
-    void placePending(int k, const std::vector<Plane>& planes, std::size_t& start, int eps);
+    // on (which then names that plane), or marks it inside or in doubt. Inlined into the loops over
+    // a face's points: of points in a ball most are placed ten times or so before they are found
+    // inside, and the call was a tenth of their cost.
+    [[gnu::always_inline]] inline void placePending(int k, const std::vector<Plane>& planes, std::size_t& start,
+                                                    int eps);
     bool placeOnNewFaces(int eps);
     void deleteReplaced();
 
