@@ -156,13 +156,12 @@ private:
     R diameter = R(0);
 
     // One insertion: the faces replaced (seen, or in the plane), the edges inside them and
-    // their corners; for each horizon edge in walk order, the face it lost; the faces and edges
-    // the coplanar merge emptied.
+    // their corners; each horizon edge in walk order; the faces and edges the coplanar merge
+    // emptied.
     std::vector<DCEL_Face*> replacedFaces;
     std::vector<DCEL_Edge*> innerEdges;
     std::vector<DCEL_Vertex*> innerCorners;
     std::vector<Side> horizon;
-    std::vector<DCEL_Face*> lostFaces;
     std::vector<DCEL_Face*> mergedFaces;
     std::vector<DCEL_Edge*> mergedEdges;
     std::vector<Side> scratchWalk;
@@ -170,7 +169,6 @@ private:
     std::vector<Side> replacedWalks;
     std::vector<std::size_t> walkEnds;
     std::vector<Plane> conePlanes;
-    std::vector<DCEL_Face*> queue;
     std::vector<DCEL_Vertex*> doomedCorners;
 };
 
@@ -373,7 +371,6 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::extend(R const* p, DCEL_Edge* first
     DCEL_Vertex* P = this->newVertex(p);
     if (!P)
         return -23;
-    lostFaces.clear();
     mergedFaces.clear();
     mergedEdges.clear();
     if (const int failed = walkHorizon(first))
@@ -437,7 +434,6 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first)
             at->face[t] = nullptr;
             at = after;
         }
-        lostFaces.push_back(h->face[s]);
         h->face[s]->edge = nullptr;
         h->face[s] = nullptr;
         if (X)
