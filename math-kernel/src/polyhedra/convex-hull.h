@@ -121,16 +121,27 @@ private:
     }
     // From the plane of the face, of the k-th point in insertion order; as insertPoint measures.
     R distance(const DCEL_Face* f, int k) const;
-    // Puts the k-th point on the first of the faces that it sees, trying them from start on
-    // (which then names that face), or marks it inside or in doubt.
-    void placePending(int k, const std::vector<DCEL_Face*>& faces, std::size_t& start, int eps);
+    // A face's plane as distance measures it, copied out of the records for the many points
+    // placed on one of a few faces.
+    struct Plane {
+        R normal[3];
+        R origin[3];
+        int slot;
+    };
+    // Appends the plane of a face that has a slot; false when the face has no first corner.
+    bool addPlane(const DCEL_Face* f, std::vector<Plane>& planes) const;
+    // Puts the k-th point on the first of the planes' faces that it sees, trying them from start
+    // on (which then names that plane), or marks it inside or in doubt. Inlined into the loops over
+    // a face's points: of points in a ball most are placed ten times or so before they are found
+    // inside, and the call was a tenth of their cost.
+    [[gnu::always_inline]] inline void placePending(int k, const std::vector<Plane>& planes, std::size_t& start,
+                                                    int eps);
     bool placeOnNewFaces(int eps);
     void deleteReplaced();
 
-    // The point indices in insertion order, and their points in that order.
+    // The point indices in insertion order.
     std::vector<int> order;
-    std::vector<R> ordered;
-    using PendingPoints = polyhedron_detail::PendingPoints<DCEL_Face>;
+    using PendingPoints = polyhedron_detail::PendingPoints<DCEL_Face, R>;
     PendingPoints pending;
     bool listing = false;
     // Set for good when the faces seen from a point are not a disc with one horizon: the scan
@@ -145,21 +156,19 @@ private:
     R diameter = R(0);
 
     // One insertion: the faces replaced (seen, or in the plane), the edges inside them and
-    // their corners; for each horizon edge in walk order, the face it lost; the faces and edges
-    // the coplanar merge emptied.
+    // their corners; each horizon edge in walk order; the faces and edges the coplanar merge
+    // emptied.
     std::vector<DCEL_Face*> replacedFaces;
     std::vector<DCEL_Edge*> innerEdges;
     std::vector<DCEL_Vertex*> innerCorners;
     std::vector<Side> horizon;
-    std::vector<DCEL_Face*> lostFaces;
     std::vector<DCEL_Face*> mergedFaces;
     std::vector<DCEL_Edge*> mergedEdges;
     std::vector<Side> scratchWalk;
     // The walks of the replaced faces, one after the other, and where each ends.
     std::vector<Side> replacedWalks;
     std::vector<std::size_t> walkEnds;
-    std::vector<DCEL_Face*> coneFaces;
-    std::vector<DCEL_Face*> queue;
+    std::vector<Plane> conePlanes;
     std::vector<DCEL_Vertex*> doomedCorners;
 };
 
@@ -362,7 +371,6 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::extend(R const* p, DCEL_Edge* first
     DCEL_Vertex* P = this->newVertex(p);
     if (!P)
         return -23;
-    lostFaces.clear();
     mergedFaces.clear();
     mergedEdges.clear();
     if (const int failed = walkHorizon(first))
@@ -426,7 +434,6 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::walkHorizon(DCEL_Edge* first)
             at->face[t] = nullptr;
             at = after;
         }
-        lostFaces.push_back(h->face[s]);
         h->face[s]->edge = nullptr;
         h->face[s] = nullptr;
         if (X)
@@ -579,10 +586,7 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertRemaining(int next, int eps)
     for (int i = next; i < count; ++i)
         order.push_back(i);
     order.insert(order.end(), passedOver.begin(), passedOver.end());
-    ordered.clear();
-    ordered.reserve(3 * order.size());
-    for (int i : order)
-        ordered.insert(ordered.end(), point(i), point(i) + 3);
+    pending.assign(order, points.get());
     R low[3], high[3];
     for (int k = 0; k < 3; ++k)
         low[k] = high[k] = count > 0 ? point(0)[k] : R(0);
@@ -615,28 +619,47 @@ template <class R, class RT>
 R PolyhedronT<R, RT>::ConvexHullProcessor::distance(const DCEL_Face* f, int k) const
 {
     R d[3];
-    polyhedron_detail::difference3(ordered.data() + 3 * static_cast<std::size_t>(k), f->edge->vertex[0]->point, d);
+    polyhedron_detail::difference3(pending.point(k), f->edge->vertex[0]->point, d);
     return polyhedron_detail::dot3(f->normal, d);
+}
+
+template <class R, class RT>
+bool PolyhedronT<R, RT>::ConvexHullProcessor::addPlane(const DCEL_Face* f, std::vector<Plane>& planes) const
+{
+    if (!f->edge || !f->edge->vertex[0])
+        return false;
+    Plane plane;
+    for (int i = 0; i < 3; ++i) {
+        plane.normal[i] = f->normal[i];
+        plane.origin[i] = f->edge->vertex[0]->point[i];
+    }
+    plane.slot = f->conflicts;
+    planes.push_back(plane);
+    return true;
 }
 
 // A point behind every face but near one of their planes may, by rounding, see a face that no
 // walk from a face it sees would reach: it is put in doubt, not inside.
 template <class R, class RT>
-void PolyhedronT<R, RT>::ConvexHullProcessor::placePending(int k, const std::vector<DCEL_Face*>& faces,
-                                                            std::size_t& start, int eps)
+void PolyhedronT<R, RT>::ConvexHullProcessor::placePending(int k, const std::vector<Plane>& planes, std::size_t& start,
+                                                            int eps)
 {
+    using namespace polyhedron_detail;
+    R const* p = pending.point(k);
     bool near = false;
-    std::size_t at = start < faces.size() ? start : 0;
-    for (std::size_t tried = 0; tried < faces.size(); ++tried) {
-        DCEL_Face* f = faces[at];
-        const R d = distance(f, k);
-        if (signOf(d, limit, eps) > 0) {
-            pending.put(k, f->conflicts);
+    std::size_t at = start < planes.size() ? start : 0;
+    for (std::size_t tried = 0; tried < planes.size(); ++tried) {
+        const Plane& plane = planes[at];
+        R d[3];
+        difference3(p, plane.origin, d);
+        const R distance = dot3(plane.normal, d);
+        if (signOf(distance, limit, eps) > 0) {
+            pending.put(k, plane.slot);
             start = at;
             return;
         }
-        near = near || !(d < -doubt);
-        if (++at == faces.size())
+        near = near || !(distance < -doubt);
+        if (++at == planes.size())
             at = 0;
     }
     pending.set(k, near ? PendingPoints::State::kInDoubt : PendingPoints::State::kInside);
@@ -648,21 +671,19 @@ void PolyhedronT<R, RT>::ConvexHullProcessor::startPending(int first, int eps)
 {
     const int n = static_cast<int>(order.size());
     pending.reset(n, first);
-    std::vector<DCEL_Face*> all;
-    for (DCEL_Face* f = this->faces; f; f = f->next) {
-        if (!f->edge || !f->edge->vertex[0]) {
-            listingAbandoned = true;
-            return;
-        }
-        all.push_back(f);
-    }
     for (DCEL_Edge* e = this->edges; e; e = e->next)
         if (e->face[0] == e->face[1]) {
             listingAbandoned = true;
             return;
         }
-    for (DCEL_Face* f : all)
+    std::vector<Plane> all;
+    for (DCEL_Face* f = this->faces; f; f = f->next) {
         f->conflicts = pending.newSlot(f);
+        if (!addPlane(f, all)) {
+            listingAbandoned = true;
+            return;
+        }
+    }
     std::size_t start = 0;
     for (int k = first; k < n; ++k)
         placePending(k, all, start, eps);
@@ -672,9 +693,6 @@ void PolyhedronT<R, RT>::ConvexHullProcessor::startPending(int first, int eps)
 template <class R, class RT>
 void PolyhedronT<R, RT>::ConvexHullProcessor::stopPending()
 {
-    if (listing)
-        for (DCEL_Face* f = this->faces; f; f = f->next)
-            f->conflicts = -1;
     pending.clear();
     listing = false;
 }
@@ -836,20 +854,21 @@ int PolyhedronT<R, RT>::ConvexHullProcessor::insertPending(int k, int eps)
 template <class R, class RT>
 bool PolyhedronT<R, RT>::ConvexHullProcessor::placeOnNewFaces(int eps)
 {
-    coneFaces.clear();
+    conePlanes.clear();
     for (const Side& h : horizon) {
         DCEL_Face* F = h.edge->face[h.side];
-        if (!F || !F->edge || !F->edge->vertex[0])
+        if (!F)
             return false;
         if (F->conflicts < 0) {
             F->conflicts = pending.newSlot(F);
-            coneFaces.push_back(F);
+            if (!addPlane(F, conePlanes))
+                return false;
         }
     }
     // The points of one face lie near each other, and often see the same new face.
     std::size_t start = 0;
     for (DCEL_Face* f : replacedFaces)
-        pending.release(f->conflicts, [&](int q) { placePending(q, coneFaces, start, eps); });
+        pending.release(f->conflicts, [&](int q) { placePending(q, conePlanes, start, eps); });
     return true;
 }
 

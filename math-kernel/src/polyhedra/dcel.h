@@ -139,7 +139,8 @@ struct PolyhedronT<R, RT>::DCEL_Face {
     R normal[3] = {R(0), R(0), R(0)};
     bool convex = false;
     int mark = 0;
-    // The convex hull's entry for the points that see the face; -1 when it keeps none.
+    // The convex hull's entry for the points that see the face, while it keeps such entries; -1
+    // when the face is made.
     int conflicts = -1;
 };
 
@@ -301,6 +302,23 @@ void difference3(R const* a, R const* b, R* out)
 {
     for (int k = 0; k < 3; ++k)
         out[k] = a[k] - b[k];
+}
+
+// BasicLinearAlgebraT::normalize of three components, to the bit, for the hull's many normals: the
+// sum of squares is formed in the same order, and while it is finite the scale it divides by is 1.
+template <class R, class RT>
+bool normalize3(R* x, int eps)
+{
+    const R sum = R(0) + x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+    if (std::isinf(sum))
+        return BasicLinearAlgebraT<R>::normalize(3, x, 1, eps);
+    const R length = std::sqrt(sum);
+    if (RT::isZero(length, eps))
+        return false;
+    const R inverse = R(1) / length;
+    for (int k = 0; k < 3; ++k)
+        x[k] = x[k] * inverse;
+    return true;
 }
 
 } // namespace polyhedron_detail
@@ -469,7 +487,7 @@ bool PolyhedronT<R, RT>::DCELProcessor::formNormal(DCEL_Face* f, int eps) const
         polyhedron_detail::difference3(X->point, V->point, a);
         polyhedron_detail::difference3(W->point, V->point, b);
         BLA::cross3(a, 1, b, 1, n, 1);
-        if (BLA::normalize(3, n, 1, eps)) {
+        if (polyhedron_detail::normalize3<R, RT>(n, eps)) {
             for (int k = 0; k < 3; ++k)
                 f->normal[k] = n[k];
             return true;

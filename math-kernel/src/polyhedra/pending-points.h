@@ -10,7 +10,7 @@
 
 namespace mk::polyhedron_detail {
 
-template <class Face>
+template <class Face, class R>
 class PendingPoints {
 public:
     enum class State : char {
@@ -23,6 +23,16 @@ public:
         // Inserted, or not pending at all.
         kSettled,
     };
+
+    // The points numbered in insertion order: the i-th has the coordinates xyz[3 order[i] + 0..2].
+    void assign(const std::vector<int>& order, R const* xyz)
+    {
+        coordinates.resize(3 * order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                coordinates[3 * i + k] = xyz[3 * static_cast<std::size_t>(order[i]) + k];
+    }
+    R const* point(int point) const { return coordinates.data() + 3 * static_cast<std::size_t>(point); }
 
     // Empty, with the points from first to count − 1 pending and in doubt.
     void reset(int count, int first)
@@ -76,14 +86,23 @@ public:
     void set(int point, State state) { states[static_cast<std::size_t>(point)] = state; }
 
     // The slot is gone: f(point) for each of its points still on it, which f must put elsewhere
-    // or give another state.
+    // or give another state. The points of a list lie anywhere in the array: the coordinates of
+    // the one after next are asked for while f works on this one.
     template <class F>
     void release(int slot, F&& f)
     {
         Slot& s = slots[static_cast<std::size_t>(slot)];
+        if (s.first != kNone) {
+            __builtin_prefetch(point(s.first));
+            if (const int second = nextOnSlot[static_cast<std::size_t>(s.first)]; second != kNone)
+                __builtin_prefetch(point(second));
+        }
         for (int point = s.first; point != kNone;) {
             const auto p = static_cast<std::size_t>(point);
             const int next = nextOnSlot[p];
+            if (next != kNone)
+                if (const int after = nextOnSlot[static_cast<std::size_t>(next)]; after != kNone)
+                    __builtin_prefetch(this->point(after));
             if (states[p] == State::kOnFace && slotOf[p] == slot)
                 f(point);
             point = next;
@@ -119,6 +138,7 @@ private:
     std::vector<int> slotOf;
     std::vector<int> nextOnSlot;
     std::vector<State> states;
+    std::vector<R> coordinates;
     unsigned round = 0;
 };
 
