@@ -129,6 +129,38 @@ TEST_F(GestureTest, TheAreaDrawsTheWorkspaceAndScrollsOverIt)
     EXPECT_EQ(events.back().y, 250);
 }
 
+// The document lays its workspace out again while the user drags in a view (a page does so each
+// time a turn changes its view): the drag goes on in that view to its release, and the workspace
+// stays scrolled where it was.
+TEST_F(GestureTest, ADragGoesOnInItsViewWhileTheDocumentLaysItselfOutAgain)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    window->verticalBar()->setValue(30);
+    ASSERT_EQ(area->yOffset(), 30);
+    const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+    moveTo(pressed);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    events.clear();
+    press(3);
+    for (int step = 1; step <= 4; ++step) {
+        moveTo(pressed + QPoint(16 * step, 0));
+        DEWorkspaceUpdate update{true, false, 0, 0};
+        EXPECT_EQ(DEProcessMessage(windowObject, id::update_workspace_layout, &update), 0);
+        EXPECT_EQ(area->yOffset(), 30);
+    }
+    release(3);
+    EXPECT_EQ(kinds(), (std::vector<int>{4, 5, 5, 6, 3}));
+    for (const ReceivedEvent& e : events) {
+        SCOPED_TRACE(testing::Message() << "kind " << e.kind << " at " << e.x);
+        EXPECT_EQ(e.box, view);
+    }
+    ASSERT_FALSE(events.empty());
+    // The release ends the drag where the pointer let go.
+    EXPECT_EQ(events.back().x, kView.x() + 100 + 64);
+}
+
 struct TitleCase {
     const wchar_t* title;
     bool modified;
