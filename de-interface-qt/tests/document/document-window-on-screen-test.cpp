@@ -5,6 +5,7 @@
 #include "x-input.h"
 
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -159,6 +160,35 @@ TEST_F(GestureTest, ADragGoesOnInItsViewWhileTheDocumentLaysItselfOutAgain)
     ASSERT_FALSE(events.empty());
     // The release ends the drag where the pointer let go.
     EXPECT_EQ(events.back().x, kView.x() + 100 + 64);
+}
+
+// A move that shows no button held while a drag is under way: the release happened where the
+// area could not see it, before the pointer jumped here. The drag ends where it was last seen, and
+// the move is then reported where it is.
+TEST_F(GestureTest, ADragWhoseReleaseWasNotSeenEndsWhereThePointerWasLastSeen)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+    moveTo(pressed);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    events.clear();
+    press(3);
+    moveTo(pressed + QPoint(40, 0));
+    moveTo(pressed + QPoint(56, 0));
+    const QPoint far = viewPoint(250, 150);
+    QMouseEvent jumped(QEvent::MouseMove, far, area->mapToGlobal(QPointF(far)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(area, &jumped);
+    // The real release comes after the area ended the press: it is not one more.
+    release(3);
+    ASSERT_EQ(kinds(), (std::vector<int>{4, 5, 6, 3, 3}));
+    const int lastSeenX = kView.x() + 100 + 56;
+    EXPECT_EQ(events[1].x, lastSeenX);
+    EXPECT_EQ(events[2].x, lastSeenX);
+    EXPECT_EQ(events[4].x, kView.x() + 250);
+    EXPECT_EQ(events[4].y, kView.y() + 150);
 }
 
 struct TitleCase {
