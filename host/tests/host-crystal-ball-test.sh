@@ -10,11 +10,13 @@ folder=$2
 . "$(dirname "$0")/window-session.sh"
 
 # Offsets from the document window: the tool bar's buttons, the point, an empty place of the
-# view, the view's rectangle, the drags.
+# view, one that stays empty once the view is turned (the turned base plane reaches the first),
+# the view's rectangle, the drags.
 arrowTool=(18 21)
 pointTool=(52 21)
 p1=(299 241)
 empty=(150 500)
+emptyAfterTurn=(150 150)
 view=(95 77 812 643)
 turn=(100 0)
 pointDrag=(60 40)
@@ -117,7 +119,7 @@ echo "the saved azimuth is $turnedAzimuth"
 
 # The point dragged, then Edit > Undo: the point goes back, the view stays turned.
 drag "$tx" "$ty" "${pointDrag[@]}"
-click "$document" "${empty[@]}"
+click "$document" "${emptyAfterTurn[@]}"
 shot point-dragged
 draggedAt=$(red_at point-dragged) || fail "no point drawn after its drag"
 read -r dx dy <<<"$draggedAt"

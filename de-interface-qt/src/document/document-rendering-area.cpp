@@ -566,15 +566,20 @@ void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     mSkipNextPress = false;
     const QPoint position = event->position().toPoint();
+    if (mPressPending && !(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+        // The release happened where the area could not see it, before the pointer came here: the
+        // press ends where the pointer was last seen, so that a drag ends with its own speed and
+        // not with that of the jump (a crystal ball would take the jump for a flick), and this
+        // move goes on as one.
+        const QPoint lastSeen(mMouseEvent.x - mXOffset, mMouseEvent.y - mYOffset);
+        QMouseEvent release(QEvent::MouseButtonRelease, lastSeen, mapToGlobal(QPointF(lastSeen)), Qt::NoButton,
+                            Qt::NoButton, event->modifiers());
+        mouseReleaseEvent(&release);
+    }
     if (!mPressPending) {
         setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
         mMouseEvent.kind = moveKind;
         processMouseEvent(&mMouseEvent, true);
-        return;
-    }
-    if (!(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
-        // The release happened where the area could not see it.
-        mouseReleaseEvent(event);
         return;
     }
     if (mPressSent) {

@@ -430,8 +430,9 @@ int DocumentWindow::updateWorkspaceLayout(const DEWorkspaceUpdate* update)
 {
     if (DQ_FAILS(update != nullptr, "uwl != 0"))
         return -1;
-    // A new layout is made from the document as it now stands.
-    mGLWindow->clearWorkspaceLayout();
+    // The area lays the document out again from its current layout, which it must not forget
+    // first: a drag under way goes on in its view (a page lays itself out again each time a turn
+    // changes its view) and the scroll offsets stay where the user left them.
     setWindowLayout(true, update->repaintArea);
     if (update->setOffsets) {
         mHScrollBar->setValue(update->xOffset);

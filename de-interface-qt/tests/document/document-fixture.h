@@ -18,6 +18,8 @@ struct ReceivedEvent {
     int x, y;
     int modifiers;
     bool picked;
+    // The object of the box the event was sent for: the page or view.
+    sDEObject* box;
 };
 
 struct ReceivedRender {
@@ -41,7 +43,8 @@ protected:
         answer(id::document, id::process_input_event, [this](sDEObject*, void* data) {
             auto* event = static_cast<DEInputEvent*>(data);
             if (event->kind != 0)
-                events.push_back({event->kind, event->x, event->y, event->modifiers, event->pickVector != nullptr});
+                events.push_back({event->kind, event->x, event->y, event->modifiers, event->pickVector != nullptr,
+                                  event->viewBox ? event->viewBox->object : nullptr});
             return 1;
         });
         answer(id::document, id::get_document_values, [](sDEObject*, void* data) {

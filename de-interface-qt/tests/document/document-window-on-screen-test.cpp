@@ -5,6 +5,7 @@
 #include "x-input.h"
 
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -127,6 +128,67 @@ TEST_F(GestureTest, TheAreaDrawsTheWorkspaceAndScrollsOverIt)
     moveTo(area->mapToGlobal(QPoint(200, 150)));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().y, 250);
+}
+
+// The document lays its workspace out again while the user drags in a view (a page does so each
+// time a turn changes its view): the drag goes on in that view to its release, and the workspace
+// stays scrolled where it was.
+TEST_F(GestureTest, ADragGoesOnInItsViewWhileTheDocumentLaysItselfOutAgain)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    window->verticalBar()->setValue(30);
+    ASSERT_EQ(area->yOffset(), 30);
+    const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+    moveTo(pressed);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    events.clear();
+    press(3);
+    for (int step = 1; step <= 4; ++step) {
+        moveTo(pressed + QPoint(16 * step, 0));
+        DEWorkspaceUpdate update{true, false, 0, 0};
+        EXPECT_EQ(DEProcessMessage(windowObject, id::update_workspace_layout, &update), 0);
+        EXPECT_EQ(area->yOffset(), 30);
+    }
+    release(3);
+    EXPECT_EQ(kinds(), (std::vector<int>{4, 5, 5, 6, 3}));
+    for (const ReceivedEvent& e : events) {
+        SCOPED_TRACE(testing::Message() << "kind " << e.kind << " at " << e.x);
+        EXPECT_EQ(e.box, view);
+    }
+    ASSERT_FALSE(events.empty());
+    // The release ends the drag where the pointer let go.
+    EXPECT_EQ(events.back().x, kView.x() + 100 + 64);
+}
+
+// A move that shows no button held while a drag is under way: the release happened where the
+// area could not see it, before the pointer jumped here. The drag ends where it was last seen, and
+// the move is then reported where it is.
+TEST_F(GestureTest, ADragWhoseReleaseWasNotSeenEndsWhereThePointerWasLastSeen)
+{
+    if (!boxTreesBuilt())
+        GTEST_SKIP() << "the engine does not lay out boxes yet";
+    showActive();
+    const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+    moveTo(pressed);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    events.clear();
+    press(3);
+    moveTo(pressed + QPoint(40, 0));
+    moveTo(pressed + QPoint(56, 0));
+    const QPoint far = viewPoint(250, 150);
+    QMouseEvent jumped(QEvent::MouseMove, far, area->mapToGlobal(QPointF(far)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(area, &jumped);
+    // The real release comes after the area ended the press: it is not one more.
+    release(3);
+    ASSERT_EQ(kinds(), (std::vector<int>{4, 5, 6, 3, 3}));
+    const int lastSeenX = kView.x() + 100 + 56;
+    EXPECT_EQ(events[1].x, lastSeenX);
+    EXPECT_EQ(events[2].x, lastSeenX);
+    EXPECT_EQ(events[4].x, kView.x() + 250);
+    EXPECT_EQ(events[4].y, kView.y() + 150);
 }
 
 struct TitleCase {
