@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/surface.h"
@@ -83,12 +84,12 @@ inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring
 }
 
 // The shape text of a polygon given by its corners: its letter, the corner count and each
-// corner's (u, v), so that a reader builds the same face again.
-template <class R>
-std::wstring polygonText(wchar_t letter, int n, R const* uv)
+// corner's (u, v), so that a reader builds the same face again; number(i) is the i-th of the 2n.
+template <class Number>
+std::wstring polygonTextOf(wchar_t letter, int n, Number&& number)
 {
     // Built in room for the longest numbers, then copied at its own length: a net keeps one text
-    // per face. The room is kept from one text to the next, as a hull writes thousands.
+    // per face. The room is kept from one text to the next, as a net may write thousands.
     thread_local std::wstring text;
     text.clear();
     text.reserve(16 + 26 * static_cast<std::size_t>(n > 0 ? 2 * n : 0));
@@ -98,13 +99,54 @@ std::wstring polygonText(wchar_t letter, int n, R const* uv)
     text.append(count, std::to_chars(count, count + sizeof count, n).ptr);
     for (int i = 0; i < 2 * n; ++i) {
         text += L',';
-        KernelText::append(text, uv[i]);
+        KernelText::append(text, number(i));
     }
     text += L')';
     return std::wstring(text);
 }
 
+template <class R>
+std::wstring polygonText(wchar_t letter, int n, R const* uv)
+{
+    return polygonTextOf(letter, n, [uv](int i) { return uv[i]; });
+}
+
 } // namespace nets_detail
+
+template <class R>
+typename NetsT<R>::ShapeText& NetsT<R>::ShapeText::operator=(const ShapeText& source)
+{
+    if (&source != this) {
+        text = source.text;
+        pendingLetter = source.pendingLetter;
+        pendingCount = source.pendingCount;
+    }
+    return *this;
+}
+
+template <class R>
+typename NetsT<R>::ShapeText& NetsT<R>::ShapeText::operator=(std::wstring given)
+{
+    text = std::move(given);
+    pendingLetter = L'\0';
+    pendingCount = 0;
+    return *this;
+}
+
+template <class R>
+const std::wstring& NetsT<R>::ShapeText::str() const
+{
+    if (pendingLetter != L'\0') {
+        // The builders keep the corners' (u, v) exactly as given, so the text is the one they
+        // would have written.
+        text = nets_detail::polygonTextOf(pendingLetter, pendingCount, [this](int i) {
+            return corners[static_cast<std::size_t>(i / 2)].uv[i % 2];
+        });
+        pendingLetter = L'\0';
+        pendingCount = 0;
+    }
+    return text;
+}
 
 template <class R>
 bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precision)
@@ -245,7 +287,9 @@ bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
         vertices[i].uv[1] = uv[2 * i + 1];
         vertices[i].auxiliary = false;
     }
-    shapeText = nets_detail::polygonText(L'C', n, uv);
+    // Only a finite corner has a text; the text itself is made when it is first read.
+    KernelText::requireFinite(2 * n, uv);
+    shapeText.setToPolygon(L'C', n);
     linkEdges();
     return true;
 }
@@ -312,7 +356,9 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
         }
         triangles[static_cast<std::size_t>(t)] = {{n + 3 * t, n + 3 * t + 1, n + 3 * t + 2}};
     }
-    shapeText = nets_detail::polygonText(L'P', n, uv);
+    // Only a finite corner has a text; the text itself is made when it is first read.
+    KernelText::requireFinite(2 * n, uv);
+    shapeText.setToPolygon(L'P', n);
     return true;
 }
 

@@ -53,6 +53,51 @@ struct NetsT<R>::Triangle {
     int vertices[3];
 };
 
+// The shape as the net text writes it, set by the shape builders; empty for a face given by its
+// corners only. A polygon given by its corners names only its letter: its text spells out the
+// corners' (u, v), which the face holds already, and is made from them the first time it is read,
+// as a hull of many thousand faces seldom has its text written. Reading it is therefore not safe
+// from two threads at once, like the traversals' marks.
+template <class R>
+class NetsT<R>::ShapeText {
+public:
+    // The text of the face that owns corners; it outlives the text.
+    explicit ShapeText(const std::vector<Vertex>& corners)
+        : corners(corners)
+    {
+    }
+    ShapeText(const ShapeText&) = delete;
+    // The text of another face, made from this face's own corners where it is yet to be made.
+    ShapeText& operator=(const ShapeText& source);
+    ShapeText& operator=(std::wstring given);
+
+    // The polygon of the first n corners, as the convex (C) or general (P) builder wrote it.
+    void setToPolygon(wchar_t letter, int n)
+    {
+        text.clear();
+        pendingLetter = letter;
+        pendingCount = n;
+    }
+    void clear() { setToPolygon(L'\0', 0); }
+    bool empty() const { return pendingLetter == L'\0' && text.empty(); }
+    // Makes the text now: before the corners change, or to be read.
+    const std::wstring& str() const;
+    operator const std::wstring&() const { return str(); }
+    auto begin() const { return str().begin(); }
+    auto end() const { return str().end(); }
+
+    friend bool operator==(const ShapeText& a, const ShapeText& b) { return a.str() == b.str(); }
+    friend bool operator==(const ShapeText& a, const std::wstring& b) { return a.str() == b; }
+    friend bool operator==(const ShapeText& a, wchar_t const* b) { return a.str() == b; }
+
+private:
+    const std::vector<Vertex>& corners;
+    mutable std::wstring text;
+    // The letter of a polygon whose text is still to be made, 0 when there is none.
+    mutable wchar_t pendingLetter = L'\0';
+    mutable int pendingCount = 0;
+};
+
 template <class R>
 class NetsT<R>::Edge {
 public:
@@ -86,9 +131,7 @@ public:
     std::vector<Vertex> vertices;
     std::vector<std::unique_ptr<Edge>> edges;
     std::vector<Triangle> triangles;
-    // The shape as the net text writes it, set by the shape builders; empty for a face given by
-    // its corners only.
-    std::wstring shapeText;
+    ShapeText shapeText{vertices};
     // {p, q} for a regular or star polygon, p = 0 otherwise.
     MKRegularPolygonSymbol symbol{0, 0};
     Mapping mapping;

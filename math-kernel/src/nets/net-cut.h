@@ -132,6 +132,8 @@ bool isConvexRing(std::size_t n, R const* uv, int precision)
 template <class R>
 void NetsT<R>::Face::split(R const*, int precision)
 {
+    // The text a polygon's corners give is made before the cut adds to them and renumbers them.
+    shapeText.str();
     // Crossed edges: the twin's half is made from its own ends, which gives the crossing in the
     // twin face's plane. Both sides are split or neither, so the gluing stays a pairing.
     const std::size_t present = edges.size();
@@ -249,6 +251,7 @@ void NetsT<R>::Face::split(R const*, int precision)
 template <class R>
 void NetsT<R>::Face::removeSplitHalf()
 {
+    shapeText.str();
     std::erase_if(triangles, [this](const Triangle& t) {
         int sum = 0;
         for (int corner : t.vertices)
