@@ -164,7 +164,7 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
     const R h = a / R(2);
     const R r = (side / std::sin(R(q) * h)) / R(2);
     if (q == 1) {
-        resize(p + 1, p, p);
+        reshape(p + 1, p, p);
         shapeText = nets_detail::shapeText(L'R', {std::to_wstring(p), nets_detail::numberText(side)});
         Vertex& centre = vertices[static_cast<std::size_t>(p)];
         centre.uv[0] = centre.uv[1] = R(0);
@@ -180,7 +180,7 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
         }
     } else {
         const R inner = r * std::cos(R(q) * h) / std::cos(R(q - 1) * h);
-        resize(2 * p, p, p);
+        reshape(2 * p, p, p);
         shapeText = nets_detail::shapeText(
             L'S', {std::to_wstring(p), std::to_wstring(q), nets_detail::numberText(side)});
         // Corners in drawing order, every second vertex of the p-gon; vertex p + i is where the
@@ -217,7 +217,7 @@ bool NetsT<R>::Face::setToTriangle(R const& a, R const& b, R const& c, int preci
         !(x > -c && x < c))
         return false;
     const R y = std::sqrt(c * c - x * x);
-    resize(3, 3, 1);
+    reshape(3, 3, 1);
     const R uv[3][2] = {{R(0), R(0)}, {a, R(0)}, {x, y}};
     for (std::size_t i = 0; i < 3; ++i) {
         vertices[i].uv[0] = uv[i][0];
@@ -238,7 +238,7 @@ bool NetsT<R>::Face::setToRectangle(R const& width, R const& height, int precisi
         !std::isfinite(height))
         return false;
     symbol = {0, 0};
-    resize(4, 4, 2);
+    reshape(4, 4, 2);
     const R uv[4][2] = {{R(0), R(0)}, {width, R(0)}, {width, height}, {R(0), height}};
     for (std::size_t i = 0; i < 4; ++i) {
         vertices[i].uv[0] = uv[i][0];
@@ -261,15 +261,15 @@ bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
     symbol = {0, 0};
     const auto count = static_cast<std::size_t>(n);
     if (n == 3) {
-        resize(3, 3, 1);
+        reshape(3, 3, 1);
         triangles[0] = {{0, 1, 2}};
     } else if (n == 4) {
-        resize(4, 4, 2);
+        reshape(4, 4, 2);
         triangles[0] = {{0, 1, 2}};
         triangles[1] = {{0, 2, 3}};
     } else {
         // A fan about the centroid, an auxiliary vertex after the corners.
-        resize(n + 1, n, n);
+        reshape(n + 1, n, n);
         Vertex& centroid = vertices[count];
         centroid.uv[0] = centroid.uv[1] = R(0);
         for (std::size_t i = 0; i < count; ++i) {
@@ -304,7 +304,7 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
         return setToConvexPolygon(3, uv, precision);
     symbol = {0, 0};
     const auto count = static_cast<std::size_t>(n);
-    resize(n, n, 0);
+    reshape(n, n, 0);
     for (std::size_t i = 0; i < count; ++i) {
         vertices[i].uv[0] = uv[2 * i];
         vertices[i].uv[1] = uv[2 * i + 1];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <forward_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ public:
     Face* face = nullptr;
     // The start's index in the face's vertices; the end is next's start.
     int vertex = -1;
+    // Beside vertex, so that the record fills a cache line and no more.
+    int index = -1;
     Edge* next = nullptr;
     Edge* previous = nullptr;
     // The glued edge of another face, running the other way; null on the border of the net.
@@ -111,7 +114,6 @@ public:
     // PI when the two faces lie flat; foldedAngle is the angle of the closed solid.
     R angle = R(0);
     R foldedAngle = R(0);
-    int index = -1;
     bool splitMark = false;
 
     const Vertex& start() const { return face->vertices[static_cast<std::size_t>(vertex)]; }
@@ -129,7 +131,11 @@ public:
     using EdgeMap = std::unordered_map<const Edge*, Edge*>;
 
     std::vector<Vertex> vertices;
-    std::vector<std::unique_ptr<Edge>> edges;
+    // The ring in index order. The face owns the edges themselves in a block per shape, so that a
+    // face of n edges costs one allocation rather than n (a hull's net makes hundreds of
+    // thousands); an edge left out of the ring stays in its block until the face is shaped again
+    // or cleared.
+    std::vector<Edge*> edges;
     std::vector<Triangle> triangles;
     ShapeText shapeText{vertices};
     // {p, q} for a regular or star polygon, p = 0 otherwise.
@@ -147,6 +153,8 @@ public:
     // Exactly these sizes. New edges are blank (no face, no neighbours, index -1); the caller
     // fills every field.
     void resize(int vertexCount, int edgeCount, int triangleCount);
+    // A blank edge put at the end of the ring.
+    Edge* appendEdge();
     // Everything but the index.
     void clear();
     bool isEmpty() const { return triangles.empty(); }
@@ -206,8 +214,16 @@ public:
     bool parse(NetTextReader& in, int precision);
 
 private:
+    // As resize, every edge new: the builders shape the whole ring afresh, and the blocks of the
+    // shape before are given back, however often a face is shaped.
+    void reshape(int vertexCount, int edgeCount, int triangleCount);
     // Edge i starts at vertex i; the ring and the indices, as every builder leaves them.
     void linkEdges();
+
+    // Where the edges live: the block of the ring as resize made it, and the edges added one by
+    // one since (the cut's).
+    std::unique_ptr<Edge[]> edgeBlock;
+    std::forward_list<Edge> addedEdges;
 };
 
 template <class R>
@@ -236,10 +252,37 @@ void NetsT<R>::Face::resize(int vertexCount, int edgeCount, int triangleCount)
 {
     vertices.resize(static_cast<std::size_t>(vertexCount));
     const auto oldEdges = edges.size();
-    edges.resize(static_cast<std::size_t>(edgeCount));
-    for (auto i = oldEdges; i < edges.size(); ++i)
-        edges[i] = std::make_unique<Edge>();
+    const auto count = static_cast<std::size_t>(edgeCount);
+    if (count <= oldEdges) {
+        edges.resize(count);
+    } else if (oldEdges == 0) {
+        edgeBlock.reset();
+        addedEdges.clear();
+        edges.reserve(count);
+        edgeBlock = std::make_unique<Edge[]>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            edges.push_back(&edgeBlock[i]);
+    } else {
+        edges.reserve(count);
+        while (edges.size() < count)
+            appendEdge();
+    }
     triangles.resize(static_cast<std::size_t>(triangleCount));
+}
+
+template <class R>
+void NetsT<R>::Face::reshape(int vertexCount, int edgeCount, int triangleCount)
+{
+    edges.clear();
+    resize(vertexCount, edgeCount, triangleCount);
+}
+
+template <class R>
+typename NetsT<R>::Edge* NetsT<R>::Face::appendEdge()
+{
+    edges.reserve(edges.size() + 1);
+    edges.push_back(&addedEdges.emplace_front());
+    return edges.back();
 }
 
 template <class R>
@@ -247,6 +290,8 @@ void NetsT<R>::Face::clear()
 {
     vertices.clear();
     edges.clear();
+    edgeBlock.reset();
+    addedEdges.clear();
     triangles.clear();
     mapping.setIdentity();
     shapeText.clear();
@@ -273,7 +318,7 @@ bool NetsT<R>::Face::getSymbol(MKRegularPolygonSymbol& out) const
 template <class R>
 typename NetsT<R>::Edge* NetsT<R>::Face::edge(int i) const
 {
-    return i >= 0 && static_cast<std::size_t>(i) < edges.size() ? edges[static_cast<std::size_t>(i)].get() : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < edges.size() ? edges[static_cast<std::size_t>(i)] : nullptr;
 }
 
 template <class R>
@@ -284,8 +329,8 @@ void NetsT<R>::Face::linkEdges()
         Edge& e = *edges[static_cast<std::size_t>(i)];
         e.face = this;
         e.vertex = i;
-        e.next = edges[static_cast<std::size_t>((i + 1) % n)].get();
-        e.previous = edges[static_cast<std::size_t>((i + n - 1) % n)].get();
+        e.next = edges[static_cast<std::size_t>((i + 1) % n)];
+        e.previous = edges[static_cast<std::size_t>((i + n - 1) % n)];
         e.twin = nullptr;
     }
     for (int i = 0; i < n; ++i)
@@ -300,7 +345,7 @@ void NetsT<R>::Face::setToPass1(const Face& source, EdgeMap& map)
     vertices = source.vertices;
     triangles = source.triangles;
     for (std::size_t i = 0; i < edges.size(); ++i)
-        map[source.edges[i].get()] = edges[i].get();
+        map[source.edges[i]] = edges[i];
     auto image = [&map](const Edge* e) -> Edge* {
         const auto found = map.find(e);
         return found == map.end() ? nullptr : found->second;

@@ -46,7 +46,7 @@ std::string ringFault(const Face& f)
     for (std::size_t i = 0; i < n; ++i) {
         const Edge& e = *f.edges[i];
         if (e.face != &f || e.vertex != static_cast<int>(i) || e.index != static_cast<int>(i) || e.twin ||
-            e.next != f.edges[(i + 1) % n].get() || e.previous != f.edges[(i + n - 1) % n].get())
+            e.next != f.edges[(i + 1) % n] || e.previous != f.edges[(i + n - 1) % n])
             return "edge " + std::to_string(i);
     }
     return "";
