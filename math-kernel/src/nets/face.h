@@ -121,6 +121,9 @@ public:
 
     // Both hinge angles of the edge and of its twin from the two faces' placements.
     void updateAngle();
+    // The hinge angle of an edge from a to b (positions) of the face of unit normal n, glued to
+    // a face of unit normal m: what updateAngle sets, for a caller that holds the four already.
+    static R hingeAngle(R const* n, R const* m, R const* a, R const* b);
     // Places the twin's face about this edge at the edge's angle (folding.h).
     void operate(int precision);
 };
@@ -231,10 +234,14 @@ void NetsT<R>::Edge::updateAngle()
 {
     if (!twin)
         return;
-    const R* nF = face->mapping.rotation[2];
-    const R* nT = twin->face->mapping.rotation[2];
-    const R* a = start().position;
-    const R* b = end().position;
+    const R hinge = hingeAngle(face->mapping.rotation[2], twin->face->mapping.rotation[2], start().position,
+                               end().position);
+    angle = foldedAngle = twin->angle = twin->foldedAngle = hinge;
+}
+
+template <class R>
+R NetsT<R>::Edge::hingeAngle(R const* nF, R const* nT, R const* a, R const* b)
+{
     const R d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     // Unit normals of faces lying flat can have a product a rounding beyond ±1, where acos fails.
     const R cosine = nF[0] * nT[0] + nF[1] * nT[1] + nF[2] * nT[2];
@@ -243,8 +250,7 @@ void NetsT<R>::Edge::updateAngle()
         nF[2] * (nT[0] * d[1] - nT[1] * d[0]);
     if (det < R(0))
         a0 = -a0;
-    const R hinge = Traits::PI - a0;
-    angle = foldedAngle = twin->angle = twin->foldedAngle = hinge;
+    return Traits::PI - a0;
 }
 
 template <class R>

@@ -529,15 +529,20 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     if (isEmpty())
         return 0;
 
-    // Every side met so far, in walk order, with the net edge made for it. An edge's mark holds
-    // where the walks met its first side, so that the face walking the second side glues the pair
-    // at once from that one entry: the first face's records are far apart in a large net, and each
-    // look-up of them is a miss of the cache. A mark the entries do not confirm (a side of that
-    // edge at that place) is left from the hull's passes and means no side yet.
+    // Every side met so far, in walk order, with the net edge made for it and what its hinge
+    // angle is computed from. An edge's mark holds where the walks met its first side, so that the
+    // face walking the second side glues the pair at once from that one entry: the first face's
+    // records are far apart in a large net, and each look-up of them is a miss of the cache, so
+    // the entry names them all rather than one leading to the next. A mark the entries do not
+    // confirm (a side of that edge at that place) is left from the hull's passes and means no side
+    // yet.
     struct Met {
         DCEL_Edge* edge;
         int side;
         typename NetsT<R>::Edge* netEdge;
+        const R* normal;
+        const R* start;
+        const R* end;
     };
     std::vector<Met> met;
     std::vector<Side> w;
@@ -636,17 +641,19 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
             typename NetsT<R>::Edge* e = face->edge(static_cast<int>((q + k - 1) % k));
             if (!e)
                 return -27;
-            met.push_back({s.edge, s.side, e});
+            met.push_back({s.edge, s.side, e, face->mapping.rotation[2], e->start().position, e->end().position});
             const int m = s.edge->mark;
             if (m < 0 || m >= position || met[static_cast<std::size_t>(m)].edge != s.edge ||
                 met[static_cast<std::size_t>(m)].side != 1 - s.side) {
                 s.edge->mark = position;
                 continue;
             }
-            typename NetsT<R>::Edge* t = met[static_cast<std::size_t>(m)].netEdge;
+            const Met& first = met[static_cast<std::size_t>(m)];
+            typename NetsT<R>::Edge* t = first.netEdge;
             e->twin = t;
             t->twin = e;
-            t->updateAngle();
+            t->angle = t->foldedAngle = e->angle = e->foldedAngle =
+                NetsT<R>::Edge::hingeAngle(first.normal, face->mapping.rotation[2], first.start, first.end);
             glued += 2;
         }
     }
