@@ -557,6 +557,9 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     for (DCEL_Face* f = faces; f; f = f->next) {
         if (!f->edge)
             return -10;
+        // The faces and the entries of a large hull lie all over memory: what the next steps read
+        // is asked for while this face is made.
+        __builtin_prefetch(f->next);
         if (const int broken = walk(f, w))
             return broken;
         const std::size_t k = w.size();
@@ -565,6 +568,9 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         const std::size_t start = met.size();
         if (start + k > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             return -12;
+        for (const Side& s : w)
+            if (const int m = s.edge->mark; m >= 0 && static_cast<std::size_t>(m) < start)
+                __builtin_prefetch(&met[static_cast<std::size_t>(m)]);
 
         // The frame (u, v) at the first corner, u towards the last one, v = u × normal: the
         // corners, clockwise about the normal, run counter-clockwise in it.
