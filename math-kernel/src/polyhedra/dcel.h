@@ -557,8 +557,11 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     for (DCEL_Face* f = faces; f; f = f->next) {
         if (!f->edge)
             return -10;
-        // The faces and the entries of a large hull lie all over memory: what the next steps read
-        // is asked for while this face is made.
+        // The records of a large hull lie all over memory, and each step of a walk or a gluing
+        // would wait for the one before. So what comes next is asked for while this face is made,
+        // each request once the record it reads has had time to arrive: the next face here, its
+        // first edge once this face is placed, that edge's links and corners once it is shaped;
+        // and the entries of the sides met before as soon as the walk names them.
         __builtin_prefetch(f->next);
         if (const int broken = walk(f, w))
             return broken;
@@ -616,6 +619,9 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         }
         if (!placed)
             return -15;
+        const DCEL_Face* ahead = f->next;
+        if (ahead)
+            __builtin_prefetch(ahead->edge);
 
         Face* face = nullptr;
         try {
@@ -636,6 +642,11 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
             face->mapping.translation[r] = M[r + 12];
         }
         face->mapping.scale = R(1);
+        if (const DCEL_Edge* e = ahead ? ahead->edge : nullptr)
+            for (int i = 0; i < 2; ++i) {
+                __builtin_prefetch(e->link[i]);
+                __builtin_prefetch(e->vertex[i]);
+            }
         face->map();
 
         // Net edge j of a face runs from corner j to corner j + 1, which is walk side j + 1; so
