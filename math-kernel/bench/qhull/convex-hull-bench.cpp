@@ -1,10 +1,12 @@
 // The convex hull of space points: ours (a net of merged faces) against qhull's, with its default
 // merging of coplanar facets, over the corners of the reference solids, the 200 points of the
-// geometry module's hull drag, and over 10^3, 10^4 and 10^5 random points on a sphere (every point a vertex, the hardest case) and in a ball. Each
-// case is first checked: both hulls have the same numbers of vertices and faces. At the end the
-// ratios of our time over qhull's are printed, and how the time of each grows from 10^4 to 10^5
-// points (about 10 to 15 for n log n, 100 for a cost that grows with the square), once by the
-// clock and once by processor time. Our hull is also timed as records only, without the net and
+// geometry module's hull drag, and over 10^3, 10^4 and 10^5 random points on a sphere (every
+// point a vertex, the hardest case) and in a ball. Each case is first checked: both hulls have
+// the same numbers of vertices and faces. At the end the ratios of our time over qhull's are
+// printed, and how the time of each grows from 10^4 to 10^5 points (about 10 to 15 for n log n,
+// 100 for a cost that grows with the square), once by the clock and once by processor time. Both
+// sides are timed from the points to the hull handed back and freed; counting the corners, which
+// only the check needs, is left out. Our hull is also timed as records only, without the net and
 // the steps around it (the flatness test, the reference face), so that the table tells the hull's
 // own cost from the net's.
 #include <array>
@@ -116,7 +118,8 @@ const std::vector<Case>& cases()
     return all;
 }
 
-Counts ours(const Case& c, Net& net)
+// Our hull's net as the exported function makes it: 1 or more on success.
+int ourNet(const Case& c, Net& net)
 {
     const std::size_t n = c.xyz.size() / 3;
     std::vector<Point3> points(n);
@@ -128,8 +131,15 @@ Counts ours(const Case& c, Net& net)
         points[i].w = 1;
         pointers[i] = &points[i];
     }
+    return mk::Polyhedron::ConvexHullProcessor::computeNet(static_cast<int>(n), pointers.data(), net, mk::Epsilon);
+}
+
+// The counts compared with qhull's; telling the net's corners apart is a query of its own, so the
+// timed runs leave it out.
+Counts ours(const Case& c, Net& net)
+{
     Counts counts;
-    if (mk::Polyhedron::ConvexHullProcessor::computeNet(static_cast<int>(n), pointers.data(), net, mk::Epsilon) > 0) {
+    if (ourNet(c, net) > 0) {
         counts.vertices = net.getUniqueVertices(0, nullptr);
         counts.faces = net.faceCount();
     }
@@ -163,7 +173,7 @@ void Ours(benchmark::State& state, const Case* c)
 {
     for (auto _ : state) {
         Net net;
-        benchmark::DoNotOptimize(ours(*c, net).faces);
+        benchmark::DoNotOptimize(ourNet(*c, net));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/surface.h"
@@ -83,12 +84,12 @@ inline std::wstring shapeText(wchar_t letter, std::initializer_list<std::wstring
 }
 
 // The shape text of a polygon given by its corners: its letter, the corner count and each
-// corner's (u, v), so that a reader builds the same face again.
-template <class R>
-std::wstring polygonText(wchar_t letter, int n, R const* uv)
+// corner's (u, v), so that a reader builds the same face again; number(i) is the i-th of the 2n.
+template <class Number>
+std::wstring polygonTextOf(wchar_t letter, int n, Number&& number)
 {
     // Built in room for the longest numbers, then copied at its own length: a net keeps one text
-    // per face. The room is kept from one text to the next, as a hull writes thousands.
+    // per face. The room is kept from one text to the next, as a net may write thousands.
     thread_local std::wstring text;
     text.clear();
     text.reserve(16 + 26 * static_cast<std::size_t>(n > 0 ? 2 * n : 0));
@@ -98,13 +99,54 @@ std::wstring polygonText(wchar_t letter, int n, R const* uv)
     text.append(count, std::to_chars(count, count + sizeof count, n).ptr);
     for (int i = 0; i < 2 * n; ++i) {
         text += L',';
-        KernelText::append(text, uv[i]);
+        KernelText::append(text, number(i));
     }
     text += L')';
     return std::wstring(text);
 }
 
+template <class R>
+std::wstring polygonText(wchar_t letter, int n, R const* uv)
+{
+    return polygonTextOf(letter, n, [uv](int i) { return uv[i]; });
+}
+
 } // namespace nets_detail
+
+template <class R>
+typename NetsT<R>::ShapeText& NetsT<R>::ShapeText::operator=(const ShapeText& source)
+{
+    if (&source != this) {
+        text = source.text;
+        pendingLetter = source.pendingLetter;
+        pendingCount = source.pendingCount;
+    }
+    return *this;
+}
+
+template <class R>
+typename NetsT<R>::ShapeText& NetsT<R>::ShapeText::operator=(std::wstring given)
+{
+    text = std::move(given);
+    pendingLetter = L'\0';
+    pendingCount = 0;
+    return *this;
+}
+
+template <class R>
+const std::wstring& NetsT<R>::ShapeText::str() const
+{
+    if (pendingLetter != L'\0') {
+        // The builders keep the corners' (u, v) exactly as given, so the text is the one they
+        // would have written.
+        text = nets_detail::polygonTextOf(pendingLetter, pendingCount, [this](int i) {
+            return corners[static_cast<std::size_t>(i / 2)].uv[i % 2];
+        });
+        pendingLetter = L'\0';
+        pendingCount = 0;
+    }
+    return text;
+}
 
 template <class R>
 bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precision)
@@ -122,7 +164,7 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
     const R h = a / R(2);
     const R r = (side / std::sin(R(q) * h)) / R(2);
     if (q == 1) {
-        resize(p + 1, p, p);
+        reshape(p + 1, p, p);
         shapeText = nets_detail::shapeText(L'R', {std::to_wstring(p), nets_detail::numberText(side)});
         Vertex& centre = vertices[static_cast<std::size_t>(p)];
         centre.uv[0] = centre.uv[1] = R(0);
@@ -138,7 +180,7 @@ bool NetsT<R>::Face::setToRegularPolygon(int p, int q, R const& side, int precis
         }
     } else {
         const R inner = r * std::cos(R(q) * h) / std::cos(R(q - 1) * h);
-        resize(2 * p, p, p);
+        reshape(2 * p, p, p);
         shapeText = nets_detail::shapeText(
             L'S', {std::to_wstring(p), std::to_wstring(q), nets_detail::numberText(side)});
         // Corners in drawing order, every second vertex of the p-gon; vertex p + i is where the
@@ -175,7 +217,7 @@ bool NetsT<R>::Face::setToTriangle(R const& a, R const& b, R const& c, int preci
         !(x > -c && x < c))
         return false;
     const R y = std::sqrt(c * c - x * x);
-    resize(3, 3, 1);
+    reshape(3, 3, 1);
     const R uv[3][2] = {{R(0), R(0)}, {a, R(0)}, {x, y}};
     for (std::size_t i = 0; i < 3; ++i) {
         vertices[i].uv[0] = uv[i][0];
@@ -196,7 +238,7 @@ bool NetsT<R>::Face::setToRectangle(R const& width, R const& height, int precisi
         !std::isfinite(height))
         return false;
     symbol = {0, 0};
-    resize(4, 4, 2);
+    reshape(4, 4, 2);
     const R uv[4][2] = {{R(0), R(0)}, {width, R(0)}, {width, height}, {R(0), height}};
     for (std::size_t i = 0; i < 4; ++i) {
         vertices[i].uv[0] = uv[i][0];
@@ -219,15 +261,15 @@ bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
     symbol = {0, 0};
     const auto count = static_cast<std::size_t>(n);
     if (n == 3) {
-        resize(3, 3, 1);
+        reshape(3, 3, 1);
         triangles[0] = {{0, 1, 2}};
     } else if (n == 4) {
-        resize(4, 4, 2);
+        reshape(4, 4, 2);
         triangles[0] = {{0, 1, 2}};
         triangles[1] = {{0, 2, 3}};
     } else {
         // A fan about the centroid, an auxiliary vertex after the corners.
-        resize(n + 1, n, n);
+        reshape(n + 1, n, n);
         Vertex& centroid = vertices[count];
         centroid.uv[0] = centroid.uv[1] = R(0);
         for (std::size_t i = 0; i < count; ++i) {
@@ -245,7 +287,9 @@ bool NetsT<R>::Face::setToConvexPolygon(int n, R const* uv, int precision)
         vertices[i].uv[1] = uv[2 * i + 1];
         vertices[i].auxiliary = false;
     }
-    shapeText = nets_detail::polygonText(L'C', n, uv);
+    // Only a finite corner has a text; the text itself is made when it is first read.
+    KernelText::requireFinite(2 * n, uv);
+    shapeText.setToPolygon(L'C', n);
     linkEdges();
     return true;
 }
@@ -260,7 +304,7 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
         return setToConvexPolygon(3, uv, precision);
     symbol = {0, 0};
     const auto count = static_cast<std::size_t>(n);
-    resize(n, n, 0);
+    reshape(n, n, 0);
     for (std::size_t i = 0; i < count; ++i) {
         vertices[i].uv[0] = uv[2 * i];
         vertices[i].uv[1] = uv[2 * i + 1];
@@ -312,7 +356,9 @@ bool NetsT<R>::Face::setToGeneralPolygon(int n, R const* uv, int precision)
         }
         triangles[static_cast<std::size_t>(t)] = {{n + 3 * t, n + 3 * t + 1, n + 3 * t + 2}};
     }
-    shapeText = nets_detail::polygonText(L'P', n, uv);
+    // Only a finite corner has a text; the text itself is made when it is first read.
+    KernelText::requireFinite(2 * n, uv);
+    shapeText.setToPolygon(L'P', n);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <forward_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -53,12 +54,59 @@ struct NetsT<R>::Triangle {
     int vertices[3];
 };
 
+// The shape as the net text writes it, set by the shape builders; empty for a face given by its
+// corners only. A polygon given by its corners names only its letter: its text spells out the
+// corners' (u, v), which the face holds already, and is made from them the first time it is read,
+// as a hull of many thousand faces seldom has its text written. Reading it is therefore not safe
+// from two threads at once, like the traversals' marks.
+template <class R>
+class NetsT<R>::ShapeText {
+public:
+    // The text of the face that owns corners; it outlives the text.
+    explicit ShapeText(const std::vector<Vertex>& corners)
+        : corners(corners)
+    {
+    }
+    ShapeText(const ShapeText&) = delete;
+    // The text of another face, made from this face's own corners where it is yet to be made.
+    ShapeText& operator=(const ShapeText& source);
+    ShapeText& operator=(std::wstring given);
+
+    // The polygon of the first n corners, as the convex (C) or general (P) builder wrote it.
+    void setToPolygon(wchar_t letter, int n)
+    {
+        text.clear();
+        pendingLetter = letter;
+        pendingCount = n;
+    }
+    void clear() { setToPolygon(L'\0', 0); }
+    bool empty() const { return pendingLetter == L'\0' && text.empty(); }
+    // Makes the text now: before the corners change, or to be read.
+    const std::wstring& str() const;
+    operator const std::wstring&() const { return str(); }
+    auto begin() const { return str().begin(); }
+    auto end() const { return str().end(); }
+
+    friend bool operator==(const ShapeText& a, const ShapeText& b) { return a.str() == b.str(); }
+    friend bool operator==(const ShapeText& a, const std::wstring& b) { return a.str() == b; }
+    friend bool operator==(const ShapeText& a, wchar_t const* b) { return a.str() == b; }
+
+private:
+    const std::vector<Vertex>& corners;
+    mutable std::wstring text;
+    // The letter of a polygon whose text is still to be made, 0 when there is none.
+    mutable wchar_t pendingLetter = L'\0';
+    mutable int pendingCount = 0;
+};
+
 template <class R>
 class NetsT<R>::Edge {
 public:
     Face* face = nullptr;
     // The start's index in the face's vertices; the end is next's start.
     int vertex = -1;
+    // Beside vertex, so that the record fills a cache line and no more.
+    int index = -1;
     Edge* next = nullptr;
     Edge* previous = nullptr;
     // The glued edge of another face, running the other way; null on the border of the net.
@@ -66,7 +114,6 @@ public:
     // PI when the two faces lie flat; foldedAngle is the angle of the closed solid.
     R angle = R(0);
     R foldedAngle = R(0);
-    int index = -1;
     bool splitMark = false;
 
     const Vertex& start() const { return face->vertices[static_cast<std::size_t>(vertex)]; }
@@ -74,6 +121,9 @@ public:
 
     // Both hinge angles of the edge and of its twin from the two faces' placements.
     void updateAngle();
+    // The hinge angle of an edge from a to b (positions) of the face of unit normal n, glued to
+    // a face of unit normal m: what updateAngle sets, for a caller that holds the four already.
+    static R hingeAngle(R const* n, R const* m, R const* a, R const* b);
     // Places the twin's face about this edge at the edge's angle (folding.h).
     void operate(int precision);
 };
@@ -84,11 +134,13 @@ public:
     using EdgeMap = std::unordered_map<const Edge*, Edge*>;
 
     std::vector<Vertex> vertices;
-    std::vector<std::unique_ptr<Edge>> edges;
+    // The ring in index order. The face owns the edges themselves in a block per shape, so that a
+    // face of n edges costs one allocation rather than n (a hull's net makes hundreds of
+    // thousands); an edge left out of the ring stays in its block until the face is shaped again
+    // or cleared.
+    std::vector<Edge*> edges;
     std::vector<Triangle> triangles;
-    // The shape as the net text writes it, set by the shape builders; empty for a face given by
-    // its corners only.
-    std::wstring shapeText;
+    ShapeText shapeText{vertices};
     // {p, q} for a regular or star polygon, p = 0 otherwise.
     MKRegularPolygonSymbol symbol{0, 0};
     Mapping mapping;
@@ -104,6 +156,8 @@ public:
     // Exactly these sizes. New edges are blank (no face, no neighbours, index -1); the caller
     // fills every field.
     void resize(int vertexCount, int edgeCount, int triangleCount);
+    // A blank edge put at the end of the ring.
+    Edge* appendEdge();
     // Everything but the index.
     void clear();
     bool isEmpty() const { return triangles.empty(); }
@@ -163,8 +217,16 @@ public:
     bool parse(NetTextReader& in, int precision);
 
 private:
+    // As resize, every edge new: the builders shape the whole ring afresh, and the blocks of the
+    // shape before are given back, however often a face is shaped.
+    void reshape(int vertexCount, int edgeCount, int triangleCount);
     // Edge i starts at vertex i; the ring and the indices, as every builder leaves them.
     void linkEdges();
+
+    // Where the edges live: the block of the ring as resize made it, and the edges added one by
+    // one since (the cut's).
+    std::unique_ptr<Edge[]> edgeBlock;
+    std::forward_list<Edge> addedEdges;
 };
 
 template <class R>
@@ -172,10 +234,14 @@ void NetsT<R>::Edge::updateAngle()
 {
     if (!twin)
         return;
-    const R* nF = face->mapping.rotation[2];
-    const R* nT = twin->face->mapping.rotation[2];
-    const R* a = start().position;
-    const R* b = end().position;
+    const R hinge = hingeAngle(face->mapping.rotation[2], twin->face->mapping.rotation[2], start().position,
+                               end().position);
+    angle = foldedAngle = twin->angle = twin->foldedAngle = hinge;
+}
+
+template <class R>
+R NetsT<R>::Edge::hingeAngle(R const* nF, R const* nT, R const* a, R const* b)
+{
     const R d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     // Unit normals of faces lying flat can have a product a rounding beyond ±1, where acos fails.
     const R cosine = nF[0] * nT[0] + nF[1] * nT[1] + nF[2] * nT[2];
@@ -184,8 +250,7 @@ void NetsT<R>::Edge::updateAngle()
         nF[2] * (nT[0] * d[1] - nT[1] * d[0]);
     if (det < R(0))
         a0 = -a0;
-    const R hinge = Traits::PI - a0;
-    angle = foldedAngle = twin->angle = twin->foldedAngle = hinge;
+    return Traits::PI - a0;
 }
 
 template <class R>
@@ -193,10 +258,37 @@ void NetsT<R>::Face::resize(int vertexCount, int edgeCount, int triangleCount)
 {
     vertices.resize(static_cast<std::size_t>(vertexCount));
     const auto oldEdges = edges.size();
-    edges.resize(static_cast<std::size_t>(edgeCount));
-    for (auto i = oldEdges; i < edges.size(); ++i)
-        edges[i] = std::make_unique<Edge>();
+    const auto count = static_cast<std::size_t>(edgeCount);
+    if (count <= oldEdges) {
+        edges.resize(count);
+    } else if (oldEdges == 0) {
+        edgeBlock.reset();
+        addedEdges.clear();
+        edges.reserve(count);
+        edgeBlock = std::make_unique<Edge[]>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            edges.push_back(&edgeBlock[i]);
+    } else {
+        edges.reserve(count);
+        while (edges.size() < count)
+            appendEdge();
+    }
     triangles.resize(static_cast<std::size_t>(triangleCount));
+}
+
+template <class R>
+void NetsT<R>::Face::reshape(int vertexCount, int edgeCount, int triangleCount)
+{
+    edges.clear();
+    resize(vertexCount, edgeCount, triangleCount);
+}
+
+template <class R>
+typename NetsT<R>::Edge* NetsT<R>::Face::appendEdge()
+{
+    edges.reserve(edges.size() + 1);
+    edges.push_back(&addedEdges.emplace_front());
+    return edges.back();
 }
 
 template <class R>
@@ -204,6 +296,8 @@ void NetsT<R>::Face::clear()
 {
     vertices.clear();
     edges.clear();
+    edgeBlock.reset();
+    addedEdges.clear();
     triangles.clear();
     mapping.setIdentity();
     shapeText.clear();
@@ -230,7 +324,7 @@ bool NetsT<R>::Face::getSymbol(MKRegularPolygonSymbol& out) const
 template <class R>
 typename NetsT<R>::Edge* NetsT<R>::Face::edge(int i) const
 {
-    return i >= 0 && static_cast<std::size_t>(i) < edges.size() ? edges[static_cast<std::size_t>(i)].get() : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < edges.size() ? edges[static_cast<std::size_t>(i)] : nullptr;
 }
 
 template <class R>
@@ -241,8 +335,8 @@ void NetsT<R>::Face::linkEdges()
         Edge& e = *edges[static_cast<std::size_t>(i)];
         e.face = this;
         e.vertex = i;
-        e.next = edges[static_cast<std::size_t>((i + 1) % n)].get();
-        e.previous = edges[static_cast<std::size_t>((i + n - 1) % n)].get();
+        e.next = edges[static_cast<std::size_t>((i + 1) % n)];
+        e.previous = edges[static_cast<std::size_t>((i + n - 1) % n)];
         e.twin = nullptr;
     }
     for (int i = 0; i < n; ++i)
@@ -257,7 +351,7 @@ void NetsT<R>::Face::setToPass1(const Face& source, EdgeMap& map)
     vertices = source.vertices;
     triangles = source.triangles;
     for (std::size_t i = 0; i < edges.size(); ++i)
-        map[source.edges[i].get()] = edges[i].get();
+        map[source.edges[i]] = edges[i];
     auto image = [&map](const Edge* e) -> Edge* {
         const auto found = map.find(e);
         return found == map.end() ? nullptr : found->second;

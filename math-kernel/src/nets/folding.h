@@ -42,13 +42,13 @@ void NetsT<R>::Net::processEdges(const Face* root, NetEdgeProcessor& processor) 
             kept.clear();
             for (auto [f, cursor] : current) {
                 for (; cursor < f->edges.size(); ++cursor) {
-                    Edge* e = f->edges[cursor].get();
+                    Edge* e = f->edges[cursor];
                     if (e->twin && e->twin->face && !e->twin->face->visited)
                         break;
                 }
                 if (cursor == f->edges.size())
                     continue;
-                Edge* e = f->edges[cursor].get();
+                Edge* e = f->edges[cursor];
                 e->twin->face->visited = true;
                 next.push_back({e->twin->face, 0});
                 processor.process(e);
@@ -273,8 +273,8 @@ void NetsT<R>::Net::updateEdgeConnections(bool glue, int precision)
             for (std::size_t j = i + 1; j < faces.size() && !e->twin; ++j)
                 for (const auto& f : faces[j]->edges)
                     if (!f->twin && meet(*e, *f)) {
-                        e->twin = f.get();
-                        f->twin = e.get();
+                        e->twin = f;
+                        f->twin = e;
                         e->updateAngle();
                         break;
                     }

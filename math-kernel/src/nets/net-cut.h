@@ -88,16 +88,14 @@ namespace nets_detail {
 template <class Face, class Edge>
 Edge* insertEdgeAfter(Face& face, Edge* e, int m)
 {
-    auto added = std::make_unique<Edge>();
-    Edge* E = added.get();
+    Edge* E = face.appendEdge();
     E->face = &face;
     E->vertex = m;
     E->next = e->next;
     E->previous = e;
     E->angle = e->angle;
     E->foldedAngle = e->foldedAngle;
-    E->index = static_cast<int>(face.edges.size());
-    face.edges.push_back(std::move(added));
+    E->index = static_cast<int>(face.edges.size()) - 1;
     e->next->previous = E;
     e->next = E;
     return E;
@@ -132,11 +130,13 @@ bool isConvexRing(std::size_t n, R const* uv, int precision)
 template <class R>
 void NetsT<R>::Face::split(R const*, int precision)
 {
+    // The text a polygon's corners give is made before the cut adds to them and renumbers them.
+    shapeText.str();
     // Crossed edges: the twin's half is made from its own ends, which gives the crossing in the
     // twin face's plane. Both sides are split or neither, so the gluing stays a pairing.
     const std::size_t present = edges.size();
     for (std::size_t i = 0; i < present; ++i) {
-        Edge* e = edges[i].get();
+        Edge* e = edges[i];
         Edge* t = e->twin;
         if (!t || !t->face || !e->next || !t->next)
             continue;
@@ -186,7 +186,7 @@ void NetsT<R>::Face::split(R const*, int precision)
         const R value = d[0] * p[0] + d[1] * p[1] + d[2] * p[2];
         // A value that does not compare would break the set's order.
         if (e->start().splitSide == 0 && !std::isnan(value))
-            onPlane.insert({value, e.get()});
+            onPlane.insert({value, e});
     }
     if (onPlane.size() == 2) {
         Edge* A = onPlane.begin()->edge;
@@ -195,15 +195,13 @@ void NetsT<R>::Face::split(R const*, int precision)
             Edge* beforeA = A->previous;
             Edge* beforeB = B->previous;
             auto chord = [this](int start, Edge* next, Edge* previous) {
-                auto added = std::make_unique<Edge>();
-                Edge* E = added.get();
+                Edge* E = appendEdge();
                 E->face = this;
                 E->vertex = start;
                 E->next = next;
                 E->previous = previous;
                 E->angle = E->foldedAngle = Traits::PI;
-                E->index = static_cast<int>(edges.size());
-                edges.push_back(std::move(added));
+                E->index = static_cast<int>(edges.size()) - 1;
                 return E;
             };
             Edge* E1 = chord(B->vertex, A, beforeB);
@@ -249,6 +247,7 @@ void NetsT<R>::Face::split(R const*, int precision)
 template <class R>
 void NetsT<R>::Face::removeSplitHalf()
 {
+    shapeText.str();
     std::erase_if(triangles, [this](const Triangle& t) {
         int sum = 0;
         for (int corner : t.vertices)
@@ -264,7 +263,7 @@ void NetsT<R>::Face::removeSplitHalf()
         if (start->splitMark)
             continue;
         ring.clear();
-        for (Edge* g = start.get(); g && !g->splitMark; g = g->next) {
+        for (Edge* g = start; g && !g->splitMark; g = g->next) {
             g->splitMark = true;
             ring.push_back(g);
         }
@@ -285,7 +284,7 @@ void NetsT<R>::Face::removeSplitHalf()
             g->face = nullptr;
         }
     }
-    std::erase_if(edges, [](const std::unique_ptr<Edge>& e) { return e->face == nullptr; });
+    std::erase_if(edges, [](const Edge* e) { return e->face == nullptr; });
     for (std::size_t i = 0; i < edges.size(); ++i) {
         edges[i]->index = static_cast<int>(i);
         edges[i]->splitMark = false;
@@ -321,7 +320,7 @@ bool NetsT<R>::Face::setToRing(int precision)
     const std::size_t n = edges.size();
     if (n < 3)
         return false;
-    Edge* first = edges[0].get();
+    Edge* first = edges[0];
     std::vector<Edge*> ring;
     ring.reserve(n);
     for (Edge* e = first; e && ring.size() < n; e = e->next) {
@@ -357,6 +356,8 @@ bool NetsT<R>::Face::setToRing(int precision)
     // The old edges go here; their twins are pointed at the new ones below.
     vertices = std::move(shaped.vertices);
     edges = std::move(shaped.edges);
+    edgeBlock = std::move(shaped.edgeBlock);
+    addedEdges = std::move(shaped.addedEdges);
     triangles = std::move(shaped.triangles);
     shapeText = std::move(shaped.shapeText);
     symbol = shaped.symbol;
@@ -393,7 +394,7 @@ void NetsT<R>::Net::removeSplitHalf()
         if (!f->isEmpty())
             return false;
         for (const auto& e : f->edges)
-            if (e->twin && e->twin->twin == e.get())
+            if (e->twin && e->twin->twin == e)
                 e->twin->twin = nullptr;
         return true;
     });
@@ -416,7 +417,7 @@ int NetsT<R>::Net::insertSplitFace(int precision)
         for (const auto& e : f->edges) {
             ++total;
             if (!e->twin) {
-                first = first ? first : e.get();
+                first = first ? first : e;
                 ++n;
             }
         }
@@ -492,8 +493,8 @@ int NetsT<R>::Net::insertSplitFace(int precision)
         e.vertex = static_cast<int>(k);
         e.index = static_cast<int>(k);
         e.splitMark = false;
-        e.previous = cap.edges[(k + count - 1) % count].get();
-        e.next = cap.edges[(k + 1) % count].get();
+        e.previous = cap.edges[(k + count - 1) % count];
+        e.next = cap.edges[(k + 1) % count];
         e.twin = border[(k + 1) % count];
         e.twin->twin = &e;
     }

@@ -45,7 +45,7 @@ void NetsT<R>::Face::discretizeGraphic(MKGraphicDevice const* device, bool share
     if (stream.wants(GraphicStream::kCurves)) {
         stream.begin(kLinePrimitives);
         for (const auto& e : edges) {
-            if (shared && e->twin && std::less<const Edge*>()(e->twin, e.get()))
+            if (shared && e->twin && std::less<const Edge*>()(e->twin, e))
                 continue;
             const int mark = e->twin ? 0 : nets_detail::kBorderEdgeMark;
             const Vertex& from = e->start();
@@ -69,10 +69,10 @@ void NetsT<R>::Face::discretizeGraphic(MKGraphicDevice const* device, bool share
             bool first = true;
             auto before = [&v](const Edge* g) { return std::less<const Vertex*>()(&g->start(), &v); };
             if (shared) {
-                for (const Edge* g = e->twin ? e->twin->next : nullptr; first && g && g != e.get();
+                for (const Edge* g = e->twin ? e->twin->next : nullptr; first && g && g != e;
                      g = g->twin ? g->twin->next : nullptr)
                     first = !before(g);
-                for (const Edge* g = e->previous->twin; first && g && g != e.get(); g = g->previous->twin)
+                for (const Edge* g = e->previous->twin; first && g && g != e; g = g->previous->twin)
                     first = !before(g);
             }
             if (first)

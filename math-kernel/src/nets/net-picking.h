@@ -53,7 +53,7 @@ sMKNetElement NetsT<R>::Face::representative(int vertex) const
     const Edge* first = nullptr;
     for (const auto& e : edges)
         if (e->vertex == vertex) {
-            first = e.get();
+            first = e;
             break;
         }
     if (!first)

@@ -71,7 +71,7 @@ bool NetsT<R>::Net::getFace(int index, Plane3& plane, PolygonalSurfaceSubset& su
     const std::size_t n = f->edges.size();
     std::vector<Point3> corners(n);
     std::vector<Point3 const*> pointers(n);
-    const Edge* e = f->edges.front().get();
+    const Edge* e = f->edges.front();
     for (std::size_t i = 0; i < n; ++i, e = e->next) {
         if (!e)
             return false;
@@ -112,7 +112,7 @@ int NetsT<R>::Net::getUniqueVertices(int n, Point3* const* points) const
     int count = 0;
     for (const auto& f : faces) {
         for (const auto& e : f->edges) {
-            if (seenBefore(e.get()))
+            if (seenBefore(e))
                 continue;
             if (count < n && points) {
                 const R* position = e->start().position;

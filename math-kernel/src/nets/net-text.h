@@ -159,7 +159,7 @@ void NetsT<R>::Face::serialize(std::wostream& out) const
     if (shapeText.empty())
         out << L'G';
     else
-        out << shapeText;
+        out << shapeText.str();
     out << L",X";
     KernelText::serialize(out, 3, mapping.translation, 1);
     out << L",Q";

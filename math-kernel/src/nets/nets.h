@@ -28,6 +28,7 @@ struct NetsT {
     struct Mapping;
     struct Vertex;
     struct Triangle;
+    class ShapeText;
     class Edge;
     class Face;
     class Net;

@@ -546,43 +546,52 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     net->clear();
     if (isEmpty())
         return 0;
-    int count = 0;
-    for (DCEL_Face* f = faces; f; f = f->next)
-        f->mark = count++;
 
-    // Every face's walk, one after the other, and the face each side of it belongs to. An edge's
-    // mark holds where the walk met its first side, so that the face walking the second side
-    // glues the pair at once, while the first face is still near in memory: a second pass over
-    // a large net would find every face gone from the cache. A mark the walks do not confirm
-    // (a side of that edge at that place) is left from the hull's passes and means no side yet.
-    std::vector<Side> walks;
-    std::vector<int> owners;
-    std::vector<std::size_t> starts;
+    // Every side met so far, in walk order, with the net edge made for it and what its hinge
+    // angle is computed from. An edge's mark holds where the walks met its first side, so that the
+    // face walking the second side glues the pair at once from that one entry: the first face's
+    // records are far apart in a large net, and each look-up of them is a miss of the cache, so
+    // the entry names them all rather than one leading to the next. A mark the entries do not
+    // confirm (a side of that edge at that place) is left from the hull's passes and means no side
+    // yet.
+    struct Met {
+        DCEL_Edge* edge;
+        int side;
+        typename NetsT<R>::Edge* netEdge;
+        const R* normal;
+        const R* start;
+        const R* end;
+    };
+    std::vector<Met> met;
+    std::vector<Side> w;
     std::vector<R> uv;
     long glued = 0;
     try {
-        walks.reserve(2 * static_cast<std::size_t>(edgeCount));
-        owners.reserve(2 * static_cast<std::size_t>(edgeCount));
-        starts.reserve(static_cast<std::size_t>(count));
-        net->faces.reserve(static_cast<std::size_t>(count));
+        met.reserve(2 * static_cast<std::size_t>(edgeCount));
+        net->faces.reserve(static_cast<std::size_t>(faceCount));
     } catch (const std::bad_alloc&) {
         return -12;
     }
-    int fi = 0;
-    for (DCEL_Face* f = faces; f; f = f->next, ++fi) {
+    for (DCEL_Face* f = faces; f; f = f->next) {
         if (!f->edge)
             return -10;
-        const std::size_t start = walks.size();
-        starts.push_back(start);
-        if (const int broken = appendWalk(f, walks))
+        // The records of a large hull lie all over memory, and each step of a walk or a gluing
+        // would wait for the one before. So what comes next is asked for while this face is made,
+        // each request once the record it reads has had time to arrive: the next face here, its
+        // first edge once this face is placed, that edge's links and corners once it is shaped;
+        // and the entries of the sides met before as soon as the walk names them.
+        __builtin_prefetch(f->next);
+        if (const int broken = walk(f, w))
             return broken;
-        const Side* w = walks.data() + start;
-        const std::size_t k = walks.size() - start;
+        const std::size_t k = w.size();
         if (k < 3)
             return -11;
-        if (walks.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        const std::size_t start = met.size();
+        if (start + k > static_cast<std::size_t>(std::numeric_limits<int>::max()))
             return -12;
-        owners.resize(walks.size(), fi);
+        for (const Side& s : w)
+            if (const int m = s.edge->mark; m >= 0 && static_cast<std::size_t>(m) < start)
+                __builtin_prefetch(&met[static_cast<std::size_t>(m)]);
 
         // The frame (u, v) at the first corner, u towards the last one, v = u × normal: the
         // corners, clockwise about the normal, run counter-clockwise in it.
@@ -628,6 +637,9 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         }
         if (!placed)
             return -15;
+        const DCEL_Face* ahead = f->next;
+        if (ahead)
+            __builtin_prefetch(ahead->edge);
 
         Face* face = nullptr;
         try {
@@ -648,6 +660,11 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
             face->mapping.translation[r] = M[r + 12];
         }
         face->mapping.scale = R(1);
+        if (const DCEL_Edge* e = ahead ? ahead->edge : nullptr)
+            for (int i = 0; i < 2; ++i) {
+                __builtin_prefetch(e->link[i]);
+                __builtin_prefetch(e->vertex[i]);
+            }
         face->map();
 
         // Net edge j of a face runs from corner j to corner j + 1, which is walk side j + 1; so
@@ -656,31 +673,27 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         for (std::size_t q = 0; q < k; ++q) {
             const Side& s = w[q];
             const int position = static_cast<int>(start + q);
+            typename NetsT<R>::Edge* e = face->edge(static_cast<int>((q + k - 1) % k));
+            if (!e)
+                return -27;
+            met.push_back({s.edge, s.side, e, face->mapping.rotation[2], e->start().position, e->end().position});
             const int m = s.edge->mark;
-            if (m < 0 || m >= position || walks[static_cast<std::size_t>(m)].edge != s.edge ||
-                walks[static_cast<std::size_t>(m)].side != 1 - s.side) {
+            if (m < 0 || m >= position || met[static_cast<std::size_t>(m)].edge != s.edge ||
+                met[static_cast<std::size_t>(m)].side != 1 - s.side) {
                 s.edge->mark = position;
                 continue;
             }
-            const int owner = owners[static_cast<std::size_t>(m)];
-            Face* G = net->face(owner);
-            if (!G)
-                return -26;
-            const std::size_t first = starts[static_cast<std::size_t>(owner)];
-            const std::size_t kg = (owner == fi ? walks.size() : starts[static_cast<std::size_t>(owner) + 1]) - first;
-            const std::size_t qg = static_cast<std::size_t>(m) - first;
-            typename NetsT<R>::Edge* e = face->edge(static_cast<int>((q + k - 1) % k));
-            typename NetsT<R>::Edge* t = G->edge(static_cast<int>((qg + kg - 1) % kg));
-            if (!e || !t)
-                return -27;
+            const Met& first = met[static_cast<std::size_t>(m)];
+            typename NetsT<R>::Edge* t = first.netEdge;
             e->twin = t;
             t->twin = e;
-            t->updateAngle();
+            t->angle = t->foldedAngle = e->angle = e->foldedAngle =
+                NetsT<R>::Edge::hingeAngle(first.normal, face->mapping.rotation[2], first.start, first.end);
             glued += 2;
         }
     }
     // Every side glued to the other side of its edge, or some side's neighbour was never walked.
-    return glued == static_cast<long>(walks.size()) ? 1 : -26;
+    return glued == static_cast<long>(met.size()) ? 1 : -26;
 }
 
 template <class R, class RT>

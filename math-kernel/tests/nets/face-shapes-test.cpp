@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ std::string ringFault(const Face& f)
     for (std::size_t i = 0; i < n; ++i) {
         const Edge& e = *f.edges[i];
         if (e.face != &f || e.vertex != static_cast<int>(i) || e.index != static_cast<int>(i) || e.twin ||
-            e.next != f.edges[(i + 1) % n].get() || e.previous != f.edges[(i + n - 1) % n].get())
+            e.next != f.edges[(i + 1) % n] || e.previous != f.edges[(i + n - 1) % n])
             return "edge " + std::to_string(i);
     }
     return "";
@@ -232,6 +233,30 @@ TEST_F(FaceShapes, ConvexPolygons)
         EXPECT_FALSE(build(s.face));
         EXPECT_TRUE(s.unchanged());
     }
+}
+
+// A polygon's text is made from its corners only when read: a copy made before then, and a face
+// shaped again before then, read the text of their own corners; a corner with no text is refused
+// when the face is shaped, not when it is written.
+TEST_F(FaceShapes, PolygonTextsReadAsTheirCornersWereGiven)
+{
+    const double square[] = {0, 0, 2, 0, 2, 2, 0, 2};
+    const double bent[] = {0, 0, 4, 0, 4, 4, 2, 1, 0, 4};
+    Net net;
+    addFace(net, [&](Face& f) { return f.setToConvexPolygon(4, square, p); });
+    addFace(net, [&](Face& f) { return f.setToGeneralPolygon(5, bent, p); });
+    Face& again = addFace(net, [&](Face& f) { return f.setToGeneralPolygon(5, bent, p); });
+    ASSERT_TRUE(again.setToConvexPolygon(4, square, p));
+    const Net copy(net);
+    for (const Net* n : {&copy, static_cast<const Net*>(&net)}) {
+        EXPECT_EQ(n->faces[0]->shapeText, L"C(4,0,0,2,0,2,2,0,2)");
+        EXPECT_EQ(n->faces[1]->shapeText, L"P(5,0,0,4,0,4,4,2,1,0,4)");
+        EXPECT_EQ(n->faces[2]->shapeText, L"C(4,0,0,2,0,2,2,0,2)");
+    }
+
+    const double open[] = {0, 0, 2, 0, std::numeric_limits<double>::infinity(), 2};
+    Face f;
+    EXPECT_THROW(f.setToConvexPolygon(3, open, p), std::domain_error);
 }
 
 TEST_F(FaceShapes, GeneralPolygons)

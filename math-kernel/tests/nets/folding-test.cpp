@@ -268,8 +268,8 @@ TEST_F(Folding, GluingByCoincidence)
     EXPECT_EQ(gluedEdges(*net), 0);
     net->updateEdgeConnections(true, p);
     EXPECT_EQ(gluedEdges(*net), 4);
-    EXPECT_EQ(net->faces[0]->edges[1]->twin, net->faces[1]->edges[3].get());
-    EXPECT_EQ(net->faces[0]->edges[3]->twin, net->faces[2]->edges[1].get());
+    EXPECT_EQ(net->faces[0]->edges[1]->twin, net->faces[1]->edges[3]);
+    EXPECT_EQ(net->faces[0]->edges[3]->twin, net->faces[2]->edges[1]);
     EXPECT_DOUBLE_EQ(net->faces[0]->edges[3]->angle, kPi);
     EXPECT_EQ(brokenRule(*net), "");
 

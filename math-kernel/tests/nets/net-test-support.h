@@ -209,7 +209,7 @@ inline std::string brokenRule(const Net& net)
             const Edge& e = *f.edges[k];
             if (e.face != &f || e.index != static_cast<int>(k) || e.vertex != static_cast<int>(k))
                 out << "edge " << i << "." << k << " is not in its place; ";
-            if (e.next != f.edges[(k + 1) % n].get() || e.previous != f.edges[(k + n - 1) % n].get())
+            if (e.next != f.edges[(k + 1) % n] || e.previous != f.edges[(k + n - 1) % n])
                 out << "edge " << i << "." << k << " breaks the ring; ";
             if (e.twin && (e.twin->twin != &e || e.twin->face == &f))
                 out << "edge " << i << "." << k << " has a twin that is not its pair; ";

@@ -89,7 +89,7 @@ TEST_F(NetText, WrittenShapesTagsAndLinks)
     EXPECT_NEAR(back->faces[1]->mapping.rotation[0][1], 1, kTolerance);
     EXPECT_TRUE(back->faces[3]->vertices.empty());
     EXPECT_TRUE(back->faces[3]->edges.empty());
-    EXPECT_EQ(back->faces[0]->edges[3]->twin, back->faces[2]->edges[0].get());
+    EXPECT_EQ(back->faces[0]->edges[3]->twin, back->faces[2]->edges[0]);
     EXPECT_DOUBLE_EQ(back->faces[2]->edges[0]->angle, kPi / 2);
     EXPECT_DOUBLE_EQ(back->faces[0]->edges[3]->foldedAngle, kPi / 2);
     EXPECT_EQ(brokenRule(*back), "");
@@ -111,7 +111,7 @@ TEST_F(NetText, ReadersAcceptBlanksWhereTheFormsAllowThem)
     NetHandle net;
     ASSERT_EQ(MKParseNet3(net.get(), accepted[0].c_str(), nullptr), 0);
     EXPECT_EQ(net->faces[0]->tag, 3);
-    EXPECT_EQ(net->faces[0]->edges[1]->twin, net->faces[1]->edges[2].get());
+    EXPECT_EQ(net->faces[0]->edges[1]->twin, net->faces[1]->edges[2]);
     // Elements apply in order: the last shape wins and the translation stays.
     ASSERT_EQ(MKParseNet3(net.get(), accepted[3].c_str(), nullptr), 0);
     EXPECT_EQ(net->faces[0]->shapeText, L"B(1,2)");

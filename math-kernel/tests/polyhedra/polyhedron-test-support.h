@@ -19,7 +19,7 @@ using Corner = std::array<double, 3>;
 inline std::vector<Corner> cornersOf(const Face& f)
 {
     std::vector<Corner> out;
-    const Edge* e = f.edges.empty() ? nullptr : f.edges[0].get();
+    const Edge* e = f.edges.empty() ? nullptr : f.edges[0];
     for (std::size_t i = 0; e && i < f.edges.size(); ++i, e = e->next)
         out.push_back(point(e->start().position));
     return out;
