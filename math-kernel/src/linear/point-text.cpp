@@ -67,7 +67,7 @@ double stepped(double x, int ulps)
 bool readsAs(int n, const double* values, const double* x)
 {
     double y[kCoordinates + 1];
-    std::copy(values, values + (n - 1), y);
+    std::copy_n(values, n - 1, y);
     y[n - 1] = 1;
     return scaleAsRead(n, y, Epsilon) && std::equal(y, y + n, x);
 }
@@ -129,7 +129,7 @@ void writePoint(std::wostream& out, int n, const double* x)
         if (scaleAsRead(n, y, Epsilon) && !Traits::isZero(y[n - 1], Epsilon)) {
             quotients(n, y, r);
             if (settle(n, y, r))
-                std::copy(r, r + (n - 1), q);
+                std::copy_n(r, n - 1, q);
         }
     }
     out << L'(';

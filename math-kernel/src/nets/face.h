@@ -27,6 +27,11 @@ struct NetsT<R>::Mapping {
     R translation[3] = {R(0), R(0), R(0)};
     R rotation[3][3] = {{R(1), R(0), R(0)}, {R(0), R(1), R(0)}, {R(0), R(0), R(1)}};
     R scale = R(1);
+    // The quaternion a text gave and the rotation it was read as. Normalising it and taking a
+    // rotation's quaternion again each round, so the quaternion of a rotation that was read need not
+    // be the one read; while the rotation is still the one read, its text is the one read.
+    R readQuaternion[4] = {R(0), R(0), R(0), R(0)};
+    R readRotation[3][3] = {};
 
     void setIdentity() { *this = Mapping(); }
     // out (x, y, z, 1) := translation + scale·(u·row 0 + v·row 1).

@@ -4,6 +4,7 @@
 // before the failure, as the net's owner may show it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <memory>
@@ -106,23 +107,31 @@ private:
 
 namespace nets_detail {
 
+// The rows given as a column-major matrix: the quaternion of the transposed matrix, which the
+// reader turns back the same way; the quaternion read, while the rotation is the one read from it, so
+// that a net opened and saved again keeps the texts of its rotations.
 template <class R>
-void writeRotation(std::wostream& out, const R (&rotation)[3][3])
+void writeRotation(std::wostream& out, const typename NetsT<R>::Mapping& mapping)
 {
-    // The rows given as a column-major matrix: the quaternion of the transposed matrix, which
-    // the reader turns back the same way.
+    if (std::equal(&mapping.rotation[0][0], &mapping.rotation[0][0] + 9, &mapping.readRotation[0][0])) {
+        KernelText::serialize(out, 4, mapping.readQuaternion, 1);
+        return;
+    }
     R q[4] = {R(1), R(0), R(0), R(0)};
-    BasicLinearAlgebraT<R>::rotq(&rotation[0][0], 3, q);
+    BasicLinearAlgebraT<R>::rotq(&mapping.rotation[0][0], 3, q);
     KernelText::serialize(out, 4, q, 1);
 }
 
 template <class R>
-bool readRotation(NetTextReader& in, R (&rotation)[3][3], int precision)
+bool readRotation(NetTextReader& in, typename NetsT<R>::Mapping& mapping, int precision)
 {
-    R q[4];
-    if (!in.tuple(4, [&](int i, double x) { q[i] = x; }) || !BasicLinearAlgebraT<R>::normalize(4, q, 1, precision))
+    R read[4], q[4];
+    if (!in.tuple(4, [&](int i, double x) { read[i] = q[i] = x; }) ||
+        !BasicLinearAlgebraT<R>::normalize(4, q, 1, precision))
         return false;
-    BasicLinearAlgebraT<R>::qmatrix(q, &rotation[0][0], 3);
+    std::copy_n(read, 4, mapping.readQuaternion);
+    BasicLinearAlgebraT<R>::qmatrix(q, &mapping.rotation[0][0], 3);
+    std::copy_n(&mapping.rotation[0][0], 9, &mapping.readRotation[0][0]);
     return true;
 }
 
@@ -163,7 +172,7 @@ void NetsT<R>::Face::serialize(std::wostream& out) const
     out << L",X";
     KernelText::serialize(out, 3, mapping.translation, 1);
     out << L",Q";
-    nets_detail::writeRotation(out, mapping.rotation);
+    nets_detail::writeRotation<R>(out, mapping);
     out << L",D";
     KernelText::serialize(out, mapping.scale);
     if (tag != 0)
@@ -209,7 +218,7 @@ bool NetsT<R>::Face::parse(NetTextReader& in, int precision)
         case L'X':
             return nets_detail::readTranslation(in, mapping.translation);
         case L'Q':
-            return nets_detail::readRotation(in, mapping.rotation, precision);
+            return nets_detail::readRotation<R>(in, mapping, precision);
         case L'D':
             return in.number(mapping.scale);
         case L'I':
@@ -291,7 +300,7 @@ void NetsT<R>::FoldingContext::serialize(std::wostream& out) const
     out << L"(\n  X";
     KernelText::serialize(out, 3, mapping.translation, 1);
     out << L",Q";
-    nets_detail::writeRotation(out, mapping.rotation);
+    nets_detail::writeRotation<R>(out, mapping);
     for (const LinkInfo& link : links) {
         out << L",\n  L(" << link.parentFace << L',' << link.parentEdge << L',' << link.childFace << L','
             << link.childEdge << L',';
@@ -312,7 +321,7 @@ bool NetsT<R>::FoldingContext::parse(NetTextReader& in, int precision)
         case L'X':
             return nets_detail::readTranslation(in, mapping.translation);
         case L'Q':
-            return nets_detail::readRotation(in, mapping.rotation, precision);
+            return nets_detail::readRotation<R>(in, mapping, precision);
         case L'S':
             return in.number(mapping.scale);
         case L'L': {

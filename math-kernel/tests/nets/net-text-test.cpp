@@ -1,4 +1,7 @@
 #include <cmath>
+#include <iomanip>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +240,34 @@ TEST_F(NetText, AnOpenedNetReadsBackWithItsAnglesAsFoldedAngles)
     for (std::size_t i = 0; i < 6; ++i)
         for (std::size_t v = 0; v < 5; ++v)
             EXPECT_LT(distance(back->faces[i]->vertices[v].position, net->faces[i]->vertices[v].position), 1e-9);
+}
+
+// A rotation's quaternion is normalised on reading and taken from the rotation again on writing, so
+// the text written need not read back as the rotation it came from. A saved net opened and saved
+// again keeps its texts: over unit quaternions of every direction, and the one a document fuzzer
+// found alternating between two texts.
+TEST_F(NetText, RotationsReadBackAsTheTextWritten)
+{
+    std::vector<std::wstring> quaternions{L"-0.45576803893928231,-0.54062509623716215,0.7045563426109881,-0.0600030006468662"};
+    std::mt19937 random(20261215);
+    std::normal_distribution<double> normal;
+    for (int k = 0; k < 200; ++k) {
+        double q[4];
+        for (double& x : q)
+            x = normal(random);
+        const double norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+        std::wostringstream text;
+        text << std::setprecision(17) << q[0] / norm << L',' << q[1] / norm << L',' << q[2] / norm << L',' << q[3] / norm;
+        quaternions.push_back(text.str());
+    }
+    for (const std::wstring& q : quaternions) {
+        NetHandle first, second;
+        const std::wstring given = L"(\n  F(T(3,4,5),X(0,1,0),Q(" + q + L"),D1)\n)";
+        ASSERT_EQ(MKParseNet3(first.get(), given.c_str(), nullptr), 0) << given;
+        const std::wstring saved = textOf(first.get());
+        ASSERT_EQ(MKParseNet3(second.get(), saved.c_str(), nullptr), 0) << saved;
+        EXPECT_EQ(textOf(second.get()), saved) << given;
+    }
 }
 
 TEST_F(NetText, FoldingContexts)

@@ -332,7 +332,10 @@ void addNet(const Net& net, Digest& digest)
         digest.add(f->index);
         digest.add(f->tag);
         digest.add(f->symbol);
-        digest.add(f->mapping);
+        // The placement only: the text a face was read from is no part of the hull.
+        digest.add(f->mapping.translation);
+        digest.add(f->mapping.rotation);
+        digest.add(f->mapping.scale);
         digest.add(f->vertices.size());
         for (const auto& v : f->vertices) {
             digest.add(v.uv);
