@@ -239,12 +239,22 @@ class Session:
                 time.sleep(0.3)
             xdotool("click", 1)
             try:
-                wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
+                popup = wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
                 break
             except Failure:
                 if attempt == MENU_ATTEMPTS - 1:
                     raise
-        xdotool("key", mnemonic)
+        # A key typed while the menu is still taking the keyboard is lost, and the menu stays open:
+        # the letter is typed again until the menu closes.
+        for attempt in range(MENU_ATTEMPTS):
+            time.sleep(0.5)
+            xdotool("key", mnemonic)
+            try:
+                wait_for("the menu to close", lambda: not popup & set(windows_named("")), STEP_BOUND // MENU_ATTEMPTS)
+                return
+            except Failure:
+                if attempt == MENU_ATTEMPTS - 1:
+                    raise
 
     def other_window(self):
         active = xdotool("getactivewindow").strip()
@@ -362,8 +372,17 @@ class SavedDocument:
 
 def save_as(session, path):
     """File > Save As to the path; the saved document, of which a copy stays in FOLDER."""
-    session.menu(FILE_MENU, "a")
-    wait_for("the Save As dialog", session.other_window, STEP_BOUND)
+    # A busy machine can lose the item's key, or leave the dialog behind without the keyboard: the
+    # menu is used again while no dialog shows, and the dialog is given the keyboard.
+    for attempt in range(MENU_ATTEMPTS):
+        session.menu(FILE_MENU, "a")
+        try:
+            dialog = wait_for("the Save As dialog", lambda: windows_named("^Save As$"), STEP_BOUND // MENU_ATTEMPTS)[0]
+            break
+        except Failure:
+            if attempt == MENU_ATTEMPTS - 1:
+                raise
+    xdotool("windowactivate", "--sync", dialog)
     time.sleep(1.0)
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", 20, path)

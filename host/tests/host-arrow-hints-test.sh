@@ -23,18 +23,9 @@ plain_document
 start_host "$folder/plain.kx3"
 document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 
-# Until the screen stands still, kept as NAME.png.
-settled() {
-  local previous= current
-  for _ in $(seq 90); do
-    import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot"
-    current=$(md5sum <"$folder/$1.png")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 1
-  done
-  fail "the screen did not stand still for $1"
-}
+# settled NAME [X Y]: until the screen stands still, kept as NAME.png; a point held at the screen
+# position X Y pulses and is left out.
+settled() { still "$folder/$1.png" "${@:2}" || fail "the screen did not stand still for $1"; }
 
 # press_and_move X Y DX DY [shift]: the button pressed on X Y and moved by DX DY in steps, held.
 press_and_move() {
@@ -91,7 +82,7 @@ settled before
 # A drag in the base plane: arrows left and right, and along the plane's depth.
 read -r heldX heldY <<<"$(screen "$document" $((point[0] + drag[0])) $((point[1] + drag[1])))"
 press_and_move "${point[@]}" "${drag[@]}"
-settled held
+settled held "$heldX" "$heldY"
 release
 settled released
 horizontal=$(arms held "$heldX" "$heldY" released)
@@ -107,7 +98,7 @@ cp "$folder/released.png" "$folder/before.png"
 start=($((point[0] + drag[0])) $((point[1] + drag[1])))
 read -r liftX liftY <<<"$(screen "$document" $((start[0] + lift[0])) $((start[1] + lift[1])))"
 press_and_move "${start[@]}" "${lift[@]}" shift
-settled lifted
+settled lifted "$liftX" "$liftY"
 release shift
 settled dropped
 vertical=$(arms lifted "$liftX" "$liftY" dropped)

@@ -19,10 +19,7 @@ folder=$2
 menu() {
   local bar
   bar=$(named_application wide) || fail "no application window"
-  focus "$bar"
-  xdotool key "alt+$1"
-  sleep 0.7
-  xdotool key "$2"
+  menu_keys "$bar" "$1" "$2"
 }
 
 # picture PANE: the size, as WxH, of the tool's picture at the top left of the help pane, from

@@ -22,17 +22,7 @@ start_host "$folder/plain.kx3"
 document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
 
 # Until the screen stands still, kept as NAME.png.
-settled() {
-  local previous= current
-  for _ in $(seq 90); do
-    import -window root "$folder/$1.png" 2>/dev/null || fail "no screenshot"
-    current=$(md5sum <"$folder/$1.png")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 1
-  done
-  fail "the screen did not stand still for $1"
-}
+settled() { still "$folder/$1.png" || fail "the screen did not stand still for $1"; }
 
 # The pointer rests on the hovered place, coming from beside it as a hand does.
 hover() {

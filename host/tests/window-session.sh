@@ -108,27 +108,61 @@ click() {
   sleep 0.7
 }
 
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+
+# appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
+appeared() {
+  local new
+  for _ in $(seq 40); do
+    new=$(comm -13 <(echo "$1") <(windows_now))
+    [ -n "$new" ] && echo "$new" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# pick_item MENU KEY: KEY typed into the open menu whose windows are MENU. A key typed while the
+# menu is still taking the keyboard is lost and the menu stays open: the key is typed again.
+pick_item() {
+  for _ in 1 2 3; do
+    sleep 0.5
+    xdotool key "$2"
+    for _ in $(seq 20); do
+      [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && sleep 0.5 && return 0
+      sleep 0.5
+    done
+  done
+  fail "the menu stayed open after its item $2"
+}
+
 # open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
 # its item of KEY. On a busy machine a click arriving with the focus change can be lost: the
 # title is clicked again while no new window (the menu) showed.
 open_menu() {
-  local before attempt
+  local before menu attempt
   focus "$1"
-  before=$(xdotool search --onlyvisible --name '' 2>/dev/null | sort)
+  before=$(windows_now)
   for attempt in 1 2 3; do
     xdotool mousemove --window "$1" $(($2 - 1)) "$3"
     sleep 0.3
     click "$1" "$2" "$3"
-    for _ in $(seq 40); do
-      [ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '' 2>/dev/null | sort))" ] && {
-        xdotool key "$4"
-        sleep 1
-        return 0
-      }
-      sleep 0.5
-    done
+    menu=$(appeared "$before") && pick_item "$menu" "$4" && return 0
   done
   fail "the menu at $2 $3 did not open"
+}
+
+# menu_keys WINDOW LETTER KEY: the menu of the strip opened from WINDOW with Alt and its letter,
+# then its item of KEY; as with open_menu, Alt is typed again while no menu showed.
+menu_keys() {
+  local before menu attempt
+  focus "$1"
+  before=$(windows_now)
+  for attempt in 1 2 3; do
+    xdotool key "alt+$2"
+    menu=$(appeared "$before") && pick_item "$menu" "$3" && return 0
+    focus "$1"
+  done
+  fail "the menu of Alt+$2 did not open"
 }
 
 # open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
@@ -165,25 +199,35 @@ quiet_console() {
   fi
 }
 
-# settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
-# view (a busy machine may still be setting the document up, or a new point still be highlighted,
-# and clicks would land early). A selected object pulses for as long as it stays selected: with a
-# window offset X Y, the 40 x 40 square around it is left out of the comparison.
-settle() {
-  local previous= current mask=()
-  if [ $# -ge 3 ]; then
-    local left top
-    read -r left top <<<"$(screen "$1" $(($2 - 20)) $(($3 - 20)))"
-    mask=(-fill black -draw "rectangle $left,$top $((left + 40)),$((top + 40))")
-  fi
-  xdotool mousemove --window "$1" 750 700
-  for _ in $(seq 60); do
-    current=$(import -window root png:- 2>/dev/null | convert png:- "${mask[@]}" rgb:- | md5sum)
+# still FILE [X Y]: screenshots a second apart, each kept in FILE, until two in a row agree; fails
+# only by its answer. A selected object, and the object under a held or resting pointer, pulse for
+# as long as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of
+# the comparison.
+still() {
+  local file=$1 previous= current mask=()
+  [ $# -ge 3 ] && mask=(-fill black -draw "rectangle $(($2 - 20)),$(($3 - 20)) $(($2 + 20)),$(($3 + 20))")
+  for _ in $(seq 90); do
+    import -window root "$file" 2>/dev/null || return 1
+    current=$(convert "$file" "${mask[@]}" rgb:- | md5sum)
     [ "$current" = "$previous" ] && return 0
     previous=$current
     sleep 1
   done
-  fail "the screen did not stand still"
+  return 1
+}
+
+# settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
+# view (a busy machine may still be setting the document up, or a new point still be highlighted,
+# and clicks would land early); X Y a window offset left out as by still.
+settle() {
+  local shot answer at=()
+  [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
+  shot=$(mktemp --suffix=.png)
+  xdotool mousemove --window "$1" 750 700
+  still "$shot" "${at[@]}"
+  answer=$?
+  rm -f "$shot"
+  [ "$answer" = 0 ] || fail "the screen did not stand still"
 }
 
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
