@@ -55,7 +55,7 @@ wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
 # The full toolbar holds toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
 # of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
-menu alt+e t
+menu_keys "$(named_application wide)" e t
 dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
 focus "$dialog"
 area_x=11
@@ -88,7 +88,7 @@ sys.exit(0 if full and toolsets and len(toolsets.group(1).split()) == len(full.g
 PY
 
 # File > Export as A&B.html writes the page with the document and its picture beside it.
-menu alt+f e
+menu_keys "$(named_application wide)" f e
 exporter=$(wait_window '^Export$') || fail "no export dialog"
 focus "$exporter"
 xdotool key ctrl+a
