@@ -78,6 +78,18 @@ def wait_for(what, probe, bound, interval=0.5):
         time.sleep(interval)
 
 
+def until_shown(what, act, probe):
+    """act(), then probe polled as by wait_for; act again while probe answered nothing within its
+    share of STEP_BOUND, up to MENU_ATTEMPTS times: a busy machine can lose a click or a key."""
+    for attempt in range(MENU_ATTEMPTS):
+        act()
+        try:
+            return wait_for(what, probe, STEP_BOUND // MENU_ATTEMPTS)
+        except Failure:
+            if attempt == MENU_ATTEMPTS - 1:
+                raise
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
 
@@ -230,31 +242,25 @@ class Session:
         """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
         self.alive()
         shown = set(windows_named(""))
+        xdotool("windowactivate", "--sync", self.application)
+
         # On a busy machine a click that arrives with the focus change can be lost: the title is
         # clicked again while no menu showed, as a user would.
-        xdotool("windowactivate", "--sync", self.application)
-        for attempt in range(MENU_ATTEMPTS):
+        def click_title():
             for place in ((title[0] - 1, title[1]), title):
                 xdotool("mousemove", "--window", self.application, *place)
                 time.sleep(0.3)
             xdotool("click", 1)
-            try:
-                popup = wait_for("the menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
-                break
-            except Failure:
-                if attempt == MENU_ATTEMPTS - 1:
-                    raise
+
+        popup = until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
+
         # A key typed while the menu is still taking the keyboard is lost, and the menu stays open:
         # the letter is typed again until the menu closes.
-        for attempt in range(MENU_ATTEMPTS):
+        def type_mnemonic():
             time.sleep(0.5)
             xdotool("key", mnemonic)
-            try:
-                wait_for("the menu to close", lambda: not popup & set(windows_named("")), STEP_BOUND // MENU_ATTEMPTS)
-                return
-            except Failure:
-                if attempt == MENU_ATTEMPTS - 1:
-                    raise
+
+        until_shown("the menu to close", type_mnemonic, lambda: not popup & set(windows_named("")))
 
     def other_window(self):
         active = xdotool("getactivewindow").strip()
@@ -374,14 +380,8 @@ def save_as(session, path):
     """File > Save As to the path; the saved document, of which a copy stays in FOLDER."""
     # A busy machine can lose the item's key, or leave the dialog behind without the keyboard: the
     # menu is used again while no dialog shows, and the dialog is given the keyboard.
-    for attempt in range(MENU_ATTEMPTS):
-        session.menu(FILE_MENU, "a")
-        try:
-            dialog = wait_for("the Save As dialog", lambda: windows_named("^Save As$"), STEP_BOUND // MENU_ATTEMPTS)[0]
-            break
-        except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
+    dialog = until_shown("the Save As dialog", lambda: session.menu(FILE_MENU, "a"),
+                         lambda: windows_named("^Save As$"))[0]
     xdotool("windowactivate", "--sync", dialog)
     time.sleep(1.0)
     xdotool("key", "ctrl+a")

@@ -21,13 +21,11 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, LINE, MENU_ATTEMPTS, P1, P2, P3, POINT, STEP_BOUND, Failure, Session, check,
-                        plain_document, same_view, wait_for, windows_named, xdotool)
+from acceptance import (ARROW, LINE, P1, P2, P3, POINT, STEP_BOUND, VIEW_MENU, Failure, Session, check, plain_document,
+                        same_view, until_shown, wait_for, windows_named, xdotool)
 
 FOLDER = acceptance.FOLDER
 
-# Offsets from the application window's client area: the View menu's title, after File and Edit.
-VIEW_MENU = (96, 8)
 # The pane takes the left of the document window; its top holds the history's lines, a place
 # below them its empty text, which opens the context menu. The band where the lines show.
 PANE_EMPTY = (110, 600)
@@ -51,21 +49,8 @@ def text_rows(session, picture):
 
 
 def toggle_pane(session):
-    """View > Construction History, clicked again when no menu showed."""
-    shown = set(windows_named(""))
-    xdotool("windowactivate", "--sync", session.application)
-    for attempt in range(MENU_ATTEMPTS):
-        for place in ((VIEW_MENU[0] - 1, VIEW_MENU[1]), VIEW_MENU):
-            xdotool("mousemove", "--window", session.application, *place)
-            time.sleep(0.3)
-        xdotool("click", 1)
-        try:
-            wait_for("the View menu to open", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
-            break
-        except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
-    xdotool("key", "h")
+    """View > Construction History."""
+    session.menu(VIEW_MENU, "h")
 
 
 def clipboard():
@@ -80,14 +65,7 @@ def copy_history(session):
     xdotool("mousemove", "--window", session.document, *PANE_EMPTY)
     time.sleep(0.5)
     shown = set(windows_named(""))
-    for attempt in range(MENU_ATTEMPTS):
-        xdotool("click", 3)
-        try:
-            wait_for("the history's context menu", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
-            break
-        except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
+    until_shown("the history's context menu", lambda: xdotool("click", 3), lambda: set(windows_named("")) - shown)
     for _ in range(4):
         xdotool("key", "Down")
         time.sleep(0.2)

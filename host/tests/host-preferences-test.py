@@ -20,9 +20,9 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, FOLDER, MENU_ATTEMPTS, POINT, STEP_BOUND, Failure, Picture, Session, check,
-                        offsets_to_screen, place_point, red, run_in_a_home, save_as, wait_for, windows_named,
-                        xdotool)
+from acceptance import (ARROW, EDIT_MENU, FOLDER, POINT, STEP_BOUND, Picture, Session, check,
+                        offsets_to_screen, place_point, red, run_in_a_home, save_as, until_shown, wait_for,
+                        windows_named, xdotool)
 
 TITLE = "^Preferences$"
 # Offsets in the dialog: the page icons, the combos of the picture size and of the point size,
@@ -42,16 +42,10 @@ AROUND = 16
 
 def open_preferences(session):
     """Edit > Preferences...: the dialog, opened again when a lost click showed none."""
-    for attempt in range(MENU_ATTEMPTS):
-        session.menu(EDIT_MENU, "f")
-        try:
-            dialog = wait_for("the Preferences dialog", lambda: windows_named(TITLE), STEP_BOUND // MENU_ATTEMPTS)[0]
-            # The dialog builds its lists before it shows; it settles once shown.
-            time.sleep(1.5)
-            return dialog
-        except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
+    dialog = until_shown("the Preferences dialog", lambda: session.menu(EDIT_MENU, "f"), lambda: windows_named(TITLE))[0]
+    # The dialog builds its lists before it shows; it settles once shown.
+    time.sleep(1.5)
+    return dialog
 
 
 def click(dialog, offset):
@@ -64,14 +58,7 @@ def click(dialog, offset):
 def choose(dialog, offset, keys, what):
     """Opens the combo at the offset with a click, again when no list showed, and picks with keys."""
     shown = set(windows_named(""))
-    for attempt in range(MENU_ATTEMPTS):
-        click(dialog, offset)
-        try:
-            wait_for(f"the list of {what}", lambda: set(windows_named("")) - shown, STEP_BOUND // MENU_ATTEMPTS)
-            break
-        except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
+    until_shown(f"the list of {what}", lambda: click(dialog, offset), lambda: set(windows_named("")) - shown)
     for key in keys:
         xdotool("key", key)
         time.sleep(0.4)

@@ -135,34 +135,37 @@ pick_item() {
   fail "the menu stayed open after its item $2"
 }
 
-# open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
-# its item of KEY. On a busy machine a click arriving with the focus change can be lost: the
-# title is clicked again while no new window (the menu) showed.
-open_menu() {
-  local before menu attempt
-  focus "$1"
+# menu_by WINDOW KEY OPEN...: the menu that the command OPEN... opens from WINDOW, then its item of
+# KEY. On a busy machine a click or key arriving with the focus change can be lost: OPEN... is run
+# again while no new window (the menu) showed.
+menu_by() {
+  local window=$1 key=$2 before menu attempt
+  shift 2
+  focus "$window"
   before=$(windows_now)
   for attempt in 1 2 3; do
-    xdotool mousemove --window "$1" $(($2 - 1)) "$3"
-    sleep 0.3
-    click "$1" "$2" "$3"
-    menu=$(appeared "$before") && pick_item "$menu" "$4" && return 0
+    "$@"
+    menu=$(appeared "$before") && pick_item "$menu" "$key" && return 0
+    focus "$window"
   done
-  fail "the menu at $2 $3 did not open"
+  fail "no menu opened by $*"
+}
+
+# open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
+# its item of KEY.
+open_menu() {
+  menu_by "$1" "$4" click_title "$1" "$2" "$3"
+}
+click_title() {
+  xdotool mousemove --window "$1" $(($2 - 1)) "$3"
+  sleep 0.3
+  click "$1" "$2" "$3"
 }
 
 # menu_keys WINDOW LETTER KEY: the menu of the strip opened from WINDOW with Alt and its letter,
-# then its item of KEY; as with open_menu, Alt is typed again while no menu showed.
+# then its item of KEY.
 menu_keys() {
-  local before menu attempt
-  focus "$1"
-  before=$(windows_now)
-  for attempt in 1 2 3; do
-    xdotool key "alt+$2"
-    menu=$(appeared "$before") && pick_item "$menu" "$3" && return 0
-    focus "$1"
-  done
-  fail "the menu of Alt+$2 did not open"
+  menu_by "$1" "$3" xdotool key "alt+$2"
 }
 
 # open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
