@@ -1,8 +1,9 @@
 // Writes the application's data files (settings, strings, initialisation files, templates) into an
 // application directory, from the tables of application-data.def, as engine objects serialised
 // by the engine itself. With --check it reads every file of the directory's etc and templates
-// folders back, applies them to an application as the application does, and reports each key of
-// looked-up-keys.def (and each key given after the folder) that no file gives a text.
+// folders back, applies them to an application as the application does, and reports each colour
+// cursor without its picture and each key of looked-up-keys.def (and each key given after the
+// folder) that no file gives a text.
 #include "de/de.h"
 #include "de/de-streams.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -22,14 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting, xml, picture, pictures, view, viewItems };
+enum class Kind { file, string, setting, xml, picture, pictureSize, pictures, ownedPictures, cursor, view, viewItems };
 
 struct Entry {
     Kind kind;
     const wchar_t* first;
     const wchar_t* second;
     const wchar_t* third = nullptr;
-    // A view's azimuth, elevation and its lens's two numbers.
+    // A view's azimuth, elevation and its lens's two numbers; a picture size; a cursor's size and
+    // hot spot.
     std::array<double, 4> numbers{};
 };
 
@@ -39,7 +42,10 @@ constexpr Entry kEntries[] = {
 #define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
 #define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
 #define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
+#define TIVRA_PICTURE_SIZE(size) {Kind::pictureSize, L"", nullptr, nullptr, {size}},
 #define TIVRA_PICTURES_LIKE(file, size) {Kind::pictures, L"" file, L"" size},
+#define TIVRA_OWNED_PICTURES(file) {Kind::ownedPictures, L"" file, nullptr},
+#define TIVRA_CURSOR(name, shape, size, hotX, hotY) {Kind::cursor, L"" name, L"" shape, nullptr, {size, hotX, hotY}},
 #define TIVRA_VIEW(kind, lens, azimuth, elevation, first, second) \
     {Kind::view, L"" kind, L"" lens, nullptr, {azimuth, elevation, first, second}},
 #define TIVRA_VIEW_ITEMS() {Kind::viewItems, L"", nullptr},
@@ -49,7 +55,10 @@ constexpr Entry kEntries[] = {
 #undef TIVRA_SETTING
 #undef TIVRA_XML
 #undef TIVRA_PICTURE
+#undef TIVRA_PICTURE_SIZE
 #undef TIVRA_PICTURES_LIKE
+#undef TIVRA_OWNED_PICTURES
+#undef TIVRA_CURSOR
 #undef TIVRA_VIEW
 #undef TIVRA_VIEW_ITEMS
 };
@@ -58,6 +67,13 @@ constexpr const wchar_t* kLookedUp[] = {
 #define TIVRA_LOOKED_UP(key) L"" key,
 #include "looked-up-keys.def"
 #undef TIVRA_LOOKED_UP
+};
+
+// The colour cursors that the window layer asks the application for, by name.
+constexpr const wchar_t* kColorCursors[] = {
+#define DQ_COLOR_CURSOR(type, name) L"" name,
+#include "utils/color-cursors.def"
+#undef DQ_COLOR_CURSOR
 };
 
 std::string narrow(std::wstring_view text)
@@ -168,13 +184,16 @@ constexpr int kPictureSize = 32;
 struct Canvas {
     unsigned char* pixels;
     int size = kPictureSize;
+    std::array<unsigned char, 3> colour{0x20, 0x20, 0x20};
+    // Added to every dot's radius, in pixels: a wider pass drawn first gives a shape its rim.
+    double grow = 0;
 
     void dot(double x, double y, double radius)
     {
         const double scale = double(size) / kPictureSize;
         x *= scale;
         y *= scale;
-        radius *= scale;
+        radius = radius * scale + grow;
         for (int row = 0; row < size; ++row)
             for (int column = 0; column < size; ++column) {
                 const double dx = column + 0.5 - x;
@@ -201,13 +220,42 @@ struct Canvas {
         }
     }
 
+    // Strokes from each corner to the next.
+    void polyline(std::initializer_list<std::array<double, 2>> corners, double width)
+    {
+        for (auto from = corners.begin(); from + 1 < corners.end(); ++from)
+            stroke((*from)[0], (*from)[1], (*(from + 1))[0], (*(from + 1))[1], width);
+    }
+
+    void ellipse(double x, double y, double radiusX, double radiusY, double width)
+    {
+        constexpr int kSteps = 96;
+        for (int i = 0; i < kSteps; ++i) {
+            const double t = 2 * 3.14159265358979323846 * i / kSteps;
+            dot(x + radiusX * std::cos(t), y + radiusY * std::sin(t), width / 2);
+        }
+    }
+
     void ink(int column, int row)
     {
         unsigned char* pixel = pixels + (std::size_t(row) * std::size_t(size) + std::size_t(column)) * 4;
-        pixel[0] = pixel[1] = pixel[2] = 0x20;
+        std::copy(colour.begin(), colour.end(), pixel);
         pixel[3] = 0xFF;
     }
 };
+
+// Arrows from a centre to its four sides, reach units long.
+void drawFourArrows(Canvas& canvas, double x, double y, double reach)
+{
+    const double head = reach / 3;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const double tipX = x + dx * reach, tipY = y + dy * reach;
+        canvas.stroke(x, y, tipX, tipY, 2);
+        canvas.polyline({{tipX - dx * head + dy * head, tipY - dy * head + dx * head}, {tipX, tipY},
+                         {tipX - dx * head - dy * head, tipY - dy * head - dx * head}},
+                        2);
+    }
+}
 
 bool draw(Canvas& canvas, std::wstring_view shape)
 {
@@ -282,6 +330,20 @@ bool draw(Canvas& canvas, std::wstring_view shape)
         canvas.stroke(3, 20, 29, 20, 2);
         for (int tick = 0; tick <= 4; ++tick)
             canvas.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
+    } else if (shape == L"drag") {
+        // The arrow with a cross of four arrows below it: what is under it moves.
+        canvas.polyline({{2, 2}, {2, 22}, {8, 17}, {12, 26}, {15, 25}, {11, 16}, {18, 16}, {2, 2}}, 2);
+        drawFourArrows(canvas, 24, 24, 7);
+    } else if (shape == L"crystal_ball") {
+        // A ball with its equator and a meridian.
+        canvas.ellipse(16, 16, 13, 13, 2);
+        canvas.ellipse(16, 16, 13, 4, 2);
+        canvas.ellipse(16, 16, 4, 13, 2);
+    } else if (shape == L"pen") {
+        // A pen whose tip, at the bottom left, is the hot spot.
+        canvas.polyline({{5, 23}, {3, 29}, {9, 27}, {28, 8}, {24, 4}, {5, 23}}, 2);
+    } else if (shape == L"panning") {
+        drawFourArrows(canvas, 16, 16, 13);
     } else if (shape == L"expression") {
         // A letter x and an equals sign: a calculation.
         canvas.stroke(4, 9, 14, 23, 2);
@@ -342,39 +404,117 @@ bool addPicture(sDETreeRep* root, const Entry& e, int size = kPictureSize)
     return true;
 }
 
-// The pictures of another file of the table, drawn at the size the entry gives.
-bool addPicturesLike(sDETreeRep* root, const Entry& e)
+// A cursor's picture, dark with a light rim so that it shows on any colour, under the name
+// followed by "_bitmap", and its hot spot in pixels under the name followed by "_hotspot_x" and
+// "_hotspot_y".
+bool addCursor(sDETreeRep* root, const Entry& e)
 {
-    const int size = std::stoi(std::wstring(e.second));
+    const int size = int(e.numbers[0]);
+    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
+    if (!picture)
+        return false;
+    const std::wstring name = e.first;
+    DEAssignSpecificID(picture, DEGetStringIndex((name + L"_bitmap").c_str(), 1));
+    DEBitmapData data{size, size, 0, 0, nullptr};
+    bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
+    Canvas rim{data.pixels, size, {0xFF, 0xFF, 0xFF}, 1.0};
+    Canvas ink{data.pixels, size, {0x00, 0x00, 0x00}};
+    ok = ok && draw(rim, e.second) && draw(ink, e.second);
+    sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
+    DEDestroyObject(picture);
+    if (!tree)
+        return false;
+    DEInsertTreeRepChild(root, tree);
+    std::string spots;
+    for (const auto& [axis, value] : {std::pair{"x", e.numbers[1]}, {"y", e.numbers[2]}})
+        spots += "<real><object_id>" + narrow(name) + "_hotspot_" + axis + "</object_id><value>"
+                 + std::to_string(int(value)) + "</value></real>";
+    const std::wstring xml = widen(spots);
+    return addXml(root, Entry{Kind::xml, xml.c_str(), nullptr});
+}
+
+// The entries of the named file of the table.
+std::vector<const Entry*> entriesOf(std::wstring_view file)
+{
+    std::vector<const Entry*> found;
     bool inFile = false;
-    bool found = false;
-    for (const Entry& other : kEntries) {
-        if (other.kind == Kind::file)
-            inFile = std::wstring_view(other.first) == e.first;
-        else if (inFile && other.kind == Kind::picture) {
-            if (!addPicture(root, other, size))
-                return false;
-            found = true;
-        }
+    for (const Entry& e : kEntries) {
+        if (e.kind == Kind::file)
+            inFile = file == e.first;
+        else if (inFile)
+            found.push_back(&e);
     }
     return found;
 }
 
-bool added(sDETreeRep* root, const Entry& e)
+// The pictures that the named file gives its members, each under a member of root of the same
+// class and key, drawn size pixels square: read after that file, root gives its members pictures
+// of that size.
+bool addOwnedPictures(sDETreeRep* root, const Entry& e, int size)
+{
+    const std::vector<const Entry*> entries = entriesOf(e.first);
+    const std::string empty = "<object></object>";
+    sDETreeRep* members = DEParseTreeRepFromString(empty.data(), empty.size());
+    bool ok = members != nullptr;
+    for (const Entry* other : entries)
+        if (ok && other->kind == Kind::xml)
+            ok = addXml(members, *other);
+    bool found = false;
+    for (const Entry* other : entries) {
+        if (!ok || other->kind != Kind::picture || std::wstring_view(other->first).empty())
+            continue;
+        const sDETreeRep* owner = elementOf(members, other->first);
+        if (!owner) {
+            ok = false;
+            break;
+        }
+        if (!elementOf(root, other->first)) {
+            sDETreeRep* holder = DECreateTreeRep(owner->id, nullptr);
+            DEInsertTreeRepChild(holder, DECreateTreeRep(DEGetStringIndex(L"object_id", 1), other->first));
+            DEInsertTreeRepChild(root, holder);
+        }
+        ok = addPicture(root, *other, size);
+        found = true;
+    }
+    DEDestroyTreeRep(members);
+    return ok && found;
+}
+
+// The pictures of another file of the table, drawn at the size the entry gives.
+bool addPicturesLike(sDETreeRep* root, const Entry& e)
+{
+    const int size = std::stoi(std::wstring(e.second));
+    bool found = false;
+    for (const Entry* other : entriesOf(e.first)) {
+        if (other->kind == Kind::picture && !addPicture(root, *other, size))
+            return false;
+        if (other->kind == Kind::ownedPictures && !addOwnedPictures(root, *other, size))
+            return false;
+        found = found || other->kind == Kind::picture;
+    }
+    return found;
+}
+
+// pictureSize: the side of the file's own pictures.
+bool added(sDETreeRep* root, const Entry& e, int pictureSize)
 {
     switch (e.kind) {
     case Kind::xml:
         return addXml(root, e);
     case Kind::picture:
-        return addPicture(root, e);
+        return addPicture(root, e, pictureSize);
+    case Kind::cursor:
+        return addCursor(root, e);
+    case Kind::ownedPictures:
+        return addOwnedPictures(root, e, pictureSize);
     default:
         return addPicturesLike(root, e);
     }
 }
 
 // The views a document can insert. Each TIVRA_VIEW entry gives a view template of the application,
-// its kind's lens, the crystal ball that turns it, and its pictures for the view selection
-// dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
+// its kind's lens with the free lens that zooms it, the crystal ball that turns it, and its
+// pictures for the view selection dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // The holder of the view templates. The application leaves its own members out of what it
 // writes; their members are written, so that a document can take a copy of a view.
@@ -433,6 +573,9 @@ std::string viewXml(const Entry& e, int label)
            "<transfo3><object_id>" + at(2) + "</object_id>" + scale + "</transfo3>"
            "<transfo3><object_id>" + at(3) + "</object_id>" + scale + "</transfo3>"
            "<" + lens + "><object_id>" + kind + "_lens</object_id>" + lensNumbers + "</" + lens + ">"
+           // The zoom of a drag with Shift and Option, at the scale 1.
+           "<free_lens><scale>1.000</scale><object_attributes><out_lens>" + kind + "_lens</out_lens>"
+           "</object_attributes></free_lens>"
            "<free_crystal_ball3><object_id>" + at(4) + "</object_id><azimuth>" + fixed(e.numbers[0]) + "</azimuth><elevation>"
            + fixed(e.numbers[1]) + "</elevation><point3><object_id>" + at(5) + "</object_id><value>(0,0,0,1)</value></point3>"
            + speeds + "<object_attributes><out_transfo>" + at(1) + "</out_transfo><in_center>" + at(5)
@@ -605,14 +748,19 @@ bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
-    for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictures || e->kind == Kind::view
+    int pictureSize = kPictureSize;
+    for (const Entry* e = file + 1; ok && e != end; ++e) {
+        if (e->kind == Kind::pictureSize)
+            pictureSize = int(e->numbers[0]);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictureSize || e->kind == Kind::pictures
+             || e->kind == Kind::ownedPictures || e->kind == Kind::cursor || e->kind == Kind::view
              || e->kind == Kind::viewItems || add(root, *e);
+    }
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
     // Text first, so that pictures find the members written as text.
-    for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures})
+    for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures, Kind::ownedPictures, Kind::cursor})
         for (const Entry* e = file + 1; tree && e != end; ++e)
-            if (e->kind == kind && !added(tree, *e)) {
+            if (e->kind == kind && !added(tree, *e, pictureSize)) {
                 std::fprintf(stderr, "cannot add %s to %s\n", narrow(e->kind == Kind::picture ? e->second : e->first).c_str(),
                              narrow(file->first).c_str());
                 ok = false;
@@ -701,9 +849,39 @@ std::vector<std::wstring> promptedClassKeys(sDEObject* application)
     return {keys.begin(), keys.end()};
 }
 
+// The colour cursors without a picture and a hot spot inside it among the application's members.
+int countMissingCursors(sDEObject* application)
+{
+    auto member = [application](const std::wstring& key) {
+        const int id = DEGetStringIndex(key.c_str(), 0);
+        return id != 0 ? DEGetMemberByID(application, id) : nullptr;
+    };
+    int missing = 0;
+    for (const wchar_t* name : kColorCursors) {
+        const std::wstring base = name;
+        sDEObject* picture = member(base + L"_bitmap");
+        DEBitmapData data{};
+        const bool drawn = picture && DEIsA(picture, de::id::bitmap) > 0
+                           && DEProcessMessage(picture, de::id::get_bitmap_data, &data) >= 0 && data.width > 0
+                           && data.height > 0;
+        bool spotInside = drawn;
+        for (const auto& [suffix, side] : {std::pair{L"_hotspot_x", data.width}, {L"_hotspot_y", data.height}}) {
+            sDEObject* spot = member(base + suffix);
+            int value = -1;
+            spotInside = spotInside && spot && DEProcessMessage(spot, de::id::get_int_value, &value) >= 0 && value >= 0
+                         && value < side;
+        }
+        if (!spotInside) {
+            std::printf("cursor without a picture and a hot spot in it: %s\n", narrow(name).c_str());
+            ++missing;
+        }
+    }
+    return missing;
+}
+
 // Every data file parses and defines each member once; the initialisation files apply to an
-// application completely, templates make a document; then every key looked up has a text, the
-// prompts of the tools' constructions among them.
+// application completely, templates make a document; every colour cursor has its picture; then
+// every key looked up has a text, the prompts of the tools' constructions among them.
 int check(const fs::path& folder, std::vector<std::wstring> keys)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
@@ -739,6 +917,7 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
             ++problems;
         }
     }
+    problems += countMissingCursors(application);
     keys.insert(keys.begin(), std::begin(kLookedUp), std::end(kLookedUp));
     const std::vector<std::wstring> prompted = promptedClassKeys(application);
     keys.insert(keys.end(), prompted.begin(), prompted.end());

@@ -48,15 +48,18 @@ constexpr Suffix kSuffixes[] = {
 constexpr int kRequiredSuffixes = 5;
 
 // The height at which a palette or help window with nothing stored first appears, centred
-// across; any other window goes to (20, 20).
+// across; any other window goes to (20, 20). The help pane, the one of them shown at the first
+// start, goes to the right edge instead: it floats above the documents, and centred it would
+// cover the tool bar of the document that opens at the top left.
 struct DefaultPlace {
     int classId;
     int y;
+    bool rightEdge = false;
 };
 
 constexpr DefaultPlace kDefaultPlaces[] = {
-    {id::help_window, 28},       {id::view_palette, 98},
-    {id::style_box, 168},        {id::animation_palette, 238},
+    {id::help_window, 28, true},    {id::view_palette, 98},
+    {id::style_box, 168},           {id::animation_palette, 238},
     {id::coordinates_palette, 258}, {id::replay_construction_palette, 308},
     {id::expression_palette, 378},
 };
@@ -108,7 +111,8 @@ int loadWindowInfo(sDEObject* object, sDEObject* settings)
                 if (DEIsA(object, place.classId) > 0) {
                     int width = 0;
                     getScreenSize(&width, nullptr);
-                    info.x = (width - 150) / 2;
+                    // Past the right edge, the window is kept on the screen flush with it.
+                    info.x = place.rightEdge ? width : (width - 150) / 2;
                     info.y = place.y;
                     break;
                 }
