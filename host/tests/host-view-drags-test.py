@@ -5,8 +5,9 @@ Drags in a 3D view as a user makes them, on the virtual display that the test's 
 started, in a new document where a point was placed on the base plane with the point tool:
 - while the button is held, the pointer shows the picture of what the drag does: the point dragged
   with the arrow tool the drag cursor, a drag with the secondary button on empty space the crystal
-  ball's, and with Shift held the panning one; each is the picture of the application's data (its
-  size and hot spot), and none is the arrow the pointer shows at rest;
+  ball's, and with Shift held the panning one; the point tool over empty space shows the pen; each
+  is the picture of the application's data (its size and hot spot), and none is the arrow the
+  pointer shows at rest;
 - a drag upwards with Shift, Alt (the Option key) and the secondary button zooms the view: the
   plane covers more of it; Edit > Undo brings the view back, Edit > Redo the zoom, and the saved
   file holds the free lens's value and the lens's scale above 1.
@@ -111,10 +112,25 @@ def plane_pixels(session, name):
     return sum(blue(*picture.view[at:at + 3]) for at in range(0, len(picture.view), 3))
 
 
-def cursors(session):
+def arrow_at_rest(session):
+    """The pointer's picture on the page beside the view, where no tool does anything."""
     xdotool("mousemove", "--window", session.document, *PARKED)
     time.sleep(1.0)
-    arrow = cursor_shown()
+    return cursor_shown()
+
+
+def pen(session):
+    """With the point tool chosen, the pointer over empty space."""
+    arrow = arrow_at_rest(session)
+    for place in ((EMPTY[0] - 1, EMPTY[1]), EMPTY):
+        xdotool("mousemove", "--window", session.document, *place)
+        time.sleep(0.5)
+    shown = wait_for("the pen over empty space", lambda: cursor_shown()[4] != arrow[4] and cursor_shown(), STEP_BOUND)
+    check_cursor(shown, "pen_cursor_16", arrow, "the point tool over empty space")
+
+
+def cursors(session):
+    arrow = arrow_at_rest(session)
     check_cursor(held_drag(session, P1, POINT_DRAG), "drag_cursor_16", arrow, "the point dragged")
     check_cursor(held_drag(session, EMPTY, TURN, button=3), "cristal_ball_cursor", arrow, "the view turned")
     check_cursor(held_drag(session, EMPTY, TURN, button=3, keys=("shift",)), "panning_cursor", arrow,
@@ -145,6 +161,7 @@ def main():
         session = Session(home, [], "Untitled 1", lambda s, picture: True)
         session.click(POINT)
         place_point(session, P1)
+        pen(session)
         session.click(ARROW)
         cursors(session)
         zoom(session, home)

@@ -385,23 +385,31 @@ bool addXml(sDETreeRep* root, const Entry& e)
     return true;
 }
 
+// A picture under the key, member of parent, painted on a transparent square of the side by
+// paint, which answers whether it could.
+template <class Paint>
+bool addBitmap(sDETreeRep* parent, const std::wstring& key, int side, Paint&& paint)
+{
+    sDEObject* picture = parent ? DECreateObject(de::id::bitmap, nullptr, nullptr) : nullptr;
+    if (!picture)
+        return false;
+    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
+    DEBitmapData data{side, side, 0, 0, nullptr};
+    sDETreeRep* tree = nullptr;
+    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1 && paint(data.pixels, side))
+        tree = DESerializeObject(picture);
+    DEDestroyObject(picture);
+    if (tree)
+        DEInsertTreeRepChild(parent, tree);
+    return tree != nullptr;
+}
+
 bool addPicture(sDETreeRep* root, const Entry& e, int size = kPictureSize)
 {
-    sDETreeRep* owner = elementOf(root, e.first);
-    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
-    if (!owner || !picture)
-        return false;
-    DEAssignSpecificID(picture, DEGetStringIndex(e.second, 1));
-    DEBitmapData data{size, size, 0, 0, nullptr};
-    bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
-    Canvas canvas{data.pixels, size};
-    ok = ok && draw(canvas, e.third);
-    sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
-    DEDestroyObject(picture);
-    if (!tree)
-        return false;
-    DEInsertTreeRepChild(owner, tree);
-    return true;
+    return addBitmap(elementOf(root, e.first), e.second, size, [&e](unsigned char* pixels, int side) {
+        Canvas canvas{pixels, side};
+        return draw(canvas, e.third);
+    });
 }
 
 // A cursor's picture, dark with a light rim so that it shows on any colour, under the name
@@ -409,22 +417,14 @@ bool addPicture(sDETreeRep* root, const Entry& e, int size = kPictureSize)
 // "_hotspot_y".
 bool addCursor(sDETreeRep* root, const Entry& e)
 {
-    const int size = int(e.numbers[0]);
-    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
-    if (!picture)
-        return false;
     const std::wstring name = e.first;
-    DEAssignSpecificID(picture, DEGetStringIndex((name + L"_bitmap").c_str(), 1));
-    DEBitmapData data{size, size, 0, 0, nullptr};
-    bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
-    Canvas rim{data.pixels, size, {0xFF, 0xFF, 0xFF}, 1.0};
-    Canvas ink{data.pixels, size, {0x00, 0x00, 0x00}};
-    ok = ok && draw(rim, e.second) && draw(ink, e.second);
-    sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
-    DEDestroyObject(picture);
-    if (!tree)
+    const bool drawn = addBitmap(root, name + L"_bitmap", int(e.numbers[0]), [&e](unsigned char* pixels, int side) {
+        Canvas rim{pixels, side, {0xFF, 0xFF, 0xFF}, 1.0};
+        Canvas ink{pixels, side, {0x00, 0x00, 0x00}};
+        return draw(rim, e.second) && draw(ink, e.second);
+    });
+    if (!drawn)
         return false;
-    DEInsertTreeRepChild(root, tree);
     std::string spots;
     for (const auto& [axis, value] : {std::pair{"x", e.numbers[1]}, {"y", e.numbers[2]}})
         spots += "<real><object_id>" + narrow(name) + "_hotspot_" + axis + "</object_id><value>"
@@ -514,7 +514,8 @@ bool added(sDETreeRep* root, const Entry& e, int pictureSize)
 
 // The views a document can insert. Each TIVRA_VIEW entry gives a view template of the application,
 // its kind's lens with the free lens that zooms it, the crystal ball that turns it, and its
-// pictures for the view selection dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
+// pictures for the view selection dialog; TIVRA_VIEW_ITEMS gives a document the menu items that
+// insert them.
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // The holder of the view templates. The application leaves its own members out of what it
 // writes; their members are written, so that a document can take a copy of a view.
@@ -628,26 +629,6 @@ void drawCube(Canvas& canvas, const Entry& e)
             }
 }
 
-// A picture under the key, drawn by paint on a transparent square of the side.
-template <class Paint>
-bool addViewBitmap(sDETreeRep* root, const std::wstring& key, int side, Paint&& paint)
-{
-    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
-    if (!picture)
-        return false;
-    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
-    DEBitmapData data{side, side, 0, 0, nullptr};
-    sDETreeRep* tree = nullptr;
-    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1) {
-        paint(data.pixels, side);
-        tree = DESerializeObject(picture);
-    }
-    DEDestroyObject(picture);
-    if (tree)
-        DEInsertTreeRepChild(root, tree);
-    return tree != nullptr;
-}
-
 // The backgrounds of the dialog's buttons, a chosen and a plain one.
 bool addViewButtonBackgrounds(sDETreeRep* root)
 {
@@ -659,11 +640,12 @@ bool addViewButtonBackgrounds(sDETreeRep* root)
                 pixels[4 * i + 2] = b;
                 pixels[4 * i + 3] = 0xFF;
             }
+            return true;
         };
     };
     constexpr int kSide = 16;
-    return addViewBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
-           && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
+    return addBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
+           && addBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
 }
 
 // The backgrounds of the document toolbar's buttons: the chosen tool's in an active window, the
@@ -679,14 +661,15 @@ bool addToolButtonBackgrounds(sDETreeRep* root)
                     std::copy(std::begin(edge ? frame : fill), std::end(edge ? frame : fill),
                               pixels + 4 * (std::size_t(y) * std::size_t(side) + std::size_t(x)));
                 }
+            return true;
         };
     };
     constexpr std::array<unsigned char, 4> kClear{0, 0, 0, 0};
-    return addViewBitmap(root, L"btn_on_bitmap", kPictureSize, framed({0x9C, 0xC4, 0xF0, 0xFF}, {0x4A, 0x7C, 0xB8, 0xFF}))
-           && addViewBitmap(root, L"btn_off_bitmap", kPictureSize, framed(kClear, kClear))
-           && addViewBitmap(root, L"btn_on_inactive_bitmap", kPictureSize,
+    return addBitmap(root, L"btn_on_bitmap", kPictureSize, framed({0x9C, 0xC4, 0xF0, 0xFF}, {0x4A, 0x7C, 0xB8, 0xFF}))
+           && addBitmap(root, L"btn_off_bitmap", kPictureSize, framed(kClear, kClear))
+           && addBitmap(root, L"btn_on_inactive_bitmap", kPictureSize,
                             framed({0xD4, 0xD4, 0xD4, 0xFF}, {0x9A, 0x9A, 0x9A, 0xFF}))
-           && addViewBitmap(root, L"btn_dimmed_bitmap", kPictureSize, framed({0xFF, 0xFF, 0xFF, 0x80}, kClear));
+           && addBitmap(root, L"btn_dimmed_bitmap", kPictureSize, framed({0xFF, 0xFF, 0xFF, 0x80}, kClear));
 }
 
 // The view's pictures, members of the file's root.
@@ -697,8 +680,9 @@ bool addViewPictures(sDETreeRep* root, const Entry& e)
         auto paint = [&](unsigned char* pixels, int size) {
             Canvas canvas{pixels, size};
             drawCube(canvas, e);
+            return true;
         };
-        if (!addViewBitmap(root, key, side, paint))
+        if (!addBitmap(root, key, side, paint))
             return false;
     }
     return true;

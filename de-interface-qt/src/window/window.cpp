@@ -273,18 +273,23 @@ void applyDockPlace(QDockWidget* dock, int state, int dockinfo)
 
 // A window that was never shown has no frame yet, and its stored frame size would be taken for
 // its client size: it would grow by its frame each time it is saved and opened again. A shown
-// window of the same type stands in, as the window manager frames them alike.
-QSize frameExtraOf(const QWidget* widget)
+// window of the same type stands in, as the window manager frames them alike; with anyType, any
+// shown window does after them, when only the frame's rough size matters.
+QSize frameExtraOf(const QWidget* widget, bool anyType = false)
 {
     const QSize extra = widget->frameGeometry().size() - widget->geometry().size();
     if (!widget->isWindow() || widget->isVisible() || !extra.isNull())
         return extra;
-    for (const QWidget* shown : QApplication::topLevelWidgets()) {
-        if (shown == widget || !shown->isVisible() || shown->windowType() != widget->windowType())
-            continue;
-        const QSize shownExtra = shown->frameGeometry().size() - shown->geometry().size();
-        if (!shownExtra.isNull())
-            return shownExtra;
+    for (bool sameType : {true, false}) {
+        if (!sameType && !anyType)
+            break;
+        for (const QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown == widget || !shown->isVisible() || (sameType && shown->windowType() != widget->windowType()))
+                continue;
+            const QSize shownExtra = shown->frameGeometry().size() - shown->geometry().size();
+            if (!shownExtra.isNull())
+                return shownExtra;
+        }
     }
     return extra;
 }
@@ -292,10 +297,11 @@ QSize frameExtraOf(const QWidget* widget)
 void applyGeometry(QWidget* widget, const DEWindowInfo& info)
 {
     const QSize frameExtra = frameExtraOf(widget);
-    // A width or height below 1 asks for the place only: the window keeps its size.
+    // A width or height below 1 asks for the place only: the window keeps its size, which is kept
+    // on the area with the frame it is about to get, so that the place stored from it comes back.
     const bool sized = info.width > 0 && info.height > 0;
-    QRect target(info.x, info.y, sized ? info.width : widget->frameGeometry().width(),
-                 sized ? info.height : widget->frameGeometry().height());
+    const QSize kept = widget->geometry().size() + frameExtraOf(widget, true);
+    QRect target(info.x, info.y, sized ? info.width : kept.width(), sized ? info.height : kept.height());
     if (widget->isWindow()) {
         QRect area = platform::availableWindowArea(widget->screen());
         if (widget->windowType() == Qt::Tool) {
