@@ -118,6 +118,21 @@ TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAs
     }
 }
 
+TEST_F(ConstructionToolTest, TheIntersectionToolMakesTheCrossingOfALineAndAPlane)
+{
+    constexpr int point_by_line_and_plane3 = 5184;
+    sDEObject* intersectionTool = tool(L"intersection_tool");
+    ASSERT_NE(intersectionTool, nullptr);
+    sDEObject* plane = construct(plane_by_three_points3, out_plane, geometry::plane3,
+                                 {freePoint(0, 0, 0), freePoint(4, 0, 0), freePoint(0, 4, 0)});
+    sDEObject* line = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {freePoint(1, 1, 1), freePoint(3, 2, 3)});
+    activate(intersectionTool);
+    EXPECT_EQ(clicks({line, plane}, 0), (std::vector<int>{1, 2}));
+    const std::vector<sDEObject*> crossings = membersOf(point_by_line_and_plane3);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_TRUE(isAt(DEGetAttributeElement(crossings[0], geometry::out_point, 0), {0, 0.5, 0}));
+}
+
 TEST_F(ConstructionToolTest, TheCopyToolPutsItsCubeOnThreeClickedPoints)
 {
     sDEObject* copyTool = tool(L"polyhedron_copy_tool");
