@@ -19,22 +19,22 @@ def member(root, kind, key):
     return next(e for e in root if e.tag == kind and e.findtext("object_id") == key)
 
 
-def without_tool(key):
+def without(file, key):
+    """The tool's element taken out of the data file."""
     def change(folder):
-        path = os.path.join(folder, "etc", "tools.kx3")
+        path = os.path.join(folder, "etc", file)
         tree = ET.parse(path)
         tree.getroot().remove(member(tree.getroot(), "construction_tool", key))
         tree.write(path, encoding="UTF-8", xml_declaration=True)
     return change
+
+
+def without_tool(key):
+    return without("tools.kx3", key)
 
 
 def without_help(key):
-    def change(folder):
-        path = os.path.join(folder, "etc", "tool_help_strings_en_us.kx3")
-        tree = ET.parse(path)
-        tree.getroot().remove(member(tree.getroot(), "construction_tool", key))
-        tree.write(path, encoding="UTF-8", xml_declaration=True)
-    return change
+    return without("tool_help_strings_en_us.kx3", key)
 
 
 def picture_of(key, other):

@@ -10,7 +10,6 @@
 namespace ui::test {
 namespace {
 
-constexpr int in_points = 5090;
 constexpr int out_line = 5154;
 constexpr int out_plane = 5157;
 constexpr int plane_by_three_points3 = 5176;
@@ -40,19 +39,6 @@ protected:
     }
 
     sDEObject* tool(const wchar_t* key) { return DEGetMemberByID(application, DEGetStringIndex(key, 0)); }
-
-    sDEObject* construct(int relationClass, int outAttribute, int outClass, std::vector<sDEObject*> points)
-    {
-        sDEObject* relation = DECreateObject(relationClass, documentObject, nullptr);
-        sDEObject* out = DECreateObject(outClass, documentObject, nullptr);
-        DESetAttribute(relation, in_points, int(points.size()), points.data());
-        DESetAttribute(relation, outAttribute, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        DEAssignID(relation);
-        DEAssignID(out);
-        return out;
-    }
 
     // The answers of the clicks on the objects in turn, Alt held or not.
     std::vector<int> clicks(std::vector<sDEObject*> picked, int modifiers)
