@@ -6,8 +6,9 @@ started: Edit > Preferences... opens the dialog; the tool picture size 48 and, o
 the large point size are chosen and OK writes both into the settings file; the tool bar's buttons
 grow to 48 pixels, and the point tool, found on the tool bar by the buttons' size, makes a point
 that is drawn larger than one made before and is saved with that size; after a restart the dialog
-opens on the size 48, the buttons keep it and the style is still kept. The sessions, pictures and
-checks are the acceptance test's.
+opens on the size 48, the buttons keep it and the style is still kept; the saved file opened
+again, its first point, which stored no style, takes the kept style and is saved with it. The
+sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -156,19 +157,27 @@ def first_session(home):
     check(after > before * 1.5, f"the point made after OK is not drawn larger: {after} pixels, {before} before")
 
     saved = save_as(session, os.path.join(home, "styled.kx3"))
-    large = [key for key, element in saved.elements.items()
-             if element.tag == "point3" and "large_point_size" in ET.tostring(element, encoding="unicode")]
+    large = large_points(saved)
     check(len(large) == 1, f"{len(large)} points saved with the large size, not one: {large}")
     session.quit("the first session")
     return chosen
 
 
+def large_points(saved):
+    return [key for key in saved.points if "large_point_size" in ET.tostring(saved.elements[key], encoding="unicode")]
+
+
 def second_session(home, chosen):
-    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session = Session(home, [os.path.join(home, "styled.kx3")], "styled.kx3", lambda s, picture: True)
     dialog = open_preferences(session)
     check(combo_look(dialog, PICTURE_SIZE, "size-again") == chosen, "after a restart the dialog does not show 48")
     close(dialog, CANCEL, "Cancel")
     buttons_of(session, 48, "buttons-again")
+    # The point made before the style was chosen stored none: opened again, it takes the user's.
+    reopened = save_as(session, os.path.join(home, "reopened.kx3"))
+    large = large_points(reopened)
+    check(len(reopened.points) == 2 and len(large) == 2,
+          f"of the {len(reopened.points)} points opened again, {len(large)} are saved with the large size, not both")
     session.quit("the second session")
     # The style names a value of the initialisation files, which the settings are read before.
     check(point_style(settings_text(home)), "the large point style was lost across the restart")
