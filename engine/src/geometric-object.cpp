@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 
 namespace de {
 
@@ -181,26 +182,55 @@ sDEObject* styleSource()
                                                                                          : nullptr;
 }
 
-sDEObject* styleMember(sDEObject* settings, const std::wstring& key)
+// A kind's styles in the settings: its own style and its hidden-parts style.
+enum KindStyleSuffix : std::size_t { kOwnStyle, kHiddenStyle, kKindStyleSuffixes };
+constexpr const wchar_t* kKindStyleSuffix[kKindStyleSuffixes] = {L"_style", L"_hidden_style"};
+
+// The ids of a class's style keys in the settings, per suffix: the user's ("point3_style") and
+// the default ("default_point3_style"); 0 for a class without a key. The hidden-part pass asks
+// for them for every drawn object on every frame, so they are bound once per class and kept for
+// the engine's life, as the style fields' ids are.
+struct KindStyleKeys {
+    int user[kKindStyleSuffixes] = {};
+    int fallback[kKindStyleSuffixes] = {};
+};
+
+const KindStyleKeys& kindStyleKeys(const Engine& engine, int classId)
 {
-    const int id = DEGetStringIndex(key.c_str(), 0);
-    return id != 0 ? DEGetMemberByID(settings, id) : nullptr;
+    static unsigned long long life = 0;
+    static std::unordered_map<int, KindStyleKeys> bound;
+    if (engine.life != life) {
+        life = engine.life;
+        bound.clear();
+    }
+    auto [keys, added] = bound.try_emplace(classId);
+    if (const wchar_t* key = added ? DEGetString(classId) : nullptr)
+        for (std::size_t s = 0; s < kKindStyleSuffixes; ++s) {
+            keys->second.user[s] = DEGetStringIndex((key + std::wstring(kKindStyleSuffix[s])).c_str(), 1);
+            keys->second.fallback[s] =
+                DEGetStringIndex((L"default_" + std::wstring(key) + kKindStyleSuffix[s]).c_str(), 1);
+        }
+    return keys->second;
+}
+
+sDEObject* styleMember(sDEObject* settings, int key)
+{
+    return key > 0 ? DEGetMemberByID(settings, key) : nullptr;
 }
 
 // The style that the settings keep under the suffix for the nearest class of the object's chain
-// that has one: the user's ("point3" + suffix) before the default ("default_point3" + suffix).
-sDEObject* kindStyle(sDEObject* object, const wchar_t* suffix)
+// that has one: the user's before the default.
+sDEObject* kindStyle(sDEObject* object, KindStyleSuffix suffix)
 {
     sDEObject* settings = styleSource();
     if (!settings || object->cls->id == id::engine_class_2067)
         return nullptr;
+    const Engine& engine = *runningEngine();
     for (const ClassInfo* c = object->cls; c; c = c->base) {
-        const wchar_t* key = DEGetString(c->id);
-        if (!key)
-            continue;
-        sDEObject* style = styleMember(settings, std::wstring(key) + suffix);
+        const KindStyleKeys& keys = kindStyleKeys(engine, c->id);
+        sDEObject* style = styleMember(settings, keys.user[suffix]);
         if (!style)
-            style = styleMember(settings, L"default_" + std::wstring(key) + suffix);
+            style = styleMember(settings, keys.fallback[suffix]);
         if (style && DEGetRep(style, id::geometric_object))
             return style;
     }
@@ -226,7 +256,7 @@ int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGra
     applyStoredStyle(object, rep, attributes);
     // Behind surfaces, the kind's hidden-parts style of the settings replaces what it has values for.
     if (attributes->mode == kHiddenPartPass)
-        if (sDEObject* hidden = kindStyle(object, L"_hidden_style"))
+        if (sDEObject* hidden = kindStyle(object, kHiddenStyle))
             applyStyleValues(hidden, attributes);
     applyHighlightSizes(object, attributes);
     return 1;
@@ -326,7 +356,7 @@ void mergeInto(DEGraphicAttributesInfo& merged, const DEGraphicAttributesInfo& n
 // A new drawn object takes the kind's style of the settings.
 void applyDefaultStyle(sDEObject* object, GeometricObjectRep& rep)
 {
-    sDEObject* style = kindStyle(object, L"_style");
+    sDEObject* style = kindStyle(object, kOwnStyle);
     if (!style)
         return;
     DEGraphicAttributesInfo info{};
