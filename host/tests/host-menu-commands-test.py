@@ -10,8 +10,11 @@ others', so that the page drawn at twice its size fits in the window):
   figure's points, line and relations nor the base plane;
 - Document > Scale > 2:1 draws the page twice as wide as 1:1, and Document > Scale > Fit View
   brings the whole view back into the window, filling it across or down;
-- Document > Copy Page then Edit > Paste give the document a second page, which Document > Remove
-  Page takes away again: the saved files hold two pages, then one.
+- Copy Page from the page's own menu (a right press beside its view) then Edit > Paste give the
+  document a second page, which Document > Remove Page takes away again: the saved files hold two
+  pages, then one;
+- Document > Scale > 2:1 chosen again, a double click on the empty view with the arrow tool fits
+  the view as Fit View did.
 The sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
@@ -37,6 +40,8 @@ P1, P2 = (299, 241), (549, 241)
 # Where the line between the points is drawn, and a place of the base plane away from both.
 ON_LINE = (424, 241)
 PLANE_SPOT = (300, 330)
+# A place on the page left of its view.
+PAGE_MARGIN = (75, 400)
 # The document window's size on the other tests' display, where the figure's offsets are taken,
 # and its size for the scales: the page at 2:1, about 1600 pixels wide, fits across.
 USUAL_WINDOW = (923, 759)
@@ -73,6 +78,25 @@ def choose(session, title, *keys):
                 xdotool("key", "Escape")
                 time.sleep(0.3)
     raise Failure(f"the menu choice {keys} left a menu open {MENU_ATTEMPTS} times")
+
+
+def context_menu(session, place, key):
+    """A right press at the offset in the document window, then the item of key in the menu that
+    opens; the press is made again while no menu showed, the key while the menu stays."""
+    shown = set(windows_named(""))
+
+    def right_press():
+        xdotool("mousemove", "--window", session.document, *place)
+        time.sleep(0.3)
+        xdotool("click", 3)
+
+    popup = until_shown("a contextual menu", right_press, lambda: set(windows_named("")) - shown)
+
+    def type_key():
+        time.sleep(0.5)
+        xdotool("key", key)
+
+    until_shown("the contextual menu to close", type_key, lambda: not popup & set(windows_named("")))
 
 
 def clipboard_picture():
@@ -190,9 +214,19 @@ def scales(session):
     filled = max((across[1] - across[0]) / (area[2] - area[0]), (down[1] - down[0]) / (area[3] - area[1]))
     check(filled > 0.9, f"after Fit View the view fills {filled:.0%} of the window at most (see {picture.path})")
 
+    # A double click on empty space with the arrow tool fits the view as well.
+    fitted = page_width(session, "fitted")
+    choose(session, DOCUMENT_MENU, "s", "Home", "Down", "Down", "Down", "Return")
+    check(page_width(session, "scale-2-1-again") == double, "2:1 chosen again draws the page at another width")
+    xdotool("mousemove", "--window", session.document, column - session.origin[0], row - session.origin[1])
+    time.sleep(0.5)
+    xdotool("click", "--repeat", 2, "--delay", 120, 1)
+    wait_for("a double click on empty space to fit the view", lambda: abs(page_width(session, "double-click") - fitted) <= 2,
+             STEP_BOUND)
+
 
 def pages(session, home):
-    choose(session, DOCUMENT_MENU, "c")
+    context_menu(session, PAGE_MARGIN, "c")
     choose(session, EDIT_MENU, "p")
     two = save_as(session, os.path.join(home, "two-pages.kx3"))
     check(two.text.count("\n  <page>") == 2, f"Copy Page and Paste leave {two.text.count(chr(10) + '  <page>')} pages")
@@ -219,8 +253,8 @@ def run(home):
 
     copy_as_picture(session)
     delete_everything(session, home)
-    scales(session)
     pages(session, home)
+    scales(session)
     session.quit("the end")
 
 

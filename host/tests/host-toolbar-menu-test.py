@@ -24,8 +24,8 @@ menus = importlib.util.module_from_spec(_spec)
 sys.modules["menus"] = menus
 _spec.loader.exec_module(menus)
 acceptance = menus.acceptance
-from acceptance import (ARROW, POINT, STEP_BOUND, Session, check, save_as, until_shown, wait_for, window_geometry,
-                        window_name, windows_named, xdotool)
+from acceptance import (ARROW, POINT, STEP_BOUND, Session, check, save_as, wait_for, window_geometry, window_name,
+                        windows_named, xdotool)
 
 # The rows of the buttons' pictures, as offsets in the document window (the bar's edges have lines
 # of their own across the window), and the room a press needs beside the buttons.
@@ -80,24 +80,8 @@ def press(session, offset, button):
     time.sleep(0.7)
 
 
-def bar_menu(session, place, key):
-    """A right press on the bar's empty place, then the item of key in the menu that opens."""
-    shown = set(windows_named(""))
-
-    def open_menu():
-        press(session, place, 3)
-
-    popup = until_shown("the tool bar's menu", open_menu, lambda: set(windows_named("")) - shown)
-
-    def type_key():
-        time.sleep(0.5)
-        xdotool("key", key)
-
-    until_shown("the tool bar's menu to close", type_key, lambda: not popup & set(windows_named("")))
-
-
 def customize(session, place):
-    bar_menu(session, place, "c")
+    menus.context_menu(session, place, "c")
     dialog = wait_for("the toolbar dialog", lambda: windows_named("^Customize Toolbar$"), STEP_BOUND)[0]
     xdotool("windowactivate", "--sync", dialog)
     # The point tool (second toolset) onto the lower half of the arrow tool (first toolset).
@@ -132,7 +116,7 @@ def run(home):
     wait_for("the bar to show the document's toolbar", lambda: bar_end(session, session.settled("own")) < full - 20,
              STEP_BOUND)
 
-    bar_menu(session, place, "f")
+    menus.context_menu(session, place, "f")
     wait_for("Full Toolbar to bring the full toolbar back",
              lambda: abs(bar_end(session, session.settled("full")) - full) <= 2, STEP_BOUND)
     saved = save_as(session, os.path.join(home, "full-toolbar.kx3"))

@@ -80,7 +80,8 @@ std::string html(const std::vector<Block>& blocks)
             break;
         }
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapedHtml(title)
-                      + "</title>\n<style>body { font-family: sans-serif; max-width: 44em; margin: 2em auto; line-height: 1.45; }</style>\n"
+                      + "</title>\n<style>body { font-family: sans-serif; max-width: 44em; margin: 2em auto; "
+                        "line-height: 1.45; }</style>\n"
                         "</head>\n<body>\n";
     bool inList = false;
     for (const Block& b : blocks) {
@@ -221,7 +222,8 @@ std::string pdf(const std::vector<Block>& blocks)
         char box[64];
         std::snprintf(box, sizeof box, "[0 0 %.2f %.2f]", kPageWidth, kPageHeight);
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box)
-                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " + std::to_string(6 + 2 * i) + " 0 R >>");
+                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " + std::to_string(6 + 2 * i)
+                          + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] + "endstream");
     }
     std::string out = "%PDF-1.4\n";

@@ -53,8 +53,6 @@ constexpr QColor kLightFrame(230, 230, 230);
 constexpr QColor kDividerColor(240, 240, 240);
 constexpr QColor kOutlineColor(150, 150, 150);
 
-// The member under the key of the object or, failing that, of its owners up to the application:
-// the data files define the separators and pictures on the application object.
 sDEObject* memberNamed(sDEObject* owner, const wchar_t* key)
 {
     const int keyId = DEGetStringIndex(key, 0);

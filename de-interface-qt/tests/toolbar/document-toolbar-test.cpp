@@ -93,7 +93,8 @@ TEST_F(ToolbarTest, AToolbarWithoutSeparatorsOfItsOwnTakesThoseOfItsOwners)
     const auto groups = bar.groups();
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[1]->popup()->actions().size(), 3) << "B, a separator and C";
-    EXPECT_EQ(QColor(groups[1]->icon().pixmap(4, 4).toImage().pixel(0, 0)), QColor(255, 0, 0)) << "the application's arrow";
+    EXPECT_EQ(QColor(groups[1]->icon().pixmap(4, 4).toImage().pixel(0, 0)), QColor(255, 0, 0))
+        << "the application's arrow";
 }
 
 TEST_F(ToolbarTest, OnlyAToolsetOfSeveralToolsGetsTheArrow)

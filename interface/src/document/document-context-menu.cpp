@@ -120,7 +120,8 @@ int Document::getMenuValue(DEMenuValue* value)
             value->state = lockState(lockItem, unlocked, locked);
             return 1;
         }
-    const auto sizeItem = std::ranges::find_if(kTraceSizeItems, [&](const TraceSizeItem& size) { return keyIs(menu, size.key); });
+    const auto sizeItem
+        = std::ranges::find_if(kTraceSizeItems, [&](const TraceSizeItem& size) { return keyIs(menu, size.key); });
     if (sizeItem != std::end(kTraceSizeItems) || keyIs(menu, L"context_trace_size_menu")) {
         std::vector<int> sizes;
         for (sDEObject* object : mDocumentSets[selectionSet])

@@ -760,7 +760,8 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
     read(templates, "<view><object_id>plain_view</object_id><width>4</width><height>3</height></view>"
                     "<real><object_id>no_view</object_id><value>1</value></real>"
                     "<history><object_id>history_text</object_id></history><tview><object_id>history_view</object_id>"
-                    "<width>4</width><height>3</height><object_attributes><in_text>history_text</in_text></object_attributes></tview>");
+                    "<width>4</width><height>3</height><object_attributes><in_text>history_text</in_text>"
+                    "</object_attributes></tview>");
     // Read alone, the text view has not yet declared its text an input.
     DEProcessMessage(DEGetMemberByID(templates, DEGetStringIndex(L"history_view", 0)), de::id::link_attributes, nullptr);
     for (const char* kind : {"plain_view", "no_view", "history_view"})
