@@ -255,7 +255,8 @@ def run(home):
     delete_everything(session, home)
     pages(session, home)
     scales(session)
-    session.quit("the end")
+    # The scales change the document after its last save.
+    session.quit("the end", discard=True)
 
 
 def main():
