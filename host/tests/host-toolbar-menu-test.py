@@ -34,8 +34,18 @@ EMPTY_RUN = 12
 # The chosen tool's button is filled with this colour in an active window.
 CHOSEN = (0x9C, 0xC4, 0xF0)
 # The toolbar dialog's editing area, as offsets in the dialog: the full toolbar's toolsets stand
-# in cells of 50 x 38 pixels from (13, 5) of the area, their tools 42 pixels lower.
+# in cells of the tool pictures' size plus 2 by three quarters of it plus 2, from (13, 5) of the
+# area and 12 pixels apart, their tools a cell and 4 pixels lower.
 DIALOG_AREA = (11, 52)
+
+
+def picture_size():
+    """The size of the tool pictures that the application's settings give."""
+    settings = os.path.join(os.path.dirname(os.path.dirname(acceptance.HOST)), "etc", "settings.kx3")
+    with open(settings, encoding="utf-8") as file:
+        found = re.search(r"<bitmaps_size>(\d+)</bitmaps_size>", file.read())
+    check(found, f"no picture size in {settings}")
+    return int(found[1])
 
 
 def bar_end(session, picture):
@@ -85,12 +95,17 @@ def customize(session, place):
     dialog = wait_for("the toolbar dialog", lambda: windows_named("^Customize Toolbar$"), STEP_BOUND)[0]
     xdotool("windowactivate", "--sync", dialog)
     # The point tool (second toolset) onto the lower half of the arrow tool (first toolset).
-    start = (DIALOG_AREA[0] + 100, DIALOG_AREA[1] + 66)
+    size = picture_size()
+    width, height = size + 2, size * 3 // 4 + 2
+    tools_y = DIALOG_AREA[1] + 5 + height + 4
+    start = (DIALOG_AREA[0] + 13 + width + 12 + width // 2, tools_y + height // 2)
+    end = (DIALOG_AREA[0] + 13 + width // 2, tools_y + height * 3 // 4)
     xdotool("mousemove", "--window", dialog, *start)
     time.sleep(0.3)
     xdotool("mousedown", 1)
     for step in range(1, 7):
-        xdotool("mousemove", "--window", dialog, start[0] - step * 10, start[1] + step * 2)
+        xdotool("mousemove", "--window", dialog, start[0] + (end[0] - start[0]) * step // 6,
+                start[1] + (end[1] - start[1]) * step // 6)
         time.sleep(0.1)
     time.sleep(0.3)
     xdotool("mouseup", 1)
