@@ -20,7 +20,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, check, part, same_view,
+from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, part, red, same_view,
                         toolset_button, wait_for, xdotool)
 
 # The square's centre and first vertex on the base plane, and three of its corners as the new
@@ -35,7 +35,7 @@ SWEEP = [(x, 400) for x in range(200, 620, 40)]
 ROUNDS = 4
 # The arrow tool's button, which shows whether the arrow is the active tool.
 ARROW_BUTTON = part((ARROW[0] - 14, ARROW[1] - 14, ARROW[0] + 14, ARROW[1] + 14))
-# Tries of a round whose click on the plane a busy machine lost.
+# Tries of a step one of whose clicks a busy machine lost.
 ATTEMPTS = 3
 
 
@@ -66,19 +66,26 @@ def escape_after_one_pick(session, toolset, figure, arrow_active):
     raise Failure(f"the {toolset} took no pick on the plane in {ATTEMPTS} tries")
 
 
+def made(session, name, tool, places, shown):
+    """The tool clicked on the places, then the arrow, which drops the picks of a try that lost a
+    click; tried again while the view does not show the object."""
+    for _ in range(ATTEMPTS):
+        session.click(tool)
+        for place in places:
+            session.click(place)
+        session.click(ARROW)
+        picture = session.settled(name)
+        if shown(picture):
+            return picture
+    raise Failure(f"the {name} was not made in {ATTEMPTS} tries")
+
+
 def run(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    session.click(toolset_button("regular_polygon_toolset"))
-    for place in (CENTRE, CENTRE, VERTEX):
-        session.click(place)
-    session.click(ARROW)
-    square = session.settled("square")
-    session.click(PLANE)
-    for place in CORNERS:
-        session.click(place)
-    session.click(ARROW)
-    figure = session.settled("square-and-plane")
-    check(figure.view != square.view, "the plane leaves the view as it was")
+    square = made(session, "square", toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX),
+                  lambda picture: all(picture.near(*session.screen(corner), red, 4) for corner in CORNERS))
+    # The plane lies on the base plane: only its edges show where it is drawn.
+    figure = made(session, "square-and-plane", PLANE, CORNERS, lambda picture: picture.view != square.view)
     arrow_active = ARROW_BUTTON(session, figure)
 
     for toolset in ("line_toolset", "polyhedron_cut_toolset"):
