@@ -23,11 +23,12 @@ namespace ui::test {
 namespace {
 
 // The figure the picks are taken from, read as a document: points (the first five on a circle in
-// the ground plane), the sides of their pentagon and an upright axis, two planes, a vector each
-// way, a segment, a ray, a circle and an arc through three of the points, a sphere, a cone and a
-// cylinder and a second sphere meeting the first, a square, a triangle, a pentagon and a pentagram
-// on the ground with a cube, a tetrahedron, a dodecahedron and a star solid on them and a face of
-// each solid, and three numbers.
+// the ground plane), the sides of their pentagon and an upright axis, three planes meeting in a
+// point, a vector each way, a segment, a ray, two circles on the ground that cross and an arc
+// through three of the points, a sphere, a cone and a cylinder and a second sphere meeting the
+// first, a square, a triangle, a pentagon and a pentagram on the ground with a cube, a
+// tetrahedron, a dodecahedron and a star solid on them and a face of each solid, and three
+// numbers. Tools that take two or three objects of one kind find them here.
 // Their ids, which the table below names, are negative as the ids of objects a user makes are.
 constexpr std::string_view kFigure = R"(<document>
 <free_point_in_space3><position>(2,0,0,1)</position><object_attributes><out_point>-1</out_point></object_attributes></free_point_in_space3>
@@ -116,6 +117,10 @@ constexpr std::string_view kFigure = R"(<document>
 <subplane3><object_id>-49</object_id></subplane3>
 <sphere_by_center_and_point3><object_attributes><in_center>-6</in_center><in_point>-1</in_point><out_quadric>-51</out_quadric></object_attributes></sphere_by_center_and_point3>
 <quadric3><object_id>-51</object_id></quadric3>
+<plane_by_three_points3><object_attributes><in_points>-1 -2 -7</in_points><out_plane>-54</out_plane></object_attributes></plane_by_three_points3>
+<plane3><object_id>-54</object_id></plane3>
+<circle_by_three_points3><object_attributes><in_points>-6 -1 -2</in_points><out_conic>-55</out_conic></object_attributes></circle_by_three_points3>
+<conic3><object_id>-55</object_id></conic3>
 <real><object_id>-50</object_id><value>2</value></real>
 <real><object_id>-52</object_id><value>3</value></real>
 <real><object_id>-53</object_id><value>5</value></real>
@@ -176,6 +181,8 @@ const std::vector<FigureObject>& figureObjects()
         {-48, "star solid", {"solid"}, {0.1, -6, 0.5}},
         {-49, "face of the star solid", {"polygon", "face"}, {0.1, -6, 0.5}},
         {-51, "second sphere", {"sphere", "quadric"}, {0, 0, 2}},
+        {-54, "slope", {"plane"}, {1.4, 0.2, 0.5}},
+        {-55, "second circle", {"circle", "conic"}, {1, -0.618, 0}},
         {-50, "number", {"number"}, {3, 3, 0}},
         {-52, "second number", {"number"}, {3, 4, 0}},
         {-53, "third number", {"number"}, {3, 5, 0}},
