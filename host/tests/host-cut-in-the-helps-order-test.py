@@ -22,7 +22,7 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import ARROW, HOST, PLANE, Session, check, part, save_as, toolset_button
+from acceptance import HOST, PLANE, Session, check, made_with_tool, part, save_as, toolset_button
 
 # The square's centre and first vertex on the base plane, a place inside it for the cube tool, and
 # the cube's corners the plane goes through: the left and right ones of its base and the top one at
@@ -54,22 +54,18 @@ def help_order():
 def run(home):
     order = help_order()
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    session.click(toolset_button("regular_polygon_toolset"))
-    for place in (CENTRE, CENTRE, VERTEX):
-        session.click(place)
-    session.click(toolset_button("solid_on_polygon_toolset"))
-    session.click(INSIDE)
-    session.click(PLANE)
-    for place in CORNERS:
-        session.click(place)
-    session.click(ARROW)
-    before = AROUND(session, session.settled("cube-and-plane"))
+    empty = AROUND(session, session.view)
 
-    session.click(toolset_button("polyhedron_cut_toolset"))
-    for kind in order:
-        session.click(PLACES[kind])
-    session.click(ARROW)
-    check(AROUND(session, session.settled("cut")) != before, "the cut leaves the cube as it was")
+    def changed(before):
+        return lambda picture: AROUND(session, picture) != before
+
+    square = made_with_tool(session, toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX), "square",
+                            changed(empty))
+    cube = made_with_tool(session, toolset_button("solid_on_polygon_toolset"), (INSIDE,), "cube",
+                          changed(AROUND(session, square)))
+    plane = made_with_tool(session, PLANE, CORNERS, "cube-and-plane", changed(AROUND(session, cube)))
+    made_with_tool(session, toolset_button("polyhedron_cut_toolset"), [PLACES[kind] for kind in order], "cut",
+                   changed(AROUND(session, plane)))
 
     saved = save_as(session, os.path.join(home, "cut.kx3"))
     cuts = [e for e in saved.elements.values() if e.tag == "polynet_intersection_with_half_space3"]

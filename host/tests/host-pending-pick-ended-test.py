@@ -20,8 +20,8 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, part, red, same_view,
-                        toolset_button, wait_for, xdotool)
+from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, made_with_tool, part, red,
+                        same_view, toolset_button, wait_for, xdotool)
 
 # The square's centre and first vertex on the base plane, and three of its corners as the new
 # document's view shows them.
@@ -33,9 +33,10 @@ ON_PLANE = (300, 450)
 SWEEP = [(x, 400) for x in range(200, 620, 40)]
 # Rounds of Escape per tool: the fault showed in one round of two.
 ROUNDS = 4
-# The arrow tool's button, which shows whether the arrow is the active tool.
+# The arrow and point tools' buttons, which show whether their tool is the active one.
 ARROW_BUTTON = part((ARROW[0] - 14, ARROW[1] - 14, ARROW[0] + 14, ARROW[1] + 14))
-# Tries of a step one of whose clicks a busy machine lost.
+POINT_BUTTON = part((POINT[0] - 14, POINT[1] - 14, POINT[0] + 14, POINT[1] + 14))
+# Tries of a step whose click a busy machine lost.
 ATTEMPTS = 3
 
 
@@ -66,26 +67,21 @@ def escape_after_one_pick(session, toolset, figure, arrow_active):
     raise Failure(f"the {toolset} took no pick on the plane in {ATTEMPTS} tries")
 
 
-def made(session, name, tool, places, shown):
-    """The tool clicked on the places, then the arrow, which drops the picks of a try that lost a
-    click; tried again while the view does not show the object."""
+def change_to_point_tool(session, figure):
+    """A click on the point tool, given again while its button does not show it active."""
     for _ in range(ATTEMPTS):
-        session.click(tool)
-        for place in places:
-            session.click(place)
-        session.click(ARROW)
-        picture = session.settled(name)
-        if shown(picture):
-            return picture
-    raise Failure(f"the {name} was not made in {ATTEMPTS} tries")
+        session.click(POINT)
+        if POINT_BUTTON(session, session.settled("point-tool")) != POINT_BUTTON(session, figure):
+            return
+    raise Failure(f"the point tool did not become active in {ATTEMPTS} tries")
 
 
 def run(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    square = made(session, "square", toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX),
-                  lambda picture: all(picture.near(*session.screen(corner), red, 4) for corner in CORNERS))
+    square = made_with_tool(session, toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX), "square",
+                            lambda picture: all(picture.near(*session.screen(corner), red, 4) for corner in CORNERS))
     # The plane lies on the base plane: only its edges show where it is drawn.
-    figure = made(session, "square-and-plane", PLANE, CORNERS, lambda picture: picture.view != square.view)
+    figure = made_with_tool(session, PLANE, CORNERS, "square-and-plane", lambda picture: picture.view != square.view)
     arrow_active = ARROW_BUTTON(session, figure)
 
     for toolset in ("line_toolset", "polyhedron_cut_toolset"):
@@ -93,7 +89,7 @@ def run(home):
             escape_after_one_pick(session, toolset, figure, arrow_active)
 
     pick_on_plane(session, "line_toolset")
-    session.click(POINT)
+    change_to_point_tool(session, figure)
     sweep(session)
     same_view(session.settled("tool-changed"), figure, "after a change of tool")
 
