@@ -33,11 +33,16 @@ ON_PLANE = (300, 450)
 SWEEP = [(x, 400) for x in range(200, 620, 40)]
 # Rounds of Escape per tool: the fault showed in one round of two.
 ROUNDS = 4
-# The arrow and point tools' buttons, which show whether their tool is the active one.
-ARROW_BUTTON = part((ARROW[0] - 14, ARROW[1] - 14, ARROW[0] + 14, ARROW[1] + 14))
-POINT_BUTTON = part((POINT[0] - 14, POINT[1] - 14, POINT[0] + 14, POINT[1] + 14))
 # Tries of a step whose click a busy machine lost.
 ATTEMPTS = 3
+
+
+def button(place):
+    """A tool button, whose look shows whether its tool is the active one."""
+    return part((place[0] - 14, place[1] - 14, place[0] + 14, place[1] + 14))
+
+
+ARROW_BUTTON = button(ARROW)
 
 
 def pick_on_plane(session, toolset):
@@ -68,12 +73,15 @@ def escape_after_one_pick(session, toolset, figure, arrow_active):
 
 
 def change_to_point_tool(session, figure):
-    """A click on the point tool, given again while its button does not show it active."""
+    """A click on the point tool, given again while the line tool's button still shows it active:
+    on a busy machine a click can come as a press held long, which opens the point tool's pop-up
+    list instead (the next click closes it)."""
+    line_button = button(toolset_button("line_toolset"))
     for _ in range(ATTEMPTS):
         session.click(POINT)
-        if POINT_BUTTON(session, session.settled("point-tool")) != POINT_BUTTON(session, figure):
+        if line_button(session, session.settled("point-tool")) == line_button(session, figure):
             return
-    raise Failure(f"the point tool did not become active in {ATTEMPTS} tries")
+    raise Failure(f"the line tool stayed active after {ATTEMPTS} clicks on the point tool")
 
 
 def run(home):
