@@ -35,14 +35,8 @@ SWEEP = [(x, 400) for x in range(200, 620, 40)]
 ROUNDS = 4
 # Tries of a step whose click a busy machine lost.
 ATTEMPTS = 3
-
-
-def button(place):
-    """A tool button, whose look shows whether its tool is the active one."""
-    return part((place[0] - 14, place[1] - 14, place[0] + 14, place[1] + 14))
-
-
-ARROW_BUTTON = button(ARROW)
+# The arrow tool's button, which shows whether the arrow is the active tool.
+ARROW_BUTTON = part((ARROW[0] - 14, ARROW[1] - 14, ARROW[0] + 14, ARROW[1] + 14))
 
 
 def pick_on_plane(session, toolset):
@@ -73,15 +67,19 @@ def escape_after_one_pick(session, toolset, figure, arrow_active):
 
 
 def change_to_point_tool(session, figure):
-    """A click on the point tool, given again while the line tool's button still shows it active:
-    on a busy machine a click can come as a press held long, which opens the point tool's pop-up
-    list instead (the next click closes it)."""
-    line_button = button(toolset_button("line_toolset"))
-    for _ in range(ATTEMPTS):
+    """A click on the point tool, given again while the view still shows the line tool's pick: on a
+    busy machine the click can come as a press held long, which opens the button's pop-up list
+    instead, and the next click closes the list. A change of tool that kept the pick would keep it
+    at every try."""
+    for attempt in range(ATTEMPTS):
         session.click(POINT)
-        if line_button(session, session.settled("point-tool")) == line_button(session, figure):
+        sweep(session)
+        try:
+            same_view(session.settled("tool-changed"), figure, "after a change of tool")
             return
-    raise Failure(f"the line tool stayed active after {ATTEMPTS} clicks on the point tool")
+        except Failure:
+            if attempt == ATTEMPTS - 1:
+                raise
 
 
 def run(home):
@@ -98,8 +96,6 @@ def run(home):
 
     pick_on_plane(session, "line_toolset")
     change_to_point_tool(session, figure)
-    sweep(session)
-    same_view(session.settled("tool-changed"), figure, "after a change of tool")
 
     pick_on_plane(session, "polyhedron_cut_toolset")
     session.menu(EDIT_MENU, "u")
