@@ -547,6 +547,21 @@ def made_undone_and_redone(session, toolset, places, name, look, before):
     return drawn
 
 
+def made_with_tool(session, tool, places, name, shown):
+    """Clicks the tool's button and the places, then the arrow, which drops the picks of a try that
+    lost a click, and answers the settled picture once shown(picture) says the object is drawn;
+    tried again while it is not: a busy machine can lose a click."""
+    for _ in range(ATTEMPTS):
+        session.click(tool)
+        for place in places:
+            session.click(place)
+        session.click(ARROW)
+        picture = session.settled(name)
+        if shown(picture):
+            return picture
+    raise Failure(f"the {name} was not made in {ATTEMPTS} tries")
+
+
 def place_point(session, place, attempts=3):
     """A click of the point tool, made again while no point shows there: a busy machine can lose
     a click. The pointer leaves the place, whose hovering would change what is drawn there."""

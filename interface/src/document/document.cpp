@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -165,7 +166,7 @@ struct Document::Routes {
         {id::replay_construction_quit, &Document::replayMessage},
         {id::replay_construction_rendering_object_filter, &Document::replayMessage},
         {id::replay_construction_truncate_from_index, &Document::replayMessage},
-        {id::request_mouse_move_event, &Document::toWindowWithoutData<0>},
+        {id::request_mouse_move_event, &Document::requestMouseMoveEvent},
         {id::reset_document_state, &Document::toolsAndWindowMessage},
         {id::save_window_info, &Document::toolsAndWindowMessage},
         {id::scroll_to_layout_object, &Document::toWindow<0>},
@@ -226,6 +227,17 @@ template <int Missing>
 int Document::toWindowWithoutData(int messageId, void*)
 {
     return toWindow<Missing>(messageId, nullptr);
+}
+
+// Until an input event is over, the implicit objects it made for its picks are in the figure and
+// drawn: a pointer move delivered meanwhile could take one as the input of a construction step
+// that outlives the event, which then destroys it. The move comes once the event is over.
+int Document::requestMouseMoveEvent(int messageId, void* data)
+{
+    if (mEventsInProcess == 0)
+        return toWindowWithoutData<0>(messageId, data);
+    mPointerMoveRequested = true;
+    return mDocumentWindow ? 1 : 0;
 }
 
 int Document::memberAdded(int messageId, void* data)
@@ -541,13 +553,22 @@ int Document::processInputEventMessage(int, void* data)
     auto* event = static_cast<DEInputEvent*>(data);
     if (UI_FAILS(event != nullptr, "event != 0"))
         return -1;
-    int status = processInputEvent(event);
+    int status = 0;
+    {
+        struct InProcess {
+            int& count;
+            ~InProcess() { --count; }
+        } inProcess{++mEventsInProcess};
+        status = processInputEvent(event);
+    }
     if (UI_FAILS(status >= 0, "status >= 0"))
-        return -1;
+        status = -1;
     if (status >= 2)
         markRecoveryState(status != 4);
     if (status == 3)
         DEProcessMessage(mDocument, id::activate_tool, nullptr);
+    if (mEventsInProcess == 0 && std::exchange(mPointerMoveRequested, false))
+        toWindowWithoutData<0>(id::request_mouse_move_event, nullptr);
     return status;
 }
 

@@ -231,6 +231,10 @@ public:
     std::array<sDEObject*, 4> mHiliteReals{};
     bool mHiliteFreePoints = false;
     std::uint64_t mAnimationStepCount = 0;
+    // Input events being processed (one, or more when a window delivers another from inside one),
+    // and whether a pointer move was asked for meanwhile.
+    int mEventsInProcess = 0;
+    bool mPointerMoveRequested = false;
 
 private:
     using Handler = int (Document::*)(int messageId, void* data);
@@ -247,6 +251,7 @@ private:
     int toWindow(int messageId, void* data);
     template <int Missing>
     int toWindowWithoutData(int messageId, void* data);
+    int requestMouseMoveEvent(int messageId, void* data);
 
     void notifySetChanged(int set);
     void restoreRedefinition(sDEObject* input);

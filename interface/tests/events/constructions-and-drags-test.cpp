@@ -129,6 +129,49 @@ TEST_F(LineToolTest, EscapeDropsTheInputsAndThenLeavesTheTool)
     EXPECT_TRUE(set(selectionSet).empty());
 }
 
+// Escape asks the window for a pointer move. The key's event made implicit objects for its picks,
+// which the window's pick pass sees as long as they exist; the move must not come before the event
+// has destroyed them, or the line tool takes one of them as its first input and holds it dead.
+TEST_F(LineToolTest, ThePointerMoveAskedForByEscapeComesOnceTheKeysEventIsOver)
+{
+    ASSERT_TRUE(registerScripted<id::window>(de::id::object));
+    ASSERT_TRUE(registerScripted<id::document_window>(id::window));
+    sDEObject* window = DECreateObject(id::document_window, documentObject, nullptr);
+    ASSERT_EQ(document->mDocumentWindow, window);
+    constexpr double x = 5, y = 5;
+    DEPickInfo emptySpace{};
+    emptySpace.kind = emptySpacePick;
+    // The window's pick pass: the points under the pointer, then empty space.
+    std::vector<int> moves;
+    answer(id::document_window, id::request_mouse_move_event, [&](sDEObject*, void*) {
+        std::vector<sDEObject*> under;
+        for (sDEObject* point : membersOf(geometry::point3))
+            if (const auto at = position(point); std::fabs(at[0] - x) < 1e-9 && std::fabs(at[1] - y) < 1e-9)
+                under.push_back(point);
+        Event move = over(pointerMoveEvent, under, x, y);
+        move.entries.push_back(emptySpace);
+        moves.push_back(send(move));
+        return 1;
+    });
+
+    ASSERT_EQ(click(a), 1);
+    Event escape = over(keyEvent, {}, x, y);
+    escape.entries.push_back(emptySpace);
+    escape.event.key.type = escapeKey;
+    EXPECT_EQ(send(escape), 1);
+    EXPECT_EQ(moves, std::vector<int>{1}) << "the move previews a line from a new point at the pointer";
+    const std::vector<sDEObject*> alive = membersOf(0);
+    auto isAlive = [&alive](sDEObject* object) { return std::ranges::find(alive, object) != alive.end(); };
+    ASSERT_EQ(document->mConstructionInputs.size(), 1u);
+    EXPECT_TRUE(std::ranges::all_of(document->mConstructionInputs, isAlive));
+    EXPECT_TRUE(std::ranges::all_of(document->mTemporaryObjects, isAlive));
+
+    // The next event takes the preview back.
+    Event next = over(pointerMoveEvent, {}, 0, 0);
+    EXPECT_EQ(send(next), 0);
+    EXPECT_TRUE(document->mConstructionInputs.empty());
+}
+
 TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
 {
     if (!engineRecordsUndo(documentObject))
