@@ -1,10 +1,15 @@
 // One drag step: a free object's relation is scheduled and one task step recomputes what depends
 // on it, as a fan (every relation takes the free object) and as a chain (each relation takes the
-// output of the one before). The time per step should grow linearly with the dependants.
+// output of the one before). The time per step should grow linearly with the dependants: the
+// table at the end gives the processor time per relation and how much the rate at 10,000
+// relations falls behind the rate at 1,000 (goals: at most 0.25 us and 1.2 times).
 #include "de/de.h"
+#include "peer-times.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,4 +78,32 @@ void BM_Chain(benchmark::State& state)
 BENCHMARK(BM_Fan)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
 BENCHMARK(BM_Chain)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
 
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>&) const override
+    {
+        auto perRelation = [this](const std::string& shape, int n) {
+            const auto found = cpuTimes().find(shape + "/" + std::to_string(n));
+            return found == cpuTimes().end() ? 0.0 : found->second / 1000.0 / n;
+        };
+        std::printf("\nProcessor time per relation of one step (us), and 10,000 against 1,000:\n");
+        std::printf("  %-9s %10s %10s %10s\n", "shape", "1,000", "10,000", "ratio");
+        for (const char* shape : {"BM_Fan", "BM_Chain"}) {
+            const double small = perRelation(shape, 1000);
+            const double large = perRelation(shape, 10000);
+            if (small > 0 && large > 0)
+                std::printf("  %-9s %10.3f %10.3f %10.2f\n", shape + 3, small, large, large / small);
+        }
+    }
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,27 +6,27 @@ namespace de {
 
 namespace {
 
-int& slotCount(Referral& referral, LinkKind link)
+std::uint64_t generation = 0;
+
+int Referral::*slotsOf(LinkKind link)
 {
     switch (link) {
     case inputLink:
-        return referral.inputs;
+        return &Referral::inputs;
     case outputLink:
-        return referral.outputs;
+        return &Referral::outputs;
     case unlinked:
         break;
     }
-    return referral.unlinked;
+    return &Referral::unlinked;
 }
 
 void count(sDEObject* element, sDEObject* from, LinkKind link, int delta)
 {
     if (!element)
         return;
-    auto [entry, added] = element->referrers.try_emplace(from->serial, Referral{from});
-    slotCount(entry->second, link) += delta;
-    if (entry->second.empty())
-        element->referrers.erase(entry);
+    ++generation;
+    element->referrers.count(from, from->serial, slotsOf(link), delta);
 }
 
 void countAll(const Attribute& a, sDEObject* from, int delta)
@@ -44,6 +44,16 @@ Attribute& attributeMadeIfMissing(sDEObject* object, int attributeId)
 
 } // namespace
 
+std::uint64_t linksGeneration()
+{
+    return generation;
+}
+
+void linksChanged()
+{
+    ++generation;
+}
+
 Attribute* findAttribute(sDEObject* object, int attributeId)
 {
     auto& all = object->attributes;
@@ -54,6 +64,10 @@ Attribute* findAttribute(sDEObject* object, int attributeId)
 void setAttribute(sDEObject* object, int attributeId, std::span<sDEObject* const> elements)
 {
     Attribute& a = attributeMadeIfMissing(object, attributeId);
+    // Relations often set their outputs again as they were: the links stay, and so does what was
+    // worked out from them.
+    if (std::ranges::equal(a.elements, elements))
+        return;
     // Copied first: elements may be a view of the attribute itself.
     std::vector<sDEObject*> replacement(elements.begin(), elements.end());
     for (sDEObject* element : replacement)
@@ -67,6 +81,7 @@ void linkAttribute(sDEObject* relation, int attributeId, LinkKind link)
     Attribute& a = attributeMadeIfMissing(relation, attributeId);
     if (a.link == link)
         return;
+    linksChanged();
     countAll(a, relation, -1);
     a.link = link;
     countAll(a, relation, +1);
@@ -78,7 +93,7 @@ std::vector<sDEObject*> redirectLinks(sDEObject* from, sDEObject* to)
     if (from == to)
         return readers;
     std::vector<sDEObject*> holders;
-    for (const auto& [serial, referral] : from->referrers)
+    for (const Referral& referral : from->referrers)
         holders.push_back(referral.from);
     for (sDEObject* holder : holders)
         for (Attribute& a : holder->attributes)
@@ -95,11 +110,12 @@ std::vector<sDEObject*> redirectLinks(sDEObject* from, sDEObject* to)
 
 void forgetLinks(sDEObject* object)
 {
+    linksChanged();
     for (const Attribute& a : object->attributes)
         countAll(a, object, -1);
     object->attributes.clear();
     // An object may hold itself; its own attributes are gone, so what is left are other holders.
-    for (const auto& [serial, referral] : object->referrers)
+    for (const Referral& referral : object->referrers)
         for (Attribute& a : referral.from->attributes)
             std::replace(a.elements.begin(), a.elements.end(), object, static_cast<sDEObject*>(nullptr));
     object->referrers.clear();

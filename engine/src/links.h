@@ -6,10 +6,17 @@
 
 #include "object-graph.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace de {
+
+// Grows with every change of what links reach: a slot set, an attribute linked, an object's
+// links forgotten or its destruction begun. What is worked out from the links may be kept for
+// as long as it stays the same.
+std::uint64_t linksGeneration();
+void linksChanged();
 
 Attribute* findAttribute(sDEObject* object, int attributeId);
 // Replaces the attribute's elements; the attribute keeps its link.
@@ -26,7 +33,7 @@ void forgetLinks(sDEObject* object);
 template <class Visit>
 void forEachDependant(const sDEObject* object, Visit&& visit)
 {
-    for (const auto& [serial, referral] : object->referrers)
+    for (const Referral& referral : object->referrers)
         if (referral.inputs > 0)
             visit(referral.from);
 }
@@ -35,7 +42,7 @@ void forEachDependant(const sDEObject* object, Visit&& visit)
 template <class Visit>
 void forEachController(const sDEObject* object, Visit&& visit)
 {
-    for (const auto& [serial, referral] : object->referrers)
+    for (const Referral& referral : object->referrers)
         if (referral.outputs > 0)
             visit(referral.from);
 }
@@ -46,7 +53,7 @@ void forEachController(const sDEObject* object, Visit&& visit)
 template <class Accept>
 sDEObject* findController(const sDEObject* object, Accept&& accept)
 {
-    for (const auto& [serial, referral] : object->referrers)
+    for (const Referral& referral : object->referrers)
         if (referral.outputs > 0 && accept(referral.from))
             return referral.from;
     return nullptr;

@@ -94,6 +94,8 @@ void ObjectGraph::destroy(sDEObject* object)
 {
     if (object->dying)
         return;
+    // What is dying takes no part in recomputation any more.
+    linksChanged();
     object->dying = true;
     if (object->owner)
         send(object->owner, id::member_removed, object);
@@ -105,6 +107,7 @@ void ObjectGraph::destroy(sDEObject* object)
                                  [](const sDEObject* m) { return !m->dying; });
         if (next != top->members.rend()) {
             sDEObject* member = *next;
+            linksChanged();
             member->dying = true;
             send(top, id::member_removed, member);
             pending.push_back(member);
@@ -136,6 +139,7 @@ void ObjectGraph::finish(sDEObject* object)
         detach(object->members.back());
     detach(object);
     firstSerialSinceFree_ = nextSerial_;
+    ++frees_;
     objects_.erase(object);
 }
 

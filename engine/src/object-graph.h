@@ -6,6 +6,7 @@
 
 #include "class-registry.h"
 #include "member-ids.h"
+#include "referrers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,18 +27,10 @@ struct Attribute {
     std::vector<sDEObject*> elements;
 };
 
-// How many slots of one object's attributes hold another object, by the link of the attribute.
-struct Referral {
-    sDEObject* from;
-    int unlinked = 0;
-    int inputs = 0;
-    int outputs = 0;
-
-    bool empty() const { return unlinked == 0 && inputs == 0 && outputs == 0; }
-};
-
 } // namespace de
 
+// What a recomputation step reads of every object it passes comes first, so that a step over a
+// large document touches as few cache lines per object as it can.
 struct sDEObject {
     sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber);
 
@@ -45,27 +38,31 @@ struct sDEObject {
     // Unique over the engine's life: tells a live object from a freed one at the same address,
     // and orders referrers by creation.
     std::uint64_t serial;
+    int stateBits = 0;
+    // Set once its destruction has begun: it takes no new members and is not destroyed twice.
+    bool dying = false;
+    bool operatePending = false;
+    bool linksPending = false;
+    // The task queue's marks: the task step in which the object last operated, and what an order
+    // being worked out knows of it.
+    int planIndegree = 0;
+    std::uint64_t operatedInStep = 0;
+    std::uint64_t planMark = 0;
+    std::vector<de::Attribute> attributes;
+    de::Referrers referrers;
+    // Links made with DERegisterObserverInSubject, from both ends.
+    std::vector<sDEObject*> observers;
+    std::vector<sDEObject*> subjects;
+    std::unique_ptr<std::byte[]> reps;
     sDEObject* owner = nullptr;
     std::vector<sDEObject*> members;
     de::MemberIds memberIds;
     // Changed through de::setMemberId, which keeps the owner's list of ids.
     int id = 0;
-    int stateBits = 0;
     // Integer of the construction replay; 0 for none.
     int replayId = 0;
     // The file a document was read from or is saved to, as get_file_name answers it.
     std::wstring fileName;
-    // Set once its destruction has begun: it takes no new members and is not destroyed twice.
-    bool dying = false;
-    bool operatePending = false;
-    bool linksPending = false;
-    std::unique_ptr<std::byte[]> reps;
-    std::vector<de::Attribute> attributes;
-    // The objects whose attributes hold this one, oldest first.
-    std::map<std::uint64_t, de::Referral> referrers;
-    // Links made with DERegisterObserverInSubject, from both ends.
-    std::vector<sDEObject*> observers;
-    std::vector<sDEObject*> subjects;
 };
 
 namespace de {
@@ -89,6 +86,9 @@ public:
     // Moves object to the end of owner's members (or out of any owner when owner is null).
     void setOwner(sDEObject* object, sDEObject* owner);
     std::size_t size() const { return objects_.size(); }
+    // How many objects have been freed so far: while it stays the same, every object that lived
+    // still lives.
+    std::uint64_t frees() const { return frees_; }
     // True while the object that had this serial number at this address exists.
     bool isLive(const sDEObject* object, std::uint64_t serial) const;
 
@@ -103,12 +103,15 @@ private:
     // The first serial given after the last object was freed: objects of this serial or a later
     // one have not been freed, which spares a lookup to most checks while a document is read.
     std::uint64_t firstSerialSinceFree_ = 1;
+    std::uint64_t frees_ = 0;
 };
 
 // A reference to an object that survives its destruction: the graph tells whether it still lives.
 struct WeakObject {
     sDEObject* object;
     std::uint64_t serial;
+
+    friend bool operator==(const WeakObject&, const WeakObject&) = default;
 };
 
 // obj's answer to a message, from the proc of its class.

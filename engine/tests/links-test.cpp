@@ -1,5 +1,8 @@
 #include "graph-fixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace de::test {
 namespace {
 
@@ -104,6 +107,49 @@ TEST_F(LinksTest, ManyInputsAreEachAnsweredOnceInOrder)
     EXPECT_EQ(subjects(r1, DE_LINK_INPUT), points);
     for (sDEObject* p : points)
         EXPECT_EQ(observers(p, DE_LINK_INPUT), (std::vector<sDEObject*>{r1}));
+}
+
+// Relations that read one point come and go, in their order of making and at random, some
+// dropping the point and taking it again: the point answers those that read it, oldest first.
+TEST_F(LinksTest, AnObjectManyReadKnowsItsReadersOldestFirstAsTheyComeAndGo)
+{
+    std::mt19937 random(5);
+    std::vector<sDEObject*> readers;
+    for (int i = 0; i < 60; ++i)
+        readers.push_back(relation({a}, point()));
+    std::vector<sDEObject*> reading(readers);
+    auto check = [&](const char* when) {
+        std::vector<sDEObject*> expected{r1};
+        for (sDEObject* r : readers)
+            if (std::find(reading.begin(), reading.end(), r) != reading.end())
+                expected.push_back(r);
+        EXPECT_EQ(observers(a, DE_LINK_INPUT), expected) << when;
+    };
+    for (int i = 0; i < 20; ++i) {
+        DEDestroyObject(readers.front());
+        std::erase(reading, readers.front());
+        readers.erase(readers.begin());
+    }
+    check("the oldest readers gone");
+    for (int round = 0; round < 200; ++round) {
+        sDEObject* r = readers[random() % readers.size()];
+        if (std::erase(reading, r) > 0) {
+            DEClearAttribute(r, id::in_objects);
+        } else {
+            DESetAttribute(r, id::in_objects, 1, &a);
+            reading.push_back(r);
+        }
+        check("a reader dropping the point or taking it again");
+    }
+    while (!readers.empty()) {
+        DEDestroyObject(readers.back());
+        std::erase(reading, readers.back());
+        readers.pop_back();
+    }
+    check("every reader gone");
+    readers.push_back(relation({a}, point()));
+    reading = readers;
+    check("a new reader");
 }
 
 TEST_F(LinksTest, LinksFollowTheContentOfTheirAttribute)

@@ -1,8 +1,12 @@
 #include "graph-fixture.h"
 
+#include "de/de-streams.h"
+
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 namespace de::test {
 namespace {
@@ -107,6 +111,250 @@ TEST_F(TasksTest, EveryRelationOperatesOnceAfterItsInputs)
     }
 }
 
+// The order a step follows, worked out from nothing over what the public interface tells of the
+// links: everything the change of the roots reaches, breadth first from the roots in the order
+// they were scheduled, then each object after all it depends on, those ready first in, first
+// out. An output held twice counts twice.
+std::vector<sDEObject*> freshOrder(const std::vector<sDEObject*>& roots)
+{
+    auto successors = [](sDEObject* object) {
+        std::vector<sDEObject*> next;
+        DEObjectStreamToVector toNext(next);
+        sDEObjectStream stream = toNext.stream();
+        DEGetMatchingObservers(object, DE_LINK_INPUT, 0, &stream);
+        for (int i = 0, n = DEGetAttributeSize(object, id::out_object); i < n; ++i)
+            if (sDEObject* output = DEGetAttributeElement(object, id::out_object, i))
+                next.push_back(output);
+        return next;
+    };
+    std::vector<sDEObject*> nodes;
+    std::map<sDEObject*, int> indegree;
+    auto reach = [&](sDEObject* object) {
+        if (indegree.emplace(object, 0).second)
+            nodes.push_back(object);
+    };
+    for (sDEObject* root : roots)
+        reach(root);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (sDEObject* next : successors(nodes[i]))
+            reach(next);
+    for (sDEObject* node : nodes)
+        for (sDEObject* next : successors(node))
+            ++indegree[next];
+    std::vector<sDEObject*> order;
+    for (sDEObject* node : nodes)
+        if (indegree[node] == 0)
+            order.push_back(node);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (sDEObject* next : successors(order[i]))
+            if (--indegree[next] == 0)
+                order.push_back(next);
+    return order;
+}
+
+std::vector<sDEObject*> relationsIn(const std::vector<sDEObject*>& order)
+{
+    std::vector<sDEObject*> relations;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(relations),
+                 [](sDEObject* o) { return DEIsA(o, relationClass) > 0; });
+    return relations;
+}
+
+// Whatever the change of the object reaches is scheduled when it is destroyed.
+std::vector<sDEObject*> dependantsOf(sDEObject* object)
+{
+    std::vector<sDEObject*> found;
+    DEObjectStreamToVector toFound(found);
+    sDEObjectStream stream = toFound.stream();
+    DEGetMatchingObservers(object, DE_LINK_INPUT, 0, &stream);
+    return found;
+}
+
+// A graph without cycles edited at random between steps (relations made, destroyed or given
+// other inputs, points destroyed), with the same objects scheduled for several steps in a row:
+// every step operates the relations in the order that a plan worked out from nothing gives.
+TEST_F(TasksTest, EveryStepFollowsTheOrderOfAFreshPlan)
+{
+    std::mt19937 random(11);
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    // Points in the order they were made; a relation takes only points made before its output.
+    std::vector<sDEObject*> points;
+    std::map<sDEObject*, sDEObject*> outputOf;
+    // What the edits scheduled, in order, and what each step schedules itself.
+    std::vector<sDEObject*> pending;
+    std::vector<sDEObject*> roots;
+    auto forget = [&](sDEObject* gone) {
+        std::erase(pending, gone);
+        std::erase(roots, gone);
+    };
+    auto inputsBefore = [&](sDEObject* output) {
+        const auto end = std::find(points.begin(), points.end(), output) - points.begin();
+        std::vector<sDEObject*> inputs;
+        for (std::ptrdiff_t i = 0; i < end; ++i)
+            if (random() % 5 == 0)
+                inputs.push_back(points[static_cast<std::size_t>(i)]);
+        return inputs;
+    };
+    auto grow = [&] {
+        points.push_back(point());
+        sDEObject* r = relation(inputsBefore(points.back()), points.back());
+        outputOf[r] = points.back();
+    };
+    auto anyRelation = [&] { return std::next(outputOf.begin(), static_cast<std::ptrdiff_t>(below(outputOf.size()))); };
+    for (int i = 0; i < 12; ++i)
+        grow();
+    for (int round = 0; round < 200; ++round) {
+        switch (random() % 5) {
+        case 0:
+            grow();
+            break;
+        case 1:
+            if (!outputOf.empty()) {
+                auto r = anyRelation();
+                forget(r->first);
+                DEDestroyObject(r->first);
+                outputOf.erase(r);
+            }
+            break;
+        case 2:
+            if (auto r = outputOf.empty() ? outputOf.end() : anyRelation(); r != outputOf.end() && r->second) {
+                std::vector<sDEObject*> inputs = inputsBefore(r->second);
+                DESetAttribute(r->first, id::in_objects, static_cast<int>(inputs.size()), inputs.data());
+            }
+            break;
+        case 3:
+            if (points.size() > 4) {
+                auto p = points.begin() + static_cast<std::ptrdiff_t>(below(points.size()));
+                for (sDEObject* dependant : dependantsOf(*p))
+                    if (std::find(pending.begin(), pending.end(), dependant) == pending.end())
+                        pending.push_back(dependant);
+                for (auto& [r, output] : outputOf)
+                    if (output == *p)
+                        output = nullptr;
+                forget(*p);
+                DEDestroyObject(*p);
+                points.erase(p);
+            }
+            break;
+        default:
+            break;
+        }
+        if (round % 4 == 0 || roots.empty()) {
+            roots.clear();
+            for (std::size_t k = 0, n = 1 + below(2); k < n; ++k) {
+                const std::size_t pick = below(points.size() + outputOf.size());
+                roots.push_back(pick < points.size() ? points[pick] : std::next(outputOf.begin(), static_cast<std::ptrdiff_t>(pick - points.size()))->first);
+            }
+        }
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            std::vector<sDEObject*> scheduled = pending;
+            for (sDEObject* root : roots)
+                if (std::find(scheduled.begin(), scheduled.end(), root) == scheduled.end())
+                    scheduled.push_back(root);
+            pending.clear();
+            const std::vector<sDEObject*> expected = relationsIn(freshOrder(scheduled));
+            graphLog().operated.clear();
+            for (sDEObject* root : roots)
+                DEScheduleOperate(root);
+            EXPECT_EQ(DEProcessTasks(0), 0) << "round " << round;
+            EXPECT_EQ(operated(), expected) << "round " << round << ", repeat " << repeat;
+        }
+    }
+}
+
+// A relation that, the next time it operates, first does what it is given; then it operates as
+// the others do.
+std::function<void()>& firstOperate()
+{
+    static std::function<void()> act;
+    return act;
+}
+
+int actsOnce(sDEObject* object, int message, void* data)
+{
+    if (message == id::operate && firstOperate()) {
+        auto act = std::move(firstOperate());
+        firstOperate() = nullptr;
+        act();
+    }
+    return relationProc(object, message, data);
+}
+
+// R0 -> A -> R1 -> B -> R2 -> C, with the relation of Q and the editing relation E also taking A.
+// E edits the graph while the first step runs; the second step, scheduled as the first, follows
+// the edited graph. Had the first step's order been kept, R1 would run before the relation of Q,
+// whose output it now reads.
+TEST_F(TasksChainTest, EditsMadeWhileAStepRunsReachTheNextStep)
+{
+    constexpr int kEditing = 7206;
+    ASSERT_GT(DERegisterClass(kEditing, relationClass, 0, actsOnce), 0);
+    sDEObject* q = point();
+    relation({a}, q);
+    sDEObject* editing = DECreateObject(kEditing, document, nullptr);
+    DESetAttribute(editing, id::in_objects, 1, &a);
+    sDEObject* e = point();
+    DESetAttribute(editing, id::out_object, 1, &e);
+    DEProcessMessage(editing, id::link_attributes, nullptr);
+    DEScheduleOperate(r0);
+    ASSERT_EQ(DEProcessTasks(0), 0);
+
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"R1 reads Q too",
+         [&] {
+             sDEObject* inputs[] = {a, q};
+             DESetAttribute(r1, id::in_objects, 2, inputs);
+         }},
+        {"a relation made from A, whose output R1 reads too",
+         [&] {
+             sDEObject* n = point();
+             relation({a}, n);
+             sDEObject* inputs[] = {a, n};
+             DESetAttribute(r1, id::in_objects, 2, inputs);
+         }},
+        {"R2 destroyed", [&] { DEDestroyObject(r2); }},
+        {"Q destroyed", [&] { DEDestroyObject(q); }},
+        {"R1 reads A alone again",
+         [&] { DESetAttribute(r1, id::in_objects, 1, &a); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        firstOperate() = edit;
+        DEScheduleOperate(r0);
+        EXPECT_EQ(DEProcessTasks(0), 0) << what;
+        const std::vector<sDEObject*> expected = relationsIn(freshOrder({r0}));
+        graphLog().operated.clear();
+        DEScheduleOperate(r0);
+        EXPECT_EQ(DEProcessTasks(0), 0) << what;
+        EXPECT_EQ(operated(), expected) << what;
+    }
+}
+
+// The nesting relation runs a whole step from inside its operate, in which R0, R1, itself, R2 and
+// the relation after it run again. The step around it still knows what it ran: R0, scheduled
+// again after the inner step, waits for the next call.
+TEST_F(TasksChainTest, AStepRunFromInsideAnOperateLeavesTheOuterStepWhole)
+{
+    constexpr int kNesting = 7207;
+    ASSERT_GT(DERegisterClass(kNesting, relationClass, 0, actsOnce), 0);
+    sDEObject* nesting = DECreateObject(kNesting, document, nullptr);
+    DESetAttribute(nesting, id::in_objects, 1, &a);
+    sDEObject* out = point();
+    DESetAttribute(nesting, id::out_object, 1, &out);
+    DEProcessMessage(nesting, id::link_attributes, nullptr);
+    sDEObject* after = relation({out}, point());
+    firstOperate() = [&] {
+        DEScheduleOperate(r0);
+        EXPECT_EQ(DEProcessTasks(0), 0);
+        DEScheduleOperate(r0);
+    };
+    DEScheduleOperate(r0);
+    EXPECT_EQ(DEProcessTasks(0), 1);
+    EXPECT_EQ(operated(), (std::vector<sDEObject*>{r0, r1, r0, r1, nesting, r2, after, nesting, after}));
+    EXPECT_EQ(DEOperateScheduled(r0), 1);
+    graphLog().operated.clear();
+    EXPECT_EQ(DEProcessTasks(0), 0);
+    EXPECT_EQ(operated(), (std::vector<sDEObject*>{r0, r1, nesting, r2, after}));
+}
+
 // A relation that schedules itself again waits for the next step instead of running for ever.
 int reschedulesItself(sDEObject* object, int message, void* data)
 {
@@ -140,13 +388,18 @@ TEST_F(TasksTest, RelationsOnACycleAreNotOperated)
     sDEObject* r2 = relation({a}, b);
     sDEObject* self = relation({free}, free);
     sDEObject* elsewhere = relation({}, point());
-    for (sDEObject* r : {r1, r2, self, elsewhere})
-        DEScheduleOperate(r);
-    console.messages.clear();
-    EXPECT_EQ(DEProcessTasks(0), 0);
-    EXPECT_EQ(operated(), (std::vector<sDEObject*>{elsewhere}));
-    ASSERT_EQ(console.messages.size(), 1u);
-    EXPECT_EQ(console.messages[0].marker, DEWarning);
+    // The second step finds the order of the first kept and must leave out the same.
+    for (int step = 0; step < 2; ++step) {
+        graphLog().operated.clear();
+        for (sDEObject* r : {r1, r2, self, elsewhere})
+            DEScheduleOperate(r);
+        console.messages.clear();
+        EXPECT_EQ(DEProcessTasks(0), 0);
+        EXPECT_EQ(operated(), (std::vector<sDEObject*>{elsewhere}));
+        ASSERT_EQ(console.messages.size(), 1u);
+        EXPECT_EQ(console.messages[0].marker, DEWarning);
+        EXPECT_EQ(DEOperateScheduled(r1), 0);
+    }
 }
 
 // R1's operate destroys R2, which was to run after it in the same step.

@@ -157,7 +157,8 @@ inline void timeDragSteps(benchmark::State& state, sDEObject* dragged, sDEObject
 }
 
 // Counters of timed steps against the floor's: p95_ms, the 95th percentile of a step; p95_over_budget,
-// its share of a frame; ratio_to_floor, the mean step against the floor's.
+// its share of a frame; ratio_to_floor, the mean step against the floor's; p95_ratio_to_floor, the
+// 95th percentiles against each other.
 inline void reportAgainstFloor(benchmark::State& state, const std::vector<double>& times,
                                const std::vector<double>& floorTimes)
 {
@@ -167,6 +168,7 @@ inline void reportAgainstFloor(benchmark::State& state, const std::vector<double
     state.counters["p95_ms"] = p95;
     state.counters["p95_over_budget"] = p95 / frameBudgetMs;
     state.counters["ratio_to_floor"] = mean(times) / mean(floorTimes);
+    state.counters["p95_ratio_to_floor"] = p95 / percentile95(floorTimes);
 }
 
 // Moves a free point in space along a fixed path, one step per iteration with the recomputation

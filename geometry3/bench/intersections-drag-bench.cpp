@@ -6,7 +6,8 @@
 // point and runs the tasks, which recompute the lines, circles and pairs. The floor computes the
 // same values with bare kernel calls. Counters: p95_ms, the 95th percentile of a step's time;
 // p95_over_budget, its share of the 1/60 s a frame may take; ratio_to_floor, the mean step against
-// the floor's.
+// the floor's; p95_ratio_to_floor, the 95th percentiles against each other (goal at 1,000 pairs:
+// at most 1.5).
 #include "figures.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,15 @@
 // and the replay's filter asked for each of 10,000 objects of a drawing (goal: a tenth of the
 // budget). The text kernel is left out: a stand-in keeps the text it is given. Each side first
 // checks that it did its work: the text lists every object, the filter hides the later steps.
+// The update should grow linearly with the objects: the table ends with the processor time at
+// 10,000 against 1,000 (goal: at most 12).
 #include "interface/interface.h"
 
 #include "de/de-geometry-records.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
+
+#include "peer-times.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +130,12 @@ struct Figure {
         history = DECreateObject(kHistory, document, nullptr);
         DEAssignID(history);
     }
-    ~Figure() { DEDestroyObject(application); }
+    // The document first: the application object leaves its members to the engine's end.
+    ~Figure()
+    {
+        DEDestroyObject(document);
+        DEDestroyObject(application);
+    }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
 
@@ -207,14 +216,12 @@ void replayFilter(benchmark::State& state)
 BENCHMARK(historyUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(replayFilter)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
+        std::printf("\n");
+        for (const auto& [name, ms] : times) {
             const std::string arg = name.substr(name.find('/') + 1);
             if (name.rfind("historyUpdate", 0) == 0)
                 std::printf("history of %s objects: %.3f of half the 16.7 ms frame budget (goal at 1000: at most 1)\n",
@@ -223,6 +230,11 @@ public:
                 std::printf("replay filter over %s objects: %.3f of a tenth of the frame budget (goal: at most 1)\n",
                             arg.c_str(), ms / (kBudgetMs / 10));
         }
+        const auto small = cpuTimes().find("historyUpdate/1000");
+        const auto large = cpuTimes().find("historyUpdate/10000");
+        if (small != cpuTimes().end() && large != cpuTimes().end() && small->second > 0)
+            std::printf("history of 10,000 objects against 1,000, processor time: %.2f (goal: at most 12)\n",
+                        large->second / small->second);
     }
 };
 

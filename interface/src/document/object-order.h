@@ -19,15 +19,17 @@ struct objectComparatorByID {
     }
 };
 
-// The history's order: named objects first by ascending id, then the others by descending id.
+// The history's order: named objects first by ascending id, then the others by descending id;
+// the ids given, so that a sorted list need not ask for them again.
+inline bool historyOrder(int ia, sDEObject* a, int ib, sDEObject* b)
+{
+    if (ia != ib)
+        return ia > 0 && ib > 0 ? ia < ib : ia > ib;
+    return a > b;
+}
+
 struct historyObjectComparatorByID {
-    bool operator()(sDEObject* a, sDEObject* b) const
-    {
-        const int ia = DEGetID(a), ib = DEGetID(b);
-        if (ia != ib)
-            return ia > 0 && ib > 0 ? ia < ib : ia > ib;
-        return a > b;
-    }
+    bool operator()(sDEObject* a, sDEObject* b) const { return historyOrder(DEGetID(a), a, DEGetID(b), b); }
 };
 
 using ObjectSetSortedByID = std::set<sDEObject*, objectComparatorByID>;

@@ -361,7 +361,6 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
     sDEObject* target = getPrimitiveTarget(object);
     std::wstring labelled;
     std::wstring registered;
-    const std::wstring* name = &labelled;
     const std::wstring* type = &registered;
     bool automatic = true;
     if (sDEObject* label = data.nameLabel(target)) {
@@ -381,8 +380,9 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
     }
     if (type->empty())
         return false;
-    if (automatic && name->empty() && number > 0)
-        name = &data.automaticName(target, number);
+    std::wstring_view name = labelled;
+    if (automatic && name.empty() && number > 0)
+        name = data.automaticName(target, number);
     // One text for every key: an update names each object once or more. Nothing it calls names
     // another object.
     thread_local std::wstring key;
@@ -401,9 +401,9 @@ bool getObjectString(sDEObject* object, bool bare, const wchar_t* qualifier, int
         out += L"(?)";
         return false;
     }
-    if (!name->empty()) {
+    if (!name.empty()) {
         out += L' ';
-        out += *name;
+        out += name;
     }
     return true;
 }
@@ -447,9 +447,9 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
     return found == nameLabels_.end() ? nullptr : found->second;
 }
 
-const std::wstring& HistoryData::automaticName(sDEObject* target, int number) const
+std::wstring_view HistoryData::automaticName(sDEObject* target, int number) const
 {
-    const auto [found, made] = automaticNames_.try_emplace(target);
+    const auto [found, made] = automaticNames_.try_emplace(target, AutomaticName{0, std::pmr::wstring(&arena_)});
     AutomaticName& name = found->second;
     if (!made && name.number == number)
         return name.text;
@@ -462,13 +462,16 @@ const std::wstring& HistoryData::automaticName(sDEObject* target, int number) co
         key += L"_string";
         appendKeyString(target, key, labelled->second);
     }
-    std::wstring& text = name.text;
+    std::pmr::wstring& text = name.text;
     name.number = number;
     text.reserve(labelled->second.size() + 40);
     text = L"<i>";
     text += labelled->second;
     text += L"<ts3ind>";
-    appendIntegerText(text, number);
+    thread_local std::wstring digits;
+    digits.clear();
+    appendIntegerText(digits, number);
+    text += digits;
     text += L"</ts3ind>";
     // names holds label texts, without the italics around them.
     while (names.contains(std::wstring_view(text).substr(3)))
@@ -479,12 +482,14 @@ const std::wstring& HistoryData::automaticName(sDEObject* target, int number) co
 
 const std::wstring& HistoryData::typeOf(sDEObject* target, bool specific) const
 {
-    TypeTexts& types = types_[target];
-    if (!types.known[specific]) {
-        getTypeString(target, specific, types.text[specific]);
-        types.known[specific] = true;
+    const std::wstring*& text = types_[target].text[specific];
+    if (!text) {
+        thread_local std::wstring type;
+        type.clear();
+        getTypeString(target, specific, type);
+        text = &*typeTexts_.insert(type).first;
     }
-    return types.text[specific];
+    return *text;
 }
 
 bool HistoryData::appendKeyString(sDEObject* object, const std::wstring& key, std::wstring& out) const
@@ -557,40 +562,61 @@ bool HistoryData::isListable(sDEObject* object, sDEObject* document) const
     return DEProcessMessage(document, id::replay_construction_rendering_object_filter, drawn) == 1;
 }
 
-// Inputs are listed before what is made from them. A document decides how deep its
-// constructions go, so the walk keeps its own stack; an object leaves the candidates as soon as
-// it is visited, which also ends relations that form a cycle.
-void HistoryData::buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document)
+bool HistoryData::takeCandidate(sDEObject* object)
+{
+    const int id = DEGetID(object);
+    const auto found = std::lower_bound(candidates_.begin(), candidates_.end(), object, [id](const Candidate& c, sDEObject* key) {
+        return historyOrder(c.id, c.object, id, key);
+    });
+    if (found == candidates_.end() || found->object != object || found->taken)
+        return false;
+    found->taken = true;
+    return true;
+}
+
+// Inputs are listed before what is made from them, from each candidate in turn. A document
+// decides how deep its constructions go, so the walk keeps its own stack; an object leaves the
+// candidates as soon as it is visited, which also ends relations that form a cycle. The inputs of
+// the frames on the stack lie in one list, each frame's after those of the frames below it.
+void HistoryData::buildObjectList(sDEObject* document)
 {
     struct Frame {
         sDEObject* object;
-        std::vector<sDEObject*> inputs;
-        std::size_t next = 0;
+        std::size_t begin;
+        std::size_t next;
     };
     std::vector<Frame> stack;
+    std::vector<sDEObject*> inputs;
+    DEObjectStreamToVector toInputs(inputs);
+    sDEObjectStream inputStream = toInputs.stream();
     auto visit = [&](sDEObject* object) {
-        if (candidates.erase(object) == 0)
+        if (!takeCandidate(object))
             return;
         if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text) || DEGetID(object) == 0
             || !(isA(object, de::id::geometric_object) || isA(object, de::id::real)))
             return;
-        sDEObject* relation = controllingRelation(object);
-        stack.push_back({object, relation ? streamed([&](sDEObjectStream* s) {
-            DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, s);
-        }) : std::vector<sDEObject*>{}});
+        const std::size_t begin = inputs.size();
+        if (sDEObject* relation = controllingRelation(object))
+            DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, &inputStream);
+        stack.push_back({object, begin, begin});
     };
-    visit(first);
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next < top.inputs.size()) {
-            if (sDEObject* input = top.inputs[top.next++])
-                visit(input);
+    for (const Candidate& candidate : candidates_) {
+        if (candidate.taken)
             continue;
+        visit(candidate.object);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next < inputs.size()) {
+                if (sDEObject* input = inputs[top.next++])
+                    visit(input);
+                continue;
+            }
+            sDEObject* object = top.object;
+            inputs.resize(top.begin);
+            stack.pop_back();
+            if (isListable(object, document))
+                objects.push_back(object);
         }
-        sDEObject* object = top.object;
-        stack.pop_back();
-        if (isListable(object, document))
-            objects.push_back(object);
     }
 }
 
@@ -695,12 +721,15 @@ int HistoryData::updateData()
     DEPageInfo info{};
     if (!page || DEProcessMessage(page, id::get_page_info, &info) != 1)
         return 1;
-    HistoryObjectSetSortedByID candidates;
+    candidates_.clear();
     for (sDEObject* member : members)
         if (isOnLayers(member, info.defaultLayer, info.hiddenLayer))
-            candidates.insert(member);
-    while (!candidates.empty())
-        buildObjectList(*candidates.begin(), candidates, document);
+            candidates_.push_back({DEGetID(member), member, false});
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Candidate& a, const Candidate& b) { return historyOrder(a.id, a.object, b.id, b.object); });
+    objects.reserve(candidates_.size());
+    relations_.reserve(members.size());
+    buildObjectList(document);
     if (options.syntheticFilter) {
         std::vector<sDEObject*> kept;
         kept.reserve(objects.size());

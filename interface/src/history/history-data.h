@@ -8,10 +8,13 @@
 #include "de/de.h"
 #include "document/object-order.h"
 
+#include <memory_resource>
 #include <set>
-#include <utility>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -20,6 +23,11 @@ namespace ui {
 extern bool noArticleInDescription;
 
 class HistoryData {
+    // What an update works out for each object lives as long as the update: its entries take
+    // their storage from one block after another here and go all at once, instead of a heap block
+    // each. Declared first, so that it outlives the maps that use it.
+    mutable std::pmr::monotonic_buffer_resource arena_;
+
 public:
     explicit HistoryData(sDEObject* history)
         : history(history)
@@ -44,7 +52,7 @@ public:
     sDEObject* controllingRelation(sDEObject* object) const;
     // "<i>" + the group's automatic label + the number in "<ts3ind>" tags, "_" added while a name
     // label holds it, "</i>"; made once per target and number, as parents are named again and again.
-    const std::wstring& automaticName(sDEObject* target, int number) const;
+    std::wstring_view automaticName(sDEObject* target, int number) const;
     // The object's number within its group; 0 when it is not listed.
     int numberOf(sDEObject* object) const;
     // The owner's member with the id, found without walking the document's members for each
@@ -61,7 +69,7 @@ public:
     bool appendKeyString(sDEObject* object, const std::wstring& key, std::wstring& out) const;
 
     std::vector<sDEObject*> objects;
-    std::unordered_map<sDEObject*, int> index;
+    std::pmr::unordered_map<sDEObject*, int> index{&arena_};
     std::set<std::wstring, std::less<>> names;
     std::set<sDEObject*> discarded;
     sDEObject* history;
@@ -71,21 +79,22 @@ private:
     // The document's members with an id, by id; among equal ids the first member comes first, as
     // DEGetMemberByID finds it.
     std::vector<std::pair<int, sDEObject*>> byID_;
-    std::unordered_map<sDEObject*, sDEObject*> nameLabels_;
-    std::unordered_map<sDEObject*, int> groups_;
+    std::pmr::unordered_map<sDEObject*, sDEObject*> nameLabels_{&arena_};
+    std::pmr::unordered_map<sDEObject*, int> groups_{&arena_};
     struct AutomaticName {
-        int number = 0;
-        std::wstring text;
+        int number;
+        std::pmr::wstring text;
     };
-    mutable std::unordered_map<sDEObject*, AutomaticName> automaticNames_;
+    mutable std::pmr::unordered_map<sDEObject*, AutomaticName> automaticNames_{&arena_};
     // A group's automatic label ("auto_label_" + group + "_string").
     mutable std::unordered_map<int, std::wstring> automaticLabels_;
-    mutable std::unordered_map<sDEObject*, sDEObject*> relations_;
+    mutable std::pmr::unordered_map<sDEObject*, sDEObject*> relations_{&arena_};
+    // An object's type texts, each one of the few distinct texts of the update.
     struct TypeTexts {
-        bool known[2] = {false, false};
-        std::wstring text[2];
+        const std::wstring* text[2] = {nullptr, nullptr};
     };
-    mutable std::unordered_map<sDEObject*, TypeTexts> types_;
+    mutable std::pmr::unordered_map<sDEObject*, TypeTexts> types_{&arena_};
+    mutable std::unordered_set<std::wstring> typeTexts_;
     struct KeyString {
         int id = 0;
         bool found = false;
@@ -94,9 +103,19 @@ private:
     mutable std::unordered_map<std::wstring, KeyString> keyStrings_;
     // Type texts registered as names, for the numbering groups.
     std::unordered_map<std::wstring, int> typeIDs_;
+    // The objects on the page's layers in the history's order, with their ids: a walk from each
+    // one not yet taken lists it after its inputs.
+    struct Candidate {
+        int id;
+        sDEObject* object;
+        bool taken;
+    };
+    std::vector<Candidate> candidates_;
 
     bool values(DEHistoryValues& out) const;
-    void buildObjectList(sDEObject* first, HistoryObjectSetSortedByID& candidates, sDEObject* document);
+    // False when the object is no candidate or was taken before.
+    bool takeCandidate(sDEObject* object);
+    void buildObjectList(sDEObject* document);
     bool isListable(sDEObject* object, sDEObject* document) const;
     bool syntheticFilter(sDEObject* object);
     void numberObjects();
