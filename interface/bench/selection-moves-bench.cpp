@@ -242,28 +242,54 @@ BENCHMARK(dragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)
 BENCHMARK(copyAndPaste)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeAndRead)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The paste against the floor, N by N, from the runs above.
+// The paste against the floor, N by N, from the runs above, once all have run: with repetitions
+// interleaved the two come in any order, and their medians are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
-            const std::string arg = name.substr(name.find('/') + 1);
-            if (name.rfind("copyAndPaste", 0) == 0)
-                paste_[arg] = ms;
-            else if (name.rfind("writeAndRead", 0) == 0 && paste_.count(arg))
-                std::printf("copy and paste of %s points over writing and reading them: %.2f (goal: at most 2)\n",
-                            arg.c_str(), paste_[arg] / ms);
-            else if (name.rfind("dragStep", 0) == 0)
-                std::printf("drag step of %s points: %.2f of the 16.7 ms frame budget\n", arg.c_str(), ms / kBudgetMs);
+            const bool median = run.run_type == Run::RT_Aggregate;
+            if (median && run.aggregate_name != "median")
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const std::string& arg = run.run_name.args;
+            const Time time{run.GetAdjustedRealTime(), median};
+            if (name == "copyAndPaste")
+                keep(paste_[arg], time);
+            else if (name == "writeAndRead")
+                keep(floor_[arg], time);
+            else if (name == "dragStep")
+                std::printf("drag step of %s points%s: %.2f of the 16.7 ms frame budget\n", arg.c_str(),
+                            median ? " (median)" : "", time.ms / kBudgetMs);
         }
     }
 
+    void Finalize() override
+    {
+        for (const auto& [arg, time] : paste_)
+            if (floor_.count(arg))
+                std::printf("copy and paste of %s points over writing and reading them: %.2f (goal: at most 2)\n",
+                            arg.c_str(), time.ms / floor_[arg].ms);
+        ConsoleReporter::Finalize();
+    }
+
 private:
-    std::map<std::string, double> paste_;
+    struct Time {
+        double ms = 0;
+        bool median = false;
+    };
+
+    // A median stands for its repetitions.
+    static void keep(Time& kept, const Time& time)
+    {
+        if (time.median || !kept.median)
+            kept = time;
+    }
+
+    std::map<std::string, Time> paste_;
+    std::map<std::string, Time> floor_;
 };
 
 } // namespace

@@ -2,12 +2,15 @@
 // its system_clipboard member when it has one. Changes are stored first, then forwarded; reads
 // ask the member only for a kind the store does not hold. The object is transient, so documents
 // are saved without what it holds.
+#include "clipboard/clipboard-copies.h"
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
 #include "de/de-class-registration.h"
+#include "de/de-streams.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -111,6 +114,19 @@ int dataMessage(sDEObject* clipboard, int messageId, void* data)
     }
 }
 
+// The text kept as the kind without a copy, up to its first null as the message keeps it, and
+// passed on as the message passes it.
+bool storeText(ClipboardRep& rep, DEClipboardDataType kind, std::string text)
+{
+    if (UI_FAILS(rep.store != nullptr, "rep->clipboard!=0"))
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    std::string& stored = (*rep.store)[kind] = std::move(text);
+    DEClipboardData data{kind, stored.data()};
+    forward(rep, id::set_clipboard_data, &data, 0);
+    return true;
+}
+
 int clearClipboard(sDEObject* clipboard, void* data)
 {
     ClipboardRep* rep = repOf(clipboard);
@@ -153,6 +169,22 @@ int clipboardMessageProc(sDEObject* clipboard, int messageId, void* data)
 }
 
 } // namespace
+
+bool setTreeAsKind(sDETreeRep* tree, sDEObject* clipboard, DEClipboardDataType kind)
+{
+    std::string text;
+    DEByteBufferToString toText(text);
+    sDEByteBuffer buffer = toText.buffer();
+    const bool written = DESerializeTreeRepToUTF8(tree, &buffer) == 1;
+    DEDestroyTreeRep(tree);
+    if (!written || !clipboard)
+        return false;
+    // A class of another library derived from this one may take the data its own way.
+    if (ClipboardRep* rep = DEGetClass(clipboard) == id::clipboard ? repOf(clipboard) : nullptr)
+        return storeText(*rep, kind, std::move(text));
+    DEClipboardData data{kind, text.data()};
+    return DEProcessMessage(clipboard, id::set_clipboard_data, &data) == 1;
+}
 
 bool registerClipboardClass()
 {
