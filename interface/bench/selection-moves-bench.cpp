@@ -2,9 +2,9 @@
 // step of N selected free points, each with a line to the next one that follows it (the move and
 // the task step that recomputes the lines), against the 16.7 ms frame budget; and a copy and paste
 // of those N points and their lines through a clipboard object, against the floor a user would
-// also meet: writing the same document and reading it back as from a file. Each side first checks
-// that it did its work: the points moved by the drag, the paste made as many objects as were
-// copied, the read gave the document back whole.
+// also meet: saving the same document to a file and opening it again. Each side first checks that
+// it did its work: the points moved by the drag, the paste made as many objects as were copied,
+// the file gave the document back whole.
 #include "clipboard/clipboard-copies.h"
 #include "interface/interface.h"
 #include "tools/selection-moves.h"
@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -206,7 +208,8 @@ void copyAndPaste(benchmark::State& state)
     DEDestroyObject(clipboard);
 }
 
-// The same points, their relations and nothing else, written as a document and read back.
+// The same points, their relations and nothing else, saved as a document file and opened again
+// as a save and an open do it.
 void writeAndRead(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -217,25 +220,26 @@ void writeAndRead(benchmark::State& state)
         DESetOwner(DEGetControllingRelation(point), copy.document);
     }
     const int members = copy.memberCount();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tivra-bench-" + std::to_string(getpid()) + ".kx3");
     for (auto _ : state) {
-        std::ostringstream bytes;
-        DEOutStreamToUTF8Stream toBytes(bytes);
-        sDEOutStream out = toBytes.stream();
         sDETreeRep* tree = DESerializeObject(copy.document);
-        DESerializeTreeRep(tree, &out);
+        const bool saved = DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
         DEDestroyTreeRep(tree);
-        const std::string text = bytes.str();
-        sDETreeRep* read = DEParseTreeRepFromString(text.data(), text.size());
-        sDEObject* document = DEParseObject(read, copy.application, 0);
+        sDETreeRep* read = saved ? DEParseTreeRepFromLocalFile(path.wstring().c_str()) : nullptr;
+        sDEObject* document = read ? DEParseObject(read, copy.application, 0) : nullptr;
         DEDestroyTreeRep(read);
         DEProcessTasks(0);
         state.PauseTiming();
-        const bool whole = int(membersOf(document).size()) == members;
+        const bool whole = document && int(membersOf(document).size()) == members;
         DEDestroyObject(document);
         state.ResumeTiming();
-        if (!whole)
+        if (!whole) {
+            std::filesystem::remove(path);
             return abortWith(state, "the document did not read back whole");
+        }
     }
+    std::filesystem::remove(path);
 }
 
 BENCHMARK(dragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -270,7 +274,7 @@ public:
     {
         for (const auto& [arg, time] : paste_)
             if (floor_.count(arg))
-                std::printf("copy and paste of %s points over writing and reading them: %.2f (goal: at most 2)\n",
+                std::printf("copy and paste of %s points over saving and opening them: %.2f (goal: at most 2)\n",
                             arg.c_str(), time.ms / floor_[arg].ms);
         ConsoleReporter::Finalize();
     }
