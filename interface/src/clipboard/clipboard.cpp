@@ -85,6 +85,19 @@ int queryAcceptMember(sDEObject* clipboard, void* data)
     return baseProc(clipboard, de::id::query_accept_member, data);
 }
 
+// The text kept as the kind, up to its first null, and passed on to the system clipboard; a text
+// handed over whole is kept without a copy.
+bool storeText(ClipboardRep& rep, DEClipboardDataType kind, std::string text)
+{
+    if (UI_FAILS(rep.store != nullptr, "rep->clipboard!=0"))
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    std::string& stored = (*rep.store)[kind] = std::move(text);
+    DEClipboardData data{kind, stored.data()};
+    forward(rep, id::set_clipboard_data, &data, 0);
+    return true;
+}
+
 int dataMessage(sDEObject* clipboard, int messageId, void* data)
 {
     ClipboardRep* rep = repOf(clipboard);
@@ -99,8 +112,7 @@ int dataMessage(sDEObject* clipboard, int messageId, void* data)
     case id::set_clipboard_data:
         if (UI_FAILS(request->mData != nullptr, "clipboardData->mData!=0"))
             return -1;
-        store[request->type] = request->mData;
-        forward(*rep, messageId, data, 0);
+        storeText(*rep, request->type, request->mData);
         return 1;
     case id::get_clipboard_data:
         if (stored != store.end()) {
@@ -112,19 +124,6 @@ int dataMessage(sDEObject* clipboard, int messageId, void* data)
     default:
         return stored != store.end() ? 1 : forward(*rep, messageId, data, 0);
     }
-}
-
-// The text kept as the kind without a copy, up to its first null as the message keeps it, and
-// passed on as the message passes it.
-bool storeText(ClipboardRep& rep, DEClipboardDataType kind, std::string text)
-{
-    if (UI_FAILS(rep.store != nullptr, "rep->clipboard!=0"))
-        return false;
-    text.resize(std::strlen(text.c_str()));
-    std::string& stored = (*rep.store)[kind] = std::move(text);
-    DEClipboardData data{kind, stored.data()};
-    forward(rep, id::set_clipboard_data, &data, 0);
-    return true;
 }
 
 int clearClipboard(sDEObject* clipboard, void* data)
