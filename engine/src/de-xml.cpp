@@ -6,6 +6,8 @@
 #include "utf8.h"
 #include "xml-text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,7 +44,46 @@ sDETreeRep* parsedFile(const wchar_t* function, const std::string& path)
     return tree ? tree : failed(function, error);
 }
 
-bool written(const wchar_t* function, const sDETreeRep* tree, std::string& text)
+// The caller's buffer, grown only when the text outruns what was expected of it.
+class BufferOutput : public de::XmlOutput {
+public:
+    explicit BufferOutput(const sDEByteBuffer& buffer)
+        : buffer_(buffer)
+    {
+    }
+    bool expect(std::size_t size) override { return resize(size); }
+    bool append(const char* bytes, std::size_t size) override
+    {
+        if (size > room_ - used_ && !resize(std::max(2 * room_, used_ + size)))
+            return false;
+        std::memcpy(at_ + used_, bytes, size);
+        used_ += size;
+        return true;
+    }
+    // The buffer left holding exactly what was written.
+    bool finish() { return resize(used_); }
+    void empty() { resize(0); }
+
+private:
+    bool resize(std::size_t size)
+    {
+        char* at = buffer_.resize(buffer_.data, size);
+        if (!at)
+            return false;
+        at_ = at;
+        room_ = size;
+        return true;
+    }
+
+    const sDEByteBuffer& buffer_;
+    char* at_ = nullptr;
+    std::size_t used_ = 0;
+    std::size_t room_ = 0;
+};
+
+// Text is a std::string or any de::XmlOutput.
+template <class Text>
+bool written(const wchar_t* function, const sDETreeRep* tree, Text& text)
 {
     auto* engine = de::runningEngine();
     if (!engine)
@@ -72,6 +113,19 @@ DE_EXPORT int DESerializeTreeRep(sDETreeRep* tree, sDEOutStream* stream)
             stream->putString(stream->data, wide.data() + at, static_cast<int>(length));
         }
         return 1;
+    });
+}
+
+DE_EXPORT int DESerializeTreeRepToUTF8(sDETreeRep* tree, sDEByteBuffer* buffer)
+{
+    if (!buffer || !buffer->resize)
+        return -1;
+    return de::barrier(-1, [&] {
+        BufferOutput out(*buffer);
+        if (written(L"DESerializeTreeRepToUTF8", tree, out) && out.finish())
+            return 1;
+        out.empty();
+        return 0;
     });
 }
 

@@ -331,14 +331,100 @@ sDETreeRep* newElement(TreeElements& elements, int id, const std::optional<std::
     return element.release();
 }
 
-struct StringWriter : pugi::xml_writer {
-    std::string& out;
-    explicit StringWriter(std::string& o)
-        : out(o)
+// The bytes pugixml prints, handed on until the output refuses them.
+class OutputWriter : public pugi::xml_writer {
+public:
+    explicit OutputWriter(XmlOutput& out)
+        : out_(out)
     {
     }
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override
+    {
+        taken_ = taken_ && out_.append(static_cast<const char*>(data), size);
+    }
+    bool taken() const { return taken_; }
+
+private:
+    XmlOutput& out_;
+    bool taken_ = true;
 };
+
+class StringOutput : public XmlOutput {
+public:
+    explicit StringOutput(std::string& text)
+        : text_(text)
+    {
+    }
+    bool expect(std::size_t size) override
+    {
+        text_.reserve(text_.size() + size);
+        return true;
+    }
+    bool append(const char* bytes, std::size_t size) override
+    {
+        text_.append(bytes, size);
+        return true;
+    }
+
+private:
+    std::string& text_;
+};
+
+// The UTF-8 names of the ids a tree uses, each made once per text.
+class ElementNames {
+public:
+    explicit ElementNames(const NameTable& names)
+        : names_(names)
+    {
+    }
+    // Null with the reason in error when the id cannot name an element.
+    const std::string* of(int id, std::wstring& error)
+    {
+        auto found = made_.find(id);
+        if (found == made_.end()) {
+            std::optional<std::string> name = elementName(names_, id, error);
+            if (!name)
+                return nullptr;
+            found = made_.emplace(id, std::move(*name)).first;
+        }
+        return &found->second;
+    }
+
+private:
+    const NameTable& names_;
+    std::unordered_map<int, std::string> made_;
+};
+
+// The text in UTF-8 into out, and the count of its characters that pugixml writes as references
+// (each at most five bytes for one): markup characters and control characters.
+std::size_t toEscapedUtf8(const wchar_t* text, std::string& out)
+{
+    out.clear();
+    std::size_t escaped = 0;
+    for (; *text; ++text) {
+        const wchar_t c = *text;
+        if (static_cast<char32_t>(c) < 0x80) {
+            out += static_cast<char>(c);
+            escaped += c == L'&' || c == L'<' || c == L'>' || (c < 0x20 && c != L'\t' && c != L'\n');
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return escaped;
+}
+
+// The bytes an element takes as pugixml indents it at the depth: its own lines without its text
+// and children's. An element with a text and children (which the engine does not write) is
+// counted as if its text stood alone.
+std::size_t printedSize(const sDETreeRep* element, std::size_t nameSize, int depth)
+{
+    const std::size_t indent = 2 * static_cast<std::size_t>(depth);
+    if (element->child)
+        return 2 * indent + 2 * nameSize + 7;
+    if (element->text)
+        return indent + 2 * nameSize + 6;
+    return indent + nameSize + 5;
+}
 
 } // namespace
 
@@ -452,23 +538,32 @@ sDETreeRep* parseXmlInPlace(NameTable& names, void* bytes, std::size_t size, std
                   error);
 }
 
-bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error)
+bool writeXml(const NameTable& names, const sDETreeRep* tree, XmlOutput& out, std::wstring& error)
 {
     if (!tree) {
         error = L"there is no tree";
         return false;
     }
     pugi::xml_document document;
-    auto append = [&](pugi::xml_node parent, const sDETreeRep* element) -> pugi::xml_node {
-        std::optional<std::string> name = elementName(names, element->id, error);
+    ElementNames elementNames(names);
+    std::string text;
+    // The length of the text, counted while the document is made so that the output is sized
+    // once.
+    std::size_t size = 0;
+    auto append = [&](pugi::xml_node parent, const sDETreeRep* element, int depth) -> pugi::xml_node {
+        const std::string* name = elementNames.of(element->id, error);
         if (!name)
             return {};
         pugi::xml_node node = parent.append_child(name->c_str());
-        if (element->text)
-            node.append_child(pugi::node_pcdata).set_value(toUtf8(element->text).c_str());
+        size += printedSize(element, name->size(), depth);
+        if (element->text) {
+            const std::size_t escaped = toEscapedUtf8(element->text, text);
+            node.append_child(pugi::node_pcdata).set_value(text.c_str());
+            size += text.size() + 4 * escaped;
+        }
         return node;
     };
-    pugi::xml_node root = append(document, tree);
+    pugi::xml_node root = append(document, tree, 0);
     if (!root)
         return false;
     struct Pending {
@@ -485,15 +580,27 @@ bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text,
                 error = L"elements are nested deeper than " + std::to_wstring(maxElementDepth);
                 return false;
             }
-            pugi::xml_node node = append(p.node, child);
+            pugi::xml_node node = append(p.node, child, p.depth);
             if (!node)
                 return false;
             pending.push_back({child, node, p.depth + 1});
         }
     }
-    StringWriter writer(text);
-    root.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    OutputWriter writer(out);
+    const bool expected = out.expect(size);
+    if (expected)
+        root.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    if (!expected || !writer.taken()) {
+        error = L"there is no room for the text";
+        return false;
+    }
     return true;
+}
+
+bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error)
+{
+    StringOutput out(text);
+    return writeXml(names, tree, out, error);
 }
 
 } // namespace de

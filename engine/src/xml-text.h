@@ -29,8 +29,20 @@ sDETreeRep* parseXml(NameTable& names, const void* bytes, std::size_t size, std:
 // overwritten.
 sDETreeRep* parseXmlInPlace(NameTable& names, void* bytes, std::size_t size, std::wstring& error);
 
+// Where a writer puts the text: told first how long the text will be, as far as the tree tells
+// (escapes may lengthen it), then handed the bytes in order. Either answers false when it cannot
+// take them.
+class XmlOutput {
+public:
+    virtual ~XmlOutput() = default;
+    virtual bool expect(std::size_t size) = 0;
+    virtual bool append(const char* bytes, std::size_t size) = 0;
+};
+
 // The XML text of the tree, its root and the root's descendants, in UTF-8 without a declaration;
 // false with the reason in error.
+bool writeXml(const NameTable& names, const sDETreeRep* tree, XmlOutput& out, std::wstring& error);
+// The same text appended to text.
 bool writeXml(const NameTable& names, const sDETreeRep* tree, std::string& text, std::wstring& error);
 
 } // namespace de

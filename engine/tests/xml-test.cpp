@@ -123,6 +123,68 @@ TEST_F(XmlTest, WhatIsWrittenReadsBackUnchanged)
     EXPECT_TRUE(console.messages.empty());
 }
 
+// A buffer that records the sizes asked of it and takes at most limit bytes.
+struct RecordedBuffer {
+    std::string bytes;
+    std::vector<std::size_t> sizes;
+    std::size_t limit = std::string::npos;
+
+    sDEByteBuffer buffer() { return {resize, this}; }
+
+    static char* resize(void* data, std::size_t size)
+    {
+        auto* self = static_cast<RecordedBuffer*>(data);
+        self->sizes.push_back(size);
+        if (size > self->limit)
+            return nullptr;
+        self->bytes.resize(size);
+        return self->bytes.data();
+    }
+};
+
+TEST_F(XmlTest, TheUtf8TextIsTheStreamedTextInABufferSizedOnce)
+{
+    std::vector<Element> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back({id::value, std::to_wstring(i) + L" & \u00e9", {}});
+    const Element cases[] = {
+        {id::object, std::nullopt, {}},
+        {id::value, L"", {}},
+        {id::object,
+         L"text before the children",
+         {{id::value, L"<&>\"' and \x1F600 and \u00e9", {}},
+          {id::value, L"tab\tline\nreturn\r\x01 control \xD800 \x110000", {}},
+          {id::string, std::nullopt, {{id::x, L"1", {}}, {id::y, std::nullopt, {{id::value, L"deep", {}}}}}}}},
+        {id::object, std::nullopt, many},
+    };
+    for (const Element& e : cases) {
+        sDETreeRep* tree = build(e);
+        RecordedBuffer out;
+        sDEByteBuffer buffer = out.buffer();
+        EXPECT_EQ(DESerializeTreeRepToUTF8(tree, &buffer), 1);
+        EXPECT_EQ(out.bytes, utf8(serialized(tree)));
+        ASSERT_EQ(out.sizes.size(), 2u) << "sized once, then cut to the text";
+        EXPECT_GE(out.sizes[0], out.bytes.size());
+        DEDestroyTreeRep(tree);
+    }
+    EXPECT_TRUE(console.messages.empty());
+}
+
+TEST_F(XmlTest, AUtf8TextThatFindsNoRoomIsNotWritten)
+{
+    sDETreeRep* tree = build({id::object, std::nullopt, {{id::value, L"text", {}}}});
+    console.messages.clear();
+    RecordedBuffer out;
+    out.limit = 0;
+    sDEByteBuffer buffer = out.buffer();
+    EXPECT_EQ(DESerializeTreeRepToUTF8(tree, &buffer), 0);
+    EXPECT_TRUE(out.bytes.empty());
+    ASSERT_EQ(console.messages.size(), 1u);
+    EXPECT_NE(console.messages[0].text.find(L"no room"), std::wstring::npos);
+    EXPECT_EQ(DESerializeTreeRepToUTF8(tree, nullptr), -1);
+    DEDestroyTreeRep(tree);
+}
+
 TEST_F(XmlTest, ANameNotYetBoundGetsANewId)
 {
     EXPECT_EQ(DEGetStringIndex(L"settings_key_from_a_file", 0), 0);

@@ -2,9 +2,9 @@
 // step of N selected free points, each with a line to the next one that follows it (the move and
 // the task step that recomputes the lines), against the 16.7 ms frame budget; and a copy and paste
 // of those N points and their lines through a clipboard object, against the floor a user would
-// also meet: writing the same document and reading it back as from a file. Each side first checks
-// that it did its work: the points moved by the drag, the paste made as many objects as were
-// copied, the read gave the document back whole.
+// also meet: saving the same document to a file and opening it again. Each side first checks that
+// it did its work: the points moved by the drag, the paste made as many objects as were copied,
+// the file gave the document back whole.
 #include "clipboard/clipboard-copies.h"
 #include "interface/interface.h"
 #include "tools/selection-moves.h"
@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -206,7 +208,8 @@ void copyAndPaste(benchmark::State& state)
     DEDestroyObject(clipboard);
 }
 
-// The same points, their relations and nothing else, written as a document and read back.
+// The same points, their relations and nothing else, saved as a document file and opened again
+// as a save and an open do it.
 void writeAndRead(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -217,53 +220,80 @@ void writeAndRead(benchmark::State& state)
         DESetOwner(DEGetControllingRelation(point), copy.document);
     }
     const int members = copy.memberCount();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tivra-bench-" + std::to_string(getpid()) + ".kx3");
     for (auto _ : state) {
-        std::ostringstream bytes;
-        DEOutStreamToUTF8Stream toBytes(bytes);
-        sDEOutStream out = toBytes.stream();
         sDETreeRep* tree = DESerializeObject(copy.document);
-        DESerializeTreeRep(tree, &out);
+        const bool saved = DESerializeTreeRepToLocalFile(tree, path.wstring().c_str()) == 1;
         DEDestroyTreeRep(tree);
-        const std::string text = bytes.str();
-        sDETreeRep* read = DEParseTreeRepFromString(text.data(), text.size());
-        sDEObject* document = DEParseObject(read, copy.application, 0);
+        sDETreeRep* read = saved ? DEParseTreeRepFromLocalFile(path.wstring().c_str()) : nullptr;
+        sDEObject* document = read ? DEParseObject(read, copy.application, 0) : nullptr;
         DEDestroyTreeRep(read);
         DEProcessTasks(0);
         state.PauseTiming();
-        const bool whole = int(membersOf(document).size()) == members;
+        const bool whole = document && int(membersOf(document).size()) == members;
         DEDestroyObject(document);
         state.ResumeTiming();
-        if (!whole)
+        if (!whole) {
+            std::filesystem::remove(path);
             return abortWith(state, "the document did not read back whole");
+        }
     }
+    std::filesystem::remove(path);
 }
 
 BENCHMARK(dragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyAndPaste)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeAndRead)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The paste against the floor, N by N, from the runs above.
+// The paste against the floor, N by N, from the runs above, once all have run: with repetitions
+// interleaved the two come in any order, and their medians are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();
-            const std::string arg = name.substr(name.find('/') + 1);
-            if (name.rfind("copyAndPaste", 0) == 0)
-                paste_[arg] = ms;
-            else if (name.rfind("writeAndRead", 0) == 0 && paste_.count(arg))
-                std::printf("copy and paste of %s points over writing and reading them: %.2f (goal: at most 2)\n",
-                            arg.c_str(), paste_[arg] / ms);
-            else if (name.rfind("dragStep", 0) == 0)
-                std::printf("drag step of %s points: %.2f of the 16.7 ms frame budget\n", arg.c_str(), ms / kBudgetMs);
+            const bool median = run.run_type == Run::RT_Aggregate;
+            if (median && run.aggregate_name != "median")
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const std::string& arg = run.run_name.args;
+            const Time time{run.GetAdjustedRealTime(), median};
+            if (name == "copyAndPaste")
+                keep(paste_[arg], time);
+            else if (name == "writeAndRead")
+                keep(floor_[arg], time);
+            else if (name == "dragStep")
+                std::printf("drag step of %s points%s: %.2f of the 16.7 ms frame budget\n", arg.c_str(),
+                            median ? " (median)" : "", time.ms / kBudgetMs);
         }
     }
 
+    void Finalize() override
+    {
+        for (const auto& [arg, time] : paste_)
+            if (floor_.count(arg))
+                std::printf("copy and paste of %s points over saving and opening them: %.2f (goal: at most 2)\n",
+                            arg.c_str(), time.ms / floor_[arg].ms);
+        ConsoleReporter::Finalize();
+    }
+
 private:
-    std::map<std::string, double> paste_;
+    struct Time {
+        double ms = 0;
+        bool median = false;
+    };
+
+    // A median stands for its repetitions.
+    static void keep(Time& kept, const Time& time)
+    {
+        if (time.median || !kept.median)
+            kept = time;
+    }
+
+    std::map<std::string, Time> paste_;
+    std::map<std::string, Time> floor_;
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include "de/de.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <locale>
 #include <ostream>
@@ -115,6 +117,31 @@ inline void writeUtf8(std::ostream& target, const wchar_t* text, int length)
     }
 }
 
+/* A byte buffer over a string of the caller's, which holds what the buffer holds. */
+class StringByteBuffer {
+public:
+    explicit StringByteBuffer(std::string& target)
+        : target_(&target)
+    {
+    }
+
+    sDEByteBuffer buffer() { return {resize, this}; }
+
+private:
+    static char* resize(void* data, std::size_t size)
+    {
+        std::string& target = *static_cast<StringByteBuffer*>(data)->target_;
+        try {
+            target.resize(size);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        return target.data();
+    }
+
+    std::string* target_;
+};
+
 } // namespace de::streams
 
 /* Objects in arrival order, duplicates kept. */
@@ -129,6 +156,7 @@ using DEObjectStreamToDESet = de::streams::ObjectStreamTo<sDEObjectSet, de::stre
 using DEOutStreamToString = de::streams::TextStreamTo<sDEOutStream, std::wstring, de::streams::appendText>;
 using MKOutStreamToString = de::streams::TextStreamTo<sMKOutStream, std::wstring, de::streams::appendText>;
 using DEOutStreamToUTF8Stream = de::streams::TextStreamTo<sDEOutStream, std::ostream, de::streams::writeUtf8>;
+using DEByteBufferToString = de::streams::StringByteBuffer;
 
 namespace de {
 

@@ -52,6 +52,13 @@ typedef struct sDEOutStream {
     void* data;
 } sDEOutStream;
 
+/* A byte buffer of the caller's: resize(data, size) makes it hold size bytes, the ones it held
+   before kept up to size, and answers where they lie, or null when it cannot. */
+typedef struct sDEByteBuffer {
+    char* (*resize)(void* data, std::size_t size);
+    void* data;
+} sDEByteBuffer;
+
 /* A console message is mark(user, DEDebug, DEWarning or DEError), any number of writes, then
    mark(user, DEEnd). */
 typedef struct sDEConsole {
@@ -452,10 +459,13 @@ DE_EXPORT int DEParseObjectElements(sDETreeRep* tree, sDEObject* object, sDEObje
 
 /* Trees as XML text: an element is written under the registered key of its id, with its text and
    then its children. DESerializeTreeRep writes the tree (not its root's siblings) into the stream
-   in pieces, without a declaration; DESerializeTreeRepToLocalFile writes the line
-   <?xml version="1.0" encoding="UTF-8"?> and a line feed, then the tree, as UTF-8. Both answer 1
-   when written and 0 when not: an id without a key that can name an element, a tree nested deeper
-   than a reader takes, a file that cannot be written.
+   in pieces, without a declaration; DESerializeTreeRepToUTF8 writes the same text as UTF-8 into
+   the buffer, which it sizes once for the text as far as the tree tells, and leaves the buffer
+   holding exactly the text (no null after it), or nothing when it answers 0;
+   DESerializeTreeRepToLocalFile writes the line <?xml version="1.0" encoding="UTF-8"?> and a line
+   feed, then the tree, as UTF-8. They answer 1 when written and 0 when not: an id without a key
+   that can name an element, a tree nested deeper than a reader takes, a buffer that cannot grow,
+   a file that cannot be written; the first two -1 without a stream or buffer.
    The readers take UTF-8 text (or an encoding its declaration names) and answer the tree, or null
    after reporting why on the console. A name not yet bound gets a new id. They refuse, and build
    nothing, for text that is not well-formed, a document type declaration, an entity other than
@@ -463,6 +473,7 @@ DE_EXPORT int DEParseObjectElements(sDETreeRep* tree, sDEObject* object, sDEObje
    than 256, or more than 65536 names not bound yet; a refused text binds no name.
    DEParseTreeRepFromURL reads file URLs only. */
 DE_EXPORT int DESerializeTreeRep(sDETreeRep* tree, sDEOutStream* stream);
+DE_EXPORT int DESerializeTreeRepToUTF8(sDETreeRep* tree, sDEByteBuffer* buffer);
 DE_EXPORT int DESerializeTreeRepToLocalFile(sDETreeRep* tree, const wchar_t* path);
 DE_EXPORT sDETreeRep* DEParseTreeRepFromString(const char* text, std::size_t length);
 DE_EXPORT sDETreeRep* DEParseTreeRepFromLocalFile(const wchar_t* path);

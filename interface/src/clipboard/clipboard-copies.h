@@ -15,6 +15,10 @@ namespace ui {
 // that the owner owns and that are not transient; the caller destroys it.
 sDETreeRep* DESerializeObjectMembers(sDEObject* owner, sDEObjectSet* set);
 
+// The tree's text as the kind, written once into the buffer the clipboard keeps it in; the tree is
+// destroyed. True when the clipboard took it.
+bool setTreeAsKind(sDETreeRep* tree, sDEObject* clipboard, DEClipboardDataType kind);
+
 // The text's wide text as UTF-8 (clipboard data 0).
 bool copyTextObjectToClipboard(sDEObject* text, sDEObject* clipboard);
 // The bitmap's picture, its Base64 PNG text (clipboard data 1).

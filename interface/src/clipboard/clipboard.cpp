@@ -2,12 +2,15 @@
 // its system_clipboard member when it has one. Changes are stored first, then forwarded; reads
 // ask the member only for a kind the store does not hold. The object is transient, so documents
 // are saved without what it holds.
+#include "clipboard/clipboard-copies.h"
 #include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
 #include "de/de-class-registration.h"
+#include "de/de-streams.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -82,6 +85,19 @@ int queryAcceptMember(sDEObject* clipboard, void* data)
     return baseProc(clipboard, de::id::query_accept_member, data);
 }
 
+// The text kept as the kind, up to its first null, and passed on to the system clipboard; a text
+// handed over whole is kept without a copy.
+bool storeText(ClipboardRep& rep, DEClipboardDataType kind, std::string text)
+{
+    if (UI_FAILS(rep.store != nullptr, "rep->clipboard!=0"))
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    std::string& stored = (*rep.store)[kind] = std::move(text);
+    DEClipboardData data{kind, stored.data()};
+    forward(rep, id::set_clipboard_data, &data, 0);
+    return true;
+}
+
 int dataMessage(sDEObject* clipboard, int messageId, void* data)
 {
     ClipboardRep* rep = repOf(clipboard);
@@ -96,8 +112,7 @@ int dataMessage(sDEObject* clipboard, int messageId, void* data)
     case id::set_clipboard_data:
         if (UI_FAILS(request->mData != nullptr, "clipboardData->mData!=0"))
             return -1;
-        store[request->type] = request->mData;
-        forward(*rep, messageId, data, 0);
+        storeText(*rep, request->type, request->mData);
         return 1;
     case id::get_clipboard_data:
         if (stored != store.end()) {
@@ -153,6 +168,22 @@ int clipboardMessageProc(sDEObject* clipboard, int messageId, void* data)
 }
 
 } // namespace
+
+bool setTreeAsKind(sDETreeRep* tree, sDEObject* clipboard, DEClipboardDataType kind)
+{
+    std::string text;
+    DEByteBufferToString toText(text);
+    sDEByteBuffer buffer = toText.buffer();
+    const bool written = DESerializeTreeRepToUTF8(tree, &buffer) == 1;
+    DEDestroyTreeRep(tree);
+    if (!written || !clipboard)
+        return false;
+    // A class of another library derived from this one may take the data its own way.
+    if (ClipboardRep* rep = DEGetClass(clipboard) == id::clipboard ? repOf(clipboard) : nullptr)
+        return storeText(*rep, kind, std::move(text));
+    DEClipboardData data{kind, text.data()};
+    return DEProcessMessage(clipboard, id::set_clipboard_data, &data) == 1;
+}
 
 bool registerClipboardClass()
 {

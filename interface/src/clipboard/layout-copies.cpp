@@ -7,14 +7,11 @@
 #include "ids/ids.h"
 #include "workspace/page-order.h"
 
-#include "de/de-streams.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,14 +148,7 @@ bool copyLayoutObjectsToClipboard(sDEObject* document, sDEObjectSet* objects, sD
     OwnedTree tree(DESerializeObjectMembers(document, objects));
     if (!tree || !tree->child)
         return false;
-    std::ostringstream bytes;
-    DEOutStreamToUTF8Stream toBytes(bytes);
-    sDEOutStream out = toBytes.stream();
-    if (DESerializeTreeRep(tree.get(), &out) != 1)
-        return false;
-    std::string text = bytes.str();
-    DEClipboardData data{DE_CLIPBOARD_LAYOUT, text.data()};
-    return DEProcessMessage(clipboard, id::set_clipboard_data, &data) == 1;
+    return setTreeAsKind(tree.release(), clipboard, DE_CLIPBOARD_LAYOUT);
 }
 
 bool pasteLayoutFromClipboard(sDEObject* document, sDEObject* page, sDEObject* clipboard, double x, double y)

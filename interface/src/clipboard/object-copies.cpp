@@ -32,21 +32,6 @@ bool isPoint(sDEObject* object)
     return DEProcessMessage(object, de::id::engine_message_2116, nullptr) == 1;
 }
 
-// The tree written as UTF-8 text and set as the kind; true when the clipboard took it.
-bool setTreeAsKind(sDETreeRep* tree, sDEObject* clipboard, DEClipboardDataType kind)
-{
-    std::ostringstream bytes;
-    DEOutStreamToUTF8Stream toBytes(bytes);
-    sDEOutStream out = toBytes.stream();
-    const bool written = DESerializeTreeRep(tree, &out) == 1;
-    DEDestroyTreeRep(tree);
-    if (!written)
-        return false;
-    std::string text = bytes.str();
-    DEClipboardData data{kind, text.data()};
-    return DEProcessMessage(clipboard, id::set_clipboard_data, &data) == 1;
-}
-
 // The direct inputs of an object within its owner, itself left out, in handle order.
 std::set<sDEObject*> directInputs(sDEObject* object)
 {
@@ -107,8 +92,10 @@ struct CopyWalk {
 
     ~CopyWalk()
     {
-        for (sDEObject* substitute : substitutes)
-            DEDestroyObject(substitute);
+        // The last made first: each is then its owner's last member, which the engine finds at
+        // once.
+        for (auto substitute = substitutes.rbegin(); substitute != substitutes.rend(); ++substitute)
+            DEDestroyObject(*substitute);
     }
 
     bool cutAt(sDEObject* point)

@@ -6,7 +6,9 @@
 #include "helpers/engine-objects.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "de/de-kernel-temporaries.h"
@@ -147,6 +149,290 @@ TEST_F(ObjectCopiesTest, ALineOnTwoConstructedPointsCopiesItsConstructionCutAtTh
     ASSERT_TRUE(pasteDynamicObjects(documentObject, page, view, clipboard));
     EXPECT_EQ(set(selectionSet).size(), 3u) << "the line and its two points";
     EXPECT_EQ(membersOf(geometry::line3).size(), 2u);
+}
+
+// The lines of a copy's text with the root's children, each with the lines it spans, in sorted
+// order: they follow the order of the objects' handles, which is the allocator's.
+std::vector<std::string> rootAndChildren(const std::string& text)
+{
+    std::vector<std::string> children;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("  <") && !line.starts_with("  </"))
+            children.emplace_back();
+        (children.empty() || !line.starts_with("  ") ? lines.emplace_back() : children.back()) += line + "\n";
+    }
+    std::sort(children.begin(), children.end());
+    lines.insert(lines.begin() + (lines.empty() ? 0 : 1), children.begin(), children.end());
+    return lines;
+}
+
+// The texts copies wrote before their text was written in one pass, byte for byte but for the
+// order of the root's children: a copy of free points, of a free point whose relation holds a
+// state of its own or has yet to operate, of a line cut at two constructed points, of two outputs
+// of one relation, and of the whole document and its layout.
+TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
+{
+    struct Case {
+        const char* label;
+        std::function<bool()> copy;
+        DEClipboardDataType kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two free points",
+         [&] { return copy({freePoint(1, 2, 3), freePoint(-0.5, 0.25, 1e-3)}); },
+         DE_CLIPBOARD_CONSTRUCTION,
+         R"(<document>
+  <point3>
+    <object_id>-2</object_id>
+    <value>(1,2,3,1)</value>
+  </point3>
+  <point3>
+    <object_id>-4</object_id>
+    <value>(-0.5,0.25,0.001,1)</value>
+  </point3>
+  <free_point_in_space3>
+    <object_id>-1</object_id>
+    <position>(1,2,3.0000000000000004,1)</position>
+    <object_attributes>
+      <out_point>-2</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+  <free_point_in_space3>
+    <object_id>-3</object_id>
+    <position>(-0.5,0.25,0.001,1)</position>
+    <object_attributes>
+      <out_point>-4</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+</document>
+)"},
+        {"a free point whose relation holds a state of its own",
+         [&] {
+             sDEObject* p = freePoint(4, 5, 6);
+             DESetObjectStateBits(DEGetControllingRelation(p), 2048, 2048);
+             return copy({p});
+         },
+         DE_CLIPBOARD_CONSTRUCTION,
+         R"(<document>
+  <point3>
+    <object_id>-2</object_id>
+    <value>(4,5,6,1)</value>
+  </point3>
+  <free_point_in_space3>
+    <object_id>-1</object_id>
+    <position>(4,5,6,1)</position>
+    <object_attributes>
+      <out_point>-2</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+</document>
+)"},
+        {"a free point whose relation has yet to operate",
+         [&] {
+             sDEObject* p = freePoint(1, 1, 0);
+             DEPickVector pv = rayDown(7, 8);
+             DEProcessMessage(DEGetControllingRelation(p), de::id::set_position_from_pick_vector, &pv);
+             return copy({p});
+         },
+         DE_CLIPBOARD_CONSTRUCTION,
+         R"(<document>
+  <point3>
+    <object_id>-2</object_id>
+    <value>(1,1,0,1)</value>
+  </point3>
+  <free_point_in_space3>
+    <object_id>-1</object_id>
+    <position>(1,1,0,1)</position>
+    <object_attributes>
+      <out_point>-2</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+</document>
+)"},
+        {"a line on two constructed points",
+         [&] {
+             sDEObject* a = constructedPoint(0, 0, 0, -10);
+             sDEObject* b = constructedPoint(1, 0, 0, -11);
+             sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
+             sDEObject* line = DECreateObject(geometry::line3, documentObject, nullptr);
+             sDEObject* points[] = {a, b};
+             DESetAttribute(relation, in_points, 2, points);
+             DESetAttribute(relation, out_line, 1, &line);
+             DEProcessMessage(relation, de::id::link_attributes, nullptr);
+             DEProcessMessage(relation, de::id::operate, nullptr);
+             DEAssignID(relation);
+             DEAssignID(line);
+             return copy({line});
+         },
+         DE_CLIPBOARD_CONSTRUCTION,
+         R"(<document>
+  <point3>
+    <object_id>-1</object_id>
+    <value>(0,0,0,1)</value>
+  </point3>
+  <point3>
+    <object_id>-11</object_id>
+    <value>(1,0,0,1)</value>
+  </point3>
+  <line_by_two_points3>
+    <object_id>-12</object_id>
+    <object_attributes>
+      <in_points>-1 -11</in_points>
+      <out_line>-13</out_line>
+    </object_attributes>
+  </line_by_two_points3>
+  <line3>
+    <object_id>-13</object_id>
+    <value>(-1,0,0,0,0,0)</value>
+  </line3>
+  <free_point_in_space3>
+    <object_id>-10</object_id>
+    <position>(0,0,0,1)</position>
+    <object_attributes>
+      <out_point>-1</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+  <free_point_in_space3>
+    <object_id>-11</object_id>
+    <position>(1,0,0,1)</position>
+    <object_attributes>
+      <out_point>-11</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+</document>
+)"},
+        {"two outputs of one relation",
+         [&] {
+             sDEObject* a = constructedPoint(1, 0, 0, -20);
+             sDEObject* relation = DEGetControllingRelation(a);
+             sDEObject* b = DECreateObject(geometry::point3, documentObject, nullptr);
+             sMKPoint3* handle = nullptr;
+             DEProcessMessage(b, de::id::get_kernel_handle, &handle);
+             const double h[4] = {0, 1, 0, 1};
+             mk->SetPointDoubleCoordinates3(h, handle);
+             DESetObjectStateBits(b, DE_STATE_DEFINED, DE_STATE_DEFINED);
+             DEAssignID(b);
+             sDEObject* both[] = {a, b};
+             DESetAttribute(relation, geometry::out_point, 2, both);
+             return copy({a, b});
+         },
+         DE_CLIPBOARD_CONSTRUCTION,
+         R"(<document>
+  <point3>
+    <object_id>-1</object_id>
+    <value>(1,0,0,1)</value>
+  </point3>
+  <point3>
+    <object_id>-21</object_id>
+    <value>(0,1,0,1)</value>
+  </point3>
+  <free_point_in_space3>
+    <object_id>-20</object_id>
+    <position>(1,0,0,1)</position>
+    <object_attributes>
+      <out_point>-1</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+  <free_point_in_space3>
+    <object_id>-22</object_id>
+    <position>(0,1,0,1)</position>
+    <object_attributes>
+      <out_point>-21</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+</document>
+)"},
+        {"the whole document",
+         [&] {
+             freePoint(1, 2, 3);
+             return copyDocumentObjectsToClipboard(documentObject, nullptr, clipboard);
+         },
+         DE_CLIPBOARD_DOCUMENT,
+         R"(<document>
+  <page>
+    <object_id>-3</object_id>
+    <width>21.000</width>
+    <height>29.700</height>
+    <object_attributes>
+      <views>-4</views>
+    </object_attributes>
+    <layer>
+      <object_id>default_layer</object_id>
+      <value>0</value>
+    </layer>
+    <layer>
+      <object_id>hidden_layer</object_id>
+      <value>0</value>
+    </layer>
+  </page>
+  <view>
+    <object_id>-4</object_id>
+    <width>0.000</width>
+    <height>0.000</height>
+    <x>0.000</x>
+    <y>0.000</y>
+    <show_locked>false</show_locked>
+  </view>
+  <free_point_in_space3>
+    <object_id>-1</object_id>
+    <position>(1,2,3,1)</position>
+    <object_attributes>
+      <out_point>-2</out_point>
+    </object_attributes>
+  </free_point_in_space3>
+  <point3>
+    <object_id>-2</object_id>
+    <value>(1,2,3,1)</value>
+  </point3>
+</document>
+)"},
+        {"a page and its view",
+         [&] {
+             OwnedObjectSet set = newObjectSet();
+             DEInsertObjectInSet(set.get(), page);
+             DEInsertObjectInSet(set.get(), view);
+             return copyLayoutObjectsToClipboard(documentObject, set.get(), clipboard);
+         },
+         DE_CLIPBOARD_LAYOUT,
+         R"(<document>
+  <page>
+    <object_id>-1</object_id>
+    <width>21.000</width>
+    <height>29.700</height>
+    <object_attributes>
+      <views>-2</views>
+    </object_attributes>
+    <layer>
+      <object_id>default_layer</object_id>
+      <value>0</value>
+    </layer>
+    <layer>
+      <object_id>hidden_layer</object_id>
+      <value>0</value>
+    </layer>
+  </page>
+  <view>
+    <object_id>-2</object_id>
+    <width>0.000</width>
+    <height>0.000</height>
+    <x>0.000</x>
+    <y>0.000</y>
+    <show_locked>false</show_locked>
+  </view>
+</document>
+)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (sDEObject* member : membersOf(0))
+            if (member != page && member != view && !DEIsA(member, de::id::layer))
+                DEDestroyObject(member);
+        ASSERT_TRUE(c.copy());
+        EXPECT_EQ(rootAndChildren(stored(c.kind)), rootAndChildren(c.expected));
+    }
 }
 
 TEST_F(ObjectCopiesTest, ClipboardTextThatIsRefusedChangesNothing)

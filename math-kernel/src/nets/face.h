@@ -9,6 +9,7 @@
 #include <forward_list>
 #include <iosfwd>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,7 +69,7 @@ template <class R>
 class NetsT<R>::ShapeText {
 public:
     // The text of the face that owns corners; it outlives the text.
-    explicit ShapeText(const std::vector<Vertex>& corners)
+    explicit ShapeText(const std::pmr::vector<Vertex>& corners)
         : corners(corners)
     {
     }
@@ -97,7 +98,7 @@ public:
     friend bool operator==(const ShapeText& a, wchar_t const* b) { return a.str() == b; }
 
 private:
-    const std::vector<Vertex>& corners;
+    const std::pmr::vector<Vertex>& corners;
     mutable std::wstring text;
     // The letter of a polygon whose text is still to be made, 0 when there is none.
     mutable wchar_t pendingLetter = L'\0';
@@ -138,13 +139,15 @@ class NetsT<R>::Face {
 public:
     using EdgeMap = std::unordered_map<const Edge*, Edge*>;
 
-    std::vector<Vertex> vertices;
+    // The face's lists come from the storage it was made with, which is its net's for a face of a
+    // net: a hull's net makes hundreds of thousands of faces, and a block of heap for each list of
+    // each would cost more than the net's own work.
+    std::pmr::vector<Vertex> vertices;
     // The ring in index order. The face owns the edges themselves in a block per shape, so that a
-    // face of n edges costs one allocation rather than n (a hull's net makes hundreds of
-    // thousands); an edge left out of the ring stays in its block until the face is shaped again
-    // or cleared.
-    std::vector<Edge*> edges;
-    std::vector<Triangle> triangles;
+    // face of n edges costs one allocation rather than n; an edge left out of the ring stays in
+    // its block until the face is shaped again or cleared.
+    std::pmr::vector<Edge*> edges;
+    std::pmr::vector<Triangle> triangles;
     ShapeText shapeText{vertices};
     // {p, q} for a regular or star polygon, p = 0 otherwise.
     MKRegularPolygonSymbol symbol{0, 0};
@@ -154,9 +157,17 @@ public:
     // Scratch mark of the traversals; they run on nets they only read.
     mutable bool visited = false;
 
-    Face() = default;
+    explicit Face(std::pmr::memory_resource* storage = std::pmr::get_default_resource())
+        : vertices(storage)
+        , edges(storage)
+        , triangles(storage)
+        , edgeBlock(storage)
+    {
+    }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
+
+    std::pmr::memory_resource* storage() const { return vertices.get_allocator().resource(); }
 
     // Exactly these sizes. New edges are blank (no face, no neighbours, index -1); the caller
     // fills every field.
@@ -230,7 +241,7 @@ private:
 
     // Where the edges live: the block of the ring as resize made it, and the edges added one by
     // one since (the cut's).
-    std::unique_ptr<Edge[]> edgeBlock;
+    std::pmr::vector<Edge> edgeBlock;
     std::forward_list<Edge> addedEdges;
 };
 
@@ -267,10 +278,10 @@ void NetsT<R>::Face::resize(int vertexCount, int edgeCount, int triangleCount)
     if (count <= oldEdges) {
         edges.resize(count);
     } else if (oldEdges == 0) {
-        edgeBlock.reset();
+        edgeBlock.clear();
         addedEdges.clear();
         edges.reserve(count);
-        edgeBlock = std::make_unique<Edge[]>(count);
+        edgeBlock.resize(count);
         for (std::size_t i = 0; i < count; ++i)
             edges.push_back(&edgeBlock[i]);
     } else {
@@ -301,7 +312,7 @@ void NetsT<R>::Face::clear()
 {
     vertices.clear();
     edges.clear();
-    edgeBlock.reset();
+    edgeBlock.clear();
     addedEdges.clear();
     triangles.clear();
     mapping.setIdentity();

@@ -339,7 +339,8 @@ bool NetsT<R>::Face::setToRing(int precision)
         uv[2 * k] = e->start().uv[0];
         uv[2 * k + 1] = e->start().uv[1];
     }
-    Face shaped;
+    // In this face's storage, so that its lists move here whole.
+    Face shaped(storage());
     const int count = static_cast<int>(n);
     if (!(nets_detail::isConvexRing(n, uv.data(), precision) ? shaped.setToConvexPolygon(count, uv.data(), precision)
                                                               : shaped.setToGeneralPolygon(count, uv.data(), precision)))
@@ -390,7 +391,7 @@ void NetsT<R>::Net::removeSplitHalf()
     for (const auto& f : faces)
         f->removeSplitHalf();
     // A face dropped whole leaves its neighbours' edges on the border.
-    std::erase_if(faces, [](const std::unique_ptr<Face>& f) {
+    std::erase_if(faces, [](const FacePointer& f) {
         if (!f->isEmpty())
             return false;
         for (const auto& e : f->edges)

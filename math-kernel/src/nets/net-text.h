@@ -261,7 +261,7 @@ bool NetsT<R>::Net::parse(NetTextReader& in, int precision)
     clear();
     const bool complete = in.elements(true, [&](wchar_t letter) {
         if (letter == L'F') {
-            auto added = std::make_unique<Face>();
+            FacePointer added = makeFace();
             if (!added->parse(in, precision))
                 return false;
             in.budget -= static_cast<long long>(added->vertices.size()) + 1;

@@ -1,11 +1,15 @@
 // The net: its faces, owned, in index order; the reference face on which it stands and from which
 // it folds; and a stored algebraic volume that builders fill (-1 when not computed). Edges refer
-// to edges of other faces, so a copy is deep and re-points every twin into itself.
+// to edges of other faces, so a copy is deep and re-points every twin into itself. The faces and
+// their lists live in the net's own storage, taken in large blocks and given back all at once
+// when the net is cleared.
 #pragma once
 
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <memory_resource>
+#include <optional>
 #include <vector>
 
 #include "algebra/basic-linear-algebra.h"
@@ -18,8 +22,20 @@ namespace mk {
 
 template <class R>
 class NetsT<R>::Net : public Object {
+    // Before the faces, which go back to it as they are destroyed.
+    std::optional<std::pmr::monotonic_buffer_resource> storage{std::in_place};
+
 public:
-    std::vector<std::unique_ptr<Face>> faces;
+    // A face goes back to the storage it was made in.
+    struct FaceDeleter {
+        void operator()(Face* face) const noexcept
+        {
+            std::pmr::polymorphic_allocator<Face>(face->storage()).delete_object(face);
+        }
+    };
+    using FacePointer = std::unique_ptr<Face, FaceDeleter>;
+
+    std::vector<FacePointer> faces;
     int referenceFace = -1;
     R volume = R(-1);
 
@@ -32,8 +48,13 @@ public:
     }
     ~Net() override = default;
 
-    // No faces, no reference face, no volume.
+    // No faces, no reference face, no volume; the storage given back.
     void clear();
+    // Storage for faces and their lists of about bytes in all, taken at once when the first face
+    // is made; only for a net without faces.
+    void reserveStorage(std::size_t bytes);
+    // The bytes of that many faces holding that many vertices, edges and triangles in all.
+    static std::size_t storageFor(std::size_t faces, std::size_t vertices, std::size_t edges, std::size_t triangles);
     // A deep copy; nothing at all when source is this net.
     void setTo(const Net& source);
     bool isClosed() const;
@@ -51,6 +72,8 @@ public:
     int setReferenceFace(R const* plane, int precision);
     // A new empty face appended with its index.
     Face& appendFace();
+    // A new empty face in the net's storage, in no list yet.
+    FacePointer makeFace();
 
     // Moves the net by the similarity M (placement.h).
     bool apply(R const* matrix, int ld, int precision);
@@ -102,8 +125,27 @@ template <class R>
 void NetsT<R>::Net::clear()
 {
     faces.clear();
+    // Made anew rather than released, which would take the size reserved last time again.
+    storage.emplace();
     referenceFace = -1;
     volume = R(-1);
+}
+
+template <class R>
+void NetsT<R>::Net::reserveStorage(std::size_t bytes)
+{
+    if (faces.empty() && bytes > 0)
+        storage.emplace(bytes);
+}
+
+template <class R>
+std::size_t NetsT<R>::Net::storageFor(std::size_t faces, std::size_t vertices, std::size_t edges,
+                                      std::size_t triangles)
+{
+    // Each edge is held in the block of its face and named in the face's ring; each face's
+    // record and its four lists start aligned.
+    return faces * (sizeof(Face) + 5 * alignof(std::max_align_t)) + vertices * sizeof(Vertex) +
+        edges * (sizeof(Edge) + sizeof(Edge*)) + triangles * sizeof(Triangle);
 }
 
 template <class R>
@@ -113,9 +155,16 @@ void NetsT<R>::Net::setTo(const Net& source)
         return;
     clear();
     faces.reserve(source.faces.size());
+    std::size_t vertices = 0, edges = 0, triangles = 0;
+    for (const auto& from : source.faces) {
+        vertices += from->vertices.size();
+        edges += from->edges.size();
+        triangles += from->triangles.size();
+    }
+    reserveStorage(storageFor(source.faces.size(), vertices, edges, triangles));
     typename Face::EdgeMap map;
     for (const auto& from : source.faces) {
-        auto copy = std::make_unique<Face>();
+        FacePointer copy = makeFace();
         copy->setToPass1(*from, map);
         copy->index = static_cast<int>(faces.size());
         faces.push_back(std::move(copy));
@@ -175,10 +224,17 @@ int NetsT<R>::Net::setReferenceFace(R const* plane, int precision)
 template <class R>
 typename NetsT<R>::Face& NetsT<R>::Net::appendFace()
 {
-    auto added = std::make_unique<Face>();
+    FacePointer added = makeFace();
     added->index = faceCount();
     faces.push_back(std::move(added));
     return *faces.back();
+}
+
+template <class R>
+typename NetsT<R>::Net::FacePointer NetsT<R>::Net::makeFace()
+{
+    std::pmr::memory_resource* from = &*storage;
+    return FacePointer(std::pmr::polymorphic_allocator<Face>(from).template new_object<Face>(from));
 }
 
 template <class R>

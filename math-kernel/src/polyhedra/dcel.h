@@ -566,12 +566,17 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
     std::vector<Side> w;
     std::vector<R> uv;
     long glued = 0;
+    const auto sides = 2 * static_cast<std::size_t>(edgeCount);
+    const auto count = static_cast<std::size_t>(faceCount);
     try {
-        met.reserve(2 * static_cast<std::size_t>(edgeCount));
-        net->faces.reserve(static_cast<std::size_t>(faceCount));
+        met.reserve(sides);
+        net->faces.reserve(count);
     } catch (const std::bad_alloc&) {
         return -12;
     }
+    // The whole net in one block: per side a corner, an edge and at most a triangle, and per face
+    // at most a centroid.
+    net->reserveStorage(Net::storageFor(count, sides + count, sides, sides));
     for (DCEL_Face* f = faces; f; f = f->next) {
         if (!f->edge)
             return -10;
