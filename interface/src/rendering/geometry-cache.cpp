@@ -59,11 +59,20 @@ std::size_t GeometryCachePass::lists() const
         std::count_if(drawings.begin(), drawings.end(), [](const auto& entry) { return !entry.second.runs.empty(); }));
 }
 
+GeometryCachePass& GeometryCache::pass(sDEObject* view, int renderingMode)
+{
+    ++uses;
+    std::erase_if(passes, [this](const auto& entry) { return uses - entry.second.lastUse > kUnusedPasses; });
+    UsedPass& used = passes[{view, renderingMode}];
+    used.lastUse = uses;
+    return used.pass;
+}
+
 std::size_t GeometryCache::size() const
 {
     std::size_t lists = 0;
-    for (const auto& [key, pass] : passes)
-        lists += pass.lists();
+    for (const auto& [key, used] : passes)
+        lists += used.pass.lists();
     return lists;
 }
 

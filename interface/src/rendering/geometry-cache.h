@@ -61,16 +61,24 @@ private:
 
 class GeometryCache {
 public:
-    // The drawings of a view in the pass with the given rendering mode.
-    GeometryCachePass& pass(sDEObject* view, int renderingMode) { return passes[{view, renderingMode}]; }
-    // How many display lists the cache holds.
+    // The drawings of a view in the pass with the given rendering mode. The passes of views not
+    // drawn while kUnusedPasses other passes were go: their views are gone or out of sight.
+    GeometryCachePass& pass(sDEObject* view, int renderingMode);
+    // How many drawings hold display lists.
     std::size_t size() const;
+
+    static constexpr unsigned long kUnusedPasses = 256;
 
     // Off, every object is drawn as it streams; tests compare the two pictures.
     bool enabled = true;
 
 private:
-    std::map<std::pair<sDEObject*, int>, GeometryCachePass> passes;
+    struct UsedPass {
+        GeometryCachePass pass;
+        unsigned long lastUse = 0;
+    };
+    std::map<std::pair<sDEObject*, int>, UsedPass> passes;
+    unsigned long uses = 0;
 };
 
 } // namespace de
