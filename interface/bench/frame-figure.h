@@ -164,6 +164,21 @@ inline sDEObject* makeDocument(sDEObject* document, const Figure& f)
     return view;
 }
 
+// A document that holds the figure of n objects, and the box of its view; destroyed with it.
+struct FigureDocument {
+    explicit FigureDocument(int n)
+        : document(DECreateObject(kDocument, nullptr, nullptr)),
+          box{0, 0, kWidth, kHeight, makeDocument(document, makeFigure(n)), nullptr, nullptr, nullptr}
+    {
+    }
+    ~FigureDocument() { DEDestroyObject(document); }
+    FigureDocument(const FigureDocument&) = delete;
+    FigureDocument& operator=(const FigureDocument&) = delete;
+
+    sDEObject* document;
+    DEBoxHierarchy box;
+};
+
 // A request that draws the view's box whole, or picks in it when a pick vector is given.
 inline DERenderDocumentWorkspace wholeView(DEBoxHierarchy* box, DEPickVector* picks = nullptr)
 {

@@ -48,6 +48,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -406,10 +407,8 @@ void renderView(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const Figure figure = makeFigure(n);
-    sDEObject* document = DECreateObject(kDocument, nullptr, nullptr);
-    sDEObject* view = makeDocument(document, figure);
-    DEBoxHierarchy box{0, 0, kWidth, kHeight, view, nullptr, nullptr, nullptr};
-    DERenderDocumentWorkspace request = wholeView(&box);
+    auto drawing = std::make_unique<FigureDocument>(n);
+    DERenderDocumentWorkspace request = wholeView(&drawing->box);
     auto drawView = [&] {
         if (!de::renderWorkspaceNode(&request))
             state.SkipWithError("the view was not drawn");
@@ -451,7 +450,7 @@ void renderView(benchmark::State& state)
         state.SetIterationTime(t.total / 1000.0);
     }
     const double frameProcessorMs = (processorMs() - start) / static_cast<double>(std::max<std::size_t>(1, times.size()));
-    DEDestroyObject(document);
+    drawing.reset();
     keepDrawings(true);
     if (times.empty())
         return;
@@ -488,16 +487,12 @@ BENCHMARK(renderView)
 // Picks at places spread over the view, in the window the rendering area picks in.
 void pickView(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    const Figure figure = makeFigure(n);
-    sDEObject* document = DECreateObject(kDocument, nullptr, nullptr);
-    sDEObject* view = makeDocument(document, figure);
-    DEBoxHierarchy box{0, 0, kWidth, kHeight, view, nullptr, nullptr, nullptr};
+    FigureDocument drawing(static_cast<int>(state.range(0)));
     constexpr int kCapacity = 200;
     constexpr int kRegion = 5;
     std::vector<DEPickInfo> entries(kCapacity);
     DEPickVector picks{};
-    DERenderDocumentWorkspace request = wholeView(&box, &picks);
+    DERenderDocumentWorkspace request = wholeView(&drawing.box, &picks);
     request.clipWidth = request.clipHeight = kRegion;
     // The objects each pick finds, in order, to compare the two ways of picking.
     auto pick = [&](int i) {
@@ -537,7 +532,6 @@ void pickView(benchmark::State& state)
         state.SetIterationTime(t / 1000.0);
     }
     keepDrawings(true);
-    DEDestroyObject(document);
     if (times.empty())
         return;
     state.counters["p50_ms"] = percentile(times, 0.5);

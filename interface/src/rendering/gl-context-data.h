@@ -1,7 +1,7 @@
 // What every OpenGL context that draws views keeps: 22 textures (line styles, fill patterns,
 // highlight patterns) and 9 display lists (point markers, spheres, the unit tube), built once per
-// context, and the drawings of the objects its views show. The global map hands out the data of the current context, making it on first use, and
-// releases it while that context is current.
+// context, and the drawings of the objects its views show. The global map hands out the data of
+// the current context, making it on first use, and releases it while that context is current.
 #ifndef KX3DE_INTERFACE_GL_CONTEXT_DATA_H
 #define KX3DE_INTERFACE_GL_CONTEXT_DATA_H
 

@@ -33,7 +33,6 @@ bool normalize(double* p)
     return true;
 }
 
-
 double length3(const double* v)
 {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

@@ -28,15 +28,13 @@ protected:
         ASSERT_TRUE(registerFigureClasses());
         gl = std::make_unique<OffscreenGL>(kWidth, kHeight);
         ASSERT_TRUE(gl->ready);
-        document = DECreateObject(kDocument, nullptr, nullptr);
-        box = {0, 0, kWidth, kHeight, makeDocument(document, makeFigure(kObjects)), nullptr, nullptr, nullptr};
+        drawing = std::make_unique<FigureDocument>(kObjects);
     }
 
     void TearDown() override
     {
         gl.reset();
-        if (document)
-            DEDestroyObject(document);
+        drawing.reset();
         EngineTest::TearDown();
     }
 
@@ -45,7 +43,7 @@ protected:
     std::vector<unsigned char> frame(bool kept = true)
     {
         cache().enabled = kept;
-        DERenderDocumentWorkspace request = wholeView(&box);
+        DERenderDocumentWorkspace request = wholeView(&drawing->box);
         EXPECT_TRUE(de::renderWorkspaceNode(&request));
         cache().enabled = true;
         return gl->picture();
@@ -60,7 +58,7 @@ protected:
         picks.entries = entries.data();
         picks.pointerX = x;
         picks.pointerY = y;
-        DERenderDocumentWorkspace request = wholeView(&box, &picks);
+        DERenderDocumentWorkspace request = wholeView(&drawing->box, &picks);
         request.clipX = x - 2;
         request.clipY = y - 2;
         request.clipWidth = request.clipHeight = 5;
@@ -85,8 +83,7 @@ protected:
     }
 
     std::unique_ptr<OffscreenGL> gl;
-    sDEObject* document = nullptr;
-    DEBoxHierarchy box{};
+    std::unique_ptr<FigureDocument> drawing;
 };
 
 TEST_F(FrameFigureTest, KeptDrawingsDrawTheBenchmarkFigureAsFreshFramesDo)
