@@ -13,8 +13,7 @@
 // than their duration. The view is drawn with the drawings its context keeps (kept:1) and
 // afresh in every frame (kept:0), as before they were kept.
 //
-// A pick in the same view, in the pointer's window of 5 x 5 pixels, is timed with its kept
-// drawings and without them; both must find the same picks.
+// A pick in the same view, in the pointer's window of 5 x 5 pixels, is timed too.
 //
 // The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
 // the same way against a floor of their own: the strips their renderers issue, captured once and
@@ -494,7 +493,6 @@ void pickView(benchmark::State& state)
     DEPickVector picks{};
     DERenderDocumentWorkspace request = wholeView(&drawing.box, &picks);
     request.clipWidth = request.clipHeight = kRegion;
-    // The objects each pick finds, in order, to compare the two ways of picking.
     auto pick = [&](int i) {
         picks = DEPickVector{};
         picks.nMax = kCapacity;
@@ -503,24 +501,11 @@ void pickView(benchmark::State& state)
         request.clipY = kHeight / 4 + (i * 53) % (kHeight / 2);
         picks.pointerX = request.clipX + kRegion / 2;
         picks.pointerY = request.clipY + kRegion / 2;
-        de::renderWorkspaceNode(&request);
-        std::vector<sDEObject*> found;
-        for (int k = 0; k < picks.n; ++k)
-            found.push_back(entries[static_cast<std::size_t>(k)].objects[0]);
-        return found;
+        if (!de::renderWorkspaceNode(&request) || picks.n < 1)
+            state.SkipWithError("the pick found nothing");
     };
-    std::vector<std::vector<sDEObject*>> fresh, kept;
-    keepDrawings(false);
-    for (int i = 0; i < kFrames; ++i)
-        fresh.push_back(pick(i));
-    keepDrawings(true);
     for (int k = 0; k < kWarmUp; ++k)
         pick(k);
-    for (int i = 0; i < kFrames; ++i)
-        kept.push_back(pick(i));
-    if (fresh != kept)
-        state.SkipWithError("the kept drawings picked other objects");
-    keepDrawings(state.range(1) != 0);
     std::vector<double> times;
     int i = 0;
     for (auto _ : state) {
@@ -531,7 +516,6 @@ void pickView(benchmark::State& state)
         times.push_back(t);
         state.SetIterationTime(t / 1000.0);
     }
-    keepDrawings(true);
     if (times.empty())
         return;
     state.counters["p50_ms"] = percentile(times, 0.5);
@@ -539,8 +523,9 @@ void pickView(benchmark::State& state)
 }
 
 BENCHMARK(pickView)
-    ->ArgsProduct({{100, 1000}, {1, 0}})
-    ->ArgNames({"objects", "kept"})
+    ->Arg(100)
+    ->Arg(1000)
+    ->ArgNames({"objects"})
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -124,9 +124,8 @@ private:
     // While compiling: the next commands draw with texture; false when no list could be made,
     // and the rest is drawn as it comes.
     bool runWithTexture(int texture);
-    // Whether markers and tubes are drawn with their vertices placed. Picks keep the matrices, so
-    // that the depths of their hits come out bit for bit as those of a fresh drawing.
-    bool placing() const { return mRuns && !(mRenderingMode & kSelection); }
+    // Whether markers and tubes are drawn with their vertices placed: while lists are compiled.
+    bool placing() const { return mRuns != nullptr; }
     friend class TextureScope;
 
     int mActivePrimitive = MK_NO_PRIMITIVE;

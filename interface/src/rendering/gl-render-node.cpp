@@ -431,7 +431,9 @@ GeometryCachePass* keptPass(DEGraphicDeviceToGL& device, sDEObject* view)
     return cache && cache->enabled ? &cache->pass(view, device.renderingMode()) : nullptr;
 }
 
-bool pickGView3(sDEObject* view, const DEGView3Info& info, DEGLRenderView& rv, const ObjectSet& objects)
+// Picks draw afresh: in selection mode the renderer carries every vertex through its own path
+// whether it comes from a list or not, so kept drawings would only add the streams' comparison.
+bool pickGView3(const DEGView3Info& info, DEGLRenderView& rv, const ObjectSet& objects)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -462,7 +464,6 @@ bool pickGView3(sDEObject* view, const DEGView3Info& info, DEGLRenderView& rv, c
             return false;
         }
         stream.mDevice = &adapter;
-        stream.mKept = keptPass(adapter, view);
         stream.walk(objects);
     }
     const int hits = glRenderMode(GL_RENDER);
@@ -598,7 +599,7 @@ bool renderGView3(sDEObject* view, DEGLRenderView* rv)
     DEGetMembersMatchingClass(doc, 0, &stream);
 
     if (rv->pickVector)
-        return pickGView3(view, info, *rv, collected.mSet);
+        return pickGView3(info, *rv, collected.mSet);
     return drawGView3(view, info, *rv, collected.mSet);
 }
 

@@ -1,5 +1,5 @@
-// The frame benchmark's figure of the geometry module's points, lines and planes, drawn and picked
-// with the drawings each context keeps and afresh: the same pictures and the same picks, and each
+// The frame benchmark's figure of the geometry module's points, lines and planes, drawn with the
+// drawings each context keeps and afresh: the same pictures, the same picks after either, and each
 // context's drawings made in it and gone with its data.
 #include "frame-figure.h"
 #include "gl-fixture.h"
@@ -50,7 +50,7 @@ protected:
     }
 
     // The picks in the pointer's window of 5 x 5 pixels at (x, y).
-    std::vector<DEPickInfo> pick(int x, int y, bool kept)
+    std::vector<DEPickInfo> pick(int x, int y)
     {
         std::vector<DEPickInfo> entries(200);
         DEPickVector picks{};
@@ -62,9 +62,7 @@ protected:
         request.clipX = x - 2;
         request.clipY = y - 2;
         request.clipWidth = request.clipHeight = 5;
-        cache().enabled = kept;
         EXPECT_TRUE(de::renderWorkspaceNode(&request));
-        cache().enabled = true;
         entries.resize(static_cast<std::size_t>(std::max(picks.n, 0)));
         return entries;
     }
@@ -100,26 +98,35 @@ TEST_F(FrameFigureTest, KeptDrawingsDrawTheBenchmarkFigureAsFreshFramesDo)
     EXPECT_LE(gl::named(calls, "glCallList").size(), 3u * (2 * kObjects + kObjects / 10));
 }
 
-TEST_F(FrameFigureTest, PicksFromKeptDrawingsFindWhatFreshPicksFindAtTheSameDepths)
+// Frames from kept drawings leave no state behind that changes what a pick finds.
+TEST_F(FrameFigureTest, PicksAfterFramesFromKeptDrawingsFindWhatTheyFindWithoutThem)
 {
-    int found = 0;
-    for (int y = 60; y < kHeight; y += 120)
-        for (int x = 50; x < kWidth; x += 100) {
-            const auto fresh = pick(x, y, false);
-            for (int n = 0; n < 3; ++n) {
-                const auto kept = pick(x, y, true);
-                ASSERT_EQ(kept.size(), fresh.size()) << x << ", " << y;
-                for (std::size_t i = 0; i < fresh.size(); ++i) {
-                    EXPECT_EQ(kept[i].kind, fresh[i].kind) << x << ", " << y << " #" << i;
-                    EXPECT_EQ(kept[i].objects[0], fresh[i].objects[0]) << x << ", " << y << " #" << i;
-                    EXPECT_EQ(kept[i].depth, fresh[i].depth) << x << ", " << y << " #" << i;
-                }
-            }
-            found += static_cast<int>(fresh.size());
+    auto pickGrid = [&] {
+        std::vector<std::vector<DEPickInfo>> grid;
+        for (int y = 60; y < kHeight; y += 120)
+            for (int x = 50; x < kWidth; x += 100)
+                grid.push_back(pick(x, y));
+        return grid;
+    };
+    frame(false);
+    const auto fresh = pickGrid();
+    for (int n = 0; n < 2; ++n)
+        frame();
+    ASSERT_GT(cache().size(), 0u);
+    const auto kept = pickGrid();
+    ASSERT_EQ(kept.size(), fresh.size());
+    std::size_t found = 0;
+    for (std::size_t at = 0; at < fresh.size(); ++at) {
+        ASSERT_EQ(kept[at].size(), fresh[at].size()) << "place " << at;
+        for (std::size_t i = 0; i < fresh[at].size(); ++i) {
+            EXPECT_EQ(kept[at][i].kind, fresh[at][i].kind) << "place " << at << " #" << i;
+            EXPECT_EQ(kept[at][i].objects[0], fresh[at][i].objects[0]) << "place " << at << " #" << i;
+            EXPECT_EQ(kept[at][i].depth, fresh[at][i].depth) << "place " << at << " #" << i;
         }
+        found += fresh[at].size();
+    }
     // Beyond the empty space that ends every pick, the grid finds points, lines and planes.
-    EXPECT_GT(found, 2 * 5 * 8);
-    EXPECT_GT(cache().size(), 0u);
+    EXPECT_GT(found, 2u * 5 * 8);
 }
 
 TEST_F(FrameFigureTest, EachContextDrawsFromItsOwnListsAndLosesThemWithItsData)
