@@ -1,7 +1,6 @@
 // sphere_by_four_points3: the sphere through four points. Four coplanar points make the kernel
 // answer 0 with their plane, the degenerate sphere, which counts as one.
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -61,7 +60,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     int step = distinctPointsStep(kClass, pci, 4,
@@ -71,41 +70,31 @@ int processConstructorInput(void* data)
                     : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2], kPoints[3]};
+
+Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::get_text_field:
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation, messageId,
-                            data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
+        return {true, kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation,
+                                   messageId, data)};
     default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int sphereByFourPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = processConstructorInput,
+                               .own = own};
 
 } // namespace
 
 bool registerSphereByFourPoints3Class()
 {
-    return construction::registerClass<sphereByFourPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3
