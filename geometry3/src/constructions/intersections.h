@@ -7,6 +7,7 @@
 #define KX3DE_GEOMETRY3_INTERSECTIONS_H
 
 #include "constructions/construction.h"
+#include "ids/ids.h"
 
 #include <functional>
 
@@ -65,16 +66,27 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
 bool isCircle(sDEObject* object);
 bool isSphere(sDEObject* object);
 
-// The messages of an intersection class: the protocol, operate, incidence on the inputs in
-// attribute order, the output's incidence by the class's pairing, and its pick steps (null for a
-// class that takes no picks).
-struct PairMessages {
-    int (*operate)(sDEObject* relation, void* data);
-    int (*outputIncidentTo)(sDEObject* relation, void* data);
-    int (*pick)(DEProcessConstructorInput* pci);
-};
-int pairMessage(const Class& c, const PairMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                void* data);
+// Incidence on the inputs, in attribute order: x is one of them or lies on one.
+int pairIsIncidentTo(const Class& c, sDEObject* relation, void* data);
+
+// is_output_incident_to, which an intersection answers by its pairing of the slots.
+template <int (*OutputIncidentTo)(sDEObject*, void*)>
+Answer outputIncidence(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::is_output_incident_to)
+        return {false, 0};
+    return {true, OutputIncidentTo(relation, data)};
+}
+
+// The behaviour of an intersection class: its operate, incidence on the inputs, what it answers
+// its own way (the output's incidence at least) and its pick steps (null for a class that takes
+// no picks).
+template <const Class& C>
+constexpr Behaviour pairBehaviour(int (*operate)(sDEObject*, void*), Answer (*own)(sDEObject*, int, void*),
+                                  int (*pick)(sDEObject*, void*))
+{
+    return {.operate = operate, .isIncidentTo = bound<pairIsIncidentTo, C>, .processConstructorInput = pick, .own = own};
+}
 
 } // namespace g3::construction
 

@@ -1,7 +1,6 @@
 // points_by_circle_and_sphere3: where a circle pierces a sphere, found in the circle's plane as
 // the meeting of the circle with the circle the sphere cuts there; an arc keeps its own points.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
@@ -71,8 +70,9 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -96,18 +96,14 @@ int processConstructorInput(DEProcessConstructorInput* pci)
                         pci->input[0], pci->input[1]);
 }
 
-int pointsByCircleAndSphere3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByCircleAndSphere3Class()
 {
-    return construction::registerClass<pointsByCircleAndSphere3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

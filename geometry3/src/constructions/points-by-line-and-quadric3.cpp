@@ -2,7 +2,6 @@
 // point in slot 0 only; a cone keeps the points between its vertex and its base plane, a cylinder
 // on a bounded axis those whose projection falls within the axis's part.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -111,8 +110,9 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -136,18 +136,14 @@ int processConstructorInput(DEProcessConstructorInput* pci)
                         pci->input[0], pci->input[1]);
 }
 
-int pointsByLineAndQuadric3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByLineAndQuadric3Class()
 {
-    return construction::registerClass<pointsByLineAndQuadric3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

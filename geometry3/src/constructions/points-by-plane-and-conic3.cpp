@@ -1,7 +1,6 @@
 // points_by_plane_and_conic3: where a conic crosses a plane-like object, kept only on the drawn
 // parts of both.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -69,8 +68,9 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -100,18 +100,14 @@ int processConstructorInput(DEProcessConstructorInput* pci)
                         pci->input[0], pci->input[1]);
 }
 
-int pointsByPlaneAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByPlaneAndConic3Class()
 {
-    return construction::registerClass<pointsByPlaneAndConic3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3
