@@ -91,8 +91,8 @@ int isDuplicate(const Class& c, int supportAttribute, sDEObject* relation, sDEOb
 
 } // namespace
 
-int transferMessage(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation,
-                    int messageId, void* data)
+int dispatch(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+             void* data)
 {
     switch (messageId) {
     case de::id::get_text_field:
