@@ -574,6 +574,11 @@ int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObje
     return baseProc(relation, messageId, data);
 }
 
+int answersNothing(sDEObject*, void*)
+{
+    return 0;
+}
+
 int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining)
 {
     return holdsByCommonObjects(output, x, minimum, std::span<sDEObject* const>(defining.begin(), defining.size()));

@@ -352,6 +352,10 @@ struct Behaviour {
 
 int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
+// The answer of a class to a message that it answers with 0 whatever it is asked: no object holds
+// its output by construction, or none lies on it.
+int answersNothing(sDEObject* relation, void* data);
+
 // A family's function bound to the records it takes first, for a member of a behaviour record
 // that is a function of the relation and the data: bound<rolePicks, kClass, kPicks>.
 template <auto Function, const auto&... Records>
