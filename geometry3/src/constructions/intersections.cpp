@@ -200,6 +200,15 @@ int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data)
 int completePair(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
                  sDEObject* firstPick, sDEObject* secondPick)
 {
+    std::vector<PickedInput> picked;
+    for (const kind::Input& in : inputs)
+        picked.push_back({in.attribute, std::vector<sDEObject*>(in.objects)});
+    return completePair(c, pci, picked, firstPick, secondPick);
+}
+
+int completePair(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs,
+                 sDEObject* firstPick, sDEObject* secondPick)
+{
     sDEObject* relation = DECreateObject(c.id, pci->owner, nullptr);
     sDEObject* points[2] = {relation ? DECreateObject(id::point3, pci->owner, nullptr) : nullptr,
                             relation ? DECreateObject(id::point3, pci->owner, nullptr) : nullptr};
@@ -209,10 +218,7 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
                 DEDestroyObject(made);
         return -1;
     }
-    for (const kind::Input& in : inputs) {
-        std::vector<sDEObject*> objects(in.objects);
-        DESetAttribute(relation, in.attribute, static_cast<int>(objects.size()), objects.data());
-    }
+    setInputs(relation, inputs);
     DESetAttribute(relation, id::out_points, 2, points);
     for (sDEObject* made : {relation, points[0], points[1]})
         handTo(pci->created, made);
@@ -224,6 +230,11 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
                 handTo(pci->existing, object);
     }
     return 2;
+}
+
+int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs)
+{
+    return completePair(c, pci, inputs, pci->input[0], pci->input[1]);
 }
 
 bool isCircle(sDEObject* object)

@@ -60,6 +60,10 @@ int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data);
 // existing. 2, or -1 when an object could not be made (nothing is left then).
 int completePair(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
                  sDEObject* firstPick, sDEObject* secondPick);
+int completePair(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs,
+                 sDEObject* firstPick, sDEObject* secondPick);
+// The same for a step by the picks' roles, the first two picks as picked.
+int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs);
 
 // Whether an object passes the circle test of the intersections: its subconic record tells a
 // circle, a circular conic or an arc of a circle.

@@ -70,34 +70,17 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
 }
 
-int processConstructorInput(sDEObject*, void* data)
+bool isCircleOrArc(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int circle = -1, sphere = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (circle < 0 && (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick))
-            circle = i;
-        else if (sphere < 0 && isSphere(pick))
-            sphere = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbcaq3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pbcaq3_with_x_string");
-    return completePair(kClass, pci, {{id::in_circle, {pci->input[circle]}}, {id::in_sphere, {pci->input[sphere]}}},
-                        pci->input[0], pci->input[1]);
+    return (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick);
 }
 
+constexpr Role kRoles[] = {{id::in_circle, isCircleOrArc}, {id::in_sphere, isSphere}};
+constexpr const wchar_t* kPrompts[] = {L"pbcaq3_intersection_of_x_string", L"pbcaq3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 

@@ -110,34 +110,17 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}});
 }
 
-int processConstructorInput(sDEObject*, void* data)
+bool isQuadric(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int line = -1, quadric = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (line < 0 && de::getMKLine3(pick))
-            line = i;
-        else if (quadric < 0 && DEIsA(pick, id::quadric3) > 0)
-            quadric = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pblq3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pblq3_with_x_string");
-    return completePair(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_quadric, {pci->input[quadric]}}},
-                        pci->input[0], pci->input[1]);
+    return DEIsA(pick, id::quadric3) > 0;
 }
 
+constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_quadric, isQuadric}};
+constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 

@@ -68,40 +68,27 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}});
 }
 
-int processConstructorInput(sDEObject*, void* data)
+bool isConicLike(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int plane = -1, conic = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (plane < 0 && de::getMKPlane3(pick))
-            plane = i;
-        else if (conic < 0 && de::getMKConic3(pick))
-            conic = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbpc3_intersection_of_x_string");
-        return 1;
-    }
-    // A conic drawn in the picked plane meets it everywhere.
-    if (DEIsA(pci->input[plane], id::plane3) > 0) {
-        int in = DEProcessMessage(pci->input[conic], de::id::is_incident_to, pci->input[plane]);
-        if (in < 0 || in == 1)
-            return 0;
-    }
-    pci->prompt = promptOf(L"pbpc3_with_x_string");
-    return completePair(kClass, pci, {{id::in_plane, {pci->input[plane]}}, {id::in_conic, {pci->input[conic]}}},
-                        pci->input[0], pci->input[1]);
+    return de::getMKConic3(pick) != nullptr;
 }
 
+// A conic drawn in the picked plane meets it everywhere.
+int conicOffPlane(const Class&, const DEProcessConstructorInput* pci, const int* taken)
+{
+    const int plane = taken[0], conic = taken[1];
+    if (plane < 0 || conic < 0 || DEIsA(pci->input[plane], id::plane3) <= 0)
+        return 1;
+    int in = DEProcessMessage(pci->input[conic], de::id::is_incident_to, pci->input[plane]);
+    return in < 0 || in == 1 ? 0 : 1;
+}
+
+constexpr Role kRoles[] = {{id::in_plane, isPlaneLike}, {id::in_conic, isConicLike}};
+constexpr const wchar_t* kPrompts[] = {L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, conicOffPlane, nullptr, completePairOfPicks};
+
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 
