@@ -55,7 +55,7 @@ KeptVertex* keptOf(sDEObject* relation)
     return rep ? &rep->kept : nullptr;
 }
 
-Step createRep(sDEObject* relation)
+Step createRep(sDEObject* relation, void*)
 {
     Rep* rep = repOf(relation);
     if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
@@ -409,44 +409,16 @@ int processManipulatorInput(sDEObject* relation, void* data)
     }
 }
 
-constexpr OnPlaneDescriptions kDescriptions{L"rpopbfc3_description_string", L"rpospbfcap3_description_string",
-                                              L"rpopbfcap3_description_string"};
+constexpr OnPlane kOnPlane{{L"rpopbfc3_description_string",
+                            L"rpospbfcap3_description_string",
+                            L"rpopbfcap3_description_string"},
+                           createRep,
+                           keptOf,
+                           parseElement,
+                           serializeElements,
+                           processManipulatorInput};
 
-// The rep, which keeps the dragged vertex, its text in the document, the drags, the roots and
-// the text field that names the plane.
-Answer own(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, kind::answer(describeOnPlane(kClass, relation, data, kDescriptions), baseProc, relation, messageId,
-                                   data)};
-    case de::id::create_rep:
-        return {true, kind::answer(createRep(relation), baseProc, relation, messageId, data)};
-    case de::id::destroy_rep:
-        if (Rep* rep = repOf(relation))
-            destroyKeptVertex(rep->kept);
-        return {true, baseProc(relation, messageId, data)};
-    case de::id::parse_element:
-        return {true, kind::answer(parseElement(relation, data), baseProc, relation, messageId, data)};
-    case de::id::serialize_elements:
-        return {true, serializeElements(relation, messageId, data)};
-    case de::id::get_translation_roots:
-        return {true, getOnPlaneTranslationRoots(kClass, relation, data)};
-    case de::id::process_manipulator_input:
-        return {true, processManipulatorInput(relation, data)};
-    case de::id::get_manipulation_flags:
-        return {true, 2};
-    default:
-        return {false, 0};
-    }
-}
-
-constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = answersNothing,
-                               .streamIncidentObjects = bound<streamOnPlaneIncidentObjects, kClass>,
-                               .processConstructorInput = processConstructorInput,
-                               .translationConstraint = withinInputPlane,
-                               .own = own};
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, answersNothing, processConstructorInput);
 
 } // namespace
 

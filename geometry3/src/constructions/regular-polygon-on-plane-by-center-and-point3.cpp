@@ -186,44 +186,16 @@ int processManipulatorInput(sDEObject* relation, void* data)
     }
 }
 
-constexpr OnPlaneDescriptions kDescriptions{L"rpopbc3_description_string", L"rpospbcap3_description_string",
-                                              L"rpopbcap3_description_string"};
+constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
+                            L"rpospbcap3_description_string",
+                            L"rpopbcap3_description_string"},
+                           createRep,
+                           keptOf,
+                           parseElement,
+                           serializeElements,
+                           processManipulatorInput};
 
-// The rep, which keeps the dragged vertex, its text in the document, the drags, the roots and
-// the text field that names the plane.
-Answer own(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, kind::answer(describeOnPlane(kClass, relation, data, kDescriptions), baseProc, relation, messageId,
-                                   data)};
-    case de::id::create_rep:
-        return {true, kind::answer(createRep(relation, data), baseProc, relation, messageId, data)};
-    case de::id::destroy_rep:
-        if (Rep* rep = repOf(relation))
-            destroyKeptVertex(rep->kept);
-        return {true, baseProc(relation, messageId, data)};
-    case de::id::parse_element:
-        return {true, kind::answer(parseElement(relation, data), baseProc, relation, messageId, data)};
-    case de::id::serialize_elements:
-        return {true, serializeElements(relation, messageId, data)};
-    case de::id::get_translation_roots:
-        return {true, getOnPlaneTranslationRoots(kClass, relation, data)};
-    case de::id::process_manipulator_input:
-        return {true, processManipulatorInput(relation, data)};
-    case de::id::get_manipulation_flags:
-        return {true, 2};
-    default:
-        return {false, 0};
-    }
-}
-
-constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .streamIncidentObjects = bound<streamOnPlaneIncidentObjects, kClass>,
-                               .processConstructorInput = processConstructorInput,
-                               .translationConstraint = withinInputPlane,
-                               .own = own};
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, isIncidentTo, processConstructorInput);
 
 } // namespace
 
