@@ -311,12 +311,9 @@ int processManipulatorInput(sDEObject* relation, void* data)
     }
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"bbtp3_box_by_x_string", L"bbtp3_and_by_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"bbtp3_box_by_x_string", L"bbtp3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
 constexpr Element kRoots[] = {kPoints[0], kPoints[1]};
 
@@ -336,7 +333,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kRoots,
                                .roots = kRoots,
-                               .processConstructorInput = processConstructorInput,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .own = own};
 
 } // namespace

@@ -72,20 +72,17 @@ int isIncidentTo(sDEObject* relation, void* data)
                                  input(relation, id::in_points, 2, id::point3)});
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    const int step = distinctPointsStep(
-        kClass, pci, 3, {L"cabtp3_circle_arc_from_x_string", L"cabtp3_through_x_string", L"cabtp3_to_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}}});
-}
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"cabtp3_circle_arc_from_x_string", L"cabtp3_through_x_string",
+                                       L"cabtp3_to_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
 constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kRoots,
                                .roots = kRoots,
-                               .processConstructorInput = processConstructorInput};
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 

@@ -43,12 +43,9 @@ int isIncidentTo(sDEObject* relation, void* data)
     return sameInputs(relation, other, {kCenter, kPoint});
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_center, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_center, isPoint}, {id::in_point, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
 constexpr Element kRoots[] = {kPoint, kCenter};
 constexpr Element kOnOutput[] = {kPoint};
@@ -56,7 +53,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kOnOutput,
                                .roots = kRoots,
-                               .processConstructorInput = processConstructorInput};
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 

@@ -60,15 +60,11 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 4,
-                                  {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
-                                   L"sbfp3_and_by_x_string"});
-    return step < 2 ? step
-                    : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
-}
+constexpr Role kRoles[] = {
+    {id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
+                                       L"sbfp3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
 constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2], kPoints[3]};
 
@@ -87,7 +83,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kRoots,
                                .roots = kRoots,
-                               .processConstructorInput = processConstructorInput,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .own = own};
 
 } // namespace
