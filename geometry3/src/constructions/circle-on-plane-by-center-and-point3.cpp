@@ -82,16 +82,6 @@ int processConstructorInput(sDEObject*, void* data)
 constexpr Element kRoots[] = {kPoint, kCircleCenter};
 constexpr Element kOnOutput[] = {kPoint};
 
-Answer own(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, getTextField(relation, data)};
-    default:
-        return {false, 0};
-    }
-}
-
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = bound<inPlaneIsIncidentTo, kClass, kPoint>,
                                .onOutput = kOnOutput,
@@ -99,7 +89,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .constrained = true,
                                .processConstructorInput = processConstructorInput,
                                .translationConstraint = withinInputPlane,
-                               .own = own};
+                               .textField = getTextField};
 
 } // namespace
 

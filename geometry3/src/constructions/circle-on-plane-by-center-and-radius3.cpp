@@ -106,15 +106,10 @@ int processConstructorInput(sDEObject*, void* data)
 
 constexpr Element kRoots[] = {kCircleCenter};
 
-Answer own(sDEObject* relation, int messageId, void* data)
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string",
-                                       kClass.descriptionKey, {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius})};
-    default:
-        return {false, 0};
-    }
+    return describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
+                            {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius});
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
@@ -124,7 +119,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .constrained = true,
                                .processConstructorInput = processConstructorInput,
                                .translationConstraint = withinInputPlane,
-                               .own = own};
+                               .textField = textField};
 
 } // namespace
 

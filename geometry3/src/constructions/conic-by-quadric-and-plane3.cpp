@@ -138,21 +138,11 @@ int processConstructorInput(sDEObject*, void* data)
     return complete(kClass, pci, {{id::in_quadric, {pci->input[quadric]}}, {id::in_plane, {pci->input[plane]}}});
 }
 
-Answer own(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, getTextField(relation, data)};
-    default:
-        return {false, 0};
-    }
-}
-
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .streamIncidentObjects = streamIncidentObjects,
                                .processConstructorInput = processConstructorInput,
-                               .own = own};
+                               .textField = getTextField};
 
 } // namespace
 

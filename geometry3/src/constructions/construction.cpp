@@ -533,6 +533,8 @@ int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObje
     if (b.own)
         if (Answer a = b.own(relation, messageId, data); a.handled)
             return a.value;
+    if (messageId == de::id::get_text_field && b.textField)
+        return b.textField(relation, data);
     if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
         return a.value;
     switch (messageId) {

@@ -346,6 +346,9 @@ struct Behaviour {
     // answers get_constructor_flags as constructions do.
     int (*processConstructorInput)(sDEObject* prototype, void* data) = nullptr;
     int (*translationConstraint)(sDEObject* relation, void* data) = nullptr;
+    // get_text_field, answered by the class (passing on to the base as it needs) instead of with
+    // the description of its inputs in order.
+    int (*textField)(sDEObject* relation, void* data) = nullptr;
     // The messages the class answers its own way, asked before any other.
     Answer (*own)(sDEObject* relation, int messageId, void* data) = nullptr;
 };

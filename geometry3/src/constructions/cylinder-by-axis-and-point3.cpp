@@ -125,22 +125,17 @@ int processConstructorInput(sDEObject*, void* data)
 
 constexpr Element kOnOutput[] = {kPoint};
 
-Answer own(sDEObject* relation, int messageId, void* data)
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}),
-                                   baseProc, relation, messageId, data)};
-    default:
-        return {false, 0};
-    }
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}), baseProc,
+                        relation, de::id::get_text_field, data);
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kOnOutput,
                                .processConstructorInput = processConstructorInput,
-                               .own = own};
+                               .textField = textField};
 
 } // namespace
 

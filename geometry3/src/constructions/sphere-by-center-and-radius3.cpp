@@ -110,15 +110,10 @@ int processConstructorInput(sDEObject*, void* data)
 
 constexpr Element kRoots[] = {kCenter};
 
-Answer own(sDEObject* relation, int messageId, void* data)
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string",
-                                       kClass.descriptionKey, {kAnyCenter, kRadius})};
-    default:
-        return {false, 0};
-    }
+    return describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
+                            {kAnyCenter, kRadius});
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
@@ -126,7 +121,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .streamIncidentObjects = streamIncidentObjects,
                                .roots = kRoots,
                                .processConstructorInput = processConstructorInput,
-                               .own = own};
+                               .textField = textField};
 
 } // namespace
 

@@ -68,15 +68,11 @@ constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
 constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2], kPoints[3]};
 
-Answer own(sDEObject* relation, int messageId, void* data)
+// The class's key alone, without its four points.
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return {true, kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation,
-                                   messageId, data)};
-    default:
-        return {false, 0};
-    }
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation,
+                        de::id::get_text_field, data);
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
@@ -84,7 +80,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
                                .onOutput = kRoots,
                                .roots = kRoots,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>,
-                               .own = own};
+                               .textField = textField};
 
 } // namespace
 

@@ -41,26 +41,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// Whether x can hold a whole segment: 1, 0, or -1 when its record cannot be read.
-int holdsSegments(sDEObject* x)
-{
-    if (DEIsA(x, id::line3) > 0 || DEIsA(x, id::plane3) > 0)
-        return 1;
-    if (DEIsA(x, id::subline3) > 0) {
-        DESubline3Info info{};
-        if (DEProcessMessage(x, id::get_subline3_info, &info) < 0)
-            return -1;
-        return info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_RAY ? 1 : 0;
-    }
-    if (DEIsA(x, id::subplane3) > 0) {
-        DESubplane3Info info{};
-        if (DEProcessMessage(x, id::get_subplane3_info, &info) < 0)
-            return -1;
-        return info.type >= DE_SUBPLANE_HALF_PLANE && info.type <= DE_SUBPLANE_CONVEX_POLYGON ? 1 : 0;
-    }
-    return 0;
-}
-
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
