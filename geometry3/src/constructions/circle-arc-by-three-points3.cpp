@@ -2,7 +2,6 @@
 // first through the second to the third. The arc keeps the three points, in pick order, as its
 // vertices.
 #include "constructions/circles.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -53,8 +52,9 @@ int operate(sDEObject* relation, void* data)
 
 // A plane, a circle, a circular conic or another arc holds the arc when its three points lie on
 // it by construction.
-int isIncidentTo(sDEObject* relation, sDEObject* x)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     const int classId = DEGetClass(x);
     if (classId < 0)
         return -1;
@@ -72,46 +72,23 @@ int isIncidentTo(sDEObject* relation, sDEObject* x)
                                  input(relation, id::in_points, 2, id::point3)});
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    const int step = distinctPointsStep(
-        kClass, pci, 3, {L"cabtp3_circle_arc_from_x_string", L"cabtp3_through_x_string", L"cabtp3_to_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2]}}});
-}
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"cabtp3_circle_arc_from_x_string", L"cabtp3_through_x_string",
+                                       L"cabtp3_to_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int circleArcByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerCircleArcByThreePoints3Class()
 {
-    return construction::registerClass<circleArcByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

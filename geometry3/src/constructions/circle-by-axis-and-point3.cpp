@@ -1,7 +1,6 @@
 // circle_by_axis_and_point3: the circle that a point draws turning about an axis (a line, or the
 // line of a segment, ray or vector).
 #include "constructions/circles.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -38,14 +37,15 @@ int operate(sDEObject* relation, void* data)
 }
 
 // Only the circle of the same axis and point is known to hold this one.
-int isIncidentTo(sDEObject* relation, sDEObject* x)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     sDEObject* other = controllingRelationOf(x, id::conic3, kClass.id);
     return other ? sameInputs(relation, other, {kAxis, kPoint}) : 0;
 }
 
 // An axis and a point, in either order.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -68,36 +68,17 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_line, {pci->input[axis]}}, {id::in_point, {pci->input[point]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoint});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int circleByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kOnOutput[] = {kPoint};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kOnOutput,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerCircleByAxisAndPoint3Class()
 {
-    return construction::registerClass<circleByAxisAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

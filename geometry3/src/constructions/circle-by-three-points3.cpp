@@ -4,7 +4,6 @@
 // unit away from the first, the circle through the first, the moving point and the place where
 // that happened (the anchor, kept in the prototype's rep until the tool goes back to one pick).
 #include "constructions/circles.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -78,8 +77,9 @@ int operate(sDEObject* relation, void* data)
 }
 
 // A plane, a circle or a sphere holds the circle when its three points lie on it by construction.
-int isIncidentTo(sDEObject* relation, sDEObject* x)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     if (DEIsA(x, id::conic3) > 0) {
         DEConic3Info info{};
         if (DEProcessMessage(x, id::get_conic3_info, &info) < 0)
@@ -185,38 +185,18 @@ int processConstructorInput(sDEObject* prototype, void* data)
     return 1;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int circleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerCircleByThreePoints3Class()
 {
-    return construction::registerClass<circleByThreePoints3MessageProc>(kClass, sizeof(Anchor), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Anchor));
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // circle_by_two_spheres3: the circle where two spheres meet; undefined while they do not.
 #include "constructions/circles.h"
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "de/de-streams.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -70,8 +69,9 @@ void traceComparison(sDEObject* first, sDEObject* second)
 }
 
 // Each sphere holds the circle, and so does another circle that both spheres hold.
-int isIncidentTo(sDEObject* relation, sDEObject* x)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     sDEObject* spheres[2] = {input(relation, id::in_spheres, 0, id::quadric3),
                              input(relation, id::in_spheres, 1, id::quadric3)};
     if (!spheres[0] || !spheres[1])
@@ -106,7 +106,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -126,36 +126,16 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_spheres, {pci->input[0], pci->input[1]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int circleByTwoSpheres3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerCircleByTwoSpheres3Class()
 {
-    return construction::registerClass<circleByTwoSpheres3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // circle_on_plane_by_center_and_point3: in a plane, the circle about a centre through a point,
 // both of which the tool takes only on the plane.
 #include "constructions/circles.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -47,7 +46,7 @@ int getTextField(sDEObject* relation, void* data)
 }
 
 // The plane, then the centre, then the point, each point on the plane.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -80,42 +79,23 @@ int processConstructorInput(void* data)
     }
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return getTextField(relation, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return inPlaneIsIncidentTo(kClass, kPoint, relation, static_cast<sDEObject*>(data));
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoint, kCircleCenter}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoint});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return withinInputPlane(relation, data);
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Element kRoots[] = {kPoint, kCircleCenter};
+constexpr Element kOnOutput[] = {kPoint};
 
-int circleOnPlaneByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = bound<inPlaneIsIncidentTo, kClass, kPoint>,
+                               .onOutput = kOnOutput,
+                               .roots = kRoots,
+                               .constrained = true,
+                               .processConstructorInput = processConstructorInput,
+                               .translationConstraint = withinInputPlane,
+                               .textField = getTextField};
 
 } // namespace
 
 bool registerCircleOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass<circleOnPlaneByCenterAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // that lies in the plane hands its far end as lying on the circle.
 #include "constructions/circles.h"
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -63,7 +62,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 }
 
 // The plane first; then the centre and the radius in either order, the centre on the plane.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -105,43 +104,28 @@ int processConstructorInput(void* data)
                     {{id::in_center, {pci->input[centre]}}, {id::in_radius, {pci->input[radius]}}, {id::in_plane, {pci->input[0]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kRoots[] = {kCircleCenter};
+
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
-                                {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius});
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return inPlaneIsIncidentTo(kClass, kRadius, relation, static_cast<sDEObject*>(data));
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kCircleCenter}, true);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return withinInputPlane(relation, data);
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
+    return describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
+                            {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius});
 }
 
-int circleOnPlaneByCenterAndRadius3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = bound<inPlaneIsIncidentTo, kClass, kRadius>,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .roots = kRoots,
+                               .constrained = true,
+                               .processConstructorInput = processConstructorInput,
+                               .translationConstraint = withinInputPlane,
+                               .textField = textField};
 
 } // namespace
 
 bool registerCircleOnPlaneByCenterAndRadius3Class()
 {
-    return construction::registerClass<circleOnPlaneByCenterAndRadius3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -50,8 +50,9 @@ int planePrompt(const wchar_t* prefix, sDEObject* planePick)
     return promptOf(key.c_str());
 }
 
-int inPlaneIsIncidentTo(const Class& c, const Element& second, sDEObject* relation, sDEObject* x)
+int inPlaneIsIncidentTo(const Class& c, const Element& second, sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     sDEObject* plane = input(relation, id::in_plane);
     if (!plane)
         return -1;

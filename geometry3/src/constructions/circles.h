@@ -36,7 +36,7 @@ int planePrompt(const wchar_t* prefix, sDEObject* planePick);
 // Incidence of a circle in a plane: 1 when x is the plane or the plane lies on x; otherwise 1
 // only when x is a conic3 made by a relation of the class on the same plane, centre and second
 // input. -1 when an input is missing.
-int inPlaneIsIncidentTo(const Class& c, const Element& second, sDEObject* relation, sDEObject* x);
+int inPlaneIsIncidentTo(const Class& c, const Element& second, sDEObject* relation, void* data);
 // The description: key with the plane, the centre and the second input, as stored.
 Step describeInPlane(const Class& c, sDEObject* relation, void* data, const wchar_t* key, const Element& second);
 

@@ -3,7 +3,6 @@
 // closed leaves the cone undefined.
 #include "constructions/conics.h"
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 
 namespace g3 {
 
@@ -81,7 +80,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 }
 
 // One apex and one closed conic, in either order.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -117,38 +116,27 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_conic, {pci->input[conic]}}, {id::in_point, {pci->input[apex]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
     case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
+        return {true, getTranslationRoots(relation, data)};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int coneByConicAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = processConstructorInput,
+                               .own = own};
 
 } // namespace
 
 bool registerConeByConicAndPoint3Class()
 {
-    return construction::registerClass<coneByConicAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // owner that holds them all when there is one. The lines touch the conic without lying on it, so
 // it hands none of them as incident.
 #include "constructions/conics.h"
-#include "de/de-barrier.h"
 
 namespace g3 {
 
@@ -31,8 +30,9 @@ int operate(sDEObject* relation, void* data)
 
 // On a plane that holds the five lines, or the same as another conic of five lines whose lines
 // are these in any order.
-int isIncidentTo(sDEObject* relation, sDEObject* other)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* other = static_cast<sDEObject*>(data);
     sDEObject* lines[5] = {};
     for (int i = 0; i < 5; ++i)
         if (!(lines[i] = input(relation, id::in_lines, i, id::line3)))
@@ -62,7 +62,7 @@ int isIncidentTo(sDEObject* relation, sDEObject* other)
 
 // Full lines, each a new object coplanar with every earlier one; lines of the same position are
 // left to the kernel.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -96,34 +96,15 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_lines, {pci->input[0], pci->input[1], pci->input[2], pci->input[3], pci->input[4]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int conicByFiveCoplanarLines3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerConicByFiveCoplanarLines3Class()
 {
-    return construction::registerClass<conicByFiveCoplanarLines3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

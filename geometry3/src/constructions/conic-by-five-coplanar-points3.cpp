@@ -2,7 +2,6 @@
 // owner that holds them all when there is one. The tool refuses a pick that leaves the plane of
 // the earlier ones.
 #include "constructions/conics.h"
-#include "de/de-barrier.h"
 
 namespace g3 {
 
@@ -37,8 +36,9 @@ int operate(sDEObject* relation, void* data)
 }
 
 // A plane or a conic holds the output when it holds the five points by construction.
-int isIncidentTo(sDEObject* relation, sDEObject* other)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* other = static_cast<sDEObject*>(data);
     if (DEIsA(other, id::plane3) <= 0 && DEIsA(other, id::conic3) <= 0)
         return 0;
     sDEObject* points[5] = {};
@@ -68,7 +68,7 @@ int coplanarPicks(const DEProcessConstructorInput* pci)
     return mk->GetPointSystemRank3(pci->nInput, handles) > 3 ? 0 : 1;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -87,38 +87,17 @@ int processConstructorInput(void* data)
                     {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3], pci->input[4]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, kAllPoints, false);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int conicByFiveCoplanarPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .roots = kAllPoints,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerConicByFiveCoplanarPoints3Class()
 {
-    return construction::registerClass<conicByFiveCoplanarPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

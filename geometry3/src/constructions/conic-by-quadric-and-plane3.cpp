@@ -3,7 +3,6 @@
 // affine kind.
 #include "constructions/conics.h"
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "de/de-streams.h"
 #include "helpers/intersection-utils.h"
 
@@ -48,8 +47,9 @@ int operate(sDEObject* relation, void* data)
 }
 
 // On the quadric, the plane or whatever holds either; the same as another conic on both.
-int isIncidentTo(sDEObject* relation, sDEObject* other)
+int isIncidentTo(sDEObject* relation, void* data)
 {
+    auto* other = static_cast<sDEObject*>(data);
     sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
     sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
     if (!quadric || !plane)
@@ -116,7 +116,7 @@ int getTextField(sDEObject* relation, void* data)
 }
 
 // One quadric and one plane, in either order.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -138,38 +138,17 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_quadric, {pci->input[quadric]}}, {id::in_plane, {pci->input[plane]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return getTextField(relation, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int conicByQuadricAndPlane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = processConstructorInput,
+                               .textField = getTextField};
 
 } // namespace
 
 bool registerConicByQuadricAndPlane3Class()
 {
-    return construction::registerClass<conicByQuadricAndPlane3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // object rather than by a tool. The conic of a circle arc is a circle. It stands for its subconic
 // and claims no incidence of its own.
 #include "constructions/conics.h"
-#include "de/de-barrier.h"
 
 namespace g3 {
 
@@ -40,31 +39,15 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return 0;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int conicOfSubconic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = answersNothing,
+                               .streamIncidentObjects = answersNothing};
 
 } // namespace
 
 bool registerConicOfSubconic3Class()
 {
-    return construction::registerClass<conicOfSubconic3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

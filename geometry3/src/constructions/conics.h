@@ -77,19 +77,18 @@ std::optional<DEConic3Info> productBase(const DEMathKernel& mk, sDEObject* relat
 int productStep(const Class& c, DEProcessConstructorInput* pci, int otherKind, int otherAttribute, const wchar_t* first,
                 const wchar_t* second);
 
-// A cylinder swept by a closed base conic (in_conic) along another object: the class, what it is
-// swept along, the prompts of its pick step and the sweep, which writes the output's quadric
-// from that object (answering 1, or 0 when refused).
+// A cylinder swept by a closed base conic (in_conic) along another object: what it is swept
+// along, the prompts of its pick step and the sweep, which writes the output's quadric from that
+// object (answering 1, or 0 when refused).
 struct SweptCylinder {
-    const Class& c;
     Element along;
     const wchar_t* firstPrompt;
     const wchar_t* secondPrompt;
     int (*sweep)(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, sDEObject* along);
 };
 // The messages such a cylinder answers itself; the others go to baseProc.
-int sweptCylinderDispatch(const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                          void* data);
+int dispatch(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, int messageId,
+             void* data);
 
 } // namespace g3::construction
 

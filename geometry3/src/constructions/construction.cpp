@@ -202,6 +202,11 @@ bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, s
 
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
 {
+    return streamInputs(c, relation, data, std::span<const Element>(inputs.begin(), inputs.size()));
+}
+
+int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs)
+{
     auto* os = static_cast<sDEObjectStream*>(data);
     if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
         return -1;
@@ -215,6 +220,12 @@ int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializ
 }
 
 int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> roots,
+                        bool constrained)
+{
+    return getTranslationRoots(c, relation, data, std::span<const Element>(roots.begin(), roots.size()), constrained);
+}
+
+int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::span<const Element> roots,
                         bool constrained)
 {
     auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
@@ -301,6 +312,11 @@ bool isPoint(sDEObject* object)
     return DEIsA(object, id::point3) > 0;
 }
 
+bool isPlane(sDEObject* object)
+{
+    return DEIsA(object, id::plane3) > 0;
+}
+
 sDEObject* pickAt(const DEProcessConstructorInput* pci, int index)
 {
     return pci->input ? DEDereference(pci->input[index]) : nullptr;
@@ -370,7 +386,207 @@ int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_li
     return make(pci->owner, c.id, inputs, c.outputKind, c.outputAttribute, pci->created) == 1 ? 2 : -1;
 }
 
+void setInputs(sDEObject* relation, std::span<const PickedInput> inputs)
+{
+    for (const PickedInput& in : inputs) {
+        std::vector<sDEObject*> objects(in.objects);
+        DESetAttribute(relation, in.attribute, static_cast<int>(objects.size()), objects.data());
+    }
+}
+
+int completeWith(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs)
+{
+    return completeWith(c, pci, inputs, c.outputKind);
+}
+
+int completeWith(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs, int outputKind)
+{
+    // The inputs go in before the output, as in every relation made from picks: the attributes
+    // are written in the order they were set.
+    kind::Made made{DECreateObject(c.id, pci->owner, nullptr), nullptr};
+    if (made.relation)
+        made.output = DECreateObject(outputKind, pci->owner, nullptr);
+    if (!made.relation || !made.output) {
+        kind::destroy(made);
+        return -1;
+    }
+    setInputs(made.relation, inputs);
+    DESetAttribute(made.relation, c.outputAttribute, 1, &made.output);
+    handTo(pci->created, made.relation);
+    handTo(pci->created, made.output);
+    return 2;
+}
+
+namespace {
+
+// The picks of each input, in the class's input order and each input's picks in role order.
+std::vector<PickedInput> pickedInputs(const Class& c, const Picks& p, const DEProcessConstructorInput* pci,
+                                      const int* taken)
+{
+    std::vector<PickedInput> inputs;
+    for (int i = 0; i < c.inputCount; ++i) {
+        PickedInput in{c.inputs[i].attribute, {}};
+        for (std::size_t r = 0; r < p.roles.size(); ++r)
+            if (p.roles[r].attribute == in.attribute)
+                in.objects.push_back(pci->input[taken[r]]);
+        if (!in.objects.empty())
+            inputs.push_back(std::move(in));
+    }
+    return inputs;
+}
+
+bool repeatsEarlierPick(const Picks& p, const DEProcessConstructorInput* pci, int index)
+{
+    switch (p.distinct) {
+    case Distinct::objects:
+        for (int earlier = 0; earlier < index; ++earlier)
+            if (pickAt(pci, earlier) == pickAt(pci, index))
+                return true;
+        return false;
+    case Distinct::points:
+        return !differsFromEarlierPicks(pci, index);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int rolePicks(const Class& c, const Picks& p, sDEObject*, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (auto early = opening(c, pci))
+        return *early;
+    const int roleCount = static_cast<int>(p.roles.size());
+    if (pci->nInput > roleCount)
+        return 0;
+    std::vector<int> taken(p.roles.size(), -1);
+    int latest = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        latest = -1;
+        for (int r = 0; r < roleCount && latest < 0; ++r)
+            if (taken[r] < 0 && p.roles[r].takes(pick))
+                latest = r;
+        if (latest < 0 || repeatsEarlierPick(p, pci, i))
+            return 0;
+        taken[latest] = i;
+    }
+    if (p.accepts)
+        if (int accepted = p.accepts(c, pci, taken.data()); accepted != 1)
+            return accepted;
+    const Role& role = p.roles[latest];
+    pci->prompt = promptOf(!p.byCount.empty() ? p.byCount[pci->nInput - 1] : pci->nInput == 1 ? role.first : role.later);
+    if (p.shows && p.shows(pci, taken.data()) < 0)
+        return -1;
+    if (pci->nInput < roleCount)
+        return 1;
+    const std::vector<PickedInput> inputs = pickedInputs(c, p, pci, taken.data());
+    return p.complete ? p.complete(c, pci, inputs) : completeWith(c, pci, inputs);
+}
+
+int holdsLines(sDEObject* x)
+{
+    return DEIsA(x, id::plane3) > 0 || DEIsA(x, id::line3) > 0 ? 1 : 0;
+}
+
+int holdsPlanes(sDEObject* x)
+{
+    return DEIsA(x, id::plane3) > 0 ? 1 : 0;
+}
+
+int holdsSegments(sDEObject* x)
+{
+    if (DEIsA(x, id::line3) > 0 || DEIsA(x, id::plane3) > 0)
+        return 1;
+    if (DEIsA(x, id::subline3) > 0) {
+        DESubline3Info info{};
+        if (DEProcessMessage(x, id::get_subline3_info, &info) < 0)
+            return -1;
+        return info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_RAY ? 1 : 0;
+    }
+    if (DEIsA(x, id::subplane3) > 0) {
+        DESubplane3Info info{};
+        if (DEProcessMessage(x, id::get_subplane3_info, &info) < 0)
+            return -1;
+        return info.type >= DE_SUBPLANE_HALF_PLANE && info.type <= DE_SUBPLANE_CONVEX_POLYGON ? 1 : 0;
+    }
+    return 0;
+}
+
+namespace {
+
+int commonObjectsRule(const Class& c, const Behaviour& b, sDEObject* relation, sDEObject* x)
+{
+    if (int holds = b.canHold(x); holds != 1)
+        return holds;
+    std::vector<sDEObject*> defining;
+    for (const Element& e : b.onOutput)
+        defining.push_back(input(relation, e.attribute, e.index, e.classId));
+    return holdsByCommonObjects(input(relation, c.outputAttribute), x, b.minimumCommon, defining);
+}
+
+} // namespace
+
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    if (b.own)
+        if (Answer a = b.own(relation, messageId, data); a.handled)
+            return a.value;
+    if (messageId == de::id::get_text_field && b.textField)
+        return b.textField(relation, data);
+    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        if (b.operate)
+            return b.operate(relation, data);
+        break;
+    case de::id::is_incident_to:
+        if (b.isIncidentTo)
+            return b.isIncidentTo(relation, data);
+        if (b.canHold)
+            return commonObjectsRule(c, b, relation, static_cast<sDEObject*>(data));
+        break;
+    case de::id::stream_incident_objects:
+        if (b.streamIncidentObjects)
+            return b.streamIncidentObjects(relation, data);
+        if (!b.onOutput.empty())
+            return streamInputs(c, relation, data, b.onOutput);
+        break;
+    case de::id::get_translation_roots:
+        if (!b.roots.empty())
+            return getTranslationRoots(c, relation, data, b.roots, b.constrained);
+        break;
+    case de::id::process_constructor_input:
+        if (b.processConstructorInput)
+            return b.processConstructorInput(relation, data);
+        break;
+    case de::id::get_constructor_flags:
+        if (b.processConstructorInput)
+            return constructionFlags;
+        break;
+    case de::id::query_translation_constraint:
+        if (b.translationConstraint)
+            return b.translationConstraint(relation, data);
+        break;
+    default:
+        break;
+    }
+    return baseProc(relation, messageId, data);
+}
+
+int answersNothing(sDEObject*, void*)
+{
+    return 0;
+}
+
 int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining)
+{
+    return holdsByCommonObjects(output, x, minimum, std::span<sDEObject* const>(defining.begin(), defining.size()));
+}
+
+int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::span<sDEObject* const> defining)
 {
     if (!output)
         return -1;
@@ -414,10 +630,9 @@ int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elemen
     return 1;
 }
 
-namespace {
-
-int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, sDEObject* x)
+int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     if (DEIsA(x, id::plane3) <= 0 && !(o.onLines && DEIsA(x, id::line3) > 0))
         return 0;
     const int attribute = c.inputs[0].attribute;
@@ -447,25 +662,6 @@ int ofOneInputIncidentObjects(const Class& c, sDEObject* relation, void* data)
         return -1;
     handTo(os, in);
     return DEProcessMessage(in, de::id::stream_incident_objects, os) >= 0 ? 0 : -1;
-}
-
-} // namespace
-
-int ofOneInput(const Class& c, const OfOneInput& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
-               void* data)
-{
-    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return o.operate(relation, data);
-    case de::id::is_incident_to:
-        return ofOneInputIsIncidentTo(c, o, relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return ofOneInputIncidentObjects(c, relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
 }
 
 } // namespace g3::construction

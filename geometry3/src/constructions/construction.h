@@ -1,20 +1,23 @@
 // What every construction relation shares: a relation of base `object` whose inputs and one
 // output are engine attributes, recomputed by operate from its inputs through the kernel. A class
 // describes itself once (its id, its source file, its output and its inputs in attribute order,
-// its description key) and hands the common messages to the functions here; its own file keeps
-// what it computes, how it answers incidence and how it takes picks. Failed preconditions are
-// reported against the class's source file.
+// its description key) and states its behaviour in a record (what it computes, which inputs lie on
+// its output and which are its roots, how it takes picks); construction::dispatch answers every
+// message from the two, and its own file keeps only its kernel work and what it answers its own
+// way. Failed preconditions are reported against the class's source file.
 #ifndef KX3DE_GEOMETRY3_CONSTRUCTION_H
 #define KX3DE_GEOMETRY3_CONSTRUCTION_H
 
 #include "de/de-barrier.h"
 #include "de/de-class-registration.h"
 #include "de/de-geometry-records.h"
+#include "de/de-message-proc.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kind-protocol.h"
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace g3::construction {
@@ -174,9 +177,12 @@ sMKPlane3* outputPlane(sDEObject* output, int minimum);
 // or does not answer.
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
+int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs);
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
 // Hands the root inputs to the record's roots and, when constrained, the relation to its
 // constrained stream; 1, or -1 when an input is missing.
+int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::span<const Element> roots,
+                        bool constrained);
 int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> roots,
                         bool constrained);
 // Answers of query_translation_constraint: a drag along the input line (in_line), within the
@@ -193,6 +199,7 @@ bool handTo(sDEObjectStream* stream, sDEObject* object);
 // Whether x holds the output by construction: at least minimum objects lie on both and every
 // defining object is among them. 1, 0, or -1 when the output or a defining object is missing.
 int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::initializer_list<sDEObject*> defining);
+int holdsByCommonObjects(sDEObject* output, sDEObject* x, int minimum, std::span<sDEObject* const> defining);
 
 // The relation controlling x when x is of the kind and made by a relation of the class, or null.
 sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId);
@@ -218,6 +225,7 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 // nor numerically the same point as any earlier pick.
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
+bool isPlane(sDEObject* object);
 // The end of an open-ended pick step, once its picks make the figure: the relation made with the
 // picks under attribute (a closing repeat of an earlier pick left out). Closed, or ended with
 // Return, it goes to the created stream with the end prompt and the step answers 2; otherwise it
@@ -258,23 +266,144 @@ int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input>
 // The last pick step of the class: its relation and output, handed to created; 2, or -1.
 int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs);
 
+// An input of a relation made by a pick step: its attribute and the picks it holds, as picked.
+struct PickedInput {
+    int attribute;
+    std::vector<sDEObject*> objects;
+};
+// Sets the inputs on a relation being made, in their order.
+void setInputs(sDEObject* relation, std::span<const PickedInput> inputs);
+// The last pick step with the picks in their inputs: the relation and its output (of outputKind,
+// the class's own by default), handed to created; 2, or -1 (nothing is left behind then).
+int completeWith(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs);
+int completeWith(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs, int outputKind);
+
 constexpr int constructionFlags = 1921;
+
+// The picks of a class described by their roles, as one routine takes them: each pick takes the
+// first role not yet taken that takes it, so roles are picked in any order; a pick that no role
+// takes, or one beyond the roles, is refused. The prompt follows the count of picks (byCount) or
+// the role of the latest pick; once every role is taken, the step completes.
+struct Role {
+    // The input the pick goes to: a completed step sets the picks of each input in the class's
+    // input order, each input's picks in role order.
+    int attribute;
+    // Whether the role takes the pick, dereferenced.
+    bool (*takes)(sDEObject* pick);
+    // The prompts by role: after a pick that took the role as the first pick, and as a later one.
+    const wchar_t* first = nullptr;
+    const wchar_t* later = nullptr;
+};
+
+// Which earlier picks a pick may not repeat: none, the same object, or (for points) the same
+// object, an equivalent output or the same place (differsFromEarlierPicks).
+enum class Distinct { no, objects, points };
+
+struct Picks {
+    std::span<const Role> roles;
+    // The prompts after the first, the second... pick; empty for prompts by role.
+    std::span<const wchar_t* const> byCount = {};
+    Distinct distinct = Distinct::no;
+    // A further test of the picks once each has a role (taken[r]: the pick that took role r, -1
+    // while none): 1 taken, 0 refused, -1 failed.
+    int (*accepts)(const Class& c, const DEProcessConstructorInput* pci, const int* taken) = nullptr;
+    // What shows after the prompt is set (hints while the pointer hovers): 0, or -1 failed.
+    int (*shows)(DEProcessConstructorInput* pci, const int* taken) = nullptr;
+    // The completing step with the picks in their inputs; completeWith by default.
+    int (*complete)(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs) = nullptr;
+};
+
+// The pick step of a class by its picks' roles: -1 failed, 0 refused, 1 more picks needed, else
+// the completing step's answer.
+int rolePicks(const Class& c, const Picks& p, sDEObject* prototype, void* data);
+
+// Which kinds of object can hold an output by construction (the answer of a holder: 1, 0, or -1
+// when x's record cannot be read).
+int holdsLines(sDEObject* x);
+int holdsPlanes(sDEObject* x);
+// Lines, planes, segments and rays, and the flat pieces from half-planes to convex polygons: what
+// can hold a segment.
+int holdsSegments(sDEObject* x);
+
+// What a construction's own file supplies; dispatch answers each message from it and the class
+// record, and leaves what a null member or an empty list does not answer to the base proc.
+struct Behaviour {
+    int (*operate)(sDEObject* relation, void* data) = nullptr;
+    // is_incident_to, data the object asked about. Without it, a class that names the holders of
+    // its output answers by the common-objects rule: x holds the output when x can hold it, at
+    // least minimumCommon objects lie on both, and every input of onOutput is among them.
+    int (*isIncidentTo)(sDEObject* relation, void* data) = nullptr;
+    int (*canHold)(sDEObject* x) = nullptr;
+    int minimumCommon = 0;
+    // The inputs that lie on the output by construction: what stream_incident_objects hands over
+    // unless the class streams its own.
+    std::span<const Element> onOutput = {};
+    int (*streamIncidentObjects)(sDEObject* relation, void* data) = nullptr;
+    // get_translation_roots: the roots, and whether the relation itself is constrained.
+    std::span<const Element> roots = {};
+    bool constrained = false;
+    // process_constructor_input (data the record, relation the tool's prototype); a class with it
+    // answers get_constructor_flags as constructions do.
+    int (*processConstructorInput)(sDEObject* prototype, void* data) = nullptr;
+    int (*translationConstraint)(sDEObject* relation, void* data) = nullptr;
+    // get_text_field, answered by the class (passing on to the base as it needs) instead of with
+    // the description of its inputs in order.
+    int (*textField)(sDEObject* relation, void* data) = nullptr;
+    // The messages the class answers its own way, asked before any other.
+    Answer (*own)(sDEObject* relation, int messageId, void* data) = nullptr;
+};
+
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// The answer of a class to a message that it answers with 0 whatever it is asked: no object holds
+// its output by construction, or none lies on it.
+int answersNothing(sDEObject* relation, void* data);
+
+// A family's function bound to the records it takes first, for a member of a behaviour record
+// that is a function of the relation and the data: bound<rolePicks, kClass, kPicks>.
+template <auto Function, const auto&... Records>
+int bound(sDEObject* relation, void* data)
+{
+    return Function(Records..., relation, data);
+}
+
+// The dispatch of a class of any family whose record and behaviour the family's dispatch takes
+// (found by the behaviour's namespace).
+template <const auto& Description, const auto& B, DEMessageProc& BaseProc>
+int dispatchOf(sDEObject* relation, int messageId, void* data)
+{
+    return dispatch(Description, B, BaseProc, relation, messageId, data);
+}
+
+// What a class file's register function answers: the class registered with its family's dispatch
+// behind the barrier and the guard of registerClass above.
+template <const auto& Description, const auto& B, DEMessageProc& BaseProc>
+bool registerClass(int repBytes = 0)
+{
+    return registerClass<de::messageProc<dispatchOf<Description, B, BaseProc>>>(Description, repBytes, BaseProc);
+}
 
 // Constructions of one input that a pick on it stands for (the line of a segment or a vector, the
 // plane of a plane piece): the input is the class's only one, of its described class. They lie
 // on x when x is of an accepted kind and the input lies on x by x's construction or by its own,
 // and hand the input and what lies on it as their incident objects.
 struct OfOneInput {
-    int (*operate)(sDEObject* relation, void* data);
     // Whether a line3, not only a plane3, can hold the output.
     bool onLines;
     // Whether the input's own incidence answers first.
     bool asksInput;
 };
 
-// Every message of such a construction but registration.
-int ofOneInput(const Class& c, const OfOneInput& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
-               void* data);
+int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, void* data);
+int ofOneInputIncidentObjects(const Class& c, sDEObject* relation, void* data);
+
+template <const Class& C, const OfOneInput& O>
+constexpr Behaviour ofOneInput(int (*operate)(sDEObject*, void*))
+{
+    return {.operate = operate,
+            .isIncidentTo = bound<ofOneInputIsIncidentTo, C, O>,
+            .streamIncidentObjects = bound<ofOneInputIncidentObjects, C>};
+}
 
 } // namespace g3::construction
 

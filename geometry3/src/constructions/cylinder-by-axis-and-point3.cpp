@@ -2,7 +2,6 @@
 // ray or a bound vector it is bounded by the axis's own subset; around a whole line it is not.
 // The tool refuses rays, which only a document can give.
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -86,7 +85,7 @@ bool isAxis(sDEObject* pick)
 }
 
 // One point and one axis, in either order, the point off the axis.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -124,39 +123,25 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_point, {pci->input[point]}}, {id::in_line, {pci->input[axis]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kOnOutput[] = {kPoint};
+
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}),
-                            baseProc, relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoint});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}), baseProc,
+                        relation, de::id::get_text_field, data);
 }
 
-int cylinderByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kOnOutput,
+                               .processConstructorInput = processConstructorInput,
+                               .textField = textField};
 
 } // namespace
 
 bool registerCylinderByAxisAndPoint3Class()
 {
-    return construction::registerClass<cylinderByAxisAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

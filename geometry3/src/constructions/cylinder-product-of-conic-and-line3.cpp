@@ -2,7 +2,6 @@
 // of a line; unbounded, with the line as its axis. Only what moves the conic moves it.
 #include "constructions/conics.h"
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 
 namespace g3 {
 
@@ -39,18 +38,13 @@ int sweep(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, sDEObject
     return DEProcessMessage(out, id::set_quadric3_info, &info) > 0 ? 1 : 0;
 }
 
-const SweptCylinder kCylinder{kClass, kLine, L"cpocal3_cylinder_product_of_x_string", L"cpocal3_and_x_string", sweep};
-
-int cylinderProductOfConicAndLine3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return sweptCylinderDispatch(kCylinder, baseProc, relation, messageId, data); });
-}
+constexpr SweptCylinder kCylinder{kLine, L"cpocal3_cylinder_product_of_x_string", L"cpocal3_and_x_string", sweep};
 
 } // namespace
 
 bool registerCylinderProductOfConicAndLine3Class()
 {
-    return construction::registerClass<cylinderProductOfConicAndLine3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kCylinder, baseProc>();
 }
 
 } // namespace g3

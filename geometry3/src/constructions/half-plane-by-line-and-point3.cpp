@@ -2,7 +2,6 @@
 // on the side of a point. The subplane is told the kernel's answer as its type in any case, so a
 // point on the border leaves it type 0.
 #include "constructions/half-planes.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -81,7 +80,7 @@ int hintCarryingLine(DEProcessConstructorInput* pci, sDEObject* pick)
 }
 
 // The prompt of the step before stays while a pick is refused.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
@@ -113,36 +112,16 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_point, {pci->input[point]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int halfPlaneByLineAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerHalfPlaneByLineAndPoint3Class()
 {
-    return construction::registerClass<halfPlaneByLineAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

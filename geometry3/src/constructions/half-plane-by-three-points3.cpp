@@ -3,7 +3,6 @@
 // succeed, so a degenerate half-plane keeps the type it had.
 #include "constructions/half-planes.h"
 #include "constructions/three-points.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -75,7 +74,7 @@ int isIncidentTo(sDEObject* relation, void* data)
 }
 
 // The prompt of the step before stays while a pick is refused.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
@@ -108,36 +107,17 @@ int processConstructorInput(void* data)
     }
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {threePoints[0], threePoints[1], threePoints[2]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int halfPlaneByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kOnOutput[] = {threePoints[0], threePoints[1], threePoints[2]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kOnOutput,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerHalfPlaneByThreePoints3Class()
 {
-    return construction::registerClass<halfPlaneByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -200,6 +200,15 @@ int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data)
 int completePair(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
                  sDEObject* firstPick, sDEObject* secondPick)
 {
+    std::vector<PickedInput> picked;
+    for (const kind::Input& in : inputs)
+        picked.push_back({in.attribute, std::vector<sDEObject*>(in.objects)});
+    return completePair(c, pci, picked, firstPick, secondPick);
+}
+
+int completePair(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs,
+                 sDEObject* firstPick, sDEObject* secondPick)
+{
     sDEObject* relation = DECreateObject(c.id, pci->owner, nullptr);
     sDEObject* points[2] = {relation ? DECreateObject(id::point3, pci->owner, nullptr) : nullptr,
                             relation ? DECreateObject(id::point3, pci->owner, nullptr) : nullptr};
@@ -209,10 +218,7 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
                 DEDestroyObject(made);
         return -1;
     }
-    for (const kind::Input& in : inputs) {
-        std::vector<sDEObject*> objects(in.objects);
-        DESetAttribute(relation, in.attribute, static_cast<int>(objects.size()), objects.data());
-    }
+    setInputs(relation, inputs);
     DESetAttribute(relation, id::out_points, 2, points);
     for (sDEObject* made : {relation, points[0], points[1]})
         handTo(pci->created, made);
@@ -224,6 +230,11 @@ int completePair(const Class& c, DEProcessConstructorInput* pci, std::initialize
                 handTo(pci->existing, object);
     }
     return 2;
+}
+
+int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs)
+{
+    return completePair(c, pci, inputs, pci->input[0], pci->input[1]);
 }
 
 bool isCircle(sDEObject* object)
@@ -241,51 +252,31 @@ bool isSphere(sDEObject* object)
         && info.type == DE_QUADRIC_SPHERE;
 }
 
-int pairMessage(const Class& c, const PairMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                void* data)
+int pairIsIncidentTo(const Class& c, sDEObject* relation, void* data)
 {
-    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return m.operate(relation, data);
-    case de::id::is_incident_to: {
-        std::vector<Element> inputs;
-        for (int i = 0; i < c.inputCount; ++i)
-            for (int k = 0; k < c.inputs[i].count; ++k)
-                inputs.push_back({c.inputs[i].attribute, k, 0});
-        auto* x = static_cast<sDEObject*>(data);
-        std::vector<sDEObject*> found;
-        for (const Element& e : inputs) {
-            sDEObject* in = input(relation, e.attribute, e.index, e.classId);
-            if (!in)
-                return -1;
-            if (in == x)
-                return 1;
-            found.push_back(in);
-        }
-        for (sDEObject* in : found) {
-            int answer = DEProcessMessage(in, de::id::is_incident_to, x);
-            if (answer < 0)
-                return c.id == id::points_by_three_surfaces3 ? -1 : answer;
-            // Surfaces hold their points on any positive answer.
-            if (answer == 1 || (answer > 0 && c.id == id::points_by_three_surfaces3))
-                return 1;
-        }
-        return 0;
+    std::vector<Element> inputs;
+    for (int i = 0; i < c.inputCount; ++i)
+        for (int k = 0; k < c.inputs[i].count; ++k)
+            inputs.push_back({c.inputs[i].attribute, k, 0});
+    auto* x = static_cast<sDEObject*>(data);
+    std::vector<sDEObject*> found;
+    for (const Element& e : inputs) {
+        sDEObject* in = input(relation, e.attribute, e.index, e.classId);
+        if (!in)
+            return -1;
+        if (in == x)
+            return 1;
+        found.push_back(in);
     }
-    case de::id::is_output_incident_to:
-        return m.outputIncidentTo(relation, data);
-    case de::id::process_constructor_input:
-        if (!m.pick)
-            break;
-        return m.pick(static_cast<DEProcessConstructorInput*>(data));
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        break;
+    for (sDEObject* in : found) {
+        int answer = DEProcessMessage(in, de::id::is_incident_to, x);
+        if (answer < 0)
+            return c.id == id::points_by_three_surfaces3 ? -1 : answer;
+        // Surfaces hold their points on any positive answer.
+        if (answer == 1 || (answer > 0 && c.id == id::points_by_three_surfaces3))
+            return 1;
     }
-    return baseProc(relation, messageId, data);
+    return 0;
 }
 
 } // namespace g3::construction

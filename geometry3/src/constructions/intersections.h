@@ -7,6 +7,7 @@
 #define KX3DE_GEOMETRY3_INTERSECTIONS_H
 
 #include "constructions/construction.h"
+#include "ids/ids.h"
 
 #include <functional>
 
@@ -59,22 +60,37 @@ int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data);
 // existing. 2, or -1 when an object could not be made (nothing is left then).
 int completePair(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
                  sDEObject* firstPick, sDEObject* secondPick);
+int completePair(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs,
+                 sDEObject* firstPick, sDEObject* secondPick);
+// The same for a step by the picks' roles, the first two picks as picked.
+int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs);
 
 // Whether an object passes the circle test of the intersections: its subconic record tells a
 // circle, a circular conic or an arc of a circle.
 bool isCircle(sDEObject* object);
 bool isSphere(sDEObject* object);
 
-// The messages of an intersection class: the protocol, operate, incidence on the inputs in
-// attribute order, the output's incidence by the class's pairing, and its pick steps (null for a
-// class that takes no picks).
-struct PairMessages {
-    int (*operate)(sDEObject* relation, void* data);
-    int (*outputIncidentTo)(sDEObject* relation, void* data);
-    int (*pick)(DEProcessConstructorInput* pci);
-};
-int pairMessage(const Class& c, const PairMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                void* data);
+// Incidence on the inputs, in attribute order: x is one of them or lies on one.
+int pairIsIncidentTo(const Class& c, sDEObject* relation, void* data);
+
+// is_output_incident_to, which an intersection answers by its pairing of the slots.
+template <int (*OutputIncidentTo)(sDEObject*, void*)>
+Answer outputIncidence(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::is_output_incident_to)
+        return {false, 0};
+    return {true, OutputIncidentTo(relation, data)};
+}
+
+// The behaviour of an intersection class: its operate, incidence on the inputs, what it answers
+// its own way (the output's incidence at least) and its pick steps (null for a class that takes
+// no picks).
+template <const Class& C>
+constexpr Behaviour pairBehaviour(int (*operate)(sDEObject*, void*), Answer (*own)(sDEObject*, int, void*),
+                                  int (*pick)(sDEObject*, void*))
+{
+    return {.operate = operate, .isIncidentTo = bound<pairIsIncidentTo, C>, .processConstructorInput = pick, .own = own};
+}
 
 } // namespace g3::construction
 

@@ -453,4 +453,31 @@ void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi)
     pmi->state = nullptr;
 }
 
+Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                       void* data)
+{
+    switch (messageId) {
+    case de::id::get_text_field:
+        return {true, kind::answer(describeOnPlane(c, relation, data, o.descriptions), baseProc, relation, messageId, data)};
+    case de::id::create_rep:
+        return {true, kind::answer(o.createRep(relation, data), baseProc, relation, messageId, data)};
+    case de::id::destroy_rep:
+        if (KeptVertex* kept = o.kept(relation))
+            destroyKeptVertex(*kept);
+        return {true, baseProc(relation, messageId, data)};
+    case de::id::parse_element:
+        return {true, kind::answer(o.parseElement(relation, data), baseProc, relation, messageId, data)};
+    case de::id::serialize_elements:
+        return {true, o.serializeElements(relation, messageId, data)};
+    case de::id::get_translation_roots:
+        return {true, getOnPlaneTranslationRoots(c, relation, data)};
+    case de::id::process_manipulator_input:
+        return {true, o.processManipulatorInput(relation, data)};
+    case de::id::get_manipulation_flags:
+        return {true, 2};
+    default:
+        return {false, 0};
+    }
+}
+
 } // namespace g3::construction

@@ -108,6 +108,39 @@ int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation,
                     const DEPickVector* grab);
 void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi);
 
+// What a construction placed on a plane by a kept vertex answers besides its kernel work: its rep
+// (the kept vertex, read and written with the document), the vertex's drags, the roots, the
+// text field that names the plane, the drag within the plane and the incident objects.
+struct OnPlane {
+    OnPlaneDescriptions descriptions;
+    Step (*createRep)(sDEObject* relation, void* data);
+    KeptVertex* (*kept)(sDEObject* relation);
+    Step (*parseElement)(sDEObject* relation, void* data);
+    int (*serializeElements)(sDEObject* relation, int messageId, void* data);
+    int (*processManipulatorInput)(sDEObject* relation, void* data);
+};
+
+Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                       void* data);
+
+template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+Answer onPlaneOwn(sDEObject* relation, int messageId, void* data)
+{
+    return onPlaneMessages(C, O, BaseProc, relation, messageId, data);
+}
+
+template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+constexpr Behaviour onPlane(int (*operate)(sDEObject*, void*), int (*isIncidentTo)(sDEObject*, void*),
+                            int (*processConstructorInput)(sDEObject*, void*))
+{
+    return {.operate = operate,
+            .isIncidentTo = isIncidentTo,
+            .streamIncidentObjects = bound<streamOnPlaneIncidentObjects, C>,
+            .processConstructorInput = processConstructorInput,
+            .translationConstraint = withinInputPlane,
+            .own = onPlaneOwn<C, O, BaseProc>};
+}
+
 } // namespace g3::construction
 
 #endif

@@ -1,7 +1,6 @@
 // line_by_two_planes3: the line where two planes meet, undefined for parallel planes. The output
 // may be a line or a line piece.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -81,62 +80,24 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (DEIsA(pickAt(pci, i), id::plane3) <= 0 || (i == 1 && pickAt(pci, 1) == pickAt(pci, 0)))
-            return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"lbtpl3_line_by_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"lbtpl3_and_x_string");
-    return make(pci->owner, kClass.id, {{id::in_planes, {pci->input[0], pci->input[1]}}}, id::line3, kClass.outputAttribute,
-                pci->created) == 1
-        ? 2
-        : -1;
-}
+constexpr Role kRoles[] = {{id::in_planes, isPlane}, {id::in_planes, isPlane}};
+constexpr const wchar_t* kPrompts[] = {L"lbtpl3_line_by_x_string", L"lbtpl3_and_x_string"};
+// The record takes a line piece too, but the tool makes a line.
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects, nullptr, nullptr,
+                       [](const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs) {
+                           return completeWith(c, pci, inputs, id::line3);
+                       }};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int lineByTwoPlanes3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerLineByTwoPlanes3Class()
 {
-    return construction::registerClass<lineByTwoPlanes3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

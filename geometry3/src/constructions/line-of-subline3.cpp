@@ -1,7 +1,6 @@
 // line_of_subline3: the whole line that carries a segment, ray or line piece, made when a pick
 // on a line piece stands for its line. A segment whose ends coincide carries no line.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -36,18 +35,14 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-constexpr OfOneInput kOfOneInput{operate, true, true};
-
-int lineOfSubline3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return ofOneInput(kClass, kOfOneInput, baseProc, relation, messageId, data); });
-}
+constexpr OfOneInput kOfOneInput{true, true};
+constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
 bool registerLineOfSubline3Class()
 {
-    return construction::registerClass<lineOfSubline3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

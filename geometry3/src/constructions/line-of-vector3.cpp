@@ -1,7 +1,6 @@
 // line_of_vector3: the line that carries a vector, through its origin along its direction, made
 // when a pick on a vector stands for its line. A zero vector carries no line.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -36,18 +35,14 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-constexpr OfOneInput kOfOneInput{operate, true, true};
-
-int lineOfVector3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return ofOneInput(kClass, kOfOneInput, baseProc, relation, messageId, data); });
-}
+constexpr OfOneInput kOfOneInput{true, true};
+constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
 bool registerLineOfVector3Class()
 {
-    return construction::registerClass<lineOfVector3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // line_parallel_to_line_by_point3: the line through a point that meets a line at infinity, so runs
 // parallel to it. The inputs must be defined: a line-like object and a point.
 #include "constructions/object-and-point.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -36,16 +35,9 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-constexpr ObjectAndPoint kPicks{id::in_line,
-                                isLineLike,
-                                L"lpatlbp3_line_parallel_to_x_string",
-                                L"lpatlbp3_line_parallel_by_x_string",
-                                L"lpatlbp3_to_x_string",
-                                L"lpatlbp3_by_x_string",
-                                0,
-                                false,
-                                nullptr,
-                                nullptr};
+constexpr Role kRoles[] = {{id::in_line, isLineLike, L"lpatlbp3_line_parallel_to_x_string", L"lpatlbp3_to_x_string"},
+                           {id::in_point, isPoint, L"lpatlbp3_line_parallel_by_x_string", L"lpatlbp3_by_x_string"}};
+constexpr ObjectAndPoint kPicks{{kRoles}, 0, false, nullptr};
 
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -67,30 +59,13 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int lineParallelToLineByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate, isIncidentTo);
 
 } // namespace
 
 bool registerLineParallelToLineByPoint3Class()
 {
-    return construction::registerClass<lineParallelToLineByPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // tool's prototype can be set to take picks only with Option held.
 #include "constructions/object-and-point.h"
 #include "constructions/tool-flag.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -44,8 +43,12 @@ int operate(sDEObject* relation, void* data)
 }
 
 // The point may not lie on the line, by construction or numerically.
-int pointOffLine(const Class& c, sDEObject* pointPick, sDEObject* linePick)
+int pointOffLine(const Class& c, const DEProcessConstructorInput* pci, const int* taken)
 {
+    if (taken[0] < 0 || taken[1] < 0)
+        return 1;
+    sDEObject* linePick = pci->input[taken[0]];
+    sDEObject* pointPick = pci->input[taken[1]];
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (CONSTRUCTION_FAILS(c, mk != nullptr, "mk!=0"))
         return -1;
@@ -58,39 +61,18 @@ int pointOffLine(const Class& c, sDEObject* pointPick, sDEObject* linePick)
     return mk->IsPointOnLine3(point, info.line) == 0 ? 1 : 0;
 }
 
-constexpr ObjectAndPoint kPicks{id::in_line,
-                                isLineLike,
-                                L"lpetlbp3_perpendicular_line_to_x_string",
-                                L"lpetlbp3_perpendicular_line_by_x_string",
-                                L"lpetlbp3_to_x_string",
-                                L"lpetlbp3_by_x_string",
-                                id::tool_disabled_unless_ctrl,
-                                true,
-                                alongInputLine,
-                                pointOffLine};
+constexpr Role kRoles[] = {
+    {id::in_line, isLineLike, L"lpetlbp3_perpendicular_line_to_x_string", L"lpetlbp3_to_x_string"},
+    {id::in_point, isPoint, L"lpetlbp3_perpendicular_line_by_x_string", L"lpetlbp3_by_x_string"}};
+constexpr ObjectAndPoint kPicks{{kRoles, {}, Distinct::no, pointOffLine}, id::tool_disabled_unless_ctrl, true, alongInputLine};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int linePerpendicularToLineByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
 
 } // namespace
 
 bool registerLinePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass<linePerpendicularToLineByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // plane. A tool's prototype can be set to take its first two picks only with Option held.
 #include "constructions/construction.h"
 #include "constructions/tool-flag.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -84,93 +83,53 @@ bool lineOnPlane(const DEMathKernel& mk, sDEObject* linePick, sDEObject* planePi
         && mk.IsLineOnPlane3(info.line, plane) >= 1;
 }
 
-int processConstructorInput(sDEObject* relation, void* data)
+// The point and the line, once picked, lie on the plane.
+int inThePlane(const Class& c, const DEProcessConstructorInput* pci, const int* taken)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput <= 2 && toolFlagRefuses(kClass, relation, pci, flagKey))
-        return 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
+    if (CONSTRUCTION_FAILS(c, mk != nullptr, "mk!=0"))
         return -1;
-    if (pci->nInput < 0 || pci->nInput > 3)
+    const int point = taken[0], line = taken[1], plane = taken[2];
+    if (point >= 0 && plane >= 0 && !pointOnPlane(*mk, pci->input[point], pci->input[plane]))
         return 0;
-    int point = -1, line = -1, plane = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (point < 0 && isPoint(pick))
-            point = i;
-        else if (line < 0 && isLineLike(pick))
-            line = i;
-        else if (plane < 0 && isPlaneLike(pick))
-            plane = i;
-        else
-            return 0;
-        if (point >= 0 && plane >= 0 && !pointOnPlane(*mk, pci->input[point], pci->input[plane]))
-            return 0;
-        if (line >= 0 && plane >= 0 && !lineOnPlane(*mk, pci->input[line], pci->input[plane]))
-            return 0;
-    }
-    const int last = pci->nInput - 1;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(last == point ? L"lptlipbp3_perpendicular_line_by_x_string"
-                                   : last == line ? L"lptlipbp3_perpendicular_line_to_x_string"
-                                                  : L"lptlipbp3_perpendicular_line_in_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(last == point  ? L"lptlipbp3_by_x_string"
-                               : last == line ? L"lptlipbp3_to_x_string"
-                                              : L"lptlipbp3_in_x_string");
-    if (pci->nInput == 2)
-        return 1;
-    return complete(kClass, pci,
-                    {{id::in_line, {pci->input[line]}}, {id::in_plane, {pci->input[plane]}}, {id::in_point, {pci->input[point]}}});
+    if (line >= 0 && plane >= 0 && !lineOnPlane(*mk, pci->input[line], pci->input[plane]))
+        return 0;
+    return 1;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Role kRoles[] = {
+    {id::in_point, isPoint, L"lptlipbp3_perpendicular_line_by_x_string", L"lptlipbp3_by_x_string"},
+    {id::in_line, isLineLike, L"lptlipbp3_perpendicular_line_to_x_string", L"lptlipbp3_to_x_string"},
+    {id::in_plane, isPlaneLike, L"lptlipbp3_perpendicular_line_in_x_string", L"lptlipbp3_in_x_string"}};
+constexpr Picks kPicks{kRoles, {}, Distinct::no, inThePlane};
+
+// The flag holds for the first two picks only.
+int processConstructorInput(sDEObject* prototype, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::create_rep:
-        return kind::answer(createToolFlag(kClass, relation), baseProc, relation, messageId, data);
-    case de::id::parse_element:
-        return kind::answer(parseToolFlag(kClass, relation, data, flagKey), baseProc, relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {{id::in_point, 0, id::point3}}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}});
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    case de::id::query_translation_constraint:
-        return alongInputLine(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return flaggedRolePicks(kClass, kPicks, flagKey, 2, prototype, data);
 }
 
-int linePerpendicularToLineInPlaneByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
+Answer toolFlag(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
+    return toolFlagMessages(kClass, flagKey, baseProc, relation, messageId, data);
 }
+
+constexpr Element kPoint[] = {{id::in_point, 0, id::point3}};
+
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kPoint,
+                               .roots = kPoint,
+                               .constrained = true,
+                               .processConstructorInput = processConstructorInput,
+                               .translationConstraint = alongInputLine,
+                               .own = toolFlag};
 
 } // namespace
 
 bool registerLinePerpendicularToLineInPlaneByPoint3Class()
 {
-    return construction::registerClass<linePerpendicularToLineInPlaneByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
 }
 
 } // namespace g3

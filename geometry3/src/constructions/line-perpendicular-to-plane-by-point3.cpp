@@ -2,7 +2,6 @@
 // tool's prototype can be set to refuse picks made with Option held.
 #include "constructions/object-and-point.h"
 #include "constructions/tool-flag.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -46,39 +45,18 @@ bool isPlaneKind(sDEObject* object)
     return DEIsA(object, id::plane3) > 0 || DEIsA(object, id::subplane3) > 0;
 }
 
-constexpr ObjectAndPoint kPicks{id::in_plane,
-                                isPlaneKind,
-                                L"lptpbp3_perpendicular_to_x_string",
-                                L"lptpbp3_perpendicular_by_x_string",
-                                L"lptpbp3_to_x_string",
-                                L"lptpbp3_by_x_string",
-                                id::tool_disabled_if_ctrl,
-                                true,
-                                withinInputPlane,
-                                nullptr};
+constexpr Role kRoles[] = {
+    {id::in_plane, isPlaneKind, L"lptpbp3_perpendicular_to_x_string", L"lptpbp3_to_x_string"},
+    {id::in_point, isPoint, L"lptpbp3_perpendicular_by_x_string", L"lptpbp3_by_x_string"}};
+constexpr ObjectAndPoint kPicks{{kRoles}, id::tool_disabled_if_ctrl, true, withinInputPlane};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int linePerpendicularToPlaneByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
 
 } // namespace
 
 bool registerLinePerpendicularToPlaneByPoint3Class()
 {
-    return construction::registerClass<linePerpendicularToPlaneByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
 }
 
 } // namespace g3

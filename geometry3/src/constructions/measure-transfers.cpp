@@ -91,8 +91,8 @@ int isDuplicate(const Class& c, int supportAttribute, sDEObject* relation, sDEOb
 
 } // namespace
 
-int transferMessage(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation,
-                    int messageId, void* data)
+int dispatch(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+             void* data)
 {
     switch (messageId) {
     case de::id::get_text_field:
@@ -134,7 +134,7 @@ bool currentPickIsImplicit(DEProcessConstructorInput* pci)
     return pv && pv->entries && pci->pickIndex >= 0 && pci->pickIndex < pv->n && de::isPickedObjectImplicit(pci);
 }
 
-enum class Role { none, number, support, origin };
+enum class PickRole { none, number, support, origin };
 
 int completeTransfer(const Class& c, DEProcessConstructorInput* pci, int numberAt, int supportAt, int originAt,
                      bool takesOrigin)
@@ -172,7 +172,7 @@ int transferStep(const Class& c, const TransferPicks& t, DEProcessConstructorInp
     if (std::optional<int> early = opening(c, pci))
         return *early;
     const int n = pci->nInput;
-    std::vector<Role> roles(n, Role::none);
+    std::vector<PickRole> roles(n, PickRole::none);
     int numberAt = -1;
     int supportAt = -1;
     int originAt = -1;
@@ -184,19 +184,19 @@ int transferStep(const Class& c, const TransferPicks& t, DEProcessConstructorInp
             if (!soundNumber(pick))
                 return 0;
             numberAt = i;
-            roles[i] = Role::number;
+            roles[i] = PickRole::number;
         } else if (supportAt < 0) {
             if (!t.support(pick, takesOrigin) || (i == n - 1 && currentPickIsImplicit(pci)))
                 return 0;
             supportAt = i;
-            roles[i] = Role::support;
+            roles[i] = PickRole::support;
         } else if (t.skipsAfterBoundedSupport && numberAt >= 0 && !takesOrigin) {
             examinedAll = false;
         } else if (originAt >= 0) {
             return 0;
         } else if (isPoint(pick) && t.onSupport(*mk, pick, pickAt(pci, supportAt))) {
             originAt = i;
-            roles[i] = Role::origin;
+            roles[i] = PickRole::origin;
         } else if (t.offSupportEnds) {
             examinedAll = false;
         } else {
@@ -210,28 +210,28 @@ int transferStep(const Class& c, const TransferPicks& t, DEProcessConstructorInp
         if (t.arrow(*mk, pickAt(pci, supportAt), pickAt(pci, originAt), alt, from, to))
             handArrow(pci->owner, pci->hints, from, to);
     }
-    const Role last = roles[n - 1];
+    const PickRole last = roles[n - 1];
     const bool all = numberAt >= 0 && supportAt >= 0 && (originAt >= 0 || !takesOrigin);
     switch (n) {
     case 1:
-        if (last == Role::none || last == Role::origin)
+        if (last == PickRole::none || last == PickRole::origin)
             return 0;
-        pci->prompt = promptOf(last == Role::number ? L"pbrax3_measurement_transfer_of_x_string"
+        pci->prompt = promptOf(last == PickRole::number ? L"pbrax3_measurement_transfer_of_x_string"
                                                     : L"pbrax3_measurement_transfer_on_x_string");
         return 1;
     case 2:
-        if (last == Role::none)
+        if (last == PickRole::none)
             return 0;
-        if (last == Role::origin) {
+        if (last == PickRole::origin) {
             pci->prompt = promptOf(L"pbrax3_with_x_as_origin_string");
             return 1;
         }
-        pci->prompt = promptOf(last == Role::number ? L"pbrax3_of_x_string" : L"pbrax3_on_x_string");
+        pci->prompt = promptOf(last == PickRole::number ? L"pbrax3_of_x_string" : L"pbrax3_on_x_string");
         return takesOrigin ? 1 : completeTransfer(c, pci, numberAt, supportAt, originAt, takesOrigin);
     case 3:
-        if (last != Role::number && last != Role::origin)
+        if (last != PickRole::number && last != PickRole::origin)
             return 0;
-        pci->prompt = promptOf(last == Role::number ? L"pbrax3_of_x_string" : L"pbrax3_with_x_as_origin_string");
+        pci->prompt = promptOf(last == PickRole::number ? L"pbrax3_of_x_string" : L"pbrax3_with_x_as_origin_string");
         return takesOrigin && all ? completeTransfer(c, pci, numberAt, supportAt, originAt, takesOrigin) : 0;
     default:
         return 0;

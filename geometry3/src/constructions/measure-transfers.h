@@ -33,8 +33,8 @@ struct TransferMessages {
     int supportAttribute;
     bool copiesFlag;
 };
-int transferMessage(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation,
-                    int messageId, void* data);
+int dispatch(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+             void* data);
 
 // The pick step of both classes over the roles a class gives its picks. The support decides
 // whether an origin is taken: a whole line or a circle does, a ray or a vector does not.

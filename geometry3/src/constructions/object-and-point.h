@@ -1,23 +1,21 @@
 // Constructions through a point (in_point) by one line-like or plane-like object, the two picked
 // in either order: the parallels and the perpendiculars. Their picks, prompts, roots, incident
-// points and drag constraint are answered here; what they compute and how they answer incidence
-// stay in their own files.
+// points, drag constraint and tool flag are answered here; what they compute and how they answer
+// incidence stay in their own files.
 #ifndef KX3DE_GEOMETRY3_OBJECT_AND_POINT_H
 #define KX3DE_GEOMETRY3_OBJECT_AND_POINT_H
 
 #include "constructions/construction.h"
+#include "constructions/tool-flag.h"
+#include "ids/ids.h"
+
+#include <climits>
 
 namespace g3::construction {
 
 struct ObjectAndPoint {
-    int objectAttribute;
-    bool (*isObject)(sDEObject* pick);
-    // The prompts after the object or the point was picked first, and of the step completed by
-    // picking the object or the point.
-    const wchar_t* objectFirst;
-    const wchar_t* pointFirst;
-    const wchar_t* completedByObject;
-    const wchar_t* completedByPoint;
+    // The object's role, then the point's (in_point); a test of the two picks may refuse them.
+    Picks picks;
     // The key of the tool flag that a tool's prototype can set (the class's rep is then a
     // ToolFlag), or 0.
     int flagKey;
@@ -25,14 +23,31 @@ struct ObjectAndPoint {
     // null when the class leaves that message to its base.
     bool constrained;
     int (*translationConstraint)(sDEObject* relation, void* data);
-    // A further test of the two picks, or null: 1 taken, 0 refused, -1 failed.
-    int (*accepts)(const Class& c, sDEObject* point, sDEObject* object);
 };
 
-// The messages of protocol and those that every such construction answers alike; any other
-// message is not handled here.
-Answer objectAndPoint(const Class& c, const ObjectAndPoint& o, DEMessageProc baseProc, sDEObject* relation,
-                      int messageId, void* data);
+constexpr Element thePoint[] = {{id::in_point, 0, id::point3}};
+
+int objectAndPointStep(const Class& c, const ObjectAndPoint& o, sDEObject* prototype, void* data);
+
+template <const Class& C, const ObjectAndPoint& O, DEMessageProc& BaseProc>
+Answer objectAndPointFlag(sDEObject* relation, int messageId, void* data)
+{
+    return toolFlagMessages(C, O.flagKey, BaseProc, relation, messageId, data);
+}
+
+// The behaviour of such a construction, from its own operate and incidence (null: the base's).
+template <const Class& C, const ObjectAndPoint& O, DEMessageProc& BaseProc>
+constexpr Behaviour objectAndPoint(int (*operate)(sDEObject*, void*), int (*isIncidentTo)(sDEObject*, void*) = nullptr)
+{
+    return {.operate = operate,
+            .isIncidentTo = isIncidentTo,
+            .onOutput = thePoint,
+            .roots = thePoint,
+            .constrained = O.constrained,
+            .processConstructorInput = bound<objectAndPointStep, C, O>,
+            .translationConstraint = O.translationConstraint,
+            .own = O.flagKey ? objectAndPointFlag<C, O, BaseProc> : nullptr};
+}
 
 // Incidence of the parallels: 1 when the object lies on x by its own construction or by x's, 0
 // when not, -1 on failure.

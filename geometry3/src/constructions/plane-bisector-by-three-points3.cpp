@@ -1,7 +1,6 @@
 // plane_bisector_by_three_points3: the plane that bisects the angle at the second of three points.
 // Only the vertex lies on it.
 #include "constructions/three-points.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -21,12 +20,12 @@ constexpr Class kClass{id::plane_bisector_by_three_points3,
                        L"pbbtp3_description_string",
                        false};
 
+constexpr const wchar_t* kPrompts[] = {L"pbbtp3_plane_by_x_string", L"pbbtp3_by_x_string", L"pbbtp3_and_by_x_string"};
 constexpr ThreePoints kPoints{
     [](const DEMathKernel& mk, sMKPoint3* const (&p)[3], sMKPlane3* plane) {
         return mk.GetBisectorPlaneByThreePoints3(p[0], p[1], p[2], plane);
     },
-    {L"pbbtp3_plane_by_x_string", L"pbbtp3_by_x_string", L"pbbtp3_and_by_x_string"},
-    false};
+    {threePointRoles, kPrompts, Distinct::points}};
 
 // Only the same bisector, of the same points in the same order, is known to be this plane.
 int isIncidentTo(sDEObject* relation, void* data)
@@ -58,30 +57,13 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = byThreePoints(kClass, kPoints, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int planeBisectorByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = byThreePoints<kClass, kPoints, baseProc>(isIncidentTo, streamIncidentObjects);
 
 } // namespace
 
 bool registerPlaneBisectorByThreePoints3Class()
 {
-    return construction::registerClass<planeBisectorByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

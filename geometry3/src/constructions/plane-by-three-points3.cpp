@@ -2,7 +2,6 @@
 // While the pointer hovers after two picks, the line through them shows how far the construction
 // has come.
 #include "constructions/three-points.h"
-#include "de/de-barrier.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 
@@ -23,12 +22,12 @@ constexpr Class kClass{id::plane_by_three_points3,
                        L"plbtp3_description_string",
                        false};
 
+constexpr const wchar_t* kPrompts[] = {L"plbtp3_plane_by_x_string", L"plbtp3_by_x_string", L"plbtp3_and_by_x_string"};
 constexpr ThreePoints kPoints{
     [](const DEMathKernel& mk, sMKPoint3* const (&p)[3], sMKPlane3* plane) {
         return mk.GetPlaneByThreePoints3(p[0], p[1], p[2], plane);
     },
-    {L"plbtp3_plane_by_x_string", L"plbtp3_by_x_string", L"plbtp3_and_by_x_string"},
-    true};
+    {threePointRoles, kPrompts, Distinct::points, nullptr, lineThroughFirstTwo}};
 
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -61,30 +60,13 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = byThreePoints(kClass, kPoints, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int planeByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = byThreePoints<kClass, kPoints, baseProc>(isIncidentTo, streamIncidentObjects);
 
 } // namespace
 
 bool registerPlaneByThreePoints3Class()
 {
-    return construction::registerClass<planeByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // plane_of_subplane3: the whole plane that carries a plane piece, made when a pick on the piece
 // stands for its plane.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -35,18 +34,14 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-constexpr OfOneInput kOfOneInput{operate, false, false};
-
-int planeOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return ofOneInput(kClass, kOfOneInput, baseProc, relation, messageId, data); });
-}
+constexpr OfOneInput kOfOneInput{false, false};
+constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
 bool registerPlaneOfSubplane3Class()
 {
-    return construction::registerClass<planeOfSubplane3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

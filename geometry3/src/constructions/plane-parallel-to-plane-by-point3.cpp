@@ -1,7 +1,6 @@
 // plane_parallel_to_plane_by_point3: the plane through a point that shares a plane's line at
 // infinity, so runs parallel to it. The inputs must be defined: a plane-like object and a point.
 #include "constructions/object-and-point.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -44,16 +43,10 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-constexpr ObjectAndPoint kPicks{id::in_plane,
-                                isPlaneLike,
-                                L"plptplbp3_plane_parallel_to_x_string",
-                                L"plptplbp3_plane_parallel_by_x_string",
-                                L"plptplbp3_to_x_string",
-                                L"plptplbp3_by_x_string",
-                                0,
-                                true,
-                                alongInputPlaneNormal,
-                                nullptr};
+constexpr Role kRoles[] = {
+    {id::in_plane, isPlaneLike, L"plptplbp3_plane_parallel_to_x_string", L"plptplbp3_to_x_string"},
+    {id::in_point, isPoint, L"plptplbp3_plane_parallel_by_x_string", L"plptplbp3_by_x_string"}};
+constexpr ObjectAndPoint kPicks{{kRoles}, 0, true, alongInputPlaneNormal};
 
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -65,30 +58,13 @@ int isIncidentTo(sDEObject* relation, void* data)
     return liesOn(point, x);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int planeParallelToPlaneByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate, isIncidentTo);
 
 } // namespace
 
 bool registerPlaneParallelToPlaneByPoint3Class()
 {
-    return construction::registerClass<planeParallelToPlaneByPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

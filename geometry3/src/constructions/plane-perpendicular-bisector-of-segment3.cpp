@@ -1,7 +1,6 @@
 // plane_perpendicular_bisector_of_segment3: the plane through the middle of a segment (or a
 // vector) at a right angle to it. The segment must be defined and its ends must differ.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -50,49 +49,24 @@ int operate(sDEObject* relation, void* data)
 }
 
 // One pick completes it.
-int processConstructorInput(void* data)
+bool isSegment(sDEObject* object)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
     DESubline3Info info{};
-    if (pci->nInput != 1 || !segmentInfo(pickAt(pci, 0), info))
-        return 0;
-    pci->prompt = promptOf(L"ppbos_bisector_of_x_string");
-    return complete(kClass, pci, {{id::in_segment, {pci->input[0]}}});
+    return segmentInfo(object, info);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Role kRoles[] = {{id::in_segment, isSegment}};
+constexpr const wchar_t* kPrompts[] = {L"ppbos_bisector_of_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts};
 
-int planePerpendicularBisectorOfSegment3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPlanePerpendicularBisectorOfSegment3Class()
 {
-    return construction::registerClass<planePerpendicularBisectorOfSegment3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

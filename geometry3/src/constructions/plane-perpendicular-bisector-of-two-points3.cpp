@@ -1,7 +1,6 @@
 // plane_perpendicular_bisector_of_two_points3: the plane of the points at equal distance from two
 // points, undefined while they are at one place.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
@@ -47,55 +46,18 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))
-            return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"ppbotp_bisector_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"ppbotp_and_of_x_string");
-    return complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"ppbotp_bisector_of_x_string", L"ppbotp_and_of_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int planePerpendicularBisectorOfTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPlanePerpendicularBisectorOfTwoPoints3Class()
 {
-    return construction::registerClass<planePerpendicularBisectorOfTwoPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

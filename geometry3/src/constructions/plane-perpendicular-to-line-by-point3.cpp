@@ -2,7 +2,6 @@
 // tool's prototype can be set to refuse picks made with Option held.
 #include "constructions/object-and-point.h"
 #include "constructions/tool-flag.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -34,39 +33,18 @@ int operate(sDEObject* relation, void* data)
 }
 
 // A later line-like pick takes the line's place; the point must be the only other pick.
-constexpr ObjectAndPoint kPicks{id::in_line,
-                                isLineLike,
-                                L"plptlbp3_plane_perpendicular_to_x_string",
-                                L"plptlbp3_plane_perpendicular_by_x_string",
-                                L"plptlbp3_to_x_string",
-                                L"plptlbp3_by_x_string",
-                                id::tool_disabled_if_ctrl,
-                                true,
-                                alongInputLine,
-                                nullptr};
+constexpr Role kRoles[] = {
+    {id::in_line, isLineLike, L"plptlbp3_plane_perpendicular_to_x_string", L"plptlbp3_to_x_string"},
+    {id::in_point, isPoint, L"plptlbp3_plane_perpendicular_by_x_string", L"plptlbp3_by_x_string"}};
+constexpr ObjectAndPoint kPicks{{kRoles}, id::tool_disabled_if_ctrl, true, alongInputLine};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = objectAndPoint(kClass, kPicks, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int planePerpendicularToLineByPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
 
 } // namespace
 
 bool registerPlanePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass<planePerpendicularToLineByPoint3MessageProc>(kClass, sizeof(ToolFlag), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // computed but undefined.
 #include "constructions/construction.h"
 #include "constructions/subset-test.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -61,64 +60,19 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 0;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    int line = -1, plane = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (line < 0 && isLineLike(pick))
-            line = i;
-        else if (plane < 0 && isPlaneLike(pick))
-            plane = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pblp3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pblp3_with_x_string");
-    return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_plane, {pci->input[plane]}}});
-}
+constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_plane, isPlaneLike}};
+constexpr const wchar_t* kPrompts[] = {L"pblp3_intersection_of_x_string", L"pblp3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int pointByLineAndPlane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPointByLineAndPlane3Class()
 {
-    return construction::registerClass<pointByLineAndPlane3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // number's value as arc length along it.
 #include "constructions/measure-transfers.h"
 #include "constructions/vectors.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -121,19 +120,13 @@ int pick(DEProcessConstructorInput* pci)
     return transferStep(kClass, {isSupport, onSupport, arrow, true, false}, pci);
 }
 
-int pointByRealAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return transferMessage(kClass, {operate, describe, pick, id::in_conic, false}, baseProc, relation, messageId,
-                               data);
-    });
-}
+constexpr TransferMessages kMessages{operate, describe, pick, id::in_conic, false};
 
 } // namespace
 
 bool registerPointByRealAndConic3Class()
 {
-    return construction::registerClass<pointByRealAndConic3MessageProc>(kClass, 1, baseProc);
+    return construction::registerClass<kClass, kMessages, baseProc>(1);
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // support: from the end of a ray, from the start of a vector, or from a point of a whole line.
 #include "constructions/measure-transfers.h"
 #include "constructions/vectors.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -113,18 +112,13 @@ int pick(DEProcessConstructorInput* pci)
     return transferStep(kClass, {isSupport, onSupport, arrow, false, true}, pci);
 }
 
-int pointByRealAndLine3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return transferMessage(kClass, {operate, describe, pick, id::in_line, true}, baseProc, relation, messageId, data);
-    });
-}
+constexpr TransferMessages kMessages{operate, describe, pick, id::in_line, true};
 
 } // namespace
 
 bool registerPointByRealAndLine3Class()
 {
-    return construction::registerClass<pointByRealAndLine3MessageProc>(kClass, 1, baseProc);
+    return construction::registerClass<kClass, kMessages, baseProc>(1);
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // of each. The tool refuses a plane that is, or lies on, one picked before.
 #include "constructions/construction.h"
 #include "constructions/subset-test.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -80,64 +79,32 @@ bool areDistinctPlanes(const DEMathKernel& mk, sDEObject* a, sDEObject* b)
     return mk.ArePlanesEqual3(de::getMKPlane3(a), de::getMKPlane3(b)) == 0;
 }
 
-int processConstructorInput(void* data)
+// No two of the planes picked may be the same plane.
+int distinctPlanes(const Class& c, const DEProcessConstructorInput* pci, const int*)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
-    const DEMathKernel* mk = kernel(kClass);
+    const DEMathKernel* mk = kernel(c);
     if (!mk)
         return -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        if (!isPlaneLike(pickAt(pci, i)))
-            return 0;
+    for (int i = 0; i < pci->nInput; ++i)
         for (int earlier = 0; earlier < i; ++earlier)
             if (!areDistinctPlanes(*mk, pickAt(pci, earlier), pickAt(pci, i)))
                 return 0;
-    }
-    static constexpr const wchar_t* prompts[] = {L"pbtp3_intersection_of_x_string", L"pbtp3_with_x_string",
-                                                 L"pbtp3_and_x_string"};
-    pci->prompt = promptOf(prompts[pci->nInput - 1]);
-    if (pci->nInput < 3)
-        return 1;
-    return complete(kClass, pci, {{id::in_planes, {pci->input[0], pci->input[1], pci->input[2]}}});
+    return 1;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Role kRoles[] = {{id::in_planes, isPlaneLike}, {id::in_planes, isPlaneLike}, {id::in_planes, isPlaneLike}};
+constexpr const wchar_t* kPrompts[] = {L"pbtp3_intersection_of_x_string", L"pbtp3_with_x_string", L"pbtp3_and_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, distinctPlanes};
 
-int pointByThreePlanes3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPointByThreePlanes3Class()
 {
-    return construction::registerClass<pointByThreePlanes3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // line) still meet in a point both were made through.
 #include "constructions/construction.h"
 #include "constructions/subset-test.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -124,59 +123,19 @@ int isIncidentTo(sDEObject* relation, void* data)
     return std::ranges::is_permutation(lines, others) ? 1 : 0;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isLineLike(pickAt(pci, i)))
-            return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbtcl3_intersection_of_x_string");
-        return 1;
-    }
-    if (pickAt(pci, 0) == pickAt(pci, 1))
-        return 0;
-    pci->prompt = promptOf(L"pbtcl3_with_x_string");
-    return complete(kClass, pci, {{id::in_lines, {pci->input[0], pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_lines, isLineLike}, {id::in_lines, isLineLike}};
+constexpr const wchar_t* kPrompts[] = {L"pbtcl3_intersection_of_x_string", L"pbtcl3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int pointByTwoCoplanarLines3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPointByTwoCoplanarLines3Class()
 {
-    return construction::registerClass<pointByTwoCoplanarLines3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // through its defined bit; a segment or vector that has shrunk to a point has that point as its
 // middle, and an input that is no longer a segment or vector leaves the middle undefined.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -73,50 +72,19 @@ bool hasLength(sDEObject* pick)
     return de::getSubline3Info(pick, &info) && (info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_VECTOR);
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput != 1 || !hasLength(pickAt(pci, 0)))
-        return 0;
-    pci->prompt = promptOf(L"pmos3_middle_of_x_string");
-    return complete(kClass, pci, {{id::in_subline, {pci->input[0]}}});
-}
+constexpr Role kRoles[] = {{id::in_subline, hasLength}};
+constexpr const wchar_t* kPrompts[] = {L"pmos3_middle_of_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int pointMiddleOfSegment3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerPointMiddleOfSegment3Class()
 {
-    return construction::registerClass<pointMiddleOfSegment3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // points_by_circle_and_sphere3: where a circle pierces a sphere, found in the circle's plane as
 // the meeting of the circle with the circle the sphere cuts there; an arc keeps its own points.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
@@ -71,43 +70,23 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+bool isCircleOrArc(sDEObject* pick)
 {
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int circle = -1, sphere = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (circle < 0 && (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick))
-            circle = i;
-        else if (sphere < 0 && isSphere(pick))
-            sphere = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbcaq3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pbcaq3_with_x_string");
-    return completePair(kClass, pci, {{id::in_circle, {pci->input[circle]}}, {id::in_sphere, {pci->input[sphere]}}},
-                        pci->input[0], pci->input[1]);
+    return (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick);
 }
 
-int pointsByCircleAndSphere3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Role kRoles[] = {{id::in_circle, isCircleOrArc}, {id::in_sphere, isSphere}};
+constexpr const wchar_t* kPrompts[] = {L"pbcaq3_intersection_of_x_string", L"pbcaq3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 
 bool registerPointsByCircleAndSphere3Class()
 {
-    return construction::registerClass<pointsByCircleAndSphere3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // points_by_line_and_conic3: where a line-like object crosses a conic. A tangent gives its single
 // point in both slots; a segment or ray, and an arc, keep only the points on their drawn parts.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -59,8 +58,9 @@ int operate(sDEObject* relation, void* data)
                        });
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -89,18 +89,14 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
 }
 
-int pointsByLineAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByLineAndConic3Class()
 {
-    return construction::registerClass<pointsByLineAndConic3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // point in slot 0 only; a cone keeps the points between its vertex and its base plane, a cylinder
 // on a bounded axis those whose projection falls within the axis's part.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -111,43 +110,23 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+bool isQuadric(sDEObject* pick)
 {
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int line = -1, quadric = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (line < 0 && de::getMKLine3(pick))
-            line = i;
-        else if (quadric < 0 && DEIsA(pick, id::quadric3) > 0)
-            quadric = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pblq3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pblq3_with_x_string");
-    return completePair(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_quadric, {pci->input[quadric]}}},
-                        pci->input[0], pci->input[1]);
+    return DEIsA(pick, id::quadric3) > 0;
 }
 
-int pointsByLineAndQuadric3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_quadric, isQuadric}};
+constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 
 bool registerPointsByLineAndQuadric3Class()
 {
-    return construction::registerClass<pointsByLineAndQuadric3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

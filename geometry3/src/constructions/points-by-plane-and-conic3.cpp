@@ -1,7 +1,6 @@
 // points_by_plane_and_conic3: where a conic crosses a plane-like object, kept only on the drawn
 // parts of both.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -69,49 +68,33 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}});
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+bool isConicLike(sDEObject* pick)
 {
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int plane = -1, conic = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (plane < 0 && de::getMKPlane3(pick))
-            plane = i;
-        else if (conic < 0 && de::getMKConic3(pick))
-            conic = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbpc3_intersection_of_x_string");
-        return 1;
-    }
-    // A conic drawn in the picked plane meets it everywhere.
-    if (DEIsA(pci->input[plane], id::plane3) > 0) {
-        int in = DEProcessMessage(pci->input[conic], de::id::is_incident_to, pci->input[plane]);
-        if (in < 0 || in == 1)
-            return 0;
-    }
-    pci->prompt = promptOf(L"pbpc3_with_x_string");
-    return completePair(kClass, pci, {{id::in_plane, {pci->input[plane]}}, {id::in_conic, {pci->input[conic]}}},
-                        pci->input[0], pci->input[1]);
+    return de::getMKConic3(pick) != nullptr;
 }
 
-int pointsByPlaneAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
+// A conic drawn in the picked plane meets it everywhere.
+int conicOffPlane(const Class&, const DEProcessConstructorInput* pci, const int* taken)
 {
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
+    const int plane = taken[0], conic = taken[1];
+    if (plane < 0 || conic < 0 || DEIsA(pci->input[plane], id::plane3) <= 0)
+        return 1;
+    int in = DEProcessMessage(pci->input[conic], de::id::is_incident_to, pci->input[plane]);
+    return in < 0 || in == 1 ? 0 : 1;
 }
+
+constexpr Role kRoles[] = {{id::in_plane, isPlaneLike}, {id::in_conic, isConicLike}};
+constexpr const wchar_t* kPrompts[] = {L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, conicOffPlane, nullptr, completePairOfPicks};
+
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 
 bool registerPointsByPlaneAndConic3Class()
 {
-    return construction::registerClass<pointsByPlaneAndConic3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

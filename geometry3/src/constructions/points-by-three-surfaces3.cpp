@@ -1,7 +1,6 @@
 // points_by_three_surfaces3: the points three planes or spheres share. It takes no picks; two of
 // them on the same surfaces are the same point only where their points are numerically equal.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -120,18 +119,21 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return a && b && mk->ArePointsEqual3(a, b) == 1 ? 1 : 0;
 }
 
-int pointsByThreeSurfaces3MessageProc(sDEObject* relation, int messageId, void* data)
+// Answers for the constructor flags though it takes no picks.
+Answer own(sDEObject* relation, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, nullptr}, baseProc, relation, messageId, data);
-    });
+    if (messageId == de::id::get_constructor_flags)
+        return {true, constructionFlags};
+    return outputIncidence<outputIncidentTo>(relation, messageId, data);
 }
+
+constexpr Behaviour kBehaviour = pairBehaviour<kClass>(operate, own, nullptr);
 
 } // namespace
 
 bool registerPointsByThreeSurfaces3Class()
 {
-    return construction::registerClass<pointsByThreeSurfaces3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // points_by_two_circles3: where two circles meet, in one plane or in two. Circles in different
 // planes meet where the second crosses the first's plane, at the points that lie on the first.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
@@ -61,8 +60,9 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotOfCircles(kClass, relation, data);
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -82,18 +82,14 @@ int processConstructorInput(DEProcessConstructorInput* pci)
     return completePair(kClass, pci, {{id::in_circles, {pci->input[0], pci->input[1]}}}, pci->input[0], pci->input[1]);
 }
 
-int pointsByTwoCircles3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByTwoCircles3Class()
 {
-    return construction::registerClass<pointsByTwoCircles3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

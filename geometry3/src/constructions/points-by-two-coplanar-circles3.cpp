@@ -1,6 +1,5 @@
 // points_by_two_coplanar_circles3: where two circles of one plane meet.
 #include "constructions/intersections.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -50,8 +49,9 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotOfCircles(kClass, relation, data);
 }
 
-int processConstructorInput(DEProcessConstructorInput* pci)
+int processConstructorInput(sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
         return *early;
     if (pci->nInput > 2)
@@ -71,18 +71,14 @@ int processConstructorInput(DEProcessConstructorInput* pci)
     return completePair(kClass, pci, {{id::in_circles, {pci->input[0], pci->input[1]}}}, pci->input[0], pci->input[1]);
 }
 
-int pointsByTwoCoplanarCircles3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] {
-        return pairMessage(kClass, {operate, outputIncidentTo, processConstructorInput}, baseProc, relation, messageId, data);
-    });
-}
+constexpr Behaviour kBehaviour =
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
 
 } // namespace
 
 bool registerPointsByTwoCoplanarCircles3Class()
 {
-    return construction::registerClass<pointsByTwoCoplanarCircles3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

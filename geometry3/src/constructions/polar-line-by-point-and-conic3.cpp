@@ -1,6 +1,5 @@
 // polar_line_by_point_and_conic3: the polar line of a point with respect to a conic.
 #include "constructions/polars.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -33,16 +32,13 @@ constexpr Polar kPolar{id::in_point,
                        true,
                        false};
 
-int polarLineByPointAndConic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar, baseProc>();
 
 } // namespace
 
 bool registerPolarLineByPointAndConic3Class()
 {
-    return construction::registerClass<polarLineByPointAndConic3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

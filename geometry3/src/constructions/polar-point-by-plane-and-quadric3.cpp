@@ -1,6 +1,5 @@
 // polar_point_by_plane_and_quadric3: the pole of a plane with respect to a quadric.
 #include "constructions/polars.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -33,16 +32,13 @@ constexpr Polar kPolar{id::in_plane,
                        false,
                        true};
 
-int polarPointByPlaneAndQuadric3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return polarMessage(kClass, kPolar, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar, baseProc>();
 
 } // namespace
 
 bool registerPolarPointByPlaneAndQuadric3Class()
 {
-    return construction::registerClass<polarPointByPlaneAndQuadric3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

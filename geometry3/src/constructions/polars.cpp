@@ -24,8 +24,9 @@ bool polarInputs(sDEObject* relation, const Polar& p, void** flat, void** curved
     return *flat && *curved;
 }
 
-int polarStep(const Class& c, const Polar& p, DEProcessConstructorInput* pci)
+int polarStep(const Class& c, const Polar& p, sDEObject*, void* data)
 {
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(c, pci))
         return *early;
     if (pci->nInput > 2)
@@ -66,35 +67,16 @@ int streamPointOnCurve(const Class& c, const Polar& p, sDEObject* relation, void
     return 0;
 }
 
-int polarMessage(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+int polarOperate(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, void* data)
 {
-    if (messageId == de::id::get_text_field && !p.described)
-        return baseProc(relation, messageId, data);
-    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-            void* flat = nullptr;
-            void* curved = nullptr;
-            void* made = nullptr;
-            if (DEProcessMessage(out, de::id::get_kernel_handle, &made) < 0 || !made
-                || !polarInputs(relation, p, &flat, &curved))
-                return 0;
-            return p.place(mk, flat, curved, made) > 0 ? 1 : 0;
-        });
-    case de::id::stream_incident_objects:
-        if (!p.polarOfPoint)
-            break;
-        return streamPointOnCurve(c, p, relation, data);
-    case de::id::process_constructor_input:
-        return polarStep(c, p, static_cast<DEProcessConstructorInput*>(data));
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        break;
-    }
-    return baseProc(relation, messageId, data);
+    return operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        void* flat = nullptr;
+        void* curved = nullptr;
+        void* made = nullptr;
+        if (DEProcessMessage(out, de::id::get_kernel_handle, &made) < 0 || !made || !polarInputs(relation, p, &flat, &curved))
+            return 0;
+        return p.place(mk, flat, curved, made) > 0 ? 1 : 0;
+    });
 }
 
 } // namespace g3::construction

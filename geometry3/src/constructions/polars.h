@@ -24,16 +24,34 @@ struct Polar {
     bool described;
 };
 
-// Every message of a pole or polar class but registration.
-int polarMessage(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
 // The kernel handle of the flat input and of the curved one (the first word of its conic or
 // quadric record); false when either is missing or does not answer.
 bool polarInputs(sDEObject* relation, const Polar& p, void** flat, void** curved);
 // The tool step: 0 refused, 1 more picks needed, 2 made, -1 failed.
-int polarStep(const Class& c, const Polar& p, DEProcessConstructorInput* pci);
+int polarStep(const Class& c, const Polar& p, sDEObject* prototype, void* data);
 // A point on the curve by construction lies on its own polar: it is handed to the stream.
 int streamPointOnCurve(const Class& c, const Polar& p, sDEObject* relation, void* data);
+int polarOperate(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, void* data);
+
+// The text fields of a class that does not describe itself are the base's.
+template <DEMessageProc& BaseProc>
+Answer textFieldsOfBase(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::get_text_field)
+        return {false, 0};
+    return {true, BaseProc(relation, messageId, data)};
+}
+
+// The behaviour of a pole or polar class.
+template <const Class& C, const Polar& P, DEMessageProc& BaseProc>
+constexpr Behaviour polarBehaviour()
+{
+    return {.operate = bound<polarOperate, C, P, BaseProc>,
+            .streamIncidentObjects = P.polarOfPoint ? bound<streamPointOnCurve, C, P> : nullptr,
+            .processConstructorInput = bound<polarStep, C, P>,
+            .own = P.described ? nullptr : textFieldsOfBase<BaseProc>};
+}
 
 } // namespace g3::construction
 

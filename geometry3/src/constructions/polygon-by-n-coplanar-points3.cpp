@@ -2,7 +2,6 @@
 // Its tool step stays open: every pick from the third on shows the polygon so far, and the step
 // ends when an earlier point is picked again or with the finish event.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -229,7 +228,7 @@ int coplanar(const DEProcessConstructorInput* pci)
     return mk->GetPointSystemRank3(pci->nInput, points.data()) < 4 ? 1 : 0;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -262,43 +261,35 @@ int queryAttributeArity(sDEObject* relation, int messageId, void* data)
     return kind::answer(construction::queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+// Any number of vertices: their arity, their description and their roots are the polygon's own,
+// and the tool takes the finishing event.
+Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
-    case de::id::link_attributes:
-        linkAttributes(kClass, relation);
-        return baseProc(relation, messageId, data);
     case de::id::query_attribute_arity:
-        return queryAttributeArity(relation, messageId, data);
+        return {true, queryAttributeArity(relation, messageId, data)};
     case de::id::get_text_field:
-        return kind::answer(describe(relation, data), baseProc, relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
+        return {true, kind::answer(describe(relation, data), baseProc, relation, messageId, data)};
     case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
+        return {true, getTranslationRoots(relation, data)};
     case de::id::get_constructor_flags:
-        return constructionFlags | takesFinishEvent;
+        return {true, constructionFlags | takesFinishEvent};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int polygonByNCoplanarPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .processConstructorInput = processConstructorInput,
+                               .own = own};
 
 } // namespace
 
 bool registerPolygonByNCoplanarPoints3Class()
 {
-    return construction::registerClass<polygonByNCoplanarPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // ray_by_two_points3: the ray from an origin through a second point. It stays a ray (type 3) with
 // its origin as its one end even while undefined.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -63,45 +62,22 @@ int isIncidentTo(sDEObject* relation, void* data)
                                 {input(relation, id::in_origin), input(relation, id::in_point)});
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"rbtp3_ray_by_x_string", L"rbtp3_and_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_origin, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_origin, isPoint}, {id::in_point, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"rbtp3_ray_by_x_string", L"rbtp3_and_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kOrigin, kPoint}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kOrigin, kPoint});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int rayByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kOrigin, kPoint};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerRayByTwoPoints3Class()
 {
-    return construction::registerClass<rayByTwoPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

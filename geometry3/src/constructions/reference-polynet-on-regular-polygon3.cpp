@@ -3,7 +3,6 @@
 // and Alt chose at the pick.
 #include "constructions/construction.h"
 #include "constructions/reference-solids.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "helpers/zero.h"
@@ -220,40 +219,31 @@ int getTranslationRoots(sDEObject* relation, void* data)
     return controlling ? DEProcessMessage(controlling, de::id::get_translation_roots, data) : 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
     case de::id::create_rep:
-        return kind::answer(createRep(relation), baseProc, relation, messageId, data);
+        return {true, kind::answer(createRep(relation), baseProc, relation, messageId, data)};
     case de::id::parse_element:
-        return kind::answer(parseElement(relation, data), baseProc, relation, messageId, data);
+        return {true, kind::answer(parseElement(relation, data), baseProc, relation, messageId, data)};
     case de::id::serialize_elements:
-        return serializeElements(relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
+        return {true, serializeElements(relation, messageId, data)};
     case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
+        return {true, getTranslationRoots(relation, data)};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int referencePolynetOnRegularPolygon3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .processConstructorInput = processConstructorInput,
+                               .own = own};
 
 } // namespace
 
 bool registerReferencePolynetOnRegularPolygon3Class()
 {
-    return construction::registerClass<referencePolynetOnRegularPolygon3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
 }
 
 } // namespace g3

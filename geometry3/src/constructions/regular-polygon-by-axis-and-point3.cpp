@@ -4,7 +4,6 @@
 #include "constructions/construction.h"
 #include "constructions/kept-vertex.h"
 #include "constructions/regular-polygons.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -217,50 +216,41 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
     return baseProc(relation, messageId, data);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kRoots[] = {kVertex};
+
+Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
     case de::id::create_rep:
-        return kind::answer(createSymbol(kClass, relation, data), baseProc, relation, messageId, data);
+        return {true, kind::answer(createSymbol(kClass, relation, data), baseProc, relation, messageId, data)};
     case de::id::parse_element:
-        return kind::answer(parseSymbol(kClass, relation, data), baseProc, relation, messageId, data);
+        return {true, kind::answer(parseSymbol(kClass, relation, data), baseProc, relation, messageId, data)};
     case de::id::serialize_elements:
-        return serializeElements(relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
+        return {true, serializeElements(relation, messageId, data)};
     case de::id::translate:
-        return 1;
+        return {true, 1};
     case de::id::process_manipulator_input:
-        return processManipulatorInput(relation, data);
+        return {true, processManipulatorInput(relation, data)};
     case de::id::get_manipulation_flags:
-        return 2;
-    case de::id::query_translation_constraint:
-        return alongInputLine(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kVertex}, true);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kVertex});
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
+        return {true, 2};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int regularPolygonByAxisAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .constrained = true,
+                               .processConstructorInput = processConstructorInput,
+                               .translationConstraint = alongInputLine,
+                               .own = own};
 
 } // namespace
 
 bool registerRegularPolygonByAxisAndPoint3Class()
 {
-    return construction::registerClass<regularPolygonByAxisAndPoint3MessageProc>(kClass, sizeof(MKRegularPolygonSymbol), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(MKRegularPolygonSymbol));
 }
 
 } // namespace g3

@@ -5,7 +5,6 @@
 #include "constructions/construction.h"
 #include "constructions/kept-vertex.h"
 #include "constructions/regular-polygons.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -187,62 +186,22 @@ int processManipulatorInput(sDEObject* relation, void* data)
     }
 }
 
-constexpr OnPlaneDescriptions kDescriptions{L"rpopbc3_description_string", L"rpospbcap3_description_string",
-                                              L"rpopbcap3_description_string"};
+constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
+                            L"rpospbcap3_description_string",
+                            L"rpopbcap3_description_string"},
+                           createRep,
+                           keptOf,
+                           parseElement,
+                           serializeElements,
+                           processManipulatorInput};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::link_attributes:
-        linkAttributes(kClass, relation);
-        return baseProc(relation, messageId, data);
-    case de::id::query_attribute_arity:
-        return kind::answer(queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
-    case de::id::get_text_field:
-        return kind::answer(describeOnPlane(kClass, relation, data, kDescriptions), baseProc, relation, messageId, data);
-    case de::id::create_rep:
-        return kind::answer(createRep(relation, data), baseProc, relation, messageId, data);
-    case de::id::destroy_rep:
-        if (Rep* rep = repOf(relation))
-            destroyKeptVertex(rep->kept);
-        return baseProc(relation, messageId, data);
-    case de::id::parse_element:
-        return kind::answer(parseElement(relation, data), baseProc, relation, messageId, data);
-    case de::id::serialize_elements:
-        return serializeElements(relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::query_translation_constraint:
-        return withinInputPlane(relation, data);
-    case de::id::get_translation_roots:
-        return getOnPlaneTranslationRoots(kClass, relation, data);
-    case de::id::stream_incident_objects:
-        return streamOnPlaneIncidentObjects(kClass, relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::process_manipulator_input:
-        return processManipulatorInput(relation, data);
-    case de::id::get_manipulation_flags:
-        return 2;
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int regularPolygonOnPlaneByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, isIncidentTo, processConstructorInput);
 
 } // namespace
 
 bool registerRegularPolygonOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass<regularPolygonOnPlaneByCenterAndPoint3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // points. The tool takes the vertex second, between the two points, and shows the first ray while
 // it waits for the third pick. The subplane is told the kernel's answer as its type in any case.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -62,52 +61,33 @@ int isIncidentTo(sDEObject* relation, void* data)
     return mine[0] == theirs[0] && samePoints ? 1 : 0;
 }
 
-int processConstructorInput(void* data)
+// While the pointer hovers after two picks, the ray from the second through the first.
+int rayOfFirstTwo(DEProcessConstructorInput* pci, const int*)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 3, {L"sbtp3_sector_by_x_string", L"sbtp3_by_x_string", L"sbtp3_and_by_x_string"});
-    if (step == 2)
-        return complete(kClass, pci, {{id::in_origin, {pci->input[1]}}, {id::in_points, {pci->input[0], pci->input[2]}}});
-    if (step == 1 && pci->nInput == 2 && pci->hover && pci->hints
-        && make(pci->owner, id::ray_by_two_points3, {{id::in_origin, {pci->input[1]}}, {id::in_point, {pci->input[0]}}},
+    if (pci->nInput != 2 || !pci->hover || !pci->hints)
+        return 0;
+    return make(pci->owner, id::ray_by_two_points3, {{id::in_origin, {pci->input[1]}}, {id::in_point, {pci->input[0]}}},
                 id::subline3, id::out_subline, pci->hints)
-            < 0)
-        return -1;
-    return step;
+        < 0 ? -1 : 0;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kDefining[0], kDefining[1], kDefining[2]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kDefining[0], kDefining[1], kDefining[2]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+// The second pick is the vertex.
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_origin, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbtp3_sector_by_x_string", L"sbtp3_by_x_string", L"sbtp3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points, nullptr, rayOfFirstTwo};
 
-int sectorByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kDefining[0], kDefining[1], kDefining[2]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerSectorByThreePoints3Class()
 {
-    return construction::registerClass<sectorByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // defined segment of type 1 whose two ends are that point; the ends are written back whatever
 // the kernel answers, the type -1 when it made nothing.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -65,45 +64,22 @@ int isIncidentTo(sDEObject* relation, void* data)
                                 {input(relation, id::in_points, 0), input(relation, id::in_points, 1)});
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"sbtp3_segment_by_x_string", L"sbtp3_and_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbtp3_segment_by_x_string", L"sbtp3_and_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int segmentByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kPoints[0], kPoints[1]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerSegmentByTwoPoints3Class()
 {
-    return construction::registerClass<segmentByTwoPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // sphere_by_center_and_point3: the sphere about a centre through a point. A kernel answer of 0,
 // a centre at infinity, leaves the kernel's degenerate form, a plane, and counts as a sphere.
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -44,45 +43,23 @@ int isIncidentTo(sDEObject* relation, void* data)
     return sameInputs(relation, other, {kCenter, kPoint});
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_center, {pci->input[0]}}, {id::in_point, {pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_center, isPoint}, {id::in_point, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoint, kCenter}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoint});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int sphereByCenterAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {kPoint, kCenter};
+constexpr Element kOnOutput[] = {kPoint};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kOnOutput,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 
 bool registerSphereByCenterAndPoint3Class()
 {
-    return construction::registerClass<sphereByCenterAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // of a segment or a vector. A radius segment from the centre hands its far end as lying on the
 // sphere.
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -71,7 +70,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 }
 
 // One centre and one radius, in either order.
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -109,41 +108,26 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_center, {pci->input[centre]}}, {id::in_radius, {pci->input[radius]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kRoots[] = {kCenter};
+
+int textField(sDEObject* relation, void* data)
 {
-    switch (messageId) {
-    case de::id::get_text_field:
-        return describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
-                                {kAnyCenter, kRadius});
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kCenter}, false);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
+    return describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
+                            {kAnyCenter, kRadius});
 }
 
-int sphereByCenterAndRadius3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .streamIncidentObjects = streamIncidentObjects,
+                               .roots = kRoots,
+                               .processConstructorInput = processConstructorInput,
+                               .textField = textField};
 
 } // namespace
 
 bool registerSphereByCenterAndRadius3Class()
 {
-    return construction::registerClass<sphereByCenterAndRadius3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

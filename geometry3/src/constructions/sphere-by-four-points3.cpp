@@ -1,7 +1,6 @@
 // sphere_by_four_points3: the sphere through four points. Four coplanar points make the kernel
 // answer 0 with their plane, the degenerate sphere, which counts as one.
 #include "constructions/spheres.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -61,51 +60,33 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-int processConstructorInput(void* data)
+constexpr Role kRoles[] = {
+    {id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
+                                       L"sbfp3_and_by_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
+
+constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2], kPoints[3]};
+
+// The class's key alone, without its four points.
+int textField(sDEObject* relation, void* data)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 4,
-                                  {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
-                                   L"sbfp3_and_by_x_string"});
-    return step < 2 ? step
-                    : complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation,
+                        de::id::get_text_field, data);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation, messageId,
-                            data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int sphereByFourPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
+                               .textField = textField};
 
 } // namespace
 
 bool registerSphereByFourPoints3Class()
 {
-    return construction::registerClass<sphereByFourPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,5 +1,5 @@
 // Plane constructions by three distinct points (in_points): the plane through them and the
-// bisector of the angle at the second. Their operate, picks, prompts and roots are answered here;
+// bisector of the angle at the second. Their operate, picks, prompts and roots are stated here;
 // incidence and incident objects stay in their own files.
 #ifndef KX3DE_GEOMETRY3_THREE_POINTS_H
 #define KX3DE_GEOMETRY3_THREE_POINTS_H
@@ -12,20 +12,31 @@ namespace g3::construction {
 struct ThreePoints {
     // The plane the kernel makes of the points, at least 1 when it is defined.
     int (*plane)(const DEMathKernel& mk, sMKPoint3* const (&points)[3], sMKPlane3* plane);
-    // The prompts after one, two and three picks.
-    const wchar_t* prompts[3];
-    // Whether the line through the first two points shows while the pointer hovers after two
-    // picks, to show how far the construction has come.
-    bool hintLine;
+    // Three point roles with the prompts after one, two and three picks; lineThroughFirstTwo as
+    // what shows, for a class that shows how far the construction has come.
+    Picks picks;
 };
 
 constexpr Element threePoints[] = {
     {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
+constexpr Role threePointRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
 
-// The messages of protocol and those that both constructions answer alike; any other message is
-// not handled here.
-Answer byThreePoints(const Class& c, const ThreePoints& t, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                     void* data);
+// While the pointer hovers after two picks, the line through them.
+int lineThroughFirstTwo(DEProcessConstructorInput* pci, const int* taken);
+
+int threePointsOperate(const Class& c, const ThreePoints& t, DEMessageProc baseProc, sDEObject* relation, void* data);
+int threePointsStep(const Class& c, const ThreePoints& t, sDEObject* prototype, void* data);
+
+template <const Class& C, const ThreePoints& T, DEMessageProc& BaseProc>
+constexpr Behaviour byThreePoints(int (*isIncidentTo)(sDEObject*, void*),
+                                  int (*streamIncidentObjects)(sDEObject*, void*))
+{
+    return {.operate = bound<threePointsOperate, C, T, BaseProc>,
+            .isIncidentTo = isIncidentTo,
+            .streamIncidentObjects = streamIncidentObjects,
+            .roots = threePoints,
+            .processConstructorInput = bound<threePointsStep, C, T>};
+}
 
 } // namespace g3::construction
 

@@ -51,4 +51,28 @@ bool toolFlagRefuses(const Class& c, sDEObject* relation, const DEProcessConstru
     return flagKey == id::tool_disabled_unless_ctrl ? !option : option;
 }
 
+Answer toolFlagMessages(const Class& c, int flagKey, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                        void* data)
+{
+    switch (messageId) {
+    case de::id::create_rep:
+        return {true, kind::answer(createToolFlag(c, relation), baseProc, relation, messageId, data)};
+    case de::id::parse_element:
+        return {true, kind::answer(parseToolFlag(c, relation, data, flagKey), baseProc, relation, messageId, data)};
+    default:
+        return {false, 0};
+    }
+}
+
+int flaggedRolePicks(const Class& c, const Picks& p, int flagKey, int refusedUpTo, sDEObject* prototype, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return -1;
+    pci->prompt = 0;
+    if (flagKey && pci->nInput <= refusedUpTo && toolFlagRefuses(c, prototype, pci, flagKey))
+        return 0;
+    return rolePicks(c, p, prototype, data);
+}
+
 } // namespace g3::construction

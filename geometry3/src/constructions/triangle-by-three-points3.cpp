@@ -3,7 +3,6 @@
 // the third.
 #include "constructions/construction.h"
 #include "constructions/three-points.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -77,7 +76,7 @@ int twoPlaces(const DEProcessConstructorInput* pci)
     return a && b && mk->ArePointsEqual3(a, b) == 0 ? 1 : 0;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
@@ -115,38 +114,18 @@ int processConstructorInput(void* data)
     }
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {threePoints[0], threePoints[1], threePoints[2]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {threePoints[0], threePoints[1], threePoints[2]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int triangleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Element kRoots[] = {threePoints[0], threePoints[1], threePoints[2]};
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = processConstructorInput};
 
 } // namespace
 
 bool registerTriangleByThreePoints3Class()
 {
-    return construction::registerClass<triangleByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // the end when it is a free point in space, to the origin plus the typed vector.
 #include "constructions/construction.h"
 #include "constructions/vectors.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
@@ -40,26 +39,6 @@ int operate(sDEObject* relation, void* data)
         setVectorType(out, t);
         return vector && start && t >= 1 ? 1 : 0;
     });
-}
-
-// Whether x can hold a whole segment: 1, 0, or -1 when its record cannot be read.
-int holdsSegments(sDEObject* x)
-{
-    if (DEIsA(x, id::line3) > 0 || DEIsA(x, id::plane3) > 0)
-        return 1;
-    if (DEIsA(x, id::subline3) > 0) {
-        DESubline3Info info{};
-        if (DEProcessMessage(x, id::get_subline3_info, &info) < 0)
-            return -1;
-        return info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_RAY ? 1 : 0;
-    }
-    if (DEIsA(x, id::subplane3) > 0) {
-        DESubplane3Info info{};
-        if (DEProcessMessage(x, id::get_subplane3_info, &info) < 0)
-            return -1;
-        return info.type >= DE_SUBPLANE_HALF_PLANE && info.type <= DE_SUBPLANE_CONVEX_POLYGON ? 1 : 0;
-    }
-    return 0;
 }
 
 int isIncidentTo(sDEObject* relation, void* data)
@@ -124,49 +103,36 @@ int setAffineDoubleCoordinates(sDEObject* relation, void* data)
     return 1;
 }
 
-int processConstructorInput(void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    int step = distinctPointsStep(kClass, pci, 2, {L"vbtp3_vector_by_x_string", L"vbtp3_and_x_string"});
-    return step < 2 ? step : complete(kClass, pci, {{id::in_origin, {pci->input[0]}}, {id::in_end, {pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_origin, isPoint}, {id::in_end, isPoint}};
+constexpr const wchar_t* kPrompts[] = {L"vbtp3_vector_by_x_string", L"vbtp3_and_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+constexpr Element kRoots[] = {kOrigin, kEnd};
+
+Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kOrigin, kEnd}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kOrigin, kEnd});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
     case id::query_set_affine_double_coordinates_target:
-        return querySetAffineDoubleCoordinatesTarget(relation, data);
+        return {true, querySetAffineDoubleCoordinatesTarget(relation, data)};
     case id::set_affine_double_coordinates:
-        return setAffineDoubleCoordinates(relation, data);
+        return {true, setAffineDoubleCoordinates(relation, data)};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int vectorByTwoPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .isIncidentTo = isIncidentTo,
+                               .onOutput = kRoots,
+                               .roots = kRoots,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
+                               .own = own};
 
 } // namespace
 
 bool registerVectorByTwoPoints3Class()
 {
-    return construction::registerClass<vectorByTwoPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

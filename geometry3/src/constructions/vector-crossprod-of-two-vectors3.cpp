@@ -1,7 +1,6 @@
 // vector_crossprod_of_two_vectors3: the cross product of two vectors, drawn from an origin point.
 // Parallel vectors give a defined vector of length zero; one vector is not picked twice.
 #include "constructions/vectors.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -29,16 +28,13 @@ constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorCrossProductOfTwoVector
                                  L"vcpotv3_with_x_as_origin_string",
                                  L"vcpotv3_and_x_string"};
 
-int vectorCrossprodOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return ofTwoVectors(kClass, kTwoVectors, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors, baseProc>();
 
 } // namespace
 
 bool registerVectorCrossprodOfTwoVectors3Class()
 {
-    return construction::registerClass<vectorCrossprodOfTwoVectors3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

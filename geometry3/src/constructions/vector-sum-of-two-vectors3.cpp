@@ -1,7 +1,6 @@
 // vector_sum_of_two_vectors3: the sum of two vectors, drawn from an origin point. A vector may be
 // picked twice, for twice itself.
 #include "constructions/vectors.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 
 namespace g3 {
@@ -29,16 +28,13 @@ constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorSumOfTwoVectors3,
                                  L"vsotv3_with_x_as_origin_string",
                                  L"vsotv3_and_x_string"};
 
-int vectorSumOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return ofTwoVectors(kClass, kTwoVectors, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors, baseProc>();
 
 } // namespace
 
 bool registerVectorSumOfTwoVectors3Class()
 {
-    return construction::registerClass<vectorSumOfTwoVectors3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

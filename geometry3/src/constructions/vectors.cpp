@@ -26,17 +26,13 @@ bool affineCoordinates(const DEMathKernel& mk, const sMKPoint3* point, double* x
     return true;
 }
 
-namespace {
-
-constexpr Element kOrigin{id::in_origin, 0, id::point3};
-
-int operate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, void* data)
+int twoVectorsOperate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, void* data)
 {
     return construction::operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* vectors[2] = {input(relation, id::in_vectors, 0, id::vector3), input(relation, id::in_vectors, 1, id::vector3)};
         DEVector3Info info{}, u{}, v{};
         sMKPoint3* origin = nullptr;
-        if (!vectors[0] || !vectors[1] || !inputPoints(relation, {kOrigin}, &origin)
+        if (!vectors[0] || !vectors[1] || !inputPoints(relation, {twoVectorsOrigin[0]}, &origin)
             || DEProcessMessage(out, id::get_vector3_info, &info) < 0
             || DEProcessMessage(vectors[0], id::get_vector3_info, &u) < 0
             || DEProcessMessage(vectors[1], id::get_vector3_info, &v) < 0)
@@ -51,8 +47,9 @@ int operate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObje
 
 // Only the same construction of the same origin and vectors: in either order when the product
 // commutes.
-int isIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, sDEObject* x)
+int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, void* data)
 {
+    auto* x = static_cast<sDEObject*>(data);
     sDEObject* origin = input(relation, id::in_origin);
     sDEObject* mine[2] = {input(relation, id::in_vectors, 0), input(relation, id::in_vectors, 1)};
     if (!origin || !mine[0] || !mine[1])
@@ -68,7 +65,7 @@ int isIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, sDEOb
     return same || (t.commutative && swapped) ? 1 : 0;
 }
 
-int processConstructorInput(const Class& c, const TwoVectors& t, void* data)
+int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
@@ -107,29 +104,6 @@ int processConstructorInput(const Class& c, const TwoVectors& t, void* data)
         pci->prompt = promptOf(lastIsOrigin ? t.vectorThenOrigin : t.twoVectors);
         return complete(c, pci,
                         {{id::in_origin, {pci->input[origin]}}, {id::in_vectors, {pci->input[vectors[0]], pci->input[vectors[1]]}}});
-    }
-}
-
-} // namespace
-
-int ofTwoVectors(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                 void* data)
-{
-    if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(c, t, baseProc, relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(c, t, relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return streamInputs(c, relation, data, {kOrigin});
-    case de::id::process_constructor_input:
-        return processConstructorInput(c, t, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
     }
 }
 

@@ -5,6 +5,7 @@
 #define KX3DE_GEOMETRY3_VECTORS_H
 
 #include "constructions/construction.h"
+#include "ids/ids.h"
 
 namespace g3::construction {
 
@@ -29,8 +30,20 @@ struct TwoVectors {
     const wchar_t* twoVectors;
 };
 
-int ofTwoVectors(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, int messageId,
-                 void* data);
+constexpr Element twoVectorsOrigin[] = {{id::in_origin, 0, id::point3}};
+
+int twoVectorsOperate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, void* data);
+int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, void* data);
+int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject* prototype, void* data);
+
+template <const Class& C, const TwoVectors& T, DEMessageProc& BaseProc>
+constexpr Behaviour ofTwoVectors()
+{
+    return {.operate = bound<twoVectorsOperate, C, T, BaseProc>,
+            .isIncidentTo = bound<twoVectorsIncidentTo, C, T>,
+            .onOutput = twoVectorsOrigin,
+            .processConstructorInput = bound<twoVectorsStep, C, T>};
+}
 
 } // namespace g3::construction
 

@@ -1,7 +1,7 @@
 // object_image_by_axis_and_angle_rotation3: an object turned about an axis by an angle. Which way
 // it turns was chosen when the relation was made (Option held turns the other way) and is kept in
 // the rep as orientation; a relation that never got one has no image.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "images/image.h"
 
 #include <string>
@@ -189,16 +189,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int objectImageByAxisAndAngleRotation3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByAxisAndAngleRotation3Class()
 {
-    return construction::registerClass<objectImageByAxisAndAngleRotation3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // object_image_by_axis_and_points_rotation3: an object turned about an axis so that the half-plane
 // through the first point goes to the one through the second. A point on the axis names no
 // half-plane and is refused.
-#include "de/de-barrier.h"
 #include "images/image.h"
 
 namespace g3 {
@@ -97,21 +96,11 @@ int processConstructorInput(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, id::in_axis, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByAxisAndPointsRotation3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByAxisAndPointsRotation3Class()
 {
-    return construction::registerClass<objectImageByAxisAndPointsRotation3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // object_image_by_center_and_factor_inversion3: an object's image by the inversion of a centre and
 // a factor. The image's class is the one the object names: a line's image is a conic.
-#include "de/de-barrier.h"
 #include "images/image.h"
 
 namespace g3 {
@@ -76,21 +75,11 @@ int processConstructorInput(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByCenterAndFactorInversion3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByCenterAndFactorInversion3Class()
 {
-    return construction::registerClass<objectImageByCenterAndFactorInversion3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

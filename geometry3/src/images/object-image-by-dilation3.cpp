@@ -1,7 +1,6 @@
 // object_image_by_dilation3: an object scaled about a centre, by a number or in the ratio of two
 // objects of one class (the distance from the centre to the second picked over the distance to
 // the first). A point picked first is always the centre.
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "images/image.h"
 
@@ -110,21 +109,11 @@ int processConstructorInput(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByDilation3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByDilation3Class()
 {
-    return construction::registerClass<objectImageByDilation3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // object_image_by_line_reflection3: an object's image by the half-turn about a line. A line picked
 // first is always the mirror, so a second line is the object.
-#include "de/de-barrier.h"
 #include "images/image.h"
 
 namespace g3 {
@@ -44,21 +43,11 @@ int reflect(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_line, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByLineReflection3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByLineReflection3Class()
 {
-    return construction::registerClass<objectImageByLineReflection3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

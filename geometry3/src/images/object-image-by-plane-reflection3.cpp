@@ -1,6 +1,5 @@
 // object_image_by_plane_reflection3: an object's image in a plane mirror, the plane whole or a
 // region of it.
-#include "de/de-barrier.h"
 #include "images/image.h"
 
 namespace g3 {
@@ -46,21 +45,11 @@ int reflect(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_plane, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByPlaneReflection3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByPlaneReflection3Class()
 {
-    return construction::registerClass<objectImageByPlaneReflection3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,5 +1,4 @@
 // object_image_by_point_reflection3: an object's image by the central symmetry about a point.
-#include "de/de-barrier.h"
 #include "de/de-streams.h"
 #include "images/image.h"
 
@@ -68,21 +67,11 @@ int reflect(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, reflect, 0, streamIncidentObjects};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByPointReflection3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByPointReflection3Class()
 {
-    return construction::registerClass<objectImageByPointReflection3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

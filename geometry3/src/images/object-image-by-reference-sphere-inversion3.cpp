@@ -1,7 +1,6 @@
 // object_image_by_reference_sphere_inversion3: an object's image by the inversion in a sphere:
 // centre the sphere's, factor the square of its radius. The image's class is the one the object
 // names; a second sphere is the object.
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "images/image.h"
 
@@ -91,21 +90,11 @@ int processConstructorInput(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByReferenceSphereInversion3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByReferenceSphereInversion3Class()
 {
-    return construction::registerClass<objectImageByReferenceSphereInversion3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

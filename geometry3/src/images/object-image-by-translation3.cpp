@@ -1,7 +1,6 @@
 // object_image_by_translation3: an object moved by a vector, or by the vector from one point to
 // another. A point picked before any vector starts the two-point form, so a point to move is
 // picked after the vector or after both points.
-#include "de/de-barrier.h"
 #include "images/image.h"
 
 namespace g3 {
@@ -105,21 +104,11 @@ int processConstructorInput(void* data)
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
-int objectImageByTranslation3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerObjectImageByTranslation3Class()
 {
-    return construction::registerClass<objectImageByTranslation3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -492,7 +492,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerConic3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -6,7 +6,7 @@
 #ifndef KX3DE_GEOMETRY3_KIND_PROTOCOL_H
 #define KX3DE_GEOMETRY3_KIND_PROTOCOL_H
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
 #include "helpers/document-numbers.h"
@@ -374,13 +374,6 @@ int applyTransfo(int classId, sDEObject* object, void* data,
         return -1;
     int status = (mk->*image)(at->transfo, source->handle, target->handle);
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
-}
-
-// Every kind's message proc: its dispatch behind the exception barrier.
-template <int (*Dispatch)(sDEObject*, int, void*)>
-int messageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return Dispatch(object, messageId, data); });
 }
 
 // Registers a kind the way every register function of the module does.

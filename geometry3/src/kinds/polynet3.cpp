@@ -434,7 +434,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerPolynet3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -430,7 +430,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerSubline3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

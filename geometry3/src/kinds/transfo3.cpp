@@ -55,7 +55,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerTransfo3Class()
 {
-    return kind::registerKind(classId, de::id::object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -506,7 +506,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerVector3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

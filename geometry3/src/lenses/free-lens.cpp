@@ -2,7 +2,7 @@
 // and gives the lens the scale (e^val - 1) / (e - 1); a vertical drag with Shift and Option held
 // changes val by 0.002 a pixel within the range of scales 0.3 to 4.0.
 #include "de/de-geometry-records.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -194,11 +194,6 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int freeLensMessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerFreeLensClass()
@@ -206,7 +201,7 @@ bool registerFreeLensClass()
     baseProc = DEGetClassMessageProc(de::id::object);
     if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
         return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freeLensMessageProc) > 0;
+    return DERegisterClass(classId, de::id::object, sizeof(Rep), de::messageProc<dispatch>) > 0;
 }
 
 } // namespace g3

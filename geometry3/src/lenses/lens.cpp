@@ -2,7 +2,7 @@
 // a free lens drives; the lenses derived from it make the matrix.
 #include "lenses/lens.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 
 namespace g3 {
@@ -53,16 +53,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
-int lensMessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerLensClass()
 {
-    return kind.registerClass(lensMessageProc);
+    return kind.registerClass(de::messageProc<dispatch>);
 }
 
 } // namespace g3

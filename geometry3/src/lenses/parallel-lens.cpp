@@ -2,7 +2,7 @@
 // vanishing angle, shortened by the vanishing scale; the lens's zoom factor scales the picture.
 #include "lenses/lens.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 
 #include <cmath>
 #include <numbers>
@@ -41,16 +41,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     return kind.message(object, messageId, data);
 }
 
-int parallelLensMessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerParallelLensClass()
 {
-    return kind.registerClass(parallelLensMessageProc);
+    return kind.registerClass(de::messageProc<dispatch>);
 }
 
 } // namespace g3

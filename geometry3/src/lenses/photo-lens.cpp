@@ -2,7 +2,7 @@
 // 1 - pcoef·z. A pcoef of 0 gives a parallel projection straight along the depth.
 #include "lenses/lens.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 
 namespace g3 {
 
@@ -43,16 +43,11 @@ int dispatch(sDEObject* object, int messageId, void* data)
     return kind.message(object, messageId, data);
 }
 
-int photoLensMessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerPhotoLensClass()
 {
-    return kind.registerClass(photoLensMessageProc);
+    return kind.registerClass(de::messageProc<dispatch>);
 }
 
 } // namespace g3

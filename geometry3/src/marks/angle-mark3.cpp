@@ -84,7 +84,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerAngleMark3Class()
 {
-    return kind::registerKind(id::angle_mark3, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>,
+    return kind::registerKind(id::angle_mark3, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>,
                               baseProc);
 }
 

@@ -101,7 +101,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
 
 bool registerDistanceMark3Class()
 {
-    return kind::registerKind(id::distance_mark3, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>,
+    return kind::registerKind(id::distance_mark3, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>,
                               baseProc);
 }
 

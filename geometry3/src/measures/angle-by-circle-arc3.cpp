@@ -1,5 +1,5 @@
 // angle_by_circle_arc3: the angle a circle arc spans at its centre, in degrees, labelled on the arc.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "measures/angle.h"
 
 namespace g3 {
@@ -70,16 +70,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
-int angleByCircleArc3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerAngleByCircleArc3Class()
 {
-    return construction::registerClass<angleByCircleArc3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
 }
 
 } // namespace g3

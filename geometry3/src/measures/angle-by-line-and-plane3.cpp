@@ -1,7 +1,7 @@
 // angle_by_line_and_plane3: the angle between a line and a plane, in degrees, with a unit arc at
 // their meeting point from the line's foot in the plane to the line, or a square when the line
 // stands perpendicular on the plane.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/angle.h"
 
@@ -165,16 +165,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
-int angleByLineAndPlane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerAngleByLineAndPlane3Class()
 {
-    return construction::registerClass<angleByLineAndPlane3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
 }
 
 } // namespace g3

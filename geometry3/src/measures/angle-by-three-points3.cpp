@@ -1,7 +1,7 @@
 // angle_by_three_points3: the angle at the second of three points, between the rays to the other
 // two, in degrees, with an arc or, for a right angle, a square at the vertex. The third point may
 // lie where the first does: the angle is then zero.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/intersection-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/angle.h"
@@ -196,16 +196,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
-int angleByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerAngleByThreePoints3Class()
 {
-    return construction::registerClass<angleByThreePoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,6 @@
 // distance_between_two_objects3: the distance between two objects, computed by the first (or, when
 // it cannot, by the second) with the nearest point on each, which the distance mark joins.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/measure.h"
 
@@ -97,16 +97,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
-int distanceBetweenTwoObjects3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerDistanceBetweenTwoObjects3Class()
 {
-    return construction::registerClass<distanceBetweenTwoObjects3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,6 @@
 // dotprod_of_two_vectors3: the dot product of two vectors, a number without unit whose label
 // stands where the pointer was.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "measures/measure.h"
 
 #include <string>
@@ -107,16 +107,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
 }
 
-int dotprodOfTwoVectors3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerDotprodOfTwoVectors3Class()
 {
-    return construction::registerClass<dotprodOfTwoVectors3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
 }
 
 } // namespace g3

@@ -1,7 +1,7 @@
 // edge_of_polynet3: an edge of a polyhedral net as a segment, kept as the kernel's net element
 // names it (a face and an edge of that face). Operating rewrites the output's line and subset in
 // place, so what is built on the segment moves with the net.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
@@ -83,16 +83,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int edgeOfPolynet3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerEdgeOfPolynet3Class()
 {
-    return registerClass(kClass, edgeOfPolynet3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -1,7 +1,7 @@
 // edge_of_subplane3: the side of a polygon from corner `index` to the next corner, as a segment.
 // The side lookup takes indices below the number of sides only, while corners count modulo the
 // number of corners, so the last side ends at corner 0.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
@@ -92,16 +92,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int edgeOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerEdgeOfSubplane3Class()
 {
-    return registerClass(kClass, edgeOfSubplane3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,6 @@
 // face_of_polynet3: a face of a polyhedral net as a polygon, kept by its number. Operating
 // rewrites the output's plane and subset in place, with the kind and symbol the kernel gives.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
 
@@ -64,16 +64,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int faceOfPolynet3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerFaceOfPolynet3Class()
 {
-    return registerClass(kClass, faceOfPolynet3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

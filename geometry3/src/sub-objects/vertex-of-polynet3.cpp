@@ -1,6 +1,6 @@
 // vertex_of_polynet3: a vertex of a polyhedral net, kept as the kernel's net element names it (a
 // face and a vertex of that face).
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -92,16 +92,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int vertexOfPolynet3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerVertexOfPolynet3Class()
 {
-    return registerClass(kClass, vertexOfPolynet3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

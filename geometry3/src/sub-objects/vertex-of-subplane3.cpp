@@ -1,6 +1,6 @@
 // vertex_of_subplane3: a corner of a polygon. The kernel counts corner numbers modulo the number
 // of corners, so a polygon that loses corners keeps the vertex defined, and -1 names the last one.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
@@ -87,16 +87,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int vertexOfSubplane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerVertexOfSubplane3Class()
 {
-    return registerClass(kClass, vertexOfSubplane3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

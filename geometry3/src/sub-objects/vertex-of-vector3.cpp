@@ -2,7 +2,7 @@
 // kernel: the candidate nearest the pick's ray line within the pick tolerance, the origin first,
 // so that a tie chooses the origin.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
 
@@ -143,16 +143,11 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int vertexOfVector3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerVertexOfVector3Class()
 {
-    return registerClass(kClass, vertexOfVector3MessageProc, baseProc);
+    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

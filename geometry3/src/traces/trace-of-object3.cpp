@@ -309,7 +309,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerTraceOfObject3Class()
 {
-    return kind::registerKind(classId, de::id::object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

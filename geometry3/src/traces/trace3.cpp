@@ -1136,7 +1136,7 @@ int dispatch(sDEObject* trace, int messageId, void* data)
 
 bool registerTrace3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -469,7 +469,7 @@ int dispatch(sDEObject* ball, int messageId, void* data)
 
 bool registerFreeCrystalBall3Class()
 {
-    return kind::registerKind(classId, de::id::object, sizeof(Rep), kind::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
 }
 
 } // namespace g3

@@ -1,6 +1,6 @@
 // The net view: a view that shows the unfolded net of one polyhedral net flat in its box, turned
 // and centred to fit, and picks the net as a whole.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "de/de-geometry-records.h"
 #include "helpers/failure.h"
@@ -73,16 +73,11 @@ int process(sDEObject* view, int messageId, void* data)
     return baseProc(view, messageId, data);
 }
 
-int gNetView3MessageProc(sDEObject* view, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(view, messageId, data); });
-}
-
 } // namespace
 
 bool registerGnetview3Class()
 {
-    return de::registerClassOnBase(id::gnetview3, id::view, 0, gNetView3MessageProc, baseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::gnetview3, id::view, 0, de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

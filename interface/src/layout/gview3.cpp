@@ -4,7 +4,7 @@
 // render pipeline and for picking, shares the pointer between the crystal ball and the lens,
 // forwards auto-rotation, lets a dragged label cross from view to view, and can give itself a lens
 // of its own.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
@@ -409,16 +409,11 @@ int process(sDEObject* view, int messageId, void* data)
     return baseProc(view, messageId, data);
 }
 
-int gView3MessageProc(sDEObject* view, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(view, messageId, data); });
-}
-
 } // namespace
 
 bool registerGview3Class()
 {
-    return de::registerClassOnBase(id::gview3, id::view, 0, gView3MessageProc, baseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::gview3, id::view, 0, de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

@@ -1,7 +1,7 @@
 // A light of the 3D scene: its position and its specular, diffuse and ambient colours, four
 // numbers each. Documents keep them as the kernel's tuple text; the renderer takes them as the
 // floats OpenGL wants, in the order of DELightValues, which is not the rep's.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
@@ -110,16 +110,11 @@ int process(sDEObject* light, int messageId, void* data)
     return 1;
 }
 
-int lightMessageProc(sDEObject* light, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(light, messageId, data); });
-}
-
 } // namespace
 
 bool registerLightClass()
 {
-    return de::registerClassOnBase(id::light, de::id::object, sizeof(LightRep), lightMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::light, de::id::object, sizeof(LightRep), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

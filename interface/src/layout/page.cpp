@@ -5,7 +5,7 @@
 
 #include "clipboard/clipboard-copies.h"
 #include "document/document.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -250,16 +250,11 @@ int process(sDEObject* page, int messageId, void* data)
     return baseProc(page, messageId, data);
 }
 
-int pageMessageProc(sDEObject* page, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(page, messageId, data); });
-}
-
 } // namespace
 
 bool registerPageClass()
 {
-    return de::registerClassOnBase(id::page, de::id::object, sizeof(DEPageInfo), pageMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::page, de::id::object, sizeof(DEPageInfo), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

@@ -2,7 +2,7 @@
 // places its square when the view lays it out, shows the cursor of its direction and, dragged,
 // moves the view's edges with the pointer: within the page, never below 0.5 cm, snapped to the
 // layout grid unless Alt is held. Handles are never written into the document.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -252,16 +252,11 @@ int process(sDEObject* handle, int messageId, void* data)
     return baseProc(handle, messageId, data);
 }
 
-int sizeHandleMessageProc(sDEObject* handle, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(handle, messageId, data); });
-}
-
 } // namespace
 
 bool registerSizeHandleClass()
 {
-    return de::registerClassOnBase(id::size_handle, de::id::object, sizeof(Rep), sizeHandleMessageProc, baseProc,
+    return de::registerClassOnBase(id::size_handle, de::id::object, sizeof(Rep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

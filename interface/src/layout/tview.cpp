@@ -1,6 +1,6 @@
 // The text view: a view that shows one rich text (the construction history) in its box, drawn by
 // the text kernel in the view's own font; a click on a live element picks its object.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -131,16 +131,11 @@ int process(sDEObject* view, int messageId, void* data)
     return baseProc(view, messageId, data);
 }
 
-int tViewMessageProc(sDEObject* view, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(view, messageId, data); });
-}
-
 } // namespace
 
 bool registerTviewClass()
 {
-    return de::registerClassOnBase(id::tview, id::view, sizeof(DEFontInfo), tViewMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::tview, id::view, sizeof(DEFontInfo), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

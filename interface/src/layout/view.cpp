@@ -2,7 +2,7 @@
 
 #include "clipboard/clipboard-copies.h"
 #include "document/document.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -436,16 +436,11 @@ int process(sDEObject* view, int messageId, void* data)
     return baseProc(view, messageId, data);
 }
 
-int viewMessageProc(sDEObject* view, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(view, messageId, data); });
-}
-
 } // namespace
 
 bool registerViewClass()
 {
-    return de::registerClassOnBase(id::view, de::id::object, sizeof(DEViewValues), viewMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::view, de::id::object, sizeof(DEViewValues), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

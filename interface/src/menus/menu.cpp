@@ -1,6 +1,6 @@
 #include "menus/menu.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/ids.h"
@@ -148,16 +148,11 @@ int process(sDEObject* object, int messageId, void* data)
     return baseProc(object, messageId, data);
 }
 
-int menuMessageProc(sDEObject* object, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerMenuClass()
 {
-    return de::registerClassOnBase(id::menu, de::id::object, sizeof(MenuRep), menuMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::menu, de::id::object, sizeof(MenuRep), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

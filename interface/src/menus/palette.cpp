@@ -1,7 +1,7 @@
 // The palette of the colour menus: an ordered list of colour objects (its attribute palette_colors,
 // or else its owner's colour members) and the grid the colour picker lays them out in. The rep is
 // the record DEPaletteValue; its colour array is a cache that each get_palette_value makes anew.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
@@ -167,16 +167,11 @@ int process(sDEObject* palette, int messageId, void* data)
     return baseProc(palette, messageId, data);
 }
 
-int paletteMessageProc(sDEObject* palette, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(palette, messageId, data); });
-}
-
 } // namespace
 
 bool registerPaletteClass()
 {
-    return de::registerClassOnBase(id::palette, de::id::object, sizeof(DEPaletteValue), paletteMessageProc, baseProc,
+    return de::registerClassOnBase(id::palette, de::id::object, sizeof(DEPaletteValue), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

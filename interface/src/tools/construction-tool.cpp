@@ -6,7 +6,7 @@
 
 #include "document/document.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -188,17 +188,12 @@ int process(sDEObject* tool, int messageId, void* data)
     return baseProc(tool, messageId, data);
 }
 
-int constructionToolMessageProc(sDEObject* tool, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(tool, messageId, data); });
-}
-
 } // namespace
 
 bool registerConstructionToolClass()
 {
     return de::registerClassOnBase(id::construction_tool, id::tool, sizeof(ConstructionToolRep),
-                                   constructionToolMessageProc, baseProc, UI_SOURCE, __LINE__);
+                                   de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

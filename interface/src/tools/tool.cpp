@@ -1,6 +1,6 @@
 #include "tools/tool.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/ids.h"
@@ -114,16 +114,11 @@ int process(sDEObject* tool, int messageId, void* data)
     return baseProc(tool, messageId, data);
 }
 
-int toolMessageProc(sDEObject* tool, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(tool, messageId, data); });
-}
-
 } // namespace
 
 bool registerToolClass()
 {
-    return de::registerClassOnBase(id::tool, de::id::object, 0, toolMessageProc, baseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::tool, de::id::object, 0, de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

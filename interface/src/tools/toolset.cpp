@@ -1,6 +1,6 @@
 #include "tools/toolbar.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -43,16 +43,11 @@ int process(sDEObject* toolset, int messageId, void* data)
     return baseProc(toolset, messageId, data);
 }
 
-int toolsetMessageProc(sDEObject* toolset, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return process(toolset, messageId, data); });
-}
-
 } // namespace
 
 bool registerToolsetClass()
 {
-    return de::registerClassOnBase(id::toolset, de::id::object, 0, toolsetMessageProc, baseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::toolset, de::id::object, 0, de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui
