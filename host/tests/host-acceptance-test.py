@@ -24,10 +24,12 @@ FOLDER = os.path.abspath(sys.argv[2])
 GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
 
 # The sanitized debug build starts and draws slowly: every wait polls for its condition, with
-# bounds far above what it needs.
-START_BOUND = 120
-STEP_BOUND = 60
-QUIT_BOUND = 120
+# bounds far above what it needs. A slower machine raises them all by one setting, an integer
+# factor that the tests' registration hands over.
+PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
+START_BOUND = 120 * PATIENCE
+STEP_BOUND = 60 * PATIENCE
+QUIT_BOUND = 120 * PATIENCE
 # Clicks on a menu title before a menu counts as not opening.
 MENU_ATTEMPTS = 3
 
