@@ -515,12 +515,17 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
+def toolsets():
+    """The toolsets of the full tool bar, in the order of its buttons."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        return re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+
+
 def toolset_button(toolset):
     """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
-    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+    listed = toolsets()
+    check(toolset in listed, f"the tool bar has no {toolset}: {listed}")
+    return (18 + 33 * listed.index(toolset) + 1, 21)
 
 
 def part(rectangle):

@@ -25,14 +25,13 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import VIEW, Failure, Session, check, run_in_a_home, windows_named, xdotool
+from acceptance import (VIEW, Failure, Session, check, run_in_a_home, toolset_button, toolsets, windows_named,
+                        xdotool)
 
 SEED = int(sys.argv[4]) if len(sys.argv) > 4 and int(sys.argv[4]) else random.SystemRandom().randrange(1, 2**31)
 ACTIONS = int(sys.argv[5]) if len(sys.argv) > 5 else 150
 SECONDS = float(sys.argv[6]) if len(sys.argv) > 6 else None
 
-# The tool bar's cells, 33 pixels apart, one per toolset of the full tool bar.
-TOOLSETS = 26
 # What a console line holds when something went wrong: a failed precondition ("ERROR: file:line:
 # text", as the engine's console writes it) or a sanitizer's report.
 REPORTS = re.compile(r"^ERROR: [\w./-]+:\d+: |AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer",
@@ -52,6 +51,7 @@ class RandomUser:
         self.random = generator
         self.done = []
         self.known = {session.document, session.application, *session.help}
+        self.toolsets = toolsets()
 
     def place(self):
         """A place of the view, now and then on its frame or just outside it."""
@@ -66,10 +66,10 @@ class RandomUser:
         time.sleep(self.random.choice((0.05, 0.1, 0.2, 0.4)))
 
     def tool(self):
-        cell = self.random.randrange(TOOLSETS)
-        self.move((18 + 33 * cell + 1, 21))
+        toolset = self.random.choice(self.toolsets)
+        self.move(toolset_button(toolset))
         xdotool("click", 1)
-        return f"tool {cell}"
+        return f"tool {toolset}"
 
     def click(self):
         place = self.place()

@@ -4,18 +4,21 @@
 // folders back, applies them to an application as the application does, and reports each key of
 // looked-up-keys.def (and each key given after the folder) that no file gives a text.
 #include "de/de.h"
+#include "de/de-kernel-temporaries.h"
 #include "de/de-streams.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -116,9 +119,9 @@ bool registerDataClasses()
         && DERegisterClass(DEGetStringIndex(L"document", 1), de::id::object, 0, DEGetClassMessageProc(de::id::object)) > 0;
 }
 
-bool loadModules(const std::string& library)
+bool loadModules(const std::string& library, std::initializer_list<const wchar_t*> modules)
 {
-    for (const wchar_t* module : {L"geometry3", L"interface", L"interface-qt"})
+    for (const wchar_t* module : modules)
         if (DELoadModule(module, nullptr, library.c_str()) < 0)
             return false;
     gSettingsClass = DEGetStringIndex(L"settings", 0);
@@ -209,8 +212,611 @@ struct Canvas {
     }
 };
 
+// The pictures of the tools, one for each tool of the bar, each showing what its tool makes.
+// Spots are on the square of kPictureSize units, y downwards.
+using Spot = std::array<double, 2>;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLineWidth = 2;
+constexpr double kThinWidth = 1.2;
+
+void path(Canvas& c, std::initializer_list<Spot> spots, bool closed = false, double width = kLineWidth)
+{
+    for (auto s = spots.begin(); s + 1 != spots.end(); ++s)
+        c.stroke((*s)[0], (*s)[1], (*(s + 1))[0], (*(s + 1))[1], width);
+    if (closed)
+        c.stroke((*(spots.end() - 1))[0], (*(spots.end() - 1))[1], (*spots.begin())[0], (*spots.begin())[1], width);
+}
+
+void dots(Canvas& c, std::initializer_list<Spot> spots, double radius = 2.5)
+{
+    for (const Spot& s : spots)
+        c.dot(s[0], s[1], radius);
+}
+
+Spot onEllipse(double x, double y, double rx, double ry, double degrees)
+{
+    return {x + rx * std::cos(degrees * kPi / 180), y - ry * std::sin(degrees * kPi / 180)};
+}
+
+void ellipse(Canvas& c, double x, double y, double rx, double ry, double width = kLineWidth)
+{
+    constexpr int kSteps = 96;
+    for (int i = 0; i <= kSteps; ++i) {
+        const Spot s = onEllipse(x, y, rx, ry, 360.0 * i / kSteps);
+        c.dot(s[0], s[1], width / 2);
+    }
+}
+
+void dashed(Canvas& c, Spot a, Spot b, double width = kThinWidth)
+{
+    constexpr int kDashes = 5;
+    for (int i = 0; i < kDashes; ++i) {
+        const double from = (2.0 * i) / (2 * kDashes - 1);
+        const double to = (2.0 * i + 1) / (2 * kDashes - 1);
+        c.stroke(a[0] + (b[0] - a[0]) * from, a[1] + (b[1] - a[1]) * from, a[0] + (b[0] - a[0]) * to,
+                 a[1] + (b[1] - a[1]) * to, width);
+    }
+}
+
+void arrowTo(Canvas& c, Spot from, Spot to, double width = kLineWidth)
+{
+    c.stroke(from[0], from[1], to[0], to[1], width);
+    const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const double ux = (to[0] - from[0]) / length, uy = (to[1] - from[1]) / length;
+    for (double side : {-1.0, 1.0})
+        c.stroke(to[0], to[1], to[0] - 5 * ux + side * 3 * uy, to[1] - 5 * uy - side * 3 * ux, width);
+}
+
+// Translucent ink over the inside of the polygon, so that lines under it still show.
+void shade(Canvas& c, const std::vector<Spot>& polygon)
+{
+    const double scale = double(c.size) / kPictureSize;
+    for (int row = 0; row < c.size; ++row)
+        for (int column = 0; column < c.size; ++column) {
+            const double x = (column + 0.5) / scale, y = (row + 0.5) / scale;
+            bool inside = false;
+            for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+                if ((polygon[i][1] > y) != (polygon[j][1] > y)
+                    && x < polygon[j][0] + (y - polygon[j][1]) * (polygon[i][0] - polygon[j][0]) / (polygon[i][1] - polygon[j][1]))
+                    inside = !inside;
+            unsigned char* pixel = c.pixels + (std::size_t(row) * std::size_t(c.size) + std::size_t(column)) * 4;
+            if (inside && pixel[3] == 0) {
+                pixel[0] = pixel[1] = pixel[2] = 0x20;
+                pixel[3] = 0x50;
+            }
+        }
+}
+
+// A plane seen aslant, as the plane tool shows it.
+void ground(Canvas& c, double width = kLineWidth)
+{
+    path(c, {{4, 24}, {12, 8}, {28, 8}, {20, 24}}, true, width);
+}
+
+void sphere(Canvas& c, double x, double y, double r)
+{
+    ellipse(c, x, y, r, r);
+    ellipse(c, x, y, r, r / 3, kThinWidth);
+}
+
+// The vertices of the regular polygon {p/q} about a centre, the first at the top; the vertices in
+// the order its sides join them.
+std::vector<Spot> regularPolygon(int p, int q, double x, double y, double rx, double ry)
+{
+    std::vector<Spot> spots;
+    for (int k = 0; k < p; ++k)
+        spots.push_back(onEllipse(x, y, rx, ry, 90 + 360.0 * k * q / p));
+    return spots;
+}
+
+void closedPath(Canvas& c, const std::vector<Spot>& spots, double width = kLineWidth)
+{
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        const Spot& a = spots[k];
+        const Spot& b = spots[(k + 1) % spots.size()];
+        c.stroke(a[0], a[1], b[0], b[1], width);
+    }
+}
+
+// The symbol "p" or "p/q" after the prefix of a shape's name.
+bool readPolygonSymbol(std::wstring_view text, int& p, int& q)
+{
+    const std::size_t slash = text.find(L'/');
+    const std::wstring first(text.substr(0, slash));
+    const std::wstring second = slash == std::wstring_view::npos ? L"1" : std::wstring(text.substr(slash + 1));
+    wchar_t* end = nullptr;
+    p = int(std::wcstol(first.c_str(), &end, 10));
+    q = int(std::wcstol(second.c_str(), &end, 10));
+    return p >= 3 && p <= 12 && q >= 1 && 2 * q < p;
+}
+
+// The reference solid of the kernel as the pictures show it: its faces as the kernel folds them,
+// turned to be seen from aside and above, and fitted into a square.
+struct SolidView {
+    std::vector<std::vector<std::array<double, 3>>> faces;
+    bool made = false;
+};
+
+SolidView referenceSolid(std::wstring_view name)
+{
+    SolidView view;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    MKReferencePolyhedronSymbol symbol{};
+    const std::wstring text(name);
+    de::Temporary<sMKNet3, &DEMathKernel::CreateNet3, &DEMathKernel::DestroyNet3> net(mk);
+    de::TemporaryPoint3 vertex(mk);
+    if (!mk || !net || !vertex || mk->ParseReferencePolyhedronSymbol(&symbol, text.c_str(), nullptr) < 0
+        || mk->GetReferencePolyhedron3(&symbol, net.get()) < 1)
+        return view;
+    constexpr double kAzimuth = 25 * kPi / 180, kElevation = 20 * kPi / 180;
+    for (int f = 0; f < mk->GetNetNFaces(net.get()); ++f) {
+        std::vector<std::array<double, 3>> face;
+        MKRegularPolygonSymbol corners{};
+        double h[4];
+        if (mk->GetNetFaceSymbol(net.get(), f, &corners) < 0)
+            return view;
+        for (int k = 0; k < corners.p; ++k) {
+            if (mk->GetNetVertex3(net.get(), f, k, vertex.get()) < 1 || mk->GetPointDoubleCoordinates3(vertex.get(), h) < 0
+                || h[3] == 0)
+                return view;
+            // The kernel folds the solid below its first face; the pictures stand it on that face.
+            const double x = h[0] / h[3], y = h[1] / h[3], z = -h[2] / h[3];
+            const double x1 = x * std::cos(kAzimuth) - y * std::sin(kAzimuth);
+            const double y1 = x * std::sin(kAzimuth) + y * std::cos(kAzimuth);
+            // Across, up, and away from the eye.
+            face.push_back({x1, z * std::cos(kElevation) - y1 * std::sin(kElevation), y1 * std::cos(kElevation) + z * std::sin(kElevation)});
+        }
+        view.faces.push_back(face);
+    }
+    view.made = !view.faces.empty();
+    return view;
+}
+
+// The solid's faces that turn towards the eye, their edges drawn into the square at left, top of
+// the side; the first face shaded when asked; its vertices dotted when asked.
+bool drawSolid(Canvas& c, std::wstring_view name, double left, double top, double side, bool shadeFirst, bool withDots)
+{
+    const SolidView solid = referenceSolid(name);
+    if (!solid.made)
+        return false;
+    std::array<double, 3> centre{};
+    std::size_t count = 0;
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const auto& face : solid.faces)
+        for (const auto& v : face) {
+            for (int k = 0; k < 3; ++k)
+                centre[std::size_t(k)] += v[std::size_t(k)];
+            ++count;
+            for (int k = 0; k < 2; ++k) {
+                low[k] = std::min(low[k], v[std::size_t(k)]);
+                high[k] = std::max(high[k], v[std::size_t(k)]);
+            }
+        }
+    for (double& value : centre)
+        value /= double(count);
+    const double scale = side / std::max(high[0] - low[0], high[1] - low[1]);
+    auto place = [&](const std::array<double, 3>& v) {
+        return Spot{left + side / 2 + (v[0] - (low[0] + high[0]) / 2) * scale, top + side / 2 - (v[1] - (low[1] + high[1]) / 2) * scale};
+    };
+    for (std::size_t f = 0; f < solid.faces.size(); ++f) {
+        const auto& face = solid.faces[f];
+        // Newell's normal, turned outwards from the solid's centre; the eye looks along +z.
+        std::array<double, 3> normal{}, middle{};
+        for (std::size_t i = 0; i < face.size(); ++i) {
+            const auto& a = face[i];
+            const auto& b = face[(i + 1) % face.size()];
+            normal[0] += (a[1] - b[1]) * (a[2] + b[2]);
+            normal[1] += (a[2] - b[2]) * (a[0] + b[0]);
+            normal[2] += (a[0] - b[0]) * (a[1] + b[1]);
+            for (int k = 0; k < 3; ++k)
+                middle[std::size_t(k)] += a[std::size_t(k)] / double(face.size());
+        }
+        const double outwards = (middle[0] - centre[0]) * normal[0] + (middle[1] - centre[1]) * normal[1] + (middle[2] - centre[2]) * normal[2];
+        const double towardsEye = outwards < 0 ? normal[2] : -normal[2];
+        std::vector<Spot> spots;
+        for (const auto& v : face)
+            spots.push_back(place(v));
+        if (shadeFirst && f == 0)
+            shade(c, spots);
+        if (towardsEye > 0)
+            closedPath(c, spots, 1.5);
+        if (withDots)
+            for (const Spot& s : spots)
+                c.dot(s[0], s[1], 2);
+    }
+    return true;
+}
+
+// Pictures with a parameter after the colon: "regular:p/q" and "axis_regular:p/q", a regular polygon
+// in a plane or about an axis; "solid_on_polygon:name" and "solid_on_plane:name", a reference solid.
+bool drawParameterised(Canvas& c, std::wstring_view shape)
+{
+    const std::size_t colon = shape.find(L':');
+    if (colon == std::wstring_view::npos)
+        return false;
+    const std::wstring_view kind = shape.substr(0, colon), parameter = shape.substr(colon + 1);
+    int p = 0, q = 0;
+    if (kind == L"regular" && readPolygonSymbol(parameter, p, q)) {
+        const std::vector<Spot> polygon = regularPolygon(p, q, 16, 17, 13, 13);
+        closedPath(c, polygon);
+        dots(c, {{16, 17}}, 2);
+        dots(c, {polygon[0]});
+        return true;
+    }
+    if (kind == L"axis_regular" && readPolygonSymbol(parameter, p, q)) {
+        const std::vector<Spot> polygon = regularPolygon(p, q, 16, 18, 14, 6);
+        c.stroke(16, 1, 16, 31, kThinWidth);
+        closedPath(c, polygon);
+        dots(c, {polygon[0]});
+        return true;
+    }
+    if (kind == L"solid_on_polygon")
+        return drawSolid(c, parameter, 2, 2, 28, true, false);
+    if (kind == L"solid_on_plane") {
+        path(c, {{1, 30}, {7, 22}, {31, 22}, {25, 30}}, true, 1.5);
+        return drawSolid(c, parameter, 6, 1, 22, false, false);
+    }
+    return false;
+}
+
+// The cube that several pictures show, front face at left, top of the side, its depth up and right.
+void cube(Canvas& c, double left, double top, double side, double depth, double width = kLineWidth)
+{
+    const double right = left + side, bottom = top + side;
+    path(c, {{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true, width);
+    path(c, {{left, top}, {left + depth, top - depth}, {right + depth, top - depth}, {right, top}}, false, width);
+    path(c, {{right + depth, top - depth}, {right + depth, bottom - depth}, {right, bottom}}, false, width);
+}
+
+// The tangents from a point to a circle touch it where the polar of the point crosses it.
+std::array<Spot, 2> tangentPoints(Spot centre, double radius, Spot from)
+{
+    const double dx = from[0] - centre[0], dy = from[1] - centre[1];
+    const double distance = std::hypot(dx, dy);
+    const double toward = std::atan2(dy, dx), spread = std::acos(radius / distance);
+    return {Spot{centre[0] + radius * std::cos(toward + spread), centre[1] + radius * std::sin(toward + spread)},
+            Spot{centre[0] + radius * std::cos(toward - spread), centre[1] + radius * std::sin(toward - spread)}};
+}
+
+struct ToolPicture {
+    std::wstring_view name;
+    void (*paint)(Canvas&);
+};
+
+constexpr ToolPicture kToolPictures[] = {
+    {L"arc", [](Canvas& c) {
+         c.arc(16, 22, 13, 10, 170, kLineWidth);
+         dots(c, {onEllipse(16, 22, 13, 13, 10), onEllipse(16, 22, 13, 13, 90), onEllipse(16, 22, 13, 13, 170)});
+     }},
+    {L"arc_angle", [](Canvas& c) {
+         c.arc(6, 26, 22, 0, 70, kLineWidth);
+         dashed(c, {6, 26}, {28, 26});
+         dashed(c, {6, 26}, onEllipse(6, 26, 22, 22, 70));
+         c.arc(6, 26, 7, 0, 70, kThinWidth);
+         dots(c, {{28, 26}, onEllipse(6, 26, 22, 22, 70)});
+     }},
+    {L"area", [](Canvas& c) {
+         shade(c, {{4, 27}, {28, 27}, {18, 6}});
+         path(c, {{4, 27}, {28, 27}, {18, 6}}, true);
+     }},
+    {L"axis_circle", [](Canvas& c) {
+         c.stroke(16, 1, 16, 31, kThinWidth);
+         ellipse(c, 16, 17, 13, 5);
+         dots(c, {{29, 17}});
+     }},
+    {L"bisector_plane", [](Canvas& c) {
+         path(c, {{28, 27}, {4, 27}, {22, 5}});
+         path(c, {{8, 18}, {30, 9}, {30, 20}, {8, 29}}, true, kThinWidth);
+         dots(c, {{28, 27}, {4, 27}, {22, 5}});
+     }},
+    {L"box", [](Canvas& c) {
+         cube(c, 3, 16, 14, 8);
+         c.stroke(17, 16, 25, 16, kLineWidth);
+         dots(c, {{3, 30}, {25, 8}});
+     }},
+    {L"circle", [](Canvas& c) {
+         ellipse(c, 16, 16, 12, 12);
+         dots(c, {onEllipse(16, 16, 12, 12, 90), onEllipse(16, 16, 12, 12, 210), onEllipse(16, 16, 12, 12, 330)});
+     }},
+    {L"cone", [](Canvas& c) {
+         ellipse(c, 16, 25, 12, 4);
+         path(c, {{4, 25}, {16, 3}, {28, 25}});
+         dots(c, {{16, 3}});
+     }},
+    {L"conic_lines", [](Canvas& c) {
+         ellipse(c, 16, 16, 10, 6, kThinWidth);
+         for (double t : {20.0, 90.0, 160.0, 235.0, 305.0}) {
+             const Spot s = onEllipse(16, 16, 10, 6, t);
+             const double dx = -10 * std::sin(t * kPi / 180), dy = -6 * std::cos(t * kPi / 180);
+             const double k = 8 / std::hypot(dx, dy);
+             c.stroke(s[0] - dx * k, s[1] - dy * k, s[0] + dx * k, s[1] + dy * k, kLineWidth);
+         }
+     }},
+    {L"conic_points", [](Canvas& c) {
+         ellipse(c, 16, 16, 14, 8);
+         for (double t : {30.0, 100.0, 170.0, 240.0, 310.0})
+             dots(c, {onEllipse(16, 16, 14, 8, t)});
+     }},
+    {L"coordinates", [](Canvas& c) {
+         dots(c, {{6, 9}}, 3);
+         c.stroke(9, 12, 13, 16, kThinWidth);
+         for (double y : {12.0, 19.0, 26.0})
+             c.stroke(14, y, y == 19.0 ? 24 : 29, y, 3);
+     }},
+    {L"copy", [](Canvas& c) {
+         cube(c, 2, 7, 10, 4, 1.5);
+         dashed(c, {18, 28}, {29, 28});
+         dashed(c, {29, 28}, {29, 17});
+         dots(c, {{18, 28}, {29, 28}, {29, 17}});
+         arrowTo(c, {10, 22}, {17, 22}, 1.5);
+     }},
+    {L"cross_product", [](Canvas& c) {
+         arrowTo(c, {8, 25}, {28, 25}, 1.5);
+         arrowTo(c, {8, 25}, {20, 16}, 1.5);
+         arrowTo(c, {8, 25}, {8, 3});
+         path(c, {{8, 21}, {12, 21}, {12, 25}}, false, 1);
+     }},
+    {L"cut", [](Canvas& c) {
+         cube(c, 3, 11, 16, 8);
+         shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
+         c.stroke(1, 24, 31, 7, kLineWidth);
+     }},
+    {L"cylinder", [](Canvas& c) {
+         ellipse(c, 16, 7, 10, 3.5);
+         ellipse(c, 16, 25, 10, 3.5);
+         path(c, {{6, 7}, {6, 25}});
+         path(c, {{26, 7}, {26, 25}});
+         dashed(c, {16, 1}, {16, 31});
+     }},
+    {L"dotprod", [](Canvas& c) {
+         arrowTo(c, {5, 26}, {26, 26});
+         arrowTo(c, {5, 26}, {17, 7});
+         dots(c, {{26, 13}}, 3);
+     }},
+    {L"half_plane", [](Canvas& c) {
+         shade(c, {{4, 27}, {14, 5}, {31, 5}, {31, 27}});
+         c.stroke(4, 27, 14, 5, 3);
+         dots(c, {{24, 17}});
+     }},
+    {L"implicit", [](Canvas& c) {
+         c.arc(16, 34, 20, 25, 155, kLineWidth);
+         dots(c, {onEllipse(16, 34, 20, 20, 65)}, 3.5);
+     }},
+    {L"intersection", [](Canvas& c) {
+         path(c, {{3, 27}, {29, 7}});
+         path(c, {{3, 9}, {29, 25}});
+         dots(c, {{16, 17}}, 3.5);
+     }},
+    {L"line_plane_angle", [](Canvas& c) {
+         ground(c);
+         c.stroke(16, 16, 27, 2, kLineWidth);
+         dashed(c, {16, 16}, {27, 16});
+         c.arc(16, 16, 7, 0, 52, kThinWidth);
+     }},
+    {L"line_point_plane", [](Canvas& c) {
+         ground(c, kThinWidth);
+         path(c, {{2, 20}, {26, 11}});
+         dots(c, {{19, 20}});
+     }},
+    {L"measure_transfer", [](Canvas& c) {
+         c.stroke(3, 5, 19, 5, kLineWidth);
+         for (double x : {3.0, 11.0, 19.0})
+             c.stroke(x, 2, x, 8, kThinWidth);
+         arrowTo(c, {19, 8}, {19, 20}, 1.5);
+         path(c, {{1, 25}, {31, 25}});
+         dots(c, {{3, 25}, {19, 25}});
+     }},
+    {L"midpoint", [](Canvas& c) {
+         path(c, {{3, 24}, {29, 8}});
+         dots(c, {{3, 24}, {29, 8}}, 1.8);
+         dots(c, {{16, 16}}, 3.5);
+     }},
+    {L"net", [](Canvas& c) {
+         for (const Spot& cell : {Spot{12, 1}, Spot{5, 8}, Spot{12, 8}, Spot{19, 8}, Spot{12, 15}, Spot{12, 22}})
+             path(c, {cell, {cell[0] + 7, cell[1]}, {cell[0] + 7, cell[1] + 7}, {cell[0], cell[1] + 7}}, true, 1.5);
+     }},
+    {L"numbers_point", [](Canvas& c) {
+         arrowTo(c, {6, 26}, {29, 26}, kThinWidth);
+         arrowTo(c, {6, 26}, {6, 3}, kThinWidth);
+         arrowTo(c, {6, 26}, {17, 17}, kThinWidth);
+         dots(c, {{23, 11}}, 3);
+         dashed(c, {23, 11}, {23, 26});
+         dashed(c, {23, 11}, {6, 11});
+     }},
+    {L"parallel", [](Canvas& c) {
+         path(c, {{2, 20}, {22, 4}});
+         path(c, {{10, 28}, {30, 12}});
+         dots(c, {{20, 20}});
+     }},
+    {L"perpendicular", [](Canvas& c) {
+         path(c, {{2, 26}, {30, 26}});
+         path(c, {{16, 26}, {16, 3}});
+         path(c, {{16, 21}, {21, 21}, {21, 26}}, false, 1);
+         dots(c, {{16, 9}});
+     }},
+    {L"perpendicular_bisector", [](Canvas& c) {
+         path(c, {{12, 2}, {20, 7}, {20, 30}, {12, 25}}, true, kThinWidth);
+         path(c, {{2, 17}, {30, 17}});
+         dots(c, {{2, 17}, {30, 17}});
+         dots(c, {{16, 17}}, 1.5);
+     }},
+    {L"planes_line", [](Canvas& c) {
+         path(c, {{1, 25}, {9, 11}, {31, 11}, {23, 25}}, true, kThinWidth);
+         path(c, {{13, 2}, {19, 7}, {19, 30}, {13, 25}}, true, kThinWidth);
+         c.stroke(16, 4, 16, 28, 3);
+     }},
+    {L"plane_circle", [](Canvas& c) {
+         ground(c, kThinWidth);
+         ellipse(c, 16, 16, 8, 4);
+         dots(c, {{16, 16}}, 1.8);
+         dots(c, {{24, 16}}, 2);
+     }},
+    {L"plane_circle_radius", [](Canvas& c) {
+         ground(c, kThinWidth);
+         ellipse(c, 16, 16, 8, 4);
+         dots(c, {{16, 16}}, 1.8);
+         c.stroke(20, 3, 30, 3, kLineWidth);
+         dots(c, {{20, 3}, {30, 3}}, 1.6);
+     }},
+    {L"plane_reflection", [](Canvas& c) {
+         path(c, {{12, 2}, {20, 8}, {20, 30}, {12, 24}}, true);
+         dots(c, {{5, 14}, {27, 18}}, 3);
+     }},
+    {L"point_reflection", [](Canvas& c) {
+         dashed(c, {5, 22}, {27, 10});
+         c.arc(16, 16, 2.5, 0, 360, kThinWidth);
+         dots(c, {{5, 22}, {27, 10}}, 3.5);
+     }},
+    {L"polar", [](Canvas& c) {
+         const Spot centre{11, 17}, pole{29, 17};
+         ellipse(c, centre[0], centre[1], 8, 8, 1.5);
+         const auto touch = tangentPoints(centre, 8, pole);
+         for (const Spot& t : touch)
+             c.stroke(pole[0], pole[1], t[0], t[1], kThinWidth);
+         c.stroke(touch[0][0], touch[0][1] + 4, touch[1][0], touch[1][1] - 4, kLineWidth + 0.5);
+         dots(c, {pole});
+     }},
+    {L"polygon", [](Canvas& c) {
+         path(c, {{4, 22}, {10, 6}, {25, 5}, {29, 20}, {15, 28}}, true);
+         dots(c, {{4, 22}, {10, 6}, {25, 5}, {29, 20}, {15, 28}}, 2);
+     }},
+    {L"convex_hull", [](Canvas& c) {
+         path(c, {{4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, true, 1.5);
+         for (const Spot& corner : {Spot{4, 20}, Spot{27, 7}, Spot{14, 29}})
+             c.stroke(16, 16, corner[0], corner[1], kThinWidth);
+         dots(c, {{16, 16}, {4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, 2);
+     }},
+    {L"prism", [](Canvas& c) {
+         path(c, {{3, 28}, {19, 28}, {10, 21}}, true);
+         path(c, {{13, 12}, {29, 12}, {20, 5}}, true);
+         for (const auto& [a, b] : {std::pair{Spot{3, 28}, Spot{13, 12}}, {Spot{19, 28}, Spot{29, 12}}, {Spot{10, 21}, Spot{20, 5}}})
+             c.stroke(a[0], a[1], b[0], b[1], kLineWidth);
+     }},
+    {L"pyramid", [](Canvas& c) {
+         path(c, {{3, 25}, {19, 29}, {29, 22}, {13, 19}}, true);
+         for (const Spot& corner : {Spot{3, 25}, Spot{19, 29}, Spot{29, 22}, Spot{13, 19}})
+             c.stroke(16, 3, corner[0], corner[1], kLineWidth);
+         dots(c, {{16, 3}}, 2);
+     }},
+    {L"ray", [](Canvas& c) {
+         c.stroke(4, 26, 31, 4, kLineWidth);
+         dots(c, {{4, 26}, {17, 15}});
+     }},
+    {L"redefinition", [](Canvas& c) {
+         c.arc(6, 23, 3, 0, 360, 1.5);
+         dots(c, {{26, 23}}, 3.5);
+         c.arc(16, 23, 10, 20, 160, 1.5);
+         arrowTo(c, onEllipse(16, 23, 10, 10, 35), onEllipse(16, 23, 10, 10, 20), 1.5);
+     }},
+    {L"rotation_by_points", [](Canvas& c) {
+         dots(c, {{6, 26}}, 2.5);
+         c.arc(6, 26, 20, 0, 90, kThinWidth);
+         dashed(c, {6, 26}, {26, 26});
+         dashed(c, {6, 26}, {6, 6});
+         dots(c, {{26, 26}, {6, 6}, onEllipse(6, 26, 20, 20, 45)}, 3);
+     }},
+    {L"section", [](Canvas& c) {
+         ellipse(c, 16, 16, 13, 13, 1.5);
+         ellipse(c, 16, 19, 12, 4, 3);
+     }},
+    {L"sector", [](Canvas& c) {
+         std::vector<Spot> wedge{{5, 27}};
+         for (int degrees = 0; degrees <= 55; degrees += 5)
+             wedge.push_back(onEllipse(5, 27, 24, 24, degrees));
+         shade(c, wedge);
+         path(c, {{29, 27}, {5, 27}, onEllipse(5, 27, 24, 24, 55)});
+         dots(c, {{5, 27}, {22, 27}, onEllipse(5, 27, 17, 17, 55)}, 2);
+     }},
+    {L"segment", [](Canvas& c) {
+         path(c, {{5, 25}, {27, 7}});
+         dots(c, {{5, 25}, {27, 7}}, 3);
+     }},
+    {L"sphere", [](Canvas& c) {
+         sphere(c, 16, 16, 13);
+         c.stroke(16, 16, 25, 7, kThinWidth);
+         dots(c, {{16, 16}}, 2);
+         dots(c, {{25, 7}}, 2.5);
+     }},
+    {L"sphere_four_points", [](Canvas& c) {
+         sphere(c, 16, 16, 13);
+         dots(c, {onEllipse(16, 16, 13, 13, 60), onEllipse(16, 16, 13, 13, 160), onEllipse(16, 16, 13, 13 / 3.0, 250),
+                  onEllipse(16, 16, 13, 13 / 3.0, 320)});
+     }},
+    {L"sphere_radius", [](Canvas& c) {
+         sphere(c, 13, 19, 11);
+         dots(c, {{13, 19}}, 2);
+         c.stroke(21, 3, 31, 3, kLineWidth);
+         dots(c, {{21, 3}, {31, 3}}, 1.6);
+     }},
+    {L"sphere_inversion", [](Canvas& c) {
+         sphere(c, 13, 17, 10);
+         dashed(c, {13, 17}, {30, 8});
+         dots(c, {{18, 14.5}, {30, 8}}, 2.5);
+     }},
+    {L"spheres_circle", [](Canvas& c) {
+         ellipse(c, 11, 16, 9, 9, kThinWidth);
+         ellipse(c, 21, 16, 9, 9, kThinWidth);
+         ellipse(c, 16, 16, 2.5, 7, 2.5);
+     }},
+    {L"swept_cylinder", [](Canvas& c) {
+         ellipse(c, 10, 24, 8, 3);
+         ellipse(c, 22, 8, 8, 3);
+         path(c, {{2, 24}, {14, 8}});
+         path(c, {{18, 24}, {30, 8}});
+         arrowTo(c, {3, 10}, {10, 1}, 1.5);
+     }},
+    {L"tetrahedron", [](Canvas& c) { drawSolid(c, L"tetra", 3, 3, 26, false, true); }},
+    {L"trace", [](Canvas& c) {
+         for (int k = 0; k < 6; ++k)
+             dots(c, {onEllipse(16, 30, 14, 22, 160 - 22 * k)}, 1 + 0.4 * k);
+     }},
+    {L"triangle", [](Canvas& c) {
+         path(c, {{4, 26}, {28, 26}, {13, 5}}, true);
+         dots(c, {{4, 26}, {28, 26}, {13, 5}}, 2);
+     }},
+    {L"two_lines_plane", [](Canvas& c) {
+         ground(c, kThinWidth);
+         path(c, {{5, 21}, {27, 11}});
+         path(c, {{9, 11}, {23, 21}});
+     }},
+    {L"vector", [](Canvas& c) {
+         arrowTo(c, {5, 26}, {27, 6});
+         dots(c, {{5, 26}});
+     }},
+    {L"vector_sum", [](Canvas& c) {
+         arrowTo(c, {4, 27}, {19, 27}, 1.5);
+         arrowTo(c, {4, 27}, {13, 9}, 1.5);
+         dashed(c, {19, 27}, {28, 9});
+         dashed(c, {13, 9}, {28, 9});
+         arrowTo(c, {4, 27}, {28, 9}, 2.5);
+     }},
+    {L"visible_cut", [](Canvas& c) {
+         cube(c, 3, 11, 16, 8);
+         shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
+         c.stroke(1, 24, 31, 7, kLineWidth);
+         arrowTo(c, {22, 24}, {30, 30}, 1.5);
+     }},
+    {L"volume", [](Canvas& c) {
+         cube(c, 4, 12, 16, 8);
+         shade(c, {{4, 12}, {20, 12}, {20, 28}, {4, 28}});
+     }},
+};
+
+// A tool's picture under its name, or one with a parameter; false for a name it does not know.
+bool drawToolPicture(Canvas& c, std::wstring_view shape)
+{
+    for (const ToolPicture& picture : kToolPictures)
+        if (picture.name == shape) {
+            picture.paint(c);
+            return true;
+        }
+    return drawParameterised(c, shape);
+}
+
 bool draw(Canvas& canvas, std::wstring_view shape)
 {
+    if (drawToolPicture(canvas, shape))
+        return true;
     if (shape == L"arrow") {
         canvas.stroke(9, 5, 9, 25, 3);
         canvas.stroke(9, 5, 23, 19, 3);
@@ -660,51 +1266,171 @@ int countTwiceDefined(const sDETreeRep* tree, const fs::path& path)
     return twice;
 }
 
+std::vector<sDEObject*> membersOf(sDEObject* owner, int classId)
+{
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(owner, classId, &stream);
+    return members;
+}
+
+// The prompt of an object asked for a step with nothing picked: a construction names its own
+// class, anything that takes no step leaves 0. The ray points down, so that a point in space
+// would be made where it meets the ground.
+int promptWithNothingPicked(sDEObject* object)
+{
+    sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
+    DEPickVector pv{};
+    pv.hasRay = true;
+    pv.origin[2] = 10;
+    pv.direction[2] = -1;
+    DEInputEvent event{};
+    event.pickVector = &pv;
+    std::vector<sDEObject*> made;
+    DEObjectStreamToVector toMade(made);
+    sDEObjectStream madeStream = toMade.stream();
+    DEProcessConstructorInput pci{};
+    pci.event = &event;
+    pci.owner = scratch;
+    pci.hover = 1;
+    pci.created = &madeStream;
+    const int answer = DEProcessMessage(object, de::id::process_constructor_input, &pci);
+    // What the step made belongs to the scratch owner and goes with it.
+    DEDestroyObject(scratch);
+    return answer >= 1 ? pci.prompt : 0;
+}
+
 // The class keys of the tools' constructions that, asked with nothing picked, prompt with their own
-// class id: the tooltip over empty space looks that key up among the application's strings. The
-// ray points down, so that a point in space would be made where it meets the ground.
+// class id: the tooltip over empty space looks that key up among the application's strings.
 std::vector<std::wstring> promptedClassKeys(sDEObject* application)
 {
-    std::vector<sDEObject*> tools;
-    DEObjectStreamToVector toTools(tools);
-    sDEObjectStream toolStream = toTools.stream();
-    DEGetMembersMatchingClass(application, DEGetStringIndex(L"construction_tool", 0), &toolStream);
     std::set<std::wstring> keys;
+    for (sDEObject* tool : membersOf(application, DEGetStringIndex(L"construction_tool", 0)))
+        for (sDEObject* prototype : membersOf(tool, 0))
+            if (promptWithNothingPicked(prototype) == DEGetClass(prototype))
+                keys.insert(DEGetString(DEGetClass(prototype)));
+    return {keys.begin(), keys.end()};
+}
+
+void ignoreConsoleMark(void*, int) {}
+void ignoreConsoleText(void*, const wchar_t*, int) {}
+
+// The registered classes that a user makes by picks: an object of the class, asked for a step
+// with nothing picked, prompts with its own class. Every class id is a key bound before the names
+// made from now on. Called before the toolkit's module is loaded, whose classes need the toolkit
+// running; an object made without the creation data its class needs says so on the console,
+// which the scan keeps quiet, as it only asks what the object prompts with.
+std::vector<int> classesMadeByPicks()
+{
+    sDEConsole console{};
+    DEGetConsole(&console);
+    const sDEConsole quiet{ignoreConsoleMark, ignoreConsoleText, nullptr};
+    DESetConsole(&quiet);
+    const int end = DEGetStringIndex(L"generate_application_data_names_end", 1);
+    std::vector<int> found;
+    for (int id = 1; id < end; ++id) {
+        if (!DEGetClassMessageProc(id) || DEIsClassA(id, de::id::object) <= 0)
+            continue;
+        sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
+        if (sDEObject* object = DECreateObject(id, scratch, nullptr); object && promptWithNothingPicked(object) == id)
+            found.push_back(id);
+        DEDestroyObject(scratch);
+    }
+    DESetConsole(&console);
+    return found;
+}
+
+// The tools of the full toolbar, through its toolsets, each once.
+std::vector<sDEObject*> toolbarTools(sDEObject* application)
+{
+    std::vector<sDEObject*> tools;
+    sDEObject* toolbar = DEGetMemberByID(application, DEGetStringIndex(L"full_toolbar", 0));
+    const int toolsets = DEGetStringIndex(L"toolsets", 0);
+    const int toolsOf = DEGetStringIndex(L"tools", 0);
+    for (int i = 0; toolbar && i < DEGetAttributeSize(toolbar, toolsets); ++i) {
+        sDEObject* toolset = DEDereference(DEGetAttributeElement(toolbar, toolsets, i));
+        for (int k = 0; toolset && k < DEGetAttributeSize(toolset, toolsOf); ++k)
+            if (sDEObject* tool = DEDereference(DEGetAttributeElement(toolset, toolsOf, k));
+                tool && std::find(tools.begin(), tools.end(), tool) == tools.end())
+                tools.push_back(tool);
+    }
+    return tools;
+}
+
+std::string keyOf(sDEObject* object)
+{
+    const wchar_t* key = DEGetString(DEGetID(object));
+    return key ? narrow(key) : "(a tool without an id)";
+}
+
+sDEObject* toolMember(sDEObject* tool, const wchar_t* suffix)
+{
+    const wchar_t* key = DEGetString(DEGetID(tool));
+    const int id = key ? DEGetStringIndex((std::wstring(key) + suffix).c_str(), 0) : 0;
+    return id ? DEGetMemberByID(tool, id) : nullptr;
+}
+
+// The picture's size and pixels, or nothing for an object that holds no picture.
+std::vector<unsigned char> pixelsOf(sDEObject* picture)
+{
+    DEBitmapData data{};
+    if (DEIsA(picture, de::id::bitmap) <= 0 || DEProcessMessage(picture, de::id::get_bitmap_data, &data) < 1 || !data.pixels
+        || data.width <= 0 || data.height <= 0)
+        return {};
+    std::vector<unsigned char> bytes{static_cast<unsigned char>(data.width), static_cast<unsigned char>(data.height)};
+    bytes.insert(bytes.end(), data.pixels, data.pixels + std::size_t(data.width) * std::size_t(data.height) * 4);
+    return bytes;
+}
+
+// What a user reaches on the full toolbar: every class made by picks is a member of one of its
+// tools, and every tool has a help text and a picture that no other tool of the bar shares.
+int checkToolbar(sDEObject* application, const std::vector<int>& madeByPicks)
+{
+    int problems = 0;
+    const std::vector<sDEObject*> tools = toolbarTools(application);
+    std::set<int> onTools;
+    std::map<std::vector<unsigned char>, sDEObject*> pictures;
     for (sDEObject* tool : tools) {
-        std::vector<sDEObject*> prototypes;
-        DEObjectStreamToVector toPrototypes(prototypes);
-        sDEObjectStream prototypeStream = toPrototypes.stream();
-        DEGetMembersMatchingClass(tool, 0, &prototypeStream);
-        for (sDEObject* prototype : prototypes) {
-            sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
-            DEPickVector pv{};
-            pv.hasRay = true;
-            pv.origin[2] = 10;
-            pv.direction[2] = -1;
-            DEInputEvent event{};
-            event.pickVector = &pv;
-            std::vector<sDEObject*> made;
-            DEObjectStreamToVector toMade(made);
-            sDEObjectStream madeStream = toMade.stream();
-            DEProcessConstructorInput pci{};
-            pci.event = &event;
-            pci.owner = scratch;
-            pci.hover = 1;
-            pci.created = &madeStream;
-            const int classId = DEGetClass(prototype);
-            if (DEProcessMessage(prototype, de::id::process_constructor_input, &pci) >= 0 && pci.prompt == classId)
-                keys.insert(DEGetString(classId));
-            // What the step made belongs to the scratch owner and goes with it.
-            DEDestroyObject(scratch);
+        for (sDEObject* member : membersOf(tool, 0))
+            onTools.insert(DEGetClass(member));
+        std::wstring help;
+        if (!de::appendStringValue(toolMember(tool, L"_help_string"), help) || help.empty()) {
+            std::printf("tool without a help text: %s\n", keyOf(tool).c_str());
+            ++problems;
+        }
+        const std::vector<unsigned char> picture = pixelsOf(toolMember(tool, L"_bitmap"));
+        if (picture.empty()) {
+            std::printf("tool without a picture: %s\n", keyOf(tool).c_str());
+            ++problems;
+        } else if (auto [other, added] = pictures.try_emplace(picture, tool); !added) {
+            std::printf("tools with one picture: %s and %s\n", keyOf(other->second).c_str(), keyOf(tool).c_str());
+            ++problems;
         }
     }
-    return {keys.begin(), keys.end()};
+    for (int id : madeByPicks)
+        if (!onTools.count(id)) {
+            std::printf("class on no tool of the toolbar: %s\n", narrow(DEGetString(id)).c_str());
+            ++problems;
+        }
+    return problems;
+}
+
+// The text of a key, looked up from the application; a tool's help text is a member of the tool
+// named by the key, where the tool help pane looks it up.
+bool appendText(sDEObject* application, const std::wstring& key, std::wstring& text)
+{
+    constexpr std::wstring_view help = L"_help_string";
+    if (key.size() > help.size() && key.ends_with(help))
+        if (sDEObject* tool = DEGetMemberByID(application, DEGetStringIndex(key.substr(0, key.size() - help.size()).c_str(), 0)))
+            return de::appendStringValue(tool, key.c_str(), text);
+    return de::appendStringValue(application, key.c_str(), text);
 }
 
 // Every data file parses and defines each member once; the initialisation files apply to an
 // application completely, templates make a document; then every key looked up has a text, the
 // prompts of the tools' constructions among them.
-int check(const fs::path& folder, std::vector<std::wstring> keys)
+int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
     int problems = 0;
@@ -744,11 +1470,12 @@ int check(const fs::path& folder, std::vector<std::wstring> keys)
     keys.insert(keys.end(), prompted.begin(), prompted.end());
     for (const std::wstring& key : keys) {
         std::wstring text;
-        if (!de::appendStringValue(application, key.c_str(), text) || text.empty()) {
+        if (!appendText(application, key, text) || text.empty()) {
             std::printf("key without a text: %s\n", narrow(key).c_str());
             ++problems;
         }
     }
+    problems += checkToolbar(application, madeByPicks);
     DEDestroyObject(application);
     if (problems == 0)
         std::printf("%zu keys have a text in %s\n", keys.size(), folder.c_str());
@@ -768,7 +1495,12 @@ int main(int argc, char** argv)
     // Writing needs only the engine; checking reads the files with the modules' own classes, as
     // the application does.
     const std::string library = checking ? (fs::path(argv[2]) / "lib").string() : std::string();
-    if (DEInitialize(L"h64", library.c_str()) < 0 || !(checking ? loadModules(library) : registerDataClasses())) {
+    std::vector<int> madeByPicks;
+    const bool started = DEInitialize(L"h64", library.c_str()) >= 0
+                         && (checking ? loadModules(library, {L"geometry3", L"interface"})
+                                            && (madeByPicks = classesMadeByPicks(), loadModules(library, {L"interface-qt"}))
+                                      : registerDataClasses());
+    if (!started) {
         std::fprintf(stderr, "the engine does not start\n");
         return 1;
     }
@@ -777,7 +1509,7 @@ int main(int argc, char** argv)
         std::vector<std::wstring> keys;
         for (int i = 3; i < argc; ++i)
             keys.push_back(widen(argv[i]));
-        result = check(argv[2], keys);
+        result = check(argv[2], keys, madeByPicks);
     } else {
         result = generate(argv[1]);
     }

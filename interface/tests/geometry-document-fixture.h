@@ -76,6 +76,19 @@ protected:
         return point;
     }
 
+    // The output of a new relation of the class on the points, linked and operated once.
+    sDEObject* construct(int relationClass, int outAttribute, int outClass, std::vector<sDEObject*> points)
+    {
+        constexpr int in_points = 5090;
+        sDEObject* relation = DECreateObject(relationClass, documentObject, nullptr);
+        sDEObject* out = DECreateObject(outClass, documentObject, nullptr);
+        DESetAttribute(relation, in_points, int(points.size()), points.data());
+        DESetAttribute(relation, outAttribute, 1, &out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        return out;
+    }
+
     static DEPickVector rayDown(double x, double y)
     {
         DEPickVector pv{};

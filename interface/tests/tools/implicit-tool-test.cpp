@@ -22,14 +22,8 @@ class ImplicitToolsTest : public GeometryDocumentTest {
 protected:
     sDEObject* line(sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
-        sDEObject* out = DECreateObject(geometry::line3, documentObject, nullptr);
-        sDEObject* points[2] = {a, b};
-        DESetAttribute(relation, in_points, 2, points);
-        DESetAttribute(relation, out_line, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        DEAssignID(relation);
+        sDEObject* out = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {a, b});
+        DEAssignID(DEGetControllingRelation(out));
         DEAssignID(out);
         return out;
     }

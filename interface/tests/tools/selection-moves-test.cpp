@@ -363,7 +363,6 @@ TEST_F(ScriptedMoveTest, AnObjectIsShownOnlyOnALayerWhoseValueHasBitZero)
 }
 
 // Keys of the geometry module's constructions.
-constexpr int in_points = 5090;
 constexpr int out_line = 5154;
 constexpr int out_plane = 5157;
 constexpr int plane_by_three_points3 = 5176;
@@ -371,17 +370,6 @@ constexpr int plane_by_three_points3 = 5176;
 // Points under a ray on the geometry module's kinds.
 class PickingRayTest : public GeometryDocumentTest {
 protected:
-    sDEObject* construct(int relationClass, int outAttribute, int outClass, std::vector<sDEObject*> inputs)
-    {
-        sDEObject* relation = DECreateObject(relationClass, documentObject, nullptr);
-        sDEObject* out = DECreateObject(outClass, documentObject, nullptr);
-        DESetAttribute(relation, in_points, int(inputs.size()), inputs.data());
-        DESetAttribute(relation, outAttribute, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        return out;
-    }
-
     // The point under the ray, rounded to 1e-9 so that places compare exactly.
     std::optional<std::array<double, 4>> under(sDEObject* object, Vector origin, Vector direction)
     {

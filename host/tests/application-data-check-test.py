@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""application-data-check-test.py GENERATOR APPLICATION_FOLDER WORK_FOLDER
+
+The check of the application data catches what a user would miss on the toolbar: for each case the
+generated data files are copied, one thing a user needs is taken out of the copy (a tool, a tool's
+help text, a picture of its own), and the check must fail and name what is missing; the untouched
+copy passes.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+GENERATOR, APPLICATION, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
+
+
+def member(root, kind, key):
+    return next(e for e in root if e.tag == kind and e.findtext("object_id") == key)
+
+
+def without(file, key):
+    """The tool's element taken out of the data file."""
+    def change(folder):
+        path = os.path.join(folder, "etc", file)
+        tree = ET.parse(path)
+        tree.getroot().remove(member(tree.getroot(), "construction_tool", key))
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+    return change
+
+
+def without_tool(key):
+    return without("tools.kx3", key)
+
+
+def without_help(key):
+    return without("tool_help_strings_en_us.kx3", key)
+
+
+def picture_of(key, other):
+    """The tool's picture replaced by another tool's."""
+    def change(folder):
+        path = os.path.join(folder, "etc", "tools.kx3")
+        tree = ET.parse(path)
+        root = tree.getroot()
+        source = member(member(root, "construction_tool", other), "bitmap", other + "_bitmap")
+        target = member(member(root, "construction_tool", key), "bitmap", key + "_bitmap")
+        for element, copied in zip(target, source):
+            if element.tag != "object_id":
+                element.text = copied.text
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+    return change
+
+
+# What is taken out, and the line the check must print for it.
+CASES = [
+    ("no change", lambda folder: None, None),
+    ("the sphere through four points' tool", without_tool("four_points_sphere_tool"),
+     "class on no tool of the toolbar: sphere_by_four_points3"),
+    ("the perpendicular tool", without_tool("perpendicular_tool"),
+     "class on no tool of the toolbar: line_perpendicular_to_line_in_plane_by_point3"),
+    ("the coordinates tool", without_tool("coordinates_text_tool"), "class on no tool of the toolbar: coordinates_tool"),
+    ("the ray tool's help", without_help("ray_tool"), "tool without a help text: ray_tool"),
+    ("the arc tool's own picture", picture_of("arc_tool", "circle_tool"), "tools with one picture: circle_tool and arc_tool"),
+]
+
+
+def copy_of_application(folder):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for sub in ("etc", "templates"):
+        shutil.copytree(os.path.join(APPLICATION, sub), os.path.join(folder, sub))
+    os.symlink(os.path.join(APPLICATION, "lib"), os.path.join(folder, "lib"))
+
+
+def main():
+    failures = []
+    for index, (what, change, expected) in enumerate(CASES):
+        folder = os.path.join(WORK, f"case-{index}")
+        copy_of_application(folder)
+        change(folder)
+        run = subprocess.run([GENERATOR, "--check", folder], capture_output=True, text=True)
+        report = run.stdout.splitlines()
+        if expected is None and run.returncode != 0:
+            failures.append(f"{what}: the check failed: {report}")
+        elif expected is not None and (run.returncode == 0 or expected not in report):
+            failures.append(f"{what}: the check answered {run.returncode} without \"{expected}\": {report}")
+    for failure in failures:
+        print(failure)
+    print(f"{len(CASES) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
