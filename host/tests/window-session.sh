@@ -121,15 +121,16 @@ no_box() {
 }
 
 # within SECONDS COMMAND...: COMMAND run every half second until it succeeds, for at most SECONDS
-# (raised by the patience); answers whether it did.
+# (raised by the patience) of time, however long each run takes (one that waits for the screen to
+# stand still may take many seconds); answers whether it did.
 within() {
-  local bound=$1
+  local deadline=$((SECONDS + $1 * patience))
   shift
-  for _ in $(seq "$(polls "$bound")"); do
+  while :; do
     "$@" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.5
   done
-  return 1
 }
 
 # wait_until WHAT COMMAND...: COMMAND run as by within for the bound of a step; the test fails with
