@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 
 namespace de {
 
@@ -131,9 +132,9 @@ bool styleColor(sDEObject* color, DERGBA& out)
     return true;
 }
 
-// The device values of the stored style; a field the object has no value for keeps the device's
-// default (its mask bit stays clear).
-void applyStoredStyle(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* a)
+// The device values of the style values an object stores (a drawn object, or a style of the
+// settings); a field without a value keeps what the record holds (its mask bit stays as it was).
+void applyStyleValues(sDEObject* object, DEGraphicAttributes* a)
 {
     DEGraphicAttributesInfo style{};
     for (std::size_t f = 0; f < kStyleFieldCount; ++f)
@@ -159,11 +160,85 @@ void applyStoredStyle(sDEObject* object, const GeometricObjectRep& rep, DEGraphi
         a->mask |= 512;
     }
     styleColor(style.labelColor, a->textColor);
+}
+
+// The stored style, with the label font and the hidden-parts state of the rep.
+void applyStoredStyle(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* a)
+{
+    applyStyleValues(object, a);
     if (rep.labelFont.family)
         a->textFont = rep.labelFont;
     if (rep.hiddenParts & kHiddenPartsNotDrawn)
         a->flags |= 1;
 }
+
+// The settings object that engine_message_2091 named, while it lives.
+sDEObject* styleSource()
+{
+    const Engine* engine = runningEngine();
+    if (!engine || !engine->styleSource.object)
+        return nullptr;
+    return engine->objects.isLive(engine->styleSource.object, engine->styleSource.serial) ? engine->styleSource.object
+                                                                                         : nullptr;
+}
+
+// A kind's styles in the settings: its own style and its hidden-parts style.
+enum KindStyleSuffix : std::size_t { kOwnStyle, kHiddenStyle, kKindStyleSuffixes };
+constexpr const wchar_t* kKindStyleSuffix[kKindStyleSuffixes] = {L"_style", L"_hidden_style"};
+
+// The ids of a class's style keys in the settings, per suffix: the user's ("point3_style") and
+// the default ("default_point3_style"); 0 for a class without a key. The hidden-part pass asks
+// for them for every drawn object on every frame, so they are bound once per class and kept for
+// the engine's life, as the style fields' ids are.
+struct KindStyleKeys {
+    int user[kKindStyleSuffixes] = {};
+    int fallback[kKindStyleSuffixes] = {};
+};
+
+const KindStyleKeys& kindStyleKeys(const Engine& engine, int classId)
+{
+    static unsigned long long life = 0;
+    static std::unordered_map<int, KindStyleKeys> bound;
+    if (engine.life != life) {
+        life = engine.life;
+        bound.clear();
+    }
+    auto [keys, added] = bound.try_emplace(classId);
+    if (const wchar_t* key = added ? DEGetString(classId) : nullptr)
+        for (std::size_t s = 0; s < kKindStyleSuffixes; ++s) {
+            keys->second.user[s] = DEGetStringIndex((key + std::wstring(kKindStyleSuffix[s])).c_str(), 1);
+            keys->second.fallback[s] =
+                DEGetStringIndex((L"default_" + std::wstring(key) + kKindStyleSuffix[s]).c_str(), 1);
+        }
+    return keys->second;
+}
+
+sDEObject* styleMember(sDEObject* settings, int key)
+{
+    return key > 0 ? DEGetMemberByID(settings, key) : nullptr;
+}
+
+// The style that the settings keep under the suffix for the nearest class of the object's chain
+// that has one: the user's before the default.
+sDEObject* kindStyle(sDEObject* object, KindStyleSuffix suffix)
+{
+    sDEObject* settings = styleSource();
+    if (!settings || object->cls->id == id::engine_class_2067)
+        return nullptr;
+    const Engine& engine = *runningEngine();
+    for (const ClassInfo* c = object->cls; c; c = c->base) {
+        const KindStyleKeys& keys = kindStyleKeys(engine, c->id);
+        sDEObject* style = styleMember(settings, keys.user[suffix]);
+        if (!style)
+            style = styleMember(settings, keys.fallback[suffix]);
+        if (style && DEGetRep(style, id::geometric_object))
+            return style;
+    }
+    return nullptr;
+}
+
+// The pass that draws what lies behind surfaces asks with this mode.
+constexpr int kHiddenPartPass = 2;
 
 int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGraphicAttributes* attributes)
 {
@@ -179,6 +254,10 @@ int getGraphicAttributes(sDEObject* object, const GeometricObjectRep& rep, DEGra
         attributes->surfaceStyle = plainSurfaceStyle;
     }
     applyStoredStyle(object, rep, attributes);
+    // Behind surfaces, the kind's hidden-parts style of the settings replaces what it has values for.
+    if (attributes->mode == kHiddenPartPass)
+        if (sDEObject* hidden = kindStyle(object, kHiddenStyle))
+            applyStyleValues(hidden, attributes);
     applyHighlightSizes(object, attributes);
     return 1;
 }
@@ -274,46 +353,17 @@ void mergeInto(DEGraphicAttributesInfo& merged, const DEGraphicAttributesInfo& n
         merged.state[1] = next.state[0];
 }
 
-// The settings object that engine_message_2091 named, while it lives.
-sDEObject* styleSource()
-{
-    const Engine* engine = runningEngine();
-    if (!engine || !engine->styleSource.object)
-        return nullptr;
-    return engine->objects.isLive(engine->styleSource.object, engine->styleSource.serial) ? engine->styleSource.object
-                                                                                         : nullptr;
-}
-
-sDEObject* styleMember(sDEObject* settings, const std::wstring& key)
-{
-    const int id = DEGetStringIndex(key.c_str(), 0);
-    return id != 0 ? DEGetMemberByID(settings, id) : nullptr;
-}
-
-// A new drawn object takes the style that the settings keep for the nearest class of its chain
-// that has one: the user's ("point3_style") before the default ("default_point3_style").
+// A new drawn object takes the kind's style of the settings.
 void applyDefaultStyle(sDEObject* object, GeometricObjectRep& rep)
 {
-    sDEObject* settings = styleSource();
-    if (!settings || object->cls->id == id::engine_class_2067)
+    sDEObject* style = kindStyle(object, kOwnStyle);
+    if (!style)
         return;
-    for (const ClassInfo* c = object->cls; c; c = c->base) {
-        const wchar_t* key = DEGetString(c->id);
-        if (!key)
-            continue;
-        sDEObject* style = styleMember(settings, std::wstring(key) + L"_style");
-        if (!style)
-            style = styleMember(settings, L"default_" + std::wstring(key) + L"_style");
-        auto* styleRep = style ? static_cast<GeometricObjectRep*>(DEGetRep(style, id::geometric_object)) : nullptr;
-        if (!styleRep)
-            continue;
-        DEGraphicAttributesInfo info{};
-        getStyleRecord(style, *styleRep, &info);
-        // The style's hidden-parts state applies as well.
-        info.state[0] |= kHiddenPartsChanged;
-        applyStyleRecord(object, rep, &info);
-        return;
-    }
+    DEGraphicAttributesInfo info{};
+    getStyleRecord(style, *static_cast<GeometricObjectRep*>(DEGetRep(style, id::geometric_object)), &info);
+    // The style's hidden-parts state applies as well.
+    info.state[0] |= kHiddenPartsChanged;
+    applyStyleRecord(object, rep, &info);
 }
 
 // engine_message_2048: the merged record of a list of objects; 1 when at least one filled its own.

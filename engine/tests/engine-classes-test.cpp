@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace de::test {
 namespace {
@@ -675,6 +676,77 @@ TEST_F(EngineClassesTest, NewDrawnObjectsTakeTheStyleTheSettingsKeepForTheirKind
     EXPECT_EQ(pointSizeOf(after), nullptr);
     for (sDEObject* o : {before, fromDefault, fromUser, otherKind, after})
         DEDestroyObject(o);
+}
+
+// The hidden-part pass (mode 2) draws an object with what the settings keep as the hidden-parts
+// style of its kind, read as it is drawn: the user's before the default, through the nearest class
+// of the chain; a value the style lacks stays the object's own, and the other passes are not
+// touched.
+TEST_F(EngineClassesTest, TheHiddenPartPassDrawsWithTheHiddenStyleOfTheKind)
+{
+    constexpr int kKind = 7604;
+    constexpr int kDerived = 7605;
+    constexpr int kHiddenPass = 2;
+    ASSERT_GT(DESetStringIndex(L"hidden_kind", kKind), 0);
+    ASSERT_GT(DERegisterClass(kKind, id::geometric_object, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    ASSERT_GT(DERegisterClass(kDerived, kKind, 0, DEGetClassMessageProc(id::geometric_object)), 0);
+    sDETreeRep* tree = treeOf("<object><color><object_id>red</object_id><value>255 0 0</value></color>"
+                              "<color><object_id>blue</object_id><value>0 0 255</value></color>"
+                              "<color><object_id>grey</object_id><value>128 128 128</value></color>"
+                              "<real><object_id>thick</object_id><value>0.2</value></real>"
+                              "<real><object_id>dashed</object_id><value>2</value></real></object>");
+    int status = -1;
+    sDEObject* settings = DEParseObjectChecked(tree, nullptr, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(settings, nullptr);
+    auto named = [settings](const wchar_t* key) { return DEGetMemberByID(settings, DEGetStringIndex(key, 0)); };
+    auto styleWith = [settings](const wchar_t* key, const DEGraphicAttributesInfo& record) {
+        sDEObject* style = DECreateObject(id::engine_class_2067, settings, nullptr);
+        DEAssignSpecificID(style, DEGetStringIndex(key, 1));
+        EXPECT_EQ(DEProcessMessage(style, id::engine_message_2136, const_cast<DEGraphicAttributesInfo*>(&record)), 1);
+    };
+    ASSERT_EQ(DEProcessClassMessage(id::engine_class_2067, id::engine_message_2091, settings), 0);
+    int word = 0x9007;
+    sDEObject* line = DECreateObject(kDerived, nullptr, &word);
+    DEGraphicAttributesInfo own{};
+    own.curveColor = named(L"blue");
+    ASSERT_EQ(DEProcessMessage(line, id::engine_message_2136, &own), 1);
+    auto drawn = [line](int mode) {
+        DEGraphicAttributes a{};
+        a.mode = mode;
+        EXPECT_EQ(DEProcessMessage(line, id::get_graphic_attributes, &a), 1);
+        return a;
+    };
+    auto colourOf = [](const DEGraphicAttributes& a) { return std::tuple{a.curveColor.r, a.curveColor.g, a.curveColor.b}; };
+
+    // Without a hidden style the pass draws the object's own values.
+    EXPECT_EQ(colourOf(drawn(kHiddenPass)), std::tuple(0, 0, 255));
+
+    // Made after the object, the default hidden style of its base kind still applies.
+    DEGraphicAttributesInfo defaults{};
+    defaults.curveColor = named(L"red");
+    defaults.curveStyle = named(L"dashed");
+    styleWith(L"default_hidden_kind_hidden_style", defaults);
+    const DEGraphicAttributes hidden = drawn(kHiddenPass);
+    EXPECT_EQ(colourOf(hidden), std::tuple(255, 0, 0));
+    EXPECT_EQ(hidden.mask & (8 | 32), 8 | 32);
+    EXPECT_EQ(hidden.curveStyle, 2);
+    EXPECT_EQ(hidden.mask & 16, 0) << "a value the style lacks is not given";
+    for (int mode : {0, 1})
+        EXPECT_EQ(colourOf(drawn(mode)), std::tuple(0, 0, 255)) << "mode " << mode;
+
+    // The user's hidden style comes before the default, field by field over the object's own.
+    DEGraphicAttributesInfo user{};
+    user.curveColor = named(L"grey");
+    user.curveRadius = named(L"thick");
+    styleWith(L"hidden_kind_hidden_style", user);
+    const DEGraphicAttributes chosen = drawn(kHiddenPass);
+    EXPECT_EQ(colourOf(chosen), std::tuple(128, 128, 128));
+    EXPECT_DOUBLE_EQ(chosen.curveWidth, 0.2);
+    EXPECT_EQ(chosen.mask & 8, 0) << "the default's dashes are not the user's";
+
+    DEDestroyObject(line);
+    DEDestroyObject(settings);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 # chosen; Cancel adds nothing. Chosen in the dialog, the isometric view is added as a second view
 # that draws the points from its own direction. A right click on its background opens its own
 # contextual menu, whose background colour item makes it blue. The saved file holds it with its
-# lens, direction and colour; Edit > Undo takes the colour back, and again the view.
+# lens, the free lens that zooms it, direction and colour; Edit > Undo takes the colour back, and
+# again the view.
 set -u
 host=$1
 folder=$2
@@ -115,6 +116,9 @@ save_as isometric.kx3
 views=$(grep -o '<gview3[ >]' "$folder/isometric.kx3" | wc -l)
 [ "$views" -eq 2 ] || fail "the saved file holds $views views, not the first and the isometric one"
 grep -q '<optics>parallel_isometric_30_lens</optics>' "$folder/isometric.kx3" || fail "the saved view has no isometric lens"
+[ "$(grep -c '<free_lens>' "$folder/isometric.kx3")" -eq 2 ] || fail "the saved views are not each zoomed by a free lens"
+grep -q '<out_lens>parallel_isometric_30_lens</out_lens>' "$folder/isometric.kx3" ||
+  fail "no free lens zooms the inserted view's lens"
 grep -q '<azimuth>45.000</azimuth>' "$folder/isometric.kx3" || fail "the saved view does not look along the diagonal"
 grep -q '<background_color>[^<]*blue_color</background_color>' "$folder/isometric.kx3" ||
   fail "the saved file does not give the inserted view its blue background"

@@ -52,20 +52,29 @@ wait_window '^b\.kx3$' >/dev/null || fail "the first recent file is not b.kx3"
 recent 1
 wait_window '^a\.kx3$' >/dev/null || fail "the second recent file is not a.kx3"
 
-# The full toolbar holds toolsets of one tool each, in cells of 50 x 38 pixels from (13, 5)
-# of the editing area, their tools 42 pixels lower; the area lies below the dialog's help line.
+# The full toolbar holds toolsets of one tool each, in cells of the tool pictures' size plus 2
+# pixels across and three quarters of it plus 2 down, from (13, 5) of the editing area, 12 pixels
+# apart, their tools a cell and 4 pixels lower; the area lies below the dialog's help line.
 wait_window '^a\.kx3$' >/dev/null || fail "a.kx3 is not open"
 menu_keys "$(named_application wide)" e t
 dialog=$(wait_window '^Customize Toolbar$') || fail "no toolbar dialog"
 focus "$dialog"
 area_x=11
 area_y=52
+size=$(sed -n 's|.*<bitmaps_size>\([0-9]*\)</bitmaps_size>.*|\1|p' "$applicationFolder/etc/settings.kx3")
+cell_w=$((size + 2))
+cell_h=$((size * 3 / 4 + 2))
+tools_y=$((5 + cell_h + 4))
 # The point tool (second toolset) onto the lower half of the arrow tool (first toolset).
-xdotool mousemove --window "$dialog" $((area_x + 100)) $((area_y + 66))
+from_x=$((area_x + 13 + cell_w + 12 + cell_w / 2))
+from_y=$((area_y + tools_y + cell_h / 2))
+to_x=$((area_x + 13 + cell_w / 2))
+to_y=$((area_y + tools_y + cell_h * 3 / 4))
+xdotool mousemove --window "$dialog" "$from_x" "$from_y"
 sleep 0.3
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$dialog" $((area_x + 100 - step * 10)) $((area_y + 66 + step * 2))
+  xdotool mousemove --window "$dialog" $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
   sleep 0.1
 done
 sleep 0.3

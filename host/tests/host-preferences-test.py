@@ -2,11 +2,13 @@
 """host-preferences-test.py HOST FOLDER [GL_DRIVER]
 
 The preferences as a user reaches them, on the virtual display that the test's registration
-started: Edit > Preferences... opens the dialog; the tool picture size 32 and, on the styles page,
-the large point size are chosen and OK writes both into the settings file; a point made afterwards
-with the point tool is drawn larger than one made before and is saved with that size; after a
-restart the dialog opens on the size 32 and the style is still kept. The sessions, pictures and checks are the acceptance
-test's.
+started: Edit > Preferences... opens the dialog; the tool picture size 48 and, on the styles page,
+the large point size are chosen and OK writes both into the settings file; the tool bar's buttons
+grow to 48 pixels, and the point tool, found on the tool bar by the buttons' size, makes a point
+that is drawn larger than one made before and is saved with that size; after a restart the dialog
+opens on the size 48, the buttons keep it and the style is still kept; the saved file opened
+again, its first point, which stored no style, takes the kept style and is saved with it. The
+sessions, pictures and checks are the acceptance test's.
 """
 import importlib.util
 import os
@@ -23,6 +25,12 @@ _spec.loader.exec_module(acceptance)
 from acceptance import (ARROW, EDIT_MENU, FOLDER, POINT, STEP_BOUND, Picture, Session, check,
                         offsets_to_screen, place_point, red, run_in_a_home, save_as, until_shown, wait_for,
                         windows_named, xdotool)
+
+# The row of the tool bar's buttons in the document window, the frames of the chosen tool's button
+# in an active and in an inactive window, and the first buttons' span along the row.
+TOOL_ROW = 21
+CHOSEN_FRAMES = ((0x4A, 0x7C, 0xB8), (0x9A, 0x9A, 0x9A))
+FIRST_BUTTONS = 110
 
 TITLE = "^Preferences$"
 # Offsets in the dialog: the page icons, the combos of the picture size and of the point size,
@@ -73,6 +81,25 @@ def combo_look(dialog, offset, name):
     return Picture(name).region((x + COMBO_TEXT[0], y + COMBO_TEXT[1], x + COMBO_TEXT[2], y + COMBO_TEXT[3]))
 
 
+def chosen_button(session, name):
+    """The left edge and the width of the chosen tool's button on the tool bar, from its frame along
+    the buttons' row; None without one."""
+    picture = session.shot(name)
+    left, top = session.screen((0, TOOL_ROW))
+    framed = [x for x in range(left, left + FIRST_BUTTONS) if picture.rgb(x, top) in CHOSEN_FRAMES]
+    return (framed[0] - left, framed[-1] - framed[0] + 1) if framed else None
+
+
+def buttons_of(session, size, name):
+    """Waits for the tool bar's buttons to be size pixels wide; answers the point tool's button,
+    the second one, by their size: the chosen arrow tool's button is the first."""
+    found = wait_for(f"the tool bar's buttons at {size} pixels",
+                     lambda: (chosen_button(session, name) or (0, 0))[1] == size and chosen_button(session, name),
+                     STEP_BOUND)
+    left, width = found
+    return left + width + width // 2 + 1, TOOL_ROW
+
+
 def point_pixels(session, place, name):
     picture = session.settled(name)
     x, y = session.screen(place)
@@ -106,40 +133,51 @@ def first_session(home):
     before = point_pixels(session, FIRST, "before")
     check(before > 0, "the first point is not drawn")
 
+    first = chosen_button(session, "buttons-32")
+    check(first and first[1] == 32, f"the tool bar's chosen button is {first} (left, width), not 32 pixels wide first")
     dialog = open_preferences(session)
-    usual = combo_look(dialog, PICTURE_SIZE, "size-48")
-    choose(dialog, PICTURE_SIZE, ["Up", "Return"], "picture sizes")
-    chosen = combo_look(dialog, PICTURE_SIZE, "size-32")
+    usual = combo_look(dialog, PICTURE_SIZE, "size-32")
+    choose(dialog, PICTURE_SIZE, ["Down", "Return"], "picture sizes")
+    chosen = combo_look(dialog, PICTURE_SIZE, "size-48")
     check(chosen != usual, "the picture size combo shows no other choice")
     click(dialog, STYLES_PAGE)
     choose(dialog, POINT_SIZE, ["End", "Return"], "point sizes")
     close(dialog, OK, "OK")
-    written = wait_for("the settings file with the picture size 32",
-                       lambda: "<bitmaps_size>32</bitmaps_size>" in settings_text(home) and settings_text(home),
+    written = wait_for("the settings file with the picture size 48",
+                       lambda: "<bitmaps_size>48</bitmaps_size>" in settings_text(home) and settings_text(home),
                        STEP_BOUND)
     with open(os.path.join(FOLDER, "settings.kx3"), "w", encoding="utf-8") as copy:
         copy.write(written)
     check(point_style(written), "the settings file keeps no large point style (see settings.kx3)")
 
-    session.click(POINT)
+    session.click(buttons_of(session, 48, "buttons-48"))
     place_point(session, SECOND)
     session.click(ARROW)
     after = point_pixels(session, SECOND, "after")
     check(after > before * 1.5, f"the point made after OK is not drawn larger: {after} pixels, {before} before")
 
     saved = save_as(session, os.path.join(home, "styled.kx3"))
-    large = [key for key, element in saved.elements.items()
-             if element.tag == "point3" and "large_point_size" in ET.tostring(element, encoding="unicode")]
+    large = large_points(saved)
     check(len(large) == 1, f"{len(large)} points saved with the large size, not one: {large}")
     session.quit("the first session")
     return chosen
 
 
+def large_points(saved):
+    return [key for key in saved.points if "large_point_size" in ET.tostring(saved.elements[key], encoding="unicode")]
+
+
 def second_session(home, chosen):
-    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    session = Session(home, [os.path.join(home, "styled.kx3")], "styled.kx3", lambda s, picture: True)
     dialog = open_preferences(session)
-    check(combo_look(dialog, PICTURE_SIZE, "size-again") == chosen, "after a restart the dialog does not show 32")
+    check(combo_look(dialog, PICTURE_SIZE, "size-again") == chosen, "after a restart the dialog does not show 48")
     close(dialog, CANCEL, "Cancel")
+    buttons_of(session, 48, "buttons-again")
+    # The point made before the style was chosen stored none: opened again, it takes the user's.
+    reopened = save_as(session, os.path.join(home, "reopened.kx3"))
+    large = large_points(reopened)
+    check(len(reopened.points) == 2 and len(large) == 2,
+          f"of the {len(reopened.points)} points opened again, {len(large)} are saved with the large size, not both")
     session.quit("the second session")
     # The style names a value of the initialisation files, which the settings are read before.
     check(point_style(settings_text(home)), "the large point style was lost across the restart")

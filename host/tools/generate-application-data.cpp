@@ -1,8 +1,9 @@
 // Writes the application's data files (settings, strings, initialisation files, templates) into an
 // application directory, from the tables of application-data.def, as engine objects serialised
 // by the engine itself. With --check it reads every file of the directory's etc and templates
-// folders back, applies them to an application as the application does, and reports each key of
-// looked-up-keys.def (and each key given after the folder) that no file gives a text.
+// folders back, applies them to an application as the application does, and reports each colour
+// cursor without its picture and each key of looked-up-keys.def (and each key given after the
+// folder) that no file gives a text.
 #include "de/de.h"
 #include "de/de-kernel-temporaries.h"
 #include "de/de-streams.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -25,14 +27,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { file, string, setting, xml, picture, pictures, view, viewItems };
+enum class Kind { file, string, setting, xml, picture, pictureSize, pictures, ownedPictures, cursor, view, viewItems };
 
 struct Entry {
     Kind kind;
     const wchar_t* first;
     const wchar_t* second;
     const wchar_t* third = nullptr;
-    // A view's azimuth, elevation and its lens's two numbers.
+    // A view's azimuth, elevation and its lens's two numbers; a picture size; a cursor's size and
+    // hot spot.
     std::array<double, 4> numbers{};
 };
 
@@ -42,7 +45,10 @@ constexpr Entry kEntries[] = {
 #define TIVRA_SETTING(path, value) {Kind::setting, L"" path, L"" value},
 #define TIVRA_XML(text) {Kind::xml, L"" text, nullptr},
 #define TIVRA_PICTURE(owner, key, shape) {Kind::picture, L"" owner, L"" key, L"" shape},
+#define TIVRA_PICTURE_SIZE(size) {Kind::pictureSize, L"", nullptr, nullptr, {size}},
 #define TIVRA_PICTURES_LIKE(file, size) {Kind::pictures, L"" file, L"" size},
+#define TIVRA_OWNED_PICTURES(file) {Kind::ownedPictures, L"" file, nullptr},
+#define TIVRA_CURSOR(name, shape, size, hotX, hotY) {Kind::cursor, L"" name, L"" shape, nullptr, {size, hotX, hotY}},
 #define TIVRA_VIEW(kind, lens, azimuth, elevation, first, second) \
     {Kind::view, L"" kind, L"" lens, nullptr, {azimuth, elevation, first, second}},
 #define TIVRA_VIEW_ITEMS() {Kind::viewItems, L"", nullptr},
@@ -52,7 +58,10 @@ constexpr Entry kEntries[] = {
 #undef TIVRA_SETTING
 #undef TIVRA_XML
 #undef TIVRA_PICTURE
+#undef TIVRA_PICTURE_SIZE
 #undef TIVRA_PICTURES_LIKE
+#undef TIVRA_OWNED_PICTURES
+#undef TIVRA_CURSOR
 #undef TIVRA_VIEW
 #undef TIVRA_VIEW_ITEMS
 };
@@ -61,6 +70,13 @@ constexpr const wchar_t* kLookedUp[] = {
 #define TIVRA_LOOKED_UP(key) L"" key,
 #include "looked-up-keys.def"
 #undef TIVRA_LOOKED_UP
+};
+
+// The colour cursors that the window layer asks the application for, by name.
+constexpr const wchar_t* kColorCursors[] = {
+#define DQ_COLOR_CURSOR(type, name) L"" name,
+#include "utils/color-cursors.def"
+#undef DQ_COLOR_CURSOR
 };
 
 std::string narrow(std::wstring_view text)
@@ -171,13 +187,16 @@ constexpr int kPictureSize = 32;
 struct Canvas {
     unsigned char* pixels;
     int size = kPictureSize;
+    std::array<unsigned char, 3> colour{0x20, 0x20, 0x20};
+    // Added to every dot's radius, in pixels: a wider pass drawn first gives a shape its rim.
+    double grow = 0;
 
     void dot(double x, double y, double radius)
     {
         const double scale = double(size) / kPictureSize;
         x *= scale;
         y *= scale;
-        radius *= scale;
+        radius = radius * scale + grow;
         for (int row = 0; row < size; ++row)
             for (int column = 0; column < size; ++column) {
                 const double dx = column + 0.5 - x;
@@ -207,7 +226,7 @@ struct Canvas {
     void ink(int column, int row)
     {
         unsigned char* pixel = pixels + (std::size_t(row) * std::size_t(size) + std::size_t(column)) * 4;
-        pixel[0] = pixel[1] = pixel[2] = 0x20;
+        std::copy(colour.begin(), colour.end(), pixel);
         pixel[3] = 0xFF;
     }
 };
@@ -813,6 +832,18 @@ bool drawToolPicture(Canvas& c, std::wstring_view shape)
     return drawParameterised(c, shape);
 }
 
+// Arrows from a centre to its four sides, reach units long.
+void drawFourArrows(Canvas& canvas, double x, double y, double reach)
+{
+    const double head = reach / 3;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const double tipX = x + dx * reach, tipY = y + dy * reach;
+        canvas.stroke(x, y, tipX, tipY, kLineWidth);
+        path(canvas, {{tipX - dx * head + dy * head, tipY - dy * head + dx * head}, {tipX, tipY},
+                      {tipX - dx * head - dy * head, tipY - dy * head - dx * head}});
+    }
+}
+
 bool draw(Canvas& canvas, std::wstring_view shape)
 {
     if (drawToolPicture(canvas, shape))
@@ -888,6 +919,20 @@ bool draw(Canvas& canvas, std::wstring_view shape)
         canvas.stroke(3, 20, 29, 20, 2);
         for (int tick = 0; tick <= 4; ++tick)
             canvas.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
+    } else if (shape == L"drag") {
+        // The arrow with a cross of four arrows below it: what is under it moves.
+        path(canvas, {{2, 2}, {2, 22}, {8, 17}, {12, 26}, {15, 25}, {11, 16}, {18, 16}}, true);
+        drawFourArrows(canvas, 24, 24, 7);
+    } else if (shape == L"crystal_ball") {
+        // A ball with its equator and a meridian.
+        ellipse(canvas, 16, 16, 13, 13);
+        ellipse(canvas, 16, 16, 13, 4);
+        ellipse(canvas, 16, 16, 4, 13);
+    } else if (shape == L"pen") {
+        // A pen whose tip, at the bottom left, is the hot spot.
+        path(canvas, {{5, 23}, {3, 29}, {9, 27}, {28, 8}, {24, 4}}, true);
+    } else if (shape == L"panning") {
+        drawFourArrows(canvas, 16, 16, 13);
     } else if (shape == L"expression") {
         // A letter x and an equals sign: a calculation.
         canvas.stroke(4, 9, 14, 23, 2);
@@ -929,58 +974,137 @@ bool addXml(sDETreeRep* root, const Entry& e)
     return true;
 }
 
+// A picture under the key, member of parent, painted on a transparent square of the side by
+// paint, which answers whether it could.
+template <class Paint>
+bool addBitmap(sDETreeRep* parent, const std::wstring& key, int side, Paint&& paint)
+{
+    sDEObject* picture = parent ? DECreateObject(de::id::bitmap, nullptr, nullptr) : nullptr;
+    if (!picture)
+        return false;
+    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
+    DEBitmapData data{side, side, 0, 0, nullptr};
+    sDETreeRep* tree = nullptr;
+    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1 && paint(data.pixels, side))
+        tree = DESerializeObject(picture);
+    DEDestroyObject(picture);
+    if (tree)
+        DEInsertTreeRepChild(parent, tree);
+    return tree != nullptr;
+}
+
 bool addPicture(sDETreeRep* root, const Entry& e, int size = kPictureSize)
 {
-    sDETreeRep* owner = elementOf(root, e.first);
-    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
-    if (!owner || !picture)
+    return addBitmap(elementOf(root, e.first), e.second, size, [&e](unsigned char* pixels, int side) {
+        Canvas canvas{pixels, side};
+        return draw(canvas, e.third);
+    });
+}
+
+// A cursor's picture, dark with a light rim so that it shows on any colour, under the name
+// followed by "_bitmap", and its hot spot in pixels under the name followed by "_hotspot_x" and
+// "_hotspot_y".
+bool addCursor(sDETreeRep* root, const Entry& e)
+{
+    const std::wstring name = e.first;
+    const bool drawn = addBitmap(root, name + L"_bitmap", int(e.numbers[0]), [&e](unsigned char* pixels, int side) {
+        Canvas rim{pixels, side, {0xFF, 0xFF, 0xFF}, 1.0};
+        Canvas ink{pixels, side, {0x00, 0x00, 0x00}};
+        return draw(rim, e.second) && draw(ink, e.second);
+    });
+    if (!drawn)
         return false;
-    DEAssignSpecificID(picture, DEGetStringIndex(e.second, 1));
-    DEBitmapData data{size, size, 0, 0, nullptr};
-    bool ok = DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1;
-    Canvas canvas{data.pixels, size};
-    ok = ok && draw(canvas, e.third);
-    sDETreeRep* tree = ok ? DESerializeObject(picture) : nullptr;
-    DEDestroyObject(picture);
-    if (!tree)
-        return false;
-    DEInsertTreeRepChild(owner, tree);
-    return true;
+    std::string spots;
+    for (const auto& [axis, value] : {std::pair{"x", e.numbers[1]}, {"y", e.numbers[2]}})
+        spots += "<real><object_id>" + narrow(name) + "_hotspot_" + axis + "</object_id><value>"
+                 + std::to_string(int(value)) + "</value></real>";
+    const std::wstring xml = widen(spots);
+    return addXml(root, Entry{Kind::xml, xml.c_str(), nullptr});
+}
+
+// The entries of the named file of the table.
+std::vector<const Entry*> entriesOf(std::wstring_view file)
+{
+    std::vector<const Entry*> found;
+    bool inFile = false;
+    for (const Entry& e : kEntries) {
+        if (e.kind == Kind::file)
+            inFile = file == e.first;
+        else if (inFile)
+            found.push_back(&e);
+    }
+    return found;
+}
+
+// The pictures that the named file gives its members, each under a member of root of the same
+// class and key, drawn size pixels square: read after that file, root gives its members pictures
+// of that size.
+bool addOwnedPictures(sDETreeRep* root, const Entry& e, int size)
+{
+    const std::vector<const Entry*> entries = entriesOf(e.first);
+    const std::string empty = "<object></object>";
+    sDETreeRep* members = DEParseTreeRepFromString(empty.data(), empty.size());
+    bool ok = members != nullptr;
+    for (const Entry* other : entries)
+        if (ok && other->kind == Kind::xml)
+            ok = addXml(members, *other);
+    bool found = false;
+    for (const Entry* other : entries) {
+        if (!ok || other->kind != Kind::picture || std::wstring_view(other->first).empty())
+            continue;
+        const sDETreeRep* owner = elementOf(members, other->first);
+        if (!owner) {
+            ok = false;
+            break;
+        }
+        if (!elementOf(root, other->first)) {
+            sDETreeRep* holder = DECreateTreeRep(owner->id, nullptr);
+            DEInsertTreeRepChild(holder, DECreateTreeRep(DEGetStringIndex(L"object_id", 1), other->first));
+            DEInsertTreeRepChild(root, holder);
+        }
+        ok = addPicture(root, *other, size);
+        found = true;
+    }
+    DEDestroyTreeRep(members);
+    return ok && found;
 }
 
 // The pictures of another file of the table, drawn at the size the entry gives.
 bool addPicturesLike(sDETreeRep* root, const Entry& e)
 {
     const int size = std::stoi(std::wstring(e.second));
-    bool inFile = false;
     bool found = false;
-    for (const Entry& other : kEntries) {
-        if (other.kind == Kind::file)
-            inFile = std::wstring_view(other.first) == e.first;
-        else if (inFile && other.kind == Kind::picture) {
-            if (!addPicture(root, other, size))
-                return false;
-            found = true;
-        }
+    for (const Entry* other : entriesOf(e.first)) {
+        if (other->kind == Kind::picture && !addPicture(root, *other, size))
+            return false;
+        if (other->kind == Kind::ownedPictures && !addOwnedPictures(root, *other, size))
+            return false;
+        found = found || other->kind == Kind::picture;
     }
     return found;
 }
 
-bool added(sDETreeRep* root, const Entry& e)
+// pictureSize: the side of the file's own pictures.
+bool added(sDETreeRep* root, const Entry& e, int pictureSize)
 {
     switch (e.kind) {
     case Kind::xml:
         return addXml(root, e);
     case Kind::picture:
-        return addPicture(root, e);
+        return addPicture(root, e, pictureSize);
+    case Kind::cursor:
+        return addCursor(root, e);
+    case Kind::ownedPictures:
+        return addOwnedPictures(root, e, pictureSize);
     default:
         return addPicturesLike(root, e);
     }
 }
 
 // The views a document can insert. Each TIVRA_VIEW entry gives a view template of the application,
-// its kind's lens, the crystal ball that turns it, and its pictures for the view selection
-// dialog; TIVRA_VIEW_ITEMS gives a document the menu items that insert them.
+// its kind's lens with the free lens that zooms it, the crystal ball that turns it, and its
+// pictures for the view selection dialog; TIVRA_VIEW_ITEMS gives a document the menu items that
+// insert them.
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // The holder of the view templates. The application leaves its own members out of what it
 // writes; their members are written, so that a document can take a copy of a view.
@@ -1039,6 +1163,9 @@ std::string viewXml(const Entry& e, int label)
            "<transfo3><object_id>" + at(2) + "</object_id>" + scale + "</transfo3>"
            "<transfo3><object_id>" + at(3) + "</object_id>" + scale + "</transfo3>"
            "<" + lens + "><object_id>" + kind + "_lens</object_id>" + lensNumbers + "</" + lens + ">"
+           // The zoom of a drag with Shift and Option, at the scale 1.
+           "<free_lens><scale>1.000</scale><object_attributes><out_lens>" + kind + "_lens</out_lens>"
+           "</object_attributes></free_lens>"
            "<free_crystal_ball3><object_id>" + at(4) + "</object_id><azimuth>" + fixed(e.numbers[0]) + "</azimuth><elevation>"
            + fixed(e.numbers[1]) + "</elevation><point3><object_id>" + at(5) + "</object_id><value>(0,0,0,1)</value></point3>"
            + speeds + "<object_attributes><out_transfo>" + at(1) + "</out_transfo><in_center>" + at(5)
@@ -1091,26 +1218,6 @@ void drawCube(Canvas& canvas, const Entry& e)
             }
 }
 
-// A picture under the key, drawn by paint on a transparent square of the side.
-template <class Paint>
-bool addViewBitmap(sDETreeRep* root, const std::wstring& key, int side, Paint&& paint)
-{
-    sDEObject* picture = DECreateObject(de::id::bitmap, nullptr, nullptr);
-    if (!picture)
-        return false;
-    DEAssignSpecificID(picture, DEGetStringIndex(key.c_str(), 1));
-    DEBitmapData data{side, side, 0, 0, nullptr};
-    sDETreeRep* tree = nullptr;
-    if (DEProcessMessage(picture, de::id::allocate_bitmap_data, &data) == 1) {
-        paint(data.pixels, side);
-        tree = DESerializeObject(picture);
-    }
-    DEDestroyObject(picture);
-    if (tree)
-        DEInsertTreeRepChild(root, tree);
-    return tree != nullptr;
-}
-
 // The backgrounds of the dialog's buttons, a chosen and a plain one.
 bool addViewButtonBackgrounds(sDETreeRep* root)
 {
@@ -1122,11 +1229,12 @@ bool addViewButtonBackgrounds(sDETreeRep* root)
                 pixels[4 * i + 2] = b;
                 pixels[4 * i + 3] = 0xFF;
             }
+            return true;
         };
     };
     constexpr int kSide = 16;
-    return addViewBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
-           && addViewBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
+    return addBitmap(root, L"btn_view_on_bitmap", kSide, filled(0x9C, 0xC4, 0xF0))
+           && addBitmap(root, L"btn_view_off_bitmap", kSide, filled(0xF0, 0xF0, 0xF0));
 }
 
 // The backgrounds of the document toolbar's buttons: the chosen tool's in an active window, the
@@ -1142,14 +1250,15 @@ bool addToolButtonBackgrounds(sDETreeRep* root)
                     std::copy(std::begin(edge ? frame : fill), std::end(edge ? frame : fill),
                               pixels + 4 * (std::size_t(y) * std::size_t(side) + std::size_t(x)));
                 }
+            return true;
         };
     };
     constexpr std::array<unsigned char, 4> kClear{0, 0, 0, 0};
-    return addViewBitmap(root, L"btn_on_bitmap", kPictureSize, framed({0x9C, 0xC4, 0xF0, 0xFF}, {0x4A, 0x7C, 0xB8, 0xFF}))
-           && addViewBitmap(root, L"btn_off_bitmap", kPictureSize, framed(kClear, kClear))
-           && addViewBitmap(root, L"btn_on_inactive_bitmap", kPictureSize,
+    return addBitmap(root, L"btn_on_bitmap", kPictureSize, framed({0x9C, 0xC4, 0xF0, 0xFF}, {0x4A, 0x7C, 0xB8, 0xFF}))
+           && addBitmap(root, L"btn_off_bitmap", kPictureSize, framed(kClear, kClear))
+           && addBitmap(root, L"btn_on_inactive_bitmap", kPictureSize,
                             framed({0xD4, 0xD4, 0xD4, 0xFF}, {0x9A, 0x9A, 0x9A, 0xFF}))
-           && addViewBitmap(root, L"btn_dimmed_bitmap", kPictureSize, framed({0xFF, 0xFF, 0xFF, 0x80}, kClear));
+           && addBitmap(root, L"btn_dimmed_bitmap", kPictureSize, framed({0xFF, 0xFF, 0xFF, 0x80}, kClear));
 }
 
 // The view's pictures, members of the file's root.
@@ -1160,8 +1269,9 @@ bool addViewPictures(sDETreeRep* root, const Entry& e)
         auto paint = [&](unsigned char* pixels, int size) {
             Canvas canvas{pixels, size};
             drawCube(canvas, e);
+            return true;
         };
-        if (!addViewBitmap(root, key, side, paint))
+        if (!addBitmap(root, key, side, paint))
             return false;
     }
     return true;
@@ -1211,14 +1321,19 @@ bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 {
     sDEObject* root = DECreateObject(DEGetStringIndex(file->second, 0), nullptr, nullptr);
     bool ok = root != nullptr;
-    for (const Entry* e = file + 1; ok && e != end; ++e)
-        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictures || e->kind == Kind::view
+    int pictureSize = kPictureSize;
+    for (const Entry* e = file + 1; ok && e != end; ++e) {
+        if (e->kind == Kind::pictureSize)
+            pictureSize = int(e->numbers[0]);
+        ok = e->kind == Kind::xml || e->kind == Kind::picture || e->kind == Kind::pictureSize || e->kind == Kind::pictures
+             || e->kind == Kind::ownedPictures || e->kind == Kind::cursor || e->kind == Kind::view
              || e->kind == Kind::viewItems || add(root, *e);
+    }
     sDETreeRep* tree = ok ? DESerializeObject(root) : nullptr;
     // Text first, so that pictures find the members written as text.
-    for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures})
+    for (Kind kind : {Kind::xml, Kind::picture, Kind::pictures, Kind::ownedPictures, Kind::cursor})
         for (const Entry* e = file + 1; tree && e != end; ++e)
-            if (e->kind == kind && !added(tree, *e)) {
+            if (e->kind == kind && !added(tree, *e, pictureSize)) {
                 std::fprintf(stderr, "cannot add %s to %s\n", narrow(e->kind == Kind::picture ? e->second : e->first).c_str(),
                              narrow(file->first).c_str());
                 ok = false;
@@ -1427,9 +1542,39 @@ bool appendText(sDEObject* application, const std::wstring& key, std::wstring& t
     return de::appendStringValue(application, key.c_str(), text);
 }
 
+// The colour cursors without a picture and a hot spot inside it among the application's members.
+int countMissingCursors(sDEObject* application)
+{
+    auto member = [application](const std::wstring& key) {
+        const int id = DEGetStringIndex(key.c_str(), 0);
+        return id != 0 ? DEGetMemberByID(application, id) : nullptr;
+    };
+    int missing = 0;
+    for (const wchar_t* name : kColorCursors) {
+        const std::wstring base = name;
+        sDEObject* picture = member(base + L"_bitmap");
+        DEBitmapData data{};
+        const bool drawn = picture && DEIsA(picture, de::id::bitmap) > 0
+                           && DEProcessMessage(picture, de::id::get_bitmap_data, &data) >= 0 && data.width > 0
+                           && data.height > 0;
+        bool spotInside = drawn;
+        for (const auto& [suffix, side] : {std::pair{L"_hotspot_x", data.width}, {L"_hotspot_y", data.height}}) {
+            sDEObject* spot = member(base + suffix);
+            int value = -1;
+            spotInside = spotInside && spot && DEProcessMessage(spot, de::id::get_int_value, &value) >= 0 && value >= 0
+                         && value < side;
+        }
+        if (!spotInside) {
+            std::printf("cursor without a picture and a hot spot in it: %s\n", narrow(name).c_str());
+            ++missing;
+        }
+    }
+    return missing;
+}
+
 // Every data file parses and defines each member once; the initialisation files apply to an
-// application completely, templates make a document; then every key looked up has a text, the
-// prompts of the tools' constructions among them.
+// application completely, templates make a document; every colour cursor has its picture; then
+// every key looked up has a text, the prompts of the tools' constructions among them.
 int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
@@ -1465,6 +1610,7 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
             ++problems;
         }
     }
+    problems += countMissingCursors(application);
     keys.insert(keys.begin(), std::begin(kLookedUp), std::end(kLookedUp));
     const std::vector<std::wstring> prompted = promptedClassKeys(application);
     keys.insert(keys.end(), prompted.begin(), prompted.end());

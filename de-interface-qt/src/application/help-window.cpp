@@ -93,6 +93,7 @@ int HelpWindow::deClassProc(sDEObject* object, int messageId, void* data)
             dockPane(rep, object, mainWindow);
         else
             floatPane(rep, object);
+        platform::floatAboveApplicationWindows(rep->top);
         return baseProc(object, messageId, rep->top);
     }
     case de::id::destroy_rep:

@@ -4,12 +4,14 @@
 #include "registration/registration.h"
 #include "utils/widgets.h"
 
-#include <QLayout>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace deqt {
@@ -28,6 +30,8 @@ PaletteWidget* makePalette(sDEObject*, QWidget* parent, Qt::WindowFlags flags)
 
 const PaletteClass kClass{id::animation_palette, "AnimationPaletteDock", 450, "rep->animationPalette!=0", DQ_SOURCE,
                           true, makePalette};
+
+constexpr int kSpeedPointSize = 11;
 
 DEAnimationData defaultAnimationData()
 {
@@ -75,7 +79,28 @@ AnimationPalette::AnimationPalette(QWidget* parent, const QString& name, Qt::Win
     for (QPushButton* button : {pushButtonStartAnimation, pushButtonStopAnimation})
         button->setFixedWidth(button->width() + 36);
     labelSpeedValue->setFixedWidth(labelSpeedValue->width() + 10);
+    mLeastLabelSize = labelSpeedValue->size();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString AnimationPalette::speedText(double speed) const
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2lf cm/s", speed);
+    QString label = QString::fromLatin1(text);
+    if (const auto point = label.indexOf(QLatin1Char('.')); point >= 0)
+        label[point] = QChar(de::getDecimalSeparator(object));
+    return label;
+}
+
+void AnimationPalette::fitSpeedLabel()
+{
+    QFont bold = labelSpeedValue->font();
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics widest(bold);
+    const int width = std::max({mLeastLabelSize.width(), widest.horizontalAdvance(speedText(-kMaxSteps * kSpeedStep)),
+                                labelSpeedValue->fontMetrics().horizontalAdvance(labelSpeedValue->text())});
+    labelSpeedValue->setFixedSize(width, std::max(mLeastLabelSize.height(), widest.height()));
 }
 
 void AnimationPalette::languageChange()
@@ -128,16 +153,12 @@ void AnimationPalette::updateContents()
     sliderObjectAnimationSpeed->setValue(value);
     checkBoxObjectAnimationFrozenState->setChecked(!record.animated);
 
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2lf cm/s", record.speed);
-    QString label = QString::fromLatin1(text);
-    if (const auto point = label.indexOf(QLatin1Char('.')); point >= 0)
-        label[point] = QChar(de::getDecimalSeparator(object));
-    labelSpeedValue->setText(label);
+    labelSpeedValue->setText(speedText(record.speed));
     QFont font = labelSpeedValue->font();
-    font.setPointSize(11);
+    font.setPointSize(kSpeedPointSize);
     font.setWeight(sliderObjectAnimationSpeed->value() == 0 ? QFont::Bold : QFont::Normal);
     labelSpeedValue->setFont(font);
+    fitSpeedLabel();
 
     setEnabled(true);
     connect(pushButtonStartAnimation, &QPushButton::clicked, this, &AnimationPalette::buttonStartPressed);

@@ -32,8 +32,15 @@ private:
     // animation yet (the record then is the default one), 2 its record.
     int readSelection(sDEObject* document, DEAnimationData* record) const;
     void setDocumentAnimation(int state);
+    // "%.2lf cm/s" with the language's decimal separator.
+    QString speedText(double speed) const;
+    // The speed label shows its whole text: it is as wide as the slider's widest speed in bold
+    // and as the text it shows (a speed set elsewhere may lie beyond the slider's), and as high as
+    // its font, never below the form's size.
+    void fitSpeedLabel();
 
     int pressedValue = 0;
+    QSize mLeastLabelSize;
 };
 
 } // namespace deqt

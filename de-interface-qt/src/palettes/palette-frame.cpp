@@ -133,6 +133,7 @@ QWidget* createPaletteWindow(sDEObject* object, void* parentWindow, const Palett
         widget->move(palette.toolWindowX, platform::GetMBarHeight() + 5);
         top = widget;
     }
+    platform::floatAboveApplicationWindows(top);
     widget->setRepOwner(object, palette.classId);
     *made = widget;
     return top;

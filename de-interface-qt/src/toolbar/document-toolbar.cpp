@@ -305,6 +305,10 @@ void ToolGroup::addItem(const QIcon& icon, const QString& text, void* tool)
     QAction* item = mPopup->addAction(text);
     item->setData(id);
     mIcons.insert(id, icon);
+    for (const QSize& size : icon.availableSizes())
+        mPictureSize = mPictureSize.expandedTo(size);
+    setIconSize(mPictureSize);
+    updateGeometry();
     if (mSelected == 0) {
         mSelected = id;
         // Highlighted before it is mapped: the bar reports a null tool once per button.
@@ -313,6 +317,16 @@ void ToolGroup::addItem(const QIcon& icon, const QString& text, void* tool)
     }
     mToolbar->addMapEntry(id, tool);
     loadPictures();
+}
+
+QSize ToolGroup::sizeHint() const
+{
+    return mPictureSize.isEmpty() ? QToolButton::sizeHint() : mPictureSize;
+}
+
+QSize ToolGroup::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void ToolGroup::addSeparator()

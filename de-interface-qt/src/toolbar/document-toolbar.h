@@ -82,6 +82,11 @@ public:
     void navigateUp();
     void navigateDown();
 
+    // As large as its largest picture: it draws its background and its picture itself, over the
+    // whole button, so the pictures of the chosen size show at that size.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QMenu* popup() const { return mPopup; }
     int selected() const { return mSelected; }
     int highlighted() const { return mHighlighted; }
@@ -113,6 +118,8 @@ private:
     QMenu* mPopup;
     DocumentToolBar* mToolbar;
     QMap<int, QIcon> mIcons;
+    // The largest of the entries' pictures; empty before the first.
+    QSize mPictureSize;
     QPixmap mOnPicture;
     QPixmap mOffPicture;
     QPixmap mInactivePicture;

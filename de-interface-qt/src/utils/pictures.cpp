@@ -22,10 +22,9 @@ struct ColorCursor {
 };
 
 constexpr ColorCursor kColorCursors[] = {
-    {DE_CURSOR_DRAG, L"drag_cursor_16"},
-    {DE_CURSOR_CRYSTAL_BALL, L"cristal_ball_cursor"},
-    {DE_CURSOR_PEN, L"pen_cursor_16"},
-    {DE_CURSOR_PANNING, L"panning_cursor"},
+#define DQ_COLOR_CURSOR(type, name) {type, L"" name},
+#include "utils/color-cursors.def"
+#undef DQ_COLOR_CURSOR
 };
 
 constexpr int kLastShape = 16;

@@ -48,15 +48,18 @@ constexpr Suffix kSuffixes[] = {
 constexpr int kRequiredSuffixes = 5;
 
 // The height at which a palette or help window with nothing stored first appears, centred
-// across; any other window goes to (20, 20).
+// across; any other window goes to (20, 20). The help pane, the one of them shown at the first
+// start, goes to the right edge instead: it floats above the documents, and centred it would
+// cover the tool bar of the document that opens at the top left.
 struct DefaultPlace {
     int classId;
     int y;
+    bool rightEdge = false;
 };
 
 constexpr DefaultPlace kDefaultPlaces[] = {
-    {id::help_window, 28},       {id::view_palette, 98},
-    {id::style_box, 168},        {id::animation_palette, 238},
+    {id::help_window, 28, true},    {id::view_palette, 98},
+    {id::style_box, 168},           {id::animation_palette, 238},
     {id::coordinates_palette, 258}, {id::replay_construction_palette, 308},
     {id::expression_palette, 378},
 };
@@ -108,7 +111,8 @@ int loadWindowInfo(sDEObject* object, sDEObject* settings)
                 if (DEIsA(object, place.classId) > 0) {
                     int width = 0;
                     getScreenSize(&width, nullptr);
-                    info.x = (width - 150) / 2;
+                    // Past the right edge, the window is kept on the screen flush with it.
+                    info.x = place.rightEdge ? width : (width - 150) / 2;
                     info.y = place.y;
                     break;
                 }
@@ -269,18 +273,23 @@ void applyDockPlace(QDockWidget* dock, int state, int dockinfo)
 
 // A window that was never shown has no frame yet, and its stored frame size would be taken for
 // its client size: it would grow by its frame each time it is saved and opened again. A shown
-// window of the same type stands in, as the window manager frames them alike.
-QSize frameExtraOf(const QWidget* widget)
+// window of the same type stands in, as the window manager frames them alike; with anyType, any
+// shown window does after them, when only the frame's rough size matters.
+QSize frameExtraOf(const QWidget* widget, bool anyType = false)
 {
     const QSize extra = widget->frameGeometry().size() - widget->geometry().size();
     if (!widget->isWindow() || widget->isVisible() || !extra.isNull())
         return extra;
-    for (const QWidget* shown : QApplication::topLevelWidgets()) {
-        if (shown == widget || !shown->isVisible() || shown->windowType() != widget->windowType())
-            continue;
-        const QSize shownExtra = shown->frameGeometry().size() - shown->geometry().size();
-        if (!shownExtra.isNull())
-            return shownExtra;
+    for (bool sameType : {true, false}) {
+        if (!sameType && !anyType)
+            break;
+        for (const QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown == widget || !shown->isVisible() || (sameType && shown->windowType() != widget->windowType()))
+                continue;
+            const QSize shownExtra = shown->frameGeometry().size() - shown->geometry().size();
+            if (!shownExtra.isNull())
+                return shownExtra;
+        }
     }
     return extra;
 }
@@ -288,10 +297,11 @@ QSize frameExtraOf(const QWidget* widget)
 void applyGeometry(QWidget* widget, const DEWindowInfo& info)
 {
     const QSize frameExtra = frameExtraOf(widget);
-    // A width or height below 1 asks for the place only: the window keeps its size.
+    // A width or height below 1 asks for the place only: the window keeps its size, which is kept
+    // on the area with the frame it is about to get, so that the place stored from it comes back.
     const bool sized = info.width > 0 && info.height > 0;
-    QRect target(info.x, info.y, sized ? info.width : widget->frameGeometry().width(),
-                 sized ? info.height : widget->frameGeometry().height());
+    const QSize kept = widget->geometry().size() + frameExtraOf(widget, true);
+    QRect target(info.x, info.y, sized ? info.width : kept.width(), sized ? info.height : kept.height());
     if (widget->isWindow()) {
         QRect area = platform::availableWindowArea(widget->screen());
         if (widget->windowType() == Qt::Tool) {

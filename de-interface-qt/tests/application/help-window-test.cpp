@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdlib>
 #include <memory>
 
 namespace deqt::test {
@@ -165,9 +166,16 @@ TEST_F(HelpWindowTest, ItsPlaceGoesIntoTheSettingsAndComesBack)
     ASSERT_GT(DESetStringIndex(L"help_window", id::help_window), 0);
     QWidget plain;
     create(&plain);
-    // Nothing stored: the help window shows at its place across the screen.
+    // Nothing stored: the help window shows at the right edge of the screen, beside a document
+    // that opens at the top left rather than over its tool bar.
     EXPECT_EQ(DEProcessMessage(object, id::load_window_info, application), 1);
     EXPECT_TRUE(pane->isVisible());
+    // The frame a window gets when it first shows is not known before: the place is flush with
+    // the edge but for it.
+    const QRect area = platform::availableWindowArea(pane->screen());
+    const QRect frame = pane->frameGeometry();
+    EXPECT_GT(frame.left(), area.center().x());
+    EXPECT_LE(std::abs(frame.right() - area.right()), frame.width() - pane->width());
     pane->move(300, 200);
     EXPECT_EQ(DEProcessMessage(object, id::save_window_info, application), 1);
     EXPECT_EQ(settings[L"app_settings/help_window/x"], pane->frameGeometry().x());

@@ -3,6 +3,7 @@
 #include "palettes/animation-palette.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -63,7 +64,7 @@ TEST_F(AnimationPaletteTest, TheFormsSizesAndTheSlidersScale)
     EXPECT_EQ(palette->pushButtonStartAnimation->width(), 161);
     EXPECT_EQ(palette->pushButtonStopAnimation->width(), 161);
     EXPECT_EQ(palette->pushButtonStartAnimation->height(), 32);
-    EXPECT_EQ(palette->labelSpeedValue->width(), 72);
+    EXPECT_GE(palette->labelSpeedValue->width(), 72);
 }
 
 TEST_F(AnimationPaletteTest, ASpeedShowsTruncatedOnTheSliderAndInTheLanguagesSeparator)
@@ -89,6 +90,21 @@ TEST_F(AnimationPaletteTest, ASpeedShowsTruncatedOnTheSliderAndInTheLanguagesSep
         EXPECT_EQ(palette->sliderObjectAnimationSpeed->value(), c.position) << c.speed;
         EXPECT_EQ(palette->labelSpeedValue->text(), QString::fromLatin1(c.label));
         EXPECT_EQ(palette->labelSpeedValue->font().bold(), c.bold) << c.speed;
+    }
+}
+
+// The label is never narrower or lower than its text in its font: at the slider's ends, at zero in
+// bold, and for a speed set elsewhere beyond the slider's range.
+TEST_F(AnimationPaletteTest, TheSpeedLabelShowsItsWholeText)
+{
+    for (double speed : {0.0, -12.0, 12.0, -123.25}) {
+        record.speed = speed;
+        refresh();
+        QLabel* label = palette->labelSpeedValue;
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << speed;
+        EXPECT_GE(label->height(), metrics.height()) << speed;
+        EXPECT_GE(label->width(), 72) << speed;
     }
 }
 

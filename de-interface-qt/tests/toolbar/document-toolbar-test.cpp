@@ -167,6 +167,23 @@ TEST_F(ToolbarTest, ToolsWithoutAPictureTakeTheirDefaultOrAreLeftOut)
     EXPECT_EQ(bar.current(), nullptr);
 }
 
+// A button is as large as its pictures, whatever their size: the preferences offer 32 and 48.
+TEST_F(ToolbarTest, AButtonIsAsLargeAsItsPictures)
+{
+    for (int side : {32, 48}) {
+        SCOPED_TRACE(side);
+        const std::wstring key = L"sized_" + std::to_wstring(side);
+        sDEObject* sized = keyed(id::tool, (key + L"_tool").c_str(), toolbar);
+        tools[sized] = {string(L"Sized"), bitmap(side, side, {0, 0, 255, 255}, (key + L"_bitmap").c_str())};
+        setToolsets({toolset({sized})});
+        DocumentToolBar bar(nullptr, nullptr);
+        ASSERT_EQ(bar.populate(toolbar), 1);
+        ASSERT_EQ(bar.groups().size(), 1u);
+        EXPECT_EQ(bar.groups()[0]->sizeHint(), QSize(side, side));
+        EXPECT_EQ(bar.groups()[0]->iconSize(), QSize(side, side));
+    }
+}
+
 TEST_F(ToolbarTest, AToolThatAnswersAFailureStopsTheBuilding)
 {
     sDEObject* good = tool(L"Good", L"good_tool");

@@ -1,6 +1,7 @@
 /* What the window layer needs of the desktop it runs on, on Linux: where windows may be placed,
-   the display's resolution, whether a dialog outside the toolkit holds the user, and the user's
-   web browser. The toolkit reports the screens; the rest is this layer's own. */
+   which ones float above the others, the display's resolution, whether a dialog outside the
+   toolkit holds the user, and the user's web browser. The toolkit reports the screens; the rest
+   is this layer's own. */
 #ifndef KX3_PLATFORM_PLATFORM_H
 #define KX3_PLATFORM_PLATFORM_H
 
@@ -26,6 +27,11 @@ int GetMBarHeight();
 /* The application strip is the application window, which holds the menu bar: while it is shown
    at the top of a screen, windows are placed below it. Null: no strip. */
 void setApplicationStrip(const QWidget* window);
+
+/* Whenever the widget shows as a window of its own (a tool window, a floating dock window), it
+   stays above every window of the application, documents included, as a palette does; docked, it
+   is left alone. */
+void floatAboveApplicationWindows(QWidget* window);
 
 /* Pixels per centimetre of the primary display, across and down. A display that reports no
    physical size counts as 96 pixels per inch. */
