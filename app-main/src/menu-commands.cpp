@@ -244,7 +244,8 @@ int Application::notifyMenuActivated(const DEMenuActivated* info)
             : memberNamed(document, L"embedded_toolbar");
         if (APP_FAILS(wanted != nullptr, "x!=0"))
             return -1;
-        if (wanted == toolbars.documentToolbar)
+        // The application's toolbar is a reference to it.
+        if (DEDereference(wanted) == toolbars.documentToolbar)
             return 1;
         DESetAttribute(reference, de::id::reference_target, 1, &wanted);
         send(document, id::reload_document_toolbar);

@@ -74,6 +74,37 @@ TEST_F(MenuCommandsTest, ZoomsSetTheDocumentValuesAndPageLayoutsLeaveTheDocument
     EXPECT_FALSE(dirty(document));
 }
 
+TEST_F(MenuCommandsTest, TheToolbarItemsSwitchToAToolbarThatIsNotCurrentOnly)
+{
+    // As the data files have it: the application's full toolbar behind a reference, the document's
+    // own toolbar named by its reference.
+    auto keyed = [](int classId, sDEObject* owner, const wchar_t* key) {
+        sDEObject* object = DECreateObject(classId, owner, nullptr);
+        if (key)
+            DEAssignSpecificID(object, DEGetStringIndex(key, 1));
+        return object;
+    };
+    sDEObject* full = keyed(DE_C_TOOLBAR, application, nullptr);
+    DESetAttribute(keyed(DE_C_REF, application, L"default_document_toolbar"), de::id::reference_target, 1, &full);
+    sDEObject* embedded = keyed(DE_C_TOOLBAR, document, L"embedded_toolbar");
+    sDEObject* current = keyed(DE_C_REF, document, L"document_toolbar");
+    DESetAttribute(current, de::id::reference_target, 1, &embedded);
+    const struct {
+        const wchar_t* key;
+        sDEObject* shown;
+        bool changes;
+    } steps[] = {{L"toolbar_custom_menu", embedded, false}, {L"toolbar_full_menu", full, true},
+                 {L"toolbar_full_menu", full, false}, {L"toolbar_custom_menu", embedded, true}};
+    for (const auto& step : steps) {
+        setDirty(document, false);
+        scripted().received.clear();
+        EXPECT_EQ(choose(step.key), 1);
+        EXPECT_EQ(DEDereference(current), step.shown);
+        EXPECT_EQ(dirty(document), step.changes);
+        EXPECT_EQ(count(document, id::reload_document_toolbar), step.changes ? 1 : 0);
+    }
+}
+
 TEST_F(MenuCommandsTest, WithAModalDialogOpenEveryCommandIsIgnored)
 {
     answer(id::application_window, id::has_modal_dialog, [](sDEObject*, void*) { return 1; });

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""application-data-check-test.py GENERATOR APPLICATION_FOLDER WORK_FOLDER
+"""application-data-check-test.py GENERATOR APPLICATION_FOLDER WORK_FOLDER [ARGUMENT...]
 
-The check of the application data catches what a user would miss on the toolbar: for each case the
-generated data files are copied, one thing a user needs is taken out of the copy (a tool, a tool's
-help text, a picture of its own), and the check must fail and name what is missing; the untouched
+The check of the application data catches what a user would miss on the toolbar and in the menus:
+for each case the generated data files are copied, one thing a user needs is taken out of the copy
+(a tool, a tool's help text, a picture of its own, a command's menu item), and the check, given the
+ARGUMENTs (the sources of the menu commands), must fail and name what is missing; the untouched
 copy passes.
 """
 import os
@@ -13,6 +14,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 GENERATOR, APPLICATION, WORK = (os.path.abspath(argument) for argument in sys.argv[1:4])
+CHECK_ARGUMENTS = sys.argv[4:]
 
 
 def member(root, kind, key):
@@ -52,6 +54,17 @@ def picture_of(key, other):
     return change
 
 
+def without_item(menu, key):
+    """The item taken out of the menu's list of items."""
+    def change(folder):
+        path = os.path.join(folder, "etc", "menus.kx3")
+        tree = ET.parse(path)
+        items = member(tree.getroot(), "menu", menu).find("object_attributes/submenus")
+        items.text = " ".join(item for item in items.text.split() if item != key)
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+    return change
+
+
 # What is taken out, and the line the check must print for it.
 CASES = [
     ("no change", lambda folder: None, None),
@@ -62,6 +75,7 @@ CASES = [
     ("the coordinates tool", without_tool("coordinates_text_tool"), "class on no tool of the toolbar: coordinates_tool"),
     ("the ray tool's help", without_help("ray_tool"), "tool without a help text: ray_tool"),
     ("the arc tool's own picture", picture_of("arc_tool", "circle_tool"), "tools with one picture: circle_tool and arc_tool"),
+    ("Select All in the Edit menu", without_item("edit_menu", "select_all_menu"), "in no menu: select_all_menu"),
 ]
 
 
@@ -79,7 +93,7 @@ def main():
         folder = os.path.join(WORK, f"case-{index}")
         copy_of_application(folder)
         change(folder)
-        run = subprocess.run([GENERATOR, "--check", folder], capture_output=True, text=True)
+        run = subprocess.run([GENERATOR, "--check", folder, *CHECK_ARGUMENTS], capture_output=True, text=True)
         report = run.stdout.splitlines()
         if expected is None and run.returncode != 0:
             failures.append(f"{what}: the check failed: {report}")

@@ -4,7 +4,8 @@
 # dialog as a user does and checks what the windows show:
 # - the Help menu's pane item hides and shows the help pane, which shows the arrow tool's help,
 #   and after the point tool is clicked on the tool bar the point tool's;
-# - Help > About shows the about text and closes with OK;
+# - Help > About shows the about text and closes with OK; Help > Quick Start and Help > Tutorial
+#   hand the opener the addresses of their pages in the application folder, which exist;
 # - File > New from Template... lists the template, preselected, and a double click on it opens a
 #   new document from it;
 # - Quit stores the help pane's place, where the next start shows it; nothing is written on the
@@ -14,6 +15,12 @@ host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
+
+# The desktop's opener, in place of the browser: it notes each address it is given.
+mkdir -p "$folder/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$folder" >"$folder/bin/xdg-open"
+chmod +x "$folder/bin/xdg-open"
+export PATH="$folder/bin:$PATH"
 
 # menu KEY ITEM: opens a menu of the strip with Alt and its letter, and picks the item by its own.
 menu() {
@@ -77,6 +84,23 @@ wait_until "the about box's text" about_text
 eval "$(xdotool getwindowgeometry --shell "$about")"
 click "$about" $((WIDTH - 50)) $((HEIGHT - 27))
 wait_no_window '^About Tivra 3D$' 20 || fail "OK did not close the about box"
+
+# opens ITEM FILE: the Help menu's item of ITEM hands the opener the address of FILE in the
+# application folder, which exists.
+opens() {
+  local expected="file://$(realpath "$applicationFolder")/$2" given
+  : >"$folder/opened.txt"
+  menu h "$1"
+  for _ in $(seq 40); do
+    given=$(tail -1 "$folder/opened.txt")
+    [ -n "$given" ] && break
+    sleep 0.5
+  done
+  [ "$given" = "$expected" ] || fail "Help's item $1 opened \"$given\", not $expected"
+  [ -s "$applicationFolder/$2" ] || fail "the page $2 is not in the application folder"
+}
+opens q docs/user_manual.pdf
+opens t tutorials/index.html
 
 # File > New from Template...: the template is listed and preselected; a double click opens it.
 menu f t

@@ -6,7 +6,8 @@
 # that draws the points from its own direction. A right click on its background opens its own
 # contextual menu, whose background colour item makes it blue. The saved file holds it with its
 # lens, the free lens that zooms it, direction and colour; Edit > Undo takes the colour back, and
-# again the view.
+# again the view. View > Insert Default View > Construction History then puts the history on the
+# page as a text view that lists the points and the line, which the saved file holds.
 set -u
 host=$1
 folder=$2
@@ -131,6 +132,51 @@ open_menu "$application" "${editMenu[@]}" u
 shot undone
 [ "$(red_pixels undone "${inserted[@]}")" -eq "$before" ] || fail "Edit > Undo left the inserted view"
 colour_near undone "${p3[@]}" 8 red || fail "Edit > Undo took the first view's points"
+
+# text_rows NAME: how many rows of the page, between its views' side frames, hold a line of text:
+# from 15 dark pixels (a figure's points and lines are coloured, the page's grid light) up to 400
+# (a frame's top or bottom edge runs across the whole row).
+page=(100 60 800 740)
+text_rows() {
+  local x0 y0 x1 y1
+  read -r x0 y0 <<<"$(screen "$document" "${page[0]}" "${page[1]}")"
+  read -r x1 y1 <<<"$(screen "$document" "${page[2]}" "${page[3]}")"
+  convert "$folder/$1.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -depth 8 txt:- |
+    awk -F'[(),: ]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {dark[$2]++}
+      END {for (row in dark) if (dark[row] >= 15 && dark[row] <= 400) n++; print n + 0}'
+}
+
+# The history view's submenu opens under View > Insert Default View; its item is typed once the
+# submenu shows, and the whole choice is made again while a lost key leaves the menus open.
+[ "$(text_rows undone)" -eq 0 ] || fail "text shows on the page before the history view was inserted"
+chosen=
+for _ in 1 2 3; do
+  focus "$application"
+  shown=$(windows_now)
+  click_title "$application" "${viewMenu[@]}"
+  menus=$(appeared "$shown") || continue
+  sleep 1
+  xdotool key d
+  sleep 1.5
+  xdotool key h
+  for _ in $(seq 20); do
+    [ -z "$(comm -12 <(echo "$menus") <(windows_now))" ] && chosen=1 && break
+    sleep 0.5
+  done
+  [ -n "$chosen" ] && break
+  for _ in 1 2 3; do xdotool key Escape; sleep 0.3; done
+done
+[ -n "$chosen" ] || fail "View > Insert Default View > Construction History left its menus open"
+# Four lines of history text, the points' and the line's, are some 40 rows high.
+for _ in $(seq 40); do
+  shot history
+  [ "$(text_rows history)" -ge 20 ] && break
+  sleep 0.5
+done
+[ "$(text_rows history)" -ge 20 ] || fail "no history text shows on the page"
+save_as history.kx3
+[ "$(grep -o '<tview[ >]' "$folder/history.kx3" | wc -l)" -eq 1 ] || fail "the saved file holds no text view"
+grep -q '<history[ >]' "$folder/history.kx3" || fail "the saved file holds no history for the text view"
 kill "$hostpid" 2>/dev/null
 kill "$wmpid" 2>/dev/null
 exit 0

@@ -31,7 +31,8 @@ def shows_red(session, picture, place):
 
 
 def trace_and_drag(session):
-    """Traces the point where it stands and drags it on, until the trace shows where the point was."""
+    """Traces the point where it stands and drags it on, until the trace shows where the point was;
+    answers where the drag began and where it ended."""
     start = PLACE
     for attempt in range(ATTEMPTS):
         session.click(toolset_button("trace_toolset"))
@@ -42,7 +43,7 @@ def trace_and_drag(session):
         if not shows_red(session, picture, end):
             continue  # The drag was lost: the point stayed where it was.
         if shows_red(session, picture, start):
-            return
+            return start, end
         start = end
     raise Failure(f"no trace left where the dragged point was after {ATTEMPTS} tries")
 

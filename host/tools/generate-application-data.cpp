@@ -3,9 +3,11 @@
 // by the engine itself. With --check it reads every file of the directory's etc and templates
 // folders back, applies them to an application as the application does, and reports each colour
 // cursor without its picture and each key of looked-up-keys.def (and each key given after the
-// folder) that no file gives a text.
+// folder) that no file gives a text; with --commands SOURCE, also each menu key the source
+// carries out that no menu a user opens holds.
 #include "de/de.h"
 #include "de/de-kernel-temporaries.h"
+#include "de/de-records.h"
 #include "de/de-streams.h"
 
 #include <algorithm>
@@ -14,8 +16,11 @@
 #include <cstdio>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -848,7 +853,22 @@ bool draw(Canvas& canvas, std::wstring_view shape)
 {
     if (drawToolPicture(canvas, shape))
         return true;
-    if (shape == L"arrow") {
+    if (shape == L"separator") {
+        canvas.stroke(16, 4, 16, 28, 3);
+    } else if (shape == L"popup_arrow") {
+        // A small triangle pointing down in the lower right corner, over the tool's own picture.
+        for (int row = 0; row < 5; ++row)
+            canvas.stroke(23 + row, 25 + row, 31 - row, 25 + row, 1);
+    } else if (shape == L"trashcan") {
+        // A bin with its lid and handle.
+        canvas.stroke(6, 8, 26, 8, 2);
+        canvas.stroke(13, 5, 19, 5, 2);
+        canvas.stroke(8, 9, 10, 28, 2);
+        canvas.stroke(24, 9, 22, 28, 2);
+        canvas.stroke(10, 28, 22, 28, 2);
+        for (int stripe : {13, 16, 19})
+            canvas.stroke(stripe, 12, stripe, 25, 1);
+    } else if (shape == L"arrow") {
         canvas.stroke(9, 5, 9, 25, 3);
         canvas.stroke(9, 5, 23, 19, 3);
         canvas.stroke(9, 25, 23, 19, 3);
@@ -1128,7 +1148,7 @@ bool isPhotoLens(const Entry& e)
 // colour item shows the application's colour picker.
 constexpr const char* kViewContextMenu =
     "<menu><object_id>view_context_menu</object_id><object_attributes><submenus>document_view_background_color_menu "
-    "context_show_hidden_menu context_show_locked_menu</submenus></object_attributes></menu>"
+    "../../document_view_auto_rotate_menu context_show_hidden_menu context_show_locked_menu</submenus></object_attributes></menu>"
     "<menu><object_id>document_view_background_color_menu</object_id><object_attributes><submenus>../../color_popup_menu"
     "</submenus></object_attributes><string><object_id>document_view_background_color_menu_string</object_id>"
     "<value>&amp;Background Color</value></string></menu>"
@@ -1572,12 +1592,108 @@ int countMissingCursors(sDEObject* application)
     return missing;
 }
 
+// The menu keys that the sources compare with: the items whose commands and states the code
+// carries out, each a wide literal ending in "_menu".
+std::set<std::wstring> menuKeysIn(const std::vector<fs::path>& sources, int& problems)
+{
+    static const std::regex literal(R"key(L"([a-z0-9_]+_menu)")key");
+    std::set<std::wstring> keys;
+    for (const fs::path& source : sources) {
+        std::ifstream in(source);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            std::printf("cannot read %s\n", source.c_str());
+            ++problems;
+        }
+        for (std::sregex_iterator match(text.begin(), text.end(), literal), end; match != end; ++match)
+            keys.insert(widen((*match)[1].str()));
+    }
+    return keys;
+}
+
+// The menus a user can open: the application's menu bar, and every contextual menu among the
+// members of a document, of its pages and views, at any depth.
+std::vector<sDEObject*> shownMenus(sDEObject* application, const std::vector<sDEObject*>& documents)
+{
+    std::vector<sDEObject*> roots;
+    if (sDEObject* bar = DEGetMemberByID(application, DEGetStringIndex(L"application_menu", 1)))
+        roots.push_back(bar);
+    std::vector<sDEObject*> owners(documents);
+    while (!owners.empty()) {
+        sDEObject* owner = owners.back();
+        owners.pop_back();
+        std::vector<sDEObject*> members;
+        DEObjectStreamToVector toMembers(members);
+        sDEObjectStream stream = toMembers.stream();
+        DEGetMembersMatchingClass(owner, 0, &stream);
+        for (sDEObject* member : members) {
+            const wchar_t* key = DEGetID(member) > 0 ? DEGetString(DEGetID(member)) : nullptr;
+            if (key && std::wstring_view(key).ends_with(L"_context_menu"))
+                roots.push_back(member);
+            owners.push_back(member);
+        }
+    }
+    return roots;
+}
+
+// Every menu command the sources carry out is an item of a menu a user can open, and every item
+// there that is no separator or colour picker has a text.
+int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& documents,
+                      const std::vector<fs::path>& sources)
+{
+    int problems = 0;
+    const std::set<std::wstring> commands = menuKeysIn(sources, problems);
+    const int menuClass = DEGetStringIndex(L"menu", 0);
+    const int paletteClass = DEGetStringIndex(L"palette", 0);
+    const int getMenuInfo = DEGetStringIndex(L"get_menu_info", 0);
+    const std::vector<sDEObject*> roots = shownMenus(application, documents);
+    std::vector<sDEObject*> pending = roots;
+    std::set<int> reached;
+    std::set<sDEObject*> seen;
+    while (!pending.empty()) {
+        sDEObject* menu = pending.back();
+        pending.pop_back();
+        if (!menu || DEIsA(menu, menuClass) <= 0 || !seen.insert(menu).second)
+            continue;
+        reached.insert(DEGetID(menu));
+        std::vector<sDEObject*> palettes;
+        DEObjectStreamToVector toPalettes(palettes);
+        sDEObjectStream stream = toPalettes.stream();
+        DEGetMembersMatchingClass(menu, paletteClass, &stream);
+        DEMenuInfo info{};
+        DEProcessMessage(menu, getMenuInfo, &info);
+        std::wstring text;
+        const bool separator = info.state & 4;
+        const bool item = std::find(roots.begin(), roots.end(), menu) == roots.end();
+        if (item && DEGetID(menu) > 0 && !separator && palettes.empty()
+            && (!de::appendStringValue(info.text, text) || text.empty())) {
+            std::printf("menu item without a text: %s\n", narrow(DEGetString(DEGetID(menu))).c_str());
+            ++problems;
+        }
+        for (int i = 0, n = DEGetAttributeSize(menu, DEGetStringIndex(L"submenus", 0)); i < n; ++i)
+            pending.push_back(DEGetAttributeElement(menu, DEGetStringIndex(L"submenus", 0), i));
+    }
+    for (const std::wstring& key : commands) {
+        const int keyId = DEGetStringIndex(key.c_str(), 0);
+        if (keyId == 0 || !reached.contains(keyId)) {
+            std::printf("in no menu: %s\n", narrow(key).c_str());
+            ++problems;
+        }
+    }
+    if (problems == 0)
+        std::printf("%zu menu commands are items of the menus\n", commands.size());
+    return problems;
+}
+
 // Every data file parses and defines each member once; the initialisation files apply to an
 // application completely, templates make a document; every colour cursor has its picture; then
-// every key looked up has a text, the prompts of the tools' constructions among them.
-int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks)
+// every key looked up has a text, the prompts of the tools' constructions among them, and every
+// menu command of the sources is in a menu.
+int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks,
+          const std::vector<fs::path>& commandSources)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
+    std::vector<sDEObject*> documents;
     int problems = 0;
     for (const char* sub : {"etc", "templates"}) {
         std::error_code error;
@@ -1594,8 +1710,7 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
             if (tree)
                 problems += countTwiceDefined(tree, path);
             if (tree && std::string_view(sub) == "templates") {
-                sDEObject* document = DEParseObjectChecked(tree, application, 0, &status);
-                DEDestroyObject(document);
+                documents.push_back(DEParseObjectChecked(tree, application, 0, &status));
             } else if (tree) {
                 status = DEParseObjectElements(tree, application, nullptr);
             }
@@ -1622,6 +1737,10 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
         }
     }
     problems += checkToolbar(application, madeByPicks);
+    if (!commandSources.empty())
+        problems += checkMenuCommands(application, documents, commandSources);
+    for (sDEObject* document : documents)
+        DEDestroyObject(document);
     DEDestroyObject(application);
     if (problems == 0)
         std::printf("%zu keys have a text in %s\n", keys.size(), folder.c_str());
@@ -1634,7 +1753,8 @@ int main(int argc, char** argv)
 {
     const bool checking = argc >= 3 && std::string_view(argv[1]) == "--check";
     if (argc < 2 || (!checking && argc != 2)) {
-        std::fprintf(stderr, "usage: %s APPLICATION_DIRECTORY\n       %s --check APPLICATION_DIRECTORY [KEY...]\n",
+        std::fprintf(stderr,
+                     "usage: %s APPLICATION_DIRECTORY\n       %s --check APPLICATION_DIRECTORY [KEY | --commands SOURCE]...\n",
                      argv[0], argv[0]);
         return 2;
     }
@@ -1653,9 +1773,14 @@ int main(int argc, char** argv)
     int result = 0;
     if (checking) {
         std::vector<std::wstring> keys;
-        for (int i = 3; i < argc; ++i)
-            keys.push_back(widen(argv[i]));
-        result = check(argv[2], keys, madeByPicks);
+        std::vector<fs::path> commandSources;
+        for (int i = 3; i < argc; ++i) {
+            if (std::string_view(argv[i]) == "--commands" && i + 1 < argc)
+                commandSources.emplace_back(argv[++i]);
+            else
+                keys.push_back(widen(argv[i]));
+        }
+        result = check(argv[2], keys, madeByPicks, commandSources);
     } else {
         result = generate(argv[1]);
     }

@@ -1,10 +1,15 @@
 #include "platform/platform.h"
 
+#include <QString>
+#include <QUrl>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 extern char** environ;
 
@@ -58,14 +63,50 @@ bool isWebAddress(std::string_view url)
     });
 }
 
+std::string& openableFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// An address of an existing file inside the openable folder: "file://", no host, no query, and a
+// path that stays inside once its links and "..", decoded, are followed.
+bool isOpenableFile(std::string_view url)
+{
+    if (openableFolder().empty() || !startsWithNoCase(url, "file:///")
+        || std::any_of(url.begin(), url.end(), [](char c) {
+               auto u = static_cast<unsigned char>(c);
+               return u <= 0x20 || u == 0x7F;
+           }))
+        return false;
+    const QUrl parsed(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
+    if (!parsed.isValid() || !parsed.isLocalFile() || !parsed.host().isEmpty() || parsed.hasQuery() || parsed.hasFragment())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::canonical(fs::path(parsed.toLocalFile().toStdString()), error);
+    if (error)
+        return false;
+    const fs::path folder = fs::canonical(fs::path(openableFolder()), error);
+    if (error)
+        return false;
+    const auto [inFolder, inFile] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return inFolder == folder.end() && inFile != file.end();
+}
+
 } // namespace
 
 bool openUrl(std::string_view url)
 {
-    if (!isWebAddress(url))
+    if (!isWebAddress(url) && !isOpenableFile(url))
         return false;
     std::string text(url);
     return launcher() ? launcher()(text) : startOpener(text);
+}
+
+void setOpenableFolder(std::string folder)
+{
+    openableFolder() = std::move(folder);
 }
 
 void setUrlLauncher(std::function<bool(const std::string& url)> replacement)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,45 @@ TEST_F(PlatformTest, OnlyWebAddressesReachTheLauncher)
     for (const auto& [url, accepted] : cases)
         EXPECT_EQ(platform::openUrl(url), accepted) << url;
     EXPECT_EQ(launched, (std::vector<std::string>{"http://example.org/a?b=c", "https://example.org/", "HTTPS://example.org/x"}));
+}
+
+TEST_F(PlatformTest, FileAddressesReachTheLauncherOnlyForFilesInsideTheOpenableFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path top = fs::temp_directory_path() / ("platform-test-" + std::to_string(::getpid()));
+    const fs::path folder = top / "app dir";
+    fs::create_directories(folder / "docs");
+    fs::create_directories(top / "outside");
+    for (const fs::path& file : {folder / "docs" / "manual.pdf", top / "outside" / "secret.txt", top / "app dir2.txt"})
+        std::ofstream(file) << "x";
+    fs::create_symlink(top / "outside", folder / "docs" / "link");
+    std::vector<std::string> launched;
+    platform::setUrlLauncher([&](const std::string& url) {
+        launched.push_back(url);
+        return true;
+    });
+    const std::string base = "file://" + top.string();
+    const std::pair<std::string, bool> cases[] = {
+        {base + "/app%20dir/docs/manual.pdf", true},
+        {"FILE://" + top.string() + "/app%20dir/docs/manual.pdf", true},
+        {base + "/app%20dir/docs/missing.pdf", false},
+        {base + "/app%20dir/docs/../../outside/secret.txt", false},
+        {base + "/app%20dir/docs/link/secret.txt", false},
+        {base + "/app%20dir2.txt", false},
+        {base + "/app%20dir", false},
+        {base + "/app%20dir/docs/manual.pdf?page=2", false},
+        {base + "/app%20dir/docs/manual.pdf#top", false},
+        {"file://localhost" + top.string() + "/app%20dir/docs/manual.pdf", false},
+        {base + "/app dir/docs/manual.pdf", false},
+        {base + "/outside/secret.txt", false},
+    };
+    platform::setOpenableFolder((top / "app dir").string());
+    for (const auto& [url, accepted] : cases)
+        EXPECT_EQ(platform::openUrl(url), accepted) << url;
+    platform::setOpenableFolder({});
+    EXPECT_FALSE(platform::openUrl(cases[0].first)) << "no openable folder";
+    EXPECT_EQ(launched, (std::vector<std::string>{cases[0].first, cases[1].first}));
+    fs::remove_all(top);
 }
 
 TEST_F(PlatformTest, AFailedLaunchIsReported)

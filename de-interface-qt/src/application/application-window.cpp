@@ -75,14 +75,22 @@ int classMessage(int messageId, void* data)
 {
     auto* application = static_cast<sDEObject*>(data);
     switch (messageId) {
-    case de::id::engine_message_2091:
+    case de::id::engine_message_2091: {
+        // The help pages ship in the application's folder, and only its files may be opened.
+        QString folder;
+        DEOutStreamToQString toFolder(folder);
+        sDEOutStream stream = toFolder.stream();
+        if (DEProcessMessage(application, id::get_application_dir, &stream) == 1)
+            platform::setOpenableFolder(folder.toStdString());
         KX3Translator::installAppTranslator(application);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         clipboard_initialize();
         PictureResolver::installAppMimeSourceFactory(application);
         Tivra3MacStyle::installAppStyle();
         return 1;
+    }
     case id::unload_application_constants:
+        platform::setOpenableFolder({});
         KX3Translator::removeAppTranslator(application);
         clipboard_cleanup();
         PictureResolver::removeAppMimeSourceFactory(application);

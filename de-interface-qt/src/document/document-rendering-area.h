@@ -45,6 +45,7 @@ public:
     double getLayoutScale() const;
     QSize getFullSize() const { return {mLayout.width, mLayout.height}; }
     QPoint mapPicked(QPoint workspace) const { return workspace - QPoint(mXOffset, mYOffset); }
+    QPoint workspacePoint(QPoint area) const { return area + QPoint(mXOffset, mYOffset); }
     QRect getObjectLayout(sDEObject* object) const;
     int xOffset() const { return mXOffset; }
     int yOffset() const { return mYOffset; }

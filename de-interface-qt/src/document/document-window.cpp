@@ -7,6 +7,7 @@
 #include "printing/offscreen-print.h"
 #include "printing/print-progress.h"
 #include "toolbar/document-toolbar.h"
+#include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/pictures.h"
 #include "utils/text.h"
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -60,6 +62,8 @@ constexpr int kWideLineThreshold = 371;
 constexpr int kWideLineDivisor = 12;
 constexpr int kScrollStep = 50;
 constexpr int kScrollTopRoom = 49;
+// The modifier bit of a context press: the right button, or Control held.
+constexpr int kContextModifier = 2;
 
 constexpr const wchar_t* kPluginLimitationKey = L"default_app_settings/plugin_limitation";
 constexpr const wchar_t* kXOffsetKey = L"doc_settings/window_x_offset";
@@ -555,6 +559,7 @@ bool DocumentWindow::setToolbar(sDEObject* toolbar)
         if (DQ_FAILS(mToolbar != nullptr, "mToolbar!=0"))
             return false;
         addToolBar(Qt::TopToolBarArea, mToolbar);
+        mToolbar->installEventFilter(this);
         connect(mToolbar, &DocumentToolBar::toolActivated, this, &DocumentWindow::toolActivated);
         connect(mToolbar, &DocumentToolBar::toolHighlighted, this, &DocumentWindow::toolHighlighted);
     }
@@ -682,8 +687,32 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == mContainer && event->type() == QEvent::Resize) {
         setWindowLayout(false, true);
+    } else if (watched == mToolbar && event->type() == QEvent::MouseButtonPress) {
+        pressOnToolbar(static_cast<QMouseEvent*>(event));
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The bar sees presses beside its buttons, and the context presses that its buttons pass on: a
+// plain one goes back to the default tool, a context one opens the document's toolbar menu.
+void DocumentWindow::pressOnToolbar(const QMouseEvent* event)
+{
+    if (!mDocument)
+        return;
+    if (!(getMouseModifierFlags(event) & kContextModifier)) {
+        DEProcessMessage(DEGetOwner(mDocument), id::activate_tool, nullptr);
+        return;
+    }
+    if (DQ_FAILS(mToolbar != nullptr, "mToolbar!=0") || DQ_FAILS(mGLWindow != nullptr, "mGLWindow!=0"))
+        return;
+    const int menuKey = DEGetStringIndex(L"toolbar_context_menu", 0);
+    sDEObject* menu = menuKey ? DEGetMemberByID(mDocument, menuKey) : nullptr;
+    if (DQ_FAILS(menu != nullptr, "info.mMenu!=0"))
+        return;
+    const QPoint at = mGLWindow->workspacePoint(mGLWindow->mapFromGlobal(event->globalPosition().toPoint()));
+    DEContextMenu info{at.x(), at.y(), menu};
+    DEProcessMessage(mDocument, id::popup_context_menu, &info);
 }
 
 void DocumentWindow::wheelEvent(QWheelEvent* event)

@@ -68,6 +68,7 @@ protected:
 private:
     int setOwner(sDEObject* document);
     int popupContextMenu(const DEContextMenu* info);
+    void pressOnToolbar(const QMouseEvent* event);
     int loadWindowInfo(int messageId, sDEObject* settings);
     int saveWindowInfo(int messageId, sDEObject* settings);
     int updateWorkspaceLayout(const DEWorkspaceUpdate* update);

@@ -5,6 +5,7 @@
 #include "registration/peer-class.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
+#include "utils/members.h"
 #include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
@@ -51,19 +52,6 @@ constexpr QColor kDarkFrame(160, 160, 160);
 constexpr QColor kLightFrame(230, 230, 230);
 constexpr QColor kDividerColor(240, 240, 240);
 constexpr QColor kOutlineColor(150, 150, 150);
-
-// The member under the key of the object or, failing that, of its owners up to the application:
-// the data files define the separators and pictures on the application object.
-sDEObject* memberUpward(sDEObject* object, const wchar_t* key)
-{
-    const int keyId = DEGetStringIndex(key, 0);
-    if (keyId == 0)
-        return nullptr;
-    for (; object; object = DEGetOwner(object))
-        if (sDEObject* member = DEGetMemberByID(object, keyId))
-            return member;
-    return nullptr;
-}
 
 sDEObject* memberNamed(sDEObject* owner, const wchar_t* key)
 {

@@ -4,6 +4,7 @@
 #include "ids/ids.h"
 #include "utils/events.h"
 #include "utils/failure.h"
+#include "utils/members.h"
 #include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
@@ -100,9 +101,11 @@ int DocumentToolBar::populate(sDEObject* toolbar)
     const int nToolsets = DEGetAttributeSize(toolbar, id::toolsets);
     if (DQ_FAILS(nToolsets >= 0, "nToolsets >= 0"))
         return 0;
-    sDEObject* arrow = member(toolbar, L"popup_arrow_bitmap");
-    sDEObject* separatorTool = member(toolbar, L"separator_tool");
-    sDEObject* separatorToolset = member(toolbar, L"separator_toolset");
+    // The dialog writes a toolbar of its own into the document, with the application's
+    // separators and pictures: they are found from the toolbar upward.
+    sDEObject* arrow = memberUpward(toolbar, L"popup_arrow_bitmap");
+    sDEObject* separatorTool = memberUpward(toolbar, L"separator_tool");
+    sDEObject* separatorToolset = memberUpward(toolbar, L"separator_toolset");
     SeparatorRun barSeparators;
     for (int i = 0; i < nToolsets; ++i) {
         sDEObject* toolset = DELookupAttributeElement(toolbar, id::toolsets, i, 0, id::toolset);

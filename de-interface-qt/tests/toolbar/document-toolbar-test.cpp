@@ -74,6 +74,29 @@ TEST_F(ToolbarTest, SeparatorToolsetsCountOnceAndNeverAtTheEnds)
     EXPECT_EQ(highlighted[0][0].value<void*>(), nullptr);
 }
 
+TEST_F(ToolbarTest, AToolbarWithoutSeparatorsOfItsOwnTakesThoseOfItsOwners)
+{
+    // As the toolbar dialog writes it into a document: the application's separator toolset, and no
+    // member of its own.
+    sDEObject* document = keyed(de::id::object, L"a_document");
+    sDEObject* written = keyed(id::toolbar, L"embedded_toolbar", document);
+    sDEObject* appSeparators = keyed(id::toolset, L"separator_toolset");
+    sDEObject* appSeparator = keyed(id::tool, L"separator_tool");
+    sDEObject* a = tool(L"A", L"a_tool");
+    sDEObject* b = tool(L"B", L"b_tool");
+    sDEObject* c = tool(L"C", L"c_tool");
+    std::vector<sDEObject*> sets{toolset({a}), appSeparators, toolset({b, appSeparator, c})};
+    DESetAttribute(written, id::toolsets, int(sets.size()), sets.data());
+    DocumentToolBar bar(nullptr, nullptr);
+    ASSERT_EQ(bar.populate(written), 1);
+    EXPECT_EQ(items(bar), (QStringList{QStringLiteral("A"), QStringLiteral("|"), QStringLiteral("B")}));
+    const auto groups = bar.groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->popup()->actions().size(), 3) << "B, a separator and C";
+    EXPECT_EQ(QColor(groups[1]->icon().pixmap(4, 4).toImage().pixel(0, 0)), QColor(255, 0, 0))
+        << "the application's arrow";
+}
+
 TEST_F(ToolbarTest, OnlyAToolsetOfSeveralToolsGetsTheArrow)
 {
     sDEObject* single = tool(L"Single", L"single_tool");

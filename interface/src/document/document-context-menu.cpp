@@ -8,6 +8,7 @@
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "document/style-items.h"
+#include "document/trace-size-items.h"
 #include "menus/menu-utils.h"
 
 #include "de/de-records.h"
@@ -52,9 +53,6 @@ bool viewInfo(sDEObject* view, DEViewInfo& info)
     info = DEViewInfo{};
     return view && DEProcessMessage(view, id::get_view_info, &info) == 1;
 }
-
-constexpr const wchar_t* kTraceSizes[] = {L"trace_size_smallest", L"trace_size_small", L"trace_size_normal",
-                                          L"trace_size_big", L"trace_size_biggest"};
 
 // The state of a lock or unlock item from the selection's lock counts.
 unsigned lockState(bool lockItem, int unlocked, int locked)
@@ -122,10 +120,9 @@ int Document::getMenuValue(DEMenuValue* value)
             value->state = lockState(lockItem, unlocked, locked);
             return 1;
         }
-    const bool sizeItem = std::ranges::any_of(kTraceSizes, [&](const wchar_t* size) {
-        return keyIs(menu, (std::wstring(size) + L"_menu").c_str());
-    });
-    if (sizeItem || keyIs(menu, L"context_trace_size_menu")) {
+    const auto sizeItem
+        = std::ranges::find_if(kTraceSizeItems, [&](const TraceSizeItem& size) { return keyIs(menu, size.key); });
+    if (sizeItem != std::end(kTraceSizeItems) || keyIs(menu, L"context_trace_size_menu")) {
         std::vector<int> sizes;
         for (sDEObject* object : mDocumentSets[selectionSet])
             if (isA(object, geometry::trace3) && isA(DEGetControllingRelation(object), geometry::trace_of_object3)) {
@@ -137,17 +134,12 @@ int Document::getMenuValue(DEMenuValue* value)
             return 1;
         }
         const bool common = std::ranges::all_of(sizes, [&](int s) { return s == sizes.front(); }) && sizes.front() >= 0;
-        if (!common || !sizeItem)
+        if (!common || sizeItem == std::end(kTraceSizeItems))
             return 1;
-        for (const wchar_t* size : kTraceSizes)
-            if (keyIs(menu, (std::wstring(size) + L"_menu").c_str())) {
-                const std::wstring key = std::wstring(L"app_settings/") + size;
-                DESettingsIntData setting{key.c_str(), 0};
-                sDEObject* top = DEGetTopOwner(mDocument);
-                if (top && DEProcessMessage(top, id::get_settings_int_value, &setting) == 1
-                    && setting.value == sizes.front())
-                    value->state = checked;
-            }
+        DESettingsIntData setting{sizeItem->setting, 0};
+        sDEObject* top = DEGetTopOwner(mDocument);
+        if (top && DEProcessMessage(top, id::get_settings_int_value, &setting) == 1 && setting.value == sizes.front())
+            value->state = checked;
         return 1;
     }
     if (keyIs(menu, L"document_history_window_menu")) {

@@ -56,9 +56,6 @@ int Document::insertView(sDEObject* viewTemplate)
     DEExtendSetToInputs(set.get(), 1, owner);
     const bool copied = copyLayoutObjectsToClipboard(owner, set.get(), clipboard);
     set.reset();
-    // A history view lists the construction of the whole document: it belongs to no page.
-    if (isA(DELookupAttributeElement(viewTemplate, id::in_text, 0, 1, 0), id::history))
-        page = nullptr;
     const std::vector<sDEObject*> before = membersOfClass(mDocument, id::view);
     const bool pasted = copied && pasteLayoutFromClipboard(mDocument, page, clipboard, -1.0, -1.0);
     DEDestroyObject(clipboard);

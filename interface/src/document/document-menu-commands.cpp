@@ -12,6 +12,7 @@
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "document/style-items.h"
+#include "document/trace-size-items.h"
 #include "menus/menu-utils.h"
 
 #include "de/de-records.h"
@@ -118,10 +119,9 @@ int Document::menuActivated(DEMenuActivated* info)
         }
         return 1;
     }
-    for (const wchar_t* size : {L"trace_size_smallest", L"trace_size_small", L"trace_size_normal", L"trace_size_big",
-                                L"trace_size_biggest"})
-        if (keyIs(menu, (std::wstring(size) + L"_menu").c_str())) {
-            int value = settingsInt(mDocument, std::wstring(L"app_settings/") + size, 0);
+    for (const TraceSizeItem& size : kTraceSizeItems)
+        if (keyIs(menu, size.key)) {
+            int value = settingsInt(mDocument, size.setting, 0);
             if (UI_FAILS(value > 1, "size>1"))
                 return 0;
             bool resized = false;
@@ -370,6 +370,9 @@ int Document::selectAll()
         DEGraphicAttributes attributes{};
         DEProcessMessage(object, de::id::get_graphic_attributes, &attributes);
         const DEViewAttrValues& shown = viewInfo.attrValues;
+        // An object without a layer is drawn in the view's first one, and so taken with it.
+        if (!attributes.layer && shown.nLayers > 0)
+            attributes.layer = shown.layers[0];
         for (int i = 0; i < shown.nLayers && i < DE_NB_MAX_VIEW_LAYERS; ++i)
             if (shown.layers[i] == attributes.layer) {
                 chosen.push_back(object);

@@ -297,6 +297,9 @@ void Document::removePage(sDEObject* page)
         count = left;
     }
     DEDestroyObject(page);
+    // The window's layout still has a box for the page: it is laid out again before it draws.
+    DEWorkspaceUpdate update{true, false, 0, 0};
+    DEProcessMessage(mDocument, id::update_workspace_layout, &update);
 }
 
 bool Document::addPageFromTemplate(const std::wstring& path)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -394,6 +395,7 @@ TEST_F(MenuCommandsTest, HideShowSwapsTheLayersAndSelectAllTakesWhatTheActiveVie
     };
     sDEObject* shown = freePoint(0, 0, 0);
     sDEObject* put = freePoint(1, 0, 0);
+    sDEObject* layerless = freePoint(2, 0, 0);
     for (sDEObject* object : {shown, put}) {
         DEGraphicAttributesInfo onLayer{};
         onLayer.layer = visible;
@@ -413,7 +415,9 @@ TEST_F(MenuCommandsTest, HideShowSwapsTheLayersAndSelectAllTakesWhatTheActiveVie
     activate(L"edit_hide_show_menu");
     DESetAttribute(view, id::layers, 1, &visible);
     EXPECT_EQ(activate(L"select_all_menu"), 1);
-    EXPECT_EQ(set(1), std::vector<sDEObject*>{shown}) << "the hidden point is left out";
+    const std::vector<sDEObject*> all = set(1);
+    EXPECT_EQ(std::set<sDEObject*>(all.begin(), all.end()), (std::set<sDEObject*>{shown, layerless}))
+        << "the hidden point is left out; a point without a layer is drawn in the view's first";
     document->insertInDocumentSet(3, view);
     EXPECT_EQ(activate(L"select_none_menu"), 1);
     EXPECT_TRUE(set(1).empty());
@@ -708,8 +712,15 @@ TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
     EXPECT_EQ(activate(L"document_copy_page_menu"), 1);
     EXPECT_EQ(DEProcessMessage(clipboard, id::has_clipboard_data, &layout), 1);
     const int steps = document->getUndoStackSize();
+    std::vector<DEWorkspaceUpdate> updates;
+    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+        updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
+        return 1;
+    });
 
     EXPECT_EQ(activate(L"document_remove_page_menu"), 1);
+    ASSERT_FALSE(updates.empty()) << "the window would draw the page it no longer has";
+    EXPECT_TRUE(updates.back().repaintArea);
     EXPECT_TRUE(membersOf(id::page).empty());
     EXPECT_TRUE(membersOf(id::view).empty()) << "its view goes with it";
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
@@ -731,8 +742,13 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
     sDEObject* templates = DECreateObject(de::id::object, recorder, nullptr);
     DEAssignSpecificID(templates, DEGetStringIndex(L"view_templates", 1));
     read(templates, "<view><object_id>plain_view</object_id><width>4</width><height>3</height></view>"
-                    "<real><object_id>no_view</object_id><value>1</value></real>");
-    for (const char* kind : {"plain_view", "no_view"})
+                    "<real><object_id>no_view</object_id><value>1</value></real>"
+                    "<history><object_id>history_text</object_id></history><tview><object_id>history_view</object_id>"
+                    "<width>4</width><height>3</height><object_attributes><in_text>history_text</in_text>"
+                    "</object_attributes></tview>");
+    // Read alone, the text view has not yet declared its text an input.
+    DEProcessMessage(DEGetMemberByID(templates, DEGetStringIndex(L"history_view", 0)), de::id::link_attributes, nullptr);
+    for (const char* kind : {"plain_view", "no_view", "history_view"})
         read(documentObject, std::string("<menu><object_id>") + kind + "_menu</object_id><reference><object_id>" + kind
                                  + "</object_id><object_attributes><reference_target>../../view_templates/" + kind
                                  + "</reference_target></object_attributes></reference></menu>");
@@ -752,13 +768,23 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
     EXPECT_EQ(activate(L"no_view_menu"), 0) << "an item whose choice is no view is no view item";
 
+    // The history as a text view is shown like any view: on the active page, with its own text.
+    EXPECT_EQ(activate(L"history_view_menu"), 1);
+    ASSERT_EQ(DEGetAttributeSize(page, id::views), 3);
+    sDEObject* history = DEGetAttributeElement(page, id::views, 2);
+    EXPECT_GT(DEIsA(history, id::tview), 0);
+    sDEObject* text = DELookupAttributeElement(history, id::in_text, 0, 1, 0);
+    EXPECT_GT(DEIsA(text, id::history), 0);
+    EXPECT_EQ(DEGetOwner(text), documentObject);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 2);
+
     EXPECT_EQ(activate(L"document_insert_view_menu"), 0) << "cancelled";
     chosen = -1;
     EXPECT_EQ(activate(L"document_insert_view_menu"), -1);
     chosen = DEGetStringIndex(L"plain_view_menu", 0);
     EXPECT_EQ(activate(L"document_insert_view_menu"), 1);
-    EXPECT_EQ(DEGetAttributeSize(page, id::views), 3);
-    EXPECT_EQ(document->getUndoStackSize(), steps + 2);
+    EXPECT_EQ(DEGetAttributeSize(page, id::views), 4);
+    EXPECT_EQ(document->getUndoStackSize(), steps + 3);
 }
 
 TEST_F(LayoutCommandsTest, APageFromTheChosenTemplateIsAddedUnderTheDialogsPageTitle)

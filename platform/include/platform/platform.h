@@ -43,9 +43,13 @@ void enterModal();
 void leaveModal();
 int modalDepth();
 
-/* Opens an http or https address in the user's browser; any other text is refused. True when
-   the browser was started. */
+/* Opens an http or https address in the user's browser, or a file address of a file inside the
+   openable folder; any other text is refused. True when the browser was started. */
 bool openUrl(std::string_view url);
+
+/* The folder whose files openUrl opens: the application's, which holds the help pages. Empty:
+   no file is opened. */
+void setOpenableFolder(std::string folder);
 
 /* The program that starts the browser, given the address; by default it runs xdg-open without
    a shell. Tests put a recorder in its place; an empty function restores the default. */
