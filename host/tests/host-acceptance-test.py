@@ -24,10 +24,12 @@ FOLDER = os.path.abspath(sys.argv[2])
 GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
 
 # The sanitized debug build starts and draws slowly: every wait polls for its condition, with
-# bounds far above what it needs.
-START_BOUND = 120
-STEP_BOUND = 60
-QUIT_BOUND = 120
+# bounds far above what it needs. A slower machine raises them all by one setting, an integer
+# factor that the tests' registration hands over.
+PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
+START_BOUND = 120 * PATIENCE
+STEP_BOUND = 60 * PATIENCE
+QUIT_BOUND = 120 * PATIENCE
 # Clicks on a menu title before a menu counts as not opening.
 MENU_ATTEMPTS = 3
 
@@ -513,12 +515,17 @@ def second_session(home, path, saved, moved_point, last, raised):
     session.quit("second")
 
 
+def toolsets():
+    """The toolsets of the full tool bar, in the order of its buttons."""
+    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
+        return re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
+
+
 def toolset_button(toolset):
     """The button of a toolset, where the full tool bar lists it, one cell of 33 pixels each."""
-    with open(os.path.join(os.path.dirname(os.path.dirname(HOST)), "etc", "tools.kx3"), encoding="utf-8") as tools:
-        toolsets = re.search(r"<toolsets>([^<]*)</toolsets>", tools.read()).group(1).split()
-    check(toolset in toolsets, f"the tool bar has no {toolset}: {toolsets}")
-    return (18 + 33 * toolsets.index(toolset) + 1, 21)
+    listed = toolsets()
+    check(toolset in listed, f"the tool bar has no {toolset}: {listed}")
+    return (18 + 33 * listed.index(toolset) + 1, 21)
 
 
 def part(rectangle):

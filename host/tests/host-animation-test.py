@@ -106,8 +106,10 @@ def run(home):
 
     session = MovingSession(home, [path], "animated.kx3", lambda s, picture: True)
     shows_moving(session, "opened")
+    before = os.stat(path).st_mtime_ns
     session.menu(FILE_MENU, "s")
-    time.sleep(2.0)
+    wait_for("the save", lambda: os.stat(path).st_mtime_ns != before and not acceptance.window_name(session.document).endswith("*"),
+             STEP_BOUND)
     session.quit("the end", discard=True)
     with open(path, encoding="utf-8") as saved:
         text = saved.read()

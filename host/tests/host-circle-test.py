@@ -27,7 +27,7 @@ AROUND = (290, 280, 620, 470)
 # The drag of the third point, made once: a drag again from where the point was would turn the view.
 DRAG = (60, 50)
 # How long a click's effect may take to show before it counts as lost, and how often it is tried.
-CLICK_BOUND = 30
+CLICK_BOUND = 30 * acceptance.PATIENCE
 ATTEMPTS = 3
 
 

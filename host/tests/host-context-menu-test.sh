@@ -27,34 +27,25 @@ make_point "${point[@]}" || fail "the point is not drawn"
 # gives the point its red back.
 open_context_picker "${point[@]}" c preview || fail "no colour picker with a blue cell showed from the contextual menu"
 xdotool mousemove $blueCell
-for _ in $(seq 10); do
-  sleep 1
-  shot previewed
-  blue_near previewed "${point[@]}" 8 && break
-done
-blue_near previewed "${point[@]}" 8 || fail "the blue cell under the pointer does not preview the point blue"
+previewed_blue() { shot previewed; blue_near previewed "${point[@]}" 8; }
+wait_until "the blue preview of the point under the picker's blue cell" previewed_blue
 xdotool key Escape Escape
-sleep 1
-shot left
-colour_near left "${point[@]}" 8 red || fail "the point did not get its red back when the menus closed"
-blue_near left "${point[@]}" 8 && fail "the point stays blue after the menus closed without a choice"
+red_again() { shot left; colour_near left "${point[@]}" 8 red && ! blue_near left "${point[@]}" 8; }
+wait_until "the point's red back once the menus closed without a choice" red_again
 
 # The blue cell picked: the point turns blue.
 pick_blue_from_context_menu "${point[@]}" c picker || fail "no colour picker with a blue cell showed from the contextual menu"
-shot picked
-blue_near picked "${point[@]}" 8 || fail "the point did not turn blue"
-colour_near picked "${point[@]}" 8 red && fail "the point is still red"
+turned_blue() { shot picked; blue_near picked "${point[@]}" 8 && ! colour_near picked "${point[@]}" 8 red; }
+wait_until "the point to turn blue" turned_blue
 
 # The large point size from the menu's point size choices: a right click, the size submenu and
 # its large item by their letters, made again while the point did not grow.
 small=$(blue_pixels picked "${point[@]}" 30)
+grown() { shot large; [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ]; }
 for _ in 1 2 3; do
   context_keys "${point[@]}" z l
-  sleep 2
-  shot large
-  [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ] && break
+  within 20 grown && break
   xdotool key Escape Escape
-  sleep 1
 done
 large=$(blue_pixels large "${point[@]}" 30)
 [ "$large" -gt $((small * 2)) ] || fail "the large point is not drawn bigger: $large blue pixels, $small before"
@@ -68,13 +59,11 @@ grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
 
 # Centring the view on the point from its menu turns the view about it: the point moves to the
 # view's middle, and the saved view turns about the point's place.
+centred() { shot centred; blue_near centred "${middle[@]}" 12; }
 for _ in 1 2 3; do
   context_keys "${point[@]}" t
-  sleep 2
-  shot centred
-  blue_near centred "${middle[@]}" 12 && break
+  within 20 centred && break
   xdotool key Escape Escape
-  sleep 1
 done
 blue_near centred "${middle[@]}" 12 || fail "the view did not turn the point to its middle"
 blue_near centred "${point[@]}" 8 && fail "the point stays where it was after centring"

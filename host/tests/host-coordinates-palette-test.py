@@ -74,8 +74,8 @@ def run(home):
     point = saved.points[next(iter(saved.free_points))]
     check(all(abs(a - b) < 1e-9 for a, b in zip(point, (1, 2, 3))), f"the typed point lies at {point}, not (1, 2, 3)")
 
+    # The menus' commands are carried out in their order: Undo before Save.
     session.menu(EDIT_MENU, "u")
-    time.sleep(1.0)
     session.menu(FILE_MENU, "s")
     undone = wait_for("the saved file without the point", lambda: saved_without_point(path), STEP_BOUND)
     check(set(undone.elements) < set(saved.elements), "Undo left other objects than before the point")

@@ -29,7 +29,7 @@ DRAG = (80, 0)
 # The band above the points where the mark and its number show, as offsets of the document window.
 BAND = (340, 290, 680, 352)
 # How long a click's effect may take to show before it counts as lost, and how often it is tried.
-CLICK_BOUND = 30
+CLICK_BOUND = 30 * acceptance.PATIENCE
 ATTEMPTS = 3
 
 

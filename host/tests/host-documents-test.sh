@@ -44,7 +44,7 @@ application=$(wait_window '^Tivra 3D$') || fail "no application window"
 # another document opens beside it.
 open_file "$application" "$folder/fig.kx3"
 document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open"
-sleep 1
+settle "$document"
 click "$document" 52 21
 # A click that a busy machine loses, or takes as the start of a drag, makes no point: made again.
 for try in 1 2 3; do
@@ -93,7 +93,7 @@ grep -q "<recent_files>$folder/partial.kx3;$folder/fig.kx3</recent_files>" "$set
 # leaves it unchanged, so Quit asks nothing.
 start_host
 untitled=$(wait_window '^Untitled 1$') || fail "no new document at start"
-sleep 1
+settle "$untitled"
 open_file "$untitled" "$folder/fig.kx3"
 document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open over the new document"
 wait_no_window '^Untitled 1' 20 || fail "the untouched new document stayed beside the file opened"
@@ -110,10 +110,11 @@ done
 xdotool mouseup 1
 eval "$(xdotool mousemove --window "$document" 349 291 getmouselocation --shell)"
 xdotool mousemove --window "$document" 750 700
-sleep 1
-import -window root "$folder/dragged.png" || fail "no screenshot"
-moved=$(convert "$folder/dragged.png" -crop 7x7+$((X - 3))+$((Y - 3)) +repage -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)
-[ "$moved" = 1 ] || fail "the point was not dragged"
+dragged() {
+  import -window root "$folder/dragged.png" || return 1
+  [ "$(convert "$folder/dragged.png" -crop 7x7+$((X - 3))+$((Y - 3)) +repage -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)" = 1 ]
+}
+wait_until "the point's drag" dragged
 [ -z "$(visible '^fig\.kx3\*$')" ] || fail "the drag marked the document changed"
 focus "$document"
 xdotool key ctrl+q

@@ -40,7 +40,7 @@ figure_drawn() {
 }
 # The sanitized build draws slowly when the machine is busy: the picture is looked at until it
 # shows the figure, within a generous bound.
-for _ in $(seq 60); do
+for _ in $(seq $((60 * patience))); do
   missing=$(figure_drawn) && break
   sleep 1
 done

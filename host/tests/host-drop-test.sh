@@ -14,8 +14,8 @@ peer=$(dirname "$host")/kx3de-drag-peer
 cp "$applicationFolder/templates/Empty.kx3" "$folder/dropped.kx3"
 start_host
 application=$(wait_window '^Tivra 3D$') || fail "no application window"
-wait_window '^Untitled 1' >/dev/null || fail "no document window"
-sleep 1
+document=$(wait_window '^Untitled 1') || fail "no document window"
+settle "$document"
 
 # The peer's window sits below the application strip; a press in it starts the drag.
 "$peer" 900 500 source "$folder/dropped.kx3" >"$folder/peer.out" 2>"$folder/peer.err" &

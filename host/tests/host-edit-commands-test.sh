@@ -52,15 +52,13 @@ figure_shown made || fail "the two points and their line are not drawn"
 # The first point selected and deleted with its key: the line through it goes too.
 click "$document" "${p1[@]}"
 xdotool key Delete
-sleep 1
-shot deleted
-colour_near deleted "${p1[@]}" 8 red && fail "the deleted point is still drawn"
-colour_near deleted "${middle[@]}" 4 green && fail "the line through the deleted point is still drawn"
+deleted() { shot deleted; ! colour_near deleted "${p1[@]}" 8 red && ! colour_near deleted "${middle[@]}" 4 green; }
+wait_until "the deleted point and its line to go" deleted
 colour_near deleted "${p2[@]}" 8 red || fail "the other point went too"
 
 edit u
-shot undone
-figure_shown undone || fail "Edit > Undo did not bring the point and its line back"
+undone() { shot undone; figure_shown undone; }
+wait_until "Edit > Undo to bring the point and its line back" undone
 
 save_as undone.kx3
 lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
@@ -71,34 +69,31 @@ lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 # nothing: the line is clicked again until it glows (its glow can be at a low point of its pulse
 # in one picture, so two are taken).
 shot unselected
+glows() {
+  import -window root "$folder/selected.png" &&
+    [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/selected.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ]
+}
 for _ in 1 2 3; do
   click "$document" "${middle[@]}"
-  import -window root "$folder/selected1.png"
-  sleep 1
-  import -window root "$folder/selected2.png"
-  for picture in selected1 selected2; do
-    [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/$picture.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ] &&
-      break 2
-  done
+  within 10 glows && break
 done
 edit c
 pasted=(${middle[0]} $((middle[1] + 150)))
+following() { import -window root "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
 for _ in 1 2 3; do
   edit p
   xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
   sleep 0.5
   xdotool mousemove --window "$document" "${pasted[@]}"
-  sleep 1
-  import -window root "$folder/following.png"
-  colour_near following "${pasted[@]}" 10 green && break
+  within 20 following && break
   xdotool key Escape
 done
 colour_near following "${pasted[@]}" 10 green || fail "no pasted line follows the pointer"
 click "$document" "${pasted[@]}"
 # The copy put down is selected, glowing in place of its colour: Escape clears the selection.
 xdotool key Escape
-shot pasted
-colour_near pasted "${pasted[@]}" 10 green || fail "the pasted line is not where the click put it"
+put_down() { shot pasted; colour_near pasted "${pasted[@]}" 10 green; }
+wait_until "the pasted line where the click put it" put_down
 figure_shown pasted || fail "the copied line left its place"
 
 save_as pasted.kx3

@@ -44,7 +44,7 @@ reported_only_the_cut_file() {
 # front of the others.
 drawn() {
   local shown=
-  for _ in $(seq 120); do
+  for _ in $(seq $((120 * patience))); do
     focus "$1"
     import -window "$1" "$folder/$2.png" 2>/dev/null &&
       shown=$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)

@@ -42,7 +42,7 @@ picture() {
 # (a small disk).
 shows_tool() {
   local size
-  for _ in $(seq 40); do
+  for _ in $(seq "$(polls 20)"); do
     size=$(picture "$1")
     case "$2:$size" in
     arrow:1[5-9]x2[4-8]) return 0 ;;
@@ -59,7 +59,7 @@ place() { xdotool getwindowgeometry "$1" | sed -n 's/ *Position: \([0-9]*,[0-9]*
 start_host
 document=$(wait_window '^Untitled 1$') || fail "no new document at start"
 help=$(wait_window '^Help$') || fail "no help pane at the first start"
-sleep 1
+settle "$document"
 
 # The Help menu's item hides the pane, and shows it again with the arrow tool's help.
 menu h p
@@ -76,10 +76,11 @@ shown=$(place "$help")
 # Help > About: the about text, closed with OK.
 menu h a
 about=$(wait_window '^About Tivra 3D$' 20) || fail "Help > About showed no about box"
-sleep 1
-import -window "$about" "$folder/about.png" || fail "no picture of the about box"
-dark=$(convert "$folder/about.png" -colorspace Gray -threshold 40% -format "%[fx:round((1-mean)*w*h)]" info:)
-[ "$dark" -gt 300 ] || fail "the about box shows no text ($dark dark pixels)"
+about_text() {
+  import -window "$about" "$folder/about.png" || return 1
+  [ "$(convert "$folder/about.png" -colorspace Gray -threshold 40% -format "%[fx:round((1-mean)*w*h)]" info:)" -gt 300 ]
+}
+wait_until "the about box's text" about_text
 eval "$(xdotool getwindowgeometry --shell "$about")"
 click "$about" $((WIDTH - 50)) $((HEIGHT - 27))
 wait_no_window '^About Tivra 3D$' 20 || fail "OK did not close the about box"
@@ -104,10 +105,11 @@ opens t tutorials/index.html
 # File > New from Template...: the template is listed and preselected; a double click opens it.
 menu f t
 templates=$(wait_window '^New from Template$' 20) || fail "File > New from Template... showed no dialog"
-sleep 1
-import -window "$templates" "$folder/templates.png" || fail "no picture of the template dialog"
-row=$(convert "$folder/templates.png" -format "%[fx:p{60,44}.b > p{60,44}.r + 0.2 ? 1 : 0]" info:)
-[ "$row" = 1 ] || fail "the template dialog shows no preselected template in its first row"
+first_row() {
+  import -window "$templates" "$folder/templates.png" &&
+    [ "$(convert "$folder/templates.png" -format "%[fx:p{60,44}.b > p{60,44}.r + 0.2 ? 1 : 0]" info:)" = 1 ]
+}
+wait_until "the template dialog's preselected first row" first_row
 [ "$(convert "$folder/templates.png" -format "%[fx:p{60,64}.b > p{60,64}.r + 0.2 ? 1 : 0]" info:)" = 0 ] \
   || fail "the template dialog shows a second row preselected"
 xdotool mousemove --window "$templates" 60 44 click --repeat 2 --delay 120 1
@@ -126,7 +128,7 @@ grep -A3 "<object_id>help_window</object_id>" "$settings" | grep -q "<x>" \
 start_host
 help=$(wait_window '^Help$') || fail "no help pane at the second start"
 document=$(wait_window '^Untitled 1$') || fail "no new document at the second start"
-sleep 1
+settle "$document"
 [ "$(place "$help")" = "$shown" ] || fail "the help pane came back at $(place "$help"), not at $shown"
 focus "$document"
 xdotool key ctrl+q

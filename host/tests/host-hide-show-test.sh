@@ -25,17 +25,16 @@ context_item() {
   local attempt
   for attempt in 1 2 3; do
     context_keys "$1" "$2" "$3"
-    sleep 2
-    shot "$4"
-    if colour_near "$4" "${point[@]}" 8 red; then
-      [ "$5" = shown ] && return 0
-    else
-      [ "$5" = hidden ] && return 0
-    fi
+    within 20 drawn_as "$4" "$5" && return 0
     xdotool key Escape Escape
-    sleep 1
   done
   return 1
+}
+
+# drawn_as NAME shown|hidden: a screenshot kept under NAME draws the point so.
+drawn_as() {
+  shot "$1"
+  if colour_near "$1" "${point[@]}" 8 red; then [ "$2" = shown ]; else [ "$2" = hidden ]; fi
 }
 
 context_item "${point[@]}" d hidden hidden || fail "Hide/Show from the point's menu did not hide it"

@@ -68,19 +68,24 @@ button_is() {
     awk -v want="$4" -F'[(),]+' 'NR > 1 {on = $3 < 180 && $5 > 220; exit !((want == "on") == on)}'
 }
 
+# dialog_drawn: the dialog is drawn, with the choice it opens on, the medium central view, in the
+# screenshot kept as dialog.png.
+dialog_drawn() {
+  import -window root "$folder/dialog.png" 2>/dev/null && button_is dialog "${mediumButton[@]}" on
+}
+
 # open_dialog: View > Insert View, made again when a busy machine lost the click or the key.
 open_dialog() {
   for _ in 1 2 3; do
     open_menu "$application" "${viewMenu[@]}" v
-    dialog=$(wait_window '^Insert View$' 20) && { sleep 2; focus "$dialog"; return 0; }
+    dialog=$(wait_window '^Insert View$' 20) && { within 20 dialog_drawn && focus "$dialog" && return 0; }
     xdotool key Escape
   done
-  fail "View > Insert View showed no dialog"
+  fail "View > Insert View showed no dialog on the medium central view"
 }
 
 before=$(red_pixels made "${inserted[@]}")
 open_dialog
-import -window root "$folder/dialog.png"
 button_is dialog "${mediumButton[@]}" on || fail "the medium central view is not chosen when the dialog opens"
 button_is dialog "${isometricButton[@]}" off || fail "the isometric view is chosen when the dialog opens"
 xdotool key Escape
@@ -92,9 +97,8 @@ open_dialog
 xdotool mousemove --window "$dialog" "${isometricButton[@]}"
 sleep 0.5
 xdotool click 1
-sleep 1
-import -window root "$folder/chosen.png"
-button_is chosen "${isometricButton[@]}" on || fail "the isometric button is not chosen after its click"
+isometric_chosen() { import -window root "$folder/chosen.png" && button_is chosen "${isometricButton[@]}" on; }
+wait_until "the isometric button to be chosen after its click" isometric_chosen
 button_is chosen "${mediumButton[@]}" off || fail "the medium central view stays chosen beside the isometric one"
 xdotool key Return
 wait_no_window '^Insert View$' || fail "OK left the dialog"

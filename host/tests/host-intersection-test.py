@@ -31,7 +31,7 @@ AROUND = (290, 280, 620, 470)
 # the circle.
 DRAG = (0, 40)
 # How long a click's effect may take to show before it counts as lost, and how often it is tried.
-CLICK_BOUND = 30
+CLICK_BOUND = 30 * acceptance.PATIENCE
 ATTEMPTS = 3
 
 

@@ -36,7 +36,7 @@ label_box() {
       END {if (x0 != "") print x0, x1, y0, y1}'
 }
 box=
-for _ in $(seq 60); do
+for _ in $(seq $((60 * patience))); do
   box=$(label_box before)
   [ -n "$box" ] && break
   sleep 1
@@ -52,7 +52,7 @@ click "$document" "$((centreX + x1 - 1))" "$labelY"
 sleep 2
 xdotool type --delay 80 "X"
 grown=
-for _ in $(seq 30); do
+for _ in $(seq $((30 * patience))); do
   read -r _ grown _ _ <<<"$(label_box typed)"
   [ -n "${grown:-}" ] && [ "$grown" -ge $((x1 + 4)) ] && break
   sleep 1

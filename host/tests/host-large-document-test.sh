@@ -43,7 +43,7 @@ start_host "$folder/large.kx3"
 document=$(wait_window '^large\.kx3$' 400) || fail "large.kx3 did not open"
 # The window is black until its views have drawn the figure.
 shown=
-for _ in $(seq 300); do
+for _ in $(seq $((300 * patience))); do
   import -window "$document" "$folder/large.png" 2>/dev/null &&
     shown=$(convert "$folder/large.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
   [ "$shown" = 1 ] && break

@@ -28,7 +28,7 @@ done
 [ -n "${templates:-}" ] || fail "View > Insert Page... showed no template dialog under its page title"
 xdotool mousemove --window "$templates" 60 44 click --repeat 2 --delay 120 1
 wait_no_window '^Insert Page from Template$' 20 || fail "a double click did not end the template dialog"
-for _ in $(seq 20); do
+for _ in $(seq $((20 * patience))); do
   shot paged
   [ "$(compare -metric AE "$folder/before.png" "$folder/paged.png" null: 2>&1)" -gt 5000 ] && break
   sleep 1

@@ -34,7 +34,7 @@ typed() {
   local now=0 attempt
   for attempt in 1 2; do
     xdotool type --delay 80 "$1"
-    for _ in $(seq 40); do
+    for _ in $(seq $((40 * patience))); do
       now=$(ink "$3")
       [ "$now" -gt "$2" ] && break 2
       sleep 1

@@ -18,7 +18,7 @@ settle "$window"
 export_as "$folder/figure.html"
 # The page is written last: once it is there, the export has ended.
 for name in figure.html figure_html.kx3 figure_html.png; do
-  for _ in $(seq 120); do [ -s "$folder/$name" ] && break; sleep 0.5; done
+  for _ in $(seq $((120 * patience))); do [ -s "$folder/$name" ] && break; sleep 0.5; done
   [ -s "$folder/$name" ] || fail "the export wrote no $name"
 done
 for relation in line_by_two_points3 plane_by_three_points3; do
@@ -33,7 +33,7 @@ start_host "$folder/figure.html"
 # The first window of the browser's name may be one that is replaced before it shows: the page is
 # the one whose offsets the pointer follows.
 left=
-for _ in $(seq 30); do
+for _ in $(seq $((30 * patience))); do
   page=$(wait_window '^Tivra Test Browser') || fail "the test browser showed no window"
   settle "$page"
   read -r left top <<<"$(screen "$page" 0 0)"
@@ -91,7 +91,7 @@ print(green, blue, px, py)
 # The sanitized build loads and draws slowly on a busy machine: the screen is looked at until it
 # shows the figure, within a bound of time rather than of looks, which take long themselves.
 shown=
-deadline=$((SECONDS + 240))
+deadline=$((SECONDS + 240 * patience))
 while [ "$SECONDS" -lt "$deadline" ]; do
   read -r green blue px py <<<"$(figure before)"
   [ "${green:-0}" -gt 30 ] && [ "${blue:-0}" -gt 500 ] && [ "${px:-0}" -gt 0 ] && { shown=1; break; }
@@ -117,7 +117,7 @@ for _ in 1 2 3; do
   sleep 0.5
   xdotool mouseup 1
   xdotool mousemove --window "$page" 5 5
-  deadline=$((SECONDS + 60))
+  deadline=$((SECONDS + 60 * patience))
   while [ "$SECONDS" -lt "$deadline" ]; do
     read -r green2 blue2 px2 py2 <<<"$(figure after)"
     [ "${px2:-0}" -gt 0 ] && [ $(((px2 - px) * (px2 - px) + (py2 - py) * (py2 - py))) -gt 100 ] && { moved=1; break 2; }

@@ -67,7 +67,7 @@ point() {
   local attempt
   for attempt in 1 2; do
     click "$document" "$1" "$2"
-    for _ in $(seq 20); do
+    for _ in $(seq $((20 * patience))); do
       import -window root "$folder/point.png" 2>/dev/null && colour_near point "$1" "$2" 6 red && return 0
       sleep 1
     done

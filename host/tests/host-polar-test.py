@@ -46,7 +46,7 @@ POLAR_ENTRY = 1
 # menu its entries lie: the middle of the first below its top, and the step to the next.
 MENU_HEIGHT = 40
 ENTRY_TOP, ENTRY_STEP = 11, 22
-CLICK_BOUND = 30
+CLICK_BOUND = 30 * acceptance.PATIENCE
 ATTEMPTS = 3
 
 

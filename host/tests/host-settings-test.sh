@@ -24,7 +24,7 @@ quit() {
 # The first start, with a file: no settings yet, which is no failure.
 start_host "$folder/plain.kx3"
 document=$(wait_window '^plain\.kx3$') || fail "plain.kx3 did not open"
-sleep 1
+settle "$document"
 quit "$document"
 [ -f "$settings" ] || fail "Quit wrote no settings"
 [ "$(stat -c %a "$(dirname "$settings")")" = 700 ] || fail "the settings folder is open to others"
@@ -33,7 +33,7 @@ grep -q "$recent" "$settings" || fail "the file opened is not among the recent f
 # A start that opens nothing keeps the recent files it read.
 start_host
 document=$(wait_window '^Untitled 1$') || fail "no new document at start"
-sleep 1
+settle "$document"
 quit "$document"
 grep -q "$recent" "$settings" || fail "the recent files did not survive a restart: $(grep recent_files "$settings")"
 
@@ -42,7 +42,7 @@ unset HOME
 cd "$folder/elsewhere" || fail "no folder to start in"
 start_host
 document=$(wait_window '^Untitled 1$') || fail "no new document at a start without a home folder"
-sleep 1
+settle "$document"
 quit "$document"
 found=$(find "$folder/elsewhere" / -maxdepth 1 -name ".Tivra3D*" 2>/dev/null)
 [ -z "$found" ] || fail "settings written without a home folder: $found"

@@ -45,7 +45,7 @@ ink_span() {
         if (start != "") print start, end}'
 }
 right=
-for _ in $(seq 60); do
+for _ in $(seq $((60 * patience))); do
   right=$(ink_right before)
   [ -n "$right" ] && break
   sleep 1
@@ -65,7 +65,7 @@ sleep 1
 # A click between the first two letters of the text being edited puts the caret there: "Noteabc"
 # in the text's font, the N takes a fifth of the width.
 span=
-for _ in $(seq 10); do
+for _ in $(seq $((10 * patience))); do
   span=$(ink_span editing)
   [ -n "$span" ] && break
   sleep 1
@@ -104,7 +104,8 @@ esac
 # Edit > Undo from the keyboard, then the old text is saved again.
 focus "$document"
 xdotool key ctrl+z
-sleep 2
+old_text() { local r; r=$(ink_right undone); [ -n "$r" ] && [ "$r" -lt $((right + 10)) ]; }
+wait_until "Edit > Undo to draw the old text again" old_text
 save_as undone.kx3
 value=$(python3 -c 'import sys, xml.etree.ElementTree as ET
 print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")])' "$folder/undone.kx3")

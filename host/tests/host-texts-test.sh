@@ -32,7 +32,7 @@ dark() {
 }
 # The sanitized build draws slowly: the picture is looked at until the text shows.
 ink=
-for _ in $(seq 60); do
+for _ in $(seq $((60 * patience))); do
   ink=$(dark)
   [ -n "$ink" ] && break
   sleep 1

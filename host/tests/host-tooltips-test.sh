@@ -49,7 +49,7 @@ hovered() {
   xdotool mousemove --window "$document" $((x - 3)) "$y"
   sleep 0.3
   xdotool mousemove --window "$document" "$x" "$y"
-  for _ in $(seq 20); do
+  for _ in $(seq $((20 * patience))); do
     sleep 0.5
     import -window root "$folder/$1.png" || fail "no screenshot $1"
     n=$(text_pixels "$1" "$2" "$3")
@@ -78,7 +78,7 @@ click "$document" "${point[@]}"
 # A click on the tool may be lost on a busy machine: the point is looked for until it is drawn,
 # for a while before the clicks are made again, since a new point pulses and may show late.
 made() {
-  for _ in $(seq 15); do
+  for _ in $(seq $((15 * patience))); do
     import -window root "$folder/made.png" || fail "no screenshot made"
     colour_near made "${point[@]}" 6 red && return 0
     sleep 1

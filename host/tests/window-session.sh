@@ -3,7 +3,8 @@
 # sessions of the host on the test's display, finds its windows and message boxes, and types and
 # clicks in them. Windows are polled rather than waited for: a window closing during a waiting
 # search ends it with an X error. Bounds are generous, in seconds, since the sanitizer build
-# starts and draws slowly.
+# starts and draws slowly; a slower machine raises them all by one setting, the integer factor
+# TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
 rm -rf "$folder"
 mkdir -p "$folder/home"
 export HOME=$folder/home
@@ -13,6 +14,10 @@ openbox >/dev/null 2>&1 &
 wmpid=$!
 session=0
 hostpid=
+patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
+
+# polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
+polls() { echo $(($1 * patience * 2)); }
 
 fail() {
   echo "FAILED: $*"
@@ -36,7 +41,7 @@ visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 # wait_window PATTERN [BOUND]: prints the first visible window whose title matches.
 wait_window() {
   local w
-  for _ in $(seq $((${2:-60} * 2))); do
+  for _ in $(seq "$(polls "${2:-60}")"); do
     w=$(visible "$1" | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     running || return 1
@@ -46,7 +51,7 @@ wait_window() {
 }
 
 wait_no_window() {
-  for _ in $(seq $((${2:-60} * 2))); do
+  for _ in $(seq "$(polls "${2:-60}")"); do
     [ -z "$(visible "$1")" ] && return 0
     sleep 0.5
   done
@@ -70,7 +75,7 @@ named_application() {
 message_box() { named_application narrow; }
 
 wait_box() {
-  for _ in $(seq $((${1:-60} * 2))); do
+  for _ in $(seq "$(polls "${1:-60}")"); do
     message_box && return 0
     running || return 1
     sleep 0.5
@@ -86,17 +91,54 @@ answer_box() {
   sleep 0.3
   xdotool key "$1"
   # Another box may follow at once: this one going is what counts.
-  for _ in $(seq 60); do
+  for _ in $(seq "$(polls 30)"); do
     [ "$(message_box)" != "$box" ] && return 0
     sleep 0.5
   done
   fail "the message box for $2 stayed after $1"
 }
 
+# no_box SECONDS WHAT: no message box shows after WHAT, polled until the session has ended or, SECONDS
+# on at the least, the screen stands still.
 no_box() {
-  sleep "${1:-2}"
-  message_box >/dev/null && fail "a message box appeared: $2"
+  local shot previous= current start=$SECONDS
+  shot=$(mktemp --suffix=.png)
+  for _ in $(seq "$(polls 60)"); do
+    if message_box >/dev/null; then
+      rm -f "$shot"
+      fail "a message box appeared: $2"
+    fi
+    running || break
+    if [ $((SECONDS - start)) -ge "${1:-2}" ] && import -window root "$shot" 2>/dev/null; then
+      current=$(md5sum <"$shot")
+      [ "$current" = "$previous" ] && break
+      previous=$current
+    fi
+    sleep 0.5
+  done
+  rm -f "$shot"
   return 0
+}
+
+# within SECONDS COMMAND...: COMMAND run every half second until it succeeds, for at most SECONDS
+# (raised by the patience) of time, however long each run takes (one that waits for the screen to
+# stand still may take many seconds); answers whether it did.
+within() {
+  local deadline=$((SECONDS + $1 * patience))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.5
+  done
+}
+
+# wait_until WHAT COMMAND...: COMMAND run as by within for the bound of a step; the test fails with
+# WHAT when it passes first.
+wait_until() {
+  local what=$1
+  shift
+  within 60 "$@" || fail "$what did not happen within $((60 * patience)) s"
 }
 
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
@@ -113,7 +155,7 @@ windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 # appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
 appeared() {
   local new
-  for _ in $(seq 40); do
+  for _ in $(seq "$(polls 20)"); do
     new=$(comm -13 <(echo "$1") <(windows_now))
     [ -n "$new" ] && echo "$new" && return 0
     sleep 0.5
@@ -127,7 +169,7 @@ pick_item() {
   for _ in 1 2 3; do
     sleep 0.5
     xdotool key "$2"
-    for _ in $(seq 20); do
+    for _ in $(seq "$(polls 10)"); do
       [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && sleep 0.5 && return 0
       sleep 0.5
     done
@@ -184,7 +226,7 @@ open_file() {
 # wait_exit [BOUND]: the session ends by itself, with success.
 wait_exit() {
   local code
-  for _ in $(seq $((${1:-60} * 2))); do
+  for _ in $(seq "$(polls "${1:-60}")"); do
     running || break
     sleep 0.5
   done
@@ -209,7 +251,7 @@ quiet_console() {
 still() {
   local file=$1 previous= current mask=()
   [ $# -ge 3 ] && mask=(-fill black -draw "rectangle $(($2 - 20)),$(($3 - 20)) $(($2 + 20)),$(($3 + 20))")
-  for _ in $(seq 90); do
+  for _ in $(seq $((90 * patience))); do
     import -window root "$file" 2>/dev/null || return 1
     current=$(convert "$file" "${mask[@]}" rgb:- | md5sum)
     [ "$current" = "$previous" ] && return 0
@@ -341,18 +383,33 @@ make_point() {
 }
 
 # context_keys X Y KEY...: a right click at the document window's offset, then each key in the
-# contextual menu that shows.
+# contextual menu that shows: the first once a menu shows, each next one once one more menu (the
+# submenu the key before opened) shows. A menu that does not show leaves its key untyped.
 context_keys() {
-  local x=$1 y=$2 key
+  local x=$1 y=$2 key before shown=0
   shift 2
   focus "$document"
+  before=$(windows_now)
   xdotool mousemove --window "$document" "$x" "$y"
   sleep 0.5
   xdotool click 3
   for key in "$@"; do
-    sleep 2
+    shown=$((shown + 1))
+    menus_beyond "$before" "$shown" || return 0
+    # A menu takes the keyboard a moment after it shows.
+    sleep 0.5
     xdotool key "$key"
   done
+}
+
+# menus_beyond BEFORE COUNT: whether, within a step's bound, at least COUNT windows show beyond the
+# list BEFORE (of windows_now).
+menus_beyond() {
+  for _ in $(seq "$(polls 20)"); do
+    [ "$(comm -13 <(echo "$1") <(windows_now) | grep -c .)" -ge "$2" ] && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # open_context_picker X Y KEY NAME: a right click at the document window's offset, then the colour
@@ -364,7 +421,7 @@ open_context_picker() {
   blueCell=
   for attempt in 1 2 3; do
     context_keys "$1" "$2" "$3"
-    for _ in $(seq 10); do
+    for _ in $(seq $((10 * patience))); do
       sleep 1
       blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0
     done

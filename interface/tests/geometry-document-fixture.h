@@ -193,14 +193,6 @@ protected:
     DEBoxHierarchy box{};
 };
 
-// Whether the engine can serialise documents for undo; until it can, undo has nothing to record.
-inline bool engineRecordsUndo(sDEObject* document)
-{
-    sDETreeRep* tree = DESerializeObjectForUndo(document);
-    DEDestroyTreeRep(tree);
-    return tree != nullptr;
-}
-
 } // namespace ui::test
 
 #endif

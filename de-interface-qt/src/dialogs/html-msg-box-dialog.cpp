@@ -62,7 +62,7 @@ void HtmlMsgBoxDialog::labelButtons()
     for (auto [button, code] : {std::pair{button1, mButton1Code}, std::pair{button2, mButton2Code}}) {
         button->show();
         const auto* found = std::find_if(std::begin(kButtonTexts), std::end(kButtonTexts),
-                                         [code](const ButtonText& t) { return t.code == code; });
+                                         [wanted = code](const ButtonText& t) { return t.code == wanted; });
         if (found == std::end(kButtonTexts))
             button->hide();
         else

@@ -84,13 +84,6 @@ protected:
         LibraryTest::TearDown();
     }
 
-    bool boxTreesBuilt() const
-    {
-        DEBoxHierarchy* box = DECreateBoxHierarchy(0, 0, 1, 1, nullptr, nullptr);
-        DEDestroyBoxHierarchy(box);
-        return box != nullptr;
-    }
-
     // The window shown, active, laid out and drawn once, with the pointer resting in the view.
     void showActive()
     {
@@ -99,6 +92,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(area->hasLayout()) << "the workspace laid out in boxes";
         QTest::qWait(50);
         xinput::moveTo(area->mapToGlobal(viewPoint(60, 60)));
         events.clear();

@@ -81,8 +81,6 @@ TEST_F(GestureTest, APressAfterTheKeyboardArrivedIsDroppedUntilThePointerMoves)
 
 TEST_F(GestureTest, ThePickPassKeepsFiveClearPixelsFromEveryEdgeOfTheView)
 {
-    if (!boxTreesBuilt())
-        GTEST_SKIP() << "the engine does not lay out boxes yet";
     showActive();
     struct Case {
         int x, y;
@@ -114,8 +112,6 @@ TEST_F(GestureTest, ThePickPassKeepsFiveClearPixelsFromEveryEdgeOfTheView)
 
 TEST_F(GestureTest, TheAreaDrawsTheWorkspaceAndScrollsOverIt)
 {
-    if (!boxTreesBuilt())
-        GTEST_SKIP() << "the engine does not lay out boxes yet";
     showActive();
     area->update();
     QTest::qWait(50);
@@ -135,8 +131,6 @@ TEST_F(GestureTest, TheAreaDrawsTheWorkspaceAndScrollsOverIt)
 // stays scrolled where it was.
 TEST_F(GestureTest, ADragGoesOnInItsViewWhileTheDocumentLaysItselfOutAgain)
 {
-    if (!boxTreesBuilt())
-        GTEST_SKIP() << "the engine does not lay out boxes yet";
     showActive();
     window->verticalBar()->setValue(30);
     ASSERT_EQ(area->yOffset(), 30);
@@ -167,8 +161,6 @@ TEST_F(GestureTest, ADragGoesOnInItsViewWhileTheDocumentLaysItselfOutAgain)
 // the move is then reported where it is.
 TEST_F(GestureTest, ADragWhoseReleaseWasNotSeenEndsWhereThePointerWasLastSeen)
 {
-    if (!boxTreesBuilt())
-        GTEST_SKIP() << "the engine does not lay out boxes yet";
     showActive();
     const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
     moveTo(pressed);

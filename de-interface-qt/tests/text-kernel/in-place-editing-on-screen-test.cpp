@@ -69,8 +69,6 @@ protected:
 
 TEST_F(InPlaceEditingOnScreenTest, TheWholeTextEditorCoversTheViewAndTakesTheKeyboard)
 {
-    if (!boxTreesBuilt())
-        GTEST_SKIP() << "the engine does not lay out boxes yet";
     showActive();
     sTKHandle* h = text(L"Value <t3object index=0 facet=x></t3object> cm");
     const DEFontInfo font{L"Helvetica", 12, 0};

@@ -197,11 +197,15 @@ Document::PickOffer Document::offerPicks(DEInputEvent* event, const EventTarget&
             mPointInSpaceInfo.y = xyz[1];
             mPointInSpaceInfo.z = xyz[2];
         }
-        if (pointerMove && !mVerticalPlacement && (event->modifiers & shiftModifier)) {
+        int space = i;
+        while (space < entries && pv->entries[space].kind != emptySpacePick)
+            ++space;
+        // A tool that takes no point in space, or a ray that meets no place for one (above the
+        // horizon), leaves the empty-space pick without a point: nothing can rise, and Shift
+        // leaves the pick as it is.
+        const bool pointToRaise = space == entries || pv->entries[space].implicit[0];
+        if (pointerMove && !mVerticalPlacement && (event->modifiers & shiftModifier) && pointToRaise) {
             mVerticalPlacement = true;
-            int space = i;
-            while (space < entries && pv->entries[space].kind != emptySpacePick)
-                ++space;
             for (sDEObject* relation : redefined) {
                 DESetObjectStateBits(relation, DE_STATE_REDEFINING, 0);
                 DEScheduleOperate(relation);
@@ -209,9 +213,8 @@ Document::PickOffer Document::offerPicks(DEInputEvent* event, const EventTarget&
             redefined.clear();
             if (space < entries) {
                 sDEObject* point = pv->entries[space].implicit[0];
-                if (!UI_FAILS(point != nullptr, "pi->implicit[0] != 0"))
-                    setPointCoordinates(point, mPointInSpaceInfo.x, mPointInSpaceInfo.y, mPointInSpaceInfo.z);
-                if (point && space != i) {
+                setPointCoordinates(point, mPointInSpaceInfo.x, mPointInSpaceInfo.y, mPointInSpaceInfo.z);
+                if (space != i) {
                     for (sDEObject* object : created)
                         if (DEIsA(object, de::id::engine_class_2095) > 0)
                             DEProcessMessage(object, de::id::engine_message_2140, nullptr);

@@ -96,7 +96,7 @@ TEST_F(EditionCoordinatesTest, ASelectedCoordinatesLabelEditsItsPoint)
     sDEObject* p = freePoint(1, 1, 0);
     sDEObject* label = coordinatesLabelOf(p);
     select({label});
-    document->markRecoveryState(false);
+    ASSERT_EQ(document->markRecoveryState(false), 1) << "the baseline";
     const Read read = get();
     EXPECT_EQ(read.answer, 1);
     EXPECT_FALSE(read.data.create);
@@ -105,9 +105,7 @@ TEST_F(EditionCoordinatesTest, ASelectedCoordinatesLabelEditsItsPoint)
     forgetReceived();
     EXPECT_EQ(set(false, 1, 2, 3), 1);
     EXPECT_TRUE(isAt(p, {1, 2, 3}));
-    if (engineRecordsUndo(documentObject)) {
-        EXPECT_EQ(document->getUndoStackSize(), 1);
-    }
+    EXPECT_EQ(document->getUndoStackSize(), 1);
     EXPECT_EQ(set(true, 1, 2, 3), -1) << "a target is selected: nothing is made";
     EXPECT_EQ(membersOf(geometry::point3).size(), 1u);
 
@@ -121,7 +119,7 @@ TEST_F(EditionCoordinatesTest, TypedCoordinatesWithNothingSelectedMakeASelectedF
     EXPECT_EQ(read.answer, 1);
     EXPECT_TRUE(read.data.create);
     EXPECT_EQ(read.data.coordinates[2], 0);
-    document->markRecoveryState(false);
+    ASSERT_EQ(document->markRecoveryState(false), 1) << "the baseline";
     EXPECT_EQ(set(false, 1, 2, 3), -1) << "nothing to edit";
     ASSERT_EQ(set(true, 1, 2, 3), 1);
     const std::vector<sDEObject*> points = membersOf(geometry::point3);
@@ -130,9 +128,7 @@ TEST_F(EditionCoordinatesTest, TypedCoordinatesWithNothingSelectedMakeASelectedF
     EXPECT_LT(DEGetID(points[0]), 0);
     EXPECT_TRUE(document->isInDocumentSet(selectionSet, points[0]));
     EXPECT_TRUE(document->isInDocumentSet(createdSet, points[0]));
-    if (engineRecordsUndo(documentObject)) {
-        EXPECT_EQ(document->getUndoStackSize(), 1);
-    }
+    EXPECT_EQ(document->getUndoStackSize(), 1);
     EXPECT_EQ(DEProcessMessage(documentObject, id::set_edition_coordinates, nullptr), -1);
 }
 

@@ -44,7 +44,7 @@ protected:
         clipboard = DECreateObject(id::clipboard, documentObject, nullptr);
         DEAssignSpecificID(clipboard, DEGetStringIndex(L"clipboard", 1));
         // Undo records from the first state on.
-        document->markRecoveryState(false);
+        ASSERT_EQ(document->markRecoveryState(false), 1) << "the baseline";
     }
 
     void TearDown() override
@@ -107,8 +107,6 @@ protected:
 
 TEST_F(MenuCommandsTest, DeleteRemovesTheLayoutSelectionFirstAndElseTheSelectionWithWhatDependsOnIt)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     sDEObject* p = freePoint(0, 0, 0);
     sDEObject* q = freePoint(1, 0, 0);
     sDEObject* line = lineThrough(p, q);
@@ -156,8 +154,6 @@ TEST_F(MenuCommandsTest, CutCopiesThenDeletesAndCopyNeedsASelection)
 
 TEST_F(MenuCommandsTest, LockingChangesOnlyWhatDiffersAndThenRefreshesTheStyle)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     sDEObject* locked = freePoint(0, 0, 0);
     sDEObject* free = freePoint(1, 0, 0);
     DESetObjectStateBits(locked, 64, 64);
@@ -342,8 +338,6 @@ TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointB
 // moves that centre into the document. Undo keeps the view's turn, as after a drag, and its centre.
 TEST_F(MenuCommandsTest, CentringTurnsTheViewAboutTheSelectedPointWhichUndoKeeps)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr),
                        DEGetStringIndex(L"context_center_current_view_on_selection_menu", 1));
     read(documentObject,
@@ -550,8 +544,6 @@ TEST_F(ClipboardCommandsTest, ASelectedViewIsCopiedAsLayoutDocumentAndPictureAnd
 
 TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAView)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     document->insertInDocumentSet(3, view);
     ASSERT_EQ(activate(L"edit_copy_menu"), 1);
     const int steps = document->getUndoStackSize();
@@ -577,8 +569,6 @@ TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAVi
 
 TEST_F(ClipboardCommandsTest, TraceSizesComeFromTheSettingsAndTheirItemsShowTheCommonSize)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     EXPECT_EQ(stateOf(L"trace_size_small_menu"), 9) << "no traces";
     sDEObject* first = traceOf(freePoint(0, 0, 0));
     sDEObject* second = traceOf(freePoint(1, 0, 0));
@@ -651,8 +641,6 @@ constexpr int unreadablePage = 7144;
 
 TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTargetNet)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     ASSERT_TRUE(registerScripted<foldedNet>(geometry::polynet3));
     answer(foldedNet, geometry::get_polynet3_info, [](sDEObject*, void* data) {
         static_cast<DEPolynet3Info*>(data)->type = DE_POLYNET_FOLDED;
@@ -717,8 +705,6 @@ TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTarget
 
 TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     item(L"document_copy_page_menu");
     item(L"document_remove_page_menu");
     ASSERT_EQ(document->getActivePage(), page);
@@ -746,8 +732,6 @@ TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
 
 TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDialogChoosesTheItem)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     ASSERT_TRUE(registerScripted<id::view_selection_dialog>(de::id::object));
     int chosen = 0;
     answer(id::view_selection_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
@@ -805,8 +789,6 @@ TEST_F(LayoutCommandsTest, AViewItemCopiesItsTemplateOntoTheActivePageAndTheDial
 
 TEST_F(LayoutCommandsTest, APageFromTheChosenTemplateIsAddedUnderTheDialogsPageTitle)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     ASSERT_TRUE(registerScripted<id::template_selection_dialog>(de::id::object));
     read(recorder, "<string><object_id>tsd_page_caption_string</object_id><value>Pick a page</value></string>");
     const std::string path = ::testing::TempDir() + "page-template.kx3";
@@ -1025,8 +1007,6 @@ TEST_F(MenuStatesTest, AContextClickSelectsAnUnselectedObjectForThePopupOnly)
 
 TEST_F(MenuStatesTest, HighlightingAColourPreviewsItAndLeavingRestoresTheLastState)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine records no undo yet";
     sDEObject* p = freePoint(0, 0, 0);
     document->markRecoveryState(true);
     document->insertInDocumentSet(1, p);

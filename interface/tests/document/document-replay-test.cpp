@@ -176,12 +176,10 @@ TEST_F(ReplayTest, ANameLabelSharesItsAnchorsStepAndAMeasuredOneTakesItsOwn)
 
 TEST_F(ReplayTest, TruncatingDeletesTheLaterStepsWithOneUndoStep)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine does not record undo";
     sDEObject* p = freePoint(0, 0, 0);
     sDEObject* q = freePoint(1, 0, 0);
     lineThrough(p, q);
-    document->markRecoveryState(false);
+    ASSERT_EQ(document->markRecoveryState(false), 1) << "the baseline";
     DEProcessMessage(documentObject, id::replay_construction_enter, nullptr);
     ASSERT_EQ(act(4, 3), 1);
     EXPECT_EQ(DEProcessMessage(documentObject, id::replay_construction_truncate_from_index, nullptr), 1);

@@ -174,8 +174,6 @@ TEST_F(LineToolTest, ThePointerMoveAskedForByEscapeComesOnceTheKeysEventIsOver)
 
 TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
 {
-    if (!engineRecordsUndo(documentObject))
-        GTEST_SKIP() << "the engine does not serialise documents for undo yet";
     ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
     EXPECT_FALSE(document->mDirty);
     ASSERT_EQ(click(a), 1);
@@ -189,6 +187,45 @@ TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
     DEProcessTasks(0);
     EXPECT_TRUE(membersOf(geometry3::line3).empty());
     EXPECT_FALSE(document->mDirty);
+}
+
+// Shift held while the pointer moves over a point starts a new point above it: the point in space
+// that the empty-space pick carries takes the place of the one under the pointer and rises from
+// there. A ray that meets no place for a point in space (above the horizon) leaves that pick
+// without one: nothing rises, and the point under the pointer stays the pick.
+TEST_F(LineToolTest, AShiftMoveOverAPointRaisesANewPointOnlyWhereTheEmptySpacePickCarriesOne)
+{
+    struct Case {
+        const char* ray;
+        double directionZ;
+        bool vertical;
+        bool throughB;
+    };
+    for (const Case& c : {Case{"down onto the ground", -1, true, false}, Case{"up into the sky", 1, false, true}}) {
+        SCOPED_TRACE(c.ray);
+        ASSERT_EQ(click(a), 1);
+        Event move = over(pointerMoveEvent, {b}, 2, 1, shiftModifier);
+        move.pv.direction[2] = c.directionZ;
+        DEPickInfo space{};
+        space.kind = emptySpacePick;
+        move.entries.push_back(space);
+        console.messages.clear();
+        EXPECT_EQ(send(move), 1);
+        EXPECT_TRUE(console.errors().empty()) << (console.errors().empty() ? L"" : console.errors().front());
+        EXPECT_EQ(document->mVerticalPlacement, c.vertical);
+        ASSERT_EQ(document->mConstructionInputs.size(), 2u);
+        EXPECT_EQ(document->mConstructionInputs[1] == b, c.throughB);
+        if (c.vertical) {
+            EXPECT_TRUE(isAt(document->mConstructionInputs[1], {2, 1, 0})) << "rising from the point's place";
+        }
+
+        Event escape = over(keyEvent, {});
+        escape.event.key.type = escapeKey;
+        send(escape);
+        send(escape);
+        ASSERT_FALSE(document->mVerticalPlacement);
+        activate(tool);
+    }
 }
 
 // A tool whose free point in space makes its own point from the ray (no pick gives it one): the

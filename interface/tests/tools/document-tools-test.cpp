@@ -178,10 +178,6 @@ TEST_F(DocumentToolsTest, TheDocumentGetsItsToolbarOnce)
 
 TEST_F(DocumentToolsTest, TheApplicationsToolbarIsClonedIntoTheDocument)
 {
-    if (sDECloneTable* probe = DECreateCloneTable())
-        DEDestroyCloneTable(probe);
-    else
-        GTEST_SKIP() << "the engine clones no objects yet";
     sDEObject* toolbar = make(id::toolbar, application);
     sDEObject* reference = make(de::id::reference, application);
     DESetAttribute(reference, de::id::reference_target, 1, &toolbar);

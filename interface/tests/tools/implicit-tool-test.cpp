@@ -146,10 +146,7 @@ TEST_F(ImplicitToolsTest, ARedefinitionThroughTheDocumentMovesTheLineOntoTheNewP
     sDEObject* cd = line(c, d);
     DEProcessTasks(0);
     activate(tool);
-    const bool recordsUndo = engineRecordsUndo(documentObject);
-    if (recordsUndo) {
-        ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
-    }
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";
 
     ASSERT_EQ(click(a), 1);
     Event onCd = over(clickEvent, {cd}, 1, 2);
@@ -167,9 +164,7 @@ TEST_F(ImplicitToolsTest, ARedefinitionThroughTheDocumentMovesTheLineOntoTheNewP
     EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 0), replacement);
     EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 1), b);
     EXPECT_EQ(membersOf(de::id::engine_class_2095).size(), 0u);
-    if (recordsUndo) {
-        EXPECT_EQ(document->getUndoStackSize(), 1);
-    }
+    EXPECT_EQ(document->getUndoStackSize(), 1);
 }
 
 TEST_F(ImplicitToolsTest, TheImplicitToolAcceptsWhatItsMembersAccept)

@@ -16,8 +16,6 @@ protected:
     void SetUp() override
     {
         GeometryDocumentTest::SetUp();
-        if (!engineRecordsUndo(documentObject))
-            GTEST_SKIP() << "the engine does not serialise documents for undo yet";
         point = freePoint(0, 0, 0);
         DEProcessTasks(0);
         ASSERT_EQ(document->markRecoveryState(true), 1) << "the baseline";

@@ -16,15 +16,6 @@ struct Placed {
 
 class WorkspaceLayoutTest : public InterfaceTest {
 protected:
-    void SetUp() override
-    {
-        InterfaceTest::SetUp();
-        if (DEBoxHierarchy* probe = DECreateBoxHierarchy(0, 0, 1, 1, nullptr, nullptr))
-            DEDestroyBoxHierarchy(probe);
-        else
-            GTEST_SKIP() << "the engine makes no layout boxes yet";
-    }
-
     void TearDown() override
     {
         if (layout.boxes)

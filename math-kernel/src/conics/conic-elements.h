@@ -13,6 +13,7 @@
 #include "conics/conic-metrics.h"
 #include "conics/conic-polars.h"
 #include "conics/conic3.h"
+#include "conics/polynomials.h"
 #include "linear/line3.h"
 #include "linear/linear-constructions.h"
 
@@ -100,6 +101,51 @@ bool parabolaElements(const typename QS::Conic3& conic, const typename QS::Line3
     return true;
 }
 
+// The two points at infinity of a proper conic, from its parametrisation through its frame:
+// z(t0, t1) = (t0·(b·t0 + c·t1), t1·(b·t0 + c·t1), −a·t0·t1) in frame coordinates, whose weight is
+// a quadratic in (t0, t1). A thin hyperbola's points at infinity lie close together, where the
+// line at infinity meets the conic almost as a tangent and a meeting found along that line keeps
+// half of its digits; their parameters lie apart. False unless there are two.
+template <class R>
+bool pointsAtInfinityOfFrame(const typename QuadraticSystemsT<R>::Conic3& conic, R (&points)[2][4], int precision)
+{
+    const auto& F = conic.frame;
+    const R a = conic.coefficients[0], b = conic.coefficients[1], c = conic.coefficients[2];
+    const R middle = c * F[0][3] + b * F[1][3] - a * F[2][3];
+    R roots[2][2];
+    if (PolynomialsT<R>::polyRoots2(b * F[0][3], middle / R(2), c * F[1][3], roots[0], roots[1], precision) != 2)
+        return false;
+    for (int k = 0; k < 2; ++k) {
+        const R t0 = roots[k][0], t1 = roots[k][1];
+        const R z[3] = {t0 * (b * t0 + c * t1), t1 * (b * t0 + c * t1), -a * t0 * t1};
+        for (int i = 0; i < 4; ++i)
+            points[k][i] = z[0] * F[0][i] + z[1] * F[1][i] + z[2] * F[2][i];
+        points[k][3] = R(0);
+        if (!BasicLinearAlgebraT<R>::normalize(4, points[k], 1, precision))
+            return false;
+    }
+    return true;
+}
+
+// The centre of a proper conic, the pole of its line at infinity: that line's frame coordinates
+// are the weights of the frame points, and the pole is the adjugate of the frame equation applied
+// to them. Where the conic is thin, the polars of two points at infinity that would give it meet
+// at an angle of the square of its thinness, and the centre found there keeps half its digits.
+template <class R>
+bool centreOfFrame(const typename QuadraticSystemsT<R>::Conic3& conic, R (&centre)[4], int precision)
+{
+    if (conic.kind != QuadraticSystemsT<R>::kProperConic)
+        return false;
+    const auto& F = conic.frame;
+    const R a = conic.coefficients[0], b = conic.coefficients[1], c = conic.coefficients[2];
+    const R l[3] = {F[0][3], F[1][3], F[2][3]};
+    const R z[3] = {-c * c * l[0] + b * c * l[1] + a * c * l[2], b * c * l[0] - b * b * l[1] + a * b * l[2],
+                    a * c * l[0] + a * b * l[1] - a * a * l[2]};
+    for (int i = 0; i < 4; ++i)
+        centre[i] = z[0] * F[0][i] + z[1] * F[1][i] + z[2] * F[2][i];
+    return BasicLinearAlgebraT<R>::normalize(4, centre, 1, precision);
+}
+
 // A hyperbola's E1 is the opposite point negated; E2 reaches from P0 along the tangent to the
 // first asymptote.
 template <class QS, class R>
@@ -117,8 +163,10 @@ bool hyperbolaElements(const typename QS::Conic3& conic, const typename QS::Line
     storePoint(directions[0], d0);
     storePoint(directions[1], d1);
     typename QS::Line3 atInfinity, asymptote;
+    R atInfinityPoints[2][4];
     if (!LS::lineByTwoPoints(d0, d1, atInfinity, precision)
-        || QS::getPointsByLineAndConic(atInfinity, conic, first, second, precision) != 2)
+        || !pointsAtInfinityOfFrame<R>(conic, atInfinityPoints, precision)
+        || QS::writeInLineOrder(atInfinity, atInfinityPoints[0], atInfinityPoints[1], first, second, precision) != 2)
         return false;
     R c[4];
     BLA::copy(4, C, 1, c, 1);
@@ -158,11 +206,10 @@ bool QuadraticSystemsT<R>::buildElementsFromConic(const Conic3& conic, R* elemen
     BLA::copy(4, P, 1, P0, 1);
     if (!BLA::hnormalize(4, P0, 1, precision))
         return false;
-    Point3 centre, origin;
-    if (!getCenterOfConic3(conic, centre, precision))
-        return false;
+    Point3 origin;
     R C[4], O[4];
-    loadPoint(centre, C);
+    if (!conic_detail::centreOfFrame<R>(conic, C, precision))
+        return false;
     for (int i = 0; i < 4; ++i)
         O[i] = R(2) * P[3] * C[i] - C[3] * P[i];
     storePoint(P0, origin);

@@ -4,6 +4,7 @@
 // three of the points, the two others giving one condition each.
 #pragma once
 
+#include <cmath>
 #include <utility>
 
 #include "algebra/basic-linear-algebra.h"
@@ -274,6 +275,36 @@ int QuadraticSystemsT<R>::buildConicByFivePoints(const R* points, Conic3& out, i
     return out.kind;
 }
 
+namespace conic_detail {
+
+// A proper conic framed by its element points E0, E1 and F2 = λ·(E0 + E1 + 2·E2) passes through
+// s(s − u)·E0 + u(u − s)·E1 + (su/λ)·F2 for every (s, u), which holds exactly for the equation
+// (1, λ, λ). The fit through the two other element points gives the same up to rounding, but a
+// conic whose element points nearly meet (a hyperbola hugging its asymptotes) loses most of its
+// digits there: read from its text so, it would not be the conic written.
+template <class QS, class R>
+int throughElementPoints(const R* elements, const R (&points)[5][4], typename QS::Conic3& out, int precision)
+{
+    const int kind = QS::buildConicByFivePoints(points[0], out, precision);
+    if (kind != QS::kProperConic)
+        return kind;
+    int largest = 0;
+    R S[4];
+    for (int i = 0; i < 4; ++i) {
+        S[i] = elements[i] + elements[4 + i] + R(2) * elements[8 + i];
+        if (std::fabs(S[i]) > std::fabs(S[largest]))
+            largest = i;
+    }
+    const R lambda = out.frame[2][largest] / S[largest];
+    // The fit's sign is kept: only its digits are renewed.
+    const R fitted = out.coefficients[0] + lambda * (out.coefficients[1] + out.coefficients[2]);
+    const R size = std::copysign(std::sqrt(R(1) + R(2) * lambda * lambda), fitted);
+    setFrameEquation(out, R(1) / size, lambda / size, lambda / size);
+    return kind;
+}
+
+} // namespace conic_detail
+
 template <class R>
 int QuadraticSystemsT<R>::conicByElements(const R* elements, Conic3& out, int precision)
 {
@@ -289,7 +320,7 @@ int QuadraticSystemsT<R>::conicThroughElements(const R* elements, Conic3& out, i
     R points[5][4];
     if (conic_detail::elementPoints(elements, points, precision) < 0)
         return -2;
-    return buildConicByFivePoints(points[0], out, precision);
+    return conic_detail::throughElementPoints<QuadraticSystemsT>(elements, points, out, precision);
 }
 
 template <class R>

@@ -157,7 +157,8 @@ struct QuadraticSystemsT {
     // when an element point lies at infinity.
     static int conicByElements(const R* elements, Conic3& out, int precision);
     // The same through an element point at infinity, taken as it is: a hyperbola's points at
-    // (s, u) = (1, ±1) are its asymptotic directions. -2 only when an element point is zero.
+    // (s, u) = (1, ±1) are its asymptotic directions. -2 only when an element point is zero. A
+    // proper conic takes the equation its elements give exactly, in the frame the fit chose.
     static int conicThroughElements(const R* elements, Conic3& out, int precision);
     // Fits the conic again through the element points of its own elements. False when that fit
     // failed; the conic is then left as it was, as it is when it has no elements.

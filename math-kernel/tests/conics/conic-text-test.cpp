@@ -287,3 +287,47 @@ TEST_F(ConicText, WhatTheWriterRefuses)
     RecordingSink sink;
     EXPECT_EQ(MKSerializeConic3(nullptr, &sink.stream), -1);
 }
+
+
+// A conic is read exactly through its element points and written from its own frame, without a
+// meeting of nearly parallel lines: a hyperbola whose vertices nearly meet (its points hug the
+// asymptotes) would otherwise lose half its digits on every read and write, and a document
+// holding it would change with every save. Written twice, its numbers agree, E2 up to its sign
+// (a conic read has no orientation).
+TEST_F(ConicText, AHyperbolaHuggingItsAsymptotesReadsBackAsTheConicWritten)
+{
+    const std::wstring texts[] = {
+        L"(0,0.70710678118654746,-0.70701768118654746,0,1,-0.70710678118654724,0.70710678118654746,"
+        L"-2.1626184304332864e-16,-01,.40824829046386296,-0.406302,0.81649658092772603,0)",
+        L"(0,1,2,3,1,-1.0001,-2,-3,-1,0,0,5,0)",
+    };
+    const auto numbers = [](const std::wstring& text) {
+        std::vector<double> found;
+        for (const wchar_t* c = text.c_str() + 1; *c;) {
+            wchar_t* end = nullptr;
+            found.push_back(std::wcstod(c, &end));
+            c = *end ? end + 1 : end;
+        }
+        return found;
+    };
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        std::vector<std::vector<double>> written;
+        std::wstring next = text;
+        for (int round = 0; round < 2; ++round) {
+            conic() = Conic3{};
+            ASSERT_EQ(MKParseConic3(handle, next.c_str(), nullptr), 0);
+            ASSERT_EQ(conic().kind, QS::kProperConic);
+            ASSERT_EQ(QS::affineKindOfConic3(conic(), p), QS::kHyperbola);
+            ASSERT_EQ(write(next), 0);
+            written.push_back(numbers(next));
+            ASSERT_EQ(written.back().size(), 13u) << std::string(next.begin(), next.end());
+        }
+        double turn = 0;
+        for (std::size_t i = 9; i < 12; ++i)
+            turn += written[0][i] * written[1][i];
+        const double sign = turn < 0 ? -1 : 1;
+        for (std::size_t i = 0; i < 13; ++i)
+            EXPECT_NEAR(written[1][i], i < 9 ? written[0][i] : sign * written[0][i], 1e-9) << i;
+    }
+}

@@ -479,6 +479,8 @@ TEST_F(ConvexHullIdentity, SeededPointSetsKeepTheirHulls)
             std::fprintf(file, "{0x%016llxull, 0x%016llxull},\n", static_cast<unsigned long long>(row.net),
                          static_cast<unsigned long long>(row.steps));
         std::fclose(file);
+        // Recording is asked for from outside the program, by the environment: such a run compares
+        // nothing, so it shows as skipped rather than passed (scripts/allowed-skips.txt lets it).
         GTEST_SKIP() << "recorded " << computed.size() << " point sets in " << path;
     }
 

@@ -270,6 +270,8 @@ TEST(TriangulationIdentity, RandomPolygonsKeepTheirTriangulation)
                          static_cast<unsigned long long>(row.hashes[0]), static_cast<unsigned long long>(row.hashes[1]),
                          static_cast<unsigned long long>(row.hashes[2]), static_cast<unsigned long long>(row.hashes[3]));
         std::fclose(file);
+        // Recording is asked for from outside the program, by the environment: such a run compares
+        // nothing, so it shows as skipped rather than passed (scripts/allowed-skips.txt lets it).
         GTEST_SKIP() << "recorded " << computed.size() << " polygons in " << path;
     }
 
