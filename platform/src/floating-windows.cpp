@@ -17,8 +17,8 @@ namespace platform {
 
 namespace {
 
-// The window specification reads a WM_TRANSIENT_FOR that names the root window as "transient for
-// every window of the group", which window managers keep stacked above the group. The toolkit
+// By the window managers' conventions, a WM_TRANSIENT_FOR that names the root window reads as
+// "transient for every window of the group", which they keep stacked above the group. The toolkit
 // names its own group leader instead, a window that is never mapped and so stacks nothing.
 void markTransientForGroup(QWidget* widget)
 {

@@ -261,13 +261,13 @@ int countOf(std::string_view word)
 
 // One click a help text asks for: an object of a kind (n of them, or one or more), one of the
 // objects clicked before again, a point in empty space, or Return.
-struct Spec {
+struct Asked {
     enum Kind { object, again, elsewhere, finish } what = object;
     std::string kind;
     int count = 1;
     bool repeated = false;
 };
-using Alternative = std::vector<Spec>;
+using Alternative = std::vector<Asked>;
 using Position = std::vector<Alternative>;
 
 // A help's ways of clicking ("Click A and B, or C" has two), each a list of positions.
@@ -341,15 +341,15 @@ Words withoutQualifiers(const Words& item)
 }
 
 // The clicks one alternative asks for, or an empty list when none of its words names a kind.
-Alternative specsOf(const Words& phrase)
+Alternative asksOf(const Words& phrase)
 {
-    Alternative specs;
+    Alternative asks;
     if (std::ranges::find(phrase, "again") != phrase.end())
-        return {Spec{Spec::again, {}, 1, false}};
+        return {Asked{Asked::again, {}, 1, false}};
     if (std::ranges::find(phrase, "return") != phrase.end())
-        return {Spec{Spec::finish, {}, 1, false}};
+        return {Asked{Asked::finish, {}, 1, false}};
     if (std::ranges::find(phrase, "elsewhere") != phrase.end())
-        return {Spec{Spec::elsewhere, {}, 1, false}};
+        return {Asked{Asked::elsewhere, {}, 1, false}};
     int count = 0;
     for (std::size_t i = 0; i < phrase.size(); ++i) {
         if (int n = countOf(phrase[i])) {
@@ -376,10 +376,10 @@ Alternative specsOf(const Words& phrase)
             continue;
         i += wordsOf(found->words).size() - 1;
         const bool repeated = plural && count == 0;
-        specs.push_back(Spec{Spec::object, std::string(found->kind), repeated ? 1 : std::max(count, 1), repeated});
+        asks.push_back(Asked{Asked::object, std::string(found->kind), repeated ? 1 : std::max(count, 1), repeated});
         count = 0;
     }
-    return specs;
+    return asks;
 }
 
 std::string joined(const Words& words)
@@ -409,12 +409,12 @@ std::vector<Position> positionsOf(const Words& way, std::string& problem)
             if (!oneChoice || &item == &items.front())
                 positions.emplace_back();
             for (const Words& phrase : splitAt(item, isOr)) {
-                Alternative specs = specsOf(phrase);
-                if (specs.empty()) {
+                Alternative asks = asksOf(phrase);
+                if (asks.empty()) {
                     problem = "no kind of object in \"" + joined(phrase) + "\"";
                     return {};
                 }
-                positions.back().push_back(specs);
+                positions.back().push_back(asks);
             }
         }
     }
@@ -505,24 +505,24 @@ protected:
         const FigureObject* entry;
     };
 
-    // Where a spec's click may land: the figure's objects of its kind not clicked yet, the first
+    // Where an asked click may land: the figure's objects of its kind not clicked yet, the first
     // object clicked, or nothing for a click in empty space and for Return.
-    std::vector<Placed> candidates(const Spec& spec, const std::vector<Placed>& inputs) const
+    std::vector<Placed> candidates(const Asked& asked, const std::vector<Placed>& inputs) const
     {
         std::vector<Placed> found;
-        switch (spec.what) {
-        case Spec::again:
+        switch (asked.what) {
+        case Asked::again:
             if (!inputs.empty())
                 found.push_back(inputs.front());
             break;
-        case Spec::elsewhere:
-        case Spec::finish:
+        case Asked::elsewhere:
+        case Asked::finish:
             found.push_back({nullptr, nullptr});
             break;
-        case Spec::object:
+        case Asked::object:
             for (const Placed& placed : figure_) {
                 const std::vector<std::string>& kinds = placed.entry->kinds;
-                if ((spec.kind == "object" || std::ranges::find(kinds, spec.kind) != kinds.end())
+                if ((asked.kind == "object" || std::ranges::find(kinds, asked.kind) != kinds.end())
                     && std::ranges::none_of(inputs, [&](const Placed& p) { return p.object == placed.object; }))
                     found.push_back(placed);
             }
@@ -534,7 +534,7 @@ protected:
     // The tool's answer to one click on the placed object after the inputs, as the document asks
     // it: a click in empty space or Return brings no pick and asks with the inputs alone. What
     // the step made is destroyed.
-    int click(sDEObject* tool, const std::vector<Placed>& inputs, const Spec& spec, const Placed& placed)
+    int click(sDEObject* tool, const std::vector<Placed>& inputs, const Asked& asked, const Placed& placed)
     {
         std::vector<sDEObject*> taken;
         for (const Placed& input : inputs)
@@ -551,7 +551,7 @@ protected:
         pv.n = pv.nMax = placed.object ? 1 : 0;
         pv.entries = &pick;
         DEInputEvent event{};
-        event.kind = spec.what == Spec::finish ? finishEvent : clickEvent;
+        event.kind = asked.what == Asked::finish ? finishEvent : clickEvent;
         event.viewBox = &viewBox_;
         event.scale = 0.05;
         event.pickVector = &pv;
@@ -582,25 +582,25 @@ protected:
         return answer;
     }
 
-    // Whether clicks for the specs from `at` on, after the inputs, are each taken (answer 1), but
-    // the last, which must answer `last` (2, or 0 for 1 or 2). A plural spec takes one click or
+    // Whether clicks for what is asked from `at` on, after the inputs, are each taken (answer 1), but
+    // the last, which must answer `last` (2, or 0 for 1 or 2). A plural ask takes one click or
     // more.
-    bool walk(sDEObject* tool, const Alternative& specs, std::size_t at, int repeats, std::vector<Placed>& inputs,
+    bool walk(sDEObject* tool, const Alternative& asks, std::size_t at, int repeats, std::vector<Placed>& inputs,
               int last)
     {
-        const Spec& spec = specs[at];
-        const bool lastSpec = at + 1 == specs.size();
+        const Asked& asked = asks[at];
+        const bool lastAsked = at + 1 == asks.size();
         const int made = repeats + 1;
-        for (const Placed& placed : candidates(spec, inputs)) {
-            const int answer = click(tool, inputs, spec, placed);
-            if (lastSpec && made >= spec.count && (last == 0 ? answer >= 1 : answer == last))
+        for (const Placed& placed : candidates(asked, inputs)) {
+            const int answer = click(tool, inputs, asked, placed);
+            if (lastAsked && made >= asked.count && (last == 0 ? answer >= 1 : answer == last))
                 return true;
             if (answer != 1 || !placed.object)
                 continue;
             inputs.push_back(placed);
-            const bool reached = (made >= spec.count && !lastSpec && walk(tool, specs, at + 1, 0, inputs, last))
-                || ((made < spec.count || (spec.repeated && made < kMostRepeats))
-                    && walk(tool, specs, at, made, inputs, last));
+            const bool reached = (made >= asked.count && !lastAsked && walk(tool, asks, at + 1, 0, inputs, last))
+                || ((made < asked.count || (asked.repeated && made < kMostRepeats))
+                    && walk(tool, asks, at, made, inputs, last));
             inputs.pop_back();
             if (reached)
                 return true;
@@ -614,12 +614,12 @@ protected:
     {
         std::vector<std::size_t> choice(p, 0);
         for (;;) {
-            Alternative specs;
+            Alternative asks;
             for (std::size_t q = 0; q < p; ++q)
-                specs.insert(specs.end(), positions[q][choice[q]].begin(), positions[q][choice[q]].end());
-            specs.insert(specs.end(), chosen.begin(), chosen.end());
+                asks.insert(asks.end(), positions[q][choice[q]].begin(), positions[q][choice[q]].end());
+            asks.insert(asks.end(), chosen.begin(), chosen.end());
             std::vector<Placed> inputs;
-            if (walk(tool, specs, 0, 0, inputs, p + 1 == positions.size() ? 2 : 0))
+            if (walk(tool, asks, 0, 0, inputs, p + 1 == positions.size() ? 2 : 0))
                 return true;
             std::size_t q = 0;
             while (q < p && ++choice[q] == positions[q].size())
@@ -633,23 +633,23 @@ protected:
     DEBoxHierarchy viewBox_{};
 };
 
-std::string describe(const Alternative& specs)
+std::string describe(const Alternative& asks)
 {
     std::string text;
-    for (const Spec& spec : specs) {
+    for (const Asked& asked : asks) {
         text += text.empty() ? "" : " ";
-        switch (spec.what) {
-        case Spec::again:
+        switch (asked.what) {
+        case Asked::again:
             text += "(an earlier one again)";
             break;
-        case Spec::elsewhere:
+        case Asked::elsewhere:
             text += "(empty space)";
             break;
-        case Spec::finish:
+        case Asked::finish:
             text += "(Return)";
             break;
-        case Spec::object:
-            text += (spec.repeated ? "some " : std::to_string(spec.count) + " ") + spec.kind;
+        case Asked::object:
+            text += (asked.repeated ? "some " : std::to_string(asked.count) + " ") + asked.kind;
             break;
         }
     }
