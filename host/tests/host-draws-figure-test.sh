@@ -12,7 +12,17 @@ folder=$2
 plain_document
 start_host "$folder/plain.kx3"
 window=$(wait_window '^plain\.kx3') || fail "no document window appeared"
-figure_by_tools "$window"
+settle "$window"
+# Offsets from the document window: the tool bar's buttons, then points in the 3D view.
+points=(299 241  549 241  419 461)
+click "$window" 52 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
+settle "$window"
+click "$window" 85 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"
+settle "$window"
+click "$window" 118 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
 read -r lineX lineY <<<"$(screen "$window" 424 241)"
 read -r planeX planeY <<<"$(screen "$window" 150 400)"
 xdotool mousemove --window "$window" 750 700

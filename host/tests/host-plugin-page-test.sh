@@ -12,10 +12,32 @@ browser=$4
 plain_document
 start_host "$folder/plain.kx3"
 window=$(wait_window '^plain\.kx3') || fail "no document window appeared"
-figure_by_tools "$window"
+settle "$window"
+points=(299 241  549 241  419 461)
+click "$window" 52 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
+settle "$window"
+click "$window" 85 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"
+settle "$window"
+click "$window" 118 21
+click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
 settle "$window"
 
-export_as "$folder/figure.html"
+# File > Export: the menu's keys are typed again when a lost one left the dialog unopened.
+exporter=
+for _ in 1 2 3; do
+  focus "$(named_application wide)"
+  for key in alt+f e; do xdotool key "$key"; sleep 0.7; done
+  exporter=$(wait_window '^Export$' 20) && break
+  xdotool key Escape Escape
+done
+[ -n "$exporter" ] || fail "no export dialog"
+focus "$exporter"
+xdotool key ctrl+a
+xdotool type --delay 20 "$folder/figure.html"
+xdotool key Return
+wait_no_window '^Export$' || fail "the export dialog stayed"
 # The page is written last: once it is there, the export has ended.
 for name in figure.html figure_html.kx3 figure_html.png; do
   for _ in $(seq $((120 * patience))); do [ -s "$folder/$name" ] && break; sleep 0.5; done

@@ -292,40 +292,6 @@ plain_document() {
   return 0
 }
 
-# figure_by_tools WINDOW: three points made with the point tool of the document window at the
-# offsets of figure_points, the line through the first two with the line tool and the plane
-# through all three with the plane tool, each tool's clicks once the screen stands still.
-figure_points=(299 241  549 241  419 461)
-figure_by_tools() {
-  local tool clicks at
-  for tool in "52 6" "85 4" "118 6"; do
-    read -r tool clicks <<<"$tool"
-    settle "$1"
-    click "$1" "$tool" 21
-    for at in $(seq 0 2 $((clicks - 1))); do
-      click "$1" "${figure_points[@]:$at:2}"
-    done
-  done
-}
-
-# export_as PATH: File > Export of the document in front, the file named PATH; the menu's keys are
-# typed again when a lost one left the dialog unopened. Returns once the dialog has gone.
-export_as() {
-  local exporter=
-  for _ in 1 2 3; do
-    focus "$(named_application wide)"
-    for key in alt+f e; do xdotool key "$key"; sleep 0.7; done
-    exporter=$(wait_window '^Export$' 20) && break
-    xdotool key Escape Escape
-  done
-  [ -n "$exporter" ] || fail "no export dialog"
-  focus "$exporter"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-  wait_no_window '^Export$' || fail "the export dialog stayed"
-}
-
 # What a test of one document window does once it has set document to the window's id.
 
 # shot NAME: a screenshot of the still screen, kept in the folder.

@@ -6,22 +6,15 @@
 // information, the old floor too: a bare loop drawing as many points, segments and triangles with
 // glBegin and glEnd. Warm-up frames are discarded and every frame ends with glFinish, since the
 // renderer draws asynchronously. Each run reports the median and 95th percentile frame times, the
-// floors' medians, the ratios and the share of the 16.7 ms frame budget, the median time the
-// calling thread spends issuing a frame's calls before it waits for the renderer (the rest of a
-// frame is the renderer's own threads rasterising what was issued), and the processor time a
-// frame and a bare frame take in all threads together, which the machine's load changes less
-// than their duration. The view is drawn with the drawings its context keeps (kept:1) and
-// afresh in every frame (kept:0), as before they were kept.
-//
-// A pick in the same view, in the pointer's window of 5 x 5 pixels, is timed too.
+// floors' medians, the ratios and the share of the 16.7 ms frame budget, and the median time the
+// calling thread spends issuing a frame's calls before it waits for the renderer: the rest of a
+// frame is the renderer's own threads rasterising what was issued.
 //
 // The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
 // the same way against a floor of their own: the strips their renderers issue, captured once and
 // issued again by a bare loop, so that the ratio is what splitting, framing and placing cost.
-#include "frame-figure.h"
 #include "interface/interface.h"
 #include "rendering/bezier-rendering.h"
-#include "rendering/geometry-cache.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
 #include "rendering/strip-generators.h"
@@ -45,20 +38,155 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
-#include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using namespace frame_figure;
+// Ids of the geometry module and the interface library that the bench names.
+constexpr int kPoint3 = 5183;
+constexpr int kLine3 = 5126;
+constexpr int kPlane3 = 5173;
+constexpr int kTransfo3 = 5274;
+constexpr int kLens = 5125;
+constexpr int kSetTransfo3 = 5257;
+constexpr int kDocument = 6033;
+constexpr int kGview3 = 6098;
+constexpr int kLayers = 6113;
+constexpr int kProjection = 6171;
+constexpr int kClipping = 6021;
+constexpr int kSurfaceClipping = 6242;
+constexpr int kOptics = 6151;
+constexpr int kSetViewValues = 6228;
+// The bench's own classes: planes with a surface style, and a lens with a fixed matrix.
+constexpr int kStyledPlane = 7300;
+constexpr int kFixedLens = 7301;
+constexpr int kGetLensMatrix = 5057;
 
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
 constexpr int kWarmUp = 5;
 constexpr int kFrames = 60;
 constexpr double kBudgetMs = 1000.0 / 60.0;
+// The figure lies in the cube of half side 5; the view shows 20 x 15 cm.
+constexpr double kHalf = 5.0;
+// The figure is turned about the x axis, as a user looks at it. Seen square on, a plane faces the
+// eye's frontal light and lies inside its highlight: ambient, diffuse and specular together then
+// exceed full intensity in every channel and the plane shows white whatever its colour.
+constexpr double kTiltDegrees = -60.0;
+constexpr double kPi = 3.14159265358979323846;
+const DERGBA kPlaneColour = {120, 160, 220, 255};
+
+DEMessageProc planeProc = nullptr;
+DEMessageProc lensProc = nullptr;
+
+int styledPlaneProc(sDEObject* object, int messageId, void* data)
+{
+    const int answer = planeProc(object, messageId, data);
+    if (messageId == de::id::get_graphic_attributes && answer == 1) {
+        auto* a = static_cast<DEGraphicAttributes*>(data);
+        a->mask |= 128 | 512;
+        a->surfaceStyle = 1;
+        a->surfaceColorCount = 1;
+        a->surfaceColors[0] = kPlaneColour;
+    }
+    return answer;
+}
+
+int fixedLensProc(sDEObject* object, int messageId, void* data)
+{
+    if (messageId == kGetLensMatrix) {
+        const double orthographic[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.05, 0, 0, 0, 0, 1};
+        std::copy(orthographic, orthographic + 16, static_cast<double*>(data));
+        return 1;
+    }
+    return lensProc(object, messageId, data);
+}
+
+struct Figure {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 6>> segments;
+    std::vector<double> planeHeights;
+};
+
+// Random points, segments across the cube and planes z = c, seeded so every run draws the same.
+Figure makeFigure(int n)
+{
+    std::mt19937 random(12345u + static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> inside(-kHalf * 0.9, kHalf * 0.9);
+    Figure f;
+    for (int i = 0; i < n; ++i)
+        f.points.push_back({inside(random), inside(random), inside(random)});
+    for (int i = 0; i < n; ++i)
+        f.segments.push_back({inside(random), inside(random), inside(random), inside(random), inside(random),
+                              inside(random)});
+    for (int i = 0; i < std::max(1, n / 10); ++i)
+        f.planeHeights.push_back(inside(random));
+    return f;
+}
+
+sDEObject* kernelObject(int classId, sDEObject* owner, void** handle)
+{
+    sDEObject* object = DECreateObject(classId, owner, nullptr);
+    DEProcessMessage(object, de::id::get_kernel_handle, handle);
+    DESetObjectStateBits(object, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    DEAssignID(object);
+    return object;
+}
+
+// A document whose 3D view shows the figure; answers the view.
+sDEObject* makeDocument(sDEObject* document, const Figure& f)
+{
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    for (const auto& p : f.points) {
+        void* h = nullptr;
+        kernelObject(kPoint3, document, &h);
+        const double xyzw[4] = {p[0], p[1], p[2], 1};
+        mk->SetPointDoubleCoordinates3(xyzw, static_cast<sMKPoint3*>(h));
+    }
+    for (const auto& s : f.segments) {
+        void* h = nullptr;
+        kernelObject(kLine3, document, &h);
+        sMKPoint3* a = mk->CreatePoint3();
+        sMKPoint3* b = mk->CreatePoint3();
+        const double xa[4] = {s[0], s[1], s[2], 1};
+        const double xb[4] = {s[3], s[4], s[5], 1};
+        mk->SetPointDoubleCoordinates3(xa, a);
+        mk->SetPointDoubleCoordinates3(xb, b);
+        mk->GetLineByTwoPoints3(a, b, static_cast<sMKLine3*>(h));
+        mk->DestroyPoint3(a);
+        mk->DestroyPoint3(b);
+    }
+    for (double z : f.planeHeights) {
+        void* h = nullptr;
+        kernelObject(kStyledPlane, document, &h);
+        const double abcd[4] = {0, 0, 1, -z};
+        mk->SetPlaneDoubleCoordinates3(abcd, static_cast<sMKPlane3*>(h));
+    }
+    sDEObject* view = DECreateObject(kGview3, document, nullptr);
+    DEViewValues values{20, 15, 0, 0, false};
+    DEProcessMessage(view, kSetViewValues, &values);
+    sDEObject* layer = DECreateObject(de::id::layer, document, nullptr);
+    DEElement one{de::id::value, L"1"};
+    DEProcessMessage(layer, de::id::parse_element, &one);
+    DESetAttribute(view, kLayers, 1, &layer);
+    const double c = std::cos(kTiltDegrees * kPi / 180), s = std::sin(kTiltDegrees * kPi / 180);
+    // Column by column, as OpenGL's glRotated about x would build it.
+    const double tilt[16] = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
+    const double box[16] = {1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1};
+    for (auto [attribute, matrix] : {std::pair{kProjection, tilt}, std::pair{kClipping, box},
+                                     std::pair{kSurfaceClipping, box}}) {
+        sDEObject* t = DECreateObject(kTransfo3, document, nullptr);
+        DEProcessMessage(t, kSetTransfo3, const_cast<double*>(matrix));
+        DESetAttribute(view, attribute, 1, &t);
+    }
+    sDEObject* lens = DECreateObject(kFixedLens, document, nullptr);
+    DESetAttribute(view, kOptics, 1, &lens);
+    return view;
+}
 
 // The bare-primitive floor: the same numbers of points, segments and triangles, each in its own
 // glBegin and glEnd, with the lighting and depth test the view's passes use.
@@ -153,19 +281,6 @@ double percentile(std::vector<double> v, double p)
     std::sort(v.begin(), v.end());
     const auto index = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     return v[index];
-}
-
-// Milliseconds of processor time that all the program's threads have taken.
-double processorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void keepDrawings(bool on)
-{
-    de::gGLContextDataMap.getContextData()->geometry->enabled = on;
 }
 
 std::vector<double> frames(const std::function<void()>& draw)
@@ -327,8 +442,6 @@ TIVRA_RECORDED(glInitNames, (), ())
 TIVRA_RECORDED(glPushName, (GLuint name), (name))
 TIVRA_RECORDED(glLoadName, (GLuint name), (name))
 TIVRA_RECORDED(glCallList, (GLuint list), (list))
-TIVRA_RECORDED(glPushAttrib, (GLbitfield mask), (mask))
-TIVRA_RECORDED(glPopAttrib, (), ())
 TIVRA_RECORDED_ARRAY(glMultMatrixd, (const GLdouble* m), GLdouble, m, 16, (m))
 TIVRA_RECORDED_ARRAY(glVertex4dv, (const GLdouble* v), GLdouble, v, 4, (v))
 TIVRA_RECORDED_ARRAY(glVertex2dv, (const GLdouble* v), GLdouble, v, 2, (v))
@@ -406,16 +519,19 @@ void renderView(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const Figure figure = makeFigure(n);
-    auto drawing = std::make_unique<FigureDocument>(n);
-    DERenderDocumentWorkspace request = wholeView(&drawing->box);
+    sDEObject* document = DECreateObject(kDocument, nullptr, nullptr);
+    sDEObject* view = makeDocument(document, figure);
+    DEBoxHierarchy box{0, 0, kWidth, kHeight, view, nullptr, nullptr, nullptr};
+    DERenderDocumentWorkspace request{};
+    request.box = &box;
+    request.zoom = 1;
+    request.clipWidth = kWidth;
+    request.clipHeight = kHeight;
+    request.height = kHeight;
     auto drawView = [&] {
         if (!de::renderWorkspaceNode(&request))
             state.SkipWithError("the view was not drawn");
     };
-    keepDrawings(false);
-    frameMs(drawView);
-    const std::vector<unsigned char> freshPicture = picture();
-    keepDrawings(state.range(1) != 0);
     // The recorded frame follows the warm-up, so that it is a steady one: its lists and textures
     // were made by the frames before.
     for (int i = 0; i < kWarmUp; ++i)
@@ -425,9 +541,7 @@ void renderView(benchmark::State& state)
     glFinish();
     const std::vector<double> floor = frames([&] { replay(frame); });
     const std::vector<unsigned char> floorPicture = picture();
-    const double bareStart = processorMs();
     const std::vector<double> bare = frames([&] { drawFloor(figure); });
-    const double bareProcessorMs = (processorMs() - bareStart) / (kWarmUp + kFrames);
     const DrawnPixels viewPixels = drawnPixels(viewPicture);
     const DrawnPixels floorPixels = drawnPixels(floorPicture);
     const DrawnPixels barePixels = drawnPixels(picture());
@@ -441,18 +555,13 @@ void renderView(benchmark::State& state)
         state.SkipWithError("a side drew no plane in its colour");
     std::vector<double> times;
     std::vector<double> issuedTimes;
-    const double start = processorMs();
     for (auto _ : state) {
         const FrameTime t = timeFrame(drawView);
         times.push_back(t.total);
         issuedTimes.push_back(t.issued);
         state.SetIterationTime(t.total / 1000.0);
     }
-    const double frameProcessorMs = (processorMs() - start) / static_cast<double>(std::max<std::size_t>(1, times.size()));
-    drawing.reset();
-    keepDrawings(true);
-    if (times.empty())
-        return;
+    DEDestroyObject(document);
     const double p50 = percentile(times, 0.5);
     const double p95 = percentile(times, 0.95);
     const double floorP50 = percentile(floor, 0.5);
@@ -461,7 +570,6 @@ void renderView(benchmark::State& state)
     state.counters["floor_pixels"] = floorPixels.figure;
     state.counters["bare_pixels"] = barePixels.figure;
     state.counters["view_plane_pixels"] = viewPixels.planes;
-    state.counters["pixels_off_fresh"] = pixelsApart(viewPicture, freshPicture);
     state.counters["floor_calls"] = static_cast<double>(frame.calls.size());
     state.counters["p50_ms"] = p50;
     state.counters["p95_ms"] = p95;
@@ -471,64 +579,9 @@ void renderView(benchmark::State& state)
     state.counters["bare_p50_ms"] = bareP50;
     state.counters["p50_over_bare"] = p50 / bareP50;
     state.counters["p95_over_budget"] = p95 / kBudgetMs;
-    state.counters["cpu_ms"] = frameProcessorMs;
-    state.counters["bare_cpu_ms"] = bareProcessorMs;
-    state.counters["cpu_over_bare"] = frameProcessorMs / bareProcessorMs;
 }
 
-BENCHMARK(renderView)
-    ->ArgsProduct({{10, 100, 1000}, {1, 0}})
-    ->ArgNames({"objects", "kept"})
-    ->Iterations(kFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// Picks at places spread over the view, in the window the rendering area picks in.
-void pickView(benchmark::State& state)
-{
-    FigureDocument drawing(static_cast<int>(state.range(0)));
-    constexpr int kCapacity = 200;
-    constexpr int kRegion = 5;
-    std::vector<DEPickInfo> entries(kCapacity);
-    DEPickVector picks{};
-    DERenderDocumentWorkspace request = wholeView(&drawing.box, &picks);
-    request.clipWidth = request.clipHeight = kRegion;
-    auto pick = [&](int i) {
-        picks = DEPickVector{};
-        picks.nMax = kCapacity;
-        picks.entries = entries.data();
-        request.clipX = kWidth / 4 + (i * 37) % (kWidth / 2);
-        request.clipY = kHeight / 4 + (i * 53) % (kHeight / 2);
-        picks.pointerX = request.clipX + kRegion / 2;
-        picks.pointerY = request.clipY + kRegion / 2;
-        if (!de::renderWorkspaceNode(&request) || picks.n < 1)
-            state.SkipWithError("the pick found nothing");
-    };
-    for (int k = 0; k < kWarmUp; ++k)
-        pick(k);
-    std::vector<double> times;
-    int i = 0;
-    for (auto _ : state) {
-        using Ms = std::chrono::duration<double, std::milli>;
-        const auto start = std::chrono::steady_clock::now();
-        pick(i++);
-        const double t = Ms(std::chrono::steady_clock::now() - start).count();
-        times.push_back(t);
-        state.SetIterationTime(t / 1000.0);
-    }
-    if (times.empty())
-        return;
-    state.counters["p50_ms"] = percentile(times, 0.5);
-    state.counters["p95_ms"] = percentile(times, 0.95);
-}
-
-BENCHMARK(pickView)
-    ->Arg(100)
-    ->Arg(1000)
-    ->ArgNames({"objects"})
-    ->Iterations(kFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(renderView)->Arg(10)->Arg(100)->Arg(1000)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One curved primitive i of n, placed on a grid over the view.
 using CurvedDraw = void (*)(int i, int n, double& runningLength);
@@ -740,10 +793,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the engine and its modules did not start\n");
         return 1;
     }
-    if (!registerFigureClasses()) {
-        std::fprintf(stderr, "the figure's classes were not registered\n");
-        return 1;
-    }
+    planeProc = DEGetClassMessageProc(kPlane3);
+    lensProc = DEGetClassMessageProc(kLens);
+    DERegisterClass(kStyledPlane, kPlane3, 0, styledPlaneProc);
+    DERegisterClass(kFixedLens, kLens, 0, fixedLensProc);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,16 +38,6 @@ inline std::vector<Call> named(const std::vector<Call>& calls, const std::string
     std::vector<Call> found;
     for (const Call& c : calls)
         if (c.name == name)
-            found.push_back(c);
-    return found;
-}
-
-// The calls of a name whose first argument is the given one.
-inline std::vector<Call> named(const std::vector<Call>& calls, const std::string& name, double first)
-{
-    std::vector<Call> found;
-    for (const Call& c : named(calls, name))
-        if (!c.args.empty() && c.args[0] == first)
             found.push_back(c);
     return found;
 }
@@ -118,62 +107,6 @@ inline DEGraphicAttributes surfaceAttributes(DERGBA colour, int layer = 1)
     return a;
 }
 
-// An OpenGL 2.1 compatibility context on a surface of its own, current and drawing into a
-// framebuffer of the given size, with a depth buffer.
-struct OffscreenGL {
-    OffscreenGL(int width, int height)
-    {
-        QSurfaceFormat format;
-        format.setVersion(2, 1);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setDepthBufferSize(24);
-        surface = new QOffscreenSurface;
-        surface->setFormat(format);
-        surface->create();
-        context = new QOpenGLContext;
-        context->setFormat(format);
-        if (!context->create() || !context->makeCurrent(surface))
-            return;
-        QOpenGLFramebufferObjectFormat fboFormat;
-        fboFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        framebuffer = new QOpenGLFramebufferObject(width, height, fboFormat);
-        if (!framebuffer->bind())
-            return;
-        glViewport(0, 0, width, height);
-        ready = true;
-    }
-
-    // What the context keeps goes with it, released while it is current.
-    ~OffscreenGL()
-    {
-        if (context && context->makeCurrent(surface))
-            de::releaseGLContextData();
-        delete framebuffer;
-        if (context)
-            context->doneCurrent();
-        delete context;
-        delete surface;
-    }
-
-    OffscreenGL(const OffscreenGL&) = delete;
-    OffscreenGL& operator=(const OffscreenGL&) = delete;
-
-    bool makeCurrent() { return context->makeCurrent(surface) && framebuffer->bind(); }
-
-    // The framebuffer's pixels, RGBA, rows from the bottom.
-    std::vector<unsigned char> picture() const
-    {
-        std::vector<unsigned char> rgba(4 * static_cast<std::size_t>(framebuffer->width() * framebuffer->height()));
-        glReadPixels(0, 0, framebuffer->width(), framebuffer->height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
-    }
-
-    QOffscreenSurface* surface = nullptr;
-    QOpenGLContext* context = nullptr;
-    QOpenGLFramebufferObject* framebuffer = nullptr;
-    bool ready = false;
-};
-
 class GLTest : public InterfaceTest {
 protected:
     static constexpr int kWidth = 240;
@@ -208,16 +141,34 @@ protected:
             return 1;
         });
 
-        gl = std::make_unique<OffscreenGL>(kWidth, kHeight);
-        ASSERT_TRUE(gl->ready);
-        surface = gl->surface;
-        context = gl->context;
-        framebuffer = gl->framebuffer;
+        QSurfaceFormat format;
+        format.setVersion(2, 1);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setDepthBufferSize(24);
+        surface = new QOffscreenSurface;
+        surface->setFormat(format);
+        surface->create();
+        context = new QOpenGLContext;
+        context->setFormat(format);
+        ASSERT_TRUE(context->create());
+        ASSERT_TRUE(context->makeCurrent(surface));
+        QOpenGLFramebufferObjectFormat fboFormat;
+        fboFormat.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        framebuffer = new QOpenGLFramebufferObject(kWidth, kHeight, fboFormat);
+        ASSERT_TRUE(framebuffer->bind());
+        glViewport(0, 0, kWidth, kHeight);
     }
 
     void TearDown() override
     {
-        gl.reset();
+        // What the context keeps goes with it, released while it is current.
+        if (context && context->makeCurrent(surface))
+            de::releaseGLContextData();
+        delete framebuffer;
+        if (context)
+            context->doneCurrent();
+        delete context;
+        delete surface;
         drawables().clear();
         InterfaceTest::TearDown();
     }
@@ -268,7 +219,6 @@ protected:
     // Orthographic: x and y as they are, z from 10 (near) to -10 (far).
     std::array<double, 16> lensMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.1, 0, 0, 0, 0, 1};
 
-    std::unique_ptr<OffscreenGL> gl;
     QOffscreenSurface* surface = nullptr;
     QOpenGLContext* context = nullptr;
     QOpenGLFramebufferObject* framebuffer = nullptr;

@@ -151,7 +151,7 @@ void glRenderXYZSphereFace(const double* centre, double radius, int face, int n,
                 if (normals)
                     normal(unit);
                 if (texture)
-                    texCoord(radius * (2.0 * (i + k) / n - 1.0), radius * (2.0 * j / n - 1.0));
+                    glTexCoord2d(radius * (2.0 * (i + k) / n - 1.0), radius * (2.0 * j / n - 1.0));
                 vertex(load(centre) + radius * unit);
             }
         glEnd();
@@ -216,12 +216,12 @@ void glRenderCylinder(const double* p0, const double* p1, double radius, int n, 
             const double s = (s1 * i + s0 * (m - i)) / m;
             const Vec3 onAxis = start + (static_cast<double>(i) / m) * axis;
             if (texture)
-                texCoord(s, static_cast<double>(k) / sides);
+                glTexCoord2d(s, static_cast<double>(k) / sides);
             if (normals)
                 normal(r0);
             vertex(onAxis + radius * r0);
             if (texture)
-                texCoord(s, static_cast<double>(k + 1) / sides);
+                glTexCoord2d(s, static_cast<double>(k + 1) / sides);
             if (normals)
                 normal(r1);
             vertex(onAxis + radius * r1);

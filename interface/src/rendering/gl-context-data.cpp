@@ -1,6 +1,5 @@
 #include "rendering/gl-context-data.h"
 
-#include "rendering/geometry-cache.h"
 #include "rendering/gl-base-utils.h"
 
 #include <QOpenGLContext>
@@ -147,49 +146,23 @@ GLContextData::GLContextData()
             glTexImage2D(target, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     }
     listBase = glGenLists(kContextListCount);
-    for (int list = 0; list < kContextListCount; ++list) {
-        glNewList(listBase + static_cast<GLuint>(list), GL_COMPILE);
-        drawListSolid(list);
-        glEndList();
-    }
-    geometry = std::make_unique<GeometryCache>();
-}
-
-void drawListSolid(int list)
-{
     const double origin[3] = {0, 0, 0};
     const double unitX[3] = {1, 0, 0};
-    switch (list) {
-    case 0:
-        glRenderXYZCube(origin, 1.0, true);
-        return;
-    case 1:
-        glRenderSphere(origin, 1.2, 4, true, false);
-        return;
-    case 2:
-        glRenderXYZOctahedron(origin, 1.5, true);
-        return;
-    case 8:
-        glRenderCylinder(origin, unitX, 1.0, 4, 1, true, true, 0.0, 1.0);
-        return;
-    default:
-        // Lists 3 to 7: spheres of 8, 16, 32, 64 and 128 subdivisions.
-        if (list >= 3 && list <= 7)
-            glRenderSphere(origin, 1.0, 8 << (list - 3), true, true);
-        return;
-    }
-}
-
-double textureMatrixScale(int texture)
-{
-    // A curve's texture coordinate of 2 spans one pattern.
-    return texture < kFirst2DTexture ? 0.5 : 1.0;
+    auto compile = [&](int list, auto draw) {
+        glNewList(listBase + list, GL_COMPILE);
+        draw();
+        glEndList();
+    };
+    compile(0, [&] { glRenderXYZCube(origin, 1.0, true); });
+    compile(1, [&] { glRenderSphere(origin, 1.2, 4, true, false); });
+    compile(2, [&] { glRenderXYZOctahedron(origin, 1.5, true); });
+    for (int list = 3, n = 8; list <= 7; ++list, n *= 2)
+        compile(list, [&] { glRenderSphere(origin, 1.0, n, true, true); });
+    compile(8, [&] { glRenderCylinder(origin, unitX, 1.0, 4, 1, true, true, 0.0, 1.0); });
 }
 
 GLContextData::~GLContextData()
 {
-    // Its lists go in the context current now, as the textures do.
-    geometry.reset();
     glDeleteTextures(kContextTextureCount, textures);
     if (listBase != 0) {
         glDeleteLists(listBase, kContextListCount);
@@ -212,8 +185,9 @@ void GLContextData::enableTexture(int texture) const
     glBindTexture(target, textures[texture]);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    if (const double scale = textureMatrixScale(texture); scale != 1.0)
-        glScaled(scale, scale, scale);
+    // A curve's texture coordinate of 2 spans one pattern.
+    if (oneD)
+        glScaled(0.5, 0.5, 0.5);
     glMatrixMode(GL_MODELVIEW);
 }
 

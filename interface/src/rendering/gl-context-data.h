@@ -1,7 +1,7 @@
 // What every OpenGL context that draws views keeps: 22 textures (line styles, fill patterns,
 // highlight patterns) and 9 display lists (point markers, spheres, the unit tube), built once per
-// context, and the drawings of the objects its views show. The global map hands out the data of
-// the current context, making it on first use, and releases it while that context is current.
+// context. The global map hands out the data of the current context, making it on first use, and
+// releases it while that context is current.
 #ifndef KX3DE_INTERFACE_GL_CONTEXT_DATA_H
 #define KX3DE_INTERFACE_GL_CONTEXT_DATA_H
 
@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 
 #include <map>
-#include <memory>
 
 namespace de {
 
@@ -22,14 +21,6 @@ constexpr int kTextureSide = 128;
 // Fills texels (RGBA bytes, rows of kTextureSide, one row for textures 0 to 6) with the pattern of
 // texture 0 to 21.
 void fillTexturePattern(int texture, unsigned char* texels);
-
-// Draws in immediate mode what display list 0 to 8 holds.
-void drawListSolid(int list);
-
-// The scale enableTexture leaves in the texture matrix for texture 0 to 21.
-double textureMatrixScale(int texture);
-
-class GeometryCache;
 
 struct GLContextData {
     // Builds the textures and lists in the current context.
@@ -52,8 +43,6 @@ struct GLContextData {
     GLuint textures[kContextTextureCount] = {};
     GLuint listBase = 0;
     int refCount = 0;
-    // The drawings the context keeps of the objects of its views.
-    std::unique_ptr<GeometryCache> geometry;
 };
 
 class GLContextDataMap {

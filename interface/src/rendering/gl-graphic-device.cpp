@@ -163,9 +163,6 @@ int DEGraphicDeviceToGL::textProcess(void* data, DETextGraphicDeviceData* text)
         return 0;
     if ((dev->mRenderingMode & kNoTexts) || !text || !text->text)
         return 0;
-    // A text is drawn where it comes in its object's drawing, which is then not kept.
-    if (dev->mRecording)
-        dev->stopRecording();
     dev->drawText(*text);
     return 0;
 }

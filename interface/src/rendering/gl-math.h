@@ -40,24 +40,6 @@ inline Matrix4 product(const double* a, const double* b)
     return r;
 }
 
-// A matrix that carries normals as m (4 x 4, column order) carries points, up to their length:
-// the cofactors of m's linear part, in column order, turned round when m turns space inside out.
-inline std::array<double, 9> normalMatrix(const double* m)
-{
-    auto a = [m](int r, int c) { return m[r + 4 * c]; };
-    std::array<double, 9> n{};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-            n[r + 3 * c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-        }
-    const double determinant = a(0, 0) * n[0] + a(0, 1) * n[3] + a(0, 2) * n[6];
-    if (determinant < 0)
-        for (double& x : n)
-            x = -x;
-    return n;
-}
-
 // An n x n matrix (column order) factored with partial pivoting: in each column the element of
 // largest absolute value at or below the diagonal is the pivot, the first one on ties. The matrix
 // is singular when a pivot is zero at the precision.

@@ -7,8 +7,6 @@
 #include "rendering/bezier-rendering.h"
 #include "rendering/gl-base-utils.h"
 #include "rendering/gl-math.h"
-#include "rendering/gl-vector.h"
-#include "rendering/primitive-recording.h"
 #include "rendering/strip-generators.h"
 
 #include <GL/gl.h>
@@ -22,6 +20,21 @@ namespace {
 
 using glmath::isZero;
 
+struct PrimitiveShape {
+    int slots;
+    int dimension;
+};
+
+// Vertices per primitive and dimension (0 point, 1 curve, 2 surface) of kinds 0 to 13; a kind
+// above is one vertex of dimension 0.
+constexpr PrimitiveShape kShapes[14] = {{1, 0}, {1, 0}, {2, 1}, {3, 2},  {3, 1}, {4, 2}, {4, 1},
+                                        {9, 2}, {10, 2}, {2, 2}, {1, 1}, {2, 2}, {3, 2}, {2, 1}};
+
+PrimitiveShape shapeOf(int kind)
+{
+    return kind >= 0 && kind < 14 ? kShapes[kind] : PrimitiveShape{1, 0};
+}
+
 // Divides by the weight unless it is zero; answers whether it was not.
 bool normalize(double* p)
 {
@@ -31,6 +44,11 @@ bool normalize(double* p)
         p[i] /= p[3];
     p[3] = 1;
     return true;
+}
+
+void setColour(DERGBA c)
+{
+    glColor4ub(c.r, c.g, c.b, c.a);
 }
 
 double length3(const double* v)
@@ -67,44 +85,23 @@ void cross(const double* a, const double* b, double* out)
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-} // namespace
-
-namespace {
-
-// Textures 0 and 7 are white throughout: modulated, they leave the colour as it is, and the alpha
-// test they bring drops only what a colour of alpha 0 draws.
-bool changesNothing(int texture, int alpha)
-{
-    return (texture == 0 || texture == 7) && alpha != 0;
-}
-
-} // namespace
-
-// Leaves the texture state as it found it on every way out of a textured step; while lists are
-// compiled, starts a run with the texture instead, or without one where it would change nothing,
-// so that the list draws with early depth tests and in one run with untextured steps.
+// Leaves the texture state as it found it on every way out of a textured step.
 class TextureScope {
 public:
-    TextureScope(DEGraphicDeviceToGL& device, const DEGraphicDeviceToGL::Look& look)
-        : data(device.glData), texture(look.texture),
-          kept(device.runWithTexture(changesNothing(look.texture, look.alpha) ? -1 : look.texture))
+    TextureScope(const GLContextData* data, int texture) : data(data), texture(texture)
     {
-        if (!kept)
-            data->enableTexture(texture);
+        data->enableTexture(texture);
     }
-    ~TextureScope()
-    {
-        if (!kept)
-            data->disableTexture(texture);
-    }
+    ~TextureScope() { data->disableTexture(texture); }
     TextureScope(const TextureScope&) = delete;
     TextureScope& operator=(const TextureScope&) = delete;
 
 private:
     const GLContextData* data;
     int texture;
-    bool kept;
 };
+
+} // namespace
 
 void DEGraphicDeviceToGL::mkProcess(void* data, const MKGraphicDeviceData* record)
 {
@@ -116,10 +113,6 @@ void DEGraphicDeviceToGL::mkProcess(void* data, const MKGraphicDeviceData* recor
 
 void DEGraphicDeviceToGL::receive(const MKGraphicDeviceData& record)
 {
-    if (mRecording) {
-        mRecording->append(record);
-        return;
-    }
     switch (record.kind) {
     case 1: {
         mActivePrimitive = record.type;
@@ -127,7 +120,7 @@ void DEGraphicDeviceToGL::receive(const MKGraphicDeviceData& record)
         mVertexCount = 0;
         mRunningLength = 0;
         const PrimitiveShape shape = shapeOf(record.type);
-        mSlotCount = shape.vertexSlots;
+        mSlotCount = shape.slots;
         mDimension = shape.dimension;
         return;
     }
@@ -170,10 +163,6 @@ bool DEGraphicDeviceToGL::resolve(Look& look)
     const bool slow = state & (4 | 32);
     const bool fast = state & 8;
     const bool greyed = state & 16;
-    auto setColour = [&](DERGBA c) {
-        glColor4ub(c.r, c.g, c.b, c.a);
-        look.alpha = c.a;
-    };
     // Only colours the object gives fade in the hidden-part pass; the defaults keep their alpha.
     auto faded = [&](DERGBA c) {
         if (hidden)
@@ -254,7 +243,7 @@ void DEGraphicDeviceToGL::draw(int vertexFlag)
     case 3: {
         for (int i = 0; i < 3; ++i)
             normalize(v[i].point);
-        TextureScope texture(*this, look);
+        TextureScope texture(glData, look.texture);
         setHighlightedTextureOffset(state);
         glRenderTriangle(v[0].point, v[1].point, v[2].point, look.size, true, true, v[0].texCoord, v[1].texCoord,
                          v[2].texCoord);
@@ -263,7 +252,7 @@ void DEGraphicDeviceToGL::draw(int vertexFlag)
     case 4: {
         for (int i = 0; i < 3; ++i)
             normalize(v[i].point);
-        TextureScope texture(*this, look);
+        TextureScope texture(glData, look.texture);
         double controls[12];
         for (int i = 0; i < 3; ++i) {
             controls[i] = v[0].point[i];
@@ -280,7 +269,7 @@ void DEGraphicDeviceToGL::draw(int vertexFlag)
             normalize(v[i].point);
             std::memcpy(controls + 3 * i, v[i].point, 3 * sizeof(double));
         }
-        TextureScope texture(*this, look);
+        TextureScope texture(glData, look.texture);
         glRenderBezierCubicCurve(controls, look.size, 3, true, true, &mRunningLength, 12);
         return;
     }
@@ -295,7 +284,7 @@ void DEGraphicDeviceToGL::draw(int vertexFlag)
         const int firstQuadric = mActivePrimitive == 7 ? 5 : 6;
         for (int i = 0; i < 4; ++i)
             std::memcpy(quadric + 4 * i, v[firstQuadric + i].point, 4 * sizeof(double));
-        TextureScope texture(*this, look);
+        TextureScope texture(glData, look.texture);
         setHighlightedTextureOffset(state);
         if (mActivePrimitive == 7)
             glRenderBezierHalfConeSurface(controls, v[4].point, quadric, look.size, &mRunningLength, true, true, 15);
@@ -327,21 +316,11 @@ void DEGraphicDeviceToGL::drawPointMarker(const Look& look)
     // A point at infinity has no marker.
     if (!normalize(p))
         return;
-    const int list = look.style == 2 ? 0 : look.style == 3 ? 2 : 1;
-    const double s = look.size;
-    runWithTexture(-1);
-    const glmath::Matrix4 marker = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, p[0], p[1], p[2], 1};
-    if (placing()) {
-        const glmath::Placement placement{marker, glmath::normalMatrix(marker.data()), {1, 0, 1, 0}};
-        glmath::PlacedSolids placed(placement);
-        drawListSolid(list);
-    } else {
-        glPushMatrix();
-        glTranslated(p[0], p[1], p[2]);
-        glScaled(s, s, s);
-        glData->callDisplayList(list);
-        glPopMatrix();
-    }
+    glPushMatrix();
+    glTranslated(p[0], p[1], p[2]);
+    glScaled(look.size, look.size, look.size);
+    glData->callDisplayList(look.style == 2 ? 0 : look.style == 3 ? 2 : 1);
+    glPopMatrix();
     drawPadlock(p);
 }
 
@@ -433,7 +412,6 @@ void DEGraphicDeviceToGL::drawSegment(const Look& look, int vertexFlag)
     double d[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     double L = length3(d);
     if ((vertexFlag & 3) && !(mRenderingMode & kHiddenPart) && !isZero(L, 40)) {
-        runWithTexture(-1);
         const double u[3] = {d[0] / L, d[1] / L, d[2] / L};
         if (vertexFlag & 2) {
             glRenderConicArrowHead(p1, u, 3 * w, 6 * w, 12, true);
@@ -453,7 +431,7 @@ void DEGraphicDeviceToGL::drawSegment(const Look& look, int vertexFlag)
     }
     if (L <= 0)
         return;
-    TextureScope texture(*this, look);
+    TextureScope texture(glData, look.texture);
     // The unit tube along x goes onto the segment by the reflection that maps x onto it, which
     // keeps the frame right-handed and well conditioned in every direction.
     const double s = d[0] < 0 ? -1 : 1;
@@ -462,21 +440,12 @@ void DEGraphicDeviceToGL::drawSegment(const Look& look, int vertexFlag)
     const double k = L * (L + dp[0]);
     const double c1[3] = {-h[0] * (h[1] / k), 1 - h[1] * (h[1] / k), -h[2] * (h[1] / k)};
     const double c2[3] = {-h[0] * (h[2] / k), -h[1] * (h[2] / k), 1 - h[2] * (h[2] / k)};
-    const glmath::Matrix4 frame = {d[0],      d[1],      d[2],      0, s * w * c1[0], s * w * c1[1], s * w * c1[2], 0,
-                                   w * c2[0], w * c2[1], w * c2[2], 0, p0[0],         p0[1],         p0[2],         1};
-    const double t1 = mVertices[0].texCoord[0], t2 = mVertices[1].texCoord[0];
-    if (placing()) {
-        // The tube's texture coordinate c becomes (t2 - t1)(c + t1), as the texture matrix below
-        // makes it, over the scale that enabling the texture left in the matrix.
-        const double unscale = 1.0 / textureMatrixScale(look.texture);
-        const double along = (t2 - t1) * unscale;
-        const glmath::Placement placement{frame, glmath::normalMatrix(frame.data()), {along, along * t1, unscale, 0}};
-        glmath::PlacedSolids placed(placement);
-        drawListSolid(8);
-        return;
-    }
+    const double frame[16] = {d[0],          d[1],          d[2],          0, s * w * c1[0], s * w * c1[1],
+                              s * w * c1[2], 0,             w * c2[0],     w * c2[1],     w * c2[2],
+                              0,             p0[0],         p0[1],         p0[2],         1};
     glPushMatrix();
-    glMultMatrixd(frame.data());
+    glMultMatrixd(frame);
+    const double t1 = mVertices[0].texCoord[0], t2 = mVertices[1].texCoord[0];
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
@@ -495,14 +464,13 @@ void DEGraphicDeviceToGL::drawSphere(const Look& look)
     const double* sphere = mVertices[0].point;
     const double* clip = mVertices[1].point;
     const double r = sphere[3];
-    TextureScope texture(*this, look);
+    TextureScope texture(glData, look.texture);
     setHighlightedTextureOffset(state);
-    // Saved on the attribute stack rather than asked: a display list compiled here restores what
-    // is on when it is drawn.
-    glPushAttrib(GL_ENABLE_BIT);
+    const bool culling = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
     const bool clipped = glRenderBigSphere(sphere, r, clip, clip[3], 40, 24, true, true);
-    glPopAttrib();
+    if (culling)
+        glEnable(GL_CULL_FACE);
     if (clipped)
         return;
     glMatrixMode(GL_TEXTURE);
@@ -524,7 +492,7 @@ void DEGraphicDeviceToGL::drawConicArc(const Look& look, const MKGraphicDeviceDa
     const int pieces = arc.type;
     if (pieces < 1 || !arc.point || !arc.texture)
         return;
-    TextureScope texture(*this, look);
+    TextureScope texture(glData, look.texture);
     const int kind = mActivePrimitive;
     if (kind != 10)
         setHighlightedTextureOffset(state);
@@ -578,7 +546,7 @@ void DEGraphicDeviceToGL::drawPolylineStep(const Look& look)
         std::memset(mPolylineSide, 0, sizeof mPolylineSide);
         mSlotCount = 3;
         if (v[1].flag == 1) {
-            TextureScope texture(*this, look);
+            TextureScope texture(glData, look.texture);
             generatePolylineSegment(v[0].point, v[1].point, v[1].point, mPolylineNormal, mPolylineSide, 3, look.size,
                                     true, true, true, &v[0].texCoord[0]);
         }
@@ -586,7 +554,7 @@ void DEGraphicDeviceToGL::drawPolylineStep(const Look& look)
     }
     int drawn = 0;
     {
-        TextureScope texture(*this, look);
+        TextureScope texture(glData, look.texture);
         drawn = generatePolylineSegment(v[0].point, v[1].point, v[2].point, mPolylineNormal, mPolylineSide, 3,
                                         look.size, true, true, v[2].flag != 0, &v[0].texCoord[0]);
     }

@@ -2,7 +2,6 @@
 
 #include "helpers/failure.h"
 #include "ids/ids.h"
-#include "rendering/geometry-cache.h"
 #include "rendering/gl-graphic-device.h"
 #include "rendering/gl-math.h"
 #include "rendering/selection-picking.h"
@@ -327,19 +326,11 @@ struct RenderStream {
     std::vector<sDEObject*> mPickedObjects;
     int mPass;
     int mIgnoredStates;
-    // The drawings kept of the view's objects in this pass; null draws every object afresh.
-    GeometryCachePass* mKept = nullptr;
 
     void walk(const ObjectSet& objects)
     {
-        if (mKept)
-            mKept->beginWalk();
         for (sDEObject* object : objects)
             process(this, object);
-        if (mKept)
-            mKept->endWalk();
-        if (mDevice)
-            mDevice->endKeptTextures();
     }
 
     static int process(void* data, sDEObject* object);
@@ -388,12 +379,8 @@ int RenderStream::process(void* data, sDEObject* obj)
     if (!(device.attributes.layer & 1))
         glEnable(GL_POLYGON_STIPPLE);
     sDEObject* target = DEIsA(obj, id::reference) > 0 ? DEGetAttributeElement(obj, id::reference_target, 0) : obj;
-    if (target && out->mKept && !(device.state & kLiveStates)) {
-        device.renderKept(obj, target, out->mMessage, *out->mKept);
-    } else if (target) {
-        device.endKeptTextures();
+    if (target)
         DEProcessMessage(target, out->mMessage, static_cast<DEGraphicDevice*>(&device));
-    }
     glDisable(GL_POLYGON_STIPPLE);
     return 1;
 }
@@ -423,16 +410,6 @@ void loadModelMatrix(const DEGView3Info& info)
     glMultMatrixd(info.modelMatrix);
 }
 
-// The drawings the device's context keeps of the view's objects in the device's pass, or null to
-// draw them all afresh.
-GeometryCachePass* keptPass(DEGraphicDeviceToGL& device, sDEObject* view)
-{
-    GeometryCache* cache = device.glData->geometry.get();
-    return cache && cache->enabled ? &cache->pass(view, device.renderingMode()) : nullptr;
-}
-
-// Picks draw afresh: in selection mode the renderer carries every vertex through its own path
-// whether it comes from a list or not, so kept drawings would only add the streams' comparison.
 bool pickGView3(const DEGView3Info& info, DEGLRenderView& rv, const ObjectSet& objects)
 {
     glMatrixMode(GL_MODELVIEW);
@@ -549,7 +526,6 @@ bool drawGView3(sDEObject* view, const DEGView3Info& info, DEGLRenderView& rv, c
     stream.mPass = 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0, 1);
-    stream.mKept = keptPass(adapter, view);
     stream.walk(objects);
 
     // What lies behind the surfaces shows faded.
@@ -561,7 +537,6 @@ bool drawGView3(sDEObject* view, const DEGView3Info& info, DEGLRenderView& rv, c
     adapter.setRenderingMode(kNoSurfaces | kHiddenPart);
     stream.mPass = 2;
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stream.mKept = keptPass(adapter, view);
     stream.walk(objects);
 
     glDisable(GL_CULL_FACE);
@@ -570,7 +545,6 @@ bool drawGView3(sDEObject* view, const DEGView3Info& info, DEGLRenderView& rv, c
     glDisable(GL_BLEND);
     adapter.setRenderingMode(kNoSurfaces);
     stream.mPass = 0;
-    stream.mKept = keptPass(adapter, view);
     stream.walk(objects);
 
     glDisable(GL_FOG);

@@ -7,7 +7,6 @@
 
 #include <GL/gl.h>
 
-#include <array>
 #include <cmath>
 
 namespace de::glmath {
@@ -62,57 +61,13 @@ inline void store(Vec3 v, double* out)
     out[2] = v.z;
 }
 
-// While a placement is set, the solids' vertices, normals and texture coordinates are carried by
-// it before they reach OpenGL, as the matrices a drawing would otherwise set around them would
-// carry them: a display list compiled meanwhile holds placed vertices and sets no matrix.
-struct Placement {
-    // Affine, in column order.
-    Matrix4 position;
-    // The inverse transpose of position's linear part, in column order.
-    std::array<double, 9> normal;
-    // s becomes texture[0] s + texture[1], t becomes texture[2] t + texture[3].
-    std::array<double, 4> texture;
-};
-
-// The drawing code runs on the GUI thread only.
-inline const Placement* gPlacement = nullptr;
-
-class PlacedSolids {
-public:
-    explicit PlacedSolids(const Placement& placement) : previous(gPlacement) { gPlacement = &placement; }
-    ~PlacedSolids() { gPlacement = previous; }
-    PlacedSolids(const PlacedSolids&) = delete;
-    PlacedSolids& operator=(const PlacedSolids&) = delete;
-
-private:
-    const Placement* previous;
-};
-
 inline void vertex(Vec3 p)
 {
-    if (const Placement* at = gPlacement) {
-        const Matrix4& m = at->position;
-        p = {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-    }
     glVertex3d(p.x, p.y, p.z);
 }
 inline void normal(Vec3 n)
 {
-    if (const Placement* at = gPlacement) {
-        const auto& m = at->normal;
-        n = {m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z,
-             m[2] * n.x + m[5] * n.y + m[8] * n.z};
-    }
     glNormal3d(n.x, n.y, n.z);
-}
-inline void texCoord(double s, double t)
-{
-    if (const Placement* at = gPlacement) {
-        s = at->texture[0] * s + at->texture[1];
-        t = at->texture[2] * t + at->texture[3];
-    }
-    glTexCoord2d(s, t);
 }
 
 // Rings of 4n sides take n from 1 to 8.
