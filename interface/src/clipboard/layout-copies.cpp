@@ -1,7 +1,7 @@
 // Pages and views copied as page layout, pasted into a document, and moved between pages.
 #include "clipboard/clipboard-copies.h"
 
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"

@@ -2,7 +2,7 @@
 // of construction objects, and the deletion and comparison of objects that cut and paste use.
 #include "clipboard/clipboard-copies.h"
 
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"

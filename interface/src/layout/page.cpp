@@ -4,7 +4,7 @@
 #include "layout/layout-boxes.h"
 
 #include "clipboard/clipboard-copies.h"
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"

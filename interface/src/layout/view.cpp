@@ -1,7 +1,7 @@
 #include "layout/view.h"
 
 #include "clipboard/clipboard-copies.h"
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
