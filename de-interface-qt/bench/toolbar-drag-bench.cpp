@@ -5,7 +5,7 @@
 // and 95th percentile of the frames, the floor's median, their ratio and the share of the 16.7 ms
 // frame budget (the goal: the 95th percentile within half of it).
 #include "toolbar-configuration/toolbar-configuration-dialog.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 
 #include "de/de.h"
 

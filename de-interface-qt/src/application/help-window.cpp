@@ -1,7 +1,7 @@
 #include "application/help-window.h"
 
-#include "application/picture-text-browser.h"
-#include "dialogs/dialog-parent.h"
+#include "utils/picture-text-browser.h"
+#include "utils/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/failure.h"

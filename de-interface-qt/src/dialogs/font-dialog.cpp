@@ -1,6 +1,6 @@
 #include "dialogs/font-dialog.h"
 
-#include "dialogs/dialog-parent.h"
+#include "utils/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
 #include "utils/events.h"

@@ -6,7 +6,7 @@
 #include "registration/registration.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "document/document-rendering-area.h"
+#include "interface-qt/document-rendering-area.h"
 
 #include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
@@ -6,7 +6,7 @@
 #include "interface-qt/dropped-files-event.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -8,7 +8,7 @@
 #include "text-kernel/text-kernel.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "window/window.h"
 

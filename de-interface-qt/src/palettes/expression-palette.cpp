@@ -5,7 +5,7 @@
 #include "text-kernel/kx3-line-edit.h"
 #include "text-kernel/text-building.h"
 #include "text-kernel/text-kernel.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,6 +1,6 @@
 #include "palettes/palette-frame.h"
 
-#include "dialogs/dialog-parent.h"
+#include "utils/dialog-parent.h"
 #include "ids/ids.h"
 #include "utils/widgets.h"
 

@@ -3,7 +3,7 @@
 #include "colors/color-picker.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 
 #include <QCheckBox>
 #include <QLabel>

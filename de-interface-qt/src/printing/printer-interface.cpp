@@ -7,7 +7,7 @@
 #include "registration/peer-class.h"
 #include "text-kernel/text-kernel.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 
 #include "de/de-streams.h"

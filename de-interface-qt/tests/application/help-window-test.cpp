@@ -3,8 +3,8 @@
 #include "interface-qt-fixture.h"
 
 #include "application/help-window.h"
-#include "application/picture-resolver.h"
-#include "application/picture-text-browser.h"
+#include "interface-qt/picture-resolver.h"
+#include "utils/picture-text-browser.h"
 #include "application/translator.h"
 #include "window/window.h"
 

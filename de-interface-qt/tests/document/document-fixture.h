@@ -5,7 +5,7 @@
 
 #include "interface-qt-fixture.h"
 
-#include "document/document-rendering-area.h"
+#include "interface-qt/document-rendering-area.h"
 #include "document/document-window.h"
 #include "x-input.h"
 

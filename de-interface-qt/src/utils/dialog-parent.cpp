@@ -1,4 +1,4 @@
-#include "dialogs/dialog-parent.h"
+#include "utils/dialog-parent.h"
 
 #include "ids/ids.h"
 

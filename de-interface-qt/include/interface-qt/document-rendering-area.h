@@ -8,7 +8,7 @@
 #define KX3DE_INTERFACE_QT_DOCUMENT_RENDERING_AREA_H
 
 #include "de/de-records.h"
-#include "document/mouse-speed-data.h"
+#include "interface-qt/mouse-speed-data.h"
 
 #include <QImage>
 #include <QList>

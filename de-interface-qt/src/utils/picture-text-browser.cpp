@@ -1,6 +1,6 @@
-#include "application/picture-text-browser.h"
+#include "utils/picture-text-browser.h"
 
-#include "application/picture-resolver.h"
+#include "interface-qt/picture-resolver.h"
 
 namespace deqt {
 

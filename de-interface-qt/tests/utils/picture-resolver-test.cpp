@@ -1,6 +1,6 @@
 #include "interface-qt-fixture.h"
 
-#include "application/picture-resolver.h"
+#include "interface-qt/picture-resolver.h"
 
 #include <QDir>
 #include <QFile>

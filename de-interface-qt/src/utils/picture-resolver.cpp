@@ -1,7 +1,7 @@
-#include "application/picture-resolver.h"
+#include "interface-qt/picture-resolver.h"
 
 #include "ids/ids.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 
 #include <QFile>
