@@ -1,7 +1,7 @@
 #include "engine.h"
 
-#include "support/console.h"
 #include "classes/engine-classes.h"
+#include "support/console.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "de/de-records.h"
 
 #include "interface-qt/document-rendering-area.h"
-#include "interface-qt/menu-handler.h"
 #include "interface-qt/document-toolbar.h"
+#include "interface-qt/menu-handler.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -1,16 +1,16 @@
 #include "application/application-window.h"
 
 #include "application/mac-style.h"
-#include "interface-qt/picture-resolver.h"
 #include "application/translator.h"
 #include "application/workspace.h"
 #include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
 #include "interface-qt/menu-handler.h"
+#include "interface-qt/picture-resolver.h"
+#include "interface-qt/pictures.h"
 #include "registration/registration.h"
 #include "utils/failure.h"
-#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -2,11 +2,11 @@
 
 #include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
-#include "printing/offscreen-print.h"
 #include "interface-qt/dropped-files-event.h"
+#include "interface-qt/pictures.h"
+#include "printing/offscreen-print.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,15 +1,15 @@
 #include "document/document-window.h"
 
-#include "interface-qt/document-rendering-area.h"
 #include "history/document-history.h"
 #include "ids/ids.h"
+#include "interface-qt/document-rendering-area.h"
+#include "interface-qt/document-toolbar.h"
 #include "interface-qt/menu-handler.h"
+#include "interface-qt/pictures.h"
 #include "printing/offscreen-print.h"
 #include "printing/print-progress.h"
-#include "interface-qt/document-toolbar.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "window/window.h"
 

@@ -2,8 +2,8 @@
 
 #include "colors/color-picker.h"
 #include "ids/ids.h"
-#include "utils/failure.h"
 #include "interface-qt/pictures.h"
+#include "utils/failure.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

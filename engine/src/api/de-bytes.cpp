@@ -1,6 +1,6 @@
 #include "de/de-barrier.h"
-#include "support/base64.h"
 #include "engine.h"
+#include "support/base64.h"
 #include "support/utf8.h"
 
 #include <algorithm>

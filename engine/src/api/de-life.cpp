@@ -1,7 +1,7 @@
 #include "de/de-barrier.h"
-#include "support/console.h"
 #include "engine.h"
 #include "modules/math-kernel-table.h"
+#include "support/console.h"
 
 DE_EXPORT int DEInitialize(const wchar_t*, const char* libraryFolder)
 {

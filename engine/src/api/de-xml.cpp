@@ -1,10 +1,10 @@
 #include "de/de-barrier.h"
-#include "support/console.h"
+#include "documents/xml-text.h"
 #include "engine.h"
+#include "support/console.h"
 #include "support/local-files.h"
 #include "support/trees.h"
 #include "support/utf8.h"
-#include "documents/xml-text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "classes/engine-classes.h"
 
+#include "engine.h"
 #include "support/base64.h"
 #include "support/byte-streams.h"
-#include "engine.h"
 #include "support/png-codec.h"
 
 #include <climits>

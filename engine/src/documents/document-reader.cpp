@@ -1,10 +1,10 @@
 #include "documents/document-reader.h"
 
-#include "support/console.h"
 #include "documents/document-tokens.h"
-#include "graph/links.h"
 #include "documents/member-ordinals.h"
 #include "documents/xml-text.h"
+#include "graph/links.h"
+#include "support/console.h"
 
 #include <cwchar>
 #include <map>

@@ -1,7 +1,7 @@
 #include "documents/document-writer.h"
 
-#include "support/console.h"
 #include "documents/member-ordinals.h"
+#include "support/console.h"
 #include "support/trees.h"
 
 #include <algorithm>

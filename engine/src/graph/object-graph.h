@@ -4,9 +4,9 @@
 #ifndef KX3DE_OBJECT_GRAPH_H
 #define KX3DE_OBJECT_GRAPH_H
 
-#include "names/class-registry.h"
 #include "graph/member-ids.h"
 #include "graph/referrers.h"
+#include "names/class-registry.h"
 
 #include <cstddef>
 #include <cstdint>

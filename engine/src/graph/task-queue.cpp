@@ -1,8 +1,8 @@
 #include "graph/task-queue.h"
 
-#include "support/console.h"
 #include "engine.h"
 #include "graph/links.h"
+#include "support/console.h"
 
 #include <algorithm>
 #include <string>
