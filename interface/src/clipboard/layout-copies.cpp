@@ -4,6 +4,7 @@
 #include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/owned-tree.h"
 #include "ids/ids.h"
 #include "workspace/page-order.h"
 

@@ -5,6 +5,7 @@
 #include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/owned-tree.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 

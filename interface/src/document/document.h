@@ -7,6 +7,7 @@
 #define KX3DE_INTERFACE_DOCUMENT_H
 
 #include "helpers/document-sets.h"
+#include "helpers/owned-tree.h"
 
 #include "de/de.h"
 
@@ -41,11 +42,6 @@ struct ToolState {
     // Kept as given; nothing reads it.
     bool flag;
 };
-
-struct TreeDeleter {
-    void operator()(sDETreeRep* tree) const { DEDestroyTreeRep(tree); }
-};
-using OwnedTree = std::unique_ptr<sDETreeRep, TreeDeleter>;
 
 // One undo step: applying back to the newer state gives the older, forward the reverse.
 struct BidirTransitionInfo {
