@@ -56,6 +56,10 @@ void recompute(benchmark::State& state, Shape shape)
         makeRelation(document, shape == Shape::fan ? free : last, output);
         last = output;
     }
+    // The first step works out the order the later ones keep: one untimed step at every size,
+    // as a drag's first.
+    DEScheduleOperate(freeRelation);
+    DEProcessTasks(0);
     for (auto _ : state) {
         DEScheduleOperate(freeRelation);
         benchmark::DoNotOptimize(DEProcessTasks(0));

@@ -190,6 +190,9 @@ void historyUpdate(benchmark::State& state)
 {
     const int n = int(state.range(0));
     Figure figure(n);
+    // One untimed update at every size: the first one finds the caches and the heap as the
+    // figure's making left them.
+    DEProcessMessage(figure.history, kUpdateHistoryData, nullptr);
     for (auto _ : state)
         DEProcessMessage(figure.history, kUpdateHistoryData, nullptr);
     if (count(figure.text(), L"<ts3li>") != figure.objects.size())

@@ -8,7 +8,9 @@
 // sides are timed from the points to the hull handed back and freed; counting the corners, which
 // only the check needs, is left out. Our hull is also timed as records only, without the net and
 // the steps around it (the flatness test, the reference face), so that the table tells the hull's
-// own cost from the net's.
+// own cost from the net's. Both sides make hull after hull in one process and reuse what their
+// storage kept from the one before: ours the large blocks a net and its hull give back
+// (nets/net-storage.h), qhull the heap its memory manager's buffers return to.
 #include <array>
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // it folds; and a stored algebraic volume that builders fill (-1 when not computed). Edges refer
 // to edges of other faces, so a copy is deep and re-points every twin into itself. The faces and
 // their lists live in the net's own storage, taken in large blocks and given back all at once
-// when the net is cleared.
+// when the net is cleared, to the pool of nets' storage (net-storage.h).
 #pragma once
 
 #include <cstddef>
@@ -17,13 +17,14 @@
 #include "kx3mk/mk-graphic-device.h"
 #include "linear/point.h"
 #include "nets/face.h"
+#include "nets/net-storage.h"
 
 namespace mk {
 
 template <class R>
 class NetsT<R>::Net : public Object {
     // Before the faces, which go back to it as they are destroyed.
-    std::optional<std::pmr::monotonic_buffer_resource> storage{std::in_place};
+    std::optional<std::pmr::monotonic_buffer_resource> storage{std::in_place, nets_detail::netStorage()};
 
 public:
     // A face goes back to the storage it was made in.
@@ -126,7 +127,7 @@ void NetsT<R>::Net::clear()
 {
     faces.clear();
     // Made anew rather than released, which would take the size reserved last time again.
-    storage.emplace();
+    storage.emplace(nets_detail::netStorage());
     referenceFace = -1;
     volume = R(-1);
 }
@@ -135,7 +136,7 @@ template <class R>
 void NetsT<R>::Net::reserveStorage(std::size_t bytes)
 {
     if (faces.empty() && bytes > 0)
-        storage.emplace(bytes);
+        storage.emplace(bytes, nets_detail::netStorage());
 }
 
 template <class R>

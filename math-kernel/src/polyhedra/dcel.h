@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "nets/face-shapes.h"
 #include "nets/face.h"
 #include "nets/net.h"
+#include "nets/net-storage.h"
 #include "nets/placement.h"
 #include "polyhedra/polyhedron.h"
 #include "transformations/projective-transformation.h"
@@ -80,10 +82,14 @@ private:
         } catch (const std::bad_alloc&) {
             return false;
         }
-        std::unique_ptr<Record[]> block(new (std::nothrow) Record[size]);
-        if (!block)
+        Record* records = nullptr;
+        try {
+            records = static_cast<Record*>(nets_detail::netStorage()->allocate(size * sizeof(Record), alignof(Record)));
+        } catch (const std::bad_alloc&) {
             return false;
-        blocks.push_back(std::move(block));
+        }
+        std::uninitialized_default_construct_n(records, size);
+        blocks.push_back(Block(records, Release{size}));
         sizes.push_back(size);
         current = blocks.size() - 1;
         used = 0;
@@ -91,7 +97,19 @@ private:
         return true;
     }
 
-    std::vector<std::unique_ptr<Record[]>> blocks;
+    // The blocks come from the storage nets take theirs from: the large ones of a large hull are
+    // then kept from one hull to the next instead of being faulted in afresh.
+    struct Release {
+        std::size_t size;
+        void operator()(Record* records) const noexcept
+        {
+            std::destroy_n(records, size);
+            nets_detail::netStorage()->deallocate(records, size * sizeof(Record), alignof(Record));
+        }
+    };
+    using Block = std::unique_ptr<Record[], Release>;
+
+    std::vector<Block> blocks;
     std::vector<std::size_t> sizes;
     // The block records are taken from, how many of it are taken and its size.
     std::size_t current = 0;
@@ -562,7 +580,9 @@ int PolyhedronT<R, RT>::DCELProcessor::translateToNet(Net* net, int eps)
         const R* start;
         const R* end;
     };
-    std::vector<Met> met;
+    // Sides by the hundred thousand for a large hull: kept from one hull to the next, as the net's
+    // storage is.
+    std::pmr::vector<Met> met(nets_detail::netStorage());
     std::vector<Side> w;
     std::vector<R> uv;
     long glued = 0;
