@@ -189,6 +189,11 @@ int Document::recoverLastState()
 {
     if (!mLastState)
         return -1;
+    // What a tool made for a step it has not finished is not in the last state: taking the
+    // document back would destroy it under the tool, which still holds it. The step ends first,
+    // as it does before an undo.
+    if (!mTemporaryObjects.empty())
+        clearToolState(true, true);
     OwnedTree current = recordedState(mDocument);
     if (!current)
         return -1;

@@ -157,6 +157,25 @@ TEST_F(UndoTest, RecoveringTakesTheDocumentBackWithoutTouchingTheStacks)
     EXPECT_EQ(document->recoverLastState(), 0) << "nothing left to take back";
 }
 
+// A point a tool made and kept for its next step (a label typed while picking, say) is not in the
+// last state: taking a preview back ends the step instead of destroying the point under the tool,
+// whose next event would read it.
+TEST_F(UndoTest, RecoveringEndsAToolsUnfinishedStepBeforeTakingItsObjectsAway)
+{
+    sDEObject* made = freePoint(2, 0, 0);
+    for (sDEObject* object : {DEGetControllingRelation(made), made}) {
+        DESetObjectStateBits(object, DE_STATE_LEFT_OUT | notCommittedBit, DE_STATE_LEFT_OUT | notCommittedBit);
+        document->mTemporaryObjects.push_back(object);
+    }
+    document->pushToolState(false);
+    DEProcessTasks(0);
+    EXPECT_EQ(document->recoverLastState(), 0) << "the tool's point went with its step";
+    EXPECT_TRUE(document->mTemporaryObjects.empty());
+    EXPECT_TRUE(document->mToolStates.empty());
+    document->applyToolState();
+    EXPECT_NEAR(x(), 0, 1e-9);
+}
+
 // The view's crystal ball, turned between recordings, is no step of its own and no undo turns it
 // back.
 TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
