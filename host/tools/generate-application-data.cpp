@@ -4,7 +4,9 @@
 // folders back, applies them to an application as the application does, and reports each colour
 // cursor without its picture and each key of looked-up-keys.def (and each key given after the
 // folder) that no file gives a text; with --commands SOURCE, also each menu key the source
-// carries out that no menu a user opens holds.
+// carries out that no menu a user opens holds; with --looked-up-in FOLDER, also each text key the
+// sources under the folders look up that looked-up-keys.def leaves out, and each listed key they
+// look up nowhere.
 #include "de/de.h"
 #include "de/de-kernel-temporaries.h"
 #include "de/de-records.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -71,10 +74,17 @@ constexpr Entry kEntries[] = {
 #undef TIVRA_VIEW_ITEMS
 };
 
-constexpr const wchar_t* kLookedUp[] = {
-#define TIVRA_LOOKED_UP(key) L"" key,
+struct LookedUp {
+    const wchar_t* key;
+    bool hasText;
+};
+
+constexpr LookedUp kLookedUp[] = {
+#define TIVRA_LOOKED_UP(key) {L"" key, true},
+#define TIVRA_LOOKED_UP_WITHOUT_TEXT(key) {L"" key, false},
 #include "looked-up-keys.def"
 #undef TIVRA_LOOKED_UP
+#undef TIVRA_LOOKED_UP_WITHOUT_TEXT
 };
 
 // The colour cursors that the window layer asks the application for, by name.
@@ -1611,6 +1621,120 @@ std::set<std::wstring> menuKeysIn(const std::vector<fs::path>& sources, int& pro
     return keys;
 }
 
+// The text of a source with its comments blanked out, string and character literals kept, so that
+// a key named in a comment counts as no use.
+std::string withoutComments(const std::string& text)
+{
+    std::string out = text;
+    enum class State { code, string, character, line, block } state = State::code;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+        switch (state) {
+        case State::code:
+            if (c == '"')
+                state = State::string;
+            else if (c == '\'')
+                state = State::character;
+            else if (c == '/' && next == '/')
+                state = State::line;
+            else if (c == '/' && next == '*')
+                state = State::block;
+            break;
+        case State::string:
+        case State::character:
+            if (c == '\\')
+                ++i;
+            else if (c == (state == State::string ? '"' : '\''))
+                state = State::code;
+            break;
+        case State::line:
+            if (c == '\n')
+                state = State::code;
+            break;
+        case State::block:
+            if (c == '*' && next == '/') {
+                out[i] = out[i + 1] = ' ';
+                ++i;
+                state = State::code;
+            }
+            break;
+        }
+        if ((state == State::line || state == State::block) && out[i] != '\n')
+            out[i] = ' ';
+    }
+    return out;
+}
+
+// The literals of the sources under some folders that could name a text key: whole words, and
+// the endings code composes keys with (a literal that starts with an underscore and ends in
+// "_string", as in key + "_implicit_string").
+struct SourceLiterals {
+    std::set<std::string> words;
+    std::set<std::string> endings;
+};
+
+SourceLiterals literalsIn(const std::vector<fs::path>& folders, int& problems)
+{
+    static const std::regex literal(R"re("([A-Za-z0-9_/]+)")re");
+    SourceLiterals found;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const fs::path& path = entry->path();
+            if (!entry->is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h" && path.extension() != ".def"))
+                continue;
+            std::ifstream in(path);
+            const std::string text = withoutComments(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            for (std::sregex_iterator match(text.begin(), text.end(), literal), last; match != last; ++match) {
+                const std::string word = (*match)[1].str();
+                if (word.starts_with('_'))
+                    found.endings.insert(word);
+                else
+                    found.words.insert(word);
+            }
+        }
+        if (error) {
+            std::printf("cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+            ++problems;
+        }
+    }
+    // A bare "_string" (a member's text, as menu + "_string") would count every key as built.
+    std::erase_if(found.endings,
+                  [](const std::string& ending) { return !ending.ends_with("_string") || ending == "_string"; });
+    return found;
+}
+
+// looked-up-keys.def against the sources, both ways: every text key a source names (a word that
+// ends in "_string") is listed, and every listed key is named by a source or composed by one with
+// an ending it names. A key is listed once.
+int checkLookedUpKeys(const std::vector<fs::path>& folders)
+{
+    int problems = 0;
+    const SourceLiterals sources = literalsIn(folders, problems);
+    std::set<std::string> listed;
+    for (const LookedUp& entry : kLookedUp) {
+        const std::string key = narrow(entry.key);
+        if (!listed.insert(key).second) {
+            std::printf("listed twice: %s\n", key.c_str());
+            ++problems;
+        }
+        const bool composed = std::ranges::any_of(sources.endings, [&](const std::string& e) { return key.ends_with(e); });
+        if (!sources.words.contains(key) && !composed) {
+            std::printf("listed but looked up nowhere: %s\n", key.c_str());
+            ++problems;
+        }
+    }
+    for (const std::string& word : sources.words)
+        if (word.ends_with("_string") && std::islower(static_cast<unsigned char>(word[0])) && !listed.contains(word)) {
+            std::printf("looked up but not listed: %s\n", word.c_str());
+            ++problems;
+        }
+    if (problems == 0)
+        std::printf("%zu looked-up keys are listed, each looked up\n", listed.size());
+    return problems;
+}
+
 // The menus a user can open: the application's menu bar, and every contextual menu among the
 // members of a document, of its pages and views, at any depth.
 std::vector<sDEObject*> shownMenus(sDEObject* application, const std::vector<sDEObject*>& documents)
@@ -1690,7 +1814,7 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
 // every key looked up has a text, the prompts of the tools' constructions among them, and every
 // menu command of the sources is in a menu.
 int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks,
-          const std::vector<fs::path>& commandSources)
+          const std::vector<fs::path>& commandSources, const std::vector<fs::path>& lookUpFolders)
 {
     sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
     std::vector<sDEObject*> documents;
@@ -1726,7 +1850,11 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
         }
     }
     problems += countMissingCursors(application);
-    keys.insert(keys.begin(), std::begin(kLookedUp), std::end(kLookedUp));
+    std::vector<std::wstring> listed;
+    for (const LookedUp& entry : kLookedUp)
+        if (entry.hasText)
+            listed.emplace_back(entry.key);
+    keys.insert(keys.begin(), listed.begin(), listed.end());
     const std::vector<std::wstring> prompted = promptedClassKeys(application);
     keys.insert(keys.end(), prompted.begin(), prompted.end());
     for (const std::wstring& key : keys) {
@@ -1739,6 +1867,8 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
     problems += checkToolbar(application, madeByPicks);
     if (!commandSources.empty())
         problems += checkMenuCommands(application, documents, commandSources);
+    if (!lookUpFolders.empty())
+        problems += checkLookedUpKeys(lookUpFolders);
     for (sDEObject* document : documents)
         DEDestroyObject(document);
     DEDestroyObject(application);
@@ -1754,7 +1884,7 @@ int main(int argc, char** argv)
     const bool checking = argc >= 3 && std::string_view(argv[1]) == "--check";
     if (argc < 2 || (!checking && argc != 2)) {
         std::fprintf(stderr,
-                     "usage: %s APPLICATION_DIRECTORY\n       %s --check APPLICATION_DIRECTORY [KEY | --commands SOURCE]...\n",
+                     "usage: %s APPLICATION_DIRECTORY\n       %s --check APPLICATION_DIRECTORY [KEY | --commands SOURCE | --looked-up-in FOLDER]...\n",
                      argv[0], argv[0]);
         return 2;
     }
@@ -1774,13 +1904,16 @@ int main(int argc, char** argv)
     if (checking) {
         std::vector<std::wstring> keys;
         std::vector<fs::path> commandSources;
+        std::vector<fs::path> lookUpFolders;
         for (int i = 3; i < argc; ++i) {
             if (std::string_view(argv[i]) == "--commands" && i + 1 < argc)
                 commandSources.emplace_back(argv[++i]);
+            else if (std::string_view(argv[i]) == "--looked-up-in" && i + 1 < argc)
+                lookUpFolders.emplace_back(argv[++i]);
             else
                 keys.push_back(widen(argv[i]));
         }
-        result = check(argv[2], keys, madeByPicks, commandSources);
+        result = check(argv[2], keys, madeByPicks, commandSources, lookUpFolders);
     } else {
         result = generate(argv[1]);
     }

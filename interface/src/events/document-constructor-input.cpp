@@ -61,12 +61,14 @@ void moveToLayer(sDEObject* object, sDEObject* layer)
     DEProcessMessage(object, de::id::engine_message_2136, &info);
 }
 
+// The intersections that make two points: a label goes to one of their points.
 constexpr int kTwoPointIntersections[] = {
     geometry::points_by_circle_and_sphere3, geometry::points_by_line_and_conic3,
     geometry::points_by_line_and_quadric3,  geometry::points_by_plane_and_conic3,
     geometry::points_by_three_surfaces3,    geometry::points_by_two_circles3,
     geometry::points_by_two_coplanar_circles3,
 };
+// Relations that cut or fold a net: the net they take goes to the hidden layer.
 constexpr int kNetCuts[] = {geometry::polynet_free_folding_from_polynet3, geometry::polynet_intersection_with_half_space3,
                             geometry::polynet_intersection_with_visible_half_space3};
 
