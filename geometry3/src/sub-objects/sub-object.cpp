@@ -210,6 +210,43 @@ std::optional<int> protocol(const Class& c, DEMessageProc baseProc, sDEObject* r
     }
 }
 
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    if (std::optional<int> answer = protocol(c, baseProc, relation, messageId, data))
+        return *answer;
+    switch (messageId) {
+    case de::id::operate:
+        if (b.operate)
+            return b.operate(relation, data);
+        break;
+    case de::id::set_position_from_pick_vector:
+        if (b.setPositionFromPickVector)
+            return b.setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
+        break;
+    case de::id::set_position_from_coordinates:
+        if (b.setPositionFromCoordinates)
+            return b.setPositionFromCoordinates(relation, static_cast<const double*>(data));
+        break;
+    case de::id::is_incident_to:
+        if (b.isIncidentTo)
+            return b.isIncidentTo(relation, static_cast<sDEObject*>(data));
+        break;
+    case de::id::get_text_field:
+        if (b.textField)
+            return b.textField(relation, data);
+        if (b.typeKey)
+            return getTextField(c, relation, data, b.typeKey, c.descriptionKey);
+        break;
+    case de::id::get_constructor_flags:
+        if (b.constructorFlags)
+            return b.constructorFlags;
+        break;
+    default:
+        break;
+    }
+    return baseProc(relation, messageId, data);
+}
+
 int getTextField(const Class& c, sDEObject* relation, void* data, const wchar_t* typeKey, const wchar_t* descriptionKey)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
@@ -264,6 +301,20 @@ int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, boo
     }
     forget(c, rep);
     return 0;
+}
+
+int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+{
+    PickStart start = startPick(c, relation, pv);
+    if (!start.picking)
+        return start.answer;
+    Picking& p = *start.picking;
+    DEPolynet3Info info{};
+    if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
+        return -1;
+    sMKNetElement element{-1, -1};
+    int status = p.mk->PickNetElement3(info.handle, kind, &p.ray, &element);
+    return keepPick(c, *p.rep, status, p.ray, kind == netVertex, {{element.face, element.element}});
 }
 
 bool placePoint(const Class& c, const DEMathKernel& mk, const double* xyzw, sMKPoint3* point, const char* text)
