@@ -145,36 +145,28 @@ int setOrientation(sDEObject* relation, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::invert)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
     int value = 0;
-    const int read = element->text ? DEParseBool(element->text, nullptr, &value) : -1;
+    const int read = element.text ? DEParseBool(element.text, nullptr, &value) : -1;
     rep->invert = read >= 0 && value != 0;
     return read < 0 ? 0 : 1;
 }
 
 // A plain copy writes nothing and answers 0; the engine writes the attributes itself.
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
     if (!rep->invert)
         return 0;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::invert, L"true") == Written::yes, "ve != 0"))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::invert, L"true") == Written::yes, "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
 int processConstructorInput(sDEObject* prototype, void* data)
@@ -227,6 +219,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .own = own},
     .translationRoots = getTranslationRoots,
     .createRep = createRep,
+    .element = id::invert,
     .parseElement = parseElement,
     .serializeElements = serializeElements};
 

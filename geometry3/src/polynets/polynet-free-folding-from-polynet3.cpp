@@ -436,25 +436,17 @@ int copyFrom(sDEObject* relation, void* data)
     return baseProc(relation, de::id::copy_from, data);
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::folding_state)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !mk)
         return -1;
-    return element->text && mk->ParseNetFoldingContext3(rep->context, element->text, nullptr) >= 0 ? 1 : 0;
+    return element.text && mk->ParseNetFoldingContext3(rep->context, element.text, nullptr) >= 0 ? 1 : 0;
 }
 
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !mk)
@@ -464,9 +456,10 @@ int serializeElements(sDEObject* relation, void* data)
     sMKOutStream stream = toText.stream();
     if (mk->SerializeNetFoldingContext3(rep->context, &stream) < 0)
         return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::folding_state, text) == Written::yes, "ve != 0"))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::folding_state, text) == Written::yes,
+                           "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
 int getFoldingContext(sDEObject* relation, void* data)
@@ -512,6 +505,7 @@ constexpr polynet::Behaviour kBehaviour{
     .createRep = createRep,
     .destroyRep = destroyRep,
     .copyFrom = copyFrom,
+    .element = id::folding_state,
     .parseElement = parseElement,
     .serializeElements = serializeElements};
 

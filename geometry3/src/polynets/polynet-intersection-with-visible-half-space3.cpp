@@ -201,17 +201,12 @@ int copyFrom(sDEObject* relation, void* data)
     return baseProc(relation, de::id::copy_from, data);
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::orientation)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
-    const wchar_t* text = element->text;
+    const wchar_t* text = element.text;
     int orientation = 0;
     if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &orientation) != 1)
         return -1;
@@ -219,19 +214,16 @@ int parseElement(sDEObject* relation, void* data)
     return 1;
 }
 
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::orientation, std::to_wstring(rep->orientation))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::orientation, std::to_wstring(rep->orientation))
                                        == Written::yes,
                            "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
 // Two cuts alike are one object; any other message is the family's.
@@ -250,6 +242,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .own = own},
     .createRep = createRep,
     .copyFrom = copyFrom,
+    .element = id::orientation,
     .parseElement = parseElement,
     .serializeElements = serializeElements};
 

@@ -24,12 +24,25 @@ int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc bas
     case de::id::copy_from:
         return answer(b.copyFrom);
     case de::id::parse_element:
-        return answer(b.parseElement);
+        if (b.parseElement) {
+            auto* element = static_cast<DEElement*>(data);
+            if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
+                return -1;
+            return element->id == b.element ? b.parseElement(relation, *element) : baseProc(relation, messageId, data);
+        }
+        break;
     case de::id::serialize_elements:
-        return answer(b.serializeElements);
+        if (b.serializeElements) {
+            auto* parent = static_cast<sDETreeRep*>(data);
+            if (CONSTRUCTION_FAILS(c, parent != nullptr, "value != 0"))
+                return -1;
+            return b.serializeElements(relation, *parent);
+        }
+        break;
     default:
-        return construction::dispatch(c, b.construction, baseProc, relation, messageId, data);
+        break;
     }
+    return construction::dispatch(c, b.construction, baseProc, relation, messageId, data);
 }
 
 bool infoOf(sDEObject* polynet, DEPolynet3Info& info)

@@ -29,12 +29,15 @@ struct Behaviour {
     // get_translation_roots answered by the class, where its roots are more than a list of inputs.
     int (*translationRoots)(sDEObject* relation, void* data) = nullptr;
     // The messages of a class with a rep of its own: its state made, destroyed, copied, read and
-    // written; each passes on to the base proc as the protocol says.
+    // written; each passes on to the base proc as the protocol says. parseElement reads the
+    // class's own element only (any other goes to the base), serializeElements gets the parent
+    // once it is there.
     int (*createRep)(sDEObject* relation, void* data) = nullptr;
     int (*destroyRep)(sDEObject* relation, void* data) = nullptr;
     int (*copyFrom)(sDEObject* relation, void* data) = nullptr;
-    int (*parseElement)(sDEObject* relation, void* data) = nullptr;
-    int (*serializeElements)(sDEObject* relation, void* data) = nullptr;
+    int element = 0;
+    int (*parseElement)(sDEObject* relation, const DEElement& element) = nullptr;
+    int (*serializeElements)(sDEObject* relation, sDETreeRep& parent) = nullptr;
 };
 
 int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
