@@ -44,20 +44,6 @@ int operate(sDEObject* relation, void* data)
                                });
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
-{
-    PickStart start = startPick(kClass, relation, pv);
-    if (!start.picking)
-        return start.answer;
-    Picking& p = *start.picking;
-    DESubplane3Info info{};
-    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    int side = -1;
-    int status = p.mk->PickSubplaneElement3(info.plane, info.subset, 2, &p.ray, &side);
-    return keepPick(kClass, *p.rep, status, p.ray, false, {{side, -1}});
-}
-
 int nearest(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a, const sMKPoint3* b, Rep& found)
 {
     DESubplane3Info info{};
@@ -75,7 +61,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* x)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .setPositionFromPickVector = setPositionFromPickVector,
+                               .setPositionFromPickVector = subplaneElementFromPick<kClass, netEdge>,
                                .setPositionFromCoordinates = setPositionFromCoordinates,
                                .isIncidentTo = partIsIncidentTo<kClass>,
                                .typeKey = L"edge_of_subplane3",

@@ -303,18 +303,45 @@ int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, boo
     return 0;
 }
 
-int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+namespace {
+
+// The pick of an element of the support: pick(p, found) answers the kernel's status with the
+// element in found, or kInfoFailed after a report.
+template <class Pick>
+int pickElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind, Pick&& pick)
 {
     PickStart start = startPick(c, relation, pv);
     if (!start.picking)
         return start.answer;
     Picking& p = *start.picking;
-    DEPolynet3Info info{};
-    if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    sMKNetElement element{-1, -1};
-    int status = p.mk->PickNetElement3(info.handle, kind, &p.ray, &element);
-    return keepPick(c, *p.rep, status, p.ray, kind == netVertex, {{element.face, element.element}});
+    Rep found{{-1, -1}};
+    const int status = pick(p, found);
+    return status == kInfoFailed ? -1 : keepPick(c, *p.rep, status, p.ray, kind == netVertex, found);
+}
+
+} // namespace
+
+int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+{
+    return pickElement(c, relation, pv, kind, [&](Picking& p, Rep& found) {
+        DEPolynet3Info info{};
+        if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
+            return kInfoFailed;
+        sMKNetElement element{-1, -1};
+        const int status = p.mk->PickNetElement3(info.handle, kind, &p.ray, &element);
+        found = {{element.face, element.element}};
+        return status;
+    });
+}
+
+int pickSubplaneElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+{
+    return pickElement(c, relation, pv, kind, [&](Picking& p, Rep& found) {
+        DESubplane3Info info{};
+        if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
+            return kInfoFailed;
+        return p.mk->PickSubplaneElement3(info.plane, info.subset, kind, &p.ray, &found.words[0]);
+    });
 }
 
 bool placePoint(const Class& c, const DEMathKernel& mk, const double* xyzw, sMKPoint3* point, const char* text)

@@ -145,15 +145,21 @@ PickStart startPick(const Class& c, sDEObject* relation, const DEPickVector* pv)
 // is stored (1); otherwise the rep is forgotten (0).
 int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, bool refusesBehindEye, Rep found);
 
-// set_position_from_pick_vector of an element of a polyhedral net: the kernel's pick of an
-// element of the kind (netVertex, netEdge, netFace), kept as its face and its element of that
-// face; a vertex behind the eye is not taken.
+// set_position_from_pick_vector of an element of a polyhedral net or a polygon: the kernel's pick
+// of an element of the kind (netVertex, netEdge, netFace), kept as its face and its element of
+// that face, or as a polygon's corner or side; a vertex behind the eye is not taken.
 enum NetElement { netVertex = 1, netEdge = 2, netFace = 3 };
 int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind);
 template <const Class& C, NetElement Kind>
 int netElementFromPick(sDEObject* relation, const DEPickVector* pv)
 {
     return pickNetElement(C, relation, pv, Kind);
+}
+int pickSubplaneElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind);
+template <const Class& C, NetElement Kind>
+int subplaneElementFromPick(sDEObject* relation, const DEPickVector* pv)
+{
+    return pickSubplaneElement(C, relation, pv, Kind);
 }
 
 // Sets a temporary kernel point made for the message to homogeneous coordinates: false, after a

@@ -26,20 +26,6 @@ int operate(sDEObject* relation, void* data)
                                });
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
-{
-    PickStart start = startPick(kClass, relation, pv);
-    if (!start.picking)
-        return start.answer;
-    Picking& p = *start.picking;
-    DESubplane3Info info{};
-    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    int corner = -1;
-    int status = p.mk->PickSubplaneElement3(info.plane, info.subset, 1, &p.ray, &corner);
-    return keepPick(kClass, *p.rep, status, p.ray, true, {{corner, -1}});
-}
-
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
     if (SUB_OBJECT_FAILS(kClass, xyzw != nullptr && relation != nullptr, "x != 0"))
@@ -67,7 +53,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .setPositionFromPickVector = setPositionFromPickVector,
+                               .setPositionFromPickVector = subplaneElementFromPick<kClass, netVertex>,
                                .setPositionFromCoordinates = setPositionFromCoordinates,
                                .isIncidentTo = vertexIsIncidentTo<kClass>,
                                .typeKey = L"vertex_of_subplane3"};
