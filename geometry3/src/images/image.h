@@ -115,6 +115,13 @@ struct Reflection {
 };
 int reflectionStep(const Class& c, const Reflection& r, DEProcessConstructorInput* pci);
 
+// The process_constructor_input of a reflection class.
+template <const Class& C, const Reflection& R>
+int reflect(void* data)
+{
+    return reflectionStep(C, R, static_cast<DEProcessConstructorInput*>(data));
+}
+
 // stream_incident_objects of the rotations and the line and plane reflections: what lies on the
 // object and on the axis, line or plane (mirror) by construction lies on the image too.
 int streamCommonObjects(const Class& c, sDEObject* relation, void* data, int mirrorAttribute);

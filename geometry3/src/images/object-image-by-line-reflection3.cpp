@@ -36,12 +36,7 @@ bool isMirrorAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
                                  L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
 
-int reflect(void* data)
-{
-    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
-}
-
-constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_line, nullptr};
+constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_line, nullptr};
 
 } // namespace
 

@@ -38,12 +38,7 @@ Step describe(sDEObject* relation, void* data)
 constexpr Reflection kReflection{isMirror,           isMirror,           id::in_plane,      L"oibplr3_reflect_in_x_string",
                                  L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string"};
 
-int reflect(void* data)
-{
-    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
-}
-
-constexpr image::Behaviour kBehaviour{operate, describe, reflect, id::in_plane, nullptr};
+constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_plane, nullptr};
 
 } // namespace
 

@@ -60,12 +60,7 @@ bool isCentreAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isCentreAlone,        isPoint,           id::in_center,    L"oibpr3_reflect_in_x_string",
                                  L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string"};
 
-int reflect(void* data)
-{
-    return reflectionStep(kClass, kReflection, static_cast<DEProcessConstructorInput*>(data));
-}
-
-constexpr image::Behaviour kBehaviour{operate, describe, reflect, 0, streamIncidentObjects};
+constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, 0, streamIncidentObjects};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // label_of_conic3 and label_of_subconic3: a label that keeps its place as a parameter on the
 // conic, and on a circle arc through three points also as a parameter of the arc, which it
 // follows there; only the parameter in use is written.
-#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -141,25 +140,18 @@ bool serialize(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* p
                                  G3_SOURCE, __LINE__);
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
-
-int labelOfConic3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfConic3Class()
 {
-    return label::registerOnLabel(id::label_of_conic3, sizeof(Rep), labelOfConic3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_conic3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubconic3Class()
 {
-    return label::registerOnLabel(id::label_of_subconic3, sizeof(Rep), labelOfConic3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subconic3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

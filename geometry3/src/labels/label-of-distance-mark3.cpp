@@ -1,5 +1,4 @@
 // label_of_distance_mark3: a label at the middle of the mark's dimension line.
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "labels/label.h"
 
@@ -23,17 +22,13 @@ int anchor(sDEObject* label, double* xyzw)
     return 1;
 }
 
-int labelOfDistanceMark3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::fixedLabelMessage(anchor, false, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Fixed kFixed{anchor, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfDistanceMark3Class()
 {
-    return label::registerOnLabel(id::label_of_distance_mark3, 0, labelOfDistanceMark3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kFixed, baseProc>(id::label_of_distance_mark3, 0, __LINE__);
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // label_of_line3 and label_of_subline3: a label that keeps its place as a parameter on the line.
 // A pick moves the parameter into the drawn part of a segment or ray; operate turns it into the
 // anchor point. A segment whose ends coincide, and a null vector, cannot be placed on.
-#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
@@ -11,29 +10,12 @@ namespace g3 {
 
 namespace {
 
-struct Rep {
-    sMKLineParameter3* labelPrm;
-    sMKPoint3* labelPos;
-};
+using Parameter = label::OneParameter<sMKLineParameter3, &DEMathKernel::CreateLineParameter3,
+                                       &DEMathKernel::DestroyLineParameter3, &DEMathKernel::ParseLineParameter3,
+                                       &DEMathKernel::SerializeLineParameter3>;
+using Rep = Parameter::Rep;
 
 DEMessageProc baseProc = nullptr;
-
-bool create(const DEMathKernel& mk, Rep& rep)
-{
-    rep.labelPos = mk.CreatePoint3();
-    if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
-        return false;
-    rep.labelPrm = mk.CreateLineParameter3();
-    return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
-}
-
-void destroy(const DEMathKernel& mk, Rep& rep)
-{
-    if (rep.labelPrm)
-        mk.DestroyLineParameter3(rep.labelPrm);
-    if (rep.labelPos)
-        mk.DestroyPoint3(rep.labelPos);
-}
 
 int operate(sDEObject* label, void* data)
 {
@@ -92,38 +74,19 @@ int place(sDEObject* label, const DEPickVector* pv)
     return 1;
 }
 
-int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
-{
-    if (element.id != id::label_anchor)
-        return label::notOwn;
-    return label::readParameter(mk, &DEMathKernel::ParseLineParameter3, rep.labelPrm, element.text);
-}
-
-bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
-{
-    return !rep.labelPrm
-        || label::writeParameter(mk, &DEMathKernel::SerializeLineParameter3, rep.labelPrm, parent, id::label_anchor,
-                                 G3_SOURCE, __LINE__);
-}
-
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
-
-int labelOfLine3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
+                                       Parameter::serialize, place, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfLine3Class()
 {
-    return label::registerOnLabel(id::label_of_line3, sizeof(Rep), labelOfLine3MessageProc, baseProc, G3_SOURCE, __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_line3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubline3Class()
 {
-    return label::registerOnLabel(id::label_of_subline3, sizeof(Rep), labelOfLine3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subline3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -4,7 +4,6 @@
 // plane inside the view's clipping volume (a member of the label), which moves its parameter; on
 // other parts it only shows at the nearest point of the part. A ray that misses the plane, as
 // when the plane is seen edge-on, still slides the label along it.
-#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -223,25 +222,18 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
                                      id::label_poly_anchor, G3_SOURCE, __LINE__));
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
-
-int labelOfPlane3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfPlane3Class()
 {
-    return label::registerOnLabel(id::label_of_plane3, sizeof(Rep), labelOfPlane3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_plane3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubplane3Class()
 {
-    return label::registerOnLabel(id::label_of_subplane3, sizeof(Rep), labelOfPlane3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subplane3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // label_of_point3: a label anchored at its point; none while the point is at infinity.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "labels/label.h"
 
@@ -22,17 +21,13 @@ int anchor(sDEObject* label, double* xyzw)
     return mk && handle ? label::anchorAt(*mk, handle, xyzw) : 0;
 }
 
-int labelOfPoint3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::fixedLabelMessage(anchor, true, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Fixed kFixed{anchor, true, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfPoint3Class()
 {
-    return label::registerOnLabel(id::label_of_point3, sizeof(std::int32_t), labelOfPoint3MessageProc, baseProc,
-                                  G3_SOURCE, __LINE__);
+    return label::registerOnLabel<kFixed, baseProc>(id::label_of_point3, sizeof(std::int32_t), __LINE__);
 }
 
 } // namespace g3

@@ -1,7 +1,6 @@
 // label_of_polynet3: a label on an edge of a polyhedral net, kept by face and edge number and a
 // parameter on that edge's line. While the net has no such edge the label shows on edge 0 of face
 // 0, and goes back to its own edge once the net has it again.
-#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -143,19 +142,13 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
 }
 
 // The edge and the parameter are written whether the label is defined or not.
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, true};
-
-int labelOfPolynet3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, true, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfPolynet3Class()
 {
-    return label::registerOnLabel(id::label_of_polynet3, sizeof(Rep), labelOfPolynet3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_polynet3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

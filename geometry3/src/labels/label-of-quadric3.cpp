@@ -1,6 +1,5 @@
 // label_of_quadric3: a label that keeps its place as a parameter on the quadric (a face and two
 // numbers). Every point of a quadric may carry it, so a parameter once picked is kept as it is.
-#include "de/de-barrier.h"
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
@@ -10,29 +9,12 @@ namespace g3 {
 
 namespace {
 
-struct Rep {
-    sMKQuadricParameter3* labelPrm;
-    sMKPoint3* labelPos;
-};
+using Parameter = label::OneParameter<sMKQuadricParameter3, &DEMathKernel::CreateQuadricParameter3,
+                                       &DEMathKernel::DestroyQuadricParameter3, &DEMathKernel::ParseQuadricParameter3,
+                                       &DEMathKernel::SerializeQuadricParameter3>;
+using Rep = Parameter::Rep;
 
 DEMessageProc baseProc = nullptr;
-
-bool create(const DEMathKernel& mk, Rep& rep)
-{
-    rep.labelPos = mk.CreatePoint3();
-    if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
-        return false;
-    rep.labelPrm = mk.CreateQuadricParameter3();
-    return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
-}
-
-void destroy(const DEMathKernel& mk, Rep& rep)
-{
-    if (rep.labelPrm)
-        mk.DestroyQuadricParameter3(rep.labelPrm);
-    if (rep.labelPos)
-        mk.DestroyPoint3(rep.labelPos);
-}
 
 int operate(sDEObject* label, void* data)
 {
@@ -68,33 +50,14 @@ int place(sDEObject* label, const DEPickVector* pv)
     return 1;
 }
 
-int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
-{
-    if (element.id != id::label_anchor)
-        return label::notOwn;
-    return label::readParameter(mk, &DEMathKernel::ParseQuadricParameter3, rep.labelPrm, element.text);
-}
-
-bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
-{
-    return !rep.labelPrm
-        || label::writeParameter(mk, &DEMathKernel::SerializeQuadricParameter3, rep.labelPrm, parent, id::label_anchor,
-                                 G3_SOURCE, __LINE__);
-}
-
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false};
-
-int labelOfQuadric3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::slidingLabelMessage(kSliding, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
+                                       Parameter::serialize, place, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfQuadric3Class()
 {
-    return label::registerOnLabel(id::label_of_quadric3, sizeof(Rep), labelOfQuadric3MessageProc, baseProc, G3_SOURCE,
-                                  __LINE__);
+    return label::registerOnLabel<kSliding, baseProc>(id::label_of_quadric3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

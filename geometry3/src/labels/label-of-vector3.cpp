@@ -1,5 +1,4 @@
 // label_of_vector3: a label anchored on its vector, at 0.666 of the way from the origin.
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "labels/label.h"
 
@@ -32,17 +31,13 @@ int anchor(sDEObject* label, double* xyzw)
     return 1;
 }
 
-int labelOfVector3MessageProc(sDEObject* label, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return label::fixedLabelMessage(anchor, true, baseProc, G3_SOURCE, label, messageId, data); });
-}
+constexpr label::Fixed kFixed{anchor, true, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfVector3Class()
 {
-    return label::registerOnLabel(id::label_of_vector3, sizeof(std::int32_t), labelOfVector3MessageProc, baseProc,
-                                  G3_SOURCE, __LINE__);
+    return label::registerOnLabel<kFixed, baseProc>(id::label_of_vector3, sizeof(std::int32_t), __LINE__);
 }
 
 } // namespace g3

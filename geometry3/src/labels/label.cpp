@@ -52,22 +52,21 @@ int anchorAt(const DEMathKernel& mk, const sMKPoint3* point, double* anchor)
     return 1;
 }
 
-int fixedLabelMessage(int (*anchor)(sDEObject* label, double* xyzw), bool clearsWord, DEMessageProc baseProc,
-                      const char* source, sDEObject* label, int messageId, void* data)
+int dispatch(const Fixed& f, DEMessageProc baseProc, sDEObject* label, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::create_rep:
-        if (clearsWord) {
+        if (f.clearsWord) {
             auto* word = static_cast<std::int32_t*>(DEGetRep(label, DEGetClass(label)));
-            if (DEFailsHere(word != nullptr, source, __LINE__, "rep != 0"))
+            if (DEFailsHere(word != nullptr, f.source, __LINE__, "rep != 0"))
                 return -1;
             *word = 0;
         }
         return baseProc(label, messageId, data);
     case de::id::get_label_anchor:
-        if (DEFailsHere(data != nullptr, source, __LINE__, "labelAnchor != 0"))
+        if (DEFailsHere(data != nullptr, f.source, __LINE__, "labelAnchor != 0"))
             return -1;
-        return anchor(label, static_cast<double*>(data));
+        return f.anchor(label, static_cast<double*>(data));
     case de::id::set_label_anchor_from_pick:
         return 1;
     default:

@@ -8,7 +8,9 @@
 #define KX3DE_GEOMETRY3_LABEL_H
 
 #include "de/de-geometry-records.h"
+#include "de/de-message-proc.h"
 #include "de/de-streams.h"
+#include "helpers/failure.h"
 #include "ids/ids.h"
 
 #include <string>
@@ -41,9 +43,14 @@ const DEMathKernel* kernel(const char* source, int line);
 
 // A label that computes its anchor from its object each time: anchor(label, xyzw) answers
 // get_label_anchor once the record is there; a pick changes nothing (1); create_rep clears the
-// rep's one word when clearsWord. Everything else goes to the label class.
-int fixedLabelMessage(int (*anchor)(sDEObject* label, double* xyzw), bool clearsWord, DEMessageProc baseProc,
-                      const char* source, sDEObject* label, int messageId, void* data);
+// rep's one word when clearsWord. Everything else goes to the label class. Failed preconditions
+// are reported against source.
+struct Fixed {
+    int (*anchor)(sDEObject* label, double* xyzw);
+    bool clearsWord;
+    const char* source;
+};
+int dispatch(const Fixed& f, DEMessageProc baseProc, sDEObject* label, int messageId, void* data);
 
 // The parts of a label with kernel handles that differ from class to class; everything else it
 // answers alike (slidingLabelMessage).
@@ -61,18 +68,19 @@ struct Sliding {
     int (*place)(sDEObject* label, const DEPickVector* pv);
     // Whether the elements are written also while the label is not defined.
     bool writesUndefined;
+    // The class's file, which failed preconditions are reported against.
+    const char* source;
 };
 constexpr int notOwn = -2;
 
 // create_rep, destroy_rep, operate, parse_element, serialize_elements, get_label_anchor and
 // set_label_anchor_from_pick of a label with kernel handles; other messages go to the label
-// class. Failed preconditions are reported against source.
+// class.
 template <class Rep>
-int slidingLabelMessage(const Sliding<Rep>& s, DEMessageProc baseProc, const char* source, sDEObject* label,
-                        int messageId, void* data)
+int dispatch(const Sliding<Rep>& s, DEMessageProc baseProc, sDEObject* label, int messageId, void* data)
 {
-    auto fails = [source](bool condition, int line, const char* text) {
-        return DEFailsHere(condition ? 1 : 0, source, line, text) != 0;
+    auto fails = [&s](bool condition, int line, const char* text) {
+        return DEFailsHere(condition ? 1 : 0, s.source, line, text) != 0;
     };
     Rep* rep = repOf<Rep>(label);
     const DEMathKernel* mk = DEGetMathKernelInstance();
@@ -124,6 +132,20 @@ int slidingLabelMessage(const Sliding<Rep>& s, DEMessageProc baseProc, const cha
     }
 }
 
+template <const auto& Record, DEMessageProc& BaseProc>
+int dispatchOf(sDEObject* label, int messageId, void* data)
+{
+    return dispatch(Record, BaseProc, label, messageId, data);
+}
+
+// Registers a class of the record's family with its dispatch behind the barrier.
+template <const auto& Record, DEMessageProc& BaseProc>
+bool registerOnLabel(int classId, int repBytes, int line)
+{
+    return registerOnLabel(classId, repBytes, de::messageProc<dispatchOf<Record, BaseProc>>, BaseProc, Record.source,
+                           line);
+}
+
 // Writes a kernel parameter's text as an element: true when written; false when the kernel or
 // the tree failed (after a report "ve != 0" for the tree).
 template <class Handle>
@@ -149,6 +171,51 @@ int readParameter(const DEMathKernel& mk, int (*DEMathKernel::*parse)(Handle*, c
 {
     return handle && text && (mk.*parse)(handle, text, nullptr) >= 0 ? 1 : 0;
 }
+
+// A label that keeps its place as one kernel parameter on its object (a line, a quadric): the
+// parameter and the anchor point it gives are made and released with the rep, and the parameter
+// is read and written as the label_anchor element. The kind's kernel entries fill in the rest.
+template <class Parameter>
+struct ParameterRep {
+    Parameter* labelPrm;
+    sMKPoint3* labelPos;
+};
+
+template <class Parameter, Parameter* (*DEMathKernel::*Create)(), int (*DEMathKernel::*Destroy)(Parameter*),
+          int (*DEMathKernel::*Parse)(Parameter*, const wchar_t*, const wchar_t**),
+          int (*DEMathKernel::*Serialize)(const Parameter*, sMKOutStream*)>
+struct OneParameter {
+    using Rep = ParameterRep<Parameter>;
+
+    static bool create(const DEMathKernel& mk, Rep& rep)
+    {
+        rep.labelPos = mk.CreatePoint3();
+        if (G3_FAILS(rep.labelPos != nullptr, "rep->labelPos != 0"))
+            return false;
+        rep.labelPrm = (mk.*Create)();
+        return !G3_FAILS(rep.labelPrm != nullptr, "rep->labelPrm != 0");
+    }
+
+    static void destroy(const DEMathKernel& mk, Rep& rep)
+    {
+        if (rep.labelPrm)
+            (mk.*Destroy)(rep.labelPrm);
+        if (rep.labelPos)
+            mk.DestroyPoint3(rep.labelPos);
+    }
+
+    static int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
+    {
+        if (element.id != id::label_anchor)
+            return notOwn;
+        return readParameter(mk, Parse, rep.labelPrm, element.text);
+    }
+
+    static bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
+    {
+        return !rep.labelPrm || writeParameter(mk, Serialize, rep.labelPrm, parent, id::label_anchor, G3_SOURCE, __LINE__);
+    }
+};
 
 } // namespace g3::label
 

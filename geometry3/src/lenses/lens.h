@@ -160,6 +160,16 @@ private:
     DEMessageProc baseProc = nullptr;
 };
 
+// The dispatch of a lens that makes its matrix with fill(rep, zoom factor, m): get_lens_matrix,
+// then what every lens answers.
+template <auto& K, auto Fill>
+int matrixLensDispatch(sDEObject* object, int messageId, void* data)
+{
+    if (messageId == id::get_lens_matrix)
+        return K.matrix(object, data, Fill);
+    return K.message(object, messageId, data);
+}
+
 } // namespace g3::lens
 
 #endif

@@ -34,18 +34,11 @@ void fill(const Rep& rep, double s, double* m)
     m[15] = 1;
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
-{
-    if (messageId == id::get_lens_matrix)
-        return kind.matrix(object, data, fill);
-    return kind.message(object, messageId, data);
-}
-
 } // namespace
 
 bool registerParallelLensClass()
 {
-    return kind.registerClass(de::messageProc<dispatch>);
+    return kind.registerClass(de::messageProc<lens::matrixLensDispatch<kind, fill>>);
 }
 
 } // namespace g3

@@ -66,26 +66,13 @@ int render(sDEObject* object, void* data)
     return valid ? 0 : -1;
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
-{
-    if (kind::Answer a = mark::protocol<Rep>(kKind, baseProc, object, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case id::set_angle_mark3_info:
-        return 1;
-    case de::id::render:
-        return render(object, data);
-    default:
-        return baseProc(object, messageId, data);
-    }
-}
+constexpr mark::Behaviour<Rep> kBehaviour{render};
 
 } // namespace
 
 bool registerAngleMark3Class()
 {
-    return kind::registerKind(id::angle_mark3, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>,
-                              baseProc);
+    return mark::registerKind<kKind, kBehaviour, baseProc>();
 }
 
 } // namespace g3

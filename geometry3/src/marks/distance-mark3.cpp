@@ -82,27 +82,13 @@ int render(sDEObject* object, void* data)
     return 0;
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
-{
-    if (kind::Answer a = mark::protocol<Rep>(kKind, baseProc, object, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case id::set_distance_mark3_info:
-        computeOffset(*mark::repOf<Rep>(kKind, object));
-        return 1;
-    case de::id::render:
-        return render(object, data);
-    default:
-        return baseProc(object, messageId, data);
-    }
-}
+constexpr mark::Behaviour<Rep> kBehaviour{render, computeOffset};
 
 } // namespace
 
 bool registerDistanceMark3Class()
 {
-    return kind::registerKind(id::distance_mark3, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>,
-                              baseProc);
+    return mark::registerKind<kKind, kBehaviour, baseProc>();
 }
 
 } // namespace g3

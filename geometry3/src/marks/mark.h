@@ -4,7 +4,10 @@
 #ifndef KX3DE_GEOMETRY3_MARK_H
 #define KX3DE_GEOMETRY3_MARK_H
 
+#include "de/de-message-proc.h"
 #include "kinds/kinds.h"
+
+#include <type_traits>
 
 namespace g3::mark {
 
@@ -67,6 +70,46 @@ kind::Answer protocol(const Kind& k, DEMessageProc baseProc, sDEObject* object, 
         return kind::notHandled;
     }
     return kind::notHandled;
+}
+
+// What a mark's own file supplies: how it draws, and what it derives from a new record once
+// set_..._info copied it in (null: nothing).
+template <class Rep>
+struct Behaviour {
+    using Record = Rep;
+    int (*render)(sDEObject* object, void* data);
+    void (*received)(Rep& rep) = nullptr;
+};
+
+template <class Rep>
+int dispatch(const Kind& k, const Behaviour<Rep>& b, DEMessageProc baseProc, sDEObject* object, int messageId, void* data)
+{
+    if (kind::Answer a = protocol<Rep>(k, baseProc, object, messageId, data); a.handled)
+        return a.value;
+    if (messageId == k.setInfo) {
+        if (b.received)
+            b.received(*repOf<Rep>(k, object));
+        return 1;
+    }
+    if (messageId == de::id::render)
+        return b.render(object, data);
+    return baseProc(object, messageId, data);
+}
+
+template <const Kind& K, const auto& B, DEMessageProc& BaseProc>
+int dispatchOf(sDEObject* object, int messageId, void* data)
+{
+    return dispatch(K, B, BaseProc, object, messageId, data);
+}
+
+// Registers a mark kind on geometric_object with its record as rep and its dispatch behind the
+// barrier.
+template <const Kind& K, const auto& B, DEMessageProc& BaseProc>
+bool registerKind()
+{
+    using Rep = typename std::remove_cvref_t<decltype(B)>::Record;
+    return kind::registerKind(K.description.classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<dispatchOf<K, B, BaseProc>>, BaseProc);
 }
 
 // Drawing into a device's kernel sink: a begin record of that type, a vertex at an affine point

@@ -1,5 +1,4 @@
 // angle_by_circle_arc3: the angle a circle arc spans at its centre, in degrees, labelled on the arc.
-#include "de/de-message-proc.h"
 #include "measures/angle.h"
 
 namespace g3 {
@@ -11,15 +10,8 @@ using namespace measure;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr measure::Class kClass{relationClass(id::angle_by_circle_arc3, G3_SOURCE, de::id::real,
-                                              {{id::in_arc, 1, id::subconic3}}),
-                                0,
-                                0,
-                                {angle::dimension[0], angle::dimension[1], angle::dimension[2]},
-                                true,
-                                true,
-                                L"angle3",
-                                L"angle_by_circle_arc_label_string"};
+constexpr measure::Class kClass = angle::angleClass(id::angle_by_circle_arc3, G3_SOURCE, {{id::in_arc, 1, id::subconic3}},
+                                                     false, true, L"angle_by_circle_arc_label_string");
 
 int operate(sDEObject* relation, void* data)
 {
@@ -65,16 +57,11 @@ int processConstructorInput(void* data)
 
 constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
 } // namespace
 
 bool registerAngleByCircleArc3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

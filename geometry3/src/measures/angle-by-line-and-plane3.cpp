@@ -1,7 +1,6 @@
 // angle_by_line_and_plane3: the angle between a line and a plane, in degrees, with a unit arc at
 // their meeting point from the line's foot in the plane to the line, or a square when the line
 // stands perpendicular on the plane.
-#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/angle.h"
 
@@ -17,15 +16,9 @@ using namespace angle;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr measure::Class kClass{relationClass(id::angle_by_line_and_plane3, G3_SOURCE, de::id::real,
-                                              {{id::in_line, 1, id::line3}, {id::in_plane, 1, id::plane3}}),
-                                id::out_angle_mark,
-                                id::angle_mark3,
-                                {angle::dimension[0], angle::dimension[1], angle::dimension[2]},
-                                false,
-                                true,
-                                L"angle3",
-                                L"angle_by_line_and_plane_label_string"};
+constexpr measure::Class kClass = angleClass(id::angle_by_line_and_plane3, G3_SOURCE,
+                                              {{id::in_line, 1, id::line3}, {id::in_plane, 1, id::plane3}}, true, false,
+                                              L"angle_by_line_and_plane_label_string");
 
 // A direction in the plane of normal n: its largest component and the next one swap places, one
 // of them negated.
@@ -160,16 +153,11 @@ int processConstructorInput(void* data)
 
 constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
 } // namespace
 
 bool registerAngleByLineAndPlane3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

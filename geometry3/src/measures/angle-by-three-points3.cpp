@@ -1,7 +1,6 @@
 // angle_by_three_points3: the angle at the second of three points, between the rays to the other
 // two, in degrees, with an arc or, for a right angle, a square at the vertex. The third point may
 // lie where the first does: the angle is then zero.
-#include "de/de-message-proc.h"
 #include "helpers/intersection-utils.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/angle.h"
@@ -19,15 +18,9 @@ using namespace angle;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr measure::Class kClass{relationClass(id::angle_by_three_points3, G3_SOURCE, de::id::real,
-                                              {{id::in_points, 3, id::point3}}),
-                                id::out_angle_mark,
-                                id::angle_mark3,
-                                {angle::dimension[0], angle::dimension[1], angle::dimension[2]},
-                                false,
-                                true,
-                                L"angle3",
-                                L"angle_by_three_points_label_string"};
+constexpr measure::Class kClass = angleClass(id::angle_by_three_points3, G3_SOURCE,
+                                              {{id::in_points, 3, id::point3}}, true, false,
+                                              L"angle_by_three_points_label_string");
 
 // Within this many degrees of 90 an angle is drawn as right.
 constexpr double rightTolerance = 0.001;
@@ -191,16 +184,11 @@ int processConstructorInput(void* data)
 
 constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
 } // namespace
 
 bool registerAngleByThreePoints3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -17,6 +17,21 @@ constexpr bool degrees = true;
 // A right angle's arms are the sides of a square whose diagonal is the mark's radius.
 constexpr double squareSide = 0.7071067811865476;
 
+// The record of an angle measure: its number in degrees, typed "angle3", and its angle mark when
+// it has one. The circle-arc angle tells its number the dimension first.
+constexpr measure::Class angleClass(int classId, const char* source, std::initializer_list<construction::Input> inputs,
+                                    bool marked, bool dimensionFirst, const wchar_t* labelKey)
+{
+    return {measure::relationClass(classId, source, de::id::real, inputs),
+            marked ? id::out_angle_mark : 0,
+            marked ? id::angle_mark3 : 0,
+            {dimension[0], dimension[1], dimension[2]},
+            dimensionFirst,
+            true,
+            L"angle3",
+            labelKey};
+}
+
 double length(const Vector& v);
 // v of unit length; false when its length counts as zero (the kernel's bound on weights).
 bool normalise(Vector& v);

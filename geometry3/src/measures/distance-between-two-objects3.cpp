@@ -1,6 +1,5 @@
 // distance_between_two_objects3: the distance between two objects, computed by the first (or, when
 // it cannot, by the second) with the nearest point on each, which the distance mark joins.
-#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "measures/measure.h"
 
@@ -92,16 +91,11 @@ int processConstructorInput(void* data)
 
 constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, nullptr, false};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
 } // namespace
 
 bool registerDistanceBetweenTwoObjects3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // dotprod_of_two_vectors3: the dot product of two vectors, a number without unit whose label
 // stands where the pointer was.
-#include "de/de-message-proc.h"
 #include "measures/measure.h"
 
 #include <string>
@@ -102,16 +101,11 @@ int processConstructorInput(void* data)
 
 constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    return measure::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
-}
-
 } // namespace
 
 bool registerDotprodOfTwoVectors3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

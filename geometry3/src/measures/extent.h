@@ -35,6 +35,21 @@ struct MethodRep {
 
 int dispatch(const Extent& e, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
+template <const Extent& E, DEMessageProc& BaseProc>
+int dispatchOf(sDEObject* relation, int messageId, void* data)
+{
+    return dispatch(E, BaseProc, relation, messageId, data);
+}
+
+// Registers an extent measure with its dispatch behind the barrier and the guard of every
+// construction, the area and the volume with their rep.
+template <const Extent& E, DEMessageProc& BaseProc>
+bool registerClass()
+{
+    return construction::registerClass<de::messageProc<dispatchOf<E, BaseProc>>>(
+        E.measure, E.hasMethod ? static_cast<int>(sizeof(MethodRep)) : 0, BaseProc);
+}
+
 } // namespace g3::extent
 
 #endif

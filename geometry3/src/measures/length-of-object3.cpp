@@ -1,5 +1,4 @@
 // length_of_object3: the length of a segment, a polygon's perimeter, a conic's circumference: whatever one object measures along itself.
-#include "de/de-barrier.h"
 #include "measures/extent.h"
 
 namespace g3 {
@@ -15,16 +14,11 @@ constexpr extent::Extent kExtent{extent::measureClass(id::length_of_object3, G3_
                                  id::compute_length3,
                                  false};
 
-int lengthOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return extent::dispatch(kExtent, baseProc, relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerLengthOfObject3Class()
 {
-    return construction::registerClass<lengthOfObject3MessageProc>(kExtent.measure, 0, baseProc);
+    return extent::registerClass<kExtent, baseProc>();
 }
 
 } // namespace g3

@@ -1,5 +1,4 @@
 // volume_of_object3: the volume of a solid, as the object computes it.
-#include "de/de-barrier.h"
 #include "measures/extent.h"
 
 namespace g3 {
@@ -15,16 +14,11 @@ constexpr extent::Extent kExtent{extent::measureClass(id::volume_of_object3, G3_
                                  id::compute_volume3,
                                  true};
 
-int volumeOfObject3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return extent::dispatch(kExtent, baseProc, relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerVolumeOfObject3Class()
 {
-    return construction::registerClass<volumeOfObject3MessageProc>(kExtent.measure, sizeof(extent::MethodRep), baseProc);
+    return extent::registerClass<kExtent, baseProc>();
 }
 
 } // namespace g3

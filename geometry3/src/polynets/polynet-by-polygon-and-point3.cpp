@@ -1,6 +1,5 @@
 // polynet_by_polygon_and_point3: the pyramid over a polygon with an apex.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 #include "polynets/polynets.h"
@@ -13,14 +12,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_by_polygon_and_point3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
-                       2,
-                       L"pbpap_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_by_polygon_and_point3, G3_SOURCE,
+                        {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
+                        L"pbpap_description_string");
 
 // The description names the inputs as stored, whatever they are.
 constexpr Element kPolygon{id::in_subplane, 0, 0};
@@ -41,16 +36,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::polynet3) <= 0)
-        return 0;
-    return holdsByCommonObjects(output(kClass, relation), x, 0,
-                                {input(relation, id::in_subplane, 0, id::subplane3),
-                                 input(relation, id::in_point, 0, id::point3)});
-}
-
 int getTranslationRoots(sDEObject* relation, void* data)
 {
     auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
@@ -60,11 +45,7 @@ int getTranslationRoots(sDEObject* relation, void* data)
     if (!apex)
         return -1;
     handTo(ftr->roots, apex);
-    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
-    if (!polygon)
-        return -1;
-    sDEObject* r = DEGetControllingRelation(polygon);
-    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+    return polynet::rootsOfBase(input(relation, id::in_subplane, 0, id::subplane3), data);
 }
 
 int streamIncidentObjects(sDEObject* relation, void* data)
@@ -91,7 +72,7 @@ bool isPolygon(sDEObject* object)
     return DEIsA(object, id::subplane3) > 0 && de::getSubplane3Info(object, &info) && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -114,49 +95,26 @@ int processConstructorInput(void* data)
     if (!oneOfEach(pci, isBase, isPoint, polygon, apex))
         return 0;
     pci->prompt = promptOf(polygon == 0 ? L"pbpap_with_vertex_x_string" : L"pbpap_with_base_x_string");
-    return polynet::makeSolid(pci->owner, kClass.id,
-                              {{id::in_subplane, {pci->input[polygon]}}, {id::in_point, {pci->input[apex]}}},
-                              pci->created)
-            == 1
-        ? 2
-        : -1;
+    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_point, {pci->input[apex]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (messageId == de::id::get_text_field)
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolygon, kApex}), baseProc,
-                            relation, messageId, data);
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+// A polynet holds the pyramid when its base and apex lie on it.
+constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_point, 0, id::point3}};
 
-int polynetByPolygonAndPoint3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate,
+                     .canHold = polynet::holdsPolynets,
+                     .onOutput = kOnOutput,
+                     .streamIncidentObjects = streamIncidentObjects,
+                     .processConstructorInput = processConstructorInput,
+                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kApex>},
+    .translationRoots = getTranslationRoots};
 
 } // namespace
 
 bool registerPolynetByPolygonAndPoint3Class()
 {
-    return construction::registerClass<polynetByPolygonAndPoint3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -3,7 +3,6 @@
 // the hull so far, and the step ends when an earlier point is picked again or with the finish
 // event.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/intersection-utils.h"
 #include "ids/ids.h"
@@ -22,14 +21,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_convex_by_n_points3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_objects, 1, 0}},
-                       1,
-                       L"pcbnp3_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_convex_by_n_points3, G3_SOURCE,
+                        {{id::in_objects, 1, 0}},
+                        L"pcbnp3_description_string");
 
 // Flags of a construction whose tool step also receives the finish event.
 constexpr int takesFinishEvent = 0x2000;
@@ -216,6 +211,11 @@ Step describe(sDEObject* relation, void* data)
     return construction::getTextField(kClass, relation, data);
 }
 
+int textField(sDEObject* relation, void* data)
+{
+    return kind::answer(describe(relation, data), baseProc, relation, de::id::get_text_field, data);
+}
+
 // How many points a pick counts for in the step's thresholds: a polynet by its type, not by its
 // vertices. -1 for a pick that stands for no points.
 int countedPoints(const DEMathKernel& mk, sDEObject* pick)
@@ -252,7 +252,7 @@ bool closes(const DEProcessConstructorInput* pci)
     return false;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -280,51 +280,34 @@ int processConstructorInput(void* data)
     return makeOpenEnded(kClass, pci, id::in_objects, closed, L"pcbnp3_polynet_end_string");
 }
 
-int queryAttributeArity(sDEObject* relation, int messageId, void* data)
-{
-    auto* qaa = static_cast<DEQueryAttributeArity*>(data);
-    if (qaa && qaa->attribute == id::in_objects)
-        return qaa->count >= 1 ? 1 : baseProc(relation, messageId, data);
-    return kind::answer(construction::queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
-}
-
-int dispatch(sDEObject* relation, int messageId, void* data)
+// The hull takes any number of objects, and its step the finish event as well.
+construction::Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
-    case de::id::link_attributes:
-        linkAttributes(kClass, relation);
-        return baseProc(relation, messageId, data);
     case de::id::query_attribute_arity:
-        return queryAttributeArity(relation, messageId, data);
-    case de::id::get_text_field:
-        return kind::answer(describe(relation, data), baseProc, relation, messageId, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return 0;
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
+        if (auto* qaa = static_cast<DEQueryAttributeArity*>(data); qaa && qaa->attribute == id::in_objects)
+            return {true, qaa->count >= 1 ? 1 : baseProc(relation, messageId, data)};
+        return {true, kind::answer(construction::queryAttributeArity(kClass, data), baseProc, relation, messageId, data)};
     case de::id::get_constructor_flags:
-        return constructionFlags | takesFinishEvent;
+        return {true, constructionFlags | takesFinishEvent};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int polynetConvexByNPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{.construction = {.operate = operate,
+                                                        .isIncidentTo = isIncidentTo,
+                                                        .streamIncidentObjects = answersNothing,
+                                                        .processConstructorInput = processConstructorInput,
+                                                        .textField = textField,
+                                                        .own = own},
+                                        .translationRoots = getTranslationRoots};
 
 } // namespace
 
 bool registerPolynetConvexByNPoints3Class()
 {
-    return construction::registerClass<polynetConvexByNPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // first three vertices go to three points; a mirror copy exchanges the first two. The polynet to
 // copy is the tool's: the tool's member of this class holds it, and a pick never chooses it.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "kinds/temporary-points.h"
@@ -18,14 +17,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_copy_by_three_points3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_points, 3, id::point3}, {id::in_polynet, 1, id::polynet3}},
-                       2,
-                       L"pcbtp3_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_copy_by_three_points3, G3_SOURCE,
+                        {{id::in_points, 3, id::point3}, {id::in_polynet, 1, id::polynet3}},
+                        L"pcbtp3_description_string");
 
 constexpr Element kPoints[] = {
     {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
@@ -39,8 +34,7 @@ struct Rep {
 
 Rep* repOf(sDEObject* relation)
 {
-    auto* rep = static_cast<Rep*>(DEGetRep(relation, kClass.id));
-    return CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0") ? nullptr : rep;
+    return polynet::repOf<Rep>(kClass, relation);
 }
 
 int operate(sDEObject* relation, void* data)
@@ -151,36 +145,28 @@ int setOrientation(sDEObject* relation, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::invert)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
     int value = 0;
-    const int read = element->text ? DEParseBool(element->text, nullptr, &value) : -1;
+    const int read = element.text ? DEParseBool(element.text, nullptr, &value) : -1;
     rep->invert = read >= 0 && value != 0;
     return read < 0 ? 0 : 1;
 }
 
 // A plain copy writes nothing and answers 0; the engine writes the attributes itself.
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
     if (!rep->invert)
         return 0;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::invert, L"true") == Written::yes, "ve != 0"))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::invert, L"true") == Written::yes, "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
 int processConstructorInput(sDEObject* prototype, void* data)
@@ -217,51 +203,31 @@ int processConstructorInput(sDEObject* prototype, void* data)
     return 2;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+construction::Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (messageId != de::id::get_text_field)
-        if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-    switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(construction::describe(kClass, relation, data, kClass.descriptionKey,
-                                                   {kPoints[0], kPoints[1], kPoints[2]}),
-                            baseProc, relation, messageId, data);
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::serialize_elements:
-        return serializeElements(relation, data);
-    case id::set_polynet_copy_orientation:
-        return setOrientation(relation, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(relation, data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    if (messageId == id::set_polynet_copy_orientation)
+        return {true, setOrientation(relation, data)};
+    return {false, 0};
 }
 
-int polynetCopyByThreePoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate,
+                     .isIncidentTo = isIncidentTo,
+                     .streamIncidentObjects = streamIncidentObjects,
+                     .processConstructorInput = processConstructorInput,
+                     .textField = polynet::describedBy<kClass, baseProc, kPoints[0], kPoints[1], kPoints[2]>,
+                     .own = own},
+    .translationRoots = getTranslationRoots,
+    .createRep = createRep,
+    .element = id::invert,
+    .parseElement = parseElement,
+    .serializeElements = serializeElements};
 
 } // namespace
 
 bool registerPolynetCopyByThreePoints3Class()
 {
-    return construction::registerClass<polynetCopyByThreePoints3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -5,7 +5,6 @@
 // the grabbed point would follow. A press on the reference face's corners is the source's own
 // relation's to take.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "de/de-streams.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -26,14 +25,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_free_folding_from_polynet3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_polynet, 1, 0}},
-                       1,
-                       L"pfffp_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_free_folding_from_polynet3, G3_SOURCE,
+                        {{id::in_polynet, 1, 0}},
+                        L"pfffp_description_string");
 
 constexpr int constructorFlags = 0x401;
 constexpr int manipulationFlags = 0x403;
@@ -175,7 +170,7 @@ int repairContext(sDEObject* relation)
     return 1;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
@@ -441,25 +436,17 @@ int copyFrom(sDEObject* relation, void* data)
     return baseProc(relation, de::id::copy_from, data);
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::folding_state)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !mk)
         return -1;
-    return element->text && mk->ParseNetFoldingContext3(rep->context, element->text, nullptr) >= 0 ? 1 : 0;
+    return element.text && mk->ParseNetFoldingContext3(rep->context, element.text, nullptr) >= 0 ? 1 : 0;
 }
 
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !mk)
@@ -469,9 +456,10 @@ int serializeElements(sDEObject* relation, void* data)
     sMKOutStream stream = toText.stream();
     if (mk->SerializeNetFoldingContext3(rep->context, &stream) < 0)
         return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::folding_state, text) == Written::yes, "ve != 0"))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::folding_state, text) == Written::yes,
+                           "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
 int getFoldingContext(sDEObject* relation, void* data)
@@ -486,55 +474,40 @@ int getFoldingContext(sDEObject* relation, void* data)
 
 int getTranslationRoots(sDEObject* relation, void* data)
 {
-    sDEObject* net = source(relation);
-    if (!net)
-        return -1;
-    sDEObject* r = DEGetControllingRelation(net);
-    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+    return polynet::rootsOfBase(source(relation), data);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+// The folding's own messages: it is a manipulator too, and its context is asked for, reset and
+// repaired by name.
+construction::Answer own(sDEObject* relation, int messageId, void* data)
 {
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::destroy_rep:
-        return destroyRep(relation, data);
-    case de::id::copy_from:
-        return copyFrom(relation, data);
-    case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::serialize_elements:
-        return serializeElements(relation, data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
     case de::id::get_constructor_flags:
-        return constructorFlags;
+        return {true, constructorFlags};
     case de::id::get_manipulation_flags:
-        return manipulationFlags;
+        return {true, manipulationFlags};
     case de::id::process_manipulator_input:
-        return processManipulatorInput(relation, data);
+        return {true, processManipulatorInput(relation, data)};
     case id::get_folding_context:
-        return getFoldingContext(relation, data);
+        return {true, getFoldingContext(relation, data)};
     case id::reset_folding_context:
-        return resetContext(relation);
+        return {true, resetContext(relation)};
     case id::compatibility_repair_folding_context:
-        return repairContext(relation);
+        return {true, repairContext(relation)};
     default:
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
 }
 
-int polynetFreeFoldingFromPolynet3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate, .processConstructorInput = processConstructorInput, .own = own},
+    .translationRoots = getTranslationRoots,
+    .createRep = createRep,
+    .destroyRep = destroyRep,
+    .copyFrom = copyFrom,
+    .element = id::folding_state,
+    .parseElement = parseElement,
+    .serializeElements = serializeElements};
 
 } // namespace
 
@@ -610,7 +583,7 @@ double roundAngle(double angle, bool fine)
 
 bool registerPolynetFreeFoldingFromPolynet3Class()
 {
-    return construction::registerClass<polynetFreeFoldingFromPolynet3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
 }
 
 } // namespace g3

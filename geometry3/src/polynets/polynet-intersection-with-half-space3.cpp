@@ -1,9 +1,7 @@
 // polynet_intersection_with_half_space3: the part of a closed convex polynet on the side of a
 // plane where a point lies, closed by the cut face.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
-#include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
@@ -15,14 +13,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_intersection_with_half_space3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
-                       3,
-                       L"piwhs3_cut_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_intersection_with_half_space3, G3_SOURCE,
+                        {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
+                        L"piwhs3_cut_description_string");
 
 // The description names the inputs as stored, whatever they are.
 constexpr Element kPolynet{id::in_polynet, 0, 0};
@@ -39,21 +33,12 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
+// A cut that lost its side point has no incident objects either.
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    auto* stream = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
+    if (data && !input(relation, id::in_point))
         return -1;
-    sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
-    sDEObject* plane = input(relation, id::in_plane);
-    if (!source || !plane || !input(relation, id::in_point))
-        return -1;
-    std::vector<sDEObject*> common;
-    if (de::getCommonObjects(source, plane, common) < 0)
-        return -1;
-    for (sDEObject* object : common)
-        handTo(stream, object);
-    return 0;
+    return polynet::streamCutIncidentObjects(kClass, relation, data);
 }
 
 // Whether the point lies on the plane: 1, 0, or -1 when either cannot be read.
@@ -70,7 +55,7 @@ int pointOnPlane(sDEObject* point, sDEObject* plane)
     return mk->IsPointOnPlane3(p, info.plane) == 1 ? 1 : 0;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -102,47 +87,23 @@ int processConstructorInput(void* data)
             return on < 0 ? -1 : 0;
     if (pci->nInput < 3)
         return 1;
-    return polynet::makeSolid(pci->owner, kClass.id,
-                              {{id::in_polynet, {pci->input[net]}},
-                               {id::in_point, {pci->input[point]}},
-                               {id::in_plane, {pci->input[plane]}}},
-                              pci->created)
-            == 1
-        ? 2
-        : -1;
+    return complete(kClass, pci,
+                    {{id::in_polynet, {pci->input[net]}},
+                     {id::in_point, {pci->input[point]}},
+                     {id::in_plane, {pci->input[plane]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (messageId == de::id::get_text_field)
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolynet, kPlane, kPoint}), baseProc,
-                            relation, messageId, data);
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int polynetIntersectionWithHalfSpace3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate,
+                     .streamIncidentObjects = streamIncidentObjects,
+                     .processConstructorInput = processConstructorInput,
+                     .textField = polynet::describedBy<kClass, baseProc, kPolynet, kPlane, kPoint>}};
 
 } // namespace
 
 bool registerPolynetIntersectionWithHalfSpace3Class()
 {
-    return construction::registerClass<polynetIntersectionWithHalfSpace3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

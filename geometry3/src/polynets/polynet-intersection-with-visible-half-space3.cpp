@@ -3,9 +3,7 @@
 // The side point is generated with the relation and placed by every operate: the point
 // (1, 1, 1), or its mirror image in the plane when that lies on the other side.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "helpers/geometry3-utils.h"
-#include "helpers/intersection-utils.h"
 #include "helpers/zero.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
@@ -19,14 +17,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_intersection_with_visible_half_space3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
-                       3,
-                       L"piwvhs3_cut_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_intersection_with_visible_half_space3, G3_SOURCE,
+                        {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
+                        L"piwvhs3_cut_description_string");
 
 constexpr Element kPolynet{id::in_polynet, 0, 0};
 constexpr Element kPlane{id::in_plane, 0, 0};
@@ -42,8 +36,7 @@ struct Rep {
 
 Rep* repOf(sDEObject* relation)
 {
-    auto* rep = static_cast<Rep*>(DEGetRep(relation, kClass.id));
-    return CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0") ? nullptr : rep;
+    return polynet::repOf<Rep>(kClass, relation);
 }
 
 // Puts the side point on the kept side: (1, 1, 1) or its mirror image in the plane.
@@ -76,21 +69,6 @@ int operate(sDEObject* relation, void* data)
             return 0;
         return polynet::cutByHalfSpace(mk, out, source, plane, side);
     });
-}
-
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    auto* stream = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
-        return -1;
-    sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
-    sDEObject* plane = input(relation, id::in_plane);
-    std::vector<sDEObject*> common;
-    if (!source || !plane || de::getCommonObjects(source, plane, common) < 0)
-        return -1;
-    for (sDEObject* object : common)
-        handTo(stream, object);
-    return 0;
 }
 
 // Two outputs of cuts of this class of one polynet by one plane keeping one side are one object.
@@ -172,7 +150,7 @@ int complete(DEProcessConstructorInput* pci, int plane, int net)
     return 2;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -223,17 +201,12 @@ int copyFrom(sDEObject* relation, void* data)
     return baseProc(relation, de::id::copy_from, data);
 }
 
-int parseElement(sDEObject* relation, void* data)
+int parseElement(sDEObject* relation, const DEElement& element)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::orientation)
-        return baseProc(relation, de::id::parse_element, data);
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
-    const wchar_t* text = element->text;
+    const wchar_t* text = element.text;
     int orientation = 0;
     if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &orientation) != 1)
         return -1;
@@ -241,62 +214,43 @@ int parseElement(sDEObject* relation, void* data)
     return 1;
 }
 
-int serializeElements(sDEObject* relation, void* data)
+int serializeElements(sDEObject* relation, sDETreeRep& parent)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
     Rep* rep = repOf(relation);
     if (!rep)
         return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::orientation, std::to_wstring(rep->orientation))
+    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::orientation, std::to_wstring(rep->orientation))
                                        == Written::yes,
                            "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    return baseProc(relation, de::id::serialize_elements, &parent);
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+// Two cuts alike are one object; any other message is the family's.
+construction::Answer own(sDEObject*, int messageId, void* data)
 {
-    if (messageId == de::id::get_text_field)
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolynet, kPlane}), baseProc,
-                            relation, messageId, data);
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::copy_from:
-        return copyFrom(relation, data);
-    case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::serialize_elements:
-        return serializeElements(relation, data);
-    case de::id::are_objects_equivalent:
-        return areObjectsEquivalent(data);
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    if (messageId == de::id::are_objects_equivalent)
+        return {true, areObjectsEquivalent(data)};
+    return {false, 0};
 }
 
-int polynetIntersectionWithVisibleHalfSpace3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate,
+                     .streamIncidentObjects = bound<polynet::streamCutIncidentObjects, kClass>,
+                     .processConstructorInput = processConstructorInput,
+                     .textField = polynet::describedBy<kClass, baseProc, kPolynet, kPlane>,
+                     .own = own},
+    .createRep = createRep,
+    .copyFrom = copyFrom,
+    .element = id::orientation,
+    .parseElement = parseElement,
+    .serializeElements = serializeElements};
 
 } // namespace
 
 bool registerPolynetIntersectionWithVisibleHalfSpace3Class()
 {
-    return construction::registerClass<polynetIntersectionWithVisibleHalfSpace3MessageProc>(kClass, sizeof(Rep), baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // polynet_product_of_subplane_and_vector3: the prism swept by a polygon along a vector.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
@@ -12,14 +11,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::polynet_product_of_subplane_and_vector3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
-                       2,
-                       L"pposav_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::polynet_product_of_subplane_and_vector3, G3_SOURCE,
+                        {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
+                        L"pposav_description_string");
 
 // The description names the inputs as stored, whatever they are.
 constexpr Element kPolygon{id::in_subplane, 0, 0};
@@ -42,23 +37,9 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::polynet3) <= 0)
-        return 0;
-    return holdsByCommonObjects(output(kClass, relation), x, 0,
-                                {input(relation, id::in_subplane, 0, id::subplane3),
-                                 input(relation, id::in_vector, 0, id::vector3)});
-}
-
 int getTranslationRoots(sDEObject* relation, void* data)
 {
-    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
-    if (!polygon)
-        return -1;
-    sDEObject* r = DEGetControllingRelation(polygon);
-    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+    return polynet::rootsOfBase(input(relation, id::in_subplane, 0, id::subplane3), data);
 }
 
 int streamIncidentObjects(sDEObject* relation, void* data)
@@ -80,7 +61,7 @@ bool isPolygon(sDEObject* object)
         && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (std::optional<int> early = opening(kClass, pci))
@@ -103,49 +84,26 @@ int processConstructorInput(void* data)
     if (pci->nInput != 2 || !oneOfEach(pci, isBase, isVector, polygon, vector))
         return 0;
     pci->prompt = promptOf(polygon == 0 ? L"pposav_by_x_string" : L"pposav_of_x_string");
-    return polynet::makeSolid(pci->owner, kClass.id,
-                              {{id::in_subplane, {pci->input[polygon]}}, {id::in_vector, {pci->input[vector]}}},
-                              pci->created)
-            == 1
-        ? 2
-        : -1;
+    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_vector, {pci->input[vector]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (messageId == de::id::get_text_field)
-        return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kPolygon, kVector}), baseProc,
-                            relation, messageId, data);
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamIncidentObjects(relation, data);
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+// A polynet holds the prism when its base and vector lie on it.
+constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_vector, 0, id::vector3}};
 
-int polynetProductOfSubplaneAndVector3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{
+    .construction = {.operate = operate,
+                     .canHold = polynet::holdsPolynets,
+                     .onOutput = kOnOutput,
+                     .streamIncidentObjects = streamIncidentObjects,
+                     .processConstructorInput = processConstructorInput,
+                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kVector>},
+    .translationRoots = getTranslationRoots};
 
 } // namespace
 
 bool registerPolynetProductOfSubplaneAndVector3Class()
 {
-    return construction::registerClass<polynetProductOfSubplaneAndVector3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

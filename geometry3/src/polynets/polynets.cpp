@@ -1,11 +1,49 @@
 #include "polynets/polynets.h"
 
+#include "helpers/intersection-utils.h"
 #include "ids/ids.h"
 #include "kinds/temporary-points.h"
 
 #include <algorithm>
 
 namespace g3::polynet {
+
+int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
+             int messageId, void* data)
+{
+    auto answer = [&](int (*own)(sDEObject*, void*)) {
+        return own ? own(relation, data) : construction::dispatch(c, b.construction, baseProc, relation, messageId, data);
+    };
+    switch (messageId) {
+    case de::id::get_translation_roots:
+        return answer(b.translationRoots);
+    case de::id::create_rep:
+        return answer(b.createRep);
+    case de::id::destroy_rep:
+        return answer(b.destroyRep);
+    case de::id::copy_from:
+        return answer(b.copyFrom);
+    case de::id::parse_element:
+        if (b.parseElement) {
+            auto* element = static_cast<DEElement*>(data);
+            if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
+                return -1;
+            return element->id == b.element ? b.parseElement(relation, *element) : baseProc(relation, messageId, data);
+        }
+        break;
+    case de::id::serialize_elements:
+        if (b.serializeElements) {
+            auto* parent = static_cast<sDETreeRep*>(data);
+            if (CONSTRUCTION_FAILS(c, parent != nullptr, "value != 0"))
+                return -1;
+            return b.serializeElements(relation, *parent);
+        }
+        break;
+    default:
+        break;
+    }
+    return construction::dispatch(c, b.construction, baseProc, relation, messageId, data);
+}
 
 bool infoOf(sDEObject* polynet, DEPolynet3Info& info)
 {
@@ -23,11 +61,6 @@ int publish(sDEObject* output, int type)
 {
     DEPolynet3Info record{type, nullptr, 0};
     return DEProcessMessage(output, id::set_polynet3_info, &record);
-}
-
-int makeSolid(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, sDEObjectStream* to)
-{
-    return construction::make(owner, relationClass, inputs, id::polynet3, id::out_polynet, to);
 }
 
 bool isPolygonKind(int type)
@@ -71,6 +104,34 @@ int cutByHalfSpace(const DEMathKernel& mk, sDEObject* output, sDEObject* source,
         return 0;
     publish(output, DE_POLYNET_CONVEX);
     return 1;
+}
+
+int streamCutIncidentObjects(const construction::Class& c, sDEObject* relation, void* data)
+{
+    auto* stream = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, stream != nullptr, "os != 0"))
+        return -1;
+    sDEObject* source = construction::input(relation, id::in_polynet, 0, id::polynet3);
+    sDEObject* plane = construction::input(relation, id::in_plane);
+    std::vector<sDEObject*> common;
+    if (!source || !plane || de::getCommonObjects(source, plane, common) < 0)
+        return -1;
+    for (sDEObject* object : common)
+        construction::handTo(stream, object);
+    return 0;
+}
+
+int rootsOfBase(sDEObject* base, void* data)
+{
+    if (!base)
+        return -1;
+    sDEObject* r = DEGetControllingRelation(base);
+    return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
+}
+
+int holdsPolynets(sDEObject* x)
+{
+    return DEIsA(x, id::polynet3) > 0 ? 1 : 0;
 }
 
 } // namespace g3::polynet

@@ -1,13 +1,47 @@
 // What the polyhedron constructions share: the net of a polynet and its type, the publication of
-// a computed net's type, and the points a polynet or polygon stands for when picked.
+// a computed net's type, and the points a polynet or polygon stands for when picked. A class
+// states its behaviour in the record below, as a construction does, with what a polyhedron may add
+// (roots beyond its inputs, a rep of its own); dispatch answers from it. What several classes
+// answer alike (a description of the inputs in an order of their own, the roots of a solid built
+// on a constructed base, what lies on a cut) is stated here once.
 #ifndef KX3DE_GEOMETRY3_POLYNETS_H
 #define KX3DE_GEOMETRY3_POLYNETS_H
 
 #include "constructions/construction.h"
+#include "ids/ids.h"
 
 #include <functional>
 
 namespace g3::polynet {
+
+// The class record of a solid: its polynet in out_polynet, the inputs in their linking order.
+constexpr construction::Class solidClass(int id, const char* source, std::initializer_list<construction::Input> inputs,
+                                         const wchar_t* descriptionKey)
+{
+    construction::Class c{id, source, id::out_polynet, id::polynet3, {}, 0, descriptionKey, false};
+    for (const construction::Input& input : inputs)
+        c.inputs[c.inputCount++] = input;
+    return c;
+}
+
+struct Behaviour {
+    construction::Behaviour construction;
+    // get_translation_roots answered by the class, where its roots are more than a list of inputs.
+    int (*translationRoots)(sDEObject* relation, void* data) = nullptr;
+    // The messages of a class with a rep of its own: its state made, destroyed, copied, read and
+    // written; each passes on to the base proc as the protocol says. parseElement reads the
+    // class's own element only (any other goes to the base), serializeElements gets the parent
+    // once it is there.
+    int (*createRep)(sDEObject* relation, void* data) = nullptr;
+    int (*destroyRep)(sDEObject* relation, void* data) = nullptr;
+    int (*copyFrom)(sDEObject* relation, void* data) = nullptr;
+    int element = 0;
+    int (*parseElement)(sDEObject* relation, const DEElement& element) = nullptr;
+    int (*serializeElements)(sDEObject* relation, sDETreeRep& parent) = nullptr;
+};
+
+int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
+             int messageId, void* data);
 
 // A tetrahedron, a box or another convex solid: a net closed around a convex volume.
 inline bool isClosedConvex(int type)
@@ -21,10 +55,6 @@ bool infoOf(sDEObject* polynet, DEPolynet3Info& info);
 int typeOf(sDEObject* polynet);
 // Tells the output the type the kernel gave its net, with no reference solid: the output's answer.
 int publish(sDEObject* output, int type);
-
-// Hands a new relation of the class, its new polynet as out_polynet and the inputs to the stream.
-// 1, or -1 when an object could not be made.
-int makeSolid(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, sDEObjectStream* to);
 
 // The number of vertices of a polygon (a subplane of kind 3 to 5) when the kernel counts at least
 // three, else -1.
@@ -46,6 +76,33 @@ int solidOverPolygon(const DEMathKernel& mk, sDEObject* output, const Base& base
 // into the output, published as a convex solid: 1 defined, 0 undefined.
 int cutByHalfSpace(const DEMathKernel& mk, sDEObject* output, sDEObject* source, const sMKPlane3* plane,
                    const sMKPoint3* side);
+
+// stream_incident_objects of a cut: what lies on both the source polynet and the plane.
+int streamCutIncidentObjects(const construction::Class& c, sDEObject* relation, void* data);
+
+// get_translation_roots of a solid built on a base: the roots of the relation that controls the
+// base; 0 when the base is free, -1 without it.
+int rootsOfBase(sDEObject* base, void* data);
+
+// What can hold a solid by construction: another polynet.
+int holdsPolynets(sDEObject* x);
+
+// The rep of a class with one, or null after a report against the class's file.
+template <class Rep>
+Rep* repOf(const construction::Class& c, sDEObject* relation)
+{
+    auto* rep = static_cast<Rep*>(DEGetRep(relation, c.id));
+    return CONSTRUCTION_FAILS(c, rep != nullptr, "rep != 0") ? nullptr : rep;
+}
+
+// get_text_field of a class whose description names its inputs in an order of its own, as stored
+// whatever they are.
+template <const construction::Class& C, DEMessageProc& BaseProc, const construction::Element&... Args>
+int describedBy(sDEObject* relation, void* data)
+{
+    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), BaseProc, relation,
+                        de::id::get_text_field, data);
+}
 
 } // namespace g3::polynet
 

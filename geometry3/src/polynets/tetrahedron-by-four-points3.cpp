@@ -1,7 +1,6 @@
 // tetrahedron_by_four_points3: the tetrahedron on four points. Its tool step shows the segment of
 // the first two picks and the triangle of the first three while the user picks on.
 #include "constructions/construction.h"
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
@@ -15,14 +14,10 @@ using namespace construction;
 
 DEMessageProc baseProc = nullptr;
 
-constexpr Class kClass{id::tetrahedron_by_four_points3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_points, 4, id::point3}},
-                       1,
-                       L"tbfp3_description_string",
-                       false};
+constexpr Class kClass =
+    polynet::solidClass(id::tetrahedron_by_four_points3, G3_SOURCE,
+                        {{id::in_points, 4, id::point3}},
+                        L"tbfp3_description_string");
 
 constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
                                {id::in_points, 1, id::point3},
@@ -63,7 +58,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-int processConstructorInput(void* data)
+int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     const int step = distinctPointsStep(kClass, pci, 4,
@@ -87,38 +82,17 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (Answer a = protocol(kClass, baseProc, relation, messageId, data); a.handled)
-        return a.value;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, data);
-    case de::id::get_translation_roots:
-        return getTranslationRoots(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, false);
-    case de::id::stream_incident_objects:
-        return streamInputs(kClass, relation, data, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
-    case de::id::process_constructor_input:
-        return processConstructorInput(data);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
-
-int tetrahedronByFourPoints3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
+constexpr polynet::Behaviour kBehaviour{.construction = {.operate = operate,
+                                                        .isIncidentTo = isIncidentTo,
+                                                        .onOutput = kPoints,
+                                                        .roots = kPoints,
+                                                        .processConstructorInput = processConstructorInput}};
 
 } // namespace
 
 bool registerTetrahedronByFourPoints3Class()
 {
-    return construction::registerClass<tetrahedronByFourPoints3MessageProc>(kClass, 0, baseProc);
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -15,18 +15,6 @@ bool names(const PointArray& array, int index)
     return index >= 0 && index < array.n && array.points;
 }
 
-int operate(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, void* data)
-{
-    return sub_object::operate(v.c, baseProc, relation, data,
-                               [&](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   sMKPoint3* point = pointOf(output);
-                                   PointArray array{};
-                                   if (!point || v.read(support, array) < 0 || !names(array, rep.words[0]))
-                                       return false;
-                                   return mk.CopyPoint3(array.points[rep.words[0]], point) >= 0;
-                               });
-}
-
 // The candidates a pick or coordinates choose among and the index each stands for: with endsOnly
 // the first and the third entry, none when the array is shorter.
 struct Candidates {
@@ -50,7 +38,21 @@ int indexOf(const ArrayVertex& v, int chosen)
     return v.endsOnly ? (chosen == 1 ? 2 : 0) : chosen;
 }
 
-int setPositionFromPickVector(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv)
+} // namespace
+
+int operateArrayVertex(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    return sub_object::operate(v.c, baseProc, relation, data,
+                               [&](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
+                                   sMKPoint3* point = pointOf(output);
+                                   PointArray array{};
+                                   if (!point || v.read(support, array) < 0 || !names(array, rep.words[0]))
+                                       return false;
+                                   return mk.CopyPoint3(array.points[rep.words[0]], point) >= 0;
+                               });
+}
+
+int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv)
 {
     PickStart start = startPick(v.c, relation, pv);
     if (!start.picking)
@@ -67,7 +69,7 @@ int setPositionFromPickVector(const ArrayVertex& v, sDEObject* relation, const D
     return keepPick(v.c, *p.rep, status, p.ray, true, {{indexOf(v, chosen), -1}});
 }
 
-int setPositionFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw)
+int arrayVertexFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw)
 {
     if (SUB_OBJECT_FAILS(v.c, xyzw != nullptr && relation != nullptr, "x != 0"))
         return -1;
@@ -97,8 +99,7 @@ int setPositionFromCoordinates(const ArrayVertex& v, sDEObject* relation, const 
     return 1;
 }
 
-// A point the support declares incident lies at this vertex when it equals the array's entry.
-int isIncidentTo(const ArrayVertex& v, sDEObject* relation, sDEObject* other)
+int arrayVertexIsIncidentTo(const ArrayVertex& v, sDEObject* relation, sDEObject* other)
 {
     if (std::optional<int> answer =
             incidence(v.c, relation, other, false, vertexSupportAnswer, true))
@@ -119,28 +120,6 @@ int isIncidentTo(const ArrayVertex& v, sDEObject* relation, sDEObject* other)
         return 0;
     int equal = mk->ArePointsEqual3(point, array.points[rep->words[0]]);
     return equal < 0 ? -1 : equal == 1 ? 1 : 0;
-}
-
-} // namespace
-
-int arrayVertexMessage(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
-{
-    if (std::optional<int> answer = protocol(v.c, baseProc, relation, messageId, data))
-        return *answer;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(v, baseProc, relation, data);
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(v, relation, static_cast<const DEPickVector*>(data));
-    case de::id::set_position_from_coordinates:
-        return setPositionFromCoordinates(v, relation, static_cast<const double*>(data));
-    case de::id::is_incident_to:
-        return isIncidentTo(v, relation, static_cast<sDEObject*>(data));
-    case de::id::get_text_field:
-        return getTextField(v.c, relation, data, v.typeKey, v.c.descriptionKey);
-    default:
-        return baseProc(relation, messageId, data);
-    }
 }
 
 } // namespace g3::sub_object

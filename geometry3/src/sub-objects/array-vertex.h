@@ -22,7 +22,25 @@ struct ArrayVertex {
     const wchar_t* typeKey;
 };
 
-int arrayVertexMessage(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+int operateArrayVertex(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, void* data);
+int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv);
+int arrayVertexFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw);
+// A point the support declares incident lies at this vertex when it equals the array's entry.
+int arrayVertexIsIncidentTo(const ArrayVertex& v, sDEObject* relation, sDEObject* other);
+
+// The behaviour of a vertex of the array v describes.
+template <const ArrayVertex& V, DEMessageProc& BaseProc>
+constexpr Behaviour arrayVertexBehaviour()
+{
+    return {.operate = [](sDEObject* relation, void* data) { return operateArrayVertex(V, BaseProc, relation, data); },
+            .setPositionFromPickVector = [](sDEObject* relation,
+                                            const DEPickVector* pv) { return arrayVertexFromPick(V, relation, pv); },
+            .setPositionFromCoordinates = [](sDEObject* relation,
+                                             const double* xyzw) { return arrayVertexFromCoordinates(V, relation, xyzw); },
+            .isIncidentTo = [](sDEObject* relation,
+                               sDEObject* other) { return arrayVertexIsIncidentTo(V, relation, other); },
+            .typeKey = V.typeKey};
+}
 
 } // namespace g3::sub_object
 

@@ -1,7 +1,6 @@
 // edge_of_polynet3: an edge of a polyhedral net as a segment, kept as the kernel's net element
 // names it (a face and an edge of that face). Operating rewrites the output's line and subset in
 // place, so what is built on the segment moves with the net.
-#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
@@ -36,20 +35,6 @@ int operate(sDEObject* relation, void* data)
                                });
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
-{
-    PickStart start = startPick(kClass, relation, pv);
-    if (!start.picking)
-        return start.answer;
-    Picking& p = *start.picking;
-    DEPolynet3Info info{};
-    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    sMKNetElement element{-1, -1};
-    int status = p.mk->PickNetElement3(info.handle, 2, &p.ray, &element);
-    return keepPick(kClass, *p.rep, status, p.ray, false, {{element.face, element.element}});
-}
-
 int nearest(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a, const sMKPoint3* b, Rep& found)
 {
     DEPolynet3Info info{};
@@ -61,33 +46,23 @@ int nearest(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a, cons
     return status;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
+int setPositionFromCoordinates(sDEObject* relation, const double* x)
 {
-    if (std::optional<int> answer = protocol(kClass, baseProc, relation, messageId, data))
-        return *answer;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::set_position_from_coordinates:
-        return edgeFromCoordinates(kClass, relation, static_cast<const double*>(data), "x!=0", "status>0", nearest);
-    case de::id::is_incident_to:
-        return incidence(kClass, relation, static_cast<sDEObject*>(data), true, partSupportAnswer, false).value_or(0);
-    case de::id::get_text_field:
-        return getTextField(kClass, relation, data, L"edge_of_polynet3", kClass.descriptionKey);
-    case de::id::get_constructor_flags:
-        return partConstructorFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
+    return edgeFromCoordinates(kClass, relation, x, "x!=0", "status>0", nearest);
 }
+
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .setPositionFromPickVector = netElementFromPick<kClass, netEdge>,
+                               .setPositionFromCoordinates = setPositionFromCoordinates,
+                               .isIncidentTo = partIsIncidentTo<kClass>,
+                               .typeKey = L"edge_of_polynet3",
+                               .constructorFlags = partConstructorFlags};
 
 } // namespace
 
 bool registerEdgeOfPolynet3Class()
 {
-    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // face_of_polynet3: a face of a polyhedral net as a polygon, kept by its number. Operating
 // rewrites the output's plane and subset in place, with the kind and symbol the kernel gives.
-#include "de/de-message-proc.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
 
@@ -30,45 +29,17 @@ int operate(sDEObject* relation, void* data)
                                });
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
-{
-    PickStart start = startPick(kClass, relation, pv);
-    if (!start.picking)
-        return start.answer;
-    Picking& p = *start.picking;
-    DEPolynet3Info info{};
-    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    sMKNetElement element{-1, -1};
-    int status = p.mk->PickNetElement3(info.handle, 3, &p.ray, &element);
-    return keepPick(kClass, *p.rep, status, p.ray, false, {{element.face, -1}});
-}
-
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (std::optional<int> answer = protocol(kClass, baseProc, relation, messageId, data))
-        return *answer;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::is_incident_to:
-        return incidence(kClass, relation, static_cast<sDEObject*>(data), true, partSupportAnswer, false).value_or(0);
-    case de::id::get_text_field:
-        return getTextField(kClass, relation, data, L"face_of_polynet3", kClass.descriptionKey);
-    case de::id::get_constructor_flags:
-        return partConstructorFlags;
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .setPositionFromPickVector = netElementFromPick<kClass, netFace>,
+                               .isIncidentTo = partIsIncidentTo<kClass>,
+                               .typeKey = L"face_of_polynet3",
+                               .constructorFlags = partConstructorFlags};
 
 } // namespace
 
 bool registerFaceOfPolynet3Class()
 {
-    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -210,6 +210,43 @@ std::optional<int> protocol(const Class& c, DEMessageProc baseProc, sDEObject* r
     }
 }
 
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    if (std::optional<int> answer = protocol(c, baseProc, relation, messageId, data))
+        return *answer;
+    switch (messageId) {
+    case de::id::operate:
+        if (b.operate)
+            return b.operate(relation, data);
+        break;
+    case de::id::set_position_from_pick_vector:
+        if (b.setPositionFromPickVector)
+            return b.setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
+        break;
+    case de::id::set_position_from_coordinates:
+        if (b.setPositionFromCoordinates)
+            return b.setPositionFromCoordinates(relation, static_cast<const double*>(data));
+        break;
+    case de::id::is_incident_to:
+        if (b.isIncidentTo)
+            return b.isIncidentTo(relation, static_cast<sDEObject*>(data));
+        break;
+    case de::id::get_text_field:
+        if (b.textField)
+            return b.textField(relation, data);
+        if (b.typeKey)
+            return getTextField(c, relation, data, b.typeKey, c.descriptionKey);
+        break;
+    case de::id::get_constructor_flags:
+        if (b.constructorFlags)
+            return b.constructorFlags;
+        break;
+    default:
+        break;
+    }
+    return baseProc(relation, messageId, data);
+}
+
 int getTextField(const Class& c, sDEObject* relation, void* data, const wchar_t* typeKey, const wchar_t* descriptionKey)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
@@ -264,6 +301,47 @@ int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, boo
     }
     forget(c, rep);
     return 0;
+}
+
+namespace {
+
+// The pick of an element of the support: pick(p, found) answers the kernel's status with the
+// element in found, or kInfoFailed after a report.
+template <class Pick>
+int pickElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind, Pick&& pick)
+{
+    PickStart start = startPick(c, relation, pv);
+    if (!start.picking)
+        return start.answer;
+    Picking& p = *start.picking;
+    Rep found{{-1, -1}};
+    const int status = pick(p, found);
+    return status == kInfoFailed ? -1 : keepPick(c, *p.rep, status, p.ray, kind == netVertex, found);
+}
+
+} // namespace
+
+int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+{
+    return pickElement(c, relation, pv, kind, [&](Picking& p, Rep& found) {
+        DEPolynet3Info info{};
+        if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_polynet3_info, &info) >= 0, "status >= 0"))
+            return kInfoFailed;
+        sMKNetElement element{-1, -1};
+        const int status = p.mk->PickNetElement3(info.handle, kind, &p.ray, &element);
+        found = {{element.face, element.element}};
+        return status;
+    });
+}
+
+int pickSubplaneElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind)
+{
+    return pickElement(c, relation, pv, kind, [&](Picking& p, Rep& found) {
+        DESubplane3Info info{};
+        if (SUB_OBJECT_FAILS(c, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
+            return kInfoFailed;
+        return p.mk->PickSubplaneElement3(info.plane, info.subset, kind, &p.ray, &found.words[0]);
+    });
 }
 
 bool placePoint(const Class& c, const DEMathKernel& mk, const double* xyzw, sMKPoint3* point, const char* text)

@@ -3,11 +3,13 @@
 // as one or two int32 words (face and element of a net); every word is -1 while none is chosen.
 // The element is chosen once, from a pick or from coordinates, and kept by its number: the output
 // follows the support's element of that number and is undefined while the support has none.
-// A class describes itself once; its file keeps how it computes, picks and answers incidence.
+// A class describes itself once and states its behaviour in a record that dispatch answers from;
+// its file keeps how it computes, picks and answers incidence.
 #ifndef KX3DE_GEOMETRY3_SUB_OBJECT_H
 #define KX3DE_GEOMETRY3_SUB_OBJECT_H
 
 #include "de/de-geometry-records.h"
+#include "de/de-message-proc.h"
 
 #include <cstdint>
 #include <optional>
@@ -70,6 +72,36 @@ std::optional<int> protocol(const Class& c, DEMessageProc baseProc, sDEObject* r
 // words under descriptionKey; other fields answer 0.
 int getTextField(const Class& c, sDEObject* relation, void* data, const wchar_t* typeKey, const wchar_t* descriptionKey);
 
+// What a class's own file supplies; dispatch answers each message from it and the class record
+// after the protocol above, and leaves what a null member does not answer to the base proc.
+struct Behaviour {
+    int (*operate)(sDEObject* relation, void* data) = nullptr;
+    int (*setPositionFromPickVector)(sDEObject* relation, const DEPickVector* pv) = nullptr;
+    int (*setPositionFromCoordinates)(sDEObject* relation, const double* x) = nullptr;
+    int (*isIncidentTo)(sDEObject* relation, sDEObject* other) = nullptr;
+    // get_text_field: getTextField with typeKey and the class's description key, unless the class
+    // answers it with textField.
+    const wchar_t* typeKey = nullptr;
+    int (*textField)(sDEObject* relation, void* data) = nullptr;
+    // get_constructor_flags; 0 leaves it to the base.
+    int constructorFlags = 0;
+};
+
+int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+template <const Class& C, const Behaviour& B, DEMessageProc& BaseProc>
+int dispatchOf(sDEObject* relation, int messageId, void* data)
+{
+    return dispatch(C, B, BaseProc, relation, messageId, data);
+}
+
+// What a class file's register function answers: the class with its dispatch behind the barrier.
+template <const Class& C, const Behaviour& B, DEMessageProc& BaseProc>
+bool registerClass()
+{
+    return registerClass(C, de::messageProc<dispatchOf<C, B, BaseProc>>, BaseProc);
+}
+
 // Operate: without the output 0 and nothing else; otherwise compute(mk, support, rep, output)
 // says whether the output is defined (a null support counts as not), the output takes the bit,
 // its observers are told and the base proc answers.
@@ -113,6 +145,23 @@ PickStart startPick(const Class& c, sDEObject* relation, const DEPickVector* pv)
 // is stored (1); otherwise the rep is forgotten (0).
 int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, bool refusesBehindEye, Rep found);
 
+// set_position_from_pick_vector of an element of a polyhedral net or a polygon: the kernel's pick
+// of an element of the kind (netVertex, netEdge, netFace), kept as its face and its element of
+// that face, or as a polygon's corner or side; a vertex behind the eye is not taken.
+enum NetElement { netVertex = 1, netEdge = 2, netFace = 3 };
+int pickNetElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind);
+template <const Class& C, NetElement Kind>
+int netElementFromPick(sDEObject* relation, const DEPickVector* pv)
+{
+    return pickNetElement(C, relation, pv, Kind);
+}
+int pickSubplaneElement(const Class& c, sDEObject* relation, const DEPickVector* pv, NetElement kind);
+template <const Class& C, NetElement Kind>
+int subplaneElementFromPick(sDEObject* relation, const DEPickVector* pv)
+{
+    return pickSubplaneElement(C, relation, pv, Kind);
+}
+
 // Sets a temporary kernel point made for the message to homogeneous coordinates: false, after a
 // report (text), when it is missing or the kernel refuses them.
 bool placePoint(const Class& c, const DEMathKernel& mk, const double* xyzw, sMKPoint3* point, const char* text);
@@ -128,6 +177,21 @@ std::optional<int> incidence(const Class& c, sDEObject* relation, sDEObject* oth
                              std::optional<int> (*supportAnswers)(int), bool vertex);
 std::optional<int> vertexSupportAnswer(int answer);
 std::optional<int> partSupportAnswer(int answer);
+
+// is_incident_to of a vertex: only its own support class counts, and another vertex of the same
+// support is a different point.
+template <const Class& C>
+int vertexIsIncidentTo(sDEObject* relation, sDEObject* other)
+{
+    return incidence(C, relation, other, false, vertexSupportAnswer, true).value_or(0);
+}
+
+// is_incident_to of an edge or a face: a support of any class counts.
+template <const Class& C>
+int partIsIncidentTo(sDEObject* relation, sDEObject* other)
+{
+    return incidence(C, relation, other, true, partSupportAnswer, false).value_or(0);
+}
 
 // What nearest answers when the support's info failed (after a report): the setter fails.
 constexpr int kInfoFailed = -1000;

@@ -1,6 +1,5 @@
 // vertex_of_subconic3: an end of a circle arc, the first or the third of the three points the arc
 // keeps in order. Only the ends are chosen; an index read from a document may name the middle point.
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "sub-objects/array-vertex.h"
 
@@ -25,16 +24,13 @@ int readEnds(sDEObject* support, PointArray& array)
 
 constexpr ArrayVertex kVertex{kClass, readEnds, true, L"vertex_of_subconic3"};
 
-int vertexOfSubconic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return arrayVertexMessage(kVertex, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex, baseProc>();
 
 } // namespace
 
 bool registerVertexOfSubconic3Class()
 {
-    return registerClass(kClass, vertexOfSubconic3MessageProc, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

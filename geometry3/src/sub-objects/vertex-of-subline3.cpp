@@ -1,6 +1,5 @@
 // vertex_of_subline3: an end of a segment or ray, kept by its place in the support's endpoint
 // array, so that a segment that becomes a ray loses its second end until it is a segment again.
-#include "de/de-barrier.h"
 #include "ids/ids.h"
 #include "sub-objects/array-vertex.h"
 
@@ -25,16 +24,13 @@ int readEnds(sDEObject* support, PointArray& array)
 
 constexpr ArrayVertex kVertex{kClass, readEnds, false, L"vertex_of_subline3"};
 
-int vertexOfSubline3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return arrayVertexMessage(kVertex, baseProc, relation, messageId, data); });
-}
+constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex, baseProc>();
 
 } // namespace
 
 bool registerVertexOfSubline3Class()
 {
-    return registerClass(kClass, vertexOfSubline3MessageProc, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -1,6 +1,5 @@
 // vertex_of_subplane3: a corner of a polygon. The kernel counts corner numbers modulo the number
 // of corners, so a polygon that loses corners keeps the vertex defined, and -1 names the last one.
-#include "de/de-message-proc.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
@@ -25,20 +24,6 @@ int operate(sDEObject* relation, void* data)
                                    return point && DEProcessMessage(support, id::get_subplane3_info, &info) >= 0
                                        && mk.GetSubplaneVertex3(info.plane, info.subset, rep.words[0], point) >= 1;
                                });
-}
-
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
-{
-    PickStart start = startPick(kClass, relation, pv);
-    if (!start.picking)
-        return start.answer;
-    Picking& p = *start.picking;
-    DESubplane3Info info{};
-    if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(p.support, id::get_subplane3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    int corner = -1;
-    int status = p.mk->PickSubplaneElement3(info.plane, info.subset, 1, &p.ray, &corner);
-    return keepPick(kClass, *p.rep, status, p.ray, true, {{corner, -1}});
 }
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
@@ -67,31 +52,17 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return 1;
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (std::optional<int> answer = protocol(kClass, baseProc, relation, messageId, data))
-        return *answer;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::set_position_from_coordinates:
-        return setPositionFromCoordinates(relation, static_cast<const double*>(data));
-    case de::id::is_incident_to:
-        return incidence(kClass, relation, static_cast<sDEObject*>(data), false, vertexSupportAnswer, true).value_or(0);
-    case de::id::get_text_field:
-        return getTextField(kClass, relation, data, L"vertex_of_subplane3", kClass.descriptionKey);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .setPositionFromPickVector = subplaneElementFromPick<kClass, netVertex>,
+                               .setPositionFromCoordinates = setPositionFromCoordinates,
+                               .isIncidentTo = vertexIsIncidentTo<kClass>,
+                               .typeKey = L"vertex_of_subplane3"};
 
 } // namespace
 
 bool registerVertexOfSubplane3Class()
 {
-    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

@@ -2,7 +2,6 @@
 // kernel: the candidate nearest the pick's ray line within the pick tolerance, the origin first,
 // so that a tie chooses the origin.
 #include "constructions/construction.h"
-#include "de/de-message-proc.h"
 #include "ids/ids.h"
 #include "sub-objects/sub-object.h"
 
@@ -125,29 +124,16 @@ int getTextField(sDEObject* relation, void* data)
                                     origin ? L"vovo3_description_string" : L"vove3_description_string");
 }
 
-int dispatch(sDEObject* relation, int messageId, void* data)
-{
-    if (std::optional<int> answer = protocol(kClass, baseProc, relation, messageId, data))
-        return *answer;
-    switch (messageId) {
-    case de::id::operate:
-        return operate(relation, data);
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::is_incident_to:
-        return isIncidentTo(relation, static_cast<sDEObject*>(data));
-    case de::id::get_text_field:
-        return getTextField(relation, data);
-    default:
-        return baseProc(relation, messageId, data);
-    }
-}
+constexpr Behaviour kBehaviour{.operate = operate,
+                               .setPositionFromPickVector = setPositionFromPickVector,
+                               .isIncidentTo = isIncidentTo,
+                               .textField = getTextField};
 
 } // namespace
 
 bool registerVertexOfVector3Class()
 {
-    return registerClass(kClass, de::messageProc<dispatch>, baseProc);
+    return registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

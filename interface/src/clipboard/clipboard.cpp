@@ -3,7 +3,7 @@
 // ask the member only for a kind the store does not hold. The object is transient, so documents
 // are saved without what it holds.
 #include "clipboard/clipboard-copies.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -136,35 +136,33 @@ int clearClipboard(sDEObject* clipboard, void* data)
     return forward(*rep, id::clear_clipboard, data, 1);
 }
 
-int clipboardMessageProc(sDEObject* clipboard, int messageId, void* data)
+int process(sDEObject* clipboard, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        switch (messageId) {
-        case de::id::create_rep:
-            return createRep(clipboard, data);
-        case de::id::destroy_rep:
-            return destroyRep(clipboard, data);
-        case de::id::member_added:
-        case de::id::member_removed:
-            return memberChanged(clipboard, messageId, data);
-        case de::id::query_accept_member:
-            return queryAcceptMember(clipboard, data);
-        case id::clear_clipboard:
-            return clearClipboard(clipboard, data);
-        case id::flush_clipboard: {
-            ClipboardRep* rep = repOf(clipboard);
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            return forward(*rep, messageId, data, 1);
-        }
-        case id::get_clipboard_data:
-        case id::has_clipboard_data:
-        case id::set_clipboard_data:
-            return dataMessage(clipboard, messageId, data);
-        default:
-            return baseProc(clipboard, messageId, data);
-        }
-    });
+    switch (messageId) {
+    case de::id::create_rep:
+        return createRep(clipboard, data);
+    case de::id::destroy_rep:
+        return destroyRep(clipboard, data);
+    case de::id::member_added:
+    case de::id::member_removed:
+        return memberChanged(clipboard, messageId, data);
+    case de::id::query_accept_member:
+        return queryAcceptMember(clipboard, data);
+    case id::clear_clipboard:
+        return clearClipboard(clipboard, data);
+    case id::flush_clipboard: {
+        ClipboardRep* rep = repOf(clipboard);
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return forward(*rep, messageId, data, 1);
+    }
+    case id::get_clipboard_data:
+    case id::has_clipboard_data:
+    case id::set_clipboard_data:
+        return dataMessage(clipboard, messageId, data);
+    default:
+        return baseProc(clipboard, messageId, data);
+    }
 }
 
 } // namespace
@@ -187,7 +185,7 @@ bool setTreeAsKind(sDETreeRep* tree, sDEObject* clipboard, DEClipboardDataType k
 
 bool registerClipboardClass()
 {
-    return de::registerClassOnBase(id::clipboard, de::id::object, sizeof(ClipboardRep), clipboardMessageProc, baseProc,
+    return de::registerClassOnBase(id::clipboard, de::id::object, sizeof(ClipboardRep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

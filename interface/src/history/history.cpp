@@ -2,7 +2,7 @@
 // filters, the font and word wrap) are kept in documents and whose text is rebuilt on request.
 // The anchors of the text lead back here with get_text_field requests, which go to the object
 // named, and for "parents" to the parent list the history writes itself.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "history/history-data.h"
@@ -118,45 +118,43 @@ int getTextField(sDEObject* history, DEGetTextField* request)
     return answer;
 }
 
-int historyMessageProc(sDEObject* history, int messageId, void* data)
+int process(sDEObject* history, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        DEHistoryValues* rep = repOf(history);
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
+    DEHistoryValues* rep = repOf(history);
+    if (UI_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    switch (messageId) {
+    case de::id::link_attributes:
+        return objectBaseProc(history, messageId, data);
+    case de::id::create_rep:
+        *rep = DEHistoryValues{};
+        return baseProc(history, messageId, data);
+    case de::id::destroy_rep:
+        releaseFamily(*rep);
+        *rep = DEHistoryValues{};
+        return baseProc(history, messageId, data);
+    case de::id::parse_element:
+        return parseElement(history, *rep, static_cast<const DEElement*>(data));
+    case de::id::query_attribute_arity:
+        return 0;
+    case de::id::serialize_elements:
+        return serializeElements(history, *rep, static_cast<sDETreeRep*>(data));
+    case de::id::get_text_field:
+        return getTextField(history, static_cast<DEGetTextField*>(data));
+    case id::get_history_values: {
+        auto* values = static_cast<DEHistoryValues*>(data);
+        if (!values)
             return -1;
-        switch (messageId) {
-        case de::id::link_attributes:
-            return objectBaseProc(history, messageId, data);
-        case de::id::create_rep:
-            *rep = DEHistoryValues{};
-            return baseProc(history, messageId, data);
-        case de::id::destroy_rep:
-            releaseFamily(*rep);
-            *rep = DEHistoryValues{};
-            return baseProc(history, messageId, data);
-        case de::id::parse_element:
-            return parseElement(history, *rep, static_cast<const DEElement*>(data));
-        case de::id::query_attribute_arity:
-            return 0;
-        case de::id::serialize_elements:
-            return serializeElements(history, *rep, static_cast<sDETreeRep*>(data));
-        case de::id::get_text_field:
-            return getTextField(history, static_cast<DEGetTextField*>(data));
-        case id::get_history_values: {
-            auto* values = static_cast<DEHistoryValues*>(data);
-            if (!values)
-                return -1;
-            *values = *rep;
-            return 1;
-        }
-        case id::set_history_values:
-            return setHistoryValues(*rep, static_cast<const DEHistoryValues*>(data));
-        case id::update_history_data:
-            return HistoryUpdateData(history);
-        default:
-            return baseProc(history, messageId, data);
-        }
-    });
+        *values = *rep;
+        return 1;
+    }
+    case id::set_history_values:
+        return setHistoryValues(*rep, static_cast<const DEHistoryValues*>(data));
+    case id::update_history_data:
+        return HistoryUpdateData(history);
+    default:
+        return baseProc(history, messageId, data);
+    }
 }
 
 } // namespace
@@ -167,7 +165,7 @@ bool registerHistoryClass()
     objectBaseProc = DEGetClassMessageProc(de::id::object);
     if (UI_FAILS(baseProc != nullptr, "baseProc != 0") || UI_FAILS(objectBaseProc != nullptr, "objectBaseProc != 0"))
         return false;
-    return DERegisterClass(id::history, de::id::engine_class_2161, sizeof(DEHistoryValues), historyMessageProc) > 0;
+    return DERegisterClass(id::history, de::id::engine_class_2161, sizeof(DEHistoryValues), de::messageProc<process>) > 0;
 }
 
 } // namespace ui

@@ -2,7 +2,7 @@
 // workspace in square tiles on the caller's offscreen OpenGL context, reads each tile back,
 // averages away the oversampling and hands the tile over or copies it into a bitmap. It also
 // draws the texts of the text views onto a device the toolkit gives (the printer's).
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -266,6 +266,8 @@ struct Rep {
 
 int process(sDEObject* object, int messageId, void* data)
 {
+    if (!object)
+        return 0;
     auto* rep = static_cast<Rep*>(DEGetRep(object, id::print));
     auto context = [&]() -> DEPrintContext* { return rep ? rep->context : nullptr; };
     switch (messageId) {
@@ -324,18 +326,11 @@ int process(sDEObject* object, int messageId, void* data)
     return baseProc(object, messageId, data);
 }
 
-int printMessageProc(sDEObject* object, int messageId, void* data)
-{
-    if (!object)
-        return 0;
-    return de::barrier(-1, [&] { return process(object, messageId, data); });
-}
-
 } // namespace
 
 bool registerPrintClass()
 {
-    return de::registerClassOnBase(id::print, de::id::object, sizeof(Rep), printMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::print, de::id::object, sizeof(Rep), de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -151,6 +151,8 @@ int serializeValues(const SettingsGroup& group, sDETreeRep* parent)
 
 int process(sDEObject* object, int messageId, void* data)
 {
+    if (!object)
+        return 0;
     auto* rep = static_cast<SettingsRep*>(DEGetRep(object, id::settings));
     if (UI_FAILS(rep != nullptr, "rep != 0"))
         return -1;
@@ -265,13 +267,6 @@ int process(sDEObject* object, int messageId, void* data)
     return baseProc(object, messageId, data);
 }
 
-int settingsMessageProc(sDEObject* object, int messageId, void* data)
-{
-    if (!object)
-        return 0;
-    return de::barrier(-1, [&] { return process(object, messageId, data); });
-}
-
 } // namespace
 
 void SettingsGroup::remove(int id)
@@ -346,7 +341,7 @@ SettingsGroup* findDefaultGroupAndId(sDEObject* settings, const wchar_t* key, in
 
 bool registerSettingsClass()
 {
-    return de::registerClassOnBase(id::settings, de::id::object, sizeof(SettingsRep), settingsMessageProc, baseProc,
+    return de::registerClassOnBase(id::settings, de::id::object, sizeof(SettingsRep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

@@ -7,7 +7,7 @@
 
 #include "document/document.h"
 #include "events/event-target.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/tree-elements.h"
 #include "ids/geometry-ids.h"
@@ -633,25 +633,23 @@ int processManipulatorInput(sDEObject* tool, void* data)
     }
 }
 
-int arrowToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        switch (messageId) {
-        case de::id::get_manipulation_flags:
-            return kManipulationFlags;
-        case de::id::process_manipulator_input:
-            return processManipulatorInput(tool, data);
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    switch (messageId) {
+    case de::id::get_manipulation_flags:
+        return kManipulationFlags;
+    case de::id::process_manipulator_input:
+        return processManipulatorInput(tool, data);
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
 
 bool registerArrowToolClass()
 {
-    return de::registerClassOnBase(id::arrow_tool, id::tool, 0, arrowToolMessageProc, baseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::arrow_tool, id::tool, 0, de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

@@ -2,7 +2,7 @@
 // step on one picked object with a label showing the object's coordinates or equation live.
 #include "tools/coordinates-tool.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
@@ -61,22 +61,20 @@ int processConstructorInput(DEProcessConstructorInput& pci)
     return instanciateCoordLabel(&pci, object, field) ? 2 : 0;
 }
 
-int coordinatesToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        switch (messageId) {
-        case de::id::get_constructor_flags:
-            return kConstructorFlags;
-        case de::id::process_constructor_input: {
-            auto* pci = static_cast<DEProcessConstructorInput*>(data);
-            if (UI_FAILS(pci != nullptr, "pci != 0"))
-                return -1;
-            return processConstructorInput(*pci);
-        }
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    switch (messageId) {
+    case de::id::get_constructor_flags:
+        return kConstructorFlags;
+    case de::id::process_constructor_input: {
+        auto* pci = static_cast<DEProcessConstructorInput*>(data);
+        if (UI_FAILS(pci != nullptr, "pci != 0"))
+            return -1;
+        return processConstructorInput(*pci);
+    }
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
@@ -116,7 +114,7 @@ bool instanciateCoordLabel(DEProcessConstructorInput* pci, sDEObject* target, co
 
 bool registerCoordinatesToolClass()
 {
-    return de::registerClassOnBase(id::coordinates_tool, de::id::object, 0, coordinatesToolMessageProc, baseProc,
+    return de::registerClassOnBase(id::coordinates_tool, de::id::object, 0, de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

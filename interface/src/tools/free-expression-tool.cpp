@@ -6,7 +6,7 @@
 #include "document/document.h"
 #include "events/event-target.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -107,40 +107,38 @@ int processManipulatorInput(FreeExpressionToolRep& rep, DEInputEvent& event)
     }
 }
 
-int freeExpressionToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        FreeExpressionToolRep* rep = repOf(tool);
-        switch (messageId) {
-        case de::id::create_rep:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            *rep = FreeExpressionToolRep{};
-            DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
-            return baseProc(tool, messageId, data);
-        case de::id::get_manipulation_flags:
-            return kManipulationFlags;
-        case de::id::process_manipulator_input: {
-            auto* input = static_cast<DEProcessManipulatorInput*>(data);
-            if (UI_FAILS(input != nullptr && input->event != nullptr, "pmi != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            return processManipulatorInput(*rep, *input->event);
-        }
-        case id::notify_tool_activated:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            rep->view = nullptr;
-            rep->textObject = nullptr;
-            return 0;
-        case id::notify_tool_deactivated:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            FreeExpressionTool_terminate(rep, false);
-            return 1;
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    FreeExpressionToolRep* rep = repOf(tool);
+    switch (messageId) {
+    case de::id::create_rep:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        *rep = FreeExpressionToolRep{};
+        DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+        return baseProc(tool, messageId, data);
+    case de::id::get_manipulation_flags:
+        return kManipulationFlags;
+    case de::id::process_manipulator_input: {
+        auto* input = static_cast<DEProcessManipulatorInput*>(data);
+        if (UI_FAILS(input != nullptr && input->event != nullptr, "pmi != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return processManipulatorInput(*rep, *input->event);
+    }
+    case id::notify_tool_activated:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        rep->view = nullptr;
+        rep->textObject = nullptr;
+        return 0;
+    case id::notify_tool_deactivated:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        FreeExpressionTool_terminate(rep, false);
+        return 1;
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
@@ -178,7 +176,7 @@ bool FreeExpressionTool_terminate(FreeExpressionToolRep* rep, bool accept)
 bool registerFreeExpressionToolClass()
 {
     return de::registerClassOnBase(id::free_expression_tool, id::tool, sizeof(FreeExpressionToolRep),
-                                   freeExpressionToolMessageProc, baseProc, UI_SOURCE, __LINE__);
+                                   de::messageProc<process>, baseProc, UI_SOURCE, __LINE__);
 }
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "tools/implicit-tool.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -71,24 +71,22 @@ int processConstructorInput(sDEObject* tool, DEProcessConstructorInput& pci)
     return 2;
 }
 
-int implicitToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        switch (messageId) {
-        case de::id::get_constructor_flags:
-            return kConstructorFlags;
-        case de::id::query_accept_member:
-            return 1;
-        case de::id::process_constructor_input: {
-            auto* pci = static_cast<DEProcessConstructorInput*>(data);
-            if (UI_FAILS(pci != nullptr, "pci != 0"))
-                return -1;
-            return processConstructorInput(tool, *pci);
-        }
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    switch (messageId) {
+    case de::id::get_constructor_flags:
+        return kConstructorFlags;
+    case de::id::query_accept_member:
+        return 1;
+    case de::id::process_constructor_input: {
+        auto* pci = static_cast<DEProcessConstructorInput*>(data);
+        if (UI_FAILS(pci != nullptr, "pci != 0"))
+            return -1;
+        return processConstructorInput(tool, *pci);
+    }
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
@@ -111,7 +109,7 @@ bool isImplicitPickType(int kind)
 
 bool registerImplicitToolClass()
 {
-    return de::registerClassOnBase(id::implicit_tool, id::tool, 0, implicitToolMessageProc, baseProc, UI_SOURCE,
+    return de::registerClassOnBase(id::implicit_tool, id::tool, 0, de::messageProc<process>, baseProc, UI_SOURCE,
                                    __LINE__);
 }
 

@@ -5,7 +5,7 @@
 // that nothing snaps onto the objects under the pointer.
 #include "document/document.h"
 #include "events/event-target.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
@@ -126,54 +126,52 @@ int processManipulatorInput(PasteToolRep& rep, DEProcessManipulatorInput* input)
     return ended || !goesOn ? 2 : 1;
 }
 
-int pasteToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        PasteToolRep* rep = repOf(tool);
-        switch (messageId) {
-        case de::id::create_rep:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            *rep = PasteToolRep{};
-            DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
-            return baseProc(tool, messageId, data);
-        case de::id::destroy_rep:
-            if (rep && rep->move) {
-                delete rep->move;
-                rep->move = nullptr;
-            }
-            return baseProc(tool, messageId, data);
-        case de::id::process_manipulator_input: {
-            auto* input = static_cast<DEProcessManipulatorInput*>(data);
-            if (UI_FAILS(rep != nullptr, "rep != 0") || UI_FAILS(input != nullptr, "pmi != 0"))
-                return -1;
-            return processManipulatorInput(*rep, input);
+    PasteToolRep* rep = repOf(tool);
+    switch (messageId) {
+    case de::id::create_rep:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        *rep = PasteToolRep{};
+        DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+        return baseProc(tool, messageId, data);
+    case de::id::destroy_rep:
+        if (rep && rep->move) {
+            delete rep->move;
+            rep->move = nullptr;
         }
-        case de::id::get_manipulation_flags:
-            return kManipulationFlags;
-        case id::get_tool_help: {
-            sDEObject* top = DEGetTopOwner(tool);
-            sDEObject* arrow = top ? DEGetMemberByID(top, id::arrow_tool) : nullptr;
-            return arrow ? DEProcessMessage(arrow, messageId, data) : baseProc(tool, messageId, data);
+        return baseProc(tool, messageId, data);
+    case de::id::process_manipulator_input: {
+        auto* input = static_cast<DEProcessManipulatorInput*>(data);
+        if (UI_FAILS(rep != nullptr, "rep != 0") || UI_FAILS(input != nullptr, "pmi != 0"))
+            return -1;
+        return processManipulatorInput(*rep, input);
+    }
+    case de::id::get_manipulation_flags:
+        return kManipulationFlags;
+    case id::get_tool_help: {
+        sDEObject* top = DEGetTopOwner(tool);
+        sDEObject* arrow = top ? DEGetMemberByID(top, id::arrow_tool) : nullptr;
+        return arrow ? DEProcessMessage(arrow, messageId, data) : baseProc(tool, messageId, data);
+    }
+    case id::notify_tool_deactivated:
+        if (rep && rep->move) {
+            endMove(*rep, nullptr);
+            if (rep->document)
+                DEProcessMessage(rep->document, id::recover_last_document_state, nullptr);
         }
-        case id::notify_tool_deactivated:
-            if (rep && rep->move) {
-                endMove(*rep, nullptr);
-                if (rep->document)
-                    DEProcessMessage(rep->document, id::recover_last_document_state, nullptr);
-            }
-            return baseProc(tool, messageId, data);
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+        return baseProc(tool, messageId, data);
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
 
 bool registerPasteToolClass()
 {
-    return de::registerClassOnBase(id::paste_tool, id::tool, sizeof(PasteToolRep), pasteToolMessageProc, baseProc,
+    return de::registerClassOnBase(id::paste_tool, id::tool, sizeof(PasteToolRep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

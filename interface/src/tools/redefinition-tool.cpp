@@ -3,7 +3,7 @@
 // not a free one picked as it is, nor anything built on the first point.
 #include "tools/implicit-tool.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
@@ -73,41 +73,39 @@ int takeReplacement(DEProcessConstructorInput& pci)
     return 2;
 }
 
-int redefinitionToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        switch (messageId) {
-        case de::id::get_constructor_flags:
-            return kConstructorFlags;
-        case de::id::query_accept_member: {
-            // No prototypes: only the title and picture that every tool on a toolbar carries.
-            auto* query = static_cast<DEQueryAcceptMember*>(data);
-            if (UI_FAILS(query != nullptr, "qam != 0"))
-                return -1;
-            return query->classId == de::id::string || query->classId == de::id::bitmap ? 1 : 0;
-        }
-        case de::id::process_constructor_input: {
-            auto* pci = static_cast<DEProcessConstructorInput*>(data);
-            if (UI_FAILS(pci != nullptr, "pci != 0"))
-                return -1;
-            pci->prompt = 0;
-            if (pci->nInput == 1 && pci->input)
-                return takePoint(*pci);
-            if (pci->nInput == 2 && pci->input)
-                return takeReplacement(*pci);
-            return 0;
-        }
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    switch (messageId) {
+    case de::id::get_constructor_flags:
+        return kConstructorFlags;
+    case de::id::query_accept_member: {
+        // No prototypes: only the title and picture that every tool on a toolbar carries.
+        auto* query = static_cast<DEQueryAcceptMember*>(data);
+        if (UI_FAILS(query != nullptr, "qam != 0"))
+            return -1;
+        return query->classId == de::id::string || query->classId == de::id::bitmap ? 1 : 0;
+    }
+    case de::id::process_constructor_input: {
+        auto* pci = static_cast<DEProcessConstructorInput*>(data);
+        if (UI_FAILS(pci != nullptr, "pci != 0"))
+            return -1;
+        pci->prompt = 0;
+        if (pci->nInput == 1 && pci->input)
+            return takePoint(*pci);
+        if (pci->nInput == 2 && pci->input)
+            return takeReplacement(*pci);
+        return 0;
+    }
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 } // namespace
 
 bool registerRedefinitionToolClass()
 {
-    return de::registerClassOnBase(id::redefinition_tool, id::tool, 0, redefinitionToolMessageProc, baseProc,
+    return de::registerClassOnBase(id::redefinition_tool, id::tool, 0, de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

@@ -4,7 +4,7 @@
 // back. A label whose every character was erased goes away with its label relation.
 #include "interface/interface.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "events/event-target.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
@@ -190,49 +190,47 @@ int processManipulatorInput(sDEObject* tool, TextToolRep& rep, DEProcessManipula
     }
 }
 
-int textToolMessageProc(sDEObject* tool, int messageId, void* data)
+int process(sDEObject* tool, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        TextToolRep* rep = repOf(tool);
-        switch (messageId) {
-        case de::id::create_rep:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            rep->text = nullptr;
-            DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
-            return baseProc(tool, messageId, data);
-        case de::id::get_manipulation_flags:
-            return kManipulationFlags;
-        case de::id::process_manipulator_input: {
-            auto* input = static_cast<DEProcessManipulatorInput*>(data);
-            if (UI_FAILS(input != nullptr, "pmi != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            return processManipulatorInput(tool, *rep, *input);
-        }
-        case id::get_text_editor_target:
-            if (UI_FAILS(data != nullptr, "obj != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            *static_cast<sDEObject**>(data) = rep->text;
-            return 1;
-        case id::get_tool_help: {
-            sDEObject* top = DEGetTopOwner(tool);
-            sDEObject* arrow = top ? DEGetMemberByID(top, id::arrow_tool) : nullptr;
-            return arrow ? DEProcessMessage(arrow, messageId, data) : baseProc(tool, messageId, data);
-        }
-        case id::notify_tool_deactivated:
-            if (UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            return endEditing(*rep);
-        case id::open_text_editor: {
-            auto* request = static_cast<DEOpenTextEditor*>(data);
-            if (UI_FAILS(request != nullptr, "ote != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
-                return -1;
-            return openTextEditor(tool, *rep, *request);
-        }
-        default:
-            return baseProc(tool, messageId, data);
-        }
-    });
+    TextToolRep* rep = repOf(tool);
+    switch (messageId) {
+    case de::id::create_rep:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        rep->text = nullptr;
+        DESetObjectStateBits(tool, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+        return baseProc(tool, messageId, data);
+    case de::id::get_manipulation_flags:
+        return kManipulationFlags;
+    case de::id::process_manipulator_input: {
+        auto* input = static_cast<DEProcessManipulatorInput*>(data);
+        if (UI_FAILS(input != nullptr, "pmi != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return processManipulatorInput(tool, *rep, *input);
+    }
+    case id::get_text_editor_target:
+        if (UI_FAILS(data != nullptr, "obj != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        *static_cast<sDEObject**>(data) = rep->text;
+        return 1;
+    case id::get_tool_help: {
+        sDEObject* top = DEGetTopOwner(tool);
+        sDEObject* arrow = top ? DEGetMemberByID(top, id::arrow_tool) : nullptr;
+        return arrow ? DEProcessMessage(arrow, messageId, data) : baseProc(tool, messageId, data);
+    }
+    case id::notify_tool_deactivated:
+        if (UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return endEditing(*rep);
+    case id::open_text_editor: {
+        auto* request = static_cast<DEOpenTextEditor*>(data);
+        if (UI_FAILS(request != nullptr, "ote != 0") || UI_FAILS(rep != nullptr, "rep != 0"))
+            return -1;
+        return openTextEditor(tool, *rep, *request);
+    }
+    default:
+        return baseProc(tool, messageId, data);
+    }
 }
 
 // The key of the "insert this" prompt of a label's field, from the tag's facet; empty when the
@@ -299,7 +297,7 @@ bool pickField(const DEPickVector* pv, PickedField* out)
 
 bool registerTextToolClass()
 {
-    return de::registerClassOnBase(id::text_tool, id::tool, sizeof(TextToolRep), textToolMessageProc, baseProc,
+    return de::registerClassOnBase(id::text_tool, id::tool, sizeof(TextToolRep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 

@@ -1,6 +1,6 @@
 #include "tools/toolbar.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -18,22 +18,20 @@ struct ToolbarRep {
     Toolbar* toolbar;
 };
 
-int toolbarMessageProc(sDEObject* object, int messageId, void* data)
+int process(sDEObject* object, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        auto* rep = static_cast<ToolbarRep*>(DEGetRep(object, id::toolbar));
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        if (messageId == de::id::create_rep)
-            rep->toolbar = new Toolbar(object);
-        if (UI_FAILS(rep->toolbar != nullptr, "toolbar != 0"))
-            return -1;
-        if (messageId != de::id::destroy_rep)
-            return rep->toolbar->process(messageId, data);
-        std::unique_ptr<Toolbar> dying(rep->toolbar);
-        rep->toolbar = nullptr;
-        return dying->process(messageId, data);
-    });
+    auto* rep = static_cast<ToolbarRep*>(DEGetRep(object, id::toolbar));
+    if (UI_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (messageId == de::id::create_rep)
+        rep->toolbar = new Toolbar(object);
+    if (UI_FAILS(rep->toolbar != nullptr, "toolbar != 0"))
+        return -1;
+    if (messageId != de::id::destroy_rep)
+        return rep->toolbar->process(messageId, data);
+    std::unique_ptr<Toolbar> dying(rep->toolbar);
+    rep->toolbar = nullptr;
+    return dying->process(messageId, data);
 }
 
 } // namespace
@@ -109,7 +107,7 @@ int Toolbar::setToolbarInfo(const DEToolbarInfo* info)
 
 bool registerToolbarClass()
 {
-    return de::registerClassOnBase(id::toolbar, de::id::object, sizeof(ToolbarRep), toolbarMessageProc, baseProc,
+    return de::registerClassOnBase(id::toolbar, de::id::object, sizeof(ToolbarRep), de::messageProc<process>, baseProc,
                                    UI_SOURCE, __LINE__);
 }
 
