@@ -6,7 +6,7 @@
 // relation, whose operate copies the point into its output.
 #include "constructions/construction.h"
 #include "de/de-geometry-records.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "free-points/free-point.h"
 #include "helpers/geometry3-utils.h"
 #include "helpers/kernel-temporaries.h"
@@ -54,6 +54,36 @@ constexpr int constructorFlags = 2049;
 int tooltipKey = 0;
 
 using Homogeneous = double[4];
+
+// Made without coordinates, as a document without a position makes it, the point is the origin:
+// the kernel's empty point is no point, and its text would not read back.
+bool placeAtCreation(const DEMathKernel& mk, Rep& rep, void* data)
+{
+    static constexpr double origin[4] = {0, 0, 0, 1};
+    mk.SetPointDoubleCoordinates3(data ? static_cast<const double*>(data) : origin, rep.pos);
+    if (tooltipKey == 0)
+        tooltipKey = DEGetStringIndex(L"free_point_in_space3_manipulation_string", 0);
+    return true;
+}
+
+constexpr kind::RecordKind<Rep, sMKPoint3> kRecord{
+    {classId, 0, nullptr, 0, 0},
+    kind::handleFields(kind::field(&Rep::pos, kind::point3Handle, "rep->pos != 0")),
+    placeAtCreation,
+    kind::takeFields<&Rep::creation>,
+    nullptr,
+    0,
+    0,
+    nullptr,
+    {}, nullptr};
+constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParsePoint3,
+                                              &DEMathKernel::SerializePoint3);
+
+// The point is where its rep says; it has no support.
+bool copyPosition(const DEMathKernel& mk, sDEObject*, const Rep& rep, sMKPoint3* point)
+{
+    return mk.CopyPoint3(rep.pos, point) >= 0;
+}
 
 Rep* repOf(sDEObject* relation)
 {
@@ -135,88 +165,6 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (G3_FAILS(setAffine(*mk, xyz, rep->pos) >= 0, "status >= 0"))
         return -1;
     return 1;
-}
-
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *rep = Rep{};
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
-    rep->pos = mk->CreatePoint3();
-    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0"))
-        return -1;
-    // Made without coordinates, as a document without a position makes it, the point is the
-    // origin: the kernel's empty point is no point, and its text would not read back.
-    static constexpr double origin[4] = {0, 0, 0, 1};
-    mk->SetPointDoubleCoordinates3(data ? static_cast<const double*>(data) : origin, rep->pos);
-    if (tooltipKey == 0)
-        tooltipKey = DEGetStringIndex(L"free_point_in_space3_manipulation_string", 0);
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (rep && rep->pos) {
-        const DEMathKernel* mk = DEGetMathKernelInstance();
-        int s = mk ? mk->DestroyPoint3(rep->pos) : -1;
-        rep->pos = nullptr;
-        static_cast<void>(G3_FAILS(s >= 0, "s >= 0"));
-    }
-    return baseProc(relation, de::id::destroy_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    Rep* from = repOf(source);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
-    if (!mk || mk->CopyPoint3(from->pos, rep->pos) < 0)
-        return -1;
-    rep->creation = from->creation;
-    return baseProc(relation, de::id::copy_from, data);
-}
-
-int operate(sDEObject* relation, void* data)
-{
-    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-    if (!point)
-        return 0;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sMKPoint3* handle = nullptr;
-    bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0;
-    if (defined && handle)
-        defined = mk->CopyPoint3(rep->pos, handle) >= 0;
-    DESetObjectStateBits(point, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
-    if (G3_FAILS(DENotifyObservers(point, 1) >= 0, "status >= 0"))
-        return -1;
-    return baseProc(relation, de::id::operate, data);
-}
-
-int parseElement(sDEObject* relation, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::position)
-        return baseProc(relation, de::id::parse_element, data);
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    return element->text && mk->ParsePoint3(rep->pos, element->text, nullptr) >= 0 ? 1 : 0;
 }
 
 int serializeElements(sDEObject* relation, void* data)
@@ -539,20 +487,16 @@ int areObjectsEquivalent(void* data)
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(relation, data);
     case de::id::link_attributes:
         DELinkOutputAttribute(relation, id::out_point);
         return baseProc(relation, messageId, data);
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::destroy_rep:
-        return destroyRep(relation, data);
     case de::id::operate:
-        return operate(relation, data);
+        return free_point::operate(relation, data, nullptr, repOf(relation), baseProc, copyPosition);
     case de::id::parse_element:
-        return parseElement(relation, data);
+        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition);
     case de::id::query_attribute_arity: {
         auto* qaa = static_cast<DEQueryAttributeArity*>(data);
         if (G3_FAILS(qaa != nullptr, "qaa != 0"))
@@ -591,11 +535,6 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     }
 }
 
-int freePointInSpace3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
-}
-
 } // namespace
 
 bool registerFreePointInSpace3Class()
@@ -605,7 +544,7 @@ bool registerFreePointInSpace3Class()
     baseProc = DEGetClassMessageProc(de::id::object);
     if (G3_FAILS(baseProc != nullptr, "baseProc != 0"))
         return false;
-    return DERegisterClass(classId, de::id::object, sizeof(Rep), freePointInSpace3MessageProc) > 0;
+    return DERegisterClass(classId, de::id::object, sizeof(Rep), de::messageProc<dispatch>) > 0;
 }
 
 } // namespace g3

@@ -2,7 +2,7 @@
 // keeps its conic parameter and, on a circle arc, a parameter relative to the arc's three points,
 // so that it keeps its place on the arc when those points move. It animates on circles and
 // circle arcs only, and a selection moving it stays in the conic's plane.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-streams.h"
 #include "constructions/construction.h"
 #include "free-points/free-point.h"
@@ -31,6 +31,22 @@ constexpr int classId = id::free_point_on_conic3;
 constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
                                         {{id::in_conic, 1, 0}}, 1, nullptr, false};
 
+constexpr kind::RecordKind<Rep, sMKConicParameter3, sMKCircleArcParameter3> kRecord{
+    {classId, 0, nullptr, 0, 0},
+    kind::handleFields(kind::field(&Rep::pos, kind::conicParameter3Handle, "rep->pos != 0"),
+                       kind::field(&Rep::arcpos, kind::circleArcParameter3Handle, "rep->arcpos != 0")),
+    nullptr,
+    nullptr,
+    nullptr,
+    0,
+    0,
+    nullptr,
+    {}, nullptr};
+constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParseConicParameter3,
+                                              &DEMathKernel::SerializeConicParameter3);
+constexpr auto kArcPosition = free_point::element(&Rep::arcpos, id::arc_position, &DEMathKernel::ParseCircleArcParameter3,
+                                                 &DEMathKernel::SerializeCircleArcParameter3);
+
 Rep* repOf(sDEObject* relation)
 {
     return static_cast<Rep*>(DEGetRep(relation, classId));
@@ -56,26 +72,6 @@ bool readRecord(sDEObject* support, DESubconic3Info& info)
 bool isCircleArc(const DESubconic3Info& info)
 {
     return info.subset && info.arcType == 1 && info.nVertices >= 3;
-}
-
-bool createParameters(const DEMathKernel& mk, Rep& rep)
-{
-    rep.pos = mk.CreateConicParameter3();
-    rep.arcpos = mk.CreateCircleArcParameter3();
-    return rep.pos && rep.arcpos;
-}
-
-bool copyParameters(const DEMathKernel& mk, const Rep& from, Rep& to)
-{
-    return mk.CopyConicParameter3(from.pos, to.pos) >= 0 && mk.CopyCircleArcParameter3(from.arcpos, to.arcpos) >= 0;
-}
-
-void destroyParameters(const DEMathKernel& mk, Rep& rep)
-{
-    if (rep.pos)
-        mk.DestroyConicParameter3(rep.pos);
-    if (rep.arcpos)
-        mk.DestroyCircleArcParameter3(rep.arcpos);
 }
 
 // Sets arcpos from pos on a circle arc: 1, or -1 when the kernel refuses.
@@ -125,7 +121,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     Rep* rep = repOf(relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
+    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
         int status = mk->PickPointOnConic3(info.conic, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
@@ -158,47 +154,6 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return fitToSubset(*mk, info, *rep, 1);
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    createParameters(*mk, *rep);
-    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0") || G3_FAILS(rep->arcpos != nullptr, "rep->arcpos != 0"))
-        return -1;
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        int s1 = rep->pos ? mk->DestroyConicParameter3(rep->pos) : 0;
-        int s2 = rep->arcpos ? mk->DestroyCircleArcParameter3(rep->arcpos) : 0;
-        rep->pos = nullptr;
-        rep->arcpos = nullptr;
-        static_cast<void>(G3_FAILS((s1 >= 0) && (s2 >= 0), "(s1 >= 0) && (s2 >=0)"));
-    }
-    return baseProc(relation, de::id::destroy_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    Rep* from = repOf(source);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
-    if (!mk || !copyParameters(*mk, *from, *rep))
-        return -1;
-    return baseProc(relation, de::id::copy_from, data);
-}
-
 // The point from whatever conic the support's record holds; its defined bit is not asked.
 bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point)
 {
@@ -210,41 +165,6 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
                                                   info.vertices[1], info.vertices[2], point)
             >= 1;
     return mk.GetPointFromConicParameter3(rep.pos, info.conic, point) >= 1;
-}
-
-int operate(sDEObject* relation, void* data)
-{
-    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-    if (!point)
-        return 0;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sMKPoint3* handle = nullptr;
-    const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
-        && computePoint(*mk, supportOf(relation), *rep, handle);
-    if (free_point::publish(point, defined) < 0)
-        return -1;
-    return baseProc(relation, de::id::operate, data);
-}
-
-int parseElement(sDEObject* relation, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::position && element->id != id::arc_position)
-        return baseProc(relation, de::id::parse_element, data);
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (!element->text)
-        return 0;
-    const int status = element->id == id::position ? mk->ParseConicParameter3(rep->pos, element->text, nullptr)
-                                                   : mk->ParseCircleArcParameter3(rep->arcpos, element->text, nullptr);
-    return status >= 0 ? 1 : 0;
 }
 
 // A point on a circle arc is written by its place on the arc, any other by its conic parameter.
@@ -304,7 +224,7 @@ int animationStep(sDEObject* relation, void* data)
         if (mk->GetPointOnConicFromPointAndArcLength3(info.conic, current, length.get(), next.get()) != 1)
             return -1;
         // The new place is worked out on a copy, so that a failed step leaves the point as it was.
-        return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
+        return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
             if (mk->GetParameterFromConicPoint3(next.get(), info.conic, trial.pos) < 0)
                 return -1;
             if (!info.subset)
@@ -330,50 +250,23 @@ bool acceptsSupport(sDEObject* picked)
     return de::getMKConic3(picked) != nullptr;
 }
 
+constexpr free_point::OnSupport kPoint{
+    classId, id::in_conic, L"fpoc3_point_on_x_string", supportOf, acceptsSupport, nullptr, true,
+    setPositionFromPickVector, setPositionFromCoordinates, false};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(relation, data);
-    case de::id::link_attributes:
-        DELinkOutputAttribute(relation, id::out_point);
-        DELinkInputAttribute(relation, id::in_conic);
-        return baseProc(relation, messageId, data);
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::destroy_rep:
-        return destroyRep(relation, data);
     case de::id::operate:
-        return operate(relation, data);
+        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
     case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::query_attribute_arity: {
-        auto* qaa = static_cast<DEQueryAttributeArity*>(data);
-        if (G3_FAILS(qaa != nullptr, "qaa != 0"))
-            return -1;
-        return (qaa->attribute == id::out_point || qaa->attribute == id::in_conic) && qaa->count == 1
-            ? 1
-            : baseProc(relation, messageId, data);
-    }
+        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition, kArcPosition);
     case de::id::serialize_elements:
         return serializeElements(relation, data);
-    case de::id::is_incident_to:
-        return free_point::isIncidentTo(supportOf(relation), static_cast<sDEObject*>(data));
-    case de::id::get_text_field: {
-        int answer = free_point::getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
-                                              DEGetAttributeElement(relation, id::in_conic, 0),
-                                              supportOf(relation) != nullptr, true);
-        return answer == -2 ? baseProc(relation, messageId, data) : answer;
-    }
     case de::id::animation_step:
         return animationStep(relation, data);
-    case de::id::process_constructor_input:
-        return free_point::processConstructorInput(static_cast<DEProcessConstructorInput*>(data), classId, id::in_conic,
-                                                   L"fpoc3_point_on_x_string", acceptsSupport);
-    case de::id::process_manipulator_input:
-        return free_point::processManipulatorInput(relation, data, repOf(relation) != nullptr, setPositionFromPickVector);
-    case de::id::get_constructor_flags:
-        return free_point::constructorFlags;
     case de::id::query_free_translate: {
         auto* q = static_cast<DEQueryFreeTranslate*>(data);
         if (!q || !kernel())
@@ -382,31 +275,16 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
         return de::getConicTranslationConstraint(conic, point, q) ? 1 : 0;
     }
-    case de::id::get_manipulation_flags:
-        return free_point::manipulationFlags;
-    case de::id::set_position_from_coordinates:
-        return setPositionFromCoordinates(relation, static_cast<const double*>(data));
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::are_objects_equivalent:
-        return free_point::areObjectsEquivalent(data);
-    case id::query_accept_locked_bit:
-        return 1;
     default:
-        return baseProc(relation, messageId, data);
+        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
     }
-}
-
-int freePointOnConic3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace
 
 bool registerFreePointOnConic3Class()
 {
-    return construction::registerClass<freePointOnConic3MessageProc>(kRelation, sizeof(Rep), baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -11,7 +11,7 @@
 #include "helpers/zero.h"
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-streams.h"
 
 #include <string>
@@ -35,6 +35,26 @@ constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::p
 constexpr int collapsedSegment = 1;
 constexpr int segment = 2;
 constexpr int nullVector = 6;
+
+// Made without a position, as a document without one makes it, the point is at the line's first
+// place: the kernel's empty parameter is no place, and its text would not read back.
+bool startAtFirstPlace(const DEMathKernel& mk, Rep& rep, void*)
+{
+    return !G3_FAILS(mk.ParseLineParameter3(rep.pos, L"(0,1)", nullptr) >= 0, "status >= 0");
+}
+
+constexpr kind::RecordKind<Rep, sMKLineParameter3> kRecord{
+    {classId, 0, nullptr, 0, 0},
+    kind::handleFields(kind::field(&Rep::pos, kind::lineParameter3Handle, "rep->pos != 0")),
+    startAtFirstPlace,
+    nullptr,
+    nullptr,
+    0,
+    0,
+    nullptr,
+    {}, nullptr};
+constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParseLineParameter3,
+                                              &DEMathKernel::SerializeLineParameter3);
 
 Rep* repOf(sDEObject* relation)
 {
@@ -123,48 +143,6 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return projectOnSubset(*mk, info, rep->pos);
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    rep->pos = mk->CreateLineParameter3();
-    // Made without a position, as a document without one makes it, the point is at the line's
-    // first place: the kernel's empty parameter is no place, and its text would not read back.
-    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0")
-        || G3_FAILS(mk->ParseLineParameter3(rep->pos, L"(0,1)", nullptr) >= 0, "status >= 0"))
-        return -1;
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (rep && rep->pos) {
-        const DEMathKernel* mk = DEGetMathKernelInstance();
-        int s = mk ? mk->DestroyLineParameter3(rep->pos) : -1;
-        rep->pos = nullptr;
-        static_cast<void>(G3_FAILS(s >= 0, "s >= 0"));
-    }
-    return baseProc(relation, de::id::destroy_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    Rep* from = repOf(source);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
-    if (!mk || mk->CopyLineParameter3(from->pos, rep->pos) < 0)
-        return -1;
-    return baseProc(relation, de::id::copy_from, data);
-}
-
 // The point from whatever line the support's record holds: its defined bit is not asked, so a
 // point on a collapsed segment or a null vector still sits on its one place.
 bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point)
@@ -180,56 +158,6 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
             && mk.CopyPoint3(vector.pt, point) >= 0;
     }
     return mk.GetPointFromLineParameter3(rep.pos, info.line, point) >= 1;
-}
-
-int operate(sDEObject* relation, void* data)
-{
-    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-    if (!point)
-        return 0;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sMKPoint3* handle = nullptr;
-    const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
-        && computePoint(*mk, supportOf(relation), *rep, handle);
-    if (free_point::publish(point, defined) < 0)
-        return -1;
-    return baseProc(relation, de::id::operate, data);
-}
-
-int parseElement(sDEObject* relation, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::position)
-        return baseProc(relation, de::id::parse_element, data);
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    return element->text && mk->ParseLineParameter3(rep->pos, element->text, nullptr) >= 0 ? 1 : 0;
-}
-
-int serializeElements(sDEObject* relation, void* data)
-{
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    std::wstring text;
-    MKOutStreamToString toText(text);
-    sMKOutStream stream = toText.stream();
-    if (mk->SerializeLineParameter3(rep->pos, &stream) < 0)
-        return -1;
-    if (G3_FAILS(kind::appendTextElement(parent, id::position, text) == Written::yes, "ve != 0"))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
 }
 
 // Moves the point to the support point nearest to the line through the moved point T along a
@@ -359,70 +287,37 @@ bool acceptsSupport(sDEObject* picked)
     return de::getMKLine3(DEDereference(picked)) != nullptr;
 }
 
+bool carriesLine(sDEObject* support)
+{
+    return de::getMKLine3(support) != nullptr;
+}
+
+constexpr free_point::OnSupport kPoint{
+    classId, id::in_line, L"fpol3_point_on_x_string", supportOf, acceptsSupport, carriesLine, true,
+    setPositionFromPickVector, setPositionFromCoordinates, false};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(relation, data);
-    case de::id::link_attributes:
-        DELinkOutputAttribute(relation, id::out_point);
-        DELinkInputAttribute(relation, id::in_line);
-        return baseProc(relation, messageId, data);
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::destroy_rep:
-        return destroyRep(relation, data);
     case de::id::operate:
-        return operate(relation, data);
+        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
     case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::query_attribute_arity: {
-        auto* qaa = static_cast<DEQueryAttributeArity*>(data);
-        if (G3_FAILS(qaa != nullptr, "qaa != 0"))
-            return -1;
-        return (qaa->attribute == id::out_point || qaa->attribute == id::in_line) && qaa->count == 1
-            ? 1
-            : baseProc(relation, messageId, data);
-    }
+        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition);
     case de::id::serialize_elements:
-        return serializeElements(relation, data);
+        return free_point::serializeParameters(relation, data, repOf(relation), baseProc, kPosition);
     case de::id::translate:
         return translate(relation, data);
-    case de::id::is_incident_to:
-        return free_point::isIncidentTo(supportOf(relation), static_cast<sDEObject*>(data));
-    case de::id::get_text_field: {
-        sDEObject* support = supportOf(relation);
-        int answer = free_point::getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
-                                              DEGetAttributeElement(relation, id::in_line, 0),
-                                              de::getMKLine3(support) != nullptr, true);
-        return answer == -2 ? baseProc(relation, messageId, data) : answer;
-    }
     case de::id::animation_step:
         return animationStep(relation, data);
-    case de::id::process_constructor_input:
-        return free_point::processConstructorInput(static_cast<DEProcessConstructorInput*>(data), classId, id::in_line,
-                                                   L"fpol3_point_on_x_string", acceptsSupport);
-    case de::id::process_manipulator_input:
-        return free_point::processManipulatorInput(relation, data, repOf(relation) != nullptr, setPositionFromPickVector);
-    case de::id::get_constructor_flags:
-        return free_point::constructorFlags;
     case de::id::query_free_translate: {
         auto* q = static_cast<DEQueryFreeTranslate*>(data);
         sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
         return q && de::getLineTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
     }
-    case de::id::get_manipulation_flags:
-        return free_point::manipulationFlags;
-    case de::id::set_position_from_coordinates:
-        return setPositionFromCoordinates(relation, static_cast<const double*>(data));
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::are_objects_equivalent:
-        return free_point::areObjectsEquivalent(data);
     case id::move_locus_driver:
         return moveLocusDriver(relation, data);
-    case id::query_accept_locked_bit:
-        return 1;
     case id::query_can_be_locus_driver:
         return canBeLocusDriver(relation);
     case id::query_set_affine_double_coordinates_target:
@@ -430,20 +325,15 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return baseProc(relation, messageId, data);
+        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
     }
-}
-
-int freePointOnLine3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace
 
 bool registerFreePointOnLine3Class()
 {
-    return construction::registerClass<freePointOnLine3MessageProc>(kRelation, sizeof(Rep), baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

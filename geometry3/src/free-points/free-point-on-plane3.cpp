@@ -3,7 +3,7 @@
 // to the polygon, so that it keeps its place inside the polygon when the corners move. A
 // translation projects the moved point back onto the plane along its normal; typed coordinates
 // are offered only on the free ground plane z = 0.
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "de/de-streams.h"
 #include "constructions/construction.h"
 #include "free-points/free-point.h"
@@ -35,6 +35,30 @@ constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::p
                                         {{id::in_plane, 1, 0}}, 1, nullptr, false};
 // Below this a coefficient of the ground plane's equation counts as zero.
 constexpr double groundTolerance = 1e-11;
+
+// Made without a position, as a document without one makes it, the point is at the plane's first
+// place: the kernel's empty parameter is no place and would not read back.
+bool startAtFirstPlace(const DEMathKernel& mk, Rep& rep, void*)
+{
+    return !G3_FAILS(mk.ResetPolygonParameter3(rep.polypos) >= 0, "status >= 0")
+        && !G3_FAILS(mk.ParsePlaneParameter3(rep.pos, L"(0,0,1)", nullptr) >= 0, "status >= 0");
+}
+
+constexpr kind::RecordKind<Rep, sMKPlaneParameter3, sMKPolygonParameter3> kRecord{
+    {classId, 0, nullptr, 0, 0},
+    kind::handleFields(kind::field(&Rep::pos, kind::planeParameter3Handle, "rep->pos != 0"),
+                       kind::field(&Rep::polypos, kind::polygonParameter3Handle, "rep->polypos != 0")),
+    startAtFirstPlace,
+    nullptr,
+    nullptr,
+    0,
+    0,
+    nullptr,
+    {}, nullptr};
+constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParsePlaneParameter3,
+                                              &DEMathKernel::SerializePlaneParameter3);
+constexpr auto kPolygonPosition = free_point::element(&Rep::polypos, id::poly_position, &DEMathKernel::ParsePolygonParameter3,
+                                                     &DEMathKernel::SerializePolygonParameter3);
 
 Rep* repOf(sDEObject* relation)
 {
@@ -76,27 +100,6 @@ int fitToRegion(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep)
     return status != 0 ? 1 : 0;
 }
 
-bool createParameters(const DEMathKernel& mk, Rep& rep)
-{
-    rep.pos = mk.CreatePlaneParameter3();
-    rep.polypos = mk.CreatePolygonParameter3();
-    return rep.pos && rep.polypos;
-}
-
-// Copies both parameters; false when the kernel refuses.
-bool copyParameters(const DEMathKernel& mk, const Rep& from, Rep& to)
-{
-    return mk.CopyPlaneParameter3(from.pos, to.pos) >= 0 && mk.CopyPolygonParameter3(from.polypos, to.polypos) >= 0;
-}
-
-void destroyParameters(const DEMathKernel& mk, Rep& rep)
-{
-    if (rep.pos)
-        mk.DestroyPlaneParameter3(rep.pos);
-    if (rep.polypos)
-        mk.DestroyPolygonParameter3(rep.polypos);
-}
-
 int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
 {
     if (!free_point::carriesRay(pv))
@@ -110,7 +113,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     Rep* rep = repOf(relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, [&](Rep& trial) {
+    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
         int status = mk->PickPointOnPlane3(info.plane, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
@@ -143,52 +146,6 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return fitToRegion(*mk, info, *rep);
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    rep->pos = mk->CreatePlaneParameter3();
-    rep->polypos = mk->CreatePolygonParameter3();
-    if (G3_FAILS(rep->pos != nullptr, "rep->pos != 0") || G3_FAILS(rep->polypos != nullptr, "rep->polypos != 0")
-        || G3_FAILS(mk->ResetPolygonParameter3(rep->polypos) >= 0, "status >= 0")
-        // Made without a position, as a document without one makes it, the point is at the
-        // plane's first place: the kernel's empty parameter is no place and would not read back.
-        || G3_FAILS(mk->ParsePlaneParameter3(rep->pos, L"(0,0,1)", nullptr) >= 0, "status >= 0"))
-        return -1;
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int destroyRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (rep && mk) {
-        int s1 = rep->pos ? mk->DestroyPlaneParameter3(rep->pos) : 0;
-        int s2 = rep->polypos ? mk->DestroyPolygonParameter3(rep->polypos) : 0;
-        rep->pos = nullptr;
-        rep->polypos = nullptr;
-        static_cast<void>(G3_FAILS((s1 >= 0) && (s2 >= 0), "(s1 >= 0) && (s2 >=0)"));
-    }
-    return baseProc(relation, de::id::destroy_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    Rep* from = repOf(source);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
-    if (!mk || !copyParameters(*mk, *from, *rep))
-        return -1;
-    return baseProc(relation, de::id::copy_from, data);
-}
-
 bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point)
 {
     sMKPlane3* plane = de::getMKPlane3(support);
@@ -206,68 +163,6 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
     default:
         return false;
     }
-}
-
-int operate(sDEObject* relation, void* data)
-{
-    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-    if (!point)
-        return 0;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sMKPoint3* handle = nullptr;
-    const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
-        && computePoint(*mk, supportOf(relation), *rep, handle);
-    if (free_point::publish(point, defined) < 0)
-        return -1;
-    return baseProc(relation, de::id::operate, data);
-}
-
-int parseElement(sDEObject* relation, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != id::position && element->id != id::poly_position)
-        return baseProc(relation, de::id::parse_element, data);
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (!element->text)
-        return 0;
-    const int status = element->id == id::position ? mk->ParsePlaneParameter3(rep->pos, element->text, nullptr)
-                                                   : mk->ParsePolygonParameter3(rep->polypos, element->text, nullptr);
-    return status >= 0 ? 1 : 0;
-}
-
-template <class Handle>
-bool appendParameter(int (*DEMathKernel::*serialize)(const Handle*, sMKOutStream*), const DEMathKernel& mk,
-                     const Handle* handle, sDETreeRep* parent, int elementId)
-{
-    std::wstring text;
-    MKOutStreamToString toText(text);
-    sMKOutStream stream = toText.stream();
-    if ((mk.*serialize)(handle, &stream) < 0)
-        return false;
-    return !G3_FAILS(kind::appendTextElement(parent, elementId, text) == Written::yes, "ve != 0");
-}
-
-int serializeElements(sDEObject* relation, void* data)
-{
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    if (!appendParameter(&DEMathKernel::SerializePlaneParameter3, *mk, rep->pos, parent, id::position)
-        || !appendParameter(&DEMathKernel::SerializePolygonParameter3, *mk, rep->polypos, parent, id::poly_position))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
 }
 
 // x, y, z and w of a kernel point.
@@ -347,84 +242,47 @@ bool acceptsSupport(sDEObject* picked)
     return de::getMKPlane3(DEDereference(picked)) != nullptr;
 }
 
+bool carriesPlane(sDEObject* support)
+{
+    return de::getMKPlane3(support) != nullptr;
+}
+
+constexpr free_point::OnSupport kPoint{
+    classId, id::in_plane, L"fpop3_point_on_x_string", supportOf, acceptsSupport, carriesPlane, true,
+    setPositionFromPickVector, setPositionFromCoordinates, false};
+
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
+        return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(relation, data);
-    case de::id::link_attributes:
-        DELinkOutputAttribute(relation, id::out_point);
-        DELinkInputAttribute(relation, id::in_plane);
-        return baseProc(relation, messageId, data);
-    case de::id::create_rep:
-        return createRep(relation, data);
-    case de::id::destroy_rep:
-        return destroyRep(relation, data);
     case de::id::operate:
-        return operate(relation, data);
+        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
     case de::id::parse_element:
-        return parseElement(relation, data);
-    case de::id::query_attribute_arity: {
-        auto* qaa = static_cast<DEQueryAttributeArity*>(data);
-        if (G3_FAILS(qaa != nullptr, "qaa != 0"))
-            return -1;
-        return (qaa->attribute == id::out_point || qaa->attribute == id::in_plane) && qaa->count == 1
-            ? 1
-            : baseProc(relation, messageId, data);
-    }
+        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition, kPolygonPosition);
     case de::id::serialize_elements:
-        return serializeElements(relation, data);
+        return free_point::serializeParameters(relation, data, repOf(relation), baseProc, kPosition, kPolygonPosition);
     case de::id::translate:
         return translate(relation, data);
-    case de::id::is_incident_to:
-        return free_point::isIncidentTo(supportOf(relation), static_cast<sDEObject*>(data));
-    case de::id::get_text_field: {
-        int answer = free_point::getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
-                                              DEGetAttributeElement(relation, id::in_plane, 0),
-                                              de::getMKPlane3(supportOf(relation)) != nullptr, true);
-        return answer == -2 ? baseProc(relation, messageId, data) : answer;
-    }
-    case de::id::process_constructor_input:
-        return free_point::processConstructorInput(static_cast<DEProcessConstructorInput*>(data), classId, id::in_plane,
-                                                   L"fpop3_point_on_x_string", acceptsSupport);
-    case de::id::process_manipulator_input:
-        return free_point::processManipulatorInput(relation, data, repOf(relation) != nullptr, setPositionFromPickVector);
-    case de::id::get_constructor_flags:
-        return free_point::constructorFlags;
     case de::id::query_free_translate: {
         auto* q = static_cast<DEQueryFreeTranslate*>(data);
         sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
         return q && de::getPlaneTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
     }
-    case de::id::get_manipulation_flags:
-        return free_point::manipulationFlags;
-    case de::id::set_position_from_coordinates:
-        return setPositionFromCoordinates(relation, static_cast<const double*>(data));
-    case de::id::set_position_from_pick_vector:
-        return setPositionFromPickVector(relation, static_cast<const DEPickVector*>(data));
-    case de::id::are_objects_equivalent:
-        return free_point::areObjectsEquivalent(data);
-    case id::query_accept_locked_bit:
-        return 1;
     case id::query_set_affine_double_coordinates_target:
         return offersTypedCoordinates(relation);
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return baseProc(relation, messageId, data);
+        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
     }
-}
-
-int freePointOnPlane3MessageProc(sDEObject* relation, int messageId, void* data)
-{
-    return de::barrier(-1, [&] { return dispatch(relation, messageId, data); });
 }
 
 } // namespace
 
 bool registerFreePointOnPlane3Class()
 {
-    return construction::registerClass<freePointOnPlane3MessageProc>(kRelation, sizeof(Rep), baseProc);
+    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
 }
 
 } // namespace g3

@@ -179,4 +179,53 @@ int publish(sDEObject* point, bool defined)
     return G3_FAILS(DENotifyObservers(point, 1) >= 0, "status >= 0") ? -1 : 0;
 }
 
+int onSupport(const OnSupport& point, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
+{
+    switch (messageId) {
+    case de::id::link_attributes:
+        DELinkOutputAttribute(relation, id::out_point);
+        DELinkInputAttribute(relation, point.supportAttribute);
+        return baseProc(relation, messageId, data);
+    case de::id::query_attribute_arity: {
+        auto* qaa = static_cast<DEQueryAttributeArity*>(data);
+        if (G3_FAILS(qaa != nullptr, "qaa != 0"))
+            return -1;
+        return (qaa->attribute == id::out_point || qaa->attribute == point.supportAttribute) && qaa->count == 1
+            ? 1
+            : baseProc(relation, messageId, data);
+    }
+    case de::id::is_incident_to:
+        return isIncidentTo(point.support(relation), static_cast<sDEObject*>(data));
+    case de::id::get_text_field: {
+        sDEObject* support = point.support(relation);
+        const bool usable = point.usable ? point.usable(support) : support != nullptr;
+        int answer = getTextField(relation, static_cast<DEGetTextField*>(data), L"fpox3_description_string",
+                                  DEGetAttributeElement(relation, point.supportAttribute, 0), usable,
+                                  point.askRelationFirst);
+        return answer == -2 ? baseProc(relation, messageId, data) : answer;
+    }
+    case de::id::process_constructor_input:
+        return processConstructorInput(static_cast<DEProcessConstructorInput*>(data), point.classId,
+                                       point.supportAttribute, point.promptKey, point.accepts);
+    case de::id::process_manipulator_input:
+        return processManipulatorInput(relation, data, DEGetRep(relation, point.classId) != nullptr, point.placeByRay,
+                                       point.scheduleUnplaced);
+    case de::id::get_constructor_flags:
+        return constructorFlags;
+    case de::id::get_manipulation_flags:
+        return manipulationFlags;
+    case de::id::set_position_from_coordinates:
+        return point.placeAt ? point.placeAt(relation, static_cast<const double*>(data))
+                             : baseProc(relation, messageId, data);
+    case de::id::set_position_from_pick_vector:
+        return point.placeByRay(relation, static_cast<const DEPickVector*>(data));
+    case de::id::are_objects_equivalent:
+        return areObjectsEquivalent(data);
+    case id::query_accept_locked_bit:
+        return 1;
+    default:
+        return baseProc(relation, messageId, data);
+    }
+}
+
 } // namespace g3::free_point

@@ -5,8 +5,12 @@
 #define KX3DE_GEOMETRY3_FREE_POINT_H
 
 #include "de/de-geometry-records.h"
+#include "de/de-streams.h"
 #include "helpers/failure.h"
+#include "ids/ids.h"
+#include "kinds/kinds.h"
 
+#include <string>
 
 namespace g3::free_point {
 
@@ -60,21 +64,127 @@ int isIncidentTo(sDEObject* support, sDEObject* other);
 // The output point's defined bit set and its observers told: -1 when they could not be.
 int publish(sDEObject* point, bool defined);
 
+// What a free point on a support states about itself; onSupport answers the messages that
+// follow from it.
+struct OnSupport {
+    int classId;
+    int supportAttribute;
+    const wchar_t* promptKey;
+    sDEObject* (*support)(sDEObject* relation);
+    bool (*accepts)(sDEObject* picked);
+    // Whether the support gives the kernel value the point needs; null when any support does.
+    bool (*usable)(sDEObject* support);
+    bool askRelationFirst;
+    PlaceByRay placeByRay;
+    // Null for a point that typed coordinates do not place.
+    PlaceAt placeAt;
+    // A drag step whose ray places nothing still recomputes the point.
+    bool scheduleUnplaced;
+};
+
+// The messages every free point on a support answers alike; any other goes to the base.
+int onSupport(const OnSupport& point, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// One parameter of a rep as the document writes it: its element and the kernel's text forms.
+template <class Rep, class Handle>
+struct ParameterElement {
+    Handle* Rep::*member;
+    int elementId;
+    int (*DEMathKernel::*parse)(Handle*, const wchar_t*, const wchar_t**);
+    int (*DEMathKernel::*serialize)(const Handle*, sMKOutStream*);
+};
+
+template <class Rep, class Handle>
+constexpr ParameterElement<Rep, Handle> element(Handle* Rep::*member, int elementId,
+                                                int (*DEMathKernel::*parse)(Handle*, const wchar_t*, const wchar_t**),
+                                                int (*DEMathKernel::*serialize)(const Handle*, sMKOutStream*))
+{
+    return {member, elementId, parse, serialize};
+}
+
+// parse_element: an element of one of the parameters reads into it (1, or 0 when the kernel
+// cannot read it); any other goes to the base.
+template <class Rep, class... Handles>
+int parseParameter(sDEObject* relation, void* data, Rep* rep, DEMessageProc baseProc,
+                   const ParameterElement<Rep, Handles>&... parameters)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (((element->id != parameters.elementId) && ...))
+        return baseProc(relation, de::id::parse_element, data);
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    if (!element->text)
+        return 0;
+    int status = -1;
+    auto read = [&](const auto& parameter) {
+        if (element->id == parameter.elementId)
+            status = (mk->*parameter.parse)(rep->*parameter.member, element->text, nullptr);
+    };
+    (read(parameters), ...);
+    return status >= 0 ? 1 : 0;
+}
+
+// serialize_elements: each parameter as its element, then the base's.
+template <class Rep, class... Handles>
+int serializeParameters(sDEObject* relation, void* data, Rep* rep, DEMessageProc baseProc,
+                        const ParameterElement<Rep, Handles>&... parameters)
+{
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (G3_FAILS(parent != nullptr, "value != 0"))
+        return -1;
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    auto append = [&](const auto& parameter) {
+        std::wstring text;
+        MKOutStreamToString toText(text);
+        sMKOutStream stream = toText.stream();
+        if ((mk->*parameter.serialize)(rep->*parameter.member, &stream) < 0)
+            return false;
+        return !G3_FAILS(kind::appendTextElement(parent, parameter.elementId, text) == Written::yes, "ve != 0");
+    };
+    if (!(append(parameters) && ...))
+        return -1;
+    return baseProc(relation, de::id::serialize_elements, data);
+}
+
+// operate: the output point computed from the rep and the support, defined when it could be; 0
+// without an output point.
+template <class Rep>
+int operate(sDEObject* relation, void* data, sDEObject* support, Rep* rep, DEMessageProc baseProc,
+            bool (*compute)(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point))
+{
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    if (!point)
+        return 0;
+    const DEMathKernel* mk = kernel();
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    sMKPoint3* handle = nullptr;
+    const bool defined = DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
+        && compute(*mk, support, *rep, handle);
+    if (publish(point, defined) < 0)
+        return -1;
+    return baseProc(relation, de::id::operate, data);
+}
+
 // Runs place on a copy of the rep's parameters and keeps them only when it placed the point: a
 // refused pick leaves the point where it was, so that what is written and recomputed next is the
-// last accepted place, not one behind the eye or far away. The rep's file provides
-// createParameters, copyParameters and destroyParameters for its Rep.
-template <class Rep, class Place>
-int placeKept(const DEMathKernel& mk, Rep& rep, Place place)
+// last accepted place, not one behind the eye or far away.
+template <class Rep, class... Handles, class Place>
+int placeKept(const DEMathKernel& mk, Rep& rep, const kind::HandleFields<Rep, Handles...>& parameters, Place place)
 {
     Rep trial{};
     int answer = -1;
-    if (!G3_FAILS(createParameters(mk, trial), "rep->pos != 0") && !G3_FAILS(copyParameters(mk, rep, trial), "status >= 0")) {
+    if (parameters.create(mk, trial) && !G3_FAILS(parameters.copy(mk, rep, trial), "status >= 0")) {
         answer = place(trial);
-        if (answer > 0 && G3_FAILS(copyParameters(mk, trial, rep), "status >= 0"))
+        if (answer > 0 && G3_FAILS(parameters.copy(mk, trial, rep), "status >= 0"))
             answer = -1;
     }
-    destroyParameters(mk, trial);
+    parameters.destroy(mk, trial);
     return answer;
 }
 

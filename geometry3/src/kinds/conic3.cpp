@@ -19,7 +19,6 @@ using Rep = DEConic3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::conic3;
-constexpr kind::Description kDescription{classId, kind::curveCreationWord, nullptr, id::label_of_conic3, 2};
 
 constexpr int kCircularCode = 1;
 constexpr int kEllipseCode = 2;
@@ -29,17 +28,16 @@ constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"circular",  L"ellips
                                             L"two_lines", L"one_line", L"circle",  L"general"};
 constexpr int kSubtypeCount = 9;
 
+// A new conic accepts every subtype until a document or a tool says otherwise.
+bool acceptAllSubtypes(const DEMathKernel&, Rep& rep, void*)
+{
+    rep.subtypeMask = -1;
+    return true;
+}
+
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 bool isCircle(int code)
@@ -53,9 +51,9 @@ bool isMeasured(int code)
     return isCircle(code) || code == kEllipseCode;
 }
 
-const wchar_t* typeName(int code)
+std::wstring typeName(const Rep& rep)
 {
-    switch (code) {
+    switch (rep.type) {
     case 1:
         return L"circular3";
     case 2:
@@ -75,75 +73,18 @@ const wchar_t* typeName(int code)
     }
 }
 
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->conic, &DEMathKernel::CreateConic3, "rep->conic != 0")
-        || !kind::createHandle(*mk, rep->plane, &DEMathKernel::CreatePlane3, "rep->plane != 0"))
-        return -1;
-    rep->subtypeMask = -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->conic, &DEMathKernel::DestroyConic3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->plane, &DEMathKernel::DestroyPlane3) & destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0")
-        || G3_FAILS(rep->conic != nullptr && rep->plane != nullptr, "rep->conic!=0 && rep->plane!=0"))
-        return -1;
-    if (mk->CopyConic3(from->conic, rep->conic) < 0 || mk->CopyPlane3(from->plane, rep->plane) < 0)
-        return -1;
-    rep->type = from->type;
-    return baseProc(object, de::id::copy_from, data);
-}
-
-// Only the subtype filter is read here; the value belongs to the base.
-int parseElement(sDEObject* object, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != de::id::engine_element_2000 || !element->text)
-        return baseProc(object, de::id::parse_element, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
-}
-
-int getTextField(sDEObject* object, void* data)
-{
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
-        return baseProc(object, de::id::get_text_field, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::writeTypeName(*gtf, typeName(rep->type));
-}
+constexpr kind::RecordKind<Rep, sMKConic3, sMKPlane3> kRecord{
+    {classId, kind::curveCreationWord, nullptr, id::label_of_conic3, 2},
+    kind::handleFields(kind::field(&Rep::conic, kind::conic3Handle, "rep->conic != 0"),
+                       kind::field(&Rep::plane, kind::plane3Handle, "rep->plane != 0")),
+    acceptAllSubtypes,
+    kind::takeFields<&Rep::type>,
+    nullptr,
+    id::get_conic3_info,
+    id::set_conic3_info,
+    kind::takeFields<&Rep::type>,
+    {&Rep::type, kSubtypeNames, kSubtypeCount},
+    typeName};
 
 int render(sDEObject* object, void* data)
 {
@@ -151,7 +92,7 @@ int render(sDEObject* object, void* data)
     if (G3_FAILS(dev != nullptr, "dev != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (!kind::isDefined(object))
@@ -228,17 +169,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 // Both images must be defined: an undefined conic image holds partial results that no one may use.
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(source != nullptr, "srcRep != 0") || G3_FAILS(target != nullptr, "dstRep != 0")
-        || G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     int conic = mk->GetConicImage3(at->transfo, source->conic, target->conic);
     if (G3_FAILS(conic >= 0, "status >= 0"))
         return -1;
@@ -283,7 +216,7 @@ int computeLength(sDEObject* object, void* data)
     if (G3_FAILS(acl != nullptr, "acl != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !acl->length)
         return -1;
     return mk->GetLengthOfConic3(rep->conic, acl->length);
@@ -295,7 +228,7 @@ int computeArea(sDEObject* object, void* data)
     if (G3_FAILS(aca != nullptr, "aca != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !aca->area)
         return -1;
     return mk->GetAreaOfConic3(rep->conic, aca->area);
@@ -320,7 +253,7 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     sMKPoint3* handle = nullptr;
     if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
@@ -362,7 +295,7 @@ int getDilationFactor(sDEObject* object, void* data)
     if (rep->type != kCircleCode)
         return 0;
     auto* gdf = static_cast<DEGetDilationFactor*>(data);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (G3_FAILS(gdf != nullptr, "gdf != 0") || !mk)
         return -1;
     sMKReal* temporary = mk->CreateReal();
@@ -371,18 +304,6 @@ int getDilationFactor(sDEObject* object, void* data)
     int answer = dilationFactor(*mk, *rep, *gdf, temporary);
     mk->DestroyReal(temporary);
     return answer;
-}
-
-int getConicInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "dst != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
 }
 
 int getSubconicInfo(sDEObject* object, void* data)
@@ -394,18 +315,6 @@ int getSubconicInfo(sDEObject* object, void* data)
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     *result = DESubconic3Info{rep->conic, nullptr, rep->type, 0, rep->subtypeMask, 0, nullptr};
-    return 1;
-}
-
-int setConicInfo(sDEObject* object, void* data)
-{
-    auto* source = static_cast<const Rep*>(data);
-    if (G3_FAILS(source != nullptr, "src != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->type = source->type;
     return 1;
 }
 
@@ -427,30 +336,14 @@ int byCode(sDEObject* object, int messageId)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::query_compatible_subtype: {
-        Rep* rep = repOf(object);
-        if (G3_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return kind::compatibleSubtype<Rep>(classId, id::get_conic3_info, rep->subtypeMask, data);
-    }
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
     case de::id::stream_incident_objects:
         return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case id::apply_inversion3:
@@ -463,8 +356,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return computeLength(object, data);
     case id::get_barycenter:
         return getBarycenter(object, data);
-    case id::get_conic3_info:
-        return getConicInfo(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
     case id::get_subconic3_info:
@@ -481,8 +372,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return DEGetControllingRelation(object) ? 1 : 0;
     case id::query_transfo3_target:
         return 1;
-    case id::set_conic3_info:
-        return setConicInfo(object, data);
     default:
         return baseProc(object, messageId, data);
     }

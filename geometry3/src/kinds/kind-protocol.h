@@ -1,6 +1,7 @@
 // The object-kind protocol: what every kind answers alike. A kind states itself once (its class,
 // creation word, edit field, label class and pick rank; for a kind whose value is one kernel
-// handle, that handle's kernel functions too) and its proc hands each message first to the
+// handle, that handle's kernel functions too; for a kind whose rep is a record of several, each
+// handle field with its life cycle) and its proc hands each message first to the
 // protocol, keeping in its own file only what differs. What the protocol leaves goes to the
 // kind's base proc; failed preconditions are reported against the kind's own source file.
 #ifndef KX3DE_GEOMETRY3_KIND_PROTOCOL_H
@@ -11,9 +12,13 @@
 #include "de/de-streams.h"
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
+#include "helpers/vertex-array-utils.h"
+#include "kinds/subtypes.h"
 
 #include <cmath>
+#include <cwchar>
 #include <string>
+#include <tuple>
 
 namespace g3::kind {
 
@@ -22,12 +27,18 @@ struct HandleRep {
     Handle* handle;
 };
 
-// A kind's kernel functions, as members of the engine's kernel table.
+// The kernel's life cycle of one handle kind.
 template <class Handle>
-struct ValueFunctions {
+struct HandleFunctions {
     Handle* (*DEMathKernel::*create)();
     int (*DEMathKernel::*destroy)(Handle*);
     int (*DEMathKernel::*copy)(const Handle*, Handle*);
+};
+
+// A kind's kernel functions, as members of the engine's kernel table: its life cycle, then its
+// text forms.
+template <class Handle>
+struct ValueFunctions : HandleFunctions<Handle> {
     int (*DEMathKernel::*parse)(Handle*, const wchar_t*, const wchar_t**);
     int (*DEMathKernel::*serialize)(const Handle*, sMKOutStream*);
     // The value as doubles, to refuse writing a value that could not be read back.
@@ -336,12 +347,286 @@ bool destroyHandle(const DEMathKernel& mk, Handle*& field, int (*DEMathKernel::*
     return !G3_FAILS(s >= 0, "s >= 0");
 }
 
-// destroy_rep's last step for a kind with several handles: the base releases its own part even
-// when a handle failed, so the object leaves nothing behind; -1 when one did.
-inline int afterDestroy(bool destroyed, DEMessageProc baseProc, sDEObject* object, void* data)
+// One kernel handle of a rep that holds several: where the rep keeps it, its life cycle, and the
+// text create_rep reports when the kernel gives none.
+template <class Rep, class Handle>
+struct HandleField {
+    Handle* Rep::*member;
+    HandleFunctions<Handle> functions;
+    const char* createdText;
+};
+
+template <class Rep, class Handle>
+constexpr HandleField<Rep, Handle> field(Handle* Rep::*member, HandleFunctions<Handle> functions,
+                                         const char* createdText)
 {
+    return {member, functions, createdText};
+}
+
+// The handles of a rep, in the order they are made. Creation and copying stop at the first
+// handle the kernel refuses; destruction releases every handle and clears its field.
+template <class Rep, class... Handles>
+struct HandleFields {
+    std::tuple<HandleField<Rep, Handles>...> fields;
+
+    bool create(const DEMathKernel& mk, Rep& rep) const
+    {
+        auto made = [&](const auto& f) { return createHandle(mk, rep.*f.member, f.functions.create, f.createdText); };
+        return std::apply([&](const auto&... f) { return (made(f) && ...); }, fields);
+    }
+
+    bool destroy(const DEMathKernel& mk, Rep& rep) const
+    {
+        bool destroyed = true;
+        auto release = [&](const auto& f) { destroyed = destroyHandle(mk, rep.*f.member, f.functions.destroy) && destroyed; };
+        std::apply([&](const auto&... f) { (release(f), ...); }, fields);
+        return destroyed;
+    }
+
+    bool copy(const DEMathKernel& mk, const Rep& from, Rep& to) const
+    {
+        auto copied = [&](const auto& f) { return (mk.*f.functions.copy)(from.*f.member, to.*f.member) >= 0; };
+        return std::apply([&](const auto&... f) { return (copied(f) && ...); }, fields);
+    }
+};
+
+template <class Rep, class... Handles>
+constexpr HandleFields<Rep, Handles...> handleFields(HandleField<Rep, Handles>... fields)
+{
+    return {{fields...}};
+}
+
+// The subtypes of a kind: the code that a tool's mask filters (query_compatible_subtype), and the
+// names by code that element 2000 lists to set the mask.
+template <class Rep>
+struct Subtypes {
+    int Rep::*code;
+    const wchar_t* const* names;
+    int count;
+};
+
+// A kind or relation whose rep is a record of several handles and plain fields, stated once.
+template <class Rep, class... Handles>
+struct RecordKind {
+    Description description;
+    HandleFields<Rep, Handles...> handles;
+    // What create_rep sets besides the handles in the zeroed rep, from the message's data; false
+    // after a report. Null for nothing.
+    bool (*initialise)(const DEMathKernel& mk, Rep& rep, void* data);
+    // What copy_from takes from the source besides the handles; false fails the copy. Null for
+    // nothing.
+    bool (*copyRest)(Rep& to, const Rep& from);
+    // What destroy_rep releases besides the handles; false when it could not. Null for nothing.
+    bool (*destroyRest)(Rep& rep);
+    // The message that hands out the whole rep, and the one that takes from a record what takeInfo
+    // takes; 0 for none.
+    int getInfo;
+    int setInfo;
+    bool (*takeInfo)(Rep& to, const Rep& from);
+    // Empty for a kind without subtypes.
+    Subtypes<Rep> subtypes;
+    // The name get_text_field "type" writes; null leaves the field to the kind.
+    std::wstring (*typeName)(const Rep& rep);
+};
+
+// What a record takes from another besides its handles: the plain fields named, and for the
+// records that hold vertices, a copy of the vertices.
+template <auto... members, class Rep>
+bool takeFields(Rep& to, const Rep& from)
+{
+    ((to.*members = from.*members), ...);
+    return true;
+}
+
+template <auto... members, class Rep>
+bool takeFieldsAndVertices(Rep& to, const Rep& from)
+{
+    takeFields<members...>(to, from);
+    return copyVertexArray(to.nVertices, to.vertices, from.nVertices, from.vertices);
+}
+
+template <class Rep>
+bool clearVertices(Rep& rep)
+{
+    return clearVertexArray(rep.nVertices, rep.vertices);
+}
+
+template <class Rep, class... Handles>
+Rep* recordOf(const RecordKind<Rep, Handles...>& k, sDEObject* object)
+{
+    return static_cast<Rep*>(DEGetRep(object, k.description.classId));
+}
+
+// The rep's kernel, or null after a report.
+inline const DEMathKernel* kernelFor(const void* rep)
+{
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return nullptr;
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+}
+
+template <class Rep, class... Handles>
+int createRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, void* data)
+{
+    Rep* rep = recordOf(k, object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    *rep = Rep{};
+    if (!k.handles.create(*mk, *rep) || (k.initialise && !k.initialise(*mk, *rep, data)))
+        return -1;
+    return answerCreation(toBase, k.description, baseProc, object, data);
+}
+
+// The base releases its own part even when a handle failed, so the object leaves nothing behind;
+// -1 when one did.
+template <class Rep, class... Handles>
+int destroyRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, void* data)
+{
+    Rep* rep = recordOf(k, object);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    bool destroyed = rep && mk;
+    if (destroyed) {
+        destroyed = k.handles.destroy(*mk, *rep);
+        if (k.destroyRest)
+            destroyed = k.destroyRest(*rep) && destroyed;
+    }
     int base = baseProc(object, de::id::destroy_rep, data);
     return destroyed ? base : -1;
+}
+
+// data is the source object, of the same class.
+template <class Rep, class... Handles>
+int copyRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (G3_FAILS(source != nullptr, "xobject != 0"))
+        return -1;
+    Rep* rep = recordOf(k, object);
+    const DEMathKernel* mk = kernelFor(rep);
+    Rep* from = recordOf(k, source);
+    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
+        return -1;
+    if (!k.handles.copy(*mk, *from, *rep) || (k.copyRest && !k.copyRest(*rep, *from)))
+        return -1;
+    return baseProc(object, de::id::copy_from, data);
+}
+
+template <class Rep, class... Handles>
+int getRecord(const RecordKind<Rep, Handles...>& k, sDEObject* object, void* data)
+{
+    auto* result = static_cast<Rep*>(data);
+    if (G3_FAILS(result != nullptr, "result != 0"))
+        return -1;
+    Rep* rep = recordOf(k, object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    *result = *rep;
+    return 1;
+}
+
+template <class Rep, class... Handles>
+int setRecord(const RecordKind<Rep, Handles...>& k, sDEObject* object, void* data)
+{
+    auto* x = static_cast<const Rep*>(data);
+    if (G3_FAILS(x != nullptr, "x != 0"))
+        return -1;
+    Rep* rep = recordOf(k, object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return k.takeInfo(*rep, *x) ? 1 : -1;
+}
+
+// apply_transfo3's two reps and the kernel, when the target is of the kind's class; otherwise
+// source is null and answer is 0, or -1 after a report.
+template <class Rep>
+struct TransfoReps {
+    const DEApplyTransfo3* at;
+    Rep* source;
+    Rep* target;
+    const DEMathKernel* mk;
+    int answer;
+};
+
+template <class Rep, class... Handles>
+TransfoReps<Rep> transfoReps(const RecordKind<Rep, Handles...>& k, sDEObject* object, void* data)
+{
+    auto* at = static_cast<const DEApplyTransfo3*>(data);
+    if (G3_FAILS(at != nullptr, "at != 0"))
+        return {at, nullptr, nullptr, nullptr, -1};
+    if (DEIsA(at->target, k.description.classId) <= 0)
+        return {at, nullptr, nullptr, nullptr, 0};
+    Rep* source = recordOf(k, object);
+    Rep* target = recordOf(k, at->target);
+    const DEMathKernel* mk = DEGetMathKernelInstance();
+    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
+        || G3_FAILS(mk != nullptr, "mk != 0"))
+        return {at, nullptr, nullptr, nullptr, -1};
+    return {at, source, target, mk, 0};
+}
+
+// Element 2000 sets the subtype mask; any other element is the kind's.
+template <class Rep, class... Handles>
+Answer subtypeElement(const RecordKind<Rep, Handles...>& k, sDEObject* object, const DEElement* element)
+{
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return {true, -1};
+    if (element->id != de::id::engine_element_2000 || !element->text)
+        return notHandled;
+    Rep* rep = recordOf(k, object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return {true, -1};
+    return {true, parseSubtypeMask(*element, k.subtypes.names, k.subtypes.count, rep->subtypeMask)};
+}
+
+// get_text_field "type"; any other field is the kind's.
+template <class Rep, class... Handles>
+Answer typeField(const RecordKind<Rep, Handles...>& k, sDEObject* object, const DEGetTextField* gtf)
+{
+    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
+        return {true, -1};
+    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
+        return notHandled;
+    Rep* rep = recordOf(k, object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return {true, -1};
+    return {true, writeTypeName(*gtf, k.typeName(*rep).c_str())};
+}
+
+// The life cycle, copy and record messages of a record kind, then what every kind describes.
+template <class Rep, class... Handles>
+Answer recordProtocol(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, int messageId,
+                      void* data)
+{
+    switch (messageId) {
+    case de::id::create_rep:
+        return {true, createRecord(k, baseProc, object, data)};
+    case de::id::destroy_rep:
+        return {true, destroyRecord(k, baseProc, object, data)};
+    case de::id::copy_from:
+        return {true, copyRecord(k, baseProc, object, data)};
+    default:
+        break;
+    }
+    if (k.getInfo != 0 && messageId == k.getInfo)
+        return {true, getRecord(k, object, data)};
+    if (k.setInfo != 0 && k.takeInfo && messageId == k.setInfo)
+        return {true, setRecord(k, object, data)};
+    if constexpr (requires(Rep r) { r.subtypeMask; }) {
+        if (k.subtypes.code && messageId == de::id::query_compatible_subtype) {
+            Rep* rep = recordOf(k, object);
+            if (G3_FAILS(rep != nullptr, "rep != 0"))
+                return {true, -1};
+            return {true, compatibleSubtype<Rep>(k.description.classId, k.getInfo, rep->subtypeMask, k.subtypes.code,
+                                                 data)};
+        }
+        if (k.subtypes.names && messageId == de::id::parse_element)
+            return subtypeElement(k, object, static_cast<const DEElement*>(data));
+    }
+    if (k.typeName && messageId == de::id::get_text_field)
+        return typeField(k, object, static_cast<const DEGetTextField*>(data));
+    return described(k.description, messageId, data);
 }
 
 // is_incident_to and stream_incident_objects of a kind that leaves incidence to its relation:

@@ -14,26 +14,37 @@ constexpr int sublineCreationWord = 0x1903f;
 constexpr int subplaneCreationWord = 0x293bf;
 constexpr int netCreationWord = 0x193bf;
 
-constexpr ValueFunctions<sMKPoint3> point3Value{
-    &DEMathKernel::CreatePoint3, &DEMathKernel::DestroyPoint3,   &DEMathKernel::CopyPoint3,
-    &DEMathKernel::ParsePoint3,  &DEMathKernel::SerializePoint3, &DEMathKernel::GetPointDoubleCoordinates3,
-    4};
-constexpr ValueFunctions<sMKLine3> line3Value{
-    &DEMathKernel::CreateLine3, &DEMathKernel::DestroyLine3,   &DEMathKernel::CopyLine3,
-    &DEMathKernel::ParseLine3,  &DEMathKernel::SerializeLine3, &DEMathKernel::GetLineDoubleCoordinates3,
-    6};
-constexpr ValueFunctions<sMKPlane3> plane3Value{
-    &DEMathKernel::CreatePlane3, &DEMathKernel::DestroyPlane3,   &DEMathKernel::CopyPlane3,
-    &DEMathKernel::ParsePlane3,  &DEMathKernel::SerializePlane3, &DEMathKernel::GetPlaneDoubleCoordinates3,
-    4};
-constexpr ValueFunctions<sMKVector3> vector3Value{
-    &DEMathKernel::CreateVector3, &DEMathKernel::DestroyVector3,   &DEMathKernel::CopyVector3,
-    &DEMathKernel::ParseVector3,  &DEMathKernel::SerializeVector3, &DEMathKernel::GetVectorDoubleCoordinates3,
-    3};
-constexpr ValueFunctions<sMKTransfo3> transfo3Value{
-    &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3,   &DEMathKernel::CopyTransfo3,
-    &DEMathKernel::ParseTransfo3,  &DEMathKernel::SerializeTransfo3, &DEMathKernel::GetTransfoDoubleMatrix3,
-    16};
+// The life cycle of every kernel handle kind a rep holds.
+#define G3_HANDLE_FUNCTIONS(Kind) \
+    HandleFunctions<sMK##Kind> { &DEMathKernel::Create##Kind, &DEMathKernel::Destroy##Kind, &DEMathKernel::Copy##Kind }
+constexpr auto point3Handle = G3_HANDLE_FUNCTIONS(Point3);
+constexpr auto line3Handle = G3_HANDLE_FUNCTIONS(Line3);
+constexpr auto plane3Handle = G3_HANDLE_FUNCTIONS(Plane3);
+constexpr auto vector3Handle = G3_HANDLE_FUNCTIONS(Vector3);
+constexpr auto lineSubset3Handle = G3_HANDLE_FUNCTIONS(LineSubset3);
+constexpr auto planeSubset3Handle = G3_HANDLE_FUNCTIONS(PlaneSubset3);
+constexpr auto conic3Handle = G3_HANDLE_FUNCTIONS(Conic3);
+constexpr auto conicSubset3Handle = G3_HANDLE_FUNCTIONS(ConicSubset3);
+constexpr auto quadric3Handle = G3_HANDLE_FUNCTIONS(Quadric3);
+constexpr auto net3Handle = G3_HANDLE_FUNCTIONS(Net3);
+constexpr auto lineParameter3Handle = G3_HANDLE_FUNCTIONS(LineParameter3);
+constexpr auto planeParameter3Handle = G3_HANDLE_FUNCTIONS(PlaneParameter3);
+constexpr auto polygonParameter3Handle = G3_HANDLE_FUNCTIONS(PolygonParameter3);
+constexpr auto conicParameter3Handle = G3_HANDLE_FUNCTIONS(ConicParameter3);
+constexpr auto circleArcParameter3Handle = G3_HANDLE_FUNCTIONS(CircleArcParameter3);
+constexpr auto quadricParameter3Handle = G3_HANDLE_FUNCTIONS(QuadricParameter3);
+
+// Their text forms, for the kinds whose value is one handle.
+#define G3_VALUE_FUNCTIONS(Kind, readDoubles, count)                                                         \
+    ValueFunctions<sMK##Kind> { G3_HANDLE_FUNCTIONS(Kind), &DEMathKernel::Parse##Kind, &DEMathKernel::Serialize##Kind, \
+                                &DEMathKernel::readDoubles, count }
+constexpr auto point3Value = G3_VALUE_FUNCTIONS(Point3, GetPointDoubleCoordinates3, 4);
+constexpr auto line3Value = G3_VALUE_FUNCTIONS(Line3, GetLineDoubleCoordinates3, 6);
+constexpr auto plane3Value = G3_VALUE_FUNCTIONS(Plane3, GetPlaneDoubleCoordinates3, 4);
+constexpr auto vector3Value = G3_VALUE_FUNCTIONS(Vector3, GetVectorDoubleCoordinates3, 3);
+constexpr auto transfo3Value = G3_VALUE_FUNCTIONS(Transfo3, GetTransfoDoubleMatrix3, 16);
+#undef G3_VALUE_FUNCTIONS
+#undef G3_HANDLE_FUNCTIONS
 
 } // namespace g3::kind
 

@@ -22,22 +22,24 @@ using Rep = DEPolynet3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::polynet3;
-constexpr kind::Description kDescription{classId, kind::netCreationWord, nullptr, id::label_of_polynet3, 3};
 
 // Reference solids are numbered 1 to this.
 constexpr int kLastSymbol = 24;
 
+// The net, its code and its symbol, as the other kinds copy their values.
+constexpr kind::RecordKind<Rep, sMKNet3> kRecord{{classId, kind::netCreationWord, nullptr, id::label_of_polynet3, 3},
+                                                 kind::handleFields(kind::field(&Rep::handle, kind::net3Handle, "rep->handle != 0")),
+                                                 nullptr,
+                                                 kind::takeFields<&Rep::type, &Rep::symbol>,
+                                                 nullptr,
+                                                 id::get_polynet3_info,
+                                                 id::set_polynet3_info,
+                                                 kind::takeFields<&Rep::type, &Rep::symbol>,
+                                                 {}, nullptr};
+
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 bool isFolded(const Rep& rep)
@@ -63,46 +65,6 @@ const wchar_t* typeName(int code)
     }
 }
 
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->handle, &DEMathKernel::CreateNet3, "rep->handle != 0"))
-        return -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed)
-        destroyed = kind::destroyHandle(*mk, rep->handle, &DEMathKernel::DestroyNet3);
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-// The net, its code and its symbol, as the other kinds copy their values.
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    if (mk->CopyNet3(from->handle, rep->handle) < 0)
-        return -1;
-    rep->type = from->type;
-    rep->symbol = from->symbol;
-    return baseProc(object, de::id::copy_from, data);
-}
-
 // A net the kernel cannot read leaves the object undefined.
 int parseElement(sDEObject* object, void* data)
 {
@@ -112,7 +74,7 @@ int parseElement(sDEObject* object, void* data)
     if (element->id != de::id::value || !element->text)
         return baseProc(object, de::id::parse_element, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     const bool read = mk->ParseNet3(rep->handle, element->text, nullptr) >= 0;
@@ -129,7 +91,7 @@ int serializeElements(sDEObject* object, void* data)
     if (G3_FAILS(parent != nullptr, "value != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     std::wstring text;
@@ -152,7 +114,7 @@ int getTextField(sDEObject* object, void* data)
     if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
         return baseProc(object, de::id::get_text_field, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (rep->symbol < 1)
@@ -221,18 +183,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     int status = mk->GetNetImage3(at->transfo, source->handle, target->handle);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
@@ -244,7 +197,7 @@ int applyTransfo(sDEObject* object, void* data)
 int measure(sDEObject* object, int mode, sMKReal* real, int (*DEMathKernel::*compute)(const sMKNet3*, int, sMKReal*))
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !real)
         return -1;
     return (mk->*compute)(rep->handle, mode, real);
@@ -254,7 +207,7 @@ int measure(sDEObject* object, int mode, sMKReal* real, int (*DEMathKernel::*com
 int getBarycenter(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     auto* argument = static_cast<sDEObject*>(data);
     if (!mk || G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
@@ -299,7 +252,7 @@ int firstEdge(const DEMathKernel& mk, const sMKNet3* net, sMKReal* scratch, doub
 int getDilationFactor(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (rep->symbol == 0)
@@ -326,31 +279,6 @@ int getDilationFactor(sDEObject* object, void* data)
     return answer;
 }
 
-int getPolynetInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
-int setPolynetInfo(sDEObject* object, void* data)
-{
-    auto* x = static_cast<const Rep*>(data);
-    if (G3_FAILS(x != nullptr, "x != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->type = x->type;
-    rep->symbol = x->symbol;
-    return 1;
-}
-
 // The answers that depend on the code and symbol alone.
 int byCode(sDEObject* object, int messageId, void* data)
 {
@@ -371,15 +299,9 @@ int byCode(sDEObject* object, int messageId, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
     case de::id::parse_element:
         return parseElement(object, data);
     case de::id::serialize_elements:
@@ -414,8 +336,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return getBarycenter(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
-    case id::get_polynet3_info:
-        return getPolynetInfo(object, data);
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_volume3_target:
@@ -423,8 +343,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_get_barycenter:
     case id::query_transfo3_target:
         return 1;
-    case id::set_polynet3_info:
-        return setPolynetInfo(object, data);
     default:
         return baseProc(object, messageId, data);
     }

@@ -21,7 +21,6 @@ using Rep = DEQuadric3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::quadric3;
-constexpr kind::Description kDescription{classId, kind::surfaceCreationWord, nullptr, id::label_of_quadric3, 3};
 
 // Below this base-2 exponent a homogeneous weight or a radius counts as zero.
 constexpr int kSmallExponent = -39;
@@ -29,14 +28,6 @@ constexpr int kSmallExponent = -39;
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 bool isSphere(const Rep& rep)
@@ -63,9 +54,9 @@ bool isSmall(double value)
     return value == 0.0 || exponent < kSmallExponent;
 }
 
-const wchar_t* typeName(int code)
+std::wstring typeName(const Rep& rep)
 {
-    switch (code) {
+    switch (rep.type) {
     case 1:
         return L"cone3";
     case 2:
@@ -80,59 +71,22 @@ const wchar_t* typeName(int code)
     }
 }
 
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->quadric, &DEMathKernel::CreateQuadric3, "rep->quadric != 0"))
-        return -1;
-    rep->axis = mk->CreateLine3();
-    rep->subset = mk->CreateLineSubset3();
-    rep->vertex = mk->CreatePoint3();
-    rep->plane = mk->CreatePlane3();
-    if (G3_FAILS(rep->axis && rep->subset && rep->vertex && rep->plane,
-                 "rep->axis != 0 && rep->subset != 0 && rep->vertex != 0 && rep->plane != 0"))
-        return -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->quadric, &DEMathKernel::DestroyQuadric3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->axis, &DEMathKernel::DestroyLine3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyLineSubset3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->vertex, &DEMathKernel::DestroyPoint3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->plane, &DEMathKernel::DestroyPlane3) & destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-// The five values; the code stays this object's own.
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* from = repOf(source);
-    if (G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    if (mk->CopyQuadric3(from->quadric, rep->quadric) < 0 || mk->CopyLine3(from->axis, rep->axis) < 0
-        || mk->CopyLineSubset3(from->subset, rep->subset) < 0 || mk->CopyPoint3(from->vertex, rep->vertex) < 0
-        || mk->CopyPlane3(from->plane, rep->plane) < 0)
-        return -1;
-    return baseProc(object, de::id::copy_from, data);
-}
+constexpr kind::RecordKind<Rep, sMKQuadric3, sMKLine3, sMKLineSubset3, sMKPoint3, sMKPlane3> kRecord{
+    {classId, kind::surfaceCreationWord, nullptr, id::label_of_quadric3, 3},
+    kind::handleFields(kind::field(&Rep::quadric, kind::quadric3Handle, "rep->quadric != 0"),
+                       kind::field(&Rep::axis, kind::line3Handle, "rep->axis != 0"),
+                       kind::field(&Rep::subset, kind::lineSubset3Handle, "rep->subset != 0"),
+                       kind::field(&Rep::vertex, kind::point3Handle, "rep->vertex != 0"),
+                       kind::field(&Rep::plane, kind::plane3Handle, "rep->plane != 0")),
+    nullptr,
+    // A copy takes the five values; the code stays this object's own.
+    nullptr,
+    nullptr,
+    id::get_quadric3_info,
+    id::set_quadric3_info,
+    kind::takeFields<&Rep::type>,
+    {},
+    typeName};
 
 // A sphere's "eqn": its equation, or that of the one plane the kernel reduced it to.
 int writeEquation(sDEObject* object, const Rep& rep, const DEMathKernel& mk, const DEGetTextField& gtf)
@@ -161,11 +115,9 @@ int getTextField(sDEObject* object, void* data)
     if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
-    if (gtf->name && std::wcscmp(gtf->name, L"type") == 0)
-        return kind::writeTypeName(*gtf, typeName(rep->type));
     if (gtf->name && std::wcscmp(gtf->name, L"eqn") == 0 && isSphere(*rep))
         return writeEquation(object, *rep, *mk, *gtf);
     return baseProc(object, de::id::get_text_field, data);
@@ -356,18 +308,10 @@ int createImplicitObjects(sDEObject* object, void* data)
 // The code goes first; an undefined quadric image answers 0, a failed secondary image -1.
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    if (G3_FAILS(source != nullptr, "repSrc != 0") || G3_FAILS(target != nullptr, "repDst != 0")
-        || G3_FAILS(source->quadric && target->quadric, "repSrc->quadric != 0 && repDst->quadric != 0"))
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
+    if (G3_FAILS(source->quadric && target->quadric, "repSrc->quadric != 0 && repDst->quadric != 0"))
         return -1;
     target->type = source->type;
     int status = mk->GetQuadricImage3(at->transfo, source->quadric, target->quadric);
@@ -434,7 +378,7 @@ int applyInversion(sDEObject* object, void* data)
 int measure(sDEObject* object, sMKReal* real, int (*DEMathKernel::*compute)(const sMKQuadric3*, sMKReal*))
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !real)
         return -1;
     return (mk->*compute)(rep->quadric, real);
@@ -451,14 +395,14 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(DEProcessMessage(argument, de::id::get_kernel_handle, &handle) == 1, "status == 1"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     return mk ? mk->GetQuadricBarycenter(rep->quadric, nullptr, handle) : -1;
 }
 
 int queryBarycenter(sDEObject* object)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     sMKPoint3* h = mk->CreatePoint3();
@@ -500,30 +444,6 @@ int getDilationFactor(sDEObject* object, void* data)
     return mk->SetRealDoubleValue(r1 / r2, gdf->factor) == 0 ? 1 : -1;
 }
 
-int getQuadricInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
-int setQuadricInfo(sDEObject* object, void* data)
-{
-    auto* x = static_cast<const Rep*>(data);
-    if (G3_FAILS(x != nullptr, "x != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->type = x->type;
-    return 1;
-}
-
 // The answers that depend on the code alone.
 int byCode(sDEObject* object, int messageId, void* data)
 {
@@ -549,15 +469,9 @@ int byCode(sDEObject* object, int messageId, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
@@ -586,8 +500,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return getBarycenter(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
-    case id::get_quadric3_info:
-        return getQuadricInfo(object, data);
     case id::query_get_barycenter:
         return queryBarycenter(object);
     case de::id::engine_message_2041:
@@ -599,8 +511,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return byCode(object, messageId, data);
     case id::query_transfo3_target:
         return 1;
-    case id::set_quadric3_info:
-        return setQuadricInfo(object, data);
     default:
         return baseProc(object, messageId, data);
     }

@@ -22,7 +22,6 @@ using Rep = DESubconic3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::subconic3;
-constexpr kind::Description kDescription{classId, kind::sublineCreationWord, nullptr, id::label_of_subconic3, 2};
 
 constexpr int kArcCode = 1;
 constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"circle_arc"};
@@ -38,66 +37,32 @@ Rep* repOf(sDEObject* object)
     return static_cast<Rep*>(DEGetRep(object, classId));
 }
 
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
-}
-
 bool isArc(const Rep& rep)
 {
     return rep.arcType == kArcCode;
 }
 
+std::wstring typeName(const Rep& rep)
+{
+    return isArc(rep) ? L"circle_arc3" : L"subconic3";
+}
+
+constexpr kind::RecordKind<Rep, sMKConic3, sMKConicSubset3> kRecord{
+    {classId, kind::sublineCreationWord, nullptr, id::label_of_subconic3, 2},
+    kind::handleFields(kind::field(&Rep::conic, kind::conic3Handle, "rep->conic != 0"),
+                       kind::field(&Rep::subset, kind::conicSubset3Handle, "rep->subset != 0")),
+    nullptr,
+    kind::takeFieldsAndVertices<&Rep::arcType>,
+    kind::clearVertices<Rep>,
+    id::get_subconic3_info,
+    id::set_subconic3_info,
+    kind::takeFieldsAndVertices<&Rep::arcType>,
+    {&Rep::arcType, kSubtypeNames, kSubtypeCount},
+    typeName};
+
 bool hasArcVertices(const Rep& rep)
 {
     return rep.nVertices >= kArcVertices && rep.vertices;
-}
-
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->conic, &DEMathKernel::CreateConic3, "rep->conic != 0")
-        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateConicSubset3, "rep->subset != 0"))
-        return -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->conic, &DEMathKernel::DestroyConic3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyConicSubset3) & destroyed;
-        destroyed = clearVertexArray(rep->nVertices, rep->vertices) && destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    if (mk->CopyConic3(from->conic, rep->conic) < 0 || mk->CopyConicSubset3(from->subset, rep->subset) < 0)
-        return -1;
-    rep->arcType = from->arcType;
-    if (!copyVertexArray(rep->nVertices, rep->vertices, from->nVertices, from->vertices))
-        return -1;
-    return baseProc(object, de::id::copy_from, data);
 }
 
 // The arc through the three points read back to back from the text, in the order start, passing
@@ -125,15 +90,10 @@ int parseElement(sDEObject* object, void* data)
     auto* element = static_cast<DEElement*>(data);
     if (G3_FAILS(element != nullptr, "element != 0"))
         return -1;
-    Rep* rep = repOf(object);
-    if (element->id == de::id::engine_element_2000 && element->text) {
-        if (G3_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
-    }
     if (element->id != de::id::value || !element->text)
         return baseProc(object, de::id::parse_element, data);
-    const DEMathKernel* mk = kernelFor(rep);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     const bool defined = readArc(*mk, *rep, element->text);
@@ -150,7 +110,7 @@ int serializeElements(sDEObject* object, void* data)
         auto* parent = static_cast<sDETreeRep*>(data);
         if (G3_FAILS(parent != nullptr, "value != 0"))
             return -1;
-        const DEMathKernel* mk = kernelFor(rep);
+        const DEMathKernel* mk = kind::kernelFor(rep);
         if (!mk)
             return -1;
         std::wstring text;
@@ -165,35 +125,6 @@ int serializeElements(sDEObject* object, void* data)
     return baseProc(object, de::id::serialize_elements, data);
 }
 
-int compatibleSubtype(sDEObject* object, void* data)
-{
-    auto* cs = static_cast<DEQueryCompatibleSubtype*>(data);
-    if (G3_FAILS(cs != nullptr, "cs != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    if (!cs->other || DEIsA(cs->other, classId) <= 0)
-        return 0;
-    Rep other{};
-    if (G3_FAILS(DEProcessMessage(cs->other, id::get_subconic3_info, &other) == 1, "qrep != 0"))
-        return -1;
-    return kind::acceptsSubtype(rep->subtypeMask, other.arcType);
-}
-
-int getTextField(sDEObject* object, void* data)
-{
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
-        return baseProc(object, de::id::get_text_field, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::writeTypeName(*gtf, isArc(*rep) ? L"circle_arc3" : L"subconic3");
-}
-
 // The arc inside the view, then, with the points flag, markers at its start and end.
 int render(sDEObject* object, void* data)
 {
@@ -201,7 +132,7 @@ int render(sDEObject* object, void* data)
     if (G3_FAILS(dev != nullptr, "dev != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (!kind::isDefined(object))
@@ -280,17 +211,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 // none to rebuild it from.
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
-        || G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     int status = mk->GetConicImage3(at->transfo, source->conic, target->conic);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
@@ -313,70 +236,32 @@ int computeLength(sDEObject* object, void* data)
     if (G3_FAILS(acl != nullptr, "acl != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !acl->length || !isArc(*rep) || !kind::isDefined(object))
         return -1;
     return mk->GetLengthOfConicArc3(rep->conic, rep->subset, acl->length);
 }
 
-int getSubconicInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
-int setSubconicInfo(sDEObject* object, void* data)
-{
-    auto* x = static_cast<const Rep*>(data);
-    if (G3_FAILS(x != nullptr, "x != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->arcType = x->arcType;
-    return copyVertexArray(rep->nVertices, rep->vertices, x->nVertices, x->vertices) ? 1 : -1;
-}
-
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
     case de::id::parse_element:
         return parseElement(object, data);
     case de::id::serialize_elements:
         return serializeElements(object, data);
-    case de::id::query_compatible_subtype:
-        return compatibleSubtype(object, data);
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
     case de::id::stream_incident_objects:
         return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case id::apply_transfo3:
         return applyTransfo(object, data);
     case id::compute_length3:
         return computeLength(object, data);
-    case id::get_subconic3_info:
-        return getSubconicInfo(object, data);
-    case id::set_subconic3_info:
-        return setSubconicInfo(object, data);
     case id::query_length3_target: {
         Rep* rep = repOf(object);
         return G3_FAILS(rep != nullptr, "rep != 0") ? -1 : (isArc(*rep) ? 1 : 0);

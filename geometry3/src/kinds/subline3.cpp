@@ -23,7 +23,6 @@ using Rep = DESubline3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::subline3;
-constexpr kind::Description kDescription{classId, kind::sublineCreationWord, nullptr, id::label_of_subline3, 2};
 
 constexpr const wchar_t* kSubtypeNames[] = {L"undefined", L"point",  L"segment",    L"ray",
                                             L"general",   L"vector", L"null-vector"};
@@ -32,14 +31,6 @@ constexpr int kSubtypeCount = 7;
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 bool isSegment(const Rep& rep)
@@ -53,9 +44,9 @@ bool isBounded(const Rep& rep)
     return rep.type == DE_SUBLINE_POINT || rep.type == DE_SUBLINE_SEGMENT;
 }
 
-const wchar_t* typeName(int code)
+std::wstring typeName(const Rep& rep)
 {
-    switch (code) {
+    switch (rep.type) {
     case DE_SUBLINE_POINT:
     case DE_SUBLINE_SEGMENT:
         return L"segment3";
@@ -66,49 +57,18 @@ const wchar_t* typeName(int code)
     }
 }
 
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->line, &DEMathKernel::CreateLine3, "rep->line != 0")
-        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateLineSubset3, "rep->subset != 0"))
-        return -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->line, &DEMathKernel::DestroyLine3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyLineSubset3) & destroyed;
-        destroyed = clearVertexArray(rep->nVertices, rep->vertices) && destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    if (mk->CopyLine3(from->line, rep->line) < 0 || mk->CopyLineSubset3(from->subset, rep->subset) < 0)
-        return -1;
-    rep->type = from->type;
-    if (!copyVertexArray(rep->nVertices, rep->vertices, from->nVertices, from->vertices))
-        return -1;
-    return baseProc(object, de::id::copy_from, data);
-}
+constexpr kind::RecordKind<Rep, sMKLine3, sMKLineSubset3> kRecord{
+    {classId, kind::sublineCreationWord, nullptr, id::label_of_subline3, 2},
+    kind::handleFields(kind::field(&Rep::line, kind::line3Handle, "rep->line != 0"),
+                       kind::field(&Rep::subset, kind::lineSubset3Handle, "rep->subset != 0")),
+    nullptr,
+    kind::takeFieldsAndVertices<&Rep::type>,
+    kind::clearVertices<Rep>,
+    id::get_subline3_info,
+    id::set_subline3_info,
+    kind::takeFieldsAndVertices<&Rep::type>,
+    {&Rep::type, kSubtypeNames, kSubtypeCount},
+    typeName};
 
 // The segment between the two end points read back to back from the text: the code, or 0 when
 // either point cannot be read or the kernel makes no segment of them.
@@ -137,15 +97,10 @@ int parseElement(sDEObject* object, void* data)
     auto* element = static_cast<DEElement*>(data);
     if (G3_FAILS(element != nullptr, "element != 0"))
         return -1;
-    Rep* rep = repOf(object);
-    if (element->id == de::id::engine_element_2000 && element->text) {
-        if (G3_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
-    }
     if (element->id != de::id::value || !element->text)
         return baseProc(object, de::id::parse_element, data);
-    const DEMathKernel* mk = kernelFor(rep);
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     int code = readSegment(*mk, *rep, element->text);
@@ -165,7 +120,7 @@ int serializeElements(sDEObject* object, void* data)
         auto* parent = static_cast<sDETreeRep*>(data);
         if (G3_FAILS(parent != nullptr, "value != 0"))
             return -1;
-        const DEMathKernel* mk = kernelFor(rep);
+        const DEMathKernel* mk = kind::kernelFor(rep);
         if (!mk || rep->nVertices < 2)
             return -1;
         std::wstring text;
@@ -180,26 +135,13 @@ int serializeElements(sDEObject* object, void* data)
     return baseProc(object, de::id::serialize_elements, data);
 }
 
-int getTextField(sDEObject* object, void* data)
-{
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
-        return baseProc(object, de::id::get_text_field, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::writeTypeName(*gtf, typeName(rep->type));
-}
-
 int render(sDEObject* object, void* data)
 {
     auto* dev = static_cast<DEGraphicDevice*>(data);
     if (G3_FAILS(dev != nullptr, "dev != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (!kind::isDefined(object) || rep->type == DE_SUBLINE_POINT)
@@ -251,17 +193,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 // is whether it is defined.
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
-        || G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     int status = mk->GetLineImage3(at->transfo, source->line, target->line);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
@@ -281,7 +215,7 @@ int computeLength(sDEObject* object, void* data)
     if (G3_FAILS(acl != nullptr, "acl != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !acl->length)
         return -1;
     if (rep->type == DE_SUBLINE_POINT)
@@ -305,7 +239,7 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     sMKPoint3* handle = nullptr;
     if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
@@ -330,30 +264,6 @@ int getDilationFactor(sDEObject* object, void* data)
     return kind::writeLengthRatio(rep->line, rep->subset, other.line, other.subset, gdf->factor);
 }
 
-int getSublineInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
-int setSublineInfo(sDEObject* object, void* data)
-{
-    auto* x = static_cast<const Rep*>(data);
-    if (G3_FAILS(x != nullptr, "x != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->type = x->type;
-    return copyVertexArray(rep->nVertices, rep->vertices, x->nVertices, x->vertices) ? 1 : -1;
-}
-
 // The answers that depend on the code alone.
 int byCode(sDEObject* object, int messageId)
 {
@@ -372,32 +282,18 @@ int byCode(sDEObject* object, int messageId)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
     case de::id::parse_element:
         return parseElement(object, data);
     case de::id::serialize_elements:
         return serializeElements(object, data);
-    case de::id::query_compatible_subtype: {
-        Rep* rep = repOf(object);
-        if (G3_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return kind::compatibleSubtype<Rep>(classId, id::get_subline3_info, rep->subtypeMask, data);
-    }
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
     case de::id::stream_incident_objects:
         return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case id::apply_transfo3:
@@ -410,10 +306,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return getBarycenter(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
-    case id::get_subline3_info:
-        return getSublineInfo(object, data);
-    case id::set_subline3_info:
-        return setSublineInfo(object, data);
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_length3_target:

@@ -24,7 +24,6 @@ using Rep = DESubplane3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::subplane3;
-constexpr kind::Description kDescription{classId, kind::subplaneCreationWord, nullptr, id::label_of_subplane3, 3};
 
 constexpr const wchar_t* kSubtypeNames[] = {L"undefined",      L"half_plane",      L"sector", L"triangle",
                                             L"convex_polygon", L"general_polygon", L"general"};
@@ -34,17 +33,16 @@ constexpr std::size_t kNameBuffer = 24;
 // A polygon whose bounding box lies within this half-side is drawn whole, without clipping.
 constexpr double kUnclippedHalfSide = 60.0;
 
+// A new subplane is a whole plane until its relation says otherwise.
+bool startWhole(const DEMathKernel&, Rep& rep, void*)
+{
+    rep.type = DE_SUBPLANE_PLANE;
+    return true;
+}
+
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 bool isPolygon(const Rep& rep)
@@ -89,73 +87,18 @@ std::wstring typeName(const Rep& rep)
     }
 }
 
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->plane, &DEMathKernel::CreatePlane3, "rep->plane != 0")
-        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreatePlaneSubset3, "rep->subset != 0"))
-        return -1;
-    rep->type = DE_SUBPLANE_PLANE;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->plane, &DEMathKernel::DestroyPlane3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyPlaneSubset3) & destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    if (mk->CopyPlane3(from->plane, rep->plane) < 0 || mk->CopyPlaneSubset3(from->subset, rep->subset) < 0)
-        return -1;
-    rep->type = from->type;
-    return baseProc(object, de::id::copy_from, data);
-}
-
-int parseElement(sDEObject* object, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != de::id::engine_element_2000 || !element->text)
-        return baseProc(object, de::id::parse_element, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::parseSubtypeMask(*element, kSubtypeNames, kSubtypeCount, rep->subtypeMask);
-}
-
-int getTextField(sDEObject* object, void* data)
-{
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
-        return baseProc(object, de::id::get_text_field, data);
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return kind::writeTypeName(*gtf, typeName(*rep).c_str());
-}
+constexpr kind::RecordKind<Rep, sMKPlane3, sMKPlaneSubset3> kRecord{
+    {classId, kind::subplaneCreationWord, nullptr, id::label_of_subplane3, 3},
+    kind::handleFields(kind::field(&Rep::plane, kind::plane3Handle, "rep->plane != 0"),
+                       kind::field(&Rep::subset, kind::planeSubset3Handle, "rep->subset != 0")),
+    startWhole,
+    kind::takeFields<&Rep::type>,
+    nullptr,
+    id::get_subplane3_info,
+    id::set_subplane3_info,
+    kind::takeFields<&Rep::type, &Rep::symbol>,
+    {&Rep::type, kSubtypeNames, kSubtypeCount},
+    typeName};
 
 // A small polygon is drawn whole; anything else is clipped first, a region bounded by segments
 // against the line clipping volume, any other against the plane's.
@@ -165,7 +108,7 @@ int render(sDEObject* object, void* data)
     if (G3_FAILS(dev != nullptr, "dev != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (!kind::isDefined(object))
@@ -250,17 +193,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0")
-        || G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     int status = mk->GetPlaneImage3(at->transfo, source->plane, target->plane);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
@@ -277,7 +212,7 @@ int computeArea(sDEObject* object, void* data)
     if (G3_FAILS(aca != nullptr, "aca != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !aca->area)
         return -1;
     return mk->GetAreaOfSubplane3(rep->plane, rep->subset, aca->mode, aca->area);
@@ -289,7 +224,7 @@ int computeLength(sDEObject* object, void* data)
     if (G3_FAILS(acl != nullptr, "acl != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || !acl->length)
         return -1;
     return mk->GetLengthOfSubplane3(rep->plane, rep->subset, acl->length);
@@ -302,7 +237,7 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     sMKPoint3* handle = nullptr;
     if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
@@ -349,7 +284,7 @@ int firstSide(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& 
 int getDilationFactor(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     if (!isRegularPolygon(*rep))
@@ -373,31 +308,6 @@ int getDilationFactor(sDEObject* object, void* data)
         answer = -1;
     mk->DestroyReal(l);
     return answer;
-}
-
-int getSubplaneInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
-int setSubplaneInfo(sDEObject* object, void* data)
-{
-    auto* x = static_cast<const Rep*>(data);
-    if (G3_FAILS(x != nullptr, "x != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    rep->type = x->type;
-    rep->symbol = x->symbol;
-    return 1;
 }
 
 // The answers that depend on the code and the symbol alone.
@@ -424,30 +334,14 @@ int byCode(sDEObject* object, int messageId, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::query_compatible_subtype: {
-        Rep* rep = repOf(object);
-        if (G3_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        return kind::compatibleSubtype<Rep>(classId, id::get_subplane3_info, rep->subtypeMask, data);
-    }
     case de::id::create_implicit_objects:
         return createImplicitObjects(object, data);
     case de::id::is_incident_to:
     case de::id::stream_incident_objects:
         return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case id::apply_transfo3:
@@ -460,10 +354,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return getBarycenter(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
-    case id::get_subplane3_info:
-        return getSubplaneInfo(object, data);
-    case id::set_subplane3_info:
-        return setSubplaneInfo(object, data);
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:

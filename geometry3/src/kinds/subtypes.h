@@ -18,7 +18,7 @@ int acceptsSubtype(int mask, int code);
 
 // query_compatible_subtype: the other object's code, read by info, when it is of the class.
 template <class Info>
-int compatibleSubtype(int classId, int infoMessage, int mask, const void* data)
+int compatibleSubtype(int classId, int infoMessage, int mask, int Info::*code, const void* data)
 {
     auto* cs = static_cast<const DEQueryCompatibleSubtype*>(data);
     if (G3_FAILS(cs != nullptr, "cs != 0"))
@@ -28,7 +28,7 @@ int compatibleSubtype(int classId, int infoMessage, int mask, const void* data)
     Info info{};
     if (G3_FAILS(DEProcessMessage(cs->other, infoMessage, &info) == 1, "qrep != 0"))
         return -1;
-    return acceptsSubtype(mask, info.type);
+    return acceptsSubtype(mask, info.*code);
 }
 
 // get_text_field "type": the name written to the field's stream; answer 1.

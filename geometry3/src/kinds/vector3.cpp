@@ -23,68 +23,20 @@ using Rep = DEVector3Info;
 
 DEMessageProc baseProc = nullptr;
 constexpr int classId = id::vector3;
-constexpr kind::Description kDescription{classId, kind::sublineCreationWord, L"coords", id::label_of_vector3, 2};
 constexpr int vectorType = DE_SUBLINE_VECTOR;
 constexpr int nullVectorType = DE_SUBLINE_NULL_VECTOR;
+
+constexpr kind::RecordKind<Rep, sMKVector3, sMKPoint3, sMKLine3, sMKLineSubset3>
+    kRecord{{classId, kind::sublineCreationWord, L"coords", id::label_of_vector3, 2},
+            kind::handleFields(kind::field(&Rep::vec, kind::vector3Handle, "rep->vec != 0"),
+                               kind::field(&Rep::pt, kind::point3Handle, "rep->pt != 0"),
+                               kind::field(&Rep::line, kind::line3Handle, "rep->line != 0"),
+                               kind::field(&Rep::subset, kind::lineSubset3Handle, "rep->subset != 0")),
+            nullptr, kind::takeFields<&Rep::type>, nullptr, id::get_vector3_info, 0, nullptr, {}, nullptr};
 
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-// The rep and the kernel, or null after a report.
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
-}
-
-int createRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    *rep = Rep{};
-    if (!kind::createHandle(*mk, rep->vec, &DEMathKernel::CreateVector3, "rep->vec != 0")
-        || !kind::createHandle(*mk, rep->pt, &DEMathKernel::CreatePoint3, "rep->pt != 0")
-        || !kind::createHandle(*mk, rep->line, &DEMathKernel::CreateLine3, "rep->line != 0")
-        || !kind::createHandle(*mk, rep->subset, &DEMathKernel::CreateLineSubset3, "rep->subset != 0"))
-        return -1;
-    return kind::answerCreation(kind::toBase, kDescription, baseProc, object, data);
-}
-
-int destroyRep(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    bool destroyed = rep && mk;
-    if (destroyed) {
-        destroyed = kind::destroyHandle(*mk, rep->vec, &DEMathKernel::DestroyVector3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->pt, &DEMathKernel::DestroyPoint3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->line, &DEMathKernel::DestroyLine3) & destroyed;
-        destroyed = kind::destroyHandle(*mk, rep->subset, &DEMathKernel::DestroyLineSubset3) & destroyed;
-    }
-    return kind::afterDestroy(destroyed, baseProc, object, data);
-}
-
-int copyFrom(sDEObject* object, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    Rep* from = repOf(source);
-    if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
-        return -1;
-    if (mk->CopyVector3(from->vec, rep->vec) < 0 || mk->CopyPoint3(from->pt, rep->pt) < 0
-        || mk->CopyLine3(from->line, rep->line) < 0 || mk->CopyLineSubset3(from->subset, rep->subset) < 0)
-        return -1;
-    rep->type = from->type;
-    return baseProc(object, de::id::copy_from, data);
 }
 
 // value is the vector, origin its origin; either rebuilds the line and the segment.
@@ -96,7 +48,7 @@ int parseElement(sDEObject* object, void* data)
     if ((element->id != de::id::value && element->id != id::origin) || !element->text)
         return baseProc(object, de::id::parse_element, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     int rc = element->id == de::id::value ? mk->ParseVector3(rep->vec, element->text, nullptr)
@@ -115,7 +67,7 @@ int serializeElements(sDEObject* object, void* data)
         if (G3_FAILS(parent != nullptr, "value != 0"))
             return -1;
         Rep* rep = repOf(object);
-        const DEMathKernel* mk = kernelFor(rep);
+        const DEMathKernel* mk = kind::kernelFor(rep);
         if (!mk || !kind::appendCheckedElement(*mk, rep->vec, parent, kind::vector3Value, de::id::value)
             || !kind::appendCheckedElement(*mk, rep->pt, parent, kind::point3Value, id::origin))
             return -1;
@@ -137,7 +89,7 @@ int isIncidentTo(sDEObject* object, void* data)
     if (sDEObject* relation = DEGetControllingRelation(object))
         return DEProcessMessage(relation, de::id::is_incident_to, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     auto* other = static_cast<sDEObject*>(data);
@@ -182,7 +134,7 @@ int getTextField(sDEObject* object, void* data)
         return 1;
     }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     double h[4] = {0, 0, 0, 1};
@@ -200,7 +152,7 @@ int getRealField(sDEObject* object, void* data)
     if (!kind::isDefined(object))
         return 1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     double xyz[3];
@@ -217,7 +169,7 @@ int setTextField(sDEObject* object, void* data)
     if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
         return 0;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     double xyz[3];
@@ -276,18 +228,9 @@ int render(sDEObject* object, void* data)
 
 int applyTransfo(sDEObject* object, void* data)
 {
-    auto* at = static_cast<DEApplyTransfo3*>(data);
-    if (G3_FAILS(at != nullptr, "at != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (DEIsA(at->target, classId) <= 0)
-        return 0;
-    Rep* source = repOf(object);
-    Rep* target = repOf(at->target);
-    if (G3_FAILS(source != nullptr, "src != 0") || G3_FAILS(target != nullptr, "dst != 0"))
-        return -1;
+    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
+    if (!source)
+        return answer;
     target->type = source->type;
     const int statuses[] = {
         mk->GetPointImage3(at->transfo, source->pt, target->pt),
@@ -304,7 +247,7 @@ int applyTransfo(sDEObject* object, void* data)
 int computeLength(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     auto* acl = static_cast<DEComputeLength3*>(data);
@@ -368,18 +311,6 @@ int getSublineInfo(sDEObject* object, void* data)
     return 1;
 }
 
-int getVectorInfo(sDEObject* object, void* data)
-{
-    auto* result = static_cast<Rep*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    *result = *rep;
-    return 1;
-}
-
 // Constructions only ever store a vector (5) or a null vector (6); the segment codes 1 and 2
 // that some hand over are reported and mapped.
 int setVectorType(sDEObject* object, void* data)
@@ -436,15 +367,9 @@ int createImplicitObjects(sDEObject* object, void* data)
 
 int dispatch(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::described(kDescription, messageId, data); a.handled)
+    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
         return a.value;
     switch (messageId) {
-    case de::id::copy_from:
-        return copyFrom(object, data);
-    case de::id::create_rep:
-        return createRep(object, data);
-    case de::id::destroy_rep:
-        return destroyRep(object, data);
     case de::id::parse_element:
         return parseElement(object, data);
     case de::id::serialize_elements:
@@ -480,8 +405,6 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return getDilationFactor(object, data);
     case id::get_subline3_info:
         return getSublineInfo(object, data);
-    case id::get_vector3_info:
-        return getVectorInfo(object, data);
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_length3_target:
