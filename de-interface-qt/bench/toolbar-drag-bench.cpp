@@ -4,8 +4,8 @@
 // draws the same cells with bare calls: fill, picture and frame per cell. Reported: the median
 // and 95th percentile of the frames, the floor's median, their ratio and the share of the 16.7 ms
 // frame budget (the goal: the 95th percentile within half of it).
+#include "interface-qt/pictures.h"
 #include "toolbar-configuration/toolbar-configuration-dialog.h"
-#include "utils/pictures.h"
 
 #include "de/de.h"
 

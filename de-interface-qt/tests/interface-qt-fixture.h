@@ -10,7 +10,7 @@
 #include "de/de-streams.h"
 #include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 
 #include <QApplication>
 #include <QCoreApplication>

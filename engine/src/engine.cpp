@@ -1,7 +1,7 @@
 #include "engine.h"
 
-#include "console.h"
-#include "engine-classes.h"
+#include "classes/engine-classes.h"
+#include "support/console.h"
 
 #include <memory>
 #include <string>

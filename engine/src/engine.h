@@ -2,14 +2,14 @@
 #ifndef KX3DE_ENGINE_H
 #define KX3DE_ENGINE_H
 
-#include "byte-streams.h"
-#include "class-registry.h"
-#include "clones.h"
-#include "modules.h"
-#include "name-table.h"
-#include "object-graph.h"
-#include "object-set.h"
-#include "task-queue.h"
+#include "graph/clones.h"
+#include "graph/object-graph.h"
+#include "graph/object-set.h"
+#include "graph/task-queue.h"
+#include "modules/modules.h"
+#include "names/class-registry.h"
+#include "names/name-table.h"
+#include "support/byte-streams.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 
 #include "de/de-records.h"
 
-#include "document/document-rendering-area.h"
-#include "menus/menu-handler.h"
-#include "toolbar/document-toolbar.h"
+#include "interface-qt/document-rendering-area.h"
+#include "interface-qt/document-toolbar.h"
+#include "interface-qt/menu-handler.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -6,8 +6,8 @@
 
 #include "de/de.h"
 
-#include "document/document-rendering-area.h"
-#include "toolbar/document-toolbar.h"
+#include "interface-qt/document-rendering-area.h"
+#include "interface-qt/document-toolbar.h"
 
 #include <QObject>
 #include <QPointer>

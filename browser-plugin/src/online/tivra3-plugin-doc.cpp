@@ -5,8 +5,8 @@
 #include "online/tivra3-document.h"
 #include "plugin/web-addresses.h"
 
-#include "application/picture-resolver.h"
-#include "utils/pictures.h"
+#include "interface-qt/picture-resolver.h"
+#include "interface-qt/pictures.h"
 
 #include <QPainter>
 #include <QUrl>

@@ -6,7 +6,7 @@
 #include "app-instance.h"
 #include "ids.h"
 
-#include "application/picture-resolver.h"
+#include "interface-qt/picture-resolver.h"
 
 #include <QImage>
 

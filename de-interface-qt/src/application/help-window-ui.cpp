@@ -1,6 +1,6 @@
 #include "application/help-window-ui.h"
 
-#include "application/picture-text-browser.h"
+#include "utils/picture-text-browser.h"
 
 #include <QEvent>
 #include <QGridLayout>

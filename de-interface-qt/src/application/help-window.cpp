@@ -1,10 +1,10 @@
 #include "application/help-window.h"
 
-#include "application/picture-text-browser.h"
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/failure.h"
+#include "utils/picture-text-browser.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 #include "window/window.h"

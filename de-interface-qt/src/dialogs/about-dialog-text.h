@@ -4,7 +4,7 @@
 #ifndef KX3DE_INTERFACE_QT_ABOUT_DIALOG_TEXT_H
 #define KX3DE_INTERFACE_QT_ABOUT_DIALOG_TEXT_H
 
-#include "application/picture-text-browser.h"
+#include "utils/picture-text-browser.h"
 
 namespace deqt {
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/about-dialog-text.h"
 #include "ids/ids.h"
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

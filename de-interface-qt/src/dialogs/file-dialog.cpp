@@ -1,8 +1,8 @@
 #include "dialogs/file-dialog.h"
 
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/failure.h"
 #include "utils/text.h"
 

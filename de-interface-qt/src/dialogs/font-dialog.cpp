@@ -1,8 +1,8 @@
 #include "dialogs/font-dialog.h"
 
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/text.h"

@@ -1,11 +1,11 @@
 #include "dialogs/message-box-dialog.h"
 
 #include "dialogs/about-dialog.h"
-#include "dialogs/dialog-parent.h"
 #include "dialogs/html-msg-box-dialog.h"
 #include "ids/ids.h"
 #include "registration/peer-class.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/failure.h"
 #include "utils/text.h"
 #include "utils/widgets.h"

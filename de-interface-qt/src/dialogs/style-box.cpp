@@ -3,10 +3,10 @@
 #include "colors/color-picker.h"
 #include "dialogs/font-dialog.h"
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "registration/registration.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

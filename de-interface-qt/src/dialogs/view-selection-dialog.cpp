@@ -1,12 +1,12 @@
 #include "dialogs/view-selection-dialog.h"
 
-#include "application/picture-resolver.h"
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
+#include "interface-qt/picture-resolver.h"
+#include "interface-qt/pictures.h"
 #include "registration/peer-class.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,12 +1,12 @@
-#include "document/document-rendering-area.h"
+#include "interface-qt/document-rendering-area.h"
 
 #include "clipboard/system-clipboard.h"
 #include "ids/ids.h"
-#include "printing/offscreen-print.h"
 #include "interface-qt/dropped-files-event.h"
+#include "interface-qt/pictures.h"
+#include "printing/offscreen-print.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "document/mouse-speed-data.h"
+#include "interface-qt/mouse-speed-data.h"
 
 #include "de/de.h"
 

@@ -3,12 +3,12 @@
 #include "clipboard/system-clipboard.h"
 #include "dialogs/font-dialog.h"
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "text-kernel/kx3-style-sheet.h"
 #include "text-kernel/rich-text-reader.h"
 #include "text-kernel/text-kernel.h"
 #include "utils/events.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "window/window.h"
 

@@ -1,9 +1,9 @@
-#include "menus/menu-handler.h"
+#include "interface-qt/menu-handler.h"
 
 #include "colors/color-picker.h"
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,11 +1,11 @@
 #include "palettes/expression-palette.h"
 
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "registration/registration.h"
 #include "text-kernel/kx3-line-edit.h"
 #include "text-kernel/text-building.h"
 #include "text-kernel/text-kernel.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,7 +1,7 @@
 #include "palettes/palette-frame.h"
 
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
+#include "utils/dialog-parent.h"
 #include "utils/widgets.h"
 
 #include "de/de-class-registration.h"

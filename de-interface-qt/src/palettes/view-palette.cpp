@@ -2,8 +2,8 @@
 
 #include "colors/color-picker.h"
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "registration/registration.h"
-#include "utils/pictures.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "printing/printer-interface.h"
 
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "printing/offscreen-print.h"
 #include "printing/print-preview-dialog.h"
 #include "printing/print-progress.h"
 #include "registration/peer-class.h"
 #include "text-kernel/text-kernel.h"
 #include "utils/failure.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 
 #include "de/de-streams.h"

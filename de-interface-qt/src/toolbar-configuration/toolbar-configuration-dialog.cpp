@@ -1,12 +1,12 @@
 #include "toolbar-configuration/toolbar-configuration-dialog.h"
 
-#include "dialogs/dialog-parent.h"
 #include "ids/ids.h"
+#include "interface-qt/pictures.h"
 #include "registration/peer-class.h"
 #include "registration/registration.h"
+#include "utils/dialog-parent.h"
 #include "utils/failure.h"
 #include "utils/members.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

@@ -1,11 +1,11 @@
-#include "toolbar/document-toolbar.h"
+#include "interface-qt/document-toolbar.h"
 
-#include "application/picture-resolver.h"
 #include "ids/ids.h"
+#include "interface-qt/picture-resolver.h"
+#include "interface-qt/pictures.h"
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/members.h"
-#include "utils/pictures.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 

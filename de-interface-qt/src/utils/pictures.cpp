@@ -1,4 +1,4 @@
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 
 #include "ids/ids.h"
 #include "utils/failure.h"

@@ -2,7 +2,7 @@
 
 #include "application/application-window.h"
 #include "application/translator.h"
-#include "menus/menu-handler.h"
+#include "interface-qt/menu-handler.h"
 #include "utils/widgets.h"
 
 #include "platform/platform.h"

@@ -3,9 +3,9 @@
 #include "interface-qt-fixture.h"
 
 #include "application/help-window.h"
-#include "application/picture-resolver.h"
-#include "application/picture-text-browser.h"
 #include "application/translator.h"
+#include "interface-qt/picture-resolver.h"
+#include "utils/picture-text-browser.h"
 #include "window/window.h"
 
 #include "platform/platform.h"

@@ -5,8 +5,8 @@
 
 #include "interface-qt-fixture.h"
 
-#include "document/document-rendering-area.h"
 #include "document/document-window.h"
+#include "interface-qt/document-rendering-area.h"
 #include "x-input.h"
 
 #include <QTest>

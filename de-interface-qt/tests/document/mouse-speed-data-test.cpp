@@ -1,6 +1,6 @@
 #include "interface-qt-fixture.h"
 
-#include "document/mouse-speed-data.h"
+#include "interface-qt/mouse-speed-data.h"
 
 namespace deqt::test {
 namespace {

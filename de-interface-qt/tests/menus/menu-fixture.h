@@ -4,7 +4,7 @@
 
 #include "interface-qt-fixture.h"
 
-#include "menus/menu-handler.h"
+#include "interface-qt/menu-handler.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "interface-qt-fixture.h"
 
-#include "toolbar/document-toolbar.h"
+#include "interface-qt/document-toolbar.h"
 
 #include <QMenu>
 #include <QSignalSpy>

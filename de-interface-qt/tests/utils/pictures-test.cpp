@@ -1,6 +1,6 @@
 #include "interface-qt-fixture.h"
 
-#include "utils/pictures.h"
+#include "interface-qt/pictures.h"
 
 namespace deqt::test {
 namespace {

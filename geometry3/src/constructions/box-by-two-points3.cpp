@@ -81,23 +81,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    sDEObject* other = DEGetControllingRelation(x);
-    if (DEIsA(x, id::polynet3) <= 0 || DEIsA(other, kClass.id) <= 0)
-        return 0;
-    sDEObject* mine[2] = {input(relation, id::in_points, 0, id::point3), input(relation, id::in_points, 1, id::point3)};
-    sDEObject* theirs[2] = {input(other, id::in_points, 0, id::point3), input(other, id::in_points, 1, id::point3)};
-    for (sDEObject* p : {mine[0], mine[1], theirs[0], theirs[1]})
-        if (!p)
-            return -1;
-    for (sDEObject* p : mine)
-        if (p != theirs[0] && p != theirs[1])
-            return 0;
-    return 1;
-}
-
 // Moving a free point that gives the vertex its x or y must not drag the other corner along.
 bool movesAlone(sDEObject* freeRelation, sDEObject* otherCorner)
 {
@@ -315,8 +298,6 @@ constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}};
 constexpr const wchar_t* kPrompts[] = {L"bbtp3_box_by_x_string", L"bbtp3_and_by_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-constexpr Element kRoots[] = {kPoints[0], kPoints[1]};
-
 Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
@@ -330,9 +311,9 @@ Answer own(sDEObject* relation, int messageId, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .isIncidentTo = sameConstructionInAnyOrderAs<kClass, kPoints>,
+                               .onOutput = kPoints,
+                               .roots = kPoints,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .own = own};
 

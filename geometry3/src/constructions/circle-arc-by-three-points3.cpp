@@ -52,9 +52,8 @@ int operate(sDEObject* relation, void* data)
 
 // A plane, a circle, a circular conic or another arc holds the arc when its three points lie on
 // it by construction.
-int isIncidentTo(sDEObject* relation, void* data)
+int holdsArcs(sDEObject* x)
 {
-    auto* x = static_cast<sDEObject*>(data);
     const int classId = DEGetClass(x);
     if (classId < 0)
         return -1;
@@ -67,9 +66,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     } else if (classId != id::plane3) {
         return 0;
     }
-    return holdsByCommonObjects(input(relation, id::out_subconic), x, 2,
-                                {input(relation, id::in_points, 0, id::point3), input(relation, id::in_points, 1, id::point3),
-                                 input(relation, id::in_points, 2, id::point3)});
+    return 1;
 }
 
 constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}, {id::in_points, isPoint}};
@@ -77,11 +74,11 @@ constexpr const wchar_t* kPrompts[] = {L"cabtp3_circle_arc_from_x_string", L"cab
                                        L"cabtp3_to_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .canHold = holdsArcs,
+                               .minimumCommon = 2,
+                               .onOutput = kPoints,
+                               .roots = kPoints,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace

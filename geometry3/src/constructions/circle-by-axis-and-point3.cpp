@@ -37,42 +37,18 @@ int operate(sDEObject* relation, void* data)
 }
 
 // Only the circle of the same axis and point is known to hold this one.
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    sDEObject* other = controllingRelationOf(x, id::conic3, kClass.id);
-    return other ? sameInputs(relation, other, {kAxis, kPoint}) : 0;
-}
+constexpr Element kSame[] = {kAxis, kPoint};
 
 // An axis and a point, in either order.
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isLineLike(pick))
-            pci->prompt = promptOf(L"cbaap3_circle_around_x_string");
-        else if (isPoint(pick))
-            pci->prompt = promptOf(L"cbaap3_circle_by_x_string");
-        else
-            return 0;
-        return 1;
-    }
-    int axis = -1;
-    int point = -1;
-    if (pci->nInput != 2 || !oneOfEach(pci, isLineLike, isPoint, axis, point))
-        return 0;
-    pci->prompt = promptOf(axis == 1 ? L"cbaap3_around_x_string" : L"cbaap3_by_x_string");
-    return complete(kClass, pci, {{id::in_line, {pci->input[axis]}}, {id::in_point, {pci->input[point]}}});
-}
+constexpr Role kRoles[] = {{id::in_line, isLineLike, L"cbaap3_circle_around_x_string", L"cbaap3_around_x_string"},
+                           {id::in_point, isPoint, L"cbaap3_circle_by_x_string", L"cbaap3_by_x_string"}};
+constexpr Picks kPicks{kRoles};
 
 constexpr Element kOnOutput[] = {kPoint};
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .isIncidentTo = sameConstructionAs<kClass, kSame>,
                                .onOutput = kOnOutput,
-                               .processConstructorInput = processConstructorInput};
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 

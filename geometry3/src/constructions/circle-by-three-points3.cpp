@@ -77,9 +77,8 @@ int operate(sDEObject* relation, void* data)
 }
 
 // A plane, a circle or a sphere holds the circle when its three points lie on it by construction.
-int isIncidentTo(sDEObject* relation, void* data)
+int holdsCircles(sDEObject* x)
 {
-    auto* x = static_cast<sDEObject*>(data);
     if (DEIsA(x, id::conic3) > 0) {
         DEConic3Info info{};
         if (DEProcessMessage(x, id::get_conic3_info, &info) < 0)
@@ -95,9 +94,7 @@ int isIncidentTo(sDEObject* relation, void* data)
     } else if (DEIsA(x, id::plane3) <= 0) {
         return 0;
     }
-    return holdsByCommonObjects(input(relation, id::out_conic), x, 3,
-                                {input(relation, id::in_points, 0, id::point3), input(relation, id::in_points, 1, id::point3),
-                                 input(relation, id::in_points, 2, id::point3)});
+    return 1;
 }
 
 // The circle through the two picks and the anchor, or null.
@@ -185,11 +182,11 @@ int processConstructorInput(sDEObject* prototype, void* data)
     return 1;
 }
 
-constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .canHold = holdsCircles,
+                               .minimumCommon = 3,
+                               .onOutput = kPoints,
+                               .roots = kPoints,
                                .processConstructorInput = processConstructorInput};
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "ids/ids.h"
 
 #include <string>
-#include <vector>
 
 namespace g3 {
 
@@ -25,6 +24,7 @@ constexpr Class kClass{id::circle_by_two_spheres3,
                        L"cbts3_description_string",
                        false};
 
+// What both spheres hold by construction lies on the circle.
 constexpr Element kSpheres[] = {{id::in_spheres, 0, id::quadric3}, {id::in_spheres, 1, id::quadric3}};
 
 // The kernel quadric of a sphere, or null for another quadric.
@@ -90,46 +90,14 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 1;
 }
 
-// What both spheres hold by construction lies on the circle.
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* first = input(relation, id::in_spheres, 0, id::quadric3);
-    sDEObject* second = input(relation, id::in_spheres, 1, id::quadric3);
-    std::vector<sDEObject*> common;
-    if (!first || !second || de::getCommonObjects(first, second, common) < 0)
-        return -1;
-    for (sDEObject* object : common)
-        handTo(os, object);
-    return 0;
-}
-
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (!isSphere(pickAt(pci, i)))
-            return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"cbts3_circle_intersection_of_x_string");
-        return 1;
-    }
-    if (pickAt(pci, 0) == pickAt(pci, 1))
-        return 0;
-    pci->prompt = promptOf(L"cbts3_and_of_x_string");
-    return complete(kClass, pci, {{id::in_spheres, {pci->input[0], pci->input[1]}}});
-}
+constexpr Role kRoles[] = {{id::in_spheres, isSphere}, {id::in_spheres, isSphere}};
+constexpr const wchar_t* kPrompts[] = {L"cbts3_circle_intersection_of_x_string", L"cbts3_and_of_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects};
 
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .streamIncidentObjects = streamIncidentObjects,
-                               .processConstructorInput = processConstructorInput};
+                               .streamIncidentObjects = streamCommonObjectsOf<kClass, kSpheres>,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace
 

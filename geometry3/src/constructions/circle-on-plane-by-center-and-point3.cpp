@@ -45,6 +45,9 @@ int getTextField(sDEObject* relation, void* data)
                         de::id::get_text_field, data);
 }
 
+constexpr PlaneStepPrompts kPrompts{L"copbcap3_circle_in_the_support_plane_of_x_string", L"copbcap3_circle_in_x_string",
+                                    L"copbcap3_centered_on_x_string", L"copbcap3_by_x_string"};
+
 // The plane, then the centre, then the point, each point on the plane.
 int processConstructorInput(sDEObject*, void* data)
 {
@@ -54,29 +57,11 @@ int processConstructorInput(sDEObject*, void* data)
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
         return -1;
-    if (pci->nInput > 3)
-        return 0;
-    sDEObject* planePick = pickAt(pci, 0);
-    sMKPlane3* plane = planeOfPick(planePick);
-    if ((DEIsA(planePick, id::plane3) <= 0 && DEIsA(planePick, id::subplane3) <= 0) || !plane)
-        return 0;
-    for (int i = 1; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !pointOnPlanePick(*mk, pickAt(pci, i), planePick, plane))
-            return 0;
-    if (pci->nInput == 3 && !differsFromEarlierPicks(pci, 2))
-        return 0;
-    switch (pci->nInput) {
-    case 1:
-        pci->prompt = planePrompt(L"copbcap3", planePick);
-        return 1;
-    case 2:
-        pci->prompt = promptOf(L"copbcap3_centered_on_x_string");
-        return 1;
-    default:
-        pci->prompt = promptOf(L"copbcap3_by_x_string");
-        return complete(kClass, pci,
-                        {{id::in_center, {pci->input[1]}}, {id::in_point, {pci->input[2]}}, {id::in_plane, {pci->input[0]}}});
-    }
+    const int step = planeCentreAndPointPicks(*mk, pci, kPrompts);
+    if (step < 2)
+        return step;
+    return complete(kClass, pci,
+                    {{id::in_center, {pci->input[1]}}, {id::in_point, {pci->input[2]}}, {id::in_plane, {pci->input[0]}}});
 }
 
 constexpr Element kRoots[] = {kPoint, kCircleCenter};

@@ -46,53 +46,27 @@ int operate(sDEObject* relation, void* data)
 // the plane.
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* plane = input(relation, id::in_plane);
-    sDEObject* centre = input(relation, id::in_center);
-    sDEObject* radius = input(relation, id::in_radius);
-    if (!plane || !centre || !radius)
-        return -1;
-    sDEObject* end = nullptr;
-    const int found = farEndOfRadius(centre, radius, end);
-    if (found > 0 && DEProcessMessage(radius, de::id::is_incident_to, plane) == 1)
-        handTo(os, end);
-    return found < 0 ? -1 : 0;
+    return streamFarEndOfRadius(kClass, relation, data, true);
 }
 
 // The plane first; then the centre and the radius in either order, the centre on the plane.
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    const DEMathKernel* mk = nullptr;
+    if (std::optional<int> early = openingWithKernel(kClass, pci, 3, mk))
         return *early;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    if (pci->nInput > 3)
+    sMKPlane3* plane = firstPlanePick(pci, {L"copbcas3_circle_in_the_support_plane_of_x_string", L"copbcas3_circle_in_x_string"});
+    if (!plane)
         return 0;
-    sDEObject* planePick = pickAt(pci, 0);
-    sMKPlane3* plane = planeOfPick(planePick);
-    if ((DEIsA(planePick, id::plane3) <= 0 && DEIsA(planePick, id::subplane3) <= 0) || !plane)
-        return 0;
-    if (pci->nInput == 1) {
-        pci->prompt = planePrompt(L"copbcas3", planePick);
+    if (pci->nInput == 1)
         return 1;
-    }
     int centre = -1;
     int radius = -1;
     Radius radiusKind = Radius::none;
-    for (int i = 1; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (centre < 0 && isPoint(pick))
-            centre = i;
-        else if (radius < 0 && (radiusKind = radiusPick(*mk, pick)) != Radius::none)
-            radius = i;
-        else
-            return 0;
-    }
-    if (centre > 0 && radius > 0 && !pointOnPlanePick(*mk, pickAt(pci, centre), planePick, plane))
+    if (!centreAndRadius(*mk, pci, 1, centre, radius, radiusKind))
+        return 0;
+    if (centre > 0 && radius > 0 && !pointOnPlanePick(*mk, pickAt(pci, centre), pickAt(pci, 0), plane))
         return 0;
     const int latest = pci->nInput - 1;
     pci->prompt = promptOf(latest == centre                ? L"copbcas3_centered_on_x_string"

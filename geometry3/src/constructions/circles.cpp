@@ -1,7 +1,5 @@
 #include "constructions/circles.h"
 
-#include <string>
-
 namespace g3::construction {
 
 bool readConic(sDEObject* out, DEConic3Info& info)
@@ -43,11 +41,33 @@ bool pointOnPlanePick(const DEMathKernel& mk, sDEObject* point, sDEObject* plane
     return handle && plane && mk.IsPointOnPlane3(handle, plane) >= 1;
 }
 
-int planePrompt(const wchar_t* prefix, sDEObject* planePick)
+sMKPlane3* firstPlanePick(DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts)
 {
-    const std::wstring key = std::wstring(prefix)
-        + (DEIsA(planePick, id::subplane3) > 0 ? L"_circle_in_the_support_plane_of_x_string" : L"_circle_in_x_string");
-    return promptOf(key.c_str());
+    sDEObject* planePick = pickAt(pci, 0);
+    const bool piece = DEIsA(planePick, id::subplane3) > 0;
+    if (!piece && DEIsA(planePick, id::plane3) <= 0)
+        return nullptr;
+    sMKPlane3* plane = planeOfPick(planePick);
+    if (plane && pci->nInput == 1)
+        pci->prompt = promptOf(piece ? prompts.inPiece : prompts.inPlane);
+    return plane;
+}
+
+int planeCentreAndPointPicks(const DEMathKernel& mk, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts)
+{
+    if (pci->nInput > 3)
+        return 0;
+    sMKPlane3* plane = firstPlanePick(pci, prompts);
+    if (!plane)
+        return 0;
+    for (int i = 1; i < pci->nInput; ++i)
+        if (!isPoint(pickAt(pci, i)) || !pointOnPlanePick(mk, pickAt(pci, i), pickAt(pci, 0), plane))
+            return 0;
+    if (pci->nInput == 3 && !differsFromEarlierPicks(pci, 2))
+        return 0;
+    if (pci->nInput > 1)
+        pci->prompt = promptOf(pci->nInput == 2 ? prompts.centred : prompts.by);
+    return pci->nInput == 3 ? 2 : 1;
 }
 
 int inPlaneIsIncidentTo(const Class& c, const Element& second, sDEObject* relation, void* data)

@@ -29,9 +29,21 @@ constexpr Element kCircleCenter{id::in_center, 0, id::point3};
 sMKPlane3* planeOfPick(sDEObject* pick);
 // Whether a point pick lies on the plane pick: by construction, or numerically on its plane.
 bool pointOnPlanePick(const DEMathKernel& mk, sDEObject* point, sDEObject* planePick, sMKPlane3* plane);
-// The prompt after the plane pick: prefix + "_circle_in_the_support_plane_of_x_string" for a plane
-// piece, prefix + "_circle_in_x_string" for a whole plane.
-int planePrompt(const wchar_t* prefix, sDEObject* planePick);
+
+// The prompts of a figure drawn in a chosen plane after one pick (a plane piece, a plane), two and
+// three.
+struct PlaneStepPrompts {
+    const wchar_t* inPiece;
+    const wchar_t* inPlane;
+    const wchar_t* centred;
+    const wchar_t* by;
+};
+// The kernel plane of the first pick, a plane or a plane piece, or null for another pick; after
+// that one pick alone the prompt names it (inPiece or inPlane).
+sMKPlane3* firstPlanePick(DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts);
+// The picks of a plane, then a centre and a point on it, the point another than the centre: 0
+// refused, 1 more picks needed, 2 when the three are there; the prompt set.
+int planeCentreAndPointPicks(const DEMathKernel& mk, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts);
 
 // Incidence of a circle in a plane: 1 when x is the plane or the plane lies on x; otherwise 1
 // only when x is a conic3 made by a relation of the class on the same plane, centre and second

@@ -48,16 +48,7 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
-        return 0;
-    for (const Element& e : {kConic, kApex})
-        if (int same = sameInput(relation, other, e); same != 1)
-            return same;
-    return 1;
-}
+constexpr Element kSame[] = {kConic, kApex};
 
 // The apex, then whatever moves the base conic.
 int getTranslationRoots(sDEObject* relation, void* data)
@@ -79,42 +70,29 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return streamBaseConic(kClass, relation, data);
 }
 
-// One apex and one closed conic, in either order.
-int processConstructorInput(sDEObject*, void* data)
+bool isConic(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (CONSTRUCTION_FAILS(kClass, DEGetMathKernelInstance() != nullptr, "mk!=0"))
-        return -1;
-    if (pci->nInput > 2)
-        return 0;
-    int apex = -1;
-    int conic = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (apex < 0 && isPoint(pick)) {
-            apex = i;
-            continue;
-        }
-        if (conic >= 0 || DEIsA(pick, id::conic3) <= 0)
-            return 0;
-        DEConic3Info info{};
-        const int r = DEProcessMessage(pick, id::get_conic3_info, &info);
-        if (CONSTRUCTION_FAILS(kClass, r >= 0, "r >= 0"))
-            return -1;
-        if (!isClosedConicType(info.type))
-            return 0;
-        conic = i;
-    }
-    const int latest = pci->nInput - 1;
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(apex == 0 ? L"cbcap3_cone_with_vertex_x_string" : L"cbcap3_cone_by_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(latest == apex ? L"cbcap3_with_vertex_x_string" : L"cbcap3_by_x_string");
-    return complete(kClass, pci, {{id::in_conic, {pci->input[conic]}}, {id::in_point, {pci->input[apex]}}});
+    return DEIsA(pick, id::conic3) > 0;
 }
+
+// The base conic closed.
+int closedBase(const Class& c, const DEProcessConstructorInput* pci, const int* taken)
+{
+    if (CONSTRUCTION_FAILS(c, DEGetMathKernelInstance() != nullptr, "mk!=0"))
+        return -1;
+    if (taken[1] < 0)
+        return 1;
+    DEConic3Info info{};
+    const int r = DEProcessMessage(pickAt(pci, taken[1]), id::get_conic3_info, &info);
+    if (CONSTRUCTION_FAILS(c, r >= 0, "r >= 0"))
+        return -1;
+    return isClosedConicType(info.type) ? 1 : 0;
+}
+
+// One apex and one closed conic, in either order.
+constexpr Role kRoles[] = {{id::in_point, isPoint, L"cbcap3_cone_with_vertex_x_string", L"cbcap3_with_vertex_x_string"},
+                           {id::in_conic, isConic, L"cbcap3_cone_by_x_string", L"cbcap3_by_x_string"}};
+constexpr Picks kPicks{kRoles, {}, Distinct::no, closedBase};
 
 Answer own(sDEObject* relation, int messageId, void* data)
 {
@@ -127,9 +105,9 @@ Answer own(sDEObject* relation, int messageId, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .isIncidentTo = sameConstructionAs<kClass, kSame>,
                                .streamIncidentObjects = streamIncidentObjects,
-                               .processConstructorInput = processConstructorInput,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .own = own};
 
 } // namespace

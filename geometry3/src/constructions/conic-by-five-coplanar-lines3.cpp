@@ -65,13 +65,9 @@ int isIncidentTo(sDEObject* relation, void* data)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    const DEMathKernel* mk = nullptr;
+    if (std::optional<int> early = openingWithKernel(kClass, pci, 5, mk))
         return *early;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    if (pci->nInput > 5)
-        return 0;
     sMKLine3* lines[5] = {};
     for (int i = 0; i < pci->nInput; ++i) {
         sDEObject* pick = pickAt(pci, i);

@@ -25,7 +25,6 @@ constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
                                {id::in_points, 2, id::point3},
                                {id::in_points, 3, id::point3},
                                {id::in_points, 4, id::point3}};
-const std::initializer_list<Element> kAllPoints = {kPoints[0], kPoints[1], kPoints[2], kPoints[3], kPoints[4]};
 
 int operate(sDEObject* relation, void* data)
 {
@@ -36,22 +35,14 @@ int operate(sDEObject* relation, void* data)
 }
 
 // A plane or a conic holds the output when it holds the five points by construction.
-int isIncidentTo(sDEObject* relation, void* data)
+int holdsConics(sDEObject* x)
 {
-    auto* other = static_cast<sDEObject*>(data);
-    if (DEIsA(other, id::plane3) <= 0 && DEIsA(other, id::conic3) <= 0)
-        return 0;
-    sDEObject* points[5] = {};
-    for (int i = 0; i < 5; ++i)
-        if (!(points[i] = input(relation, id::in_points, i, id::point3)))
-            return -1;
-    return holdsByCommonObjects(input(relation, id::out_conic), other, 5,
-                                {points[0], points[1], points[2], points[3], points[4]});
+    return DEIsA(x, id::plane3) > 0 || DEIsA(x, id::conic3) > 0 ? 1 : 0;
 }
 
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    const int handed = streamInputs(kClass, relation, data, kAllPoints);
+    const int handed = streamInputs(kClass, relation, data, kPoints);
     return handed < 0 ? handed : 1;
 }
 
@@ -88,9 +79,11 @@ int processConstructorInput(sDEObject*, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .canHold = holdsConics,
+                               .minimumCommon = 5,
+                               .onOutput = kPoints,
                                .streamIncidentObjects = streamIncidentObjects,
-                               .roots = kAllPoints,
+                               .roots = kPoints,
                                .processConstructorInput = processConstructorInput};
 
 } // namespace

@@ -68,20 +68,7 @@ int isIncidentTo(sDEObject* relation, void* data)
 }
 
 // What lies on both the quadric and the plane by their definitions lies on the section.
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
-    sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
-    std::vector<sDEObject*> common;
-    if (!quadric || !plane || de::getCommonObjects(quadric, plane, common) < 0)
-        return -1;
-    for (sDEObject* object : common)
-        handTo(os, object);
-    return 0;
-}
+constexpr Element kCarriers[] = {{id::in_quadric, 0, id::quadric3}, {id::in_plane, 0, id::plane3}};
 
 // "implicit_def": the text registered for sections of the quadric's type, none when there is no
 // text.
@@ -116,32 +103,14 @@ int getTextField(sDEObject* relation, void* data)
 }
 
 // One quadric and one plane, in either order.
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    auto isQuadric = [](sDEObject* o) { return DEIsA(o, id::quadric3) > 0; };
-    auto isPlane = [](sDEObject* o) { return DEIsA(o, id::plane3) > 0; };
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (!isQuadric(pick) && !isPlane(pick))
-            return 0;
-        pci->prompt = promptOf(L"cbqap3_conic_by_x_string");
-        return 1;
-    }
-    int quadric = -1;
-    int plane = -1;
-    if (pci->nInput != 2 || !oneOfEach(pci, isQuadric, isPlane, quadric, plane))
-        return 0;
-    pci->prompt = promptOf(L"cbqap3_and_x_string");
-    return complete(kClass, pci, {{id::in_quadric, {pci->input[quadric]}}, {id::in_plane, {pci->input[plane]}}});
-}
+constexpr Role kRoles[] = {{id::in_quadric, isQuadric}, {id::in_plane, isPlane}};
+constexpr const wchar_t* kPrompts[] = {L"cbqap3_conic_by_x_string", L"cbqap3_and_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts};
 
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .streamIncidentObjects = streamIncidentObjects,
-                               .processConstructorInput = processConstructorInput,
+                               .streamIncidentObjects = streamCommonObjectsOf<kClass, kCarriers>,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .textField = getTextField};
 
 } // namespace

@@ -85,43 +85,37 @@ int productStep(const Class& c, DEProcessConstructorInput* pci, int otherKind, i
     return complete(c, pci, {{otherAttribute, {pci->input[other]}}, {id::in_conic, {pci->input[conic]}}});
 }
 
-int dispatch(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, int messageId,
-             void* data)
+int sweptOperate(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, void* data)
 {
-    const Element conic{id::in_conic, 0, id::conic3};
-    switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(
-            describe(c, relation, data, c.descriptionKey, {{conic.attribute, 0, 0}, {s.along.attribute, 0, 0}}), baseProc,
-            relation, messageId, data);
-    case de::id::operate:
-        return operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-            sDEObject* along = input(relation, s.along.attribute, 0, s.along.classId);
-            return along ? s.sweep(mk, relation, out, along) : 0;
-        });
-    case de::id::is_incident_to: {
-        sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), c.id);
-        if (!other)
-            return 0;
-        for (const Element& e : {conic, s.along})
-            if (int same = sameInput(relation, other, e); same != 1)
-                return same;
-        return 1;
-    }
-    case de::id::get_translation_roots:
-        return baseConicRoots(relation, data);
-    case de::id::stream_incident_objects:
-        return streamBaseConic(c, relation, data);
-    case de::id::process_constructor_input:
-        return productStep(c, static_cast<DEProcessConstructorInput*>(data), s.along.classId, s.along.attribute,
-                           s.firstPrompt, s.secondPrompt);
-    case de::id::get_constructor_flags:
-        return constructionFlags;
-    default:
-        if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
-    }
+    return operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sDEObject* along = input(relation, s.along.attribute, 0, s.along.classId);
+        return along ? s.sweep(mk, relation, out, along) : 0;
+    });
+}
+
+int sweptIsIncidentTo(const Class& c, const SweptCylinder& s, sDEObject* relation, void* data)
+{
+    const Element same[] = {{id::in_conic, 0, id::conic3}, s.along};
+    return sameConstruction(c, same, relation, data);
+}
+
+int sweptStep(const Class& c, const SweptCylinder& s, sDEObject*, void* data)
+{
+    return productStep(c, static_cast<DEProcessConstructorInput*>(data), s.along.classId, s.along.attribute,
+                       s.firstPrompt, s.secondPrompt);
+}
+
+int sweptTextField(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    return kind::answer(describe(c, relation, data, c.descriptionKey, {{id::in_conic, 0, 0}, {s.along.attribute, 0, 0}}),
+                        baseProc, relation, de::id::get_text_field, data);
+}
+
+Answer baseConicRootsOnly(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::get_translation_roots)
+        return {false, 0};
+    return {true, baseConicRoots(relation, data)};
 }
 
 } // namespace g3::construction

@@ -86,9 +86,25 @@ struct SweptCylinder {
     const wchar_t* secondPrompt;
     int (*sweep)(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, sDEObject* along);
 };
-// The messages such a cylinder answers itself; the others go to baseProc.
-int dispatch(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, int messageId,
-             void* data);
+int sweptOperate(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, void* data);
+// Only the cylinder of the same conic and the same object is known to hold this one.
+int sweptIsIncidentTo(const Class& c, const SweptCylinder& s, sDEObject* relation, void* data);
+int sweptStep(const Class& c, const SweptCylinder& s, sDEObject* prototype, void* data);
+// The description names the conic, then the object.
+int sweptTextField(const Class& c, const SweptCylinder& s, DEMessageProc baseProc, sDEObject* relation, void* data);
+// Only what moves the base conic moves the cylinder.
+Answer baseConicRootsOnly(sDEObject* relation, int messageId, void* data);
+
+template <const Class& C, const SweptCylinder& S, DEMessageProc& BaseProc>
+constexpr Behaviour sweptCylinder()
+{
+    return {.operate = bound<sweptOperate, C, S, BaseProc>,
+            .isIncidentTo = bound<sweptIsIncidentTo, C, S>,
+            .streamIncidentObjects = bound<streamBaseConic, C>,
+            .processConstructorInput = bound<sweptStep, C, S>,
+            .textField = bound<sweptTextField, C, S, BaseProc>,
+            .own = baseConicRootsOnly};
+}
 
 } // namespace g3::construction
 

@@ -81,27 +81,22 @@ int writeType(const Class& c, sDEObject* relation, sDEOutStream* out)
 Step getTextField(const Class& c, sDEObject* relation, void* data)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
-    if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return kind::failed;
-    if (gtf->name && std::wcscmp(gtf->name, L"type") == 0)
-        return {writeType(c, relation, gtf->out), false};
-    if (!gtf->name || std::wcscmp(gtf->name, L"desc") != 0)
-        return kind::toBase;
     std::wstring key = c.descriptionKey;
-    if (c.prefixedDescription && gtf->prefix)
+    if (gtf && c.prefixedDescription && gtf->prefix)
         key = std::wstring(gtf->prefix) + L"_" + key;
-    std::wstring text;
-    de::appendStringValue(relation, key.c_str(), text);
-    int n = 0;
+    std::vector<Element> args;
     for (int i = 0; i < c.inputCount; ++i)
         for (int k = 0; k < c.inputs[i].count; ++k)
-            de::setDescriptionStringArg(
-                text, n++, DELookupAttributeElement(relation, c.inputs[i].attribute, k, 0, c.inputs[i].describedAs));
-    kind::write(gtf->out, text);
-    return {1, false};
+            args.push_back({c.inputs[i].attribute, k, c.inputs[i].describedAs});
+    return describe(c, relation, data, key.c_str(), args);
 }
 
 Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args)
+{
+    return describe(c, relation, data, key, std::span<const Element>(args.begin(), args.size()));
+}
+
+Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::span<const Element> args)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
     if (CONSTRUCTION_FAILS(c, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
@@ -193,6 +188,11 @@ bool handTo(sDEObjectStream* stream, sDEObject* object)
 }
 
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points)
+{
+    return inputPoints(relation, std::span<const Element>(elements.begin(), elements.size()), points);
+}
+
+bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoint3** points)
 {
     for (const Element& e : elements)
         if (!(*points++ = kernelHandle<sMKPoint3>(input(relation, e.attribute, e.index, e.classId))))
@@ -292,6 +292,19 @@ std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
     return std::nullopt;
 }
 
+std::optional<int> openingWithKernel(const Class& c, DEProcessConstructorInput* pci, int most, const DEMathKernel*& mk)
+{
+    mk = nullptr;
+    if (std::optional<int> early = opening(c, pci))
+        return early;
+    mk = kernel(c);
+    if (!mk)
+        return -1;
+    if (pci->nInput > most)
+        return 0;
+    return std::nullopt;
+}
+
 int ask(sDEObject* object, int messageId)
 {
     return object ? DEProcessMessage(object, messageId, nullptr) : 0;
@@ -315,6 +328,11 @@ bool isPoint(sDEObject* object)
 bool isPlane(sDEObject* object)
 {
     return DEIsA(object, id::plane3) > 0;
+}
+
+bool isQuadric(sDEObject* object)
+{
+    return DEIsA(object, id::quadric3) > 0;
 }
 
 sDEObject* pickAt(const DEProcessConstructorInput* pci, int index)
@@ -368,6 +386,30 @@ int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, st
             return 0;
     pci->prompt = promptOf(prompts.begin()[pci->nInput - 1]);
     return pci->nInput == n ? 2 : 1;
+}
+
+std::optional<int> pointAndLinePicks(const Class& c, DEProcessConstructorInput* pci, int& point, int& line)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return -1;
+    if (pci->nInput == 0) {
+        pci->prompt = c.id;
+        return 1;
+    }
+    if (pci->nInput < 0 || pci->nInput > 2)
+        return 0;
+    point = -1;
+    line = -1;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (point < 0 && isPoint(pick))
+            point = i;
+        else if (line < 0 && isLineLike(pick))
+            line = i;
+        else
+            return 0;
+    }
+    return std::nullopt;
 }
 
 int make(sDEObject* owner, int relationClass, std::initializer_list<kind::Input> inputs, int outputKind,
@@ -435,12 +477,17 @@ std::vector<PickedInput> pickedInputs(const Class& c, const Picks& p, const DEPr
     return inputs;
 }
 
+sDEObject* pickOf(const Picks& p, const DEProcessConstructorInput* pci, int index)
+{
+    return p.asStored ? pci->input[index] : pickAt(pci, index);
+}
+
 bool repeatsEarlierPick(const Picks& p, const DEProcessConstructorInput* pci, int index)
 {
     switch (p.distinct) {
     case Distinct::objects:
         for (int earlier = 0; earlier < index; ++earlier)
-            if (pickAt(pci, earlier) == pickAt(pci, index))
+            if (pickOf(p, pci, earlier) == pickOf(p, pci, index))
                 return true;
         return false;
     case Distinct::points:
@@ -463,7 +510,7 @@ int rolePicks(const Class& c, const Picks& p, sDEObject*, void* data)
     std::vector<int> taken(p.roles.size(), -1);
     int latest = -1;
     for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
+        sDEObject* pick = pickOf(p, pci, i);
         latest = -1;
         for (int r = 0; r < roleCount && latest < 0; ++r)
             if (taken[r] < 0 && p.roles[r].takes(pick))
@@ -520,13 +567,33 @@ int commonObjectsRule(const Class& c, const Behaviour& b, sDEObject* relation, s
 {
     if (int holds = b.canHold(x); holds != 1)
         return holds;
-    std::vector<sDEObject*> defining;
-    for (const Element& e : b.onOutput)
-        defining.push_back(input(relation, e.attribute, e.index, e.classId));
-    return holdsByCommonObjects(input(relation, c.outputAttribute), x, b.minimumCommon, defining);
+    return holdsByInputs(c, relation, x, b.minimumCommon, b.onOutput);
 }
 
 } // namespace
+
+int streamCommonObjects(const Class& c, std::span<const Element> pair, sDEObject* relation, void* data)
+{
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
+        return -1;
+    sDEObject* first = input(relation, pair[0].attribute, pair[0].index, pair[0].classId);
+    sDEObject* second = input(relation, pair[1].attribute, pair[1].index, pair[1].classId);
+    std::vector<sDEObject*> common;
+    if (!first || !second || de::getCommonObjects(first, second, common) < 0)
+        return -1;
+    for (sDEObject* object : common)
+        handTo(os, object);
+    return 0;
+}
+
+int holdsByInputs(const Class& c, sDEObject* relation, sDEObject* x, int minimum, std::span<const Element> onOutput)
+{
+    std::vector<sDEObject*> defining;
+    for (const Element& e : onOutput)
+        defining.push_back(input(relation, e.attribute, e.index, e.classId));
+    return holdsByCommonObjects(input(relation, c.outputAttribute), x, minimum, defining);
+}
 
 int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data)
 {
@@ -624,9 +691,39 @@ int sameInput(sDEObject* a, sDEObject* b, const Element& e)
 
 int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements)
 {
+    return sameInputs(a, b, std::span<const Element>(elements.begin(), elements.size()));
+}
+
+int sameInputs(sDEObject* a, sDEObject* b, std::span<const Element> elements)
+{
     for (const Element& e : elements)
         if (int same = sameInput(a, b, e); same != 1)
             return same;
+    return 1;
+}
+
+int sameConstruction(const Class& c, std::span<const Element> elements, sDEObject* relation, void* data)
+{
+    sDEObject* other = controllingRelationOf(static_cast<sDEObject*>(data), c.outputKind, c.id);
+    return other ? sameInputs(relation, other, elements) : 0;
+}
+
+int sameConstructionInAnyOrder(const Class& c, std::span<const Element> elements, sDEObject* relation, void* data)
+{
+    sDEObject* other = controllingRelationOf(static_cast<sDEObject*>(data), c.outputKind, c.id);
+    if (!other)
+        return 0;
+    std::vector<sDEObject*> mine;
+    std::vector<sDEObject*> theirs;
+    for (const Element& e : elements) {
+        mine.push_back(input(relation, e.attribute, e.index, e.classId));
+        theirs.push_back(input(other, e.attribute, e.index, e.classId));
+        if (!mine.back() || !theirs.back())
+            return -1;
+    }
+    for (sDEObject* object : mine)
+        if (!contains(theirs, object))
+            return 0;
     return 1;
 }
 

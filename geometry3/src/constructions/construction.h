@@ -125,6 +125,7 @@ Step getTextField(const Class& c, sDEObject* relation, void* data);
 // The field "desc": the text of key with the elements, as stored, for its arguments in order;
 // other fields go to the base.
 Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args);
+Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::span<const Element> args);
 
 // The output as stored, of the output's kind; null when missing.
 sDEObject* output(const Class& c, sDEObject* relation);
@@ -176,6 +177,7 @@ sMKPlane3* outputPlane(sDEObject* output, int minimum);
 // The kernel points of the inputs, dereferenced, into points in order; false when one is missing
 // or does not answer.
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
+bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoint3** points);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs);
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
@@ -191,6 +193,15 @@ int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::in
 int alongInputLine(sDEObject* relation, void* data);
 int withinInputPlane(sDEObject* relation, void* data);
 int alongInputPlaneNormal(sDEObject* relation, void* data);
+
+// Hands what the two inputs at the elements (dereferenced) hold in common by construction to the
+// object stream of the message: 0, or -1 when either is missing.
+int streamCommonObjects(const Class& c, std::span<const Element> pair, sDEObject* relation, void* data);
+template <const Class& C, const auto& Pair>
+int streamCommonObjectsOf(sDEObject* relation, void* data)
+{
+    return streamCommonObjects(C, Pair, relation, data);
+}
 
 // The objects that an object's stream_incident_objects hands over; false when it fails.
 bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& objects);
@@ -208,6 +219,25 @@ sDEObject* controllingRelationOf(sDEObject* x, int kindId, int classId);
 int sameInput(sDEObject* a, sDEObject* b, const Element& e);
 // The same over elements: 1 when all are the same, else the first other answer.
 int sameInputs(sDEObject* a, sDEObject* b, std::initializer_list<Element> elements);
+int sameInputs(sDEObject* a, sDEObject* b, std::span<const Element> elements);
+// The incidence of a class whose output only an equal construction holds: x holds it when x is of
+// the output's kind and made by a relation of the class with the same inputs at the elements
+// (sameInputs), 0 otherwise.
+int sameConstruction(const Class& c, std::span<const Element> elements, sDEObject* relation, void* data);
+// The same with the inputs at the elements in any order: each of the relation's is one of the
+// other's; -1 when either lacks one.
+int sameConstructionInAnyOrder(const Class& c, std::span<const Element> elements, sDEObject* relation, void* data);
+// The two as members of a behaviour record, over an array of elements.
+template <const Class& C, const auto& Elements>
+int sameConstructionAs(sDEObject* relation, void* data)
+{
+    return sameConstruction(C, Elements, relation, data);
+}
+template <const Class& C, const auto& Elements>
+int sameConstructionInAnyOrderAs(sDEObject* relation, void* data)
+{
+    return sameConstructionInAnyOrder(C, Elements, relation, data);
+}
 
 // Pick steps.
 int promptOf(const wchar_t* key);
@@ -215,6 +245,9 @@ int promptOf(const wchar_t* key);
 // prompt is the class's own id. An answer for the caller to give at once (-1, 1 with no pick, 0
 // for a count below zero), or nothing when the picks are to be classified.
 std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
+// The opening of a step that asks the kernel and takes at most `most` picks: as opening, then -1
+// without the kernel (mk null) and 0 beyond those picks.
+std::optional<int> openingWithKernel(const Class& c, DEProcessConstructorInput* pci, int most, const DEMathKernel*& mk);
 // The answer of a query message without data, 0 for a null object.
 int ask(sDEObject* object, int messageId);
 bool isLineLike(sDEObject* object);
@@ -226,6 +259,7 @@ sDEObject* pickAt(const DEProcessConstructorInput* pci, int index);
 bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index);
 bool isPoint(sDEObject* object);
 bool isPlane(sDEObject* object);
+bool isQuadric(sDEObject* object);
 // The end of an open-ended pick step, once its picks make the figure: the relation made with the
 // picks under attribute (a closing repeat of an earlier pick left out). Closed, or ended with
 // Return, it goes to the created stream with the end prompt and the step answers 2; otherwise it
@@ -257,6 +291,11 @@ bool oneOfEach(const DEProcessConstructorInput* pci, IsA&& isA, IsB&& isB, int& 
     }
     return false;
 }
+
+// The picks of a point and a line-like object in either order, the prompt of the step before kept
+// while a pick is refused: the places of the point and the line (-1 while not picked), or the
+// step's answer when the picks end it here (-1 failed, 0 refused, 1 asks for the first).
+std::optional<int> pointAndLinePicks(const Class& c, DEProcessConstructorInput* pci, int& point, int& line);
 
 // Creates the relation of class relationClass and its output in the record's owner, sets the
 // inputs, and hands the relation and then the output to the stream. 1, or -1 when an object
@@ -311,6 +350,9 @@ struct Picks {
     int (*shows)(DEProcessConstructorInput* pci, const int* taken) = nullptr;
     // The completing step with the picks in their inputs; completeWith by default.
     int (*complete)(const Class& c, DEProcessConstructorInput* pci, std::span<const PickedInput> inputs) = nullptr;
+    // Whether the roles take, and distinct compares, the picks as stored (a reference as itself)
+    // instead of dereferenced.
+    bool asStored = false;
 };
 
 // The pick step of a class by its picks' roles: -1 failed, 0 refused, 1 more picks needed, else
@@ -324,6 +366,9 @@ int holdsPlanes(sDEObject* x);
 // Lines, planes, segments and rays, and the flat pieces from half-planes to convex polygons: what
 // can hold a segment.
 int holdsSegments(sDEObject* x);
+// The common-objects rule once x can hold the output: at least minimum objects lie on both and
+// every input of onOutput is among them.
+int holdsByInputs(const Class& c, sDEObject* relation, sDEObject* x, int minimum, std::span<const Element> onOutput);
 
 // What a construction's own file supplies; dispatch answers each message from it and the class
 // record, and leaves what a null member or an empty list does not answer to the base proc.

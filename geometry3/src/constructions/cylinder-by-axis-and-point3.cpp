@@ -65,16 +65,7 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
-        return 0;
-    for (const Element& e : {kAxis, kPoint})
-        if (int same = sameInput(relation, other, e); same != 1)
-            return same;
-    return 1;
-}
+constexpr Element kSame[] = {kAxis, kPoint};
 
 // A segment, a whole line or a bound vector; a ray would leave the cylinder open on one side.
 bool isAxis(sDEObject* pick)
@@ -84,44 +75,28 @@ bool isAxis(sDEObject* pick)
         && (info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_LINE || info.type == DE_SUBLINE_VECTOR);
 }
 
-// One point and one axis, in either order, the point off the axis.
-int processConstructorInput(sDEObject*, void* data)
+// The point off the axis.
+int offTheAxis(const Class& c, const DEProcessConstructorInput* pci, const int* taken)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (CONSTRUCTION_FAILS(kClass, mk != nullptr, "mk!=0"))
+    if (CONSTRUCTION_FAILS(c, mk != nullptr, "mk!=0"))
         return -1;
-    if (pci->nInput > 2)
-        return 0;
-    int point = -1;
-    int axis = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (point < 0 && isPoint(pick))
-            point = i;
-        else if (axis < 0 && isAxis(pick))
-            axis = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(point == 0 ? L"cybaap3_cylinder_by_x_string" : L"cybaap3_cylinder_around_x_string");
+    if (pci->nInput < 2)
         return 1;
-    }
     sMKPoint3* p = nullptr;
-    int r = DEProcessMessage(pickAt(pci, point), de::id::get_kernel_handle, &p);
-    if (CONSTRUCTION_FAILS(kClass, r >= 0, "r >= 0"))
+    int r = DEProcessMessage(pickAt(pci, taken[0]), de::id::get_kernel_handle, &p);
+    if (CONSTRUCTION_FAILS(c, r >= 0, "r >= 0"))
         return -1;
-    r = mk->IsPointOnLine3(p, de::getMKLine3(pickAt(pci, axis)));
-    if (CONSTRUCTION_FAILS(kClass, r >= 0, "r >= 0"))
+    r = mk->IsPointOnLine3(p, de::getMKLine3(pickAt(pci, taken[1])));
+    if (CONSTRUCTION_FAILS(c, r >= 0, "r >= 0"))
         return -1;
-    if (r == 1)
-        return 0;
-    pci->prompt = promptOf(point == 1 ? L"cybaap3_by_x_string" : L"cybaap3_around_x_string");
-    return complete(kClass, pci, {{id::in_point, {pci->input[point]}}, {id::in_line, {pci->input[axis]}}});
+    return r == 1 ? 0 : 1;
 }
+
+// One point and one axis, in either order.
+constexpr Role kRoles[] = {{id::in_point, isPoint, L"cybaap3_cylinder_by_x_string", L"cybaap3_by_x_string"},
+                           {id::in_line, isAxis, L"cybaap3_cylinder_around_x_string", L"cybaap3_around_x_string"}};
+constexpr Picks kPicks{kRoles, {}, Distinct::no, offTheAxis};
 
 constexpr Element kOnOutput[] = {kPoint};
 
@@ -132,9 +107,9 @@ int textField(sDEObject* relation, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .isIncidentTo = sameConstructionAs<kClass, kSame>,
                                .onOutput = kOnOutput,
-                               .processConstructorInput = processConstructorInput,
+                               .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .textField = textField};
 
 } // namespace

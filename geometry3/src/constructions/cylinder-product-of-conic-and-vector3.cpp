@@ -39,12 +39,13 @@ int sweep(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, sDEObject
 }
 
 constexpr SweptCylinder kCylinder{kVector, L"cpocav3_cylinder_product_of_x_string", L"cpocav3_and_x_string", sweep};
+constexpr Behaviour kBehaviour = sweptCylinder<kClass, kCylinder, baseProc>();
 
 } // namespace
 
 bool registerCylinderProductOfConicAndVector3Class()
 {
-    return construction::registerClass<kClass, kCylinder, baseProc>();
+    return construction::registerClass<kClass, kBehaviour, baseProc>();
 }
 
 } // namespace g3

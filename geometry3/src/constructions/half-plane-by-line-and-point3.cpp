@@ -36,6 +36,8 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
+constexpr Element kOnOutput[] = {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}};
+
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
@@ -57,14 +59,14 @@ int isIncidentTo(sDEObject* relation, void* data)
         return 0;
     }
     if (DEIsA(x, id::plane3) > 0)
-        return holdsByCommonObjects(input(relation, id::out_subplane), x, 3, {point, line});
+        return holdsByInputs(kClass, relation, x, 3, kOnOutput);
     return 0;
 }
 
 // The point and the line, and what lies on the line.
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    if (streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}}) < 0)
+    if (streamInputs(kClass, relation, data, kOnOutput) < 0)
         return -1;
     return DEProcessMessage(input(relation, id::in_line), de::id::stream_incident_objects, data) >= 0 ? 0 : -1;
 }
@@ -83,24 +85,9 @@ int hintCarryingLine(DEProcessConstructorInput* pci, sDEObject* pick)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
     int point = -1, line = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (point < 0 && isPoint(pick))
-            point = i;
-        else if (line < 0 && isLineLike(pick))
-            line = i;
-        else
-            return 0;
-    }
+    if (std::optional<int> early = pointAndLinePicks(kClass, pci, point, line))
+        return *early;
     if (pci->nInput == 1)
         pci->prompt = promptOf(point == 0 ? L"hpblap3_half_plane_by_x_string" : L"hpblap3_half_plane_limited_by_x_string");
     else

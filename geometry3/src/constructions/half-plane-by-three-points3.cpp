@@ -69,7 +69,7 @@ int isIncidentTo(sDEObject* relation, void* data)
         return 0;
     }
     if (DEIsA(x, id::plane3) > 0)
-        return holdsByCommonObjects(input(relation, id::out_subplane), x, 3, {m[0], m[1], m[2]});
+        return holdsByInputs(kClass, relation, x, 3, threePoints);
     return 0;
 }
 
@@ -107,10 +107,9 @@ int processConstructorInput(sDEObject*, void* data)
     }
 }
 
-constexpr Element kOnOutput[] = {threePoints[0], threePoints[1], threePoints[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .onOutput = kOnOutput,
+                               .onOutput = threePoints,
                                .processConstructorInput = processConstructorInput};
 
 } // namespace

@@ -245,6 +245,11 @@ bool isCircle(sDEObject* object)
     return info.type == DE_CONIC_CIRCLE || info.type == DE_CONIC_CIRCULAR || info.arcType == 1;
 }
 
+bool isCircleOrArc(sDEObject* object)
+{
+    return (DEIsA(object, id::conic3) > 0 || DEIsA(object, id::subconic3) > 0) && isCircle(object);
+}
+
 bool isSphere(sDEObject* object)
 {
     DEQuadric3Info info{};

@@ -68,6 +68,8 @@ int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::spa
 // Whether an object passes the circle test of the intersections: its subconic record tells a
 // circle, a circular conic or an arc of a circle.
 bool isCircle(sDEObject* object);
+// A conic or a conic piece that passes it.
+bool isCircleOrArc(sDEObject* object);
 bool isSphere(sDEObject* object);
 
 // Incidence on the inputs, in attribute order: x is one of them or lies on one.

@@ -170,7 +170,12 @@ int streamOnPlaneIncidentObjects(const Class& c, sDEObject* relation, void* data
     return streamInputs(c, relation, data, {kVertex});
 }
 
-int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out)
+namespace {
+
+// Computes through a point of the relation's frame: 1 when compute(mk, frame, point) holds, 0
+// without a frame, -1 without the kernel.
+template <class Compute>
+int inFrame(const Class& c, sDEObject* relation, Compute&& compute)
 {
     const DEMathKernel* mk = kernel(c);
     if (!mk)
@@ -179,25 +184,23 @@ int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* pos
     if (!f.centre)
         return 0;
     TemporaryPoint3 p(mk);
-    return mk->GetPointFromPlaneParameter3(position, f.plane, p.get()) >= 1
-            && mk->GetVectorByTwoPoints3(f.centre, p.get(), out) >= 1
-        ? 1
-        : 0;
+    return compute(*mk, f, p.get()) ? 1 : 0;
+}
+
+} // namespace
+
+int getVector(const Class& c, sDEObject* relation, const sMKPlaneParameter3* position, sMKVector3* out)
+{
+    return inFrame(c, relation, [&](const DEMathKernel& mk, const Frame& f, sMKPoint3* p) {
+        return mk.GetPointFromPlaneParameter3(position, f.plane, p) >= 1 && mk.GetVectorByTwoPoints3(f.centre, p, out) >= 1;
+    });
 }
 
 int getPosition(const Class& c, sDEObject* relation, const sMKVector3* vector, sMKPlaneParameter3* out)
 {
-    const DEMathKernel* mk = kernel(c);
-    if (!mk)
-        return -1;
-    Frame f = frameOf(relation);
-    if (!f.centre)
-        return 0;
-    TemporaryPoint3 p(mk);
-    return mk->GetPointSumOfPointAndVector3(f.centre, vector, p.get()) >= 1
-            && mk->GetParameterFromPlanePoint3(p.get(), f.plane, out) >= 1
-        ? 1
-        : 0;
+    return inFrame(c, relation, [&](const DEMathKernel& mk, const Frame& f, sMKPoint3* p) {
+        return mk.GetPointSumOfPointAndVector3(f.centre, vector, p) >= 1 && mk.GetParameterFromPlanePoint3(p, f.plane, out) >= 1;
+    });
 }
 
 int getPositionFromPickVector(const Class& c, sDEObject* relation, const DEPickVector* pv, sMKPlaneParameter3* out)
@@ -285,37 +288,23 @@ bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVert
         && kind::isWritten(kind::appendTextElement(static_cast<sDETreeRep*>(data), id::vertex_position, text));
 }
 
+namespace {
+
 int planeStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts, bool& implicit)
 {
     implicit = false;
+    if (pci->nInput == 0) {
+        pci->prompt = c.id;
+        return 1;
+    }
     if (pci->nInput < 0 || pci->nInput > 3)
         return 0;
     const DEMathKernel* mk = kernel(c);
     if (!mk)
         return -1;
-    sDEObject* planePick = pickAt(pci, 0);
-    sMKPlane3* plane = (DEIsA(planePick, id::plane3) > 0 || DEIsA(planePick, id::subplane3) > 0)
-        ? planeOfPick(planePick)
-        : nullptr;
-    if (!plane)
-        return 0;
-    for (int i = 1; i < pci->nInput; ++i)
-        if (!isPoint(pickAt(pci, i)) || !pointOnPlanePick(*mk, pickAt(pci, i), planePick, plane))
-            return 0;
-    if (pci->nInput == 3 && !differsFromEarlierPicks(pci, 2))
-        return 0;
-    switch (pci->nInput) {
-    case 1:
-        pci->prompt = promptOf(DEIsA(planePick, id::subplane3) > 0 ? prompts.inPiece : prompts.inPlane);
-        return 1;
-    case 2:
-        pci->prompt = promptOf(prompts.centred);
-        return 1;
-    default:
-        pci->prompt = promptOf(prompts.by);
-        break;
-    }
-    int taken = implicitVertex(pci, planePick);
+    if (int step = planeCentreAndPointPicks(*mk, pci, prompts); step < 2)
+        return step;
+    int taken = implicitVertex(pci, pickAt(pci, 0));
     if (taken < 0)
         return 0;
     implicit = taken > 0;
@@ -344,6 +333,42 @@ int makeOnPlane(const Class& c, DEProcessConstructorInput* pci, bool implicit, k
         pci->flags = 1;
     }
     return 2;
+}
+
+} // namespace
+
+int onPlaneStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts,
+                KeptVertex* (*keptOf)(sDEObject*), kind::Made& made)
+{
+    bool implicit = false;
+    const int step = planeStep(c, pci, prompts, implicit);
+    return step == 2 ? makeOnPlane(c, pci, implicit, made, keptOf) : step;
+}
+
+int planeDragInput(const Class& c, sDEObject* relation, void* data, PlaneDragStep start, PlaneDragStep follow)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (CONSTRUCTION_FAILS(c, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    if (int may = vertexMayMove(relation); may < 1)
+        return may;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    const DEPickVector* pv = pmi->event->pickVector;
+    switch (pmi->event->kind) {
+    case 4:
+        return pv && pv->hasRay ? start(relation, *mk, pmi, pv) : 0;
+    case 5:
+        return follow(relation, *mk, pmi, pv);
+    case 6:
+        if (CONSTRUCTION_FAILS(c, pmi->state != nullptr, "rpmd != 0"))
+            return -1;
+        releasePlaneDrag(*mk, pmi);
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 int vertexMayMove(sDEObject* relation)

@@ -7,6 +7,7 @@
 #ifndef KX3DE_GEOMETRY3_KEPT_VERTEX_H
 #define KX3DE_GEOMETRY3_KEPT_VERTEX_H
 
+#include "constructions/circles.h"
 #include "constructions/construction.h"
 #include "kinds/implicit-objects.h"
 
@@ -59,21 +60,14 @@ Step parseVertexPosition(const Class& c, KeptVertex& kept, void* data);
 // Appends the element `vertex_position` when there is no vertex input; false after a failure.
 bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVertex& kept, void* data);
 
-// The prompts of the pick step after one pick (a plane piece, a plane), two and three.
-struct PlaneStepPrompts {
-    const wchar_t* inPiece;
-    const wchar_t* inPlane;
-    const wchar_t* centred;
-    const wchar_t* by;
-};
-// The pick step up to the creation: the picks classified and the prompt set. Answers what the step
-// answers now (-1, 0 or 1), or 2 when the relation is to be made; implicit is then whether the
-// current pick is a point on the plane that the relation takes over.
-int planeStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts, bool& implicit);
-// The relation of the class and its output, handed to the construction stream; with an implicit
-// vertex the new rep's kept vertex takes the event's pick and the tool keeps no point. 2, or -1.
-int makeOnPlane(const Class& c, DEProcessConstructorInput* pci, bool implicit, kind::Made& made,
-                KeptVertex* (*keptOf)(sDEObject*));
+// The pick step after its opening: a plane, a centre and a vertex on it, the prompt set. With the
+// third pick the relation of the class and its output are made (made holds them, for the caller
+// to give the new rep the tool's settings) and handed to the construction stream; when the
+// current pick is a point of the plane that the relation takes over (an implicit vertex) its kept
+// vertex takes the event's pick and the tool keeps no point. -1 failed, 0 refused, 1 more picks
+// needed, 2 made.
+int onPlaneStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts,
+                KeptVertex* (*keptOf)(sDEObject*), kind::Made& made);
 
 // The drag state: the grabbed position and its vector from the centre, the plane's unit normal,
 // the kept vertex vector in the frame {grabbed vector, normal x grabbed vector}, and for a solid
@@ -107,6 +101,12 @@ int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, con
 int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
                     const DEPickVector* grab);
 void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi);
+// A step of the drag with the event's pick vector: 1, 0 when nothing moves, -1 failed.
+using PlaneDragStep = int (*)(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi,
+                              const DEPickVector* pv);
+// process_manipulator_input of such a figure: the record asserted and the guard asked, then a
+// press with a ray starts the drag, a move follows it and a release ends it.
+int planeDragInput(const Class& c, sDEObject* relation, void* data, PlaneDragStep start, PlaneDragStep follow);
 
 // What a construction placed on a plane by a kept vertex answers besides its kernel work: its rep
 // (the kept vertex, read and written with the document), the vertex's drags, the roots, the

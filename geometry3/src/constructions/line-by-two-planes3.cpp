@@ -64,21 +64,7 @@ int isIncidentTo(sDEObject* relation, void* data)
 }
 
 // What lies on both planes lies on their line; the planes themselves do not.
-int streamIncidentObjects(sDEObject* relation, void* data)
-{
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* planes[2] = {input(relation, id::in_planes, 0), input(relation, id::in_planes, 1)};
-    if (!planes[0] || !planes[1])
-        return -1;
-    std::vector<sDEObject*> common;
-    if (de::getCommonObjects(planes[0], planes[1], common) < 0)
-        return -1;
-    for (sDEObject* object : common)
-        handTo(os, object);
-    return 0;
-}
+constexpr Element kPlanes[] = {{id::in_planes, 0, 0}, {id::in_planes, 1, 0}};
 
 constexpr Role kRoles[] = {{id::in_planes, isPlane}, {id::in_planes, isPlane}};
 constexpr const wchar_t* kPrompts[] = {L"lbtpl3_line_by_x_string", L"lbtpl3_and_x_string"};
@@ -90,7 +76,7 @@ constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects, nullptr, nullptr,
 
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .streamIncidentObjects = streamIncidentObjects,
+                               .streamIncidentObjects = streamCommonObjectsOf<kClass, kPlanes>,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace

@@ -24,14 +24,9 @@ constexpr Element kPoints[] = {{id::in_points, 0, id::point3}, {id::in_points, 1
 int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sDEObject* a = input(relation, id::in_points, 0, id::point3);
-        sDEObject* b = input(relation, id::in_points, 1, id::point3);
-        if (!a || !b)
-            return 0;
+        sMKPoint3* p[2] = {};
         auto* line = kernelHandle<sMKLine3>(out);
-        auto* pa = kernelHandle<sMKPoint3>(a);
-        auto* pb = kernelHandle<sMKPoint3>(b);
-        return line && pa && pb && mk.GetLineByTwoPoints3(pa, pb, line) > 0 ? 1 : 0;
+        return line && inputPoints(relation, kPoints, p) && mk.GetLineByTwoPoints3(p[0], p[1], line) > 0 ? 1 : 0;
     });
 }
 

@@ -22,17 +22,16 @@ constexpr Class kClass{id::line_parallel_to_line_by_point3,
                        L"lpatlbp3_description_string",
                        false};
 
+// The line through the point and the line's point at infinity.
+int parallel(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* line)
+{
+    TemporaryPoint3 q(&mk);
+    return q && mk.GetPointAtInfinity3(l, q.get()) > 0 && mk.GetLineByTwoPoints3(p, q.get(), line) > 0 ? 1 : 0;
+}
+
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
-        sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
-        sMKLine3* line = outputLine(out, 1);
-        if (!line || !l || !p)
-            return 0;
-        TemporaryPoint3 q(&mk);
-        return q && mk.GetPointAtInfinity3(l, q.get()) > 0 && mk.GetLineByTwoPoints3(p, q.get(), line) > 0 ? 1 : 0;
-    });
+    return lineByLineAndPoint(kClass, baseProc, relation, data, parallel);
 }
 
 constexpr Role kRoles[] = {{id::in_line, isLineLike, L"lpatlbp3_line_parallel_to_x_string", L"lpatlbp3_to_x_string"},

@@ -24,22 +24,21 @@ constexpr Class kClass{id::line_perpendicular_to_line_by_point3,
                        L"lpetlbp3_description_string",
                        false};
 
+// The line through the point and its foot on the line.
+int perpendicular(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* line)
+{
+    TemporaryPlane3 h(&mk);
+    if (!h || mk.GetPlanePerpendicularToLineByPoint3(l, p, h.get()) < 1)
+        return 0;
+    TemporaryPoint3 foot(&mk);
+    if (!foot || mk.GetPointByLineAndPlane3(h.get(), l, foot.get()) < 1)
+        return 0;
+    return mk.GetLineByTwoPoints3(foot.get(), p, line) > 0 ? 1 : 0;
+}
+
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
-        sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
-        sMKLine3* line = outputLine(out, 1);
-        if (!line || !l || !p)
-            return 0;
-        TemporaryPlane3 h(&mk);
-        if (!h || mk.GetPlanePerpendicularToLineByPoint3(l, p, h.get()) < 1)
-            return 0;
-        TemporaryPoint3 foot(&mk);
-        if (!foot || mk.GetPointByLineAndPlane3(h.get(), l, foot.get()) < 1)
-            return 0;
-        return mk.GetLineByTwoPoints3(foot.get(), p, line) > 0 ? 1 : 0;
-    });
+    return lineByLineAndPoint(kClass, baseProc, relation, data, perpendicular);
 }
 
 // The point may not lie on the line, by construction or numerically.

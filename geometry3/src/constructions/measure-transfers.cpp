@@ -91,37 +91,38 @@ int isDuplicate(const Class& c, int supportAttribute, sDEObject* relation, sDEOb
 
 } // namespace
 
-int dispatch(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
-             void* data)
+Answer transferRep(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                   void* data)
 {
     switch (messageId) {
-    case de::id::get_text_field:
-        return kind::answer(m.describe(relation, data), baseProc, relation, messageId, data);
     case de::id::create_rep:
         if (unsigned char* invert = invertOf(c, relation))
             *invert = 0;
-        return baseProc(relation, messageId, data);
+        return {true, baseProc(relation, messageId, data)};
     case de::id::copy_from:
-        return m.copiesFlag ? copyFrom(c, baseProc, relation, data) : baseProc(relation, messageId, data);
+        return {true, m.copiesFlag ? copyFrom(c, baseProc, relation, data) : baseProc(relation, messageId, data)};
     case de::id::parse_element:
-        return kind::answer(parseInvert(c, relation, data), baseProc, relation, messageId, data);
+        return {true, kind::answer(parseInvert(c, relation, data), baseProc, relation, messageId, data)};
     case de::id::serialize_elements:
-        return serializeInvert(c, baseProc, relation, data);
-    case de::id::operate:
-        return m.operate(relation, data);
-    case de::id::is_incident_to:
-        return isDuplicate(c, m.supportAttribute, relation, static_cast<sDEObject*>(data));
-    case de::id::stream_incident_objects:
-        return 0;
-    case de::id::process_constructor_input:
-        return m.pick(static_cast<DEProcessConstructorInput*>(data));
-    case de::id::get_constructor_flags:
-        return constructionFlags;
+        return {true, serializeInvert(c, baseProc, relation, data)};
     default:
-        if (Answer a = protocol(c, baseProc, relation, messageId, data); a.handled)
-            return a.value;
-        return baseProc(relation, messageId, data);
+        return {false, 0};
     }
+}
+
+int transferIsIncidentTo(const Class& c, const TransferMessages& m, sDEObject* relation, void* data)
+{
+    return isDuplicate(c, m.supportAttribute, relation, static_cast<sDEObject*>(data));
+}
+
+int transferTextField(const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    return kind::answer(m.describe(relation, data), baseProc, relation, de::id::get_text_field, data);
+}
+
+int transferPick(const TransferMessages& m, sDEObject*, void* data)
+{
+    return m.pick(static_cast<DEProcessConstructorInput*>(data));
 }
 
 namespace {

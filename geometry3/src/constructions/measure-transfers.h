@@ -22,9 +22,8 @@ unsigned char* invertOf(const Class& c, sDEObject* relation);
 const sMKReal* travelled(const DEMathKernel& mk, const Class& c, sDEObject* relation, sMKReal* value,
                          TemporaryReal& negated);
 
-// The messages both classes answer alike: create_rep, parse_element, serialize_elements,
-// is_incident_to, stream_incident_objects, get_constructor_flags and the protocol's; copy_from
-// carries the flag only when copiesFlag. Not handled: the answer's handled is false.
+// What a class gives its family: its kernel work, its description and its pick step; the family
+// answers the rest alike, copy_from carrying the flag only when copiesFlag.
 struct TransferMessages {
     int (*operate)(sDEObject* relation, void* data);
     Step (*describe)(sDEObject* relation, void* data);
@@ -33,8 +32,30 @@ struct TransferMessages {
     int supportAttribute;
     bool copiesFlag;
 };
-int dispatch(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
-             void* data);
+// The rep's messages: create_rep, copy_from, parse_element and serialize_elements.
+Answer transferRep(const Class& c, const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, int messageId,
+                   void* data);
+int transferIsIncidentTo(const Class& c, const TransferMessages& m, sDEObject* relation, void* data);
+int transferTextField(const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, void* data);
+int transferPick(const TransferMessages& m, sDEObject* prototype, void* data);
+
+template <const Class& C, const TransferMessages& M, DEMessageProc& BaseProc>
+Answer transferOwn(sDEObject* relation, int messageId, void* data)
+{
+    return transferRep(C, M, BaseProc, relation, messageId, data);
+}
+
+// No object lies on the point by construction.
+template <const Class& C, const TransferMessages& M, DEMessageProc& BaseProc>
+constexpr Behaviour transfer()
+{
+    return {.operate = M.operate,
+            .isIncidentTo = bound<transferIsIncidentTo, C, M>,
+            .streamIncidentObjects = answersNothing,
+            .processConstructorInput = bound<transferPick, M>,
+            .textField = bound<transferTextField, M, BaseProc>,
+            .own = transferOwn<C, M, BaseProc>};
+}
 
 // The pick step of both classes over the roles a class gives its picks. The support decides
 // whether an origin is taken: a whole line or a circle does, a ray or a vector does not.

@@ -7,6 +7,7 @@
 
 #include "constructions/construction.h"
 #include "constructions/tool-flag.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
 #include <climits>
@@ -26,6 +27,19 @@ struct ObjectAndPoint {
 };
 
 constexpr Element thePoint[] = {{id::in_point, 0, id::point3}};
+
+// operate of a line through the point made from the input line (in_line): compute(mk, line,
+// point, out) answers 1 defined or 0 undefined; undefined without either input or the output line.
+template <class Compute>
+int lineByLineAndPoint(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data, Compute&& compute)
+{
+    return operate(c, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
+        sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
+        sMKLine3* line = outputLine(out, 1);
+        return line && l && p ? compute(mk, l, p, line) : 0;
+    });
+}
 
 int objectAndPointStep(const Class& c, const ObjectAndPoint& o, sDEObject* prototype, void* data);
 

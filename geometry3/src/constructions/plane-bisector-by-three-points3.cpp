@@ -27,26 +27,6 @@ constexpr ThreePoints kPoints{
     },
     {threePointRoles, kPrompts, Distinct::points}};
 
-// Only the same bisector, of the same points in the same order, is known to be this plane.
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::plane3) <= 0)
-        return 0;
-    sDEObject* other = DEGetControllingRelation(x);
-    if (DEIsA(other, kClass.id) <= 0)
-        return 0;
-    bool same = true;
-    for (int i = 0; i < 3; ++i) {
-        sDEObject* mine = input(relation, id::in_points, i);
-        sDEObject* theirs = input(other, id::in_points, i);
-        if (!mine || !theirs)
-            return -1;
-        same = same && mine == theirs;
-    }
-    return same ? 1 : 0;
-}
-
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
     auto* os = static_cast<sDEObjectStream*>(data);
@@ -57,7 +37,9 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-constexpr Behaviour kBehaviour = byThreePoints<kClass, kPoints, baseProc>(isIncidentTo, streamIncidentObjects);
+// Only the same bisector, of the same points in the same order, is known to be this plane.
+constexpr Behaviour kBehaviour =
+    byThreePoints<kClass, kPoints, baseProc>(sameConstructionAs<kClass, threePoints>, streamIncidentObjects);
 
 } // namespace
 

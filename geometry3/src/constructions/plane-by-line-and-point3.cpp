@@ -32,26 +32,13 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::plane3) <= 0)
-        return 0;
-    sDEObject* plane = input(relation, id::out_plane, 0, id::plane3);
-    std::vector<sDEObject*> common;
-    if (!plane || de::getCommonObjects(plane, x, common) < 0)
-        return -1;
-    sDEObject* point = input(relation, id::in_point, 0, id::point3);
-    sDEObject* line = input(relation, id::in_line);
-    if (!point || !line)
-        return -1;
-    return contains(common, point) && contains(common, line) ? 1 : 0;
-}
-
 // The point and the line, and what lies on the line.
+// A plane holds the output when the point and the line lie on it by construction.
+constexpr Element kOnOutput[] = {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}};
+
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    if (streamInputs(kClass, relation, data, {{id::in_point, 0, id::point3}, {id::in_line, 0, 0}}) < 0)
+    if (streamInputs(kClass, relation, data, kOnOutput) < 0)
         return -1;
     return DEProcessMessage(input(relation, id::in_line), de::id::stream_incident_objects, data);
 }
@@ -60,24 +47,9 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
     int point = -1, line = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (point < 0 && isPoint(pick))
-            point = i;
-        else if (line < 0 && isLineLike(pick))
-            line = i;
-        else
-            return 0;
-    }
+    if (std::optional<int> early = pointAndLinePicks(kClass, pci, point, line))
+        return *early;
     if (pci->nInput == 1) {
         pci->prompt = promptOf(L"plblap3_plane_by_x_string");
         return 1;
@@ -87,7 +59,8 @@ int processConstructorInput(sDEObject*, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .canHold = holdsPlanes,
+                               .onOutput = kOnOutput,
                                .streamIncidentObjects = streamIncidentObjects,
                                .processConstructorInput = processConstructorInput};
 

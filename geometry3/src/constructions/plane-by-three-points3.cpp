@@ -32,20 +32,9 @@ constexpr ThreePoints kPoints{
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::plane3) <= 0)
-        return 0;
-    sDEObject* plane = input(relation, id::out_plane, 0, id::plane3);
-    std::vector<sDEObject*> common;
-    if (!plane || de::getCommonObjects(plane, x, common) < 0)
-        return -1;
-    for (int i = 0; i < 3; ++i) {
-        sDEObject* point = input(relation, id::in_points, i);
-        if (!point)
-            return -1;
-        if (!contains(common, point))
-            return 0;
-    }
-    return 1;
+    if (int holds = holdsPlanes(x); holds != 1)
+        return holds;
+    return holdsByInputs(kClass, relation, x, 0, threePoints);
 }
 
 // The points that are there; a missing one is skipped.

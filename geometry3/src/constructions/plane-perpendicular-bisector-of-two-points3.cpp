@@ -24,14 +24,9 @@ constexpr Class kClass{id::plane_perpendicular_bisector_of_two_points3,
 int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        sDEObject* a = input(relation, id::in_points, 0, id::point3);
-        sDEObject* b = input(relation, id::in_points, 1, id::point3);
-        if (!a || !b)
-            return 0;
+        sMKPoint3* p[2] = {};
         auto* plane = kernelHandle<sMKPlane3>(out);
-        auto* pa = kernelHandle<sMKPoint3>(a);
-        auto* pb = kernelHandle<sMKPoint3>(b);
-        if (!plane || !pa || !pb)
+        if (!plane || !inputPoints(relation, {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}}, p))
             return 0;
         TemporaryPoint3 middle(&mk);
         if (CONSTRUCTION_FAILS(kClass, middle.get() != nullptr, "midp!=0"))
@@ -39,7 +34,7 @@ int operate(sDEObject* relation, void* data)
         TemporaryLine3 line(&mk);
         if (CONSTRUCTION_FAILS(kClass, line.get() != nullptr, "l!=0"))
             return -1;
-        return mk.GetMiddleOfTwoPoints3(pa, pb, middle.get()) > 0 && mk.GetLineByTwoPoints3(pa, pb, line.get()) > 0
+        return mk.GetMiddleOfTwoPoints3(p[0], p[1], middle.get()) > 0 && mk.GetLineByTwoPoints3(p[0], p[1], line.get()) > 0
                 && mk.GetPlanePerpendicularToLineByPoint3(line.get(), middle.get(), plane) > 0
             ? 1
             : 0;

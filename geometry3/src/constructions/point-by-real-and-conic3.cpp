@@ -121,12 +121,13 @@ int pick(DEProcessConstructorInput* pci)
 }
 
 constexpr TransferMessages kMessages{operate, describe, pick, id::in_conic, false};
+constexpr Behaviour kBehaviour = transfer<kClass, kMessages, baseProc>();
 
 } // namespace
 
 bool registerPointByRealAndConic3Class()
 {
-    return construction::registerClass<kClass, kMessages, baseProc>(1);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(1);
 }
 
 } // namespace g3

@@ -113,12 +113,13 @@ int pick(DEProcessConstructorInput* pci)
 }
 
 constexpr TransferMessages kMessages{operate, describe, pick, id::in_line, true};
+constexpr Behaviour kBehaviour = transfer<kClass, kMessages, baseProc>();
 
 } // namespace
 
 bool registerPointByRealAndLine3Class()
 {
-    return construction::registerClass<kClass, kMessages, baseProc>(1);
+    return construction::registerClass<kClass, kBehaviour, baseProc>(1);
 }
 
 } // namespace g3

@@ -70,11 +70,6 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
 }
 
-bool isCircleOrArc(sDEObject* pick)
-{
-    return (DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) && isCircle(pick);
-}
-
 constexpr Role kRoles[] = {{id::in_circle, isCircleOrArc}, {id::in_sphere, isSphere}};
 constexpr const wchar_t* kPrompts[] = {L"pbcaq3_intersection_of_x_string", L"pbcaq3_with_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};

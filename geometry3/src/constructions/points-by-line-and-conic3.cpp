@@ -58,39 +58,23 @@ int operate(sDEObject* relation, void* data)
                        });
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    int line = -1, conic = -1;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pci->input[i];
-        if (line < 0 && de::getMKLine3(pick))
-            line = i;
-        else if (conic < 0 && de::getMKConic3(pick))
-            conic = i;
-        else
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pblq3_intersection_of_x_string");
-        return 1;
-    }
-    pci->prompt = promptOf(L"pblq3_with_x_string");
-    return completePair(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_conic, {pci->input[conic]}}},
-                        pci->input[0], pci->input[1]);
-}
-
 int outputIncidentTo(sDEObject* relation, void* data)
 {
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
 }
 
+bool hasConic(sDEObject* pick)
+{
+    return de::getMKConic3(pick) != nullptr;
+}
+
+// The picks' kernel values are asked of the picks as stored.
+constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_conic, hasConic}};
+constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks, true};
+
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 

@@ -110,11 +110,6 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}});
 }
 
-bool isQuadric(sDEObject* pick)
-{
-    return DEIsA(pick, id::quadric3) > 0;
-}
-
 constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_quadric, isQuadric}};
 constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};

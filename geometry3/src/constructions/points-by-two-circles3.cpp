@@ -60,30 +60,12 @@ int outputIncidentTo(sDEObject* relation, void* data)
     return sameSlotOfCircles(kClass, relation, data);
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (!(DEIsA(pick, id::conic3) > 0 || DEIsA(pick, id::subconic3) > 0) || !isCircle(pick))
-            return 0;
-    }
-    if (pci->nInput == 1) {
-        pci->prompt = promptOf(L"pbtc3_intersection_of_x_string");
-        return 1;
-    }
-    if (pickAt(pci, 0) == pickAt(pci, 1))
-        return 0;
-    pci->prompt = promptOf(L"pbtc3_with_x_string");
-    return completePair(kClass, pci, {{id::in_circles, {pci->input[0], pci->input[1]}}}, pci->input[0], pci->input[1]);
-}
+constexpr Role kRoles[] = {{id::in_circles, isCircleOrArc}, {id::in_circles, isCircleOrArc}};
+constexpr const wchar_t* kPrompts[] = {L"pbtc3_intersection_of_x_string", L"pbtc3_with_x_string"};
+constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects, nullptr, nullptr, completePairOfPicks};
 
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
 
 } // namespace
 

@@ -37,36 +37,25 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
+constexpr Element kRoots[] = {kOrigin, kPoint};
+constexpr Element kSame[] = {kPoint, kOrigin};
+
 // A line or a plane holds the ray when its origin and its point lie on it by construction; a
 // line piece only when it is a ray of the same two points.
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
-    if (DEIsA(x, id::subline3) > 0) {
-        sDEObject* other = DEGetControllingRelation(x);
-        if (DEIsA(other, kClass.id) <= 0)
-            return 0;
-        for (const Element& e : {kPoint, kOrigin}) {
-            sDEObject* mine = input(relation, e.attribute, 0, id::point3);
-            sDEObject* theirs = input(other, e.attribute, 0, id::point3);
-            if (!mine || !theirs)
-                return -1;
-            if (mine != theirs)
-                return 0;
-        }
-        return 1;
-    }
-    if (DEIsA(x, id::plane3) <= 0 && DEIsA(x, id::line3) <= 0)
-        return 0;
-    return holdsByCommonObjects(input(relation, id::out_subline), x, 2,
-                                {input(relation, id::in_origin), input(relation, id::in_point)});
+    if (DEIsA(x, id::subline3) > 0)
+        return sameConstruction(kClass, kSame, relation, data);
+    if (int holds = holdsLines(x); holds != 1)
+        return holds;
+    return holdsByInputs(kClass, relation, x, 2, kRoots);
 }
 
 constexpr Role kRoles[] = {{id::in_origin, isPoint}, {id::in_point, isPoint}};
 constexpr const wchar_t* kPrompts[] = {L"rbtp3_ray_by_x_string", L"rbtp3_and_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-constexpr Element kRoots[] = {kOrigin, kPoint};
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
                                .onOutput = kRoots,

@@ -136,28 +136,16 @@ bool rayAlongNormal(const DEMathKernel& mk, const DEProcessConstructorInput* pci
 int processConstructorInput(sDEObject* member, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    const DEMathKernel* mk = kernel(kClass);
     Rep* tool = repOf(member);
-    if (!mk || CONSTRUCTION_FAILS(kClass, tool != nullptr, "rep != 0"))
+    const DEMathKernel* mk = openSolidStep(kClass, pci, tool ? &tool->symbol : nullptr);
+    if (!mk)
         return -1;
-    pci->prompt2 = solidOutputNameOf(tool->symbol);
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    bool implicit = false;
-    int step = planeStep(kClass, pci,
-                         {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
-                          L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
-                          L"rpopbfcap3_by_x_string"},
-                         implicit);
-    if (step != 2)
-        return step;
     kind::Made made{};
-    int answer = makeOnPlane(kClass, pci, implicit, made, keptOf);
+    int answer = onPlaneStep(kClass, pci,
+                             {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
+                              L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
+                              L"rpopbfcap3_by_x_string"},
+                             keptOf, made);
     if (made.relation) {
         Rep* rep = repOf(made.relation);
         rep->symbol = tool->symbol;
@@ -385,28 +373,7 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
 
 int processManipulatorInput(sDEObject* relation, void* data)
 {
-    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
-        return -1;
-    if (int may = vertexMayMove(relation); may < 1)
-        return may;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    const DEPickVector* pv = pmi->event->pickVector;
-    switch (pmi->event->kind) {
-    case 4:
-        return pv && pv->hasRay ? startDrag(relation, *mk, pmi, pv) : 0;
-    case 5:
-        return drag(relation, *mk, pmi, pv);
-    case 6:
-        if (CONSTRUCTION_FAILS(kClass, pmi->state != nullptr, "rpmd != 0"))
-            return -1;
-        releasePlaneDrag(*mk, pmi);
-        return 1;
-    default:
-        return 0;
-    }
+    return planeDragInput(kClass, relation, data, startDrag, drag);
 }
 
 constexpr OnPlane kOnPlane{{L"rpopbfc3_description_string",

@@ -129,14 +129,10 @@ bool rayAlongNormal(const DEMathKernel& mk, sDEObject* polygon, const DEPickVect
 int processConstructorInput(sDEObject* member, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    const DEMathKernel* mk = kernel(kClass);
     Rep* tool = repOf(member);
-    if (!mk || CONSTRUCTION_FAILS(kClass, tool != nullptr, "rep != 0"))
+    const DEMathKernel* mk = openSolidStep(kClass, pci, tool ? &tool->symbol : nullptr);
+    if (!mk)
         return -1;
-    pci->prompt2 = solidOutputNameOf(tool->symbol);
     if (pci->nInput == 0) {
         pci->prompt = kClass.id;
         return 1;

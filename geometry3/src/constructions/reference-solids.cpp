@@ -84,6 +84,18 @@ int solidOutputNameOf(int symbol)
     return promptOf((L"out_" + name + L"_rnet3_string").c_str());
 }
 
+const DEMathKernel* openSolidStep(const Class& c, DEProcessConstructorInput* pci, const int* toolSymbol)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return nullptr;
+    pci->prompt = 0;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk || CONSTRUCTION_FAILS(c, toolSymbol != nullptr, "rep != 0"))
+        return nullptr;
+    pci->prompt2 = solidOutputNameOf(*toolSymbol);
+    return mk;
+}
+
 bool sideOf(const DEProcessConstructorInput* pci, bool viewSide)
 {
     const bool alt = pci->event && (pci->event->modifiers & altModifier) != 0;

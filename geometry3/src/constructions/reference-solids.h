@@ -20,6 +20,10 @@ bool appendSymbol(const Class& c, int symbol, void* data);
 bool appendSide(const Class& c, bool invert, void* data);
 // The prompt word naming the output of a tool member's solid, "out_<name>_rnet3_string".
 int solidOutputNameOf(int symbol);
+// The opening of a solid's pick step, before its picks are read: the record and the tool's
+// symbol asserted, the prompt cleared and prompt2 naming the tool's solid. The kernel, or null
+// after a report.
+const DEMathKernel* openSolidStep(const Class& c, DEProcessConstructorInput* pci, const int* toolSymbol);
 // The side a new solid takes: Alt at the pick puts it on the other side of the one the view gives.
 bool sideOf(const DEProcessConstructorInput* pci, bool viewSide);
 

@@ -53,13 +53,9 @@ bool isAxis(sDEObject* object)
 int processConstructorInput(sDEObject* member, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
     MKRegularPolygonSymbol* symbol = symbolOf(kClass, member);
-    if (CONSTRUCTION_FAILS(kClass, symbol != nullptr, "rep != 0"))
+    if (!openPolygonStep(kClass, pci, symbol))
         return -1;
-    pci->prompt2 = outputNameOf(*symbol);
     if (pci->nInput == 0) {
         pci->prompt = kClass.id;
         return 1;

@@ -102,27 +102,15 @@ int isIncidentTo(sDEObject* relation, void* data)
 int processConstructorInput(sDEObject* member, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
     Rep* symbol = repOf(member);
-    if (CONSTRUCTION_FAILS(kClass, symbol != nullptr, "rep != 0"))
+    if (!openPolygonStep(kClass, pci, symbol ? &symbol->symbol : nullptr))
         return -1;
-    pci->prompt2 = outputNameOf(symbol->symbol);
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    bool implicit = false;
-    int step = planeStep(kClass, pci,
-                         {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string",
-                          L"rpopbcap3_regular_polygon_in_x_string", L"rpopbcap3_centered_on_x_string",
-                          L"rpopbcap3_by_x_string"},
-                         implicit);
-    if (step != 2)
-        return step;
     kind::Made made{};
-    int answer = makeOnPlane(kClass, pci, implicit, made, keptOf);
+    int answer = onPlaneStep(kClass, pci,
+                             {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string",
+                              L"rpopbcap3_regular_polygon_in_x_string", L"rpopbcap3_centered_on_x_string",
+                              L"rpopbcap3_by_x_string"},
+                             keptOf, made);
     if (made.relation)
         repOf(made.relation)->symbol = symbol->symbol;
     return answer;
@@ -154,36 +142,20 @@ int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorI
     return measured;
 }
 
+int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    auto* state = static_cast<PlaneDrag*>(pmi->state);
+    Rep* rep = repOf(relation);
+    if (!rep || CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0"))
+        return -1;
+    if (!pv || !pv->hasRay)
+        return 0;
+    return followPlaneDrag(kClass, mk, relation, rep->kept, *state, pv);
+}
+
 int processManipulatorInput(sDEObject* relation, void* data)
 {
-    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
-        return -1;
-    if (int may = vertexMayMove(relation); may < 1)
-        return may;
-    const DEMathKernel* mk = kernel(kClass);
-    Rep* rep = repOf(relation);
-    if (!mk || !rep)
-        return -1;
-    const DEPickVector* pv = pmi->event->pickVector;
-    auto* state = static_cast<PlaneDrag*>(pmi->state);
-    switch (pmi->event->kind) {
-    case 4:
-        return pv && pv->hasRay ? startDrag(relation, *mk, pmi, pv) : 0;
-    case 5:
-        if (CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0"))
-            return -1;
-        if (!pv || !pv->hasRay)
-            return 0;
-        return followPlaneDrag(kClass, *mk, relation, rep->kept, *state, pv);
-    case 6:
-        if (CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0"))
-            return -1;
-        releasePlaneDrag(*mk, pmi);
-        return 1;
-    default:
-        return 0;
-    }
+    return planeDragInput(kClass, relation, data, startDrag, drag);
 }
 
 constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",

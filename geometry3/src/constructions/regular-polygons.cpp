@@ -83,4 +83,15 @@ int outputNameOf(const MKRegularPolygonSymbol& symbol)
     return promptOf(key.c_str());
 }
 
+bool openPolygonStep(const Class& c, DEProcessConstructorInput* pci, const MKRegularPolygonSymbol* toolSymbol)
+{
+    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
+        return false;
+    pci->prompt = 0;
+    if (CONSTRUCTION_FAILS(c, toolSymbol != nullptr, "rep != 0"))
+        return false;
+    pci->prompt2 = outputNameOf(*toolSymbol);
+    return true;
+}
+
 } // namespace g3::construction

@@ -19,6 +19,10 @@ bool serializeSymbol(const Class& c, sDEObject* relation, void* data);
 void publish(sDEObject* output, int kind, const MKRegularPolygonSymbol& symbol);
 // The prompt word naming the output of a tool member's symbol, "out_p/q_rgon3_string".
 int outputNameOf(const MKRegularPolygonSymbol& symbol);
+// The opening of a regular polygon's pick step, before its picks are read: the record and the
+// tool's symbol asserted, the prompt cleared and prompt2 naming the tool's polygon; false after
+// a report.
+bool openPolygonStep(const Class& c, DEProcessConstructorInput* pci, const MKRegularPolygonSymbol* toolSymbol);
 
 } // namespace g3::construction
 

@@ -29,7 +29,7 @@ int operate(sDEObject* relation, void* data)
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[3] = {};
         DESubplane3Info info{};
-        if (!inputPoints(relation, {kDefining[0], kDefining[1], kDefining[2]}, p)
+        if (!inputPoints(relation, kDefining, p)
             || DEProcessMessage(out, id::get_subplane3_info, &info) < 0)
             return 0;
         int r = mk.GetSectorByThreePoints3(p[0], p[1], p[2], info.plane, info.subset);
@@ -76,11 +76,10 @@ constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_origin, isPoint}, {
 constexpr const wchar_t* kPrompts[] = {L"sbtp3_sector_by_x_string", L"sbtp3_by_x_string", L"sbtp3_and_by_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points, nullptr, rayOfFirstTwo};
 
-constexpr Element kRoots[] = {kDefining[0], kDefining[1], kDefining[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .onOutput = kDefining,
+                               .roots = kDefining,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace

@@ -28,7 +28,7 @@ int operate(sDEObject* relation, void* data)
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* ends[2] = {};
         DESubline3Info info{};
-        if (!inputPoints(relation, {kPoints[0], kPoints[1]}, ends) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
+        if (!inputPoints(relation, kPoints, ends) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
             return 0;
         int r = mk.GetSegmentByTwoPoints3(ends[0], ends[1], info.line, info.subset);
         DESubline3Info record{nullptr, nullptr, r > 0 ? r : -1, 0, 2, ends};
@@ -37,42 +37,17 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// A line or a plane holds the segment when both its points lie on it by construction; so do a
-// segment, a ray, a half-plane, a sector, a triangle and a convex polygon.
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    const int classId = DEGetClass(x);
-    if (classId < 0)
-        return -1;
-    if (classId == id::subline3) {
-        DESubline3Info info{};
-        if (DEProcessMessage(x, id::get_subline3_info, &info) < 0)
-            return -1;
-        if (info.type != DE_SUBLINE_SEGMENT && info.type != DE_SUBLINE_RAY)
-            return 0;
-    } else if (classId == id::subplane3) {
-        DESubplane3Info info{};
-        if (DEProcessMessage(x, id::get_subplane3_info, &info) < 0)
-            return -1;
-        if (info.type < DE_SUBPLANE_HALF_PLANE || info.type > DE_SUBPLANE_CONVEX_POLYGON)
-            return 0;
-    } else if (classId != id::plane3 && classId != id::line3) {
-        return 0;
-    }
-    return holdsByCommonObjects(input(relation, id::out_subline), x, 2,
-                                {input(relation, id::in_points, 0), input(relation, id::in_points, 1)});
-}
-
 constexpr Role kRoles[] = {{id::in_points, isPoint}, {id::in_points, isPoint}};
 constexpr const wchar_t* kPrompts[] = {L"sbtp3_segment_by_x_string", L"sbtp3_and_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 
-constexpr Element kRoots[] = {kPoints[0], kPoints[1]};
+// A line or a plane holds the segment when both its points lie on it by construction; so do a
+// segment, a ray, a half-plane, a sector, a triangle and a convex polygon.
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .canHold = holdsSegments,
+                               .minimumCommon = 2,
+                               .onOutput = kPoints,
+                               .roots = kPoints,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>};
 
 } // namespace

@@ -35,13 +35,7 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
-        return 0;
-    return sameInputs(relation, other, {kCenter, kPoint});
-}
+constexpr Element kSame[] = {kCenter, kPoint};
 
 constexpr Role kRoles[] = {{id::in_center, isPoint}, {id::in_point, isPoint}};
 constexpr const wchar_t* kPrompts[] = {L"sbcap3_sphere_centered_on_x_string", L"sbcap3_and_by_x_string"};
@@ -50,7 +44,7 @@ constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 constexpr Element kRoots[] = {kPoint, kCenter};
 constexpr Element kOnOutput[] = {kPoint};
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .isIncidentTo = sameConstructionAs<kClass, kSame>,
                                .onOutput = kOnOutput,
                                .roots = kRoots,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>};

@@ -44,55 +44,26 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
-        return 0;
-    return sameInputs(relation, other, {kCenter, kRadius});
-}
+constexpr Element kSame[] = {kCenter, kRadius};
 
 // The far end of a radius segment drawn from the centre lies on the sphere.
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    auto* os = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, os != nullptr, "os != 0"))
-        return -1;
-    sDEObject* centre = input(relation, id::in_center);
-    sDEObject* radius = input(relation, id::in_radius);
-    if (!centre || !radius)
-        return -1;
-    sDEObject* end = nullptr;
-    const int found = farEndOfRadius(centre, radius, end);
-    if (found > 0)
-        handTo(os, end);
-    return found < 0 ? -1 : 0;
+    return streamFarEndOfRadius(kClass, relation, data, false);
 }
 
 // One centre and one radius, in either order.
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    const DEMathKernel* mk = nullptr;
+    if (std::optional<int> early = openingWithKernel(kClass, pci, 2, mk))
         return *early;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    if (pci->nInput > 2)
-        return 0;
     int centre = -1;
     int radius = -1;
     Radius radiusKind = Radius::none;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (centre < 0 && isPoint(pick)) {
-            centre = i;
-        } else if (radius < 0 && (radiusKind = radiusPick(*mk, pick)) != Radius::none) {
-            radius = i;
-        } else {
-            return 0;
-        }
-    }
+    if (!centreAndRadius(*mk, pci, 0, centre, radius, radiusKind))
+        return 0;
     const bool last = pci->nInput == 2;
     const int latest = pci->nInput - 1;
     if (latest == centre)
@@ -117,7 +88,7 @@ int textField(sDEObject* relation, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
+                               .isIncidentTo = sameConstructionAs<kClass, kSame>,
                                .streamIncidentObjects = streamIncidentObjects,
                                .roots = kRoots,
                                .processConstructorInput = processConstructorInput,

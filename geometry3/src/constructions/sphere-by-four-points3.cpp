@@ -30,34 +30,11 @@ int operate(sDEObject* relation, void* data)
     return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[4] = {};
         DEQuadric3Info info{};
-        if (!readQuadric(out, 0, info) || !inputPoints(relation, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, p)
+        if (!readQuadric(out, 0, info) || !inputPoints(relation, kPoints, p)
             || mk.GetSphereByFourPoints3(p[0], p[1], p[2], p[3], info.quadric) < 0)
             return 0;
         return writeSphere(out, info) > 0 ? 1 : 0;
     });
-}
-
-// The same four points in any order.
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = equivalentRelation(static_cast<sDEObject*>(data), kClass.id);
-    if (!other)
-        return 0;
-    for (const Element& mine : kPoints) {
-        sDEObject* point = input(relation, mine.attribute, mine.index, mine.classId);
-        if (!point)
-            return -1;
-        bool found = false;
-        for (const Element& theirs : kPoints) {
-            sDEObject* candidate = input(other, theirs.attribute, theirs.index, theirs.classId);
-            if (!candidate)
-                return -1;
-            found = found || candidate == point;
-        }
-        if (!found)
-            return 0;
-    }
-    return 1;
 }
 
 constexpr Role kRoles[] = {
@@ -65,8 +42,6 @@ constexpr Role kRoles[] = {
 constexpr const wchar_t* kPrompts[] = {L"sbfp3_sphere_by_x_string", L"sbfp3_by_x_string", L"sbfp3_by_x_string",
                                        L"sbfp3_and_by_x_string"};
 constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
-
-constexpr Element kRoots[] = {kPoints[0], kPoints[1], kPoints[2], kPoints[3]};
 
 // The class's key alone, without its four points.
 int textField(sDEObject* relation, void* data)
@@ -76,9 +51,9 @@ int textField(sDEObject* relation, void* data)
 }
 
 constexpr Behaviour kBehaviour{.operate = operate,
-                               .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .isIncidentTo = sameConstructionInAnyOrderAs<kClass, kPoints>,
+                               .onOutput = kPoints,
+                               .roots = kPoints,
                                .processConstructorInput = bound<rolePicks, kClass, kPicks>,
                                .textField = textField};
 

@@ -15,6 +15,21 @@ sMKReal* numberValue(sDEObject* object)
     return DEIsA(object, de::id::real) > 0 ? soundNumber(object) : nullptr;
 }
 
+// The other end of a radius that is a segment drawn from the centre by segment_by_two_points3:
+// 1 with end set, 0 when the radius is no such segment, -1 when one of its ends is missing.
+int farEndOfRadius(sDEObject* centre, sDEObject* radius, sDEObject*& end)
+{
+    sDEObject* segment = DEGetControllingRelation(radius);
+    if (!segment || DEGetClass(segment) != id::segment_by_two_points3)
+        return 0;
+    sDEObject* first = input(segment, id::in_points, 0, id::point3);
+    sDEObject* second = input(segment, id::in_points, 1, id::point3);
+    if (!first || !second)
+        return -1;
+    end = first == centre ? second : second == centre ? first : nullptr;
+    return end ? 1 : 0;
+}
+
 } // namespace
 
 bool readQuadric(sDEObject* out, int minimum, DEQuadric3Info& info)
@@ -29,11 +44,6 @@ int writeSphere(sDEObject* out, DEQuadric3Info& info)
     return DEProcessMessage(out, id::set_quadric3_info, &info);
 }
 
-sDEObject* equivalentRelation(sDEObject* x, int classId)
-{
-    return controllingRelationOf(x, id::quadric3, classId);
-}
-
 Radius radiusPick(const DEMathKernel& mk, sDEObject* pick)
 {
     if (sMKReal* value = numberValue(pick)) {
@@ -44,6 +54,21 @@ Radius radiusPick(const DEMathKernel& mk, sDEObject* pick)
     if (de::getSubline3Info(pick, &info) && (info.type == DE_SUBLINE_SEGMENT || info.type == DE_SUBLINE_VECTOR))
         return Radius::length;
     return Radius::none;
+}
+
+bool centreAndRadius(const DEMathKernel& mk, const DEProcessConstructorInput* pci, int from, int& centre, int& radius,
+                     Radius& kind)
+{
+    for (int i = from; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        if (centre < 0 && isPoint(pick))
+            centre = i;
+        else if (radius < 0 && (kind = radiusPick(mk, pick)) != Radius::none)
+            radius = i;
+        else
+            return false;
+    }
+    return true;
 }
 
 bool radiusValue(const DEMathKernel& mk, sDEObject* object, sMKReal* r)
@@ -61,17 +86,21 @@ bool radiusValue(const DEMathKernel& mk, sDEObject* object, sMKReal* r)
     return false;
 }
 
-int farEndOfRadius(sDEObject* centre, sDEObject* radius, sDEObject*& end)
+int streamFarEndOfRadius(const Class& c, sDEObject* relation, void* data, bool inPlane)
 {
-    sDEObject* segment = DEGetControllingRelation(radius);
-    if (!segment || DEGetClass(segment) != id::segment_by_two_points3)
-        return 0;
-    sDEObject* first = input(segment, id::in_points, 0, id::point3);
-    sDEObject* second = input(segment, id::in_points, 1, id::point3);
-    if (!first || !second)
+    auto* os = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
         return -1;
-    end = first == centre ? second : second == centre ? first : nullptr;
-    return end ? 1 : 0;
+    sDEObject* plane = inPlane ? input(relation, id::in_plane) : nullptr;
+    sDEObject* centre = input(relation, id::in_center);
+    sDEObject* radius = input(relation, id::in_radius);
+    if ((inPlane && !plane) || !centre || !radius)
+        return -1;
+    sDEObject* end = nullptr;
+    const int found = farEndOfRadius(centre, radius, end);
+    if (found > 0 && (!inPlane || DEProcessMessage(radius, de::id::is_incident_to, plane) == 1))
+        handTo(os, end);
+    return found < 0 ? -1 : 0;
 }
 
 int describeByRadius(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data, const wchar_t* numberKey,

@@ -114,11 +114,10 @@ int processConstructorInput(sDEObject*, void* data)
     }
 }
 
-constexpr Element kRoots[] = {threePoints[0], threePoints[1], threePoints[2]};
 constexpr Behaviour kBehaviour{.operate = operate,
                                .isIncidentTo = isIncidentTo,
-                               .onOutput = kRoots,
-                               .roots = kRoots,
+                               .onOutput = threePoints,
+                               .roots = threePoints,
                                .processConstructorInput = processConstructorInput};
 
 } // namespace

@@ -15,6 +15,8 @@ namespace {
 struct Attribute {
     int id;
     int count;
+    // Whether any larger count is allowed as well.
+    bool orMore = false;
 };
 
 struct Kind {
@@ -32,6 +34,8 @@ struct Kind {
     std::vector<int> describedAt = {};
     // The elements of the output attribute.
     int outputCount = 1;
+    // Constructor flags beyond those every construction answers.
+    int moreFlags = 0;
 };
 
 const std::vector<Kind>& kinds()
@@ -185,6 +189,8 @@ const std::vector<Kind>& kinds()
         {id::polynet_intersection_with_half_space3, L"src/polynet-intersection-with-half-space3", id::polynet3,
          id::out_polynet, {{id::in_point, 1}, {id::in_plane, 1}, {id::in_polynet, 1}}, L"piwhs3_cut_description_string",
          true, 0, {2, 1, 0}},
+        {id::polygon_by_n_coplanar_points3, L"src/polygon-by-n-coplanar-points3", id::subplane3, id::out_subplane,
+         {{id::in_points, 3, true}}, L"pbncp3_description_string", true, 0, {}, 1, 0x2000},
         {id::polynet_intersection_with_visible_half_space3, L"src/polynet-intersection-with-visible-half-space3",
          id::polynet3, id::out_polynet, {{id::in_point, 1}, {id::in_plane, 1}, {id::in_polynet, 1}},
          L"piwvhs3_cut_description_string", true, 0, {-1, 1, 0}},
@@ -257,7 +263,7 @@ TEST_F(ConstructionProtocolTest, ArityAllowsTheListedCountsAndPassesOthersToTheB
         for (const Attribute& a : k.inputs) {
             EXPECT_EQ(arity(a.count, a.id), 1) << k.source;
             // The base takes one element of any attribute and no other count.
-            EXPECT_EQ(arity(a.count + 1, a.id), 0) << k.source;
+            EXPECT_EQ(arity(a.count + 1, a.id), a.orMore ? 1 : 0) << k.source;
         }
         EXPECT_EQ(DEProcessMessage(relation, de::id::query_attribute_arity, nullptr), -1) << k.source;
         EXPECT_TRUE(console.reported(k.source, L"qaa != 0")) << k.source;
@@ -359,7 +365,8 @@ TEST_F(ConstructionProtocolTest, APickStepWithoutPicksAsksForTheFirstByTheClassI
         sDEObject* prototype = DECreateObject(k.id, document, nullptr);
         // The intersections answer the constructors' flags, also the one that takes no picks.
         const bool flagged = k.takesPicks || k.outputAttribute == id::out_points;
-        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), flagged ? 1921 : 0) << k.source;
+        EXPECT_EQ(DEProcessMessage(prototype, de::id::get_constructor_flags, nullptr), flagged ? 1921 | k.moreFlags : 0)
+            << k.source;
         if (!k.takesPicks) {
             EXPECT_EQ(offer(prototype, {}).answer, 0) << k.source;
             continue;

@@ -5,7 +5,7 @@
 #include "plugin-fixture.h"
 
 #include "de/de-records.h"
-#include "document/document-rendering-area.h"
+#include "interface-qt/document-rendering-area.h"
 #include "ids.h"
 
 #include <cstdlib>

@@ -1,9 +1,10 @@
 // Pages and views copied as page layout, pasted into a document, and moved between pages.
 #include "clipboard/clipboard-copies.h"
 
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/owned-tree.h"
 #include "ids/ids.h"
 #include "workspace/page-order.h"
 

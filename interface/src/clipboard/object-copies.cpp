@@ -2,9 +2,10 @@
 // of construction objects, and the deletion and comparison of objects that cut and paste use.
 #include "clipboard/clipboard-copies.h"
 
-#include "document/document.h"
+#include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
+#include "helpers/owned-tree.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 

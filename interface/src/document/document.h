@@ -6,6 +6,9 @@
 #ifndef KX3DE_INTERFACE_DOCUMENT_H
 #define KX3DE_INTERFACE_DOCUMENT_H
 
+#include "helpers/document-sets.h"
+#include "helpers/owned-tree.h"
+
 #include "de/de.h"
 
 #include <array>
@@ -20,17 +23,6 @@
 namespace ui {
 
 struct EventTarget;
-
-// The document sets, by index.
-enum DocumentSet { hiliteSet = 0, selectionSet = 1, hintsSet = 2, layoutSelectionSet = 3, createdSet = 4 };
-constexpr int kDocumentSetCount = 5;
-
-// State bits that the document and its tools give meaning to.
-constexpr int selectedBit = 4;
-constexpr int takenInputBit = 32;
-constexpr int notCommittedBit = 1024;
-constexpr int noActivityUpdateBit = 2048;
-constexpr int toolbarMemberBit = 0x100000;
 
 // Data of detect_existing_double (6030).
 struct DetectExistingDouble {
@@ -51,11 +43,6 @@ struct ToolState {
     // Kept as given; nothing reads it.
     bool flag;
 };
-
-struct TreeDeleter {
-    void operator()(sDETreeRep* tree) const { DEDestroyTreeRep(tree); }
-};
-using OwnedTree = std::unique_ptr<sDETreeRep, TreeDeleter>;
 
 // One undo step: applying back to the newer state gives the older, forward the reverse.
 struct BidirTransitionInfo {

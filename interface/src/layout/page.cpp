@@ -4,8 +4,8 @@
 #include "layout/layout-boxes.h"
 
 #include "clipboard/clipboard-copies.h"
-#include "document/document.h"
 #include "de/de-message-proc.h"
+#include "helpers/document-sets.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"

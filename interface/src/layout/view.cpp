@@ -1,8 +1,8 @@
 #include "layout/view.h"
 
 #include "clipboard/clipboard-copies.h"
-#include "document/document.h"
 #include "de/de-message-proc.h"
+#include "helpers/document-sets.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"

@@ -1,0 +1,2 @@
+#include "interface-qt/document-rendering-area.h"
+#include "toolbar/document-toolbar.h"

@@ -1,0 +1,1 @@
+#include "online/tivra3-document.h"

@@ -1,0 +1,1 @@
+#include "palettes/palette-frame.h"

@@ -1,0 +1,1 @@
+#include "kinds/point3.h"

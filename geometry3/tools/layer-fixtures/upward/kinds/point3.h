@@ -1,0 +1,1 @@
+#include "constructions/construction.h"

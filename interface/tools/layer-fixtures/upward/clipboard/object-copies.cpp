@@ -1,0 +1,2 @@
+#include "clipboard/clipboard-copies.h"
+#include "document/document.h"

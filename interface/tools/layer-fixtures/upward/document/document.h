@@ -1,0 +1,1 @@
+#include "clipboard/clipboard-copies.h"
