@@ -97,6 +97,43 @@ private:
     std::array<std::pair<std::wstring_view, sDEObject*>, 7> paletteItems() const;
     int notifyMenuActivated(const DEMenuActivated* info);
 
+    // Menu commands, found by their item's key; each is given what its item was chosen with.
+    struct MenuCall;
+    struct MenuCommands;
+    enum class HelpPage { quickStart, tutorial, update };
+    int exitApplication(const MenuCall& call);
+    int newDocument(const MenuCall& call);
+    int newDocumentFromTemplate(const MenuCall& call);
+    int openDocument(const MenuCall& call);
+    int revertToSaved(const MenuCall& call);
+    int closeActiveDocument(const MenuCall& call);
+    int closeAllDocuments(const MenuCall& call);
+    template <bool SaveAs>
+    int saveActiveDocument(const MenuCall& call);
+    int exportActiveDocument(const MenuCall& call);
+    int dumpActiveDocument(const MenuCall& call);
+    template <int Message>
+    int runPrinterDialog(const MenuCall& call);
+    int editPreferences(const MenuCall& call);
+    int configureToolbar(const MenuCall& call);
+    int pasteDocument(const MenuCall& call);
+    template <bool Full>
+    int chooseToolbar(const MenuCall& call);
+    template <double Scale>
+    int zoom(const MenuCall& call);
+    template <bool Page>
+    int fitToActive(const MenuCall& call);
+    template <int Bits>
+    int setPageLayout(const MenuCall& call);
+    template <int Operation>
+    int stepDocumentStack(const MenuCall& call);
+    int togglePalette(const MenuCall& call);
+    template <int Mode>
+    int layoutWorkspace(const MenuCall& call);
+    int showAbout(const MenuCall& call);
+    template <HelpPage Page>
+    int openHelpPage(const MenuCall& call);
+
     // A message box owned by the application; the button code, or -1 when none could run.
     int askUser(unsigned buttons, int kind, const std::wstring& text);
     int runDialog(int classId, void* data, const char* assertion);

@@ -1,8 +1,8 @@
 // The menu commands a document carries out itself: editing and the clipboard, traces, layers and
 // the selection, styles sent to the application as one record, locks, precision, and the view and
-// page commands. A command is known by its menu object's key; the keys are
-// tested in a fixed order, the colour and choice items after the editing keys, so that a choice
-// item whose chosen object does not fit falls through to the later tests.
+// page commands. A command is known by its menu object's key, found in a table sorted by key; items
+// that carry a chosen colour or choice are tested first, and one whose chosen object does not fit
+// falls through to the keys.
 #include "document/document.h"
 
 #include "clipboard/clipboard-copies.h"
@@ -16,11 +16,15 @@
 #include "menus/menu-utils.h"
 
 #include "de/de-records.h"
+#include "de/de-sorted-table.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -33,12 +37,6 @@ constexpr int kDefaultBitmapQuality = 100;
 constexpr int kFontFamilyCapacity = 1024;
 // A temporary point: defined, left out of documents, not drawn and not picked.
 constexpr int kTemporaryPointBits = 1793;
-
-bool keyIs(sDEObject* menu, const wchar_t* key)
-{
-    const int id = DEGetStringIndex(key, 0);
-    return id != 0 && DEGetID(menu) == id;
-}
 
 sDEObject* ownerOf(sDEObject* document)
 {
@@ -53,6 +51,18 @@ int settingsInt(sDEObject* document, const std::wstring& key, int fallback)
     return top && DEProcessMessage(top, id::get_settings_int_value, &data) == 1 ? data.value : fallback;
 }
 
+// The picture items with the integer setting that holds their quality.
+struct PictureQualitySetting {
+    std::wstring_view key;
+    const wchar_t* setting;
+};
+
+constexpr PictureQualitySetting kPictureQualitySettings[] = {
+    {L"edit_copy_bitmap_low_menu", L"app_settings/low_bitmap_quality"},
+    {L"edit_copy_bitmap_medium_menu", L"app_settings/medium_bitmap_quality"},
+    {L"edit_copy_bitmap_high_menu", L"app_settings/high_bitmap_quality"},
+};
+
 // The traces of the selection that a trace relation draws.
 std::vector<sDEObject*> objectTraces(const std::set<sDEObject*>& selection)
 {
@@ -65,227 +75,316 @@ std::vector<sDEObject*> objectTraces(const std::set<sDEObject*>& selection)
 
 } // namespace
 
+// What a command is given: the activated item with its key, the clipboard, and the two selections
+// as they stood when the item was chosen.
+struct Document::MenuCall {
+    DEMenuActivated* info;
+    std::wstring_view key;
+    sDEObject* clipboard;
+    std::set<sDEObject*> selection;
+    std::set<sDEObject*> layoutSelection;
+};
+
+struct Document::MenuCommands {
+    // Items that carry an object chosen with them: colours by their key, choices by the suffix of
+    // their items, taken only when the chosen object is of the class (0: any). They are tested in
+    // this order, after the style items and before the keys of the table: an item is one of them
+    // only when its menu holds the chosen object, so a key that merely ends like one (as
+    // document_insert_view_menu ends like a view choice) reaches its command otherwise.
+    struct ChosenItem {
+        bool colour;
+        const wchar_t* keyOrSuffix;
+        int ofClass;
+        int (Document::*run)(sDEObject* chosen);
+    };
+    static constexpr ChosenItem chosenItems[] = {
+        {false, L"_view", id::view, &Document::insertView},
+        {true, L"document_view_background_color_menu", 0,
+         &Document::setChosenViewAttribute<&DEViewAttributes::backgroundColor>},
+        {false, L"_auto_rotate", 0, &Document::setChosenViewAttribute<&DEViewAttributes::autoRotation>},
+        {false, L"_numerical_precision", 0, &Document::setChosenNumericalPrecision},
+    };
+
+    struct Entry {
+        std::wstring_view key;
+        int (Document::*run)(const MenuCall& call);
+    };
+    static constexpr Entry table[] = {
+        {L"context_allow_approx_menu", &Document::toggleAllowApprox},
+        {L"context_center_current_view_on_selection_menu",
+         &Document::commandWithoutCall<&Document::centreActiveViewOnSelection>},
+        {L"context_insert_net_page_menu", &Document::commandWithoutCall<&Document::insertNetPage>},
+        {L"context_lock_menu", &Document::setSelectionLocks<true>},
+        {L"context_show_hidden_menu", &Document::showHiddenLayer},
+        {L"context_show_locked_menu", &Document::toggleShowLocked},
+        {L"context_unlock_menu", &Document::setSelectionLocks<false>},
+        {L"document_copy_page_menu", &Document::copyActivePage},
+        {L"document_history_window_menu", &Document::toggleHistoryWindow},
+        {L"document_insert_net_page_menu", &Document::commandWithoutCall<&Document::insertNetPage>},
+        {L"document_insert_page_menu", &Document::commandWithoutCall<&Document::insertPageFromDialog>},
+        {L"document_insert_view_menu", &Document::commandWithoutCall<&Document::insertViewFromDialog>},
+        {L"document_remove_page_menu", &Document::removeActivePage},
+        {L"edit_clear_trace_menu", &Document::clearTraces},
+        {L"edit_copy_bitmap_high_menu", &Document::copyActiveViewPicture},
+        {L"edit_copy_bitmap_low_menu", &Document::copyActiveViewPicture},
+        {L"edit_copy_bitmap_medium_menu", &Document::copyActiveViewPicture},
+        {L"edit_copy_menu", &Document::copySelection},
+        {L"edit_cut_menu", &Document::cutSelection},
+        {L"edit_delete_menu", &Document::deleteSelection},
+        {L"edit_hide_show_menu", &Document::swapSelectionLayers},
+        {L"edit_paste_menu", &Document::pasteClipboard},
+        {L"select_all_menu", &Document::commandWithoutCall<&Document::selectAll>},
+        {L"select_none_menu", &Document::selectNone},
+        {L"style_label_font_menu", &Document::commandWithoutCall<&Document::chooseLabelFont>},
+        {L"style_render_hidden_parts_menu", &Document::toggleRenderHiddenParts},
+        {L"trace_size_big_menu", &Document::resizeTraces},
+        {L"trace_size_biggest_menu", &Document::resizeTraces},
+        {L"trace_size_normal_menu", &Document::resizeTraces},
+        {L"trace_size_small_menu", &Document::resizeTraces},
+        {L"trace_size_smallest_menu", &Document::resizeTraces},
+    };
+    static_assert(de::isStrictlyAscending(table, &Entry::key), "the document's menu commands are out of order");
+};
+
 int Document::menuActivated(DEMenuActivated* info)
 {
     if (UI_FAILS(info != nullptr, "info != 0"))
         return -1;
-    sDEObject* menu = info->menu;
-    if (!menu)
+    if (!info->menu)
         return 0;
-    sDEObject* clipboard = memberNamed(mDocument, L"clipboard");
+    const wchar_t* key = DEGetString(DEGetID(info->menu));
     // Read before reset_document_state: the default tool it activates empties the selection, and
     // the window's notify_tool_activated the layout selection.
-    const std::set<sDEObject*> selection = mDocumentSets[selectionSet];
-    const std::set<sDEObject*> layoutSelection = mDocumentSets[layoutSelectionSet];
+    const MenuCall call{info, key ? key : L"", memberNamed(mDocument, L"clipboard"), mDocumentSets[selectionSet],
+                        mDocumentSets[layoutSelectionSet]};
+    if (std::optional<int> answer = chosenItemCommand(call))
+        return *answer;
+    const MenuCommands::Entry* command = de::findInSortedTable(MenuCommands::table, call.key, &MenuCommands::Entry::key);
+    return command ? (this->*command->run)(call) : 0;
+}
 
-    if (keyIs(menu, L"edit_delete_menu")) {
-        DEProcessMessage(mDocument, id::reset_document_state, nullptr);
-        if (!layoutSelection.empty()) {
-            for (sDEObject* object : layoutSelection)
-                removeView(object);
-        } else {
-            OwnedObjectSet doomed = newObjectSet();
-            for (sDEObject* object : selection)
-                if (!DECheckObjectStateBits(object, keptObjectBit, keptObjectBit))
-                    DEInsertObjectInSet(doomed.get(), object);
-            deleteObjects(mDocument, doomed.get());
-        }
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"edit_copy_menu"))
-        return copySelection(clipboard, selection, layoutSelection);
-    for (const auto& [key, setting] : {std::pair{L"edit_copy_bitmap_low_menu", L"low_bitmap_quality"},
-                                       std::pair{L"edit_copy_bitmap_medium_menu", L"medium_bitmap_quality"},
-                                       std::pair{L"edit_copy_bitmap_high_menu", L"high_bitmap_quality"}})
-        if (keyIs(menu, key))
-            return copyActiveViewPicture(clipboard, settingsInt(mDocument, std::wstring(L"app_settings/") + setting,
-                                                                 kDefaultBitmapQuality));
-    if (keyIs(menu, L"edit_cut_menu")) {
-        DEMenuActivated copy{memberNamed(mDocument, L"edit_copy_menu"), nullptr};
-        DEMenuActivated erase{memberNamed(mDocument, L"edit_delete_menu"), nullptr};
-        DEProcessMessage(mDocument, id::notify_menu_activated, &copy);
-        return DEProcessMessage(mDocument, id::notify_menu_activated, &erase);
-    }
-    if (keyIs(menu, L"edit_paste_menu"))
-        return pasteClipboard(clipboard);
-    if (keyIs(menu, L"edit_clear_trace_menu")) {
-        bool cleared = false;
-        for (sDEObject* trace : objectTraces(selection))
-            cleared = DEProcessMessage(trace, geometry::clear_trace3, nullptr) == 1 || cleared;
-        if (cleared) {
-            DEProcessTasks(0);
-            markRecoveryState(true);
-        }
-        return 1;
-    }
-    for (const TraceSizeItem& size : kTraceSizeItems)
-        if (keyIs(menu, size.key)) {
-            int value = settingsInt(mDocument, size.setting, 0);
-            if (UI_FAILS(value > 1, "size>1"))
-                return 0;
-            bool resized = false;
-            for (sDEObject* trace : objectTraces(selection))
-                resized = DEProcessMessage(trace, geometry::set_size_trace3, &value) == 1 || resized;
-            if (resized) {
-                DEProcessTasks(0);
-                markRecoveryState(true);
-            }
-            return 1;
-        }
-    if (keyIs(menu, L"edit_hide_show_menu")) {
-        sDEObject* hidden = getHiddenLayer();
-        sDEObject* visible = getVisibleLayer();
-        if (!hidden || !visible)
-            return 0;
-        for (sDEObject* object : selection) {
-            DEGraphicAttributesInfo attributes{};
-            DEProcessMessage(object, de::id::engine_message_2038, &attributes);
-            DEGraphicAttributesInfo move{};
-            move.layer = attributes.layer == visible ? hidden : visible;
-            DEProcessMessage(object, de::id::engine_message_2136, &move);
-        }
-        DEDocumentSetInfo clear{selectionSet, 0, nullptr, nullptr};
-        DEProcessMessage(mDocument, id::clear_document_set, &clear);
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"select_all_menu"))
-        return selectAll();
-    if (keyIs(menu, L"select_none_menu")) {
-        for (int set : {selectionSet, layoutSelectionSet}) {
-            DEDocumentSetInfo clear{set, 0, nullptr, nullptr};
-            DEProcessMessage(mDocument, id::clear_document_set, &clear);
-        }
-        return 1;
-    }
-    if (keyIs(menu, L"style_label_font_menu"))
-        return chooseLabelFont();
-    if (std::optional<DEGraphicAttributesInfo> record = styleRecord(info)) {
+std::optional<int> Document::chosenItemCommand(const MenuCall& call)
+{
+    if (std::optional<DEGraphicAttributesInfo> record = styleRecord(call.info)) {
         DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &*record);
         return 1;
     }
-    if (keyIs(menu, L"style_render_hidden_parts_menu")) {
-        DEGraphicAttributesInfo record{};
-        DEProcessMessage(mDocument, de::id::engine_message_2038, &record);
-        // Bit value 1 of the state says hidden parts are not drawn; value 2 that the state changed.
-        record.state[0] = ((record.state[0] & 1) ^ 1) | 2;
-        record.state[1] = record.state[0];
-        DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &record);
-        return 1;
+    for (const MenuCommands::ChosenItem& item : MenuCommands::chosenItems) {
+        sDEObject* chosen = nullptr;
+        const bool matches = item.colour ? menuResultColorMenu(call.info, item.keyOrSuffix, &chosen)
+                                         : menuResultChoiceMenu(call.info, item.keyOrSuffix, &chosen);
+        if (matches && (item.ofClass == 0 || isA(chosen, item.ofClass)))
+            return (this->*item.run)(chosen);
     }
-    sDEObject* picked = nullptr;
-    if (menuResultChoiceMenu(info, L"_view", &picked) && isA(picked, id::view))
-        return insertView(picked);
-    if (menuResultColorMenu(info, L"document_view_background_color_menu", &picked)) {
-        if (!getActiveView())
-            return 0;
-        DEViewAttributes attributes{};
-        attributes.backgroundColor = picked;
-        DEProcessMessage(ownerOf(mDocument), id::set_view_attributes, &attributes);
-        markRecoveryState(true);
-        return 1;
-    }
-    if (menuResultChoiceMenu(info, L"_auto_rotate", &picked)) {
-        if (!getActiveView())
-            return 0;
-        DEViewAttributes attributes{};
-        attributes.autoRotation = picked;
-        DEProcessMessage(ownerOf(mDocument), id::set_view_attributes, &attributes);
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"document_insert_view_menu"))
-        return insertViewFromDialog();
-    if (keyIs(menu, L"document_insert_page_menu"))
-        return insertPageFromDialog();
-    if (keyIs(menu, L"document_insert_net_page_menu") || keyIs(menu, L"context_insert_net_page_menu"))
-        return insertNetPage();
-    if (keyIs(menu, L"context_show_hidden_menu"))
-        return showHiddenLayer(menu);
-    if (keyIs(menu, L"context_show_locked_menu")) {
-        sDEObject* view = getActiveView();
-        DEViewValues values{};
-        if (!view || DEProcessMessage(view, id::get_view_values, &values) != 1)
-            return 0;
-        values.showLocked = !values.showLocked;
-        DEProcessMessage(view, id::set_view_values, &values);
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"document_remove_page_menu")) {
-        sDEObject* page = DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page);
-        if (!page)
-            return 0;
-        removePage(page);
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"document_copy_page_menu")) {
-        sDEObject* page = DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page);
-        if (!page || !clipboard)
-            return 0;
-        OwnedObjectSet set = newObjectSet();
-        DEInsertObjectInSet(set.get(), page);
-        DEExtendSetToInputs(set.get(), 1, mDocument);
-        if (!copyLayoutObjectsToClipboard(mDocument, set.get(), clipboard))
-            return 0;
-        DEProcessMessage(clipboard, id::flush_clipboard, nullptr);
-        return 1;
-    }
-    if (menuResultChoiceMenu(info, L"_numerical_precision", &picked)) {
-        int precision = 0;
-        if (!picked || DEProcessMessage(picked, de::id::get_int_value, &precision) != 1
-            || !setSelectionNumericalPrecision(selectionSet, precision))
-            return 0;
-        markRecoveryState(true);
-        return 1;
-    }
-    if (keyIs(menu, L"context_allow_approx_menu")) {
-        DEMenuValue value{menu, nullptr, 0};
-        getMenuValue(&value);
-        const bool checked = value.state & 2;
-        if (!setSelectionAllowApprox(selectionSet, checked ? 0 : 1))
-            return 0;
-        value.state ^= 2;
-        DEProcessMessage(menu, id::set_menu_value, &value);
-        markRecoveryState(true);
-        return 1;
-    }
-    for (const auto& [key, lock] : {std::pair{L"context_lock_menu", true}, std::pair{L"context_unlock_menu", false}})
-        if (keyIs(menu, key)) {
-            bool changed = false;
-            for (sDEObject* object : selection) {
-                sDEObject* relation = DEGetControllingRelation(object);
-                if (!relation || DEProcessMessage(relation, geometry::query_accept_locked_bit, nullptr) != 1
-                    || DECheckObjectStateBits(object, lockedBit, lockedBit) == lock)
-                    continue;
-                DESetObjectStateBits(object, lockedBit, lock ? lockedBit : 0);
-                changed = true;
-            }
-            if (changed) {
-                markRecoveryState(true);
-                DEGraphicAttributesInfo refresh{};
-                DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &refresh);
-            }
-            return 1;
-        }
-    if (keyIs(menu, L"context_center_current_view_on_selection_menu"))
-        return centreActiveViewOnSelection();
-    if (keyIs(menu, L"document_history_window_menu")) {
-        int visible = 0;
-        if (mDocumentWindow && DEProcessMessage(mDocumentWindow, id::get_history_window_visibility, &visible) == 1) {
-            int inverted = visible ? 0 : 1;
-            DEProcessMessage(mDocumentWindow, id::set_history_window_visibility, &inverted);
-        }
-        return 1;
-    }
-    return 0;
+    return std::nullopt;
 }
 
-int Document::copySelection(sDEObject* clipboard, const std::set<sDEObject*>& selection,
-                            const std::set<sDEObject*>& layoutSelection)
+template <int (Document::*Command)()>
+int Document::commandWithoutCall(const MenuCall&)
 {
+    return (this->*Command)();
+}
+
+int Document::deleteSelection(const MenuCall& call)
+{
+    DEProcessMessage(mDocument, id::reset_document_state, nullptr);
+    if (!call.layoutSelection.empty()) {
+        for (sDEObject* object : call.layoutSelection)
+            removeView(object);
+    } else {
+        OwnedObjectSet doomed = newObjectSet();
+        for (sDEObject* object : call.selection)
+            if (!DECheckObjectStateBits(object, keptObjectBit, keptObjectBit))
+                DEInsertObjectInSet(doomed.get(), object);
+        deleteObjects(mDocument, doomed.get());
+    }
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::cutSelection(const MenuCall&)
+{
+    DEMenuActivated copy{memberNamed(mDocument, L"edit_copy_menu"), nullptr};
+    DEMenuActivated erase{memberNamed(mDocument, L"edit_delete_menu"), nullptr};
+    DEProcessMessage(mDocument, id::notify_menu_activated, &copy);
+    return DEProcessMessage(mDocument, id::notify_menu_activated, &erase);
+}
+
+int Document::clearTraces(const MenuCall& call)
+{
+    bool cleared = false;
+    for (sDEObject* trace : objectTraces(call.selection))
+        cleared = DEProcessMessage(trace, geometry::clear_trace3, nullptr) == 1 || cleared;
+    if (cleared) {
+        DEProcessTasks(0);
+        markRecoveryState(true);
+    }
+    return 1;
+}
+
+int Document::resizeTraces(const MenuCall& call)
+{
+    const auto size = std::ranges::find_if(kTraceSizeItems, [&](const TraceSizeItem& item) { return call.key == item.key; });
+    if (size == std::end(kTraceSizeItems))
+        return 0;
+    int value = settingsInt(mDocument, size->setting, 0);
+    if (UI_FAILS(value > 1, "size>1"))
+        return 0;
+    bool resized = false;
+    for (sDEObject* trace : objectTraces(call.selection))
+        resized = DEProcessMessage(trace, geometry::set_size_trace3, &value) == 1 || resized;
+    if (resized) {
+        DEProcessTasks(0);
+        markRecoveryState(true);
+    }
+    return 1;
+}
+
+int Document::swapSelectionLayers(const MenuCall& call)
+{
+    sDEObject* hidden = getHiddenLayer();
+    sDEObject* visible = getVisibleLayer();
+    if (!hidden || !visible)
+        return 0;
+    for (sDEObject* object : call.selection) {
+        DEGraphicAttributesInfo attributes{};
+        DEProcessMessage(object, de::id::engine_message_2038, &attributes);
+        DEGraphicAttributesInfo move{};
+        move.layer = attributes.layer == visible ? hidden : visible;
+        DEProcessMessage(object, de::id::engine_message_2136, &move);
+    }
+    DEDocumentSetInfo clear{selectionSet, 0, nullptr, nullptr};
+    DEProcessMessage(mDocument, id::clear_document_set, &clear);
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::selectNone(const MenuCall&)
+{
+    for (int set : {selectionSet, layoutSelectionSet}) {
+        DEDocumentSetInfo clear{set, 0, nullptr, nullptr};
+        DEProcessMessage(mDocument, id::clear_document_set, &clear);
+    }
+    return 1;
+}
+
+int Document::toggleRenderHiddenParts(const MenuCall&)
+{
+    DEGraphicAttributesInfo record{};
+    DEProcessMessage(mDocument, de::id::engine_message_2038, &record);
+    // Bit value 1 of the state says hidden parts are not drawn; value 2 that the state changed.
+    record.state[0] = ((record.state[0] & 1) ^ 1) | 2;
+    record.state[1] = record.state[0];
+    DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &record);
+    return 1;
+}
+
+template <sDEObject* DEViewAttributes::*Field>
+int Document::setChosenViewAttribute(sDEObject* chosen)
+{
+    if (!getActiveView())
+        return 0;
+    DEViewAttributes attributes{};
+    attributes.*Field = chosen;
+    DEProcessMessage(ownerOf(mDocument), id::set_view_attributes, &attributes);
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::toggleShowLocked(const MenuCall&)
+{
+    sDEObject* view = getActiveView();
+    DEViewValues values{};
+    if (!view || DEProcessMessage(view, id::get_view_values, &values) != 1)
+        return 0;
+    values.showLocked = !values.showLocked;
+    DEProcessMessage(view, id::set_view_values, &values);
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::removeActivePage(const MenuCall&)
+{
+    sDEObject* page = DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page);
+    if (!page)
+        return 0;
+    removePage(page);
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::copyActivePage(const MenuCall& call)
+{
+    sDEObject* page = DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page);
+    if (!page || !call.clipboard)
+        return 0;
+    OwnedObjectSet set = newObjectSet();
+    DEInsertObjectInSet(set.get(), page);
+    DEExtendSetToInputs(set.get(), 1, mDocument);
+    if (!copyLayoutObjectsToClipboard(mDocument, set.get(), call.clipboard))
+        return 0;
+    DEProcessMessage(call.clipboard, id::flush_clipboard, nullptr);
+    return 1;
+}
+
+int Document::setChosenNumericalPrecision(sDEObject* chosen)
+{
+    int precision = 0;
+    if (!chosen || DEProcessMessage(chosen, de::id::get_int_value, &precision) != 1
+        || !setSelectionNumericalPrecision(selectionSet, precision))
+        return 0;
+    markRecoveryState(true);
+    return 1;
+}
+
+int Document::toggleAllowApprox(const MenuCall& call)
+{
+    DEMenuValue value{call.info->menu, nullptr, 0};
+    getMenuValue(&value);
+    const bool checked = value.state & 2;
+    if (!setSelectionAllowApprox(selectionSet, checked ? 0 : 1))
+        return 0;
+    value.state ^= 2;
+    DEProcessMessage(call.info->menu, id::set_menu_value, &value);
+    markRecoveryState(true);
+    return 1;
+}
+
+template <bool Lock>
+int Document::setSelectionLocks(const MenuCall& call)
+{
+    bool changed = false;
+    for (sDEObject* object : call.selection) {
+        sDEObject* relation = DEGetControllingRelation(object);
+        if (!relation || DEProcessMessage(relation, geometry::query_accept_locked_bit, nullptr) != 1
+            || DECheckObjectStateBits(object, lockedBit, lockedBit) == Lock)
+            continue;
+        DESetObjectStateBits(object, lockedBit, Lock ? lockedBit : 0);
+        changed = true;
+    }
+    if (changed) {
+        markRecoveryState(true);
+        DEGraphicAttributesInfo refresh{};
+        DEProcessMessage(ownerOf(mDocument), de::id::engine_message_2136, &refresh);
+    }
+    return 1;
+}
+
+int Document::toggleHistoryWindow(const MenuCall&)
+{
+    int visible = 0;
+    if (mDocumentWindow && DEProcessMessage(mDocumentWindow, id::get_history_window_visibility, &visible) == 1) {
+        int inverted = visible ? 0 : 1;
+        DEProcessMessage(mDocumentWindow, id::set_history_window_visibility, &inverted);
+    }
+    return 1;
+}
+
+int Document::copySelection(const MenuCall& call)
+{
+    sDEObject* clipboard = call.clipboard;
+    const std::set<sDEObject*>& selection = call.selection;
+    const std::set<sDEObject*>& layoutSelection = call.layoutSelection;
     DEClipboardData none{};
     if (!clipboard || DEProcessMessage(clipboard, id::clear_clipboard, &none) != 1)
         return 0;
@@ -320,8 +419,13 @@ void Document::copyPicture(sDEObject* clipboard, sDEObject* view, int quality, i
     DEDestroyObject(bitmap);
 }
 
-int Document::copyActiveViewPicture(sDEObject* clipboard, int quality)
+int Document::copyActiveViewPicture(const MenuCall& call)
 {
+    const auto item = std::ranges::find(kPictureQualitySettings, call.key, &PictureQualitySetting::key);
+    if (item == std::end(kPictureQualitySettings))
+        return 0;
+    const int quality = settingsInt(mDocument, item->setting, kDefaultBitmapQuality);
+    sDEObject* clipboard = call.clipboard;
     sDEObject* view = getActiveView();
     DEClipboardData none{};
     if (!clipboard || !view || DEProcessMessage(clipboard, id::clear_clipboard, &none) != 1)
@@ -331,8 +435,9 @@ int Document::copyActiveViewPicture(sDEObject* clipboard, int quality)
     return 1;
 }
 
-int Document::pasteClipboard(sDEObject* clipboard)
+int Document::pasteClipboard(const MenuCall& call)
 {
+    sDEObject* clipboard = call.clipboard;
     sDEObject* page = getActivePage();
     if (!clipboard || !page)
         return 0;
@@ -410,8 +515,9 @@ int Document::chooseLabelFont()
     return 1;
 }
 
-int Document::showHiddenLayer(sDEObject* item)
+int Document::showHiddenLayer(const MenuCall& call)
 {
+    sDEObject* item = call.info->menu;
     sDEObject* view = getActiveView();
     if (!view)
         return 0;

@@ -12,6 +12,7 @@
 #include "rendering/gl-render-node.h"
 
 #include "de/de-class-registration.h"
+#include "de/de-sorted-table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,15 +45,6 @@ int animationStateOfText(const wchar_t* text)
         if (DEParseWord(text, nullptr, kAnimationStateNames[state]) > 0)
             return state == 0 ? 0 : 1;
     return 0;
-}
-
-template <class Route, std::size_t N>
-constexpr bool ascendingIds(const Route (&routes)[N])
-{
-    for (std::size_t i = 1; i < N; ++i)
-        if (routes[i - 1].messageId >= routes[i].messageId)
-            return false;
-    return true;
 }
 
 int documentMessageProc(sDEObject* object, int messageId, void* data)
@@ -186,13 +178,7 @@ struct Document::Routes {
         {id::update_workspace_layout, &Document::toolsAndWindowMessage},
     };
 
-    static_assert(ascendingIds(table), "the document's routes are out of order");
-
-    static const Route* find(int messageId)
-    {
-        auto found = std::ranges::lower_bound(table, messageId, {}, &Route::messageId);
-        return found != std::end(table) && found->messageId == messageId ? found : nullptr;
-    }
+    static_assert(de::isStrictlyAscending(table, &Route::messageId), "the document's routes are out of order");
 };
 
 Document::Document(sDEObject* document)
@@ -208,7 +194,7 @@ Document::~Document()
 
 int Document::process(int messageId, void* data)
 {
-    const Route* route = Routes::find(messageId);
+    const Route* route = de::findInSortedTable(Routes::table, messageId, &Route::messageId);
     return route ? (this->*route->handler)(messageId, data) : toBase(messageId, data);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,16 +160,11 @@ public:
     bool addPageFromTemplate(const std::wstring& path);
     int getMenuValue(DEMenuValue* value);
     int menuActivated(DEMenuActivated* info);
-    // Parts of the menu commands: the selection or the layout selection copied, a picture of a
-    // view onto the clipboard, the clipboard pasted, the objects the active view shows selected.
-    int copySelection(sDEObject* clipboard, const std::set<sDEObject*>& selection,
-                      const std::set<sDEObject*>& layoutSelection);
+    // Parts of the menu commands: a picture of a view onto the clipboard, the objects the active
+    // view shows selected.
     void copyPicture(sDEObject* clipboard, sDEObject* view, int quality, int kind, bool progressive);
-    int copyActiveViewPicture(sDEObject* clipboard, int quality);
-    int pasteClipboard(sDEObject* clipboard);
     int selectAll();
     int chooseLabelFont();
-    int showHiddenLayer(sDEObject* item);
     int centreActiveViewOnSelection();
     // Layout the menus add: the dialogs' choices, a view copied from a view template onto the
     // active page, and a page unfolding the target net after the active page.
@@ -232,6 +228,35 @@ private:
     struct Routes;
 
     int toBase(int messageId, void* data);
+
+    // Menu commands, found by their item's key; each is given what its item was chosen with.
+    struct MenuCall;
+    struct MenuCommands;
+    std::optional<int> chosenItemCommand(const MenuCall& call);
+    template <int (Document::*Command)()>
+    int commandWithoutCall(const MenuCall& call);
+    int deleteSelection(const MenuCall& call);
+    int copySelection(const MenuCall& call);
+    int copyActiveViewPicture(const MenuCall& call);
+    int cutSelection(const MenuCall& call);
+    int pasteClipboard(const MenuCall& call);
+    int clearTraces(const MenuCall& call);
+    int resizeTraces(const MenuCall& call);
+    int swapSelectionLayers(const MenuCall& call);
+    int selectNone(const MenuCall& call);
+    int toggleRenderHiddenParts(const MenuCall& call);
+    int showHiddenLayer(const MenuCall& call);
+    int toggleShowLocked(const MenuCall& call);
+    int removeActivePage(const MenuCall& call);
+    int copyActivePage(const MenuCall& call);
+    int toggleAllowApprox(const MenuCall& call);
+    template <bool Lock>
+    int setSelectionLocks(const MenuCall& call);
+    int toggleHistoryWindow(const MenuCall& call);
+    // Commands of items that carry a chosen object.
+    template <sDEObject* DEViewAttributes::*Field>
+    int setChosenViewAttribute(sDEObject* chosen);
+    int setChosenNumericalPrecision(sDEObject* chosen);
     // Window requests go to the window member unchanged, or with null data; without a window the
     // answer is Missing.
     template <int Missing>
