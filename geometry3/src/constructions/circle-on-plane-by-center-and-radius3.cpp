@@ -56,7 +56,7 @@ int processConstructorInput(sDEObject*, void* data)
     const DEMathKernel* mk = nullptr;
     if (std::optional<int> early = openingWithKernel(kClass, pci, 3, mk))
         return *early;
-    sMKPlane3* plane = firstPlanePick(pci, {L"copbcas3_circle_in_the_support_plane_of_x_string", L"copbcas3_circle_in_x_string"});
+    sMKPlane3* plane = firstPlanePick(pci, {L"copbcas3_circle_in_the_support_plane_of_x_string", L"copbcas3_circle_in_x_string", nullptr, nullptr});
     if (!plane)
         return 0;
     if (pci->nInput == 1)
