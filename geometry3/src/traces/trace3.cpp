@@ -1111,6 +1111,10 @@ int dispatch(sDEObject* trace, int messageId, void* data)
     case de::id::get_label_class:
         static_cast<void>(G3_FAILS(false, "0"));
         return 0;
+    // Traces carry no label: a key typed over one with the arrow tool must not start a name label,
+    // which would ask the label class above.
+    case de::id::engine_message_2111:
+        return 0;
     case de::id::get_pick_rank:
     case id::get_size_trace3:
     case id::query_transfo3_target:

@@ -393,6 +393,8 @@ TEST_F(Trace3Test, PickRankFollowsTheRecordedKind)
     EXPECT_EQ(DEProcessMessage(trace(), id::query_transfo3_target, nullptr), 0);
     EXPECT_EQ(DEProcessMessage(planes, de::id::copy_from, conics), -1);
     EXPECT_EQ(DEProcessMessage(planes, de::id::get_label_class, nullptr), 0);
+    // Nor does it offer to carry a name label, so typing over it asks no label class.
+    EXPECT_EQ(DEProcessMessage(planes, de::id::engine_message_2111, nullptr), 0);
 }
 
 TEST_F(Trace3Test, ATransformationMapsEverySnapshot)
