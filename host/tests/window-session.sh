@@ -15,9 +15,10 @@ wmpid=$!
 session=0
 hostpid=
 patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
-# The interpreter itself, found once: a version manager's launcher in front of it can cost seconds
-# per start on a busy machine, and the screen is looked at through it many times.
-python=$(python3 -c 'import sys; print(sys.executable)')
+# The system's interpreter by its path: a version manager's launcher in front of python3 can cost
+# seconds per start on a busy machine, and the screen is looked at through it many times.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
 pictures="$(dirname "${BASH_SOURCE[0]}")/screen-picture.py"
 
 # polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
@@ -262,16 +263,17 @@ still() {
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
 # view (a busy machine may still be setting the document up, or a new point still be highlighted,
-# and clicks would land early); X Y a window offset left out as by still.
-settle() {
-  local shot answer at=()
+# and clicks would land early); X Y a window offset left out as by still. The still screen is kept
+# as settled.png in the folder.
+settle() { settle_into "$folder/settled.png" "$@"; }
+
+# settle_into FILE WINDOW [X Y]: settle, with the still screen kept in FILE.
+settle_into() {
+  local file=$1 at=()
+  shift
   [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
-  shot=$(mktemp --suffix=.png)
   xdotool mousemove --window "$1" 750 700
-  still "$shot" "${at[@]}"
-  answer=$?
-  rm -f "$shot"
-  [ "$answer" = 0 ] || fail "the screen did not stand still"
+  still "$file" "${at[@]}" || fail "the screen did not stand still"
 }
 
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
@@ -294,10 +296,7 @@ plain_document() {
 # What a test of one document window does once it has set document to the window's id.
 
 # shot NAME: a screenshot of the still screen, kept in the folder.
-shot() {
-  settle "$document"
-  grab_screen "$folder/$1.png" || fail "no screenshot $1"
-}
+shot() { settle_into "$folder/$1.png" "$document"; }
 
 # colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
 # around the window offset; the perspective of the view moves far points a little less.
