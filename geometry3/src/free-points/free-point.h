@@ -4,6 +4,7 @@
 #ifndef KX3DE_GEOMETRY3_FREE_POINT_H
 #define KX3DE_GEOMETRY3_FREE_POINT_H
 
+#include "constructions/construction.h"
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
 #include "helpers/failure.h"
@@ -84,6 +85,33 @@ struct OnSupport {
 
 // The messages every free point on a support answers alike; any other goes to the base.
 int onSupport(const OnSupport& point, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class relationOnSupport(int classId, const char* source, int supportAttribute)
+{
+    return {classId, source, id::out_point, id::point3, {{supportAttribute, 1, 0}}, 1, nullptr, false};
+}
+
+// The rep of a free point: its kernel parameters and what create_rep sets in them first (null for
+// nothing); it describes nothing and hands out no info record.
+template <class Rep, class... Handles>
+constexpr kind::RecordKind<Rep, Handles...> parameterRecord(int classId, kind::HandleFields<Rep, Handles...> handles,
+                                                            bool (*initialise)(const DEMathKernel&, Rep&, void*) = nullptr)
+{
+    return {{classId, 0, nullptr, 0, 0}, handles, initialise, nullptr, nullptr, 0, 0, nullptr, {}, nullptr};
+}
+
+// Whether a support, or a pick dereferenced, carries the kernel value Get reads.
+template <auto Get>
+bool carries(sDEObject* support)
+{
+    return Get(support) != nullptr;
+}
+template <auto Get>
+bool carriesDereferenced(sDEObject* picked)
+{
+    return Get(DEDereference(picked)) != nullptr;
+}
 
 // One parameter of a rep as the document writes it: its element and the kernel's text forms.
 template <class Rep, class Handle>
@@ -169,6 +197,29 @@ int operate(sDEObject* relation, void* data, sDEObject* support, Rep* rep, DEMes
     if (publish(point, defined) < 0)
         return -1;
     return baseProc(relation, de::id::operate, data);
+}
+
+// The messages a free point on a support answers from its rep: the record's life cycle, operate
+// with compute, and its parameters read and written as their elements; the rest as onSupport
+// answers them. A class answers what it does its own way before it hands over to this.
+template <class Rep, class... Handles, class... Parameters>
+int dispatchOnSupport(const OnSupport& point, const kind::RecordKind<Rep, Handles...>& k, DEMessageProc baseProc,
+                      sDEObject* relation, int messageId, void* data,
+                      bool (*compute)(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point),
+                      const ParameterElement<Rep, Parameters>&... parameters)
+{
+    if (kind::Answer a = kind::recordProtocol(k, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data, point.support(relation), kind::recordOf(k, relation), baseProc, compute);
+    case de::id::parse_element:
+        return parseParameter(relation, data, kind::recordOf(k, relation), baseProc, parameters...);
+    case de::id::serialize_elements:
+        return serializeParameters(relation, data, kind::recordOf(k, relation), baseProc, parameters...);
+    default:
+        return onSupport(point, baseProc, relation, messageId, data);
+    }
 }
 
 // Runs place on a copy of the rep's parameters and keeps them only when it placed the point: a
