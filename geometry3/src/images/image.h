@@ -84,6 +84,16 @@ struct Behaviour {
 };
 int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
+// The proc of `object`, the base every image is registered on.
+inline DEMessageProc baseProc = nullptr;
+
+// What a class file's register function answers: the class with the family's dispatch.
+template <const Class& C, const Behaviour& B>
+bool registerClass()
+{
+    return construction::registerClass<C, B, baseProc>();
+}
+
 // Pick steps.
 bool isTransformable(sDEObject* object);
 // The class of the object's image by an inversion, or below 1 when it has none.

@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_center_and_factor_inversion3, G3_SOURCE,
                                     {{id::in_factor, 1, de::id::real}, {id::in_center, 1, id::point3}, {id::in_object, 1, 0}});
 
@@ -79,7 +77,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput
 
 bool registerObjectImageByCenterAndFactorInversion3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

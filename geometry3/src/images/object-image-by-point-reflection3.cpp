@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_point_reflection3, G3_SOURCE,
                                     {{id::in_center, 1, id::point3}, {id::in_object, 1, 0}});
 
@@ -66,7 +64,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflec
 
 bool registerObjectImageByPointReflection3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -11,8 +11,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_reference_sphere_inversion3, G3_SOURCE,
                                     {{id::in_sphere, 1, id::quadric3}, {id::in_object, 1, 0}});
 
@@ -94,7 +92,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput
 
 bool registerObjectImageByReferenceSphereInversion3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3
