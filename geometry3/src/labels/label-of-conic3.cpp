@@ -17,8 +17,6 @@ struct Rep {
     sMKPoint3* labelPos;
 };
 
-DEMessageProc baseProc = nullptr;
-
 // The subconic record's arc code of a circle arc through three points.
 constexpr int kCircleArc = 1;
 
@@ -53,7 +51,7 @@ int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubconic3Info info{};
     if (DEProcessMessage(object, id::get_subconic3_info, &info) < 0)
         return 0;
@@ -71,7 +69,7 @@ int operate(sDEObject* label, void* data)
     } else {
         mk->GetPointFromConicParameter3(rep->labelPrm, info.conic, rep->labelPos);
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // 1 placed, 0 not placed, -1 failed.
@@ -146,12 +144,12 @@ constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serializ
 
 bool registerLabelOfConic3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_conic3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_conic3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubconic3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subconic3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subconic3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

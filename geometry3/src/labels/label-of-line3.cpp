@@ -15,13 +15,11 @@ using Parameter = label::OneParameter<sMKLineParameter3, &DEMathKernel::CreateLi
                                        &DEMathKernel::SerializeLineParameter3>;
 using Rep = Parameter::Rep;
 
-DEMessageProc baseProc = nullptr;
-
 int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubline3Info info{};
     if (DEProcessMessage(object, id::get_subline3_info, &info) < 1)
         return 0;
@@ -35,7 +33,7 @@ int operate(sDEObject* label, void* data)
     } else {
         mk->GetPointFromLineParameter3(rep->labelPrm, info.line, rep->labelPos);
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // 1 placed, 0 not placed, -1 failed.
@@ -81,12 +79,12 @@ constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, op
 
 bool registerLabelOfLine3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_line3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_line3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubline3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subline3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subline3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -23,8 +23,6 @@ struct Rep {
     sMKPoint3* labelPos;
 };
 
-DEMessageProc baseProc = nullptr;
-
 using de::TemporaryPlaneSubset3;
 using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
 
@@ -106,7 +104,7 @@ int operate(sDEObject* label, void* data)
         return -1;
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubplane3Info info{};
     if (G3_FAILS(DEProcessMessage(object, id::get_subplane3_info, &info) >= 0, "status >= 0"))
         return -1;
@@ -125,7 +123,7 @@ int operate(sDEObject* label, void* data)
     } else if (showInPart(*mk, info, *rep) < 0) {
         return -1;
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // The affine coordinates of a kernel point, or nothing at infinity.
@@ -228,12 +226,12 @@ constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serializ
 
 bool registerLabelOfPlane3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_plane3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_plane3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubplane3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subplane3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subplane3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -14,13 +14,11 @@ using Parameter = label::OneParameter<sMKQuadricParameter3, &DEMathKernel::Creat
                                        &DEMathKernel::SerializeQuadricParameter3>;
 using Rep = Parameter::Rep;
 
-DEMessageProc baseProc = nullptr;
-
 int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DEQuadric3Info info{};
     if (DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
         return 0;
@@ -28,7 +26,7 @@ int operate(sDEObject* label, void* data)
     const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (rep && rep->labelPrm && rep->labelPos && mk)
         mk->GetPointFromQuadricParameter3(rep->labelPrm, info.quadric, rep->labelPos);
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 int place(sDEObject* label, const DEPickVector* pv)
@@ -57,7 +55,7 @@ constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, op
 
 bool registerLabelOfQuadric3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_quadric3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_quadric3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

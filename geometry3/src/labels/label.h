@@ -138,11 +138,14 @@ int dispatchOf(sDEObject* label, int messageId, void* data)
     return dispatch(Record, BaseProc, label, messageId, data);
 }
 
+// The proc of `label`, the base every label class is registered on.
+inline DEMessageProc baseProc = nullptr;
+
 // Registers a class of the record's family with its dispatch behind the barrier.
-template <const auto& Record, DEMessageProc& BaseProc>
+template <const auto& Record>
 bool registerOnLabel(int classId, int repBytes, int line)
 {
-    return registerOnLabel(classId, repBytes, de::messageProc<dispatchOf<Record, BaseProc>>, BaseProc, Record.source,
+    return registerOnLabel(classId, repBytes, de::messageProc<dispatchOf<Record, baseProc>>, baseProc, Record.source,
                            line);
 }
 
