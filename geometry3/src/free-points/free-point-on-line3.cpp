@@ -276,7 +276,9 @@ constexpr free_point::OnSupport kPoint{classId,
                                        free_point::carriesDereferenced<de::getMKLine3>,
                                        free_point::carries<de::getMKLine3>,
                                        true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+                                       setPositionFromPickVector,
+                                       setPositionFromCoordinates,
+                                       false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
@@ -285,11 +287,8 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return translate(relation, data);
     case de::id::animation_step:
         return animationStep(relation, data);
-    case de::id::query_free_translate: {
-        auto* q = static_cast<DEQueryFreeTranslate*>(data);
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        return q && de::getLineTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
-    }
+    case de::id::query_free_translate:
+        return free_point::queryFreeTranslate(relation, data, supportOf(relation), de::getLineTranslationConstraint);
     case id::move_locus_driver:
         return moveLocusDriver(relation, data);
     case id::query_can_be_locus_driver:

@@ -232,18 +232,17 @@ constexpr free_point::OnSupport kPoint{classId,
                                        free_point::carriesDereferenced<de::getMKPlane3>,
                                        free_point::carries<de::getMKPlane3>,
                                        true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+                                       setPositionFromPickVector,
+                                       setPositionFromCoordinates,
+                                       false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::translate:
         return translate(relation, data);
-    case de::id::query_free_translate: {
-        auto* q = static_cast<DEQueryFreeTranslate*>(data);
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        return q && de::getPlaneTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
-    }
+    case de::id::query_free_translate:
+        return free_point::queryFreeTranslate(relation, data, supportOf(relation), de::getPlaneTranslationConstraint);
     case id::query_set_affine_double_coordinates_target:
         return offersTypedCoordinates(relation);
     case id::set_affine_double_coordinates:

@@ -60,6 +60,10 @@ int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceB
 // Typed x, y and z place the point at its nearest place on the support and schedule the relation;
 // numbers that are not finite answer 0 and change nothing.
 int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
+// query_free_translate: the constraint, as constrain gives it for the support, that keeps the
+// output point on the support; 0 without one.
+int queryFreeTranslate(sDEObject* relation, void* data, sDEObject* support,
+                       bool (*constrain)(sDEObject* support, sDEObject* point, DEQueryFreeTranslate* q));
 // 1 when other is the support or lies on it; -1 without either.
 int isIncidentTo(sDEObject* support, sDEObject* other);
 // The output point's defined bit set and its observers told: -1 when they could not be.
