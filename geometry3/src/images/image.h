@@ -12,6 +12,8 @@
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
+#include <span>
+
 namespace g3::image {
 
 using construction::Class;
@@ -130,6 +132,28 @@ template <const Class& C, const Reflection& R>
 int reflect(void* data)
 {
     return reflectionStep(C, R, static_cast<DEProcessConstructorInput*>(data));
+}
+
+// The inversions' pick steps: each pick takes the first role still free that takes it (tried in
+// order), else is the object when it has an image by an inversion; the prompt follows the latest
+// pick's role. Once every role is taken the image, of the class the object names, is made with
+// the object first and then the roles in order.
+struct InversionRole {
+    int attribute;
+    bool (*takes)(sDEObject* dereferenced);
+    RoleKeys keys;
+};
+struct Inversion {
+    std::span<const InversionRole> roles;
+    RoleKeys objectKeys;
+};
+int inversionStep(const Class& c, const Inversion& inversion, DEProcessConstructorInput* pci);
+
+// The process_constructor_input of an inversion class.
+template <const Class& C, const Inversion& I>
+int invert(void* data)
+{
+    return inversionStep(C, I, static_cast<DEProcessConstructorInput*>(data));
 }
 
 // stream_incident_objects of the rotations and the line and plane reflections: what lies on the
