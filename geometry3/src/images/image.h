@@ -134,6 +134,15 @@ int reflect(void* data)
     return reflectionStep(C, R, static_cast<DEProcessConstructorInput*>(data));
 }
 
+// The behaviour of a reflection class: its picks by the reflection, and what lies on the object
+// and on the mirror lies on the image unless the class streams its own incident objects.
+template <const Class& C, const Reflection& R>
+constexpr Behaviour reflection(int (*operate)(sDEObject*, void*), construction::Step (*describe)(sDEObject*, void*),
+                               int (*streamIncidentObjects)(sDEObject*, void*) = nullptr)
+{
+    return {operate, describe, reflect<C, R>, R.mirrorAttribute, streamIncidentObjects};
+}
+
 // The inversions' pick steps: each pick takes the first role still free that takes it (tried in
 // order), else is the object when it has an image by an inversion; the prompt follows the latest
 // pick's role. Once every role is taken the image, of the class the object names, is made with

@@ -34,7 +34,7 @@ bool isMirrorAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
                                  L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_line, nullptr};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
 
 } // namespace
 

@@ -36,7 +36,7 @@ Step describe(sDEObject* relation, void* data)
 constexpr Reflection kReflection{isMirror,           isMirror,           id::in_plane,      L"oibplr3_reflect_in_x_string",
                                  L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_plane, nullptr};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
 
 } // namespace
 

@@ -58,7 +58,7 @@ bool isCentreAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isCentreAlone,        isPoint,           id::in_center,    L"oibpr3_reflect_in_x_string",
                                  L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, 0, streamIncidentObjects};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe, streamIncidentObjects);
 
 } // namespace
 
