@@ -26,7 +26,6 @@ struct Rep {
     sMKCircleArcParameter3* arcpos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_conic3;
 constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_conic);
 
@@ -157,26 +156,11 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
 // A point on a circle arc is written by its place on the arc, any other by its conic parameter.
 int serializeElements(sDEObject* relation, void* data)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = recordOf(kRecord, relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
     DESubconic3Info info;
-    const bool onArc = readRecord(supportOf(relation), info) && isCircleArc(info);
-    std::wstring text;
-    MKOutStreamToString toText(text);
-    sMKOutStream stream = toText.stream();
-    const int status = onArc ? mk->SerializeCircleArcParameter3(rep->arcpos, &stream)
-                             : mk->SerializeConicParameter3(rep->pos, &stream);
-    if (status < 0)
-        return -1;
-    if (G3_FAILS(kind::appendTextElement(parent, onArc ? id::arc_position : id::position, text) == Written::yes,
-                 "ve != 0"))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    Rep* rep = recordOf(kRecord, relation);
+    if (readRecord(supportOf(relation), info) && isCircleArc(info))
+        return free_point::serializeParameters(relation, data, rep, free_point::baseProc, kArcPosition);
+    return free_point::serializeParameters(relation, data, rep, free_point::baseProc, kPosition);
 }
 
 // One step along a circle, or back and forth along a circle arc.
@@ -252,7 +236,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return de::getConicTranslationConstraint(conic, point, q) ? 1 : 0;
     }
     default:
-        return free_point::dispatchOnSupport(kPoint, kRecord, baseProc, relation, messageId, data, computePoint,
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint,
                                              kPosition, kArcPosition);
     }
 }
@@ -261,7 +245,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnConic3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -27,7 +27,6 @@ struct Rep {
     sMKLineParameter3* pos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_line3;
 constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_line);
 // Subline types: a segment whose ends coincide, a segment, and a vector whose points coincide.
@@ -298,8 +297,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return free_point::dispatchOnSupport(kPoint, kRecord, baseProc, relation, messageId, data, computePoint,
-                                             kPosition);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint, kPosition);
     }
 }
 
@@ -307,7 +305,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnLine3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

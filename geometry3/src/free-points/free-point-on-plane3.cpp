@@ -29,7 +29,6 @@ struct Rep {
     sMKPolygonParameter3* polypos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_plane3;
 constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_plane);
 // Below this a coefficient of the ground plane's equation counts as zero.
@@ -248,7 +247,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return free_point::dispatchOnSupport(kPoint, kRecord, baseProc, relation, messageId, data, computePoint,
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint,
                                              kPosition, kPolygonPosition);
     }
 }
@@ -257,7 +256,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnPlane3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -23,7 +23,6 @@ struct Rep {
     sMKQuadricParameter3* pos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_quadric3;
 constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_quadric);
 
@@ -91,8 +90,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return support ? free_point::isIncidentTo(support, static_cast<sDEObject*>(data)) : 0;
     }
     default:
-        return free_point::dispatchOnSupport(kPoint, kRecord, baseProc, relation, messageId, data, computePoint,
-                                             kPosition);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint, kPosition);
     }
 }
 
@@ -100,7 +98,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnQuadric3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -203,12 +203,23 @@ int operate(sDEObject* relation, void* data, sDEObject* support, Rep* rep, DEMes
     return baseProc(relation, de::id::operate, data);
 }
 
+// The proc of `object`, the base every free point on a support is registered on.
+inline DEMessageProc baseProc = nullptr;
+
+// What a class file's register function answers: the class's dispatch behind the barrier and the
+// guard of every construction, with a rep of repBytes.
+template <int (*Dispatch)(sDEObject* relation, int messageId, void* data)>
+bool registerOnSupport(const construction::Class& relation, int repBytes)
+{
+    return construction::registerClass<de::messageProc<Dispatch>>(relation, repBytes, baseProc);
+}
+
 // The messages a free point on a support answers from its rep: the record's life cycle, operate
 // with compute, and its parameters read and written as their elements; the rest as onSupport
 // answers them. A class answers what it does its own way before it hands over to this.
 template <class Rep, class... Handles, class... Parameters>
-int dispatchOnSupport(const OnSupport& point, const kind::RecordKind<Rep, Handles...>& k, DEMessageProc baseProc,
-                      sDEObject* relation, int messageId, void* data,
+int dispatchOnSupport(const OnSupport& point, const kind::RecordKind<Rep, Handles...>& k, sDEObject* relation,
+                      int messageId, void* data,
                       bool (*compute)(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point),
                       const ParameterElement<Rep, Parameters>&... parameters)
 {
