@@ -268,16 +268,9 @@ int canBeLocusDriver(sDEObject* relation)
     return support && DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.type == segment ? 1 : 0;
 }
 
-constexpr free_point::OnSupport kPoint{classId,
-                                       id::in_line,
-                                       L"fpol3_point_on_x_string",
-                                       supportOf,
-                                       free_point::carriesDereferenced<de::getMKLine3>,
-                                       free_point::carries<de::getMKLine3>,
-                                       true,
-                                       setPositionFromPickVector,
-                                       setPositionFromCoordinates,
-                                       false};
+constexpr free_point::OnSupport kPoint{
+    classId, id::in_line, L"fpol3_point_on_x_string", supportOf, free_point::carriesDereferenced<de::getMKLine3>,
+    free_point::carries<de::getMKLine3>, true, setPositionFromPickVector, setPositionFromCoordinates, false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {

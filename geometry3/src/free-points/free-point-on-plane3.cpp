@@ -224,16 +224,9 @@ int offersTypedCoordinates(sDEObject* relation)
     return 1;
 }
 
-constexpr free_point::OnSupport kPoint{classId,
-                                       id::in_plane,
-                                       L"fpop3_point_on_x_string",
-                                       supportOf,
-                                       free_point::carriesDereferenced<de::getMKPlane3>,
-                                       free_point::carries<de::getMKPlane3>,
-                                       true,
-                                       setPositionFromPickVector,
-                                       setPositionFromCoordinates,
-                                       false};
+constexpr free_point::OnSupport kPoint{
+    classId, id::in_plane, L"fpop3_point_on_x_string", supportOf, free_point::carriesDereferenced<de::getMKPlane3>,
+    free_point::carries<de::getMKPlane3>, true, setPositionFromPickVector, setPositionFromCoordinates, false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
