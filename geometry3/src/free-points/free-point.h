@@ -99,8 +99,9 @@ constexpr construction::Class relationOnSupport(int classId, const char* source,
 // The rep of a free point: its kernel parameters and what create_rep sets in them first (null for
 // nothing); it describes nothing and hands out no info record.
 template <class Rep, class... Handles>
-constexpr kind::RecordKind<Rep, Handles...> parameterRecord(int classId, kind::HandleFields<Rep, Handles...> handles,
-                                                            bool (*initialise)(const DEMathKernel&, Rep&, void*) = nullptr)
+constexpr kind::RecordKind<Rep, Handles...>
+parameterRecord(int classId, kind::HandleFields<Rep, Handles...> handles,
+                bool (*initialise)(const DEMathKernel& mk, Rep& rep, void* data) = nullptr)
 {
     return {{classId, 0, nullptr, 0, 0}, handles, initialise, nullptr, nullptr, 0, 0, nullptr, {}, nullptr};
 }

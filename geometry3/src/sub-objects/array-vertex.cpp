@@ -40,7 +40,8 @@ int indexOf(const ArrayVertex& v, int chosen)
 
 } // namespace
 
-bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output)
+bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep,
+                        sDEObject* output)
 {
     sMKPoint3* point = pointOf(output);
     PointArray array{};

@@ -32,7 +32,8 @@ struct ArrayVertex {
     const wchar_t* typeKey;
 };
 
-bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output);
+bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep,
+                        sDEObject* output);
 int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv);
 int arrayVertexFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw);
 // A point the support declares incident lies at this vertex when it equals the array's entry.

@@ -12,7 +12,8 @@ using namespace sub_object;
 constexpr Class kClass{id::vertex_of_subconic3, G3_SOURCE, id::in_subconic, id::subconic3, id::out_point, id::point3, 1,
                        PositionText::parenthesized, L"vosc3_description_string", 0, true};
 
-constexpr ArrayVertex kVertex{kClass, readVertices<DESubconic3Info, id::get_subconic3_info>, true, L"vertex_of_subconic3"};
+constexpr ArrayVertex kVertex{kClass, readVertices<DESubconic3Info, id::get_subconic3_info>, true,
+                              L"vertex_of_subconic3"};
 
 constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex>();
 

@@ -12,7 +12,8 @@ using namespace sub_object;
 constexpr Class kClass{id::vertex_of_subline3, G3_SOURCE, id::in_subline, id::subline3, id::out_point, id::point3, 1,
                        PositionText::parenthesized, L"vosl3_description_string", 0, true};
 
-constexpr ArrayVertex kVertex{kClass, readVertices<DESubline3Info, id::get_subline3_info>, false, L"vertex_of_subline3"};
+constexpr ArrayVertex kVertex{kClass, readVertices<DESubline3Info, id::get_subline3_info>, false,
+                              L"vertex_of_subline3"};
 
 constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex>();
 
