@@ -94,27 +94,22 @@ bool placeableOn(sDEObject* relation, DESubconic3Info& info)
     return readRecord(supportOf(relation), info);
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     DESubconic3Info info;
     if (!placeableOn(relation, info))
         return 0;
     Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk->PickPointOnConic3(info.conic, &ray, trial.pos);
+        int status = mk.PickPointOnConic3(info.conic, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         if (status == 0 || !free_point::isRayParameterInRange(ray))
             return 0;
-        return fitToSubset(*mk, info, trial, 0);
+        return fitToSubset(mk, info, trial, 0);
     });
 }
 
@@ -218,7 +213,7 @@ int animationStep(sDEObject* relation, void* data)
 
 constexpr free_point::OnSupport kPoint{
     classId, id::in_conic, L"fpoc3_point_on_x_string", supportOf, free_point::carries<de::getMKConic3>, nullptr, true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+    free_point::placeByRay<placeAtRay>, setPositionFromCoordinates, false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {

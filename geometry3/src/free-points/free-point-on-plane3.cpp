@@ -87,27 +87,22 @@ int fitToRegion(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep)
     return status != 0 ? 1 : 0;
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     DESubplane3Info info{};
     if (!de::getSubplane3Info(supportOf(relation), &info))
         return 0;
     Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk->PickPointOnPlane3(info.plane, &ray, trial.pos);
+        int status = mk.PickPointOnPlane3(info.plane, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         if (status == 0 || !free_point::isRayParameterInRange(ray))
             return 0;
-        return fitToRegion(*mk, info, trial);
+        return fitToRegion(mk, info, trial);
     });
 }
 
@@ -226,7 +221,8 @@ int offersTypedCoordinates(sDEObject* relation)
 
 constexpr free_point::OnSupport kPoint{
     classId, id::in_plane, L"fpop3_point_on_x_string", supportOf, free_point::carriesDereferenced<de::getMKPlane3>,
-    free_point::carries<de::getMKPlane3>, true, setPositionFromPickVector, setPositionFromCoordinates, false};
+    free_point::carries<de::getMKPlane3>, true, free_point::placeByRay<placeAtRay>, setPositionFromCoordinates,
+    false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {

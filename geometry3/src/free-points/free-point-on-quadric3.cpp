@@ -47,13 +47,8 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
 
 // Places the point at the ray's first hit with the quadric, however far along the ray: 1 placed,
 // 0 missed, -1 failed. A miss leaves the point where it was.
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     sDEObject* support = supportOf(relation);
     if (!support)
         return 0;
@@ -63,9 +58,9 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        const int status = mk->PickPointOnQuadric3(info.quadric, &ray, trial.pos);
+        const int status = mk.PickPointOnQuadric3(info.quadric, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         return status == 0 ? 0 : 1;
@@ -80,7 +75,7 @@ bool acceptsSupport(sDEObject* picked)
 
 constexpr free_point::OnSupport kPoint{
     classId, id::in_quadric, L"fpoq3_point_on_x_string", supportOf, acceptsSupport, nullptr, false,
-    setPositionFromPickVector, nullptr, true};
+    free_point::placeByRay<placeAtRay>, nullptr, true};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {

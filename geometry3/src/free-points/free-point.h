@@ -53,6 +53,19 @@ int areObjectsEquivalent(void* data);
 using PlaceByRay = int (*)(sDEObject* relation, const DEPickVector* pv);
 using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
 
+// set_position_from_pick_vector of a point that places itself by a pick ray with the kernel: 0
+// without a ray, -1 without a kernel, else what place answers.
+template <int (*Place)(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)>
+int placeByRay(sDEObject* relation, const DEPickVector* pv)
+{
+    if (!carriesRay(pv))
+        return 0;
+    const DEMathKernel* mk = kernel();
+    if (!mk)
+        return -1;
+    return Place(*mk, relation, pv);
+}
+
 // Drag begin and end do nothing; a step places the point at the ray and schedules the relation,
 // when nothing was placed too if scheduleUnplaced.
 int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place,
