@@ -73,10 +73,9 @@ int operate(sDEObject* label, void* data)
 }
 
 // 1 placed, 0 not placed, -1 failed.
-int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
+int placeAtPick(sDEObject* label, const DEPickVector* pv)
 {
-    if (!ray)
-        return -1;
+    sMKPickingRay ray = de::pickingRay(pv);
     sDEObject* object = label::objectOf(label);
     if (!object)
         return 0;
@@ -88,7 +87,7 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk
         || G3_FAILS(DEProcessMessage(object, id::get_subconic3_info, &info) >= 0, "status >= 0"))
         return -1;
-    int status = mk->PickPointOnConic3(info.conic, ray, rep->labelPrm);
+    int status = mk->PickPointOnConic3(info.conic, &ray, rep->labelPrm);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
     if (status == 0 || !info.subset)
@@ -104,15 +103,6 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
         return -1;
     status = mk->GetParameterFromCircleArcPoint3(info.conic, info.subset, m.get(), rep->labelArcPrm);
     return G3_FAILS(status > 0, "status>0") ? -1 : status;
-}
-
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    sMKPickingRay ray = de::pickingRay(pv);
-    if (setPositionFromPickingRayLOC3(label, &ray) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
 }
 
 int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
@@ -138,7 +128,8 @@ bool serialize(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* p
                                  G3_SOURCE, __LINE__);
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<placeAtPick>, false, G3_SOURCE};
 
 } // namespace
 

@@ -37,10 +37,9 @@ int operate(sDEObject* label, void* data)
 }
 
 // 1 placed, 0 not placed, -1 failed.
-int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
+int placeAtPick(sDEObject* label, const DEPickVector* pv)
 {
-    if (!ray)
-        return -1;
+    sMKPickingRay ray = de::pickingRay(pv);
     sDEObject* object = label::objectOf(label);
     if (!object)
         return 0;
@@ -54,7 +53,7 @@ int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
         return -1;
     if (info.type == DE_SUBLINE_POINT || info.type == DE_SUBLINE_NULL_VECTOR)
         return 0;
-    int status = mk->PickPointOnLine3(info.line, ray, rep->labelPrm);
+    int status = mk->PickPointOnLine3(info.line, &ray, rep->labelPrm);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
     if (status == 0 || !info.subset)
@@ -63,17 +62,9 @@ int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    sMKPickingRay ray = de::pickingRay(pv);
-    if (setPositionFromPickingRayLOL3(label, &ray) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
-}
-
 constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
-                                       Parameter::serialize, place, false, G3_SOURCE};
+                                       Parameter::serialize, label::scheduledWhenPlaced<placeAtPick>, false,
+                                       G3_SOURCE};
 
 } // namespace
 

@@ -170,30 +170,23 @@ void slide(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep, sMKPic
     mk.PickPointOnPlane3(info.plane, &down, rep.planePrm);
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
+int place(const DEMathKernel& mk, Rep& rep, sDEObject* object, sDEObject* label, const DEPickVector* pv)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sDEObject* object = label::objectOf(label, de::id::geometric_object);
-    if (!object)
-        return -1;
     DESubplane3Info info{};
     if (G3_FAILS(DEProcessMessage(object, id::get_subplane3_info, &info) >= 0, "status >= 0"))
         return -1;
     sMKPickingRay ray = de::pickingRay(pv);
-    if (mk->PickPointOnPlane3(info.plane, &ray, rep->planePrm) == 0)
-        slide(*mk, info, *rep, ray);
+    if (mk.PickPointOnPlane3(info.plane, &ray, rep.planePrm) == 0)
+        slide(mk, info, rep, ray);
     if (info.subset
-        && G3_FAILS(mk->ProjectParameterOnPlaneSubset3(rep->planePrm, info.subset, info.plane) >= 0, "status >= 0"))
+        && G3_FAILS(mk.ProjectParameterOnPlaneSubset3(rep.planePrm, info.subset, info.plane) >= 0, "status >= 0"))
         return -1;
-    if (mk->GetPointFromPlaneParameter3(rep->planePrm, info.plane, rep->labelPos) < 1)
+    if (mk.GetPointFromPlaneParameter3(rep.planePrm, info.plane, rep.labelPos) < 1)
         return -1;
     if (followsPolygon(info.type)) {
-        if (mk->GetParameterFromPolygonPoint3(info.plane, info.subset, rep->labelPos, rep->polygonPrm) < 1)
+        if (mk.GetParameterFromPolygonPoint3(info.plane, info.subset, rep.labelPos, rep.polygonPrm) < 1)
             return -1;
-    } else if (mk->ResetPolygonParameter3(rep->polygonPrm) < 1) {
+    } else if (mk.ResetPolygonParameter3(rep.polygonPrm) < 1) {
         return 0;
     }
     DEScheduleOperate(label);
@@ -220,7 +213,8 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
                                      id::label_poly_anchor, G3_SOURCE, __LINE__));
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::placedOnObject<Rep, place>, false, G3_SOURCE};
 
 } // namespace
 

@@ -110,14 +110,6 @@ int setPositionFromPickVectorLOP3(sDEObject* label, const DEPickVector* pv)
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    if (setPositionFromPickVectorLOP3(label, pv) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
-}
-
 int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
     if (element.id == id::position)
@@ -140,7 +132,9 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
 }
 
 // The edge and the parameter are written whether the label is defined or not.
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, true, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<setPositionFromPickVectorLOP3>, true,
+    G3_SOURCE};
 
 } // namespace
 
