@@ -49,6 +49,12 @@ TEST_F(LinksTest, AttributesHoldListsThatAreReplacedWhole)
     EXPECT_EQ(elements(document, kList), (std::vector<sDEObject*>{b}));
     EXPECT_GE(DEClearAttribute(document, kList), 0);
     EXPECT_EQ(DEGetAttributeSize(document, kList), 0);
+    // One slot is kept apart from longer lists: every change between the two keeps the content.
+    for (std::vector<sDEObject*> next : std::vector<std::vector<sDEObject*>>{
+             {c}, {a, b, c}, {nullptr}, {b, a}, {}, {a}, {a}, {c, c}, {c, c, b}}) {
+        EXPECT_GT(DESetAttribute(document, kList, int(next.size()), next.data()), 0);
+        EXPECT_EQ(elements(document, kList), next);
+    }
 
     console.messages.clear();
     EXPECT_LT(DESetAttribute(document, kList, 2, nullptr), 0);

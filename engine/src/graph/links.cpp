@@ -69,7 +69,7 @@ void setAttribute(sDEObject* object, int attributeId, std::span<sDEObject* const
     if (std::ranges::equal(a.elements, elements))
         return;
     // Copied first: elements may be a view of the attribute itself.
-    std::vector<sDEObject*> replacement(elements.begin(), elements.end());
+    Slots replacement(elements);
     for (sDEObject* element : replacement)
         count(element, object, a.link, +1);
     countAll(a, object, -1);

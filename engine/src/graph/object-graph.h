@@ -6,6 +6,7 @@
 
 #include "graph/member-ids.h"
 #include "graph/referrers.h"
+#include "graph/slots.h"
 #include "names/class-registry.h"
 
 #include <cstddef>
@@ -24,14 +25,16 @@ enum LinkKind { unlinked = 0, inputLink = DE_LINK_INPUT, outputLink = DE_LINK_OU
 struct Attribute {
     int id;
     LinkKind link;
-    std::vector<sDEObject*> elements;
+    Slots elements;
 };
 
 } // namespace de
 
-// What a recomputation step reads of every object it passes comes first, so that a step over a
-// large document touches as few cache lines per object as it can.
-struct sDEObject {
+// The fields that a recomputation step, or a walk over a large document, reads of every object
+// it passes come first, so that it touches as few cache lines per object as it can: the first line
+// holds what a relation's run and a lookup of kind or id need, the second what notifying a changed
+// object walks. The record starts a line of its own, or the same fields would straddle three.
+struct alignas(64) sDEObject {
     sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber);
 
     const de::ClassInfo* cls;
@@ -43,22 +46,24 @@ struct sDEObject {
     bool dying = false;
     bool operatePending = false;
     bool linksPending = false;
-    // The task queue's marks: the task step in which the object last operated, and what an order
-    // being worked out knows of it.
-    int planIndegree = 0;
+    // The task step in which the object last operated.
     std::uint64_t operatedInStep = 0;
-    std::uint64_t planMark = 0;
     std::vector<de::Attribute> attributes;
+    // Changed through de::setMemberId, which keeps the owner's list of ids.
+    int id = 0;
+
     de::Referrers referrers;
     // Links made with DERegisterObserverInSubject, from both ends.
     std::vector<sDEObject*> observers;
-    std::vector<sDEObject*> subjects;
-    std::unique_ptr<std::byte[]> reps;
+    // What an order of the task queue being worked out knows of the object.
+    int planIndegree = 0;
+
     sDEObject* owner = nullptr;
+    std::unique_ptr<std::byte[]> reps;
+    std::uint64_t planMark = 0;
+    std::vector<sDEObject*> subjects;
     std::vector<sDEObject*> members;
     de::MemberIds memberIds;
-    // Changed through de::setMemberId, which keeps the owner's list of ids.
-    int id = 0;
     // Integer of the construction replay; 0 for none.
     int replayId = 0;
     // The file a document was read from or is saved to, as get_file_name answers it.

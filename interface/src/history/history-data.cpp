@@ -443,16 +443,15 @@ sDEObject* HistoryData::nameLabel(sDEObject* object) const
 {
     if (!object || DEGetOwner(object) != document_)
         return de::getNameLabel(object);
-    const auto found = nameLabels_.find(object);
-    return found == nameLabels_.end() ? nullptr : found->second;
+    const Facts* facts = knownFacts(object);
+    return facts ? facts->nameLabel : nullptr;
 }
 
 std::wstring_view HistoryData::automaticName(sDEObject* target, int number) const
 {
-    const auto [found, made] = automaticNames_.try_emplace(target, AutomaticName{0, std::pmr::wstring(&arena_)});
-    AutomaticName& name = found->second;
-    if (!made && name.number == number)
-        return name.text;
+    Facts& facts = factsOf(target);
+    if (facts.automaticNumber == number)
+        return facts.automaticName;
     const int group = groupOf(target);
     const auto [labelled, first] = automaticLabels_.try_emplace(group);
     if (first) {
@@ -462,8 +461,8 @@ std::wstring_view HistoryData::automaticName(sDEObject* target, int number) cons
         key += L"_string";
         appendKeyString(target, key, labelled->second);
     }
-    std::pmr::wstring& text = name.text;
-    name.number = number;
+    std::pmr::wstring& text = facts.automaticName;
+    facts.automaticNumber = number;
     text.reserve(labelled->second.size() + 40);
     text = L"<i>";
     text += labelled->second;
@@ -482,7 +481,7 @@ std::wstring_view HistoryData::automaticName(sDEObject* target, int number) cons
 
 const std::wstring& HistoryData::typeOf(sDEObject* target, bool specific) const
 {
-    const std::wstring*& text = types_[target].text[specific];
+    const std::wstring*& text = factsOf(target).type[specific];
     if (!text) {
         thread_local std::wstring type;
         type.clear();
@@ -513,16 +512,18 @@ bool HistoryData::appendKeyString(sDEObject* object, const std::wstring& key, st
 
 sDEObject* HistoryData::controllingRelation(sDEObject* object) const
 {
-    const auto [found, made] = relations_.try_emplace(object);
-    if (made)
-        found->second = HistoryGetControllingRelation(object);
-    return found->second;
+    Facts& facts = factsOf(object);
+    if (!facts.relationKnown) {
+        facts.relation = HistoryGetControllingRelation(object);
+        facts.relationKnown = true;
+    }
+    return facts.relation;
 }
 
 int HistoryData::groupOf(sDEObject* target) const
 {
-    const auto found = groups_.find(target);
-    return found == groups_.end() ? getTargetGroupID(target) : found->second;
+    const Facts* facts = knownFacts(target);
+    return facts && facts->grouped ? facts->group : getTargetGroupID(target);
 }
 
 int HistoryData::numberOf(sDEObject* object) const
@@ -667,8 +668,10 @@ void HistoryData::numberObjects()
     for (sDEObject* object : objects) {
         sDEObject* target = getPrimitiveTarget(object);
         const int group = targetGroupID(object);
-        if (target == object)
-            groups_.emplace(object, group);
+        if (Facts& facts = factsOf(object); target == object && !facts.grouped) {
+            facts.grouped = true;
+            facts.group = group;
+        }
         const int number = ++counts[group];
         index[object] = number;
         if (target != object)
@@ -694,12 +697,8 @@ int HistoryData::updateData()
     names.clear();
     discarded.clear();
     byID_.clear();
-    nameLabels_.clear();
-    groups_.clear();
-    automaticNames_.clear();
+    facts_.clear();
     automaticLabels_.clear();
-    relations_.clear();
-    types_.clear();
     keyStrings_.clear();
     typeIDs_.clear();
     document_ = document;
@@ -714,7 +713,8 @@ int HistoryData::updateData()
         sDEObject* shown = DELookupAttributeElement(member, de::id::engine_attribute_2078, 0, 1, 0);
         sDEObject* text = DELookupAttributeElement(member, de::id::label_text, 0, 1, de::id::text);
         if (anchor && text && (!shown || shown == anchor))
-            nameLabels_.emplace(anchor, text);
+            if (Facts& facts = factsOf(anchor); !facts.nameLabel)
+                facts.nameLabel = text;
     }
     std::stable_sort(byID_.begin(), byID_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     sDEObject* page = DELookupAttributeElement(document, id::active_page, 0, 1, 0);
@@ -728,7 +728,7 @@ int HistoryData::updateData()
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Candidate& a, const Candidate& b) { return historyOrder(a.id, a.object, b.id, b.object); });
     objects.reserve(candidates_.size());
-    relations_.reserve(members.size());
+    facts_.reserve(members.size());
     buildObjectList(document);
     if (options.syntheticFilter) {
         std::vector<sDEObject*> kept;

@@ -79,21 +79,31 @@ private:
     // The document's members with an id, by id; among equal ids the first member comes first, as
     // DEGetMemberByID finds it.
     std::vector<std::pair<int, sDEObject*>> byID_;
-    std::pmr::unordered_map<sDEObject*, sDEObject*> nameLabels_{&arena_};
-    std::pmr::unordered_map<sDEObject*, int> groups_{&arena_};
-    struct AutomaticName {
-        int number;
-        std::pmr::wstring text;
+    // What the update knows of one object, in one entry: an item and its parents are named from
+    // several of these at once, and over a large document each separate table costs a cache miss
+    // per object.
+    struct Facts {
+        using allocator_type = std::pmr::polymorphic_allocator<>;
+        explicit Facts(const allocator_type& allocator)
+            : automaticName(allocator)
+        {
+        }
+
+        sDEObject* nameLabel = nullptr;
+        // The numbering group of a listed object that is its own target.
+        bool grouped = false;
+        int group = 0;
+        bool relationKnown = false;
+        sDEObject* relation = nullptr;
+        // The automatic name made for this number; 0 before the first.
+        int automaticNumber = 0;
+        std::pmr::wstring automaticName;
+        // Its type texts, each one of the few distinct texts of the update.
+        const std::wstring* type[2] = {nullptr, nullptr};
     };
-    mutable std::pmr::unordered_map<sDEObject*, AutomaticName> automaticNames_{&arena_};
+    mutable std::pmr::unordered_map<sDEObject*, Facts> facts_{&arena_};
     // A group's automatic label ("auto_label_" + group + "_string").
     mutable std::unordered_map<int, std::wstring> automaticLabels_;
-    mutable std::pmr::unordered_map<sDEObject*, sDEObject*> relations_{&arena_};
-    // An object's type texts, each one of the few distinct texts of the update.
-    struct TypeTexts {
-        const std::wstring* text[2] = {nullptr, nullptr};
-    };
-    mutable std::pmr::unordered_map<sDEObject*, TypeTexts> types_{&arena_};
     mutable std::unordered_set<std::wstring> typeTexts_;
     struct KeyString {
         int id = 0;
@@ -112,6 +122,13 @@ private:
     };
     std::vector<Candidate> candidates_;
 
+    Facts& factsOf(sDEObject* object) const { return facts_.try_emplace(object).first->second; }
+    // Null when the update has learnt nothing of the object yet.
+    const Facts* knownFacts(sDEObject* object) const
+    {
+        const auto found = facts_.find(object);
+        return found == facts_.end() ? nullptr : &found->second;
+    }
     bool values(DEHistoryValues& out) const;
     // False when the object is no candidate or was taken before.
     bool takeCandidate(sDEObject* object);
