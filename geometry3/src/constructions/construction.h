@@ -46,6 +46,23 @@ struct Class {
     int outputCount = 1;
 };
 
+// The output of a class: its attribute, the kind of its elements and how many there are.
+struct Output {
+    int attribute;
+    int kind;
+    int count = 1;
+};
+
+// A class record from what is its own; the inputs in attribute order, each counted once.
+constexpr Class classRecord(int id, const char* source, Output output, std::initializer_list<Input> inputs,
+                            const wchar_t* descriptionKey, bool prefixedDescription = false)
+{
+    Class c{id, source, output.attribute, output.kind, {}, 0, descriptionKey, prefixedDescription, output.count};
+    for (const Input& input : inputs)
+        c.inputs[c.inputCount++] = input;
+    return c;
+}
+
 // An attribute element: which attribute, its place in it, and the class it must have (0 for any).
 struct Element {
     int attribute;
@@ -426,6 +443,17 @@ template <const auto& Description, const auto& B, DEMessageProc& BaseProc>
 bool registerClass(int repBytes = 0)
 {
     return registerClass<de::messageProc<dispatchOf<Description, B, BaseProc>>>(Description, repBytes, BaseProc);
+}
+
+// The proc of `object`, the base of every construction: what a construction leaves to its base
+// goes there. Each registration sets it.
+inline DEMessageProc objectProc = nullptr;
+
+// The register function of a construction on `object`, with objectProc as its base proc.
+template <const auto& Description, const auto& B>
+bool registerClass(int repBytes = 0)
+{
+    return registerClass<Description, B, objectProc>(repBytes);
 }
 
 // Constructions of one input that a pick on it stands for (the line of a segment or a vector, the

@@ -145,7 +145,7 @@ sDEObject* partner(const Class& c, void* data, sDEObject**& dobt, int& status)
 
 } // namespace
 
-int sameSlotInOrder(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
+int sameSlotInOrder(const Class& c, std::span<const Element> inputs, sDEObject* relation, void* data)
 {
     sDEObject** dobt = nullptr;
     int status = 0;

@@ -123,13 +123,13 @@ struct OnPlane {
 Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
                        void* data);
 
-template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+template <const Class& C, const OnPlane& O>
 Answer onPlaneOwn(sDEObject* relation, int messageId, void* data)
 {
-    return onPlaneMessages(C, O, BaseProc, relation, messageId, data);
+    return onPlaneMessages(C, O, objectProc, relation, messageId, data);
 }
 
-template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+template <const Class& C, const OnPlane& O>
 constexpr Behaviour onPlane(int (*operate)(sDEObject*, void*), int (*isIncidentTo)(sDEObject*, void*),
                             int (*processConstructorInput)(sDEObject*, void*))
 {
@@ -138,7 +138,7 @@ constexpr Behaviour onPlane(int (*operate)(sDEObject*, void*), int (*isIncidentT
             .streamIncidentObjects = bound<streamOnPlaneIncidentObjects, C>,
             .processConstructorInput = processConstructorInput,
             .translationConstraint = withinInputPlane,
-            .own = onPlaneOwn<C, O, BaseProc>};
+            .own = onPlaneOwn<C, O>};
 }
 
 } // namespace g3::construction

@@ -16,16 +16,10 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::regular_polygon_on_plane_by_center_and_point3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
-                       3,
-                       L"rpopbcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::regular_polygon_on_plane_by_center_and_point3, G3_SOURCE,
+                                     {id::out_subplane, id::subplane3},
+                                     {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                                     L"rpopbcap3_description_string");
 
 struct Rep {
     MKRegularPolygonSymbol symbol;
@@ -53,7 +47,7 @@ Step createRep(sDEObject* relation, void* data)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
             return -1;
@@ -87,7 +81,7 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
     Rep* rep = repOf(relation);
     if (!rep || !serializeSymbol(kClass, relation, data) || !serializeVertexPosition(kClass, relation, rep->kept, data))
         return -1;
-    return baseProc(relation, messageId, data);
+    return objectProc(relation, messageId, data);
 }
 
 int isIncidentTo(sDEObject* relation, void* data)
@@ -167,13 +161,13 @@ constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
                            serializeElements,
                            processManipulatorInput};
 
-constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, isIncidentTo, processConstructorInput);
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, isIncidentTo, processConstructorInput);
 
 } // namespace
 
 bool registerRegularPolygonOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -36,10 +36,10 @@ int twoVectorsOperate(const Class& c, const TwoVectors& t, DEMessageProc basePro
 int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, void* data);
 int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject* prototype, void* data);
 
-template <const Class& C, const TwoVectors& T, DEMessageProc& BaseProc>
+template <const Class& C, const TwoVectors& T>
 constexpr Behaviour ofTwoVectors()
 {
-    return {.operate = bound<twoVectorsOperate, C, T, BaseProc>,
+    return {.operate = bound<twoVectorsOperate, C, T, objectProc>,
             .isIncidentTo = bound<twoVectorsIncidentTo, C, T>,
             .onOutput = twoVectorsOrigin,
             .processConstructorInput = bound<twoVectorsStep, C, T>};

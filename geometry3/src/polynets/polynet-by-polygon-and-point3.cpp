@@ -10,8 +10,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_by_polygon_and_point3, G3_SOURCE,
                         {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
@@ -23,7 +21,7 @@ constexpr Element kApex{id::in_point, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubplane3Info base{};
         sMKPoint3* apex = de::getMKPoint3(input(relation, id::in_point));
         if (!apex || !de::getSubplane3Info(input(relation, id::in_subplane), &base))
@@ -107,14 +105,11 @@ constexpr polynet::Behaviour kBehaviour{
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kApex>},
+                     .textField = polynet::describedBy<kClass, kPolygon, kApex>},
     .translationRoots = getTranslationRoots};
 
 } // namespace
 
-bool registerPolynetByPolygonAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetByPolygonAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -23,8 +23,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_free_folding_from_polynet3, G3_SOURCE,
                         {{id::in_polynet, 1, 0}},
@@ -117,7 +115,7 @@ int operate(sDEObject* relation, void* data)
     }
     if (!setDefined(kClass, out, defined))
         return -1;
-    return baseProc(relation, de::id::operate, data);
+    return objectProc(relation, de::id::operate, data);
 }
 
 // The opening the context was built with, or the first opening when it has none.
@@ -408,7 +406,7 @@ int createRep(sDEObject* relation, void* data)
     rep->context = mk->CreateNetFoldingContext3();
     if (CONSTRUCTION_FAILS(kClass, rep->context != nullptr, "rep->context != 0"))
         return -1;
-    return baseProc(relation, de::id::create_rep, data);
+    return objectProc(relation, de::id::create_rep, data);
 }
 
 int destroyRep(sDEObject* relation, void* data)
@@ -420,7 +418,7 @@ int destroyRep(sDEObject* relation, void* data)
         rep->context = nullptr;
         static_cast<void>(CONSTRUCTION_FAILS(kClass, s >= 0, "s >= 0"));
     }
-    return baseProc(relation, de::id::destroy_rep, data);
+    return objectProc(relation, de::id::destroy_rep, data);
 }
 
 int copyFrom(sDEObject* relation, void* data)
@@ -433,7 +431,7 @@ int copyFrom(sDEObject* relation, void* data)
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !other || !mk || mk->CopyNetFoldingContext3(other->context, rep->context) < 0)
         return -1;
-    return baseProc(relation, de::id::copy_from, data);
+    return objectProc(relation, de::id::copy_from, data);
 }
 
 int parseElement(sDEObject* relation, const DEElement& element)
@@ -459,7 +457,7 @@ int serializeElements(sDEObject* relation, sDETreeRep& parent)
     if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::folding_state, text) == Written::yes,
                            "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, &parent);
+    return objectProc(relation, de::id::serialize_elements, &parent);
 }
 
 int getFoldingContext(sDEObject* relation, void* data)
@@ -583,7 +581,7 @@ double roundAngle(double angle, bool fine)
 
 bool registerPolynetFreeFoldingFromPolynet3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -15,8 +15,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_intersection_with_visible_half_space3, G3_SOURCE,
                         {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
@@ -58,7 +56,7 @@ bool placeSidePoint(const DEMathKernel& mk, int orientation, const sMKPlane3* pl
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (!rep)
             return -1;
@@ -185,7 +183,7 @@ int createRep(sDEObject* relation, void* data)
     if (!rep)
         return -1;
     rep->orientation = 0;
-    return baseProc(relation, de::id::create_rep, data);
+    return objectProc(relation, de::id::create_rep, data);
 }
 
 int copyFrom(sDEObject* relation, void* data)
@@ -198,7 +196,7 @@ int copyFrom(sDEObject* relation, void* data)
     if (!rep || CONSTRUCTION_FAILS(kClass, from != nullptr, "xrep != 0"))
         return -1;
     rep->orientation = from->orientation;
-    return baseProc(relation, de::id::copy_from, data);
+    return objectProc(relation, de::id::copy_from, data);
 }
 
 int parseElement(sDEObject* relation, const DEElement& element)
@@ -223,7 +221,7 @@ int serializeElements(sDEObject* relation, sDETreeRep& parent)
                                        == Written::yes,
                            "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, &parent);
+    return objectProc(relation, de::id::serialize_elements, &parent);
 }
 
 // Two cuts alike are one object; any other message is the family's.
@@ -238,7 +236,7 @@ constexpr polynet::Behaviour kBehaviour{
     .construction = {.operate = operate,
                      .streamIncidentObjects = bound<polynet::streamCutIncidentObjects, kClass>,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolynet, kPlane>,
+                     .textField = polynet::describedBy<kClass, kPolynet, kPlane>,
                      .own = own},
     .createRep = createRep,
     .copyFrom = copyFrom,
@@ -250,7 +248,7 @@ constexpr polynet::Behaviour kBehaviour{
 
 bool registerPolynetIntersectionWithVisibleHalfSpace3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -9,8 +9,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_product_of_subplane_and_vector3, G3_SOURCE,
                         {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
@@ -22,7 +20,7 @@ constexpr Element kVector{id::in_vector, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
         sDEObject* vector = input(relation, id::in_vector, 0, id::vector3);
         DESubplane3Info base{};
@@ -96,14 +94,11 @@ constexpr polynet::Behaviour kBehaviour{
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kVector>},
+                     .textField = polynet::describedBy<kClass, kPolygon, kVector>},
     .translationRoots = getTranslationRoots};
 
 } // namespace
 
-bool registerPolynetProductOfSubplaneAndVector3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetProductOfSubplaneAndVector3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -18,10 +18,7 @@ namespace g3::polynet {
 constexpr construction::Class solidClass(int id, const char* source, std::initializer_list<construction::Input> inputs,
                                          const wchar_t* descriptionKey)
 {
-    construction::Class c{id, source, id::out_polynet, id::polynet3, {}, 0, descriptionKey, false};
-    for (const construction::Input& input : inputs)
-        c.inputs[c.inputCount++] = input;
-    return c;
+    return construction::classRecord(id, source, {id::out_polynet, id::polynet3}, inputs, descriptionKey);
 }
 
 struct Behaviour {
@@ -97,10 +94,10 @@ Rep* repOf(const construction::Class& c, sDEObject* relation)
 
 // get_text_field of a class whose description names its inputs in an order of its own, as stored
 // whatever they are.
-template <const construction::Class& C, DEMessageProc& BaseProc, const construction::Element&... Args>
+template <const construction::Class& C, const construction::Element&... Args>
 int describedBy(sDEObject* relation, void* data)
 {
-    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), BaseProc, relation,
+    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), objectProc, relation,
                         de::id::get_text_field, data);
 }
 

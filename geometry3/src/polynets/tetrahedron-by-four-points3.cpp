@@ -12,8 +12,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::tetrahedron_by_four_points3, G3_SOURCE,
                         {{id::in_points, 4, id::point3}},
@@ -26,7 +24,7 @@ constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[4] = {};
         DEPolynet3Info info{};
         if (!inputPoints(relation, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, p)
@@ -90,9 +88,6 @@ constexpr polynet::Behaviour kBehaviour{.construction = {.operate = operate,
 
 } // namespace
 
-bool registerTetrahedronByFourPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerTetrahedronByFourPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3
