@@ -70,31 +70,10 @@ bool isPolygon(sDEObject* object)
     return DEIsA(object, id::subplane3) > 0 && de::getSubplane3Info(object, &info) && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (sDEObject* pick = pickAt(pci, i); DEIsA(pick, id::subplane3) > 0 && !isPolygon(pick))
-            return 0;
-    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (!isPoint(pick) && !isBase(pick))
-            return 0;
-        pci->prompt = promptOf(isPoint(pick) ? L"pbpap_pyramid_with_vertex_x_string" : L"pbpap_pyramid_with_base_x_string");
-        return 1;
-    }
-    int polygon = -1;
-    int apex = -1;
-    if (!oneOfEach(pci, isBase, isPoint, polygon, apex))
-        return 0;
-    pci->prompt = promptOf(polygon == 0 ? L"pbpap_with_vertex_x_string" : L"pbpap_with_base_x_string");
-    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_point, {pci->input[apex]}}});
-}
+// A subplane that is no polygon is refused whenever it is picked.
+constexpr polynet::BaseAndOther kPicks{id::in_point, isPoint, isPolygon, isPolygon,
+                                       {L"pbpap_pyramid_with_vertex_x_string", L"pbpap_pyramid_with_base_x_string",
+                                        L"pbpap_with_vertex_x_string", L"pbpap_with_base_x_string"}};
 
 // A polynet holds the pyramid when its base and apex lie on it.
 constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_point, 0, id::point3}};
@@ -104,7 +83,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .canHold = polynet::holdsPolynets,
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = processConstructorInput,
+                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
                      .textField = polynet::describedBy<kClass, kPolygon, kApex>},
     .translationRoots = getTranslationRoots};
 

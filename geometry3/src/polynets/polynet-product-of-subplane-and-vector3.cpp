@@ -59,31 +59,20 @@ bool isPolygon(sDEObject* object)
         && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(sDEObject*, void* data)
+bool isSubplane(sDEObject* object)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
-    auto isVector = [](sDEObject* o) { return DEIsA(o, id::vector3) > 0; };
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isVector(pick)) {
-            pci->prompt = promptOf(L"pposav_prism_by_x_string");
-            return 1;
-        }
-        if (!isPolygon(pick))
-            return 0;
-        pci->prompt = promptOf(L"pposav_prism_of_x_string");
-        return 1;
-    }
-    int polygon = -1;
-    int vector = -1;
-    if (pci->nInput != 2 || !oneOfEach(pci, isBase, isVector, polygon, vector))
-        return 0;
-    pci->prompt = promptOf(polygon == 0 ? L"pposav_by_x_string" : L"pposav_of_x_string");
-    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_vector, {pci->input[vector]}}});
+    return DEIsA(object, id::subplane3) > 0;
 }
+
+bool isVector(sDEObject* object)
+{
+    return DEIsA(object, id::vector3) > 0;
+}
+
+// A first pick must be a polygon; with the vector there, any subplane is its base.
+constexpr polynet::BaseAndOther kPicks{id::in_vector, isVector, isPolygon, isSubplane,
+                                       {L"pposav_prism_by_x_string", L"pposav_prism_of_x_string",
+                                        L"pposav_by_x_string", L"pposav_of_x_string"}};
 
 // A polynet holds the prism when its base and vector lie on it.
 constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_vector, 0, id::vector3}};
@@ -93,7 +82,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .canHold = polynet::holdsPolynets,
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = processConstructorInput,
+                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
                      .textField = polynet::describedBy<kClass, kPolygon, kVector>},
     .translationRoots = getTranslationRoots};
 

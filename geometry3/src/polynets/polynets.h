@@ -81,6 +81,20 @@ int streamCutIncidentObjects(const construction::Class& c, sDEObject* relation, 
 // base; 0 when the base is free, -1 without it.
 int rootsOfBase(sDEObject* base, void* data);
 
+// The pick step of a solid over a polygon and one other object (its apex, its vector), picked in
+// either order: one pick is a polygon or the other object; of two picks one passes isBase and
+// the other isOther. The base goes to in_subplane before the other goes to otherAttribute.
+struct BaseAndOther {
+    int otherAttribute;
+    bool (*isOther)(sDEObject* pick);
+    bool (*isPolygon)(sDEObject* pick);
+    bool (*isBase)(sDEObject* pick);
+    // The prompts after one pick (the other, the base) and after the second (the base came
+    // first, the other did).
+    const wchar_t* prompts[4];
+};
+int baseAndOtherStep(const construction::Class& c, const BaseAndOther& b, sDEObject* prototype, void* data);
+
 // What can hold a solid by construction: another polynet.
 int holdsPolynets(sDEObject* x);
 
@@ -97,7 +111,8 @@ Rep* repOf(const construction::Class& c, sDEObject* relation)
 template <const construction::Class& C, const construction::Element&... Args>
 int describedBy(sDEObject* relation, void* data)
 {
-    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), objectProc, relation,
+    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), construction::objectProc,
+                        relation,
                         de::id::get_text_field, data);
 }
 
