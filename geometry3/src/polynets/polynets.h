@@ -112,8 +112,7 @@ template <const construction::Class& C, const construction::Element&... Args>
 int describedBy(sDEObject* relation, void* data)
 {
     return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), construction::objectProc,
-                        relation,
-                        de::id::get_text_field, data);
+                        relation, de::id::get_text_field, data);
 }
 
 } // namespace g3::polynet
