@@ -117,8 +117,18 @@ struct OnPlane {
     KeptVertex* (*kept)(sDEObject* relation);
     Step (*parseElement)(sDEObject* relation, void* data);
     int (*serializeElements)(sDEObject* relation, int messageId, void* data);
-    int (*processManipulatorInput)(sDEObject* relation, void* data);
+    // The steps of the vertex's drag, taken by planeDragInput.
+    PlaneDragStep startDrag;
+    PlaneDragStep drag;
 };
+
+// The kept vertex of a class whose rep holds it as `kept`; null without the rep.
+template <const Class& C, class Rep>
+KeptVertex* keptIn(sDEObject* relation)
+{
+    auto* rep = static_cast<Rep*>(DEGetRep(relation, C.id));
+    return rep ? &rep->kept : nullptr;
+}
 
 Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
                        void* data);

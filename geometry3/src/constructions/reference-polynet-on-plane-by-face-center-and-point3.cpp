@@ -43,12 +43,6 @@ Rep* repOf(sDEObject* relation)
     return static_cast<Rep*>(DEGetRep(relation, kClass.id));
 }
 
-KeptVertex* keptOf(sDEObject* relation)
-{
-    Rep* rep = repOf(relation);
-    return rep ? &rep->kept : nullptr;
-}
-
 Step createRep(sDEObject* relation, void*)
 {
     Rep* rep = repOf(relation);
@@ -139,7 +133,7 @@ int processConstructorInput(sDEObject* member, void* data)
                              {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
                               L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
                               L"rpopbfcap3_by_x_string"},
-                             keptOf, made);
+                             keptIn<kClass, Rep>, made);
     if (made.relation) {
         Rep* rep = repOf(made.relation);
         rep->symbol = tool->symbol;
@@ -365,19 +359,15 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, &onPlane);
 }
 
-int processManipulatorInput(sDEObject* relation, void* data)
-{
-    return planeDragInput(kClass, relation, data, startDrag, drag);
-}
-
 constexpr OnPlane kOnPlane{{L"rpopbfc3_description_string",
                             L"rpospbfcap3_description_string",
                             L"rpopbfcap3_description_string"},
                            createRep,
-                           keptOf,
+                           keptIn<kClass, Rep>,
                            parseElement,
                            serializeElements,
-                           processManipulatorInput};
+                           startDrag,
+                           drag};
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, answersNothing, processConstructorInput);
 

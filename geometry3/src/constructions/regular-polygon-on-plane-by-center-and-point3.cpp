@@ -31,12 +31,6 @@ Rep* repOf(sDEObject* relation)
     return static_cast<Rep*>(DEGetRep(relation, kClass.id));
 }
 
-KeptVertex* keptOf(sDEObject* relation)
-{
-    Rep* rep = repOf(relation);
-    return rep ? &rep->kept : nullptr;
-}
-
 Step createRep(sDEObject* relation, void* data)
 {
     Step symbol = createSymbol(kClass, relation, data);
@@ -104,7 +98,7 @@ int processConstructorInput(sDEObject* member, void* data)
                              {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string",
                               L"rpopbcap3_regular_polygon_in_x_string", L"rpopbcap3_centered_on_x_string",
                               L"rpopbcap3_by_x_string"},
-                             keptOf, made);
+                             keptIn<kClass, Rep>, made);
     if (made.relation)
         repOf(made.relation)->symbol = symbol->symbol;
     return answer;
@@ -147,19 +141,15 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, pv);
 }
 
-int processManipulatorInput(sDEObject* relation, void* data)
-{
-    return planeDragInput(kClass, relation, data, startDrag, drag);
-}
-
 constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
                             L"rpospbcap3_description_string",
                             L"rpopbcap3_description_string"},
                            createRep,
-                           keptOf,
+                           keptIn<kClass, Rep>,
                            parseElement,
                            serializeElements,
-                           processManipulatorInput};
+                           startDrag,
+                           drag};
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, isIncidentTo, processConstructorInput);
 

@@ -30,6 +30,13 @@ struct TwoVectors {
     const wchar_t* twoVectors;
 };
 
+// The class record of a vector made of two vectors, drawn from an origin point.
+constexpr Class twoVectorsClass(int id, const char* source, const wchar_t* descriptionKey)
+{
+    return classRecord(id, source, {id::out_vector, id::vector3}, {{id::in_origin, 1, 0}, {id::in_vectors, 2, 0}},
+                       descriptionKey);
+}
+
 constexpr Element twoVectorsOrigin[] = {{id::in_origin, 0, id::point3}};
 
 int twoVectorsOperate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, void* data);
