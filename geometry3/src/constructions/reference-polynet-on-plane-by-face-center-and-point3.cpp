@@ -359,15 +359,9 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, &onPlane);
 }
 
-constexpr OnPlane kOnPlane{{L"rpopbfc3_description_string",
-                            L"rpospbfcap3_description_string",
-                            L"rpopbfcap3_description_string"},
-                           createRep,
-                           keptIn<kClass, Rep>,
-                           parseElement,
-                           serializeElements,
-                           startDrag,
-                           drag};
+constexpr OnPlane kOnPlane{
+    {L"rpopbfc3_description_string", L"rpospbfcap3_description_string", L"rpopbfcap3_description_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, answersNothing, processConstructorInput);
 

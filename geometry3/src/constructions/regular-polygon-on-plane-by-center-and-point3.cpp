@@ -141,15 +141,9 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, pv);
 }
 
-constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
-                            L"rpospbcap3_description_string",
-                            L"rpopbcap3_description_string"},
-                           createRep,
-                           keptIn<kClass, Rep>,
-                           parseElement,
-                           serializeElements,
-                           startDrag,
-                           drag};
+constexpr OnPlane kOnPlane{
+    {L"rpopbc3_description_string", L"rpospbcap3_description_string", L"rpopbcap3_description_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, isIncidentTo, processConstructorInput);
 

@@ -34,15 +34,13 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
+// The apex is a root of its own; the base's roots are those of what controls the base.
+constexpr Element kApexPoint[] = {{id::in_point, 0, id::point3}};
+
 int getTranslationRoots(sDEObject* relation, void* data)
 {
-    auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
-    if (CONSTRUCTION_FAILS(kClass, ftr != nullptr, "ftr != 0"))
+    if (construction::getTranslationRoots(kClass, relation, data, kApexPoint, false) < 0)
         return -1;
-    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
-    if (!apex)
-        return -1;
-    handTo(ftr->roots, apex);
     return polynet::rootsOfBase(input(relation, id::in_subplane, 0, id::subplane3), data);
 }
 
@@ -57,11 +55,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     handTo(stream, polygon);
     if (DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
         return -1;
-    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
-    if (!apex)
-        return -1;
-    handTo(stream, apex);
-    return 0;
+    return streamInputs(kClass, relation, data, kApexPoint);
 }
 
 bool isPolygon(sDEObject* object)

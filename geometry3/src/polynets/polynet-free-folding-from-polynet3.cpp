@@ -97,23 +97,38 @@ int placeCopy(const DEMathKernel& mk, const DEPolynet3Info& from, sMKNet3* net, 
     return mk.OperateNetFoldingContext3(context, net);
 }
 
+// What operate and the repair of the context work on: the rep, the kernel, the output and its
+// net. ready is -1 without the rep or the kernel, 0 without the output's net, else 1.
+struct Folding {
+    Rep* rep = nullptr;
+    const DEMathKernel* mk = nullptr;
+    sDEObject* out = nullptr;
+    DEPolynet3Info own{};
+    int ready = -1;
+};
+
+Folding foldingOf(sDEObject* relation)
+{
+    Folding f{repOf(relation), kernel(kClass)};
+    if (!f.rep || !f.mk)
+        return f;
+    f.out = output(kClass, relation);
+    f.ready = f.out && DEProcessMessage(f.out, id::get_polynet3_info, &f.own) >= 1 ? 1 : 0;
+    return f;
+}
+
 int operate(sDEObject* relation, void* data)
 {
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel(kClass);
-    if (!rep || !mk)
-        return -1;
-    sDEObject* out = output(kClass, relation);
-    DEPolynet3Info own{};
-    if (!out || DEProcessMessage(out, id::get_polynet3_info, &own) < 1)
-        return 0;
+    Folding f = foldingOf(relation);
+    if (f.ready < 1)
+        return f.ready;
     DEPolynet3Info from{};
-    bool defined = closedSource(relation, from) && placeCopy(*mk, from, own.handle, rep->context) >= 1;
+    bool defined = closedSource(relation, from) && placeCopy(*f.mk, from, f.own.handle, f.rep->context) >= 1;
     if (defined) {
-        DEPolynet3Info folded{DE_POLYNET_FOLDED, own.handle, own.symbol};
-        DEProcessMessage(out, id::set_polynet3_info, &folded);
+        DEPolynet3Info folded{DE_POLYNET_FOLDED, f.own.handle, f.own.symbol};
+        DEProcessMessage(f.out, id::set_polynet3_info, &folded);
     }
-    if (!setDefined(kClass, out, defined))
+    if (!setDefined(kClass, f.out, defined))
         return -1;
     return objectProc(relation, de::id::operate, data);
 }
@@ -143,22 +158,17 @@ int resetContext(sDEObject* relation)
 
 int repairContext(sDEObject* relation)
 {
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel(kClass);
-    if (!rep || !mk)
-        return -1;
-    sDEObject* out = output(kClass, relation);
-    DEPolynet3Info own{};
-    if (!out || DEProcessMessage(out, id::get_polynet3_info, &own) < 1)
-        return 0;
+    Folding f = foldingOf(relation);
+    if (f.ready < 1)
+        return f.ready;
     DEPolynet3Info from{};
     int r = -1;
     if (de::getPolynet3Info(source(relation), &from) && from.handle) {
-        r = placeCopy(*mk, from, own.handle, rep->context);
+        r = placeCopy(*f.mk, from, f.own.handle, f.rep->context);
         if (r == 0) {
-            const double opening = contextOpening(*mk, rep->context);
-            r = mk->GetNetFoldingContextFromFace3(from.handle, -1, opening, rep->context) > 0
-                ? placeCopy(*mk, from, own.handle, rep->context)
+            const double opening = contextOpening(*f.mk, f.rep->context);
+            r = f.mk->GetNetFoldingContextFromFace3(from.handle, -1, opening, f.rep->context) > 0
+                ? placeCopy(*f.mk, from, f.own.handle, f.rep->context)
                 : -1;
         }
     }

@@ -21,6 +21,16 @@ constexpr construction::Class solidClass(int id, const char* source, std::initia
     return construction::classRecord(id, source, {id::out_polynet, id::polynet3}, inputs, descriptionKey);
 }
 
+// The class record of a cut of a closed convex polynet by the half-space of a plane on a point's
+// side, and the inputs its description names as stored, whatever they are.
+constexpr construction::Class cutClass(int id, const char* source, const wchar_t* descriptionKey)
+{
+    return solidClass(id, source, {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
+                      descriptionKey);
+}
+constexpr construction::Element cutSource{id::in_polynet, 0, 0};
+constexpr construction::Element cutPlane{id::in_plane, 0, 0};
+
 struct Behaviour {
     construction::Behaviour construction;
     // get_translation_roots answered by the class, where its roots are more than a list of inputs.
