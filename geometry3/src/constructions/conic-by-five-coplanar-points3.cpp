@@ -12,11 +12,7 @@ using namespace construction;
 constexpr Class kClass = classRecord(id::conic_by_five_coplanar_points3, G3_SOURCE, {id::out_conic, id::conic3},
                                      {{id::in_points, 5, 0}}, L"cbfcp3_description_string");
 
-constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
-                               {id::in_points, 1, id::point3},
-                               {id::in_points, 2, id::point3},
-                               {id::in_points, 3, id::point3},
-                               {id::in_points, 4, id::point3}};
+constexpr auto kPoints = elementsOf<5>(id::in_points, id::point3);
 
 int operate(sDEObject* relation, void* data)
 {

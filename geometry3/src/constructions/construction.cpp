@@ -200,6 +200,17 @@ bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoin
     return true;
 }
 
+bool inputObjects(sDEObject* relation, int attribute, int count, int classId, std::vector<sDEObject*>& objects)
+{
+    for (int i = 0; i < count; ++i) {
+        sDEObject* object = input(relation, attribute, i, classId);
+        if (!object)
+            return false;
+        objects.push_back(object);
+    }
+    return true;
+}
+
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
 {
     return streamInputs(c, relation, data, std::span<const Element>(inputs.begin(), inputs.size()));

@@ -15,6 +15,7 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kind-protocol.h"
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -69,6 +70,16 @@ struct Element {
     int index;
     int classId;
 };
+
+// The first N elements of an attribute in order, each of the class (0 for any).
+template <int N>
+constexpr std::array<Element, N> elementsOf(int attribute, int classId)
+{
+    std::array<Element, N> elements{};
+    for (int i = 0; i < N; ++i)
+        elements[i] = {attribute, i, classId};
+    return elements;
+}
 
 // A failed precondition, reported against the class's file; true when the caller must give up.
 bool fails(const Class& c, bool condition, int line, const char* text);
@@ -195,6 +206,9 @@ sMKPlane3* outputPlane(sDEObject* output, int minimum);
 // or does not answer.
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
 bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoint3** points);
+// The first count elements of an input attribute, dereferenced and of the class, appended to
+// objects in order; false when one is missing or of another class.
+bool inputObjects(sDEObject* relation, int attribute, int count, int classId, std::vector<sDEObject*>& objects);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs);
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);

@@ -31,15 +31,7 @@ int pointCount(sDEObject* relation)
 bool storedPoints(sDEObject* relation, std::vector<sDEObject*>& points)
 {
     int n = pointCount(relation);
-    if (n < 0)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        sDEObject* p = input(relation, id::in_points, i, id::point3);
-        if (!p)
-            return false;
-        points.push_back(p);
-    }
-    return true;
+    return n >= 0 && inputObjects(relation, id::in_points, n, id::point3, points);
 }
 
 int operate(sDEObject* relation, void* data)

@@ -12,10 +12,7 @@ using namespace construction;
 constexpr Class kClass = classRecord(id::sphere_by_four_points3, G3_SOURCE, {id::out_quadric, id::quadric3},
                                      {{id::in_points, 4, id::point3}}, L"sbfp3_description_string");
 
-constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
-                               {id::in_points, 1, id::point3},
-                               {id::in_points, 2, id::point3},
-                               {id::in_points, 3, id::point3}};
+constexpr auto kPoints = elementsOf<4>(id::in_points, id::point3);
 
 int operate(sDEObject* relation, void* data)
 {

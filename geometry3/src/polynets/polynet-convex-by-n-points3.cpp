@@ -125,18 +125,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// The objects of a relation of this class, each as a point3; false when one is missing or no point.
-bool inputPoints(sDEObject* relation, int n, std::vector<sDEObject*>& points)
-{
-    for (int i = 0; i < n; ++i) {
-        sDEObject* p = input(relation, id::in_objects, i, id::point3);
-        if (!p)
-            return false;
-        points.push_back(p);
-    }
-    return true;
-}
-
 // Another hull of the same points, in any order, is the same hull.
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -151,7 +139,9 @@ int isIncidentTo(sDEObject* relation, void* data)
         return 0;
     std::vector<sDEObject*> mine;
     std::vector<sDEObject*> theirs;
-    if (!inputPoints(relation, n, mine) || !inputPoints(other, m, theirs))
+    // The objects of each, as points; a missing one or one that is no point fails.
+    if (!inputObjects(relation, id::in_objects, n, id::point3, mine)
+        || !inputObjects(other, id::in_objects, m, id::point3, theirs))
         return -1;
     for (sDEObject* p : mine)
         if (!contains(theirs, p))
