@@ -17,16 +17,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::box_by_two_points3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_points, 2, 0}},
-                       1,
-                       L"bbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::box_by_two_points3, G3_SOURCE, {id::out_polynet, id::polynet3},
+                                     {{id::in_points, 2, 0}}, L"bbtp3_description_string");
 
 constexpr Element kPoints[] = {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}};
 
@@ -68,7 +60,7 @@ constexpr int kShift = 4;
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* a = de::getMKPoint3(input(relation, id::in_points, 0, id::point3));
         sMKPoint3* b = de::getMKPoint3(input(relation, id::in_points, 1, id::point3));
         DEPolynet3Info info{};
@@ -319,9 +311,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerBoxByTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerBoxByTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -10,16 +10,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_arc_by_three_points3,
-                       G3_SOURCE,
-                       id::out_subconic,
-                       id::subconic3,
-                       {{id::in_points, 3, id::point3}},
-                       1,
-                       L"cabtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_arc_by_three_points3, G3_SOURCE, {id::out_subconic, id::subconic3},
+                                     {{id::in_points, 3, id::point3}}, L"cabtp3_description_string");
 
 constexpr Element kPoints[] = {
     {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
@@ -28,7 +20,7 @@ constexpr int kCircleArc = 1;
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* points[3] = {};
         for (int i = 0; i < 3; ++i)
             if (!(points[i] = input(relation, id::in_points, i, id::point3)))
@@ -83,9 +75,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleArcByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCircleArcByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -10,23 +10,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_by_axis_and_point3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"cbaap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_by_axis_and_point3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"cbaap3_description_string");
 
 constexpr Element kAxis{id::in_line, 0, 0};
 constexpr Element kPoint{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* axis = de::getMKLine3(input(relation, id::in_line));
         sMKPoint3* point = de::getMKPoint3(input(relation, id::in_point, 0, id::point3));
         DEConic3Info info{};
@@ -52,9 +45,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleByAxisAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCircleByAxisAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -16,16 +16,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_by_three_points3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_points, 3, id::point3}},
-                       1,
-                       L"cbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_by_three_points3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_points, 3, id::point3}}, L"cbtp3_description_string");
 
 constexpr Element kPoints[] = {
     {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
@@ -63,7 +55,7 @@ int circleInSupportPlane(const DEMathKernel& mk, sDEObject* out, sMKPoint3* cons
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[3] = {};
         DEConic3Info info{};
         if (!inputKernelPoints(relation, p) || !readConic(out, info))
@@ -191,9 +183,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Anchor));
-}
+bool registerCircleByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(sizeof(Anchor)); }
 
 } // namespace g3

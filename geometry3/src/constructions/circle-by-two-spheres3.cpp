@@ -13,16 +13,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_by_two_spheres3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_spheres, 2, 0}},
-                       1,
-                       L"cbts3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_by_two_spheres3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_spheres, 2, 0}}, L"cbts3_description_string");
 
 // What both spheres hold by construction lies on the circle.
 constexpr Element kSpheres[] = {{id::in_spheres, 0, id::quadric3}, {id::in_spheres, 1, id::quadric3}};
@@ -41,7 +33,7 @@ bool isSphere(sDEObject* object)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKQuadric3* first = sphereOf(input(relation, id::in_spheres, 0, id::quadric3));
         sMKQuadric3* second = sphereOf(input(relation, id::in_spheres, 1, id::quadric3));
         DEConic3Info info{};
@@ -101,9 +93,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleByTwoSpheres3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCircleByTwoSpheres3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

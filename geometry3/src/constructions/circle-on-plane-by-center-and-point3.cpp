@@ -10,22 +10,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_on_plane_by_center_and_point3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}, {id::in_plane, 1, 0}},
-                       3,
-                       L"copbcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_on_plane_by_center_and_point3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}, {id::in_plane, 1, 0}},
+                                     L"copbcap3_description_string");
 
 constexpr Element kPoint{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
         sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center, 0, id::point3));
         sMKPoint3* point = de::getMKPoint3(input(relation, id::in_point, 0, id::point3));
@@ -41,7 +34,7 @@ int getTextField(sDEObject* relation, void* data)
 {
     const wchar_t* key = DEIsA(input(relation, id::in_plane), id::subplane3) > 0 ? L"cospbcap3_description_string"
                                                                                  : kClass.descriptionKey;
-    return kind::answer(describeInPlane(kClass, relation, data, key, kPoint), baseProc, relation,
+    return kind::answer(describeInPlane(kClass, relation, data, key, kPoint), objectProc, relation,
                         de::id::get_text_field, data);
 }
 
@@ -78,9 +71,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleOnPlaneByCenterAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCircleOnPlaneByCenterAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -13,22 +13,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::circle_on_plane_by_center_and_radius3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}, {id::in_plane, 1, 0}},
-                       3,
-                       L"copbcas3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::circle_on_plane_by_center_and_radius3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}, {id::in_plane, 1, 0}},
+                                     L"copbcas3_description_string");
 
 constexpr Element kRadius{id::in_radius, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
         sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center, 0, id::point3));
         sDEObject* radius = input(relation, id::in_radius);
@@ -82,7 +75,7 @@ constexpr Element kRoots[] = {kCircleCenter};
 
 int textField(sDEObject* relation, void* data)
 {
-    return describeByRadius(kClass, baseProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
+    return describeByRadius(kClass, objectProc, relation, data, L"copbcar3_description_string", kClass.descriptionKey,
                             {{id::in_plane, 0, 0}, {id::in_center, 0, 0}, kRadius});
 }
 
@@ -97,9 +90,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCircleOnPlaneByCenterAndRadius3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCircleOnPlaneByCenterAndRadius3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

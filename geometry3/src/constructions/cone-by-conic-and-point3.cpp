@@ -10,23 +10,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::cone_by_conic_and_point3,
-                       G3_SOURCE,
-                       id::out_quadric,
-                       id::quadric3,
-                       {{id::in_conic, 1, 0}, {id::in_point, 1, 0}},
-                       2,
-                       L"cbcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::cone_by_conic_and_point3, G3_SOURCE, {id::out_quadric, id::quadric3},
+                                     {{id::in_conic, 1, 0}, {id::in_point, 1, 0}}, L"cbcap3_description_string");
 
 constexpr Element kConic{id::in_conic, 0, id::conic3};
 constexpr Element kApex{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* conic = input(relation, kConic.attribute, 0, kConic.classId);
         sDEObject* apexObject = input(relation, kApex.attribute, 0, kApex.classId);
         DEQuadric3Info info{};
@@ -112,9 +104,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerConeByConicAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerConeByConicAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

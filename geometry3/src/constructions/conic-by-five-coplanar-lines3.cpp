@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::conic_by_five_coplanar_lines3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_lines, 5, 0}},
-                       1,
-                       L"cbfcl3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::conic_by_five_coplanar_lines3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_lines, 5, 0}}, L"cbfcl3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         return conicOfFive<sMKLine3>(mk, relation, out, id::in_lines, id::line3, mk.GetConicByFiveCoplanarLines3,
                                      mk.GetConicByFiveCoplanarLinesSP3);
     });
@@ -98,9 +90,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerConicByFiveCoplanarLines3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerConicByFiveCoplanarLines3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -9,26 +9,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = classRecord(id::conic_by_five_coplanar_points3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_points, 5, 0}}, L"cbfcp3_description_string");
 
-constexpr Class kClass{id::conic_by_five_coplanar_points3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_points, 5, 0}},
-                       1,
-                       L"cbfcp3_description_string",
-                       false};
-
-constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
-                               {id::in_points, 1, id::point3},
-                               {id::in_points, 2, id::point3},
-                               {id::in_points, 3, id::point3},
-                               {id::in_points, 4, id::point3}};
+constexpr auto kPoints = elementsOf<5>(id::in_points, id::point3);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         return conicOfFive<sMKPoint3>(mk, relation, out, id::in_points, id::point3, mk.GetConicByFiveCoplanarPoints3,
                                       mk.GetConicByFiveCoplanarPointsSP3);
     });
@@ -88,9 +76,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerConicByFiveCoplanarPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerConicByFiveCoplanarPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

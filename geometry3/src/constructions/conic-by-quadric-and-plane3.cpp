@@ -15,20 +15,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::conic_by_quadric_and_plane3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_quadric, 1, 0}, {id::in_plane, 1, 0}},
-                       2,
-                       L"cbqap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::conic_by_quadric_and_plane3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_quadric, 1, 0}, {id::in_plane, 1, 0}}, L"cbqap3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* quadric = input(relation, id::in_quadric, 0, id::quadric3);
         sDEObject* plane = input(relation, id::in_plane, 0, id::plane3);
         DEConic3Info info{};
@@ -98,7 +90,7 @@ int getTextField(sDEObject* relation, void* data)
     auto* gtf = static_cast<DEGetTextField*>(data);
     if (gtf && gtf->out && gtf->name && std::wcscmp(gtf->name, L"implicit_def") == 0)
         return implicitDefinition(relation, gtf);
-    return kind::answer(construction::getTextField(kClass, relation, data), baseProc, relation, de::id::get_text_field,
+    return kind::answer(construction::getTextField(kClass, relation, data), objectProc, relation, de::id::get_text_field,
                         data);
 }
 
@@ -115,9 +107,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerConicByQuadricAndPlane3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerConicByQuadricAndPlane3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

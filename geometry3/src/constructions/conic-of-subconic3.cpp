@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::conic_of_subconic3,
-                       G3_SOURCE,
-                       id::out_conic,
-                       id::conic3,
-                       {{id::in_subconic, 1, 0}},
-                       1,
-                       L"cosc3_description_string",
-                       true};
+constexpr Class kClass = classRecord(id::conic_of_subconic3, G3_SOURCE, {id::out_conic, id::conic3},
+                                     {{id::in_subconic, 1, 0}}, L"cosc3_description_string", true);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* subconic = input(relation, id::in_subconic, 0, id::subconic3);
         if (!subconic)
             return 0;
@@ -45,9 +37,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerConicOfSubconic3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerConicOfSubconic3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

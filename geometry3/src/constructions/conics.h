@@ -72,6 +72,22 @@ std::optional<DEConic3Info> closedBaseConic(sDEObject* conic);
 // base plane, and the closed base conic; nullopt when either is missing or refused.
 std::optional<DEConic3Info> productBase(const DEMathKernel& mk, sDEObject* relation, sDEObject* out,
                                         DEQuadric3Info& info);
+// The cylinder of the base conic along axis, bounded by subset (the whole line when null): the
+// quadric product(conic, quadric) makes, written to the output. 1, or 0 when a step fails.
+template <class Product>
+int sweepAlong(const DEMathKernel& mk, sDEObject* relation, sDEObject* out, const sMKLine3* axis,
+               const sMKLineSubset3* subset, Product&& product)
+{
+    DEQuadric3Info info{};
+    std::optional<DEConic3Info> base = productBase(mk, relation, out, info);
+    if (!base || mk.CopyLine3(axis, info.axis) != 0)
+        return 0;
+    info.type = subset ? DE_QUADRIC_BOUNDED_CYLINDER : DE_QUADRIC_CYLINDER;
+    if ((subset ? mk.CopyLineSubset3(subset, info.subset) : mk.SetToFullLineSubset3(info.subset)) != 0
+        || product(base->conic, info.quadric) <= 0)
+        return 0;
+    return DEProcessMessage(out, id::set_quadric3_info, &info) > 0 ? 1 : 0;
+}
 // The pick step of such a cylinder: a closed conic (answering get_conic3_info with 1) and one
 // object of the other kind, in either order; prompts after the first and the second pick.
 int productStep(const Class& c, DEProcessConstructorInput* pci, int otherKind, int otherAttribute, const wchar_t* first,
@@ -95,14 +111,14 @@ int sweptTextField(const Class& c, const SweptCylinder& s, DEMessageProc basePro
 // Only what moves the base conic moves the cylinder.
 Answer baseConicRootsOnly(sDEObject* relation, int messageId, void* data);
 
-template <const Class& C, const SweptCylinder& S, DEMessageProc& BaseProc>
+template <const Class& C, const SweptCylinder& S>
 constexpr Behaviour sweptCylinder()
 {
-    return {.operate = bound<sweptOperate, C, S, BaseProc>,
+    return {.operate = bound<sweptOperate, C, S, objectProc>,
             .isIncidentTo = bound<sweptIsIncidentTo, C, S>,
             .streamIncidentObjects = bound<streamBaseConic, C>,
             .processConstructorInput = bound<sweptStep, C, S>,
-            .textField = bound<sweptTextField, C, S, BaseProc>,
+            .textField = bound<sweptTextField, C, S, objectProc>,
             .own = baseConicRootsOnly};
 }
 

@@ -200,23 +200,44 @@ bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoin
     return true;
 }
 
+bool inputObjects(sDEObject* relation, int attribute, int count, int classId, std::vector<sDEObject*>& objects)
+{
+    for (int i = 0; i < count; ++i) {
+        sDEObject* object = input(relation, attribute, i, classId);
+        if (!object)
+            return false;
+        objects.push_back(object);
+    }
+    return true;
+}
+
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
 {
     return streamInputs(c, relation, data, std::span<const Element>(inputs.begin(), inputs.size()));
 }
+
+namespace {
+
+// Hands each input, dereferenced, to the stream in order; false at the first one missing.
+bool handInputs(sDEObject* relation, std::span<const Element> inputs, sDEObjectStream* to)
+{
+    for (const Element& e : inputs) {
+        sDEObject* object = input(relation, e.attribute, e.index, e.classId);
+        if (!object)
+            return false;
+        handTo(to, object);
+    }
+    return true;
+}
+
+} // namespace
 
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs)
 {
     auto* os = static_cast<sDEObjectStream*>(data);
     if (CONSTRUCTION_FAILS(c, os != nullptr, "os != 0"))
         return -1;
-    for (const Element& e : inputs) {
-        sDEObject* object = input(relation, e.attribute, e.index, e.classId);
-        if (!object)
-            return -1;
-        handTo(os, object);
-    }
-    return 0;
+    return handInputs(relation, inputs, os) ? 0 : -1;
 }
 
 int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> roots,
@@ -229,14 +250,8 @@ int getTranslationRoots(const Class& c, sDEObject* relation, void* data, std::sp
                         bool constrained)
 {
     auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
-    if (CONSTRUCTION_FAILS(c, ftr != nullptr, "ftr != 0"))
+    if (CONSTRUCTION_FAILS(c, ftr != nullptr, "ftr != 0") || !handInputs(relation, roots, ftr->roots))
         return -1;
-    for (const Element& e : roots) {
-        sDEObject* root = input(relation, e.attribute, e.index, e.classId);
-        if (!root)
-            return -1;
-        handTo(ftr->roots, root);
-    }
     if (constrained)
         handTo(ftr->constrained, relation);
     return 1;
@@ -372,14 +387,9 @@ bool differsFromEarlierPicks(const DEProcessConstructorInput* pci, int index)
 
 int distinctPointsStep(const Class& c, DEProcessConstructorInput* pci, int n, std::initializer_list<const wchar_t*> prompts)
 {
-    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = c.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > n || pci->nInput > static_cast<int>(prompts.size()))
+    if (std::optional<int> early = opening(c, pci))
+        return *early;
+    if (pci->nInput > n || pci->nInput > static_cast<int>(prompts.size()))
         return 0;
     for (int i = 0; i < pci->nInput; ++i)
         if (!isPoint(pickAt(pci, i)) || !differsFromEarlierPicks(pci, i))

@@ -15,6 +15,7 @@
 #include "kinds/implicit-objects.h"
 #include "kinds/kind-protocol.h"
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -46,12 +47,39 @@ struct Class {
     int outputCount = 1;
 };
 
+// The output of a class: its attribute, the kind of its elements and how many there are.
+struct Output {
+    int attribute;
+    int kind;
+    int count = 1;
+};
+
+// A class record from what is its own; the inputs in attribute order, each counted once.
+constexpr Class classRecord(int id, const char* source, Output output, std::initializer_list<Input> inputs,
+                            const wchar_t* descriptionKey, bool prefixedDescription = false)
+{
+    Class c{id, source, output.attribute, output.kind, {}, 0, descriptionKey, prefixedDescription, output.count};
+    for (const Input& input : inputs)
+        c.inputs[c.inputCount++] = input;
+    return c;
+}
+
 // An attribute element: which attribute, its place in it, and the class it must have (0 for any).
 struct Element {
     int attribute;
     int index;
     int classId;
 };
+
+// The first N elements of an attribute in order, each of the class (0 for any).
+template <int N>
+constexpr std::array<Element, N> elementsOf(int attribute, int classId)
+{
+    std::array<Element, N> elements{};
+    for (int i = 0; i < N; ++i)
+        elements[i] = {attribute, i, classId};
+    return elements;
+}
 
 // A failed precondition, reported against the class's file; true when the caller must give up.
 bool fails(const Class& c, bool condition, int line, const char* text);
@@ -178,6 +206,9 @@ sMKPlane3* outputPlane(sDEObject* output, int minimum);
 // or does not answer.
 bool inputPoints(sDEObject* relation, std::initializer_list<Element> elements, sMKPoint3** points);
 bool inputPoints(sDEObject* relation, std::span<const Element> elements, sMKPoint3** points);
+// The first count elements of an input attribute, dereferenced and of the class, appended to
+// objects in order; false when one is missing or of another class.
+bool inputObjects(sDEObject* relation, int attribute, int count, int classId, std::vector<sDEObject*>& objects);
 // Hands each input, dereferenced, to the object stream of the message; -1 when one is missing.
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::span<const Element> inputs);
 int streamInputs(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
@@ -426,6 +457,17 @@ template <const auto& Description, const auto& B, DEMessageProc& BaseProc>
 bool registerClass(int repBytes = 0)
 {
     return registerClass<de::messageProc<dispatchOf<Description, B, BaseProc>>>(Description, repBytes, BaseProc);
+}
+
+// The proc of `object`, the base of every construction: what a construction leaves to its base
+// goes there. Each registration sets it.
+inline DEMessageProc objectProc = nullptr;
+
+// The register function of a construction on `object`, with objectProc as its base proc.
+template <const auto& Description, const auto& B>
+bool registerClass(int repBytes = 0)
+{
+    return registerClass<Description, B, objectProc>(repBytes);
 }
 
 // Constructions of one input that a pick on it stands for (the line of a segment or a vector, the

@@ -11,16 +11,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::cylinder_by_axis_and_point3,
-                       G3_SOURCE,
-                       id::out_quadric,
-                       id::quadric3,
-                       {{id::in_point, 1, 0}, {id::in_line, 1, 0}},
-                       2,
-                       L"cybaap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::cylinder_by_axis_and_point3, G3_SOURCE, {id::out_quadric, id::quadric3},
+                                     {{id::in_point, 1, 0}, {id::in_line, 1, 0}}, L"cybaap3_description_string");
 
 constexpr Element kPoint{id::in_point, 0, id::point3};
 constexpr Element kAxis{id::in_line, 0, 0};
@@ -42,7 +34,7 @@ int surfaceAround(const DEMathKernel& mk, const DESubline3Info& axis, const sMKP
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubline3Info axis{};
         const sMKPoint3* point = de::getMKPoint3(input(relation, kPoint.attribute));
         DEQuadric3Info info{};
@@ -102,7 +94,7 @@ constexpr Element kOnOutput[] = {kPoint};
 
 int textField(sDEObject* relation, void* data)
 {
-    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}), baseProc,
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {kAxis, {id::in_point, 0, 0}}), objectProc,
                         relation, de::id::get_text_field, data);
 }
 
@@ -114,9 +106,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerCylinderByAxisAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerCylinderByAxisAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

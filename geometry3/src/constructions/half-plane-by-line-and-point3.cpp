@@ -11,20 +11,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::half_plane_by_line_and_point3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, 0}},
-                       2,
-                       L"hpblap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::half_plane_by_line_and_point3, G3_SOURCE, {id::out_subplane, id::subplane3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, 0}}, L"hpblap3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         DESubplane3Info info{};
@@ -106,9 +98,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerHalfPlaneByLineAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerHalfPlaneByLineAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

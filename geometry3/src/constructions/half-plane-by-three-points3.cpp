@@ -13,20 +13,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::half_plane_by_three_points3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_points, 3, 0}},
-                       1,
-                       L"hpbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::half_plane_by_three_points3, G3_SOURCE, {id::out_subplane, id::subplane3},
+                                     {{id::in_points, 3, 0}}, L"hpbtp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[3] = {};
         for (int i = 0; i < 3; ++i)
             if (!(p[i] = de::getMKPoint3(input(relation, id::in_points, i))))
@@ -114,9 +106,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerHalfPlaneByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerHalfPlaneByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -84,19 +84,22 @@ int operatePair(const Class& c, sDEObject* relation, void* data, DEMessageProc b
     return baseProc(relation, de::id::operate, data);
 }
 
-bool keepInLineSubset(const DEMathKernel& mk, Slots& s, const DESubline3Info& line)
+namespace {
+
+// The flagged points of s whose parameter (parameterOf, into a Parameter) is not in the subset
+// (isIn) lose their flag; false when a parameter cannot be found.
+template <class Parameter, class ParameterOf, class IsIn>
+bool keepIn(const DEMathKernel& mk, Slots& s, ParameterOf&& parameterOf, IsIn&& isIn)
 {
-    if (!line.subset)
-        return true;
-    TemporaryLineParameter3 parameter(&mk);
+    Parameter parameter(&mk);
     if (!parameter)
         return false;
     for (int k = 0; k < 2; ++k) {
         if (!s.flag[k])
             continue;
-        if (mk.GetParameterFromLinePoint3(s.point[k], line.line, parameter.get()) < 1)
+        if (parameterOf(s.point[k], parameter.get()) < 1)
             return false;
-        int in = mk.IsParameterInLineSubset3(parameter.get(), line.line, line.subset);
+        int in = isIn(parameter.get());
         if (in < 0)
             return false;
         s.flag[k] = in > 0;
@@ -104,24 +107,22 @@ bool keepInLineSubset(const DEMathKernel& mk, Slots& s, const DESubline3Info& li
     return true;
 }
 
+} // namespace
+
+bool keepInLineSubset(const DEMathKernel& mk, Slots& s, const DESubline3Info& line)
+{
+    return !line.subset
+        || keepIn<TemporaryLineParameter3>(
+               mk, s, [&](sMKPoint3* p, sMKLineParameter3* t) { return mk.GetParameterFromLinePoint3(p, line.line, t); },
+               [&](sMKLineParameter3* t) { return mk.IsParameterInLineSubset3(t, line.line, line.subset); });
+}
+
 bool keepInConicSubset(const DEMathKernel& mk, Slots& s, const DESubconic3Info& conic)
 {
-    if (!conic.subset)
-        return true;
-    TemporaryConicParameter3 parameter(&mk);
-    if (!parameter)
-        return false;
-    for (int k = 0; k < 2; ++k) {
-        if (!s.flag[k])
-            continue;
-        if (mk.GetParameterFromConicPoint3(s.point[k], conic.conic, parameter.get()) < 1)
-            return false;
-        int in = mk.IsParameterInConicSubset3(parameter.get(), conic.conic, conic.subset);
-        if (in < 0)
-            return false;
-        s.flag[k] = in > 0;
-    }
-    return true;
+    return !conic.subset
+        || keepIn<TemporaryConicParameter3>(
+               mk, s, [&](sMKPoint3* p, sMKConicParameter3* t) { return mk.GetParameterFromConicPoint3(p, conic.conic, t); },
+               [&](sMKConicParameter3* t) { return mk.IsParameterInConicSubset3(t, conic.conic, conic.subset); });
 }
 
 namespace {
@@ -145,7 +146,7 @@ sDEObject* partner(const Class& c, void* data, sDEObject**& dobt, int& status)
 
 } // namespace
 
-int sameSlotInOrder(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs)
+int sameSlotInOrder(const Class& c, std::span<const Element> inputs, sDEObject* relation, void* data)
 {
     sDEObject** dobt = nullptr;
     int status = 0;

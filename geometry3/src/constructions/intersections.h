@@ -50,7 +50,12 @@ bool keepInConicSubset(const DEMathKernel& mk, Slots& s, const DESubconic3Info& 
 // Whether dobt[1] is the output of an equivalent relation standing for the same point as
 // dobt[0]: the other relation's inputs, as stored, are this one's, dereferenced, in the same
 // order; slot i pairs with slot i.
-int sameSlotInOrder(const Class& c, sDEObject* relation, void* data, std::initializer_list<Element> inputs);
+int sameSlotInOrder(const Class& c, std::span<const Element> inputs, sDEObject* relation, void* data);
+template <const Class& C, const auto& Inputs>
+int sameSlotInOrderAs(sDEObject* relation, void* data)
+{
+    return sameSlotInOrder(C, Inputs, relation, data);
+}
 // The same for two circles, which may be given in either order: slot i pairs with the partner's
 // slot i + shift, or its slot 0 when that one is missing or undefined.
 int sameSlotOfCircles(const Class& c, sDEObject* relation, void* data);
@@ -92,6 +97,14 @@ constexpr Behaviour pairBehaviour(int (*operate)(sDEObject*, void*), Answer (*ow
                                   int (*pick)(sDEObject*, void*))
 {
     return {.operate = operate, .isIncidentTo = bound<pairIsIncidentTo, C>, .processConstructorInput = pick, .own = own};
+}
+
+// The behaviour of an intersection whose picks are described by their roles; OutputIncidentTo
+// answers the output's incidence (as sameSlotInOrderAs<kClass, kInputs>).
+template <const Class& C, const Picks& P, int (*OutputIncidentTo)(sDEObject*, void*)>
+constexpr Behaviour pairOfPicks(int (*operate)(sDEObject*, void*))
+{
+    return pairBehaviour<C>(operate, outputIncidence<OutputIncidentTo>, bound<rolePicks, C, P>);
 }
 
 } // namespace g3::construction

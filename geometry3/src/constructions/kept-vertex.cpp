@@ -497,7 +497,7 @@ Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc,
     case de::id::get_translation_roots:
         return {true, getOnPlaneTranslationRoots(c, relation, data)};
     case de::id::process_manipulator_input:
-        return {true, o.processManipulatorInput(relation, data)};
+        return {true, planeDragInput(c, relation, data, o.startDrag, o.drag)};
     case de::id::get_manipulation_flags:
         return {true, 2};
     default:

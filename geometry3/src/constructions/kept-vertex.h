@@ -117,19 +117,29 @@ struct OnPlane {
     KeptVertex* (*kept)(sDEObject* relation);
     Step (*parseElement)(sDEObject* relation, void* data);
     int (*serializeElements)(sDEObject* relation, int messageId, void* data);
-    int (*processManipulatorInput)(sDEObject* relation, void* data);
+    // The steps of the vertex's drag, taken by planeDragInput.
+    PlaneDragStep startDrag;
+    PlaneDragStep drag;
 };
+
+// The kept vertex of a class whose rep holds it as `kept`; null without the rep.
+template <const Class& C, class Rep>
+KeptVertex* keptIn(sDEObject* relation)
+{
+    auto* rep = static_cast<Rep*>(DEGetRep(relation, C.id));
+    return rep ? &rep->kept : nullptr;
+}
 
 Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
                        void* data);
 
-template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+template <const Class& C, const OnPlane& O>
 Answer onPlaneOwn(sDEObject* relation, int messageId, void* data)
 {
-    return onPlaneMessages(C, O, BaseProc, relation, messageId, data);
+    return onPlaneMessages(C, O, objectProc, relation, messageId, data);
 }
 
-template <const Class& C, const OnPlane& O, DEMessageProc& BaseProc>
+template <const Class& C, const OnPlane& O>
 constexpr Behaviour onPlane(int (*operate)(sDEObject*, void*), int (*isIncidentTo)(sDEObject*, void*),
                             int (*processConstructorInput)(sDEObject*, void*))
 {
@@ -138,7 +148,7 @@ constexpr Behaviour onPlane(int (*operate)(sDEObject*, void*), int (*isIncidentT
             .streamIncidentObjects = bound<streamOnPlaneIncidentObjects, C>,
             .processConstructorInput = processConstructorInput,
             .translationConstraint = withinInputPlane,
-            .own = onPlaneOwn<C, O, BaseProc>};
+            .own = onPlaneOwn<C, O>};
 }
 
 } // namespace g3::construction

@@ -10,10 +10,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{
-    id::line_by_two_planes3, G3_SOURCE, id::out_line, 0, {{id::in_planes, 2, 0}}, 1, L"lbtpl3_description_string", false};
+constexpr Class kClass = classRecord(id::line_by_two_planes3, G3_SOURCE, {id::out_line, 0}, {{id::in_planes, 2, 0}},
+                                     L"lbtpl3_description_string");
 
 // A plane input, dereferenced; anything but a plane or plane piece counts as missing.
 sDEObject* planeInput(sDEObject* relation, int index)
@@ -39,7 +37,7 @@ int operate(sDEObject* relation, void* data)
     defined = line && mk->GetLineByTwoPlanes3(info[0].plane, info[1].plane, line) > 0;
     if (!setDefined(kClass, out, defined))
         return -1;
-    return baseProc(relation, de::id::operate, data);
+    return objectProc(relation, de::id::operate, data);
 }
 
 int isIncidentTo(sDEObject* relation, void* data)
@@ -81,9 +79,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerLineByTwoPlanes3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerLineByTwoPlanes3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

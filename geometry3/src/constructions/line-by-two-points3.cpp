@@ -8,22 +8,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_by_two_points3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_points, 2, id::point3}},
-                       1,
-                       L"lbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::line_by_two_points3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_points, 2, id::point3}}, L"lbtp3_description_string");
 
 constexpr Element kPoints[] = {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[2] = {};
         auto* line = kernelHandle<sMKLine3>(out);
         return line && inputPoints(relation, kPoints, p) && mk.GetLineByTwoPoints3(p[0], p[1], line) > 0 ? 1 : 0;
@@ -45,9 +37,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerLineByTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerLineByTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

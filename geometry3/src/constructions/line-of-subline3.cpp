@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_of_subline3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_subline, 1, id::subline3}},
-                       1,
-                       L"losl3_description_string",
-                       true};
+constexpr Class kClass = classRecord(id::line_of_subline3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_subline, 1, id::subline3}}, L"losl3_description_string", true);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* subline = input(relation, id::in_subline, 0, id::subline3);
         DESubline3Info info{};
         // An undefined subline still answers its last line, the kernel's empty one when it never had one.
@@ -40,9 +32,6 @@ constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
-bool registerLineOfSubline3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerLineOfSubline3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

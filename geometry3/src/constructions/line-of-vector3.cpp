@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_of_vector3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_vector, 1, id::vector3}},
-                       1,
-                       L"lov3_description_string",
-                       true};
+constexpr Class kClass = classRecord(id::line_of_vector3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_vector, 1, id::vector3}}, L"lov3_description_string", true);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* vector = input(relation, id::in_vector, 0, id::vector3);
         DEVector3Info info{};
         DESubline3Info subline{};
@@ -40,9 +32,6 @@ constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
-bool registerLineOfVector3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerLineOfVector3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

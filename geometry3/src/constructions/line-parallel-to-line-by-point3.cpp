@@ -11,16 +11,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_parallel_to_line_by_point3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"lpatlbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::line_parallel_to_line_by_point3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"lpatlbp3_description_string");
 
 // The line through the point and the line's point at infinity.
 int parallel(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* line)
@@ -31,7 +24,7 @@ int parallel(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* line)
 
 int operate(sDEObject* relation, void* data)
 {
-    return lineByLineAndPoint(kClass, baseProc, relation, data, parallel);
+    return lineByLineAndPoint(kClass, objectProc, relation, data, parallel);
 }
 
 constexpr Role kRoles[] = {{id::in_line, isLineLike, L"lpatlbp3_line_parallel_to_x_string", L"lpatlbp3_to_x_string"},
@@ -58,13 +51,10 @@ int isIncidentTo(sDEObject* relation, void* data)
     return 0;
 }
 
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate, isIncidentTo);
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate, isIncidentTo);
 
 } // namespace
 
-bool registerLineParallelToLineByPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerLineParallelToLineByPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

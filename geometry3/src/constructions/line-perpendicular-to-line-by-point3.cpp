@@ -13,16 +13,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_perpendicular_to_line_by_point3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"lpetlbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::line_perpendicular_to_line_by_point3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"lpetlbp3_description_string");
 
 // The line through the point and its foot on the line.
 int perpendicular(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* line)
@@ -38,7 +31,7 @@ int perpendicular(const DEMathKernel& mk, sMKLine3* l, sMKPoint3* p, sMKLine3* l
 
 int operate(sDEObject* relation, void* data)
 {
-    return lineByLineAndPoint(kClass, baseProc, relation, data, perpendicular);
+    return lineByLineAndPoint(kClass, objectProc, relation, data, perpendicular);
 }
 
 // The point may not lie on the line, by construction or numerically.
@@ -65,13 +58,13 @@ constexpr Role kRoles[] = {
     {id::in_point, isPoint, L"lpetlbp3_perpendicular_line_by_x_string", L"lpetlbp3_by_x_string"}};
 constexpr ObjectAndPoint kPicks{{kRoles, {}, Distinct::no, pointOffLine}, id::tool_disabled_unless_ctrl, true, alongInputLine};
 
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate);
 
 } // namespace
 
 bool registerLinePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(ToolFlag));
 }
 
 } // namespace g3

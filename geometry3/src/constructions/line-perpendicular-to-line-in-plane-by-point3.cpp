@@ -13,21 +13,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_perpendicular_to_line_in_plane_by_point3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_line, 1, 0}, {id::in_plane, 1, 0}, {id::in_point, 1, id::point3}},
-                       3,
-                       L"lptlipbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::line_perpendicular_to_line_in_plane_by_point3, G3_SOURCE,
+                                     {id::out_line, id::line3},
+                                     {{id::in_line, 1, 0}, {id::in_plane, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"lptlipbp3_description_string");
 constexpr int flagKey = id::tool_disabled_unless_ctrl;
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         sMKPlane3* e = de::getMKPlane3(input(relation, id::in_plane));
@@ -111,7 +105,7 @@ int processConstructorInput(sDEObject* prototype, void* data)
 
 Answer toolFlag(sDEObject* relation, int messageId, void* data)
 {
-    return toolFlagMessages(kClass, flagKey, baseProc, relation, messageId, data);
+    return toolFlagMessages(kClass, flagKey, objectProc, relation, messageId, data);
 }
 
 constexpr Element kPoint[] = {{id::in_point, 0, id::point3}};
@@ -129,7 +123,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerLinePerpendicularToLineInPlaneByPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(ToolFlag));
 }
 
 } // namespace g3

@@ -12,20 +12,13 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::line_perpendicular_to_plane_by_point3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_plane, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"lptpbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::line_perpendicular_to_plane_by_point3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_plane, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"lptpbp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPlane3* e = de::getMKPlane3(input(relation, id::in_plane));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         sMKLine3* line = outputLine(out, 0);
@@ -50,13 +43,13 @@ constexpr Role kRoles[] = {
     {id::in_point, isPoint, L"lptpbp3_perpendicular_by_x_string", L"lptpbp3_by_x_string"}};
 constexpr ObjectAndPoint kPicks{{kRoles}, id::tool_disabled_if_ctrl, true, withinInputPlane};
 
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate);
 
 } // namespace
 
 bool registerLinePerpendicularToPlaneByPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(ToolFlag));
 }
 
 } // namespace g3

@@ -39,22 +39,22 @@ int transferIsIncidentTo(const Class& c, const TransferMessages& m, sDEObject* r
 int transferTextField(const TransferMessages& m, DEMessageProc baseProc, sDEObject* relation, void* data);
 int transferPick(const TransferMessages& m, sDEObject* prototype, void* data);
 
-template <const Class& C, const TransferMessages& M, DEMessageProc& BaseProc>
+template <const Class& C, const TransferMessages& M>
 Answer transferOwn(sDEObject* relation, int messageId, void* data)
 {
-    return transferRep(C, M, BaseProc, relation, messageId, data);
+    return transferRep(C, M, objectProc, relation, messageId, data);
 }
 
 // No object lies on the point by construction.
-template <const Class& C, const TransferMessages& M, DEMessageProc& BaseProc>
+template <const Class& C, const TransferMessages& M>
 constexpr Behaviour transfer()
 {
     return {.operate = M.operate,
             .isIncidentTo = bound<transferIsIncidentTo, C, M>,
             .streamIncidentObjects = answersNothing,
             .processConstructorInput = bound<transferPick, M>,
-            .textField = bound<transferTextField, M, BaseProc>,
-            .own = transferOwn<C, M, BaseProc>};
+            .textField = bound<transferTextField, M, objectProc>,
+            .own = transferOwn<C, M>};
 }
 
 // The pick step of both classes over the roles a class gives its picks. The support decides

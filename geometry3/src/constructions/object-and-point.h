@@ -43,14 +43,14 @@ int lineByLineAndPoint(const Class& c, DEMessageProc baseProc, sDEObject* relati
 
 int objectAndPointStep(const Class& c, const ObjectAndPoint& o, sDEObject* prototype, void* data);
 
-template <const Class& C, const ObjectAndPoint& O, DEMessageProc& BaseProc>
+template <const Class& C, const ObjectAndPoint& O>
 Answer objectAndPointFlag(sDEObject* relation, int messageId, void* data)
 {
-    return toolFlagMessages(C, O.flagKey, BaseProc, relation, messageId, data);
+    return toolFlagMessages(C, O.flagKey, objectProc, relation, messageId, data);
 }
 
 // The behaviour of such a construction, from its own operate and incidence (null: the base's).
-template <const Class& C, const ObjectAndPoint& O, DEMessageProc& BaseProc>
+template <const Class& C, const ObjectAndPoint& O>
 constexpr Behaviour objectAndPoint(int (*operate)(sDEObject*, void*), int (*isIncidentTo)(sDEObject*, void*) = nullptr)
 {
     return {.operate = operate,
@@ -60,7 +60,7 @@ constexpr Behaviour objectAndPoint(int (*operate)(sDEObject*, void*), int (*isIn
             .constrained = O.constrained,
             .processConstructorInput = bound<objectAndPointStep, C, O>,
             .translationConstraint = O.translationConstraint,
-            .own = O.flagKey ? objectAndPointFlag<C, O, BaseProc> : nullptr};
+            .own = O.flagKey ? objectAndPointFlag<C, O> : nullptr};
 }
 
 // Incidence of the parallels: 1 when the object lies on x by its own construction or by x's, 0

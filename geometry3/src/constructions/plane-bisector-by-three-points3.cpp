@@ -9,16 +9,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_bisector_by_three_points3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_points, 3, 0}},
-                       1,
-                       L"pbbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_bisector_by_three_points3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_points, 3, 0}}, L"pbbtp3_description_string");
 
 constexpr const wchar_t* kPrompts[] = {L"pbbtp3_plane_by_x_string", L"pbbtp3_by_x_string", L"pbbtp3_and_by_x_string"};
 constexpr ThreePoints kPoints{
@@ -39,13 +31,10 @@ int streamIncidentObjects(sDEObject* relation, void* data)
 
 // Only the same bisector, of the same points in the same order, is known to be this plane.
 constexpr Behaviour kBehaviour =
-    byThreePoints<kClass, kPoints, baseProc>(sameConstructionAs<kClass, threePoints>, streamIncidentObjects);
+    byThreePoints<kClass, kPoints>(sameConstructionAs<kClass, threePoints>, streamIncidentObjects);
 
 } // namespace
 
-bool registerPlaneBisectorByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneBisectorByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,20 +11,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_by_line_and_point3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, 0}},
-                       2,
-                       L"plblap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_by_line_and_point3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, 0}}, L"plblap3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         sMKPlane3* plane = outputPlane(out, 1);
@@ -66,9 +58,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPlaneByLineAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneByLineAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,16 +11,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_by_three_points3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_points, 3, 0}},
-                       1,
-                       L"plbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_by_three_points3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_points, 3, 0}}, L"plbtp3_description_string");
 
 constexpr const wchar_t* kPrompts[] = {L"plbtp3_plane_by_x_string", L"plbtp3_by_x_string", L"plbtp3_and_by_x_string"};
 constexpr ThreePoints kPoints{
@@ -49,13 +41,10 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-constexpr Behaviour kBehaviour = byThreePoints<kClass, kPoints, baseProc>(isIncidentTo, streamIncidentObjects);
+constexpr Behaviour kBehaviour = byThreePoints<kClass, kPoints>(isIncidentTo, streamIncidentObjects);
 
 } // namespace
 
-bool registerPlaneByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,20 +11,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_by_two_coplanar_lines3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_lines, 2, 0}},
-                       1,
-                       L"plbtcl3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_by_two_coplanar_lines3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_lines, 2, 0}}, L"plbtcl3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* a = de::getMKLine3(input(relation, id::in_lines, 0));
         sMKLine3* b = de::getMKLine3(input(relation, id::in_lines, 1));
         sMKPlane3* plane = outputPlane(out, 0);
@@ -57,9 +49,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPlaneByTwoCoplanarLines3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneByTwoCoplanarLines3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

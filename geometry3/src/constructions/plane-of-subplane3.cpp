@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_of_subplane3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_subplane, 1, id::subplane3}},
-                       1,
-                       L"posp3_description_string",
-                       true};
+constexpr Class kClass = classRecord(id::plane_of_subplane3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_subplane, 1, id::subplane3}}, L"posp3_description_string", true);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* subplane = input(relation, id::in_subplane, 0, id::subplane3);
         auto* plane = kernelHandle<sMKPlane3>(out);
         DESubplane3Info info{};
@@ -39,9 +31,6 @@ constexpr Behaviour kBehaviour = ofOneInput<kClass, kOfOneInput>(operate);
 
 } // namespace
 
-bool registerPlaneOfSubplane3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneOfSubplane3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,20 +11,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_parallel_to_plane_by_point3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_plane, 1, 0}, {id::in_point, 1, 0}},
-                       2,
-                       L"plptplbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_parallel_to_plane_by_point3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_plane, 1, 0}, {id::in_point, 1, 0}}, L"plptplbp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPlane3* e = de::getMKPlane3(input(relation, id::in_plane));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         DESubplane3Info info{};
@@ -58,13 +50,10 @@ int isIncidentTo(sDEObject* relation, void* data)
     return liesOn(point, x);
 }
 
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate, isIncidentTo);
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate, isIncidentTo);
 
 } // namespace
 
-bool registerPlaneParallelToPlaneByPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlaneParallelToPlaneByPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,16 +11,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_perpendicular_bisector_of_segment3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_segment, 1, 0}},
-                       1,
-                       L"ppbos_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_perpendicular_bisector_of_segment3, G3_SOURCE,
+                                     {id::out_plane, id::plane3}, {{id::in_segment, 1, 0}},
+                                     L"ppbos_description_string");
 
 // A defined segment whose ends differ, or a vector that is not zero.
 bool segmentInfo(sDEObject* object, DESubline3Info& info)
@@ -30,7 +23,7 @@ bool segmentInfo(sDEObject* object, DESubline3Info& info)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubline3Info info{};
         if (!segmentInfo(input(relation, id::in_segment), info))
             return 0;
@@ -64,9 +57,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPlanePerpendicularBisectorOfSegment3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlanePerpendicularBisectorOfSegment3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

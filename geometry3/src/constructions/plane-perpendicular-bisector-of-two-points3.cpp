@@ -10,20 +10,13 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_perpendicular_bisector_of_two_points3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_points, 2, 0}},
-                       1,
-                       L"ppbotp_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_perpendicular_bisector_of_two_points3, G3_SOURCE,
+                                     {id::out_plane, id::plane3}, {{id::in_points, 2, 0}},
+                                     L"ppbotp_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[2] = {};
         auto* plane = kernelHandle<sMKPlane3>(out);
         if (!plane || !inputPoints(relation, {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}}, p))
@@ -50,9 +43,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPlanePerpendicularBisectorOfTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPlanePerpendicularBisectorOfTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -11,20 +11,13 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::plane_perpendicular_to_line_by_point3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"plptlbp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::plane_perpendicular_to_line_by_point3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"plptlbp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKLine3* l = de::getMKLine3(input(relation, id::in_line));
         sMKPoint3* p = de::getMKPoint3(input(relation, id::in_point));
         sMKPlane3* plane = outputPlane(out, 0);
@@ -38,13 +31,13 @@ constexpr Role kRoles[] = {
     {id::in_point, isPoint, L"plptlbp3_plane_perpendicular_by_x_string", L"plptlbp3_by_x_string"}};
 constexpr ObjectAndPoint kPicks{{kRoles}, id::tool_disabled_if_ctrl, true, alongInputLine};
 
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks, baseProc>(operate);
+constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate);
 
 } // namespace
 
 bool registerPlanePerpendicularToLineByPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(ToolFlag));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(ToolFlag));
 }
 
 } // namespace g3

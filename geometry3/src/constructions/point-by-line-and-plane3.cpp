@@ -13,20 +13,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_line_and_plane3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_line, 1, 0}, {id::in_plane, 1, 0}},
-                       2,
-                       L"pbxx3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_line_and_plane3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_line, 1, 0}, {id::in_plane, 1, 0}}, L"pbxx3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubline3Info line{};
         DESubplane3Info plane{};
         auto* point = kernelHandle<sMKPoint3>(out);
@@ -70,9 +62,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointByLineAndPlane3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointByLineAndPlane3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

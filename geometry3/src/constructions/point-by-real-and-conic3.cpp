@@ -13,16 +13,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_real_and_conic3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_conic, 1, 0}, {id::in_real, 1, 0}, {id::in_origin, 1, 0}},
-                       3,
-                       L"pbrax3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_real_and_conic3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_conic, 1, 0}, {id::in_real, 1, 0}, {id::in_origin, 1, 0}},
+                                     L"pbrax3_description_string");
 
 // The kernel conic of a circle; null for any other conic.
 sMKConic3* circleOf(sDEObject* conic)
@@ -36,7 +29,7 @@ sMKConic3* circleOf(sDEObject* conic)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* number = input(relation, id::in_real, 0, de::id::real);
         sDEObject* conic = input(relation, id::in_conic);
         sDEObject* origin = input(relation, id::in_origin, 0, id::point3);
@@ -121,13 +114,10 @@ int pick(DEProcessConstructorInput* pci)
 }
 
 constexpr TransferMessages kMessages{operate, describe, pick, id::in_conic, false};
-constexpr Behaviour kBehaviour = transfer<kClass, kMessages, baseProc>();
+constexpr Behaviour kBehaviour = transfer<kClass, kMessages>();
 
 } // namespace
 
-bool registerPointByRealAndConic3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>(1);
-}
+bool registerPointByRealAndConic3Class() { return construction::registerClass<kClass, kBehaviour>(1); }
 
 } // namespace g3

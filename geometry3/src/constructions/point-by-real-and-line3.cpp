@@ -11,16 +11,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_real_and_line3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_line, 1, 0}, {id::in_real, 1, 0}, {id::in_origin, 1, 0}},
-                       3,
-                       L"pbrax3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_real_and_line3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_line, 1, 0}, {id::in_real, 1, 0}, {id::in_origin, 1, 0}},
+                                     L"pbrax3_description_string");
 
 // Where the measure starts on the support, in start; false for a support that has none.
 bool startOf(const DEMathKernel& mk, sDEObject* relation, sDEObject* support, const DESubline3Info& info,
@@ -45,7 +38,7 @@ bool startOf(const DEMathKernel& mk, sDEObject* relation, sDEObject* support, co
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* number = input(relation, id::in_real, 0, de::id::real);
         sDEObject* support = input(relation, id::in_line);
         sMKPoint3* point = kernelHandle<sMKPoint3>(out);
@@ -113,13 +106,10 @@ int pick(DEProcessConstructorInput* pci)
 }
 
 constexpr TransferMessages kMessages{operate, describe, pick, id::in_line, true};
-constexpr Behaviour kBehaviour = transfer<kClass, kMessages, baseProc>();
+constexpr Behaviour kBehaviour = transfer<kClass, kMessages>();
 
 } // namespace
 
-bool registerPointByRealAndLine3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>(1);
-}
+bool registerPointByRealAndLine3Class() { return construction::registerClass<kClass, kBehaviour>(1); }
 
 } // namespace g3

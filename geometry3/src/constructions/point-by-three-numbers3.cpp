@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_three_numbers3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_coords, 3, 0}},
-                       1,
-                       L"pbtn3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_three_numbers3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_coords, 3, 0}}, L"pbtn3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKReal* xyz[3] = {};
         for (int i = 0; i < 3; ++i)
             if (!(xyz[i] = soundNumber(input(relation, id::in_coords, i, de::id::real))))
@@ -47,9 +39,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointByThreeNumbers3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointByThreeNumbers3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -15,20 +15,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_three_planes3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_planes, 3, 0}},
-                       1,
-                       L"pbxxx3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_three_planes3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_planes, 3, 0}}, L"pbxxx3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubplane3Info planes[3] = {};
         auto* point = kernelHandle<sMKPoint3>(out);
         for (int i = 0; i < 3; ++i)
@@ -102,9 +94,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointByThreePlanes3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointByThreePlanes3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

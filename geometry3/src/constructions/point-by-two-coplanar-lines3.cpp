@@ -15,16 +15,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_by_two_coplanar_lines3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_lines, 2, 0}},
-                       1,
-                       L"pbxx3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_by_two_coplanar_lines3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_lines, 2, 0}}, L"pbxx3_description_string");
 
 struct LineInput {
     sDEObject* object = nullptr;
@@ -80,7 +72,7 @@ bool crossing(const DEMathKernel& mk, const LineInput (&lines)[2], sMKPoint3* po
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         LineInput lines[2];
         for (int i = 0; i < 2; ++i) {
             lines[i].object = input(relation, id::in_lines, i);
@@ -133,9 +125,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointByTwoCoplanarLines3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointByTwoCoplanarLines3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

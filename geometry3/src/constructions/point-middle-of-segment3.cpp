@@ -11,16 +11,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_middle_of_segment3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_subline, 1, 0}},
-                       1,
-                       L"pmos3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_middle_of_segment3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_subline, 1, 0}}, L"pmos3_description_string");
 
 bool middle(const DEMathKernel& mk, sDEObject* in, sMKPoint3* point)
 {
@@ -44,7 +36,7 @@ bool middle(const DEMathKernel& mk, sDEObject* in, sMKPoint3* point)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* in = input(relation, id::in_subline);
         auto* point = kernelHandle<sMKPoint3>(out);
         return in && point && middle(mk, in, point) ? 1 : 0;
@@ -82,9 +74,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointMiddleOfSegment3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointMiddleOfSegment3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

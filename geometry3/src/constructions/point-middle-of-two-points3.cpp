@@ -9,20 +9,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::point_middle_of_two_points3,
-                       G3_SOURCE,
-                       id::out_point,
-                       id::point3,
-                       {{id::in_points, 2, 0}},
-                       1,
-                       L"pmotp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::point_middle_of_two_points3, G3_SOURCE, {id::out_point, id::point3},
+                                     {{id::in_points, 2, 0}}, L"pmotp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         auto* a = kernelHandle<sMKPoint3>(input(relation, id::in_points, 0, id::point3));
         auto* b = kernelHandle<sMKPoint3>(input(relation, id::in_points, 1, id::point3));
         auto* point = kernelHandle<sMKPoint3>(out);
@@ -54,9 +46,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPointMiddleOfTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointMiddleOfTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

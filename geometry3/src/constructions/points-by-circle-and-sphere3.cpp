@@ -10,23 +10,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_circle_and_sphere3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_circle, 1, 0}, {id::in_sphere, 1, 0}},
-                       2,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_circle_and_sphere3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_circle, 1, 0}, {id::in_sphere, 1, 0}}, L"pbxx3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
     sDEObject* circleInput = input(relation, id::in_circle);
     sDEObject* sphereInput = input(relation, id::in_sphere, 0, id::quadric3);
-    return operatePair(kClass, relation, data, baseProc, {}, circleInput, sphereInput, [&](const DEMathKernel& mk, Slots& s) {
+    return operatePair(kClass, relation, data, objectProc, {}, circleInput, sphereInput, [&](const DEMathKernel& mk, Slots& s) {
         DESubconic3Info circle{};
         DEQuadric3Info sphere{};
         if (!isCircle(circleInput) || DEProcessMessage(circleInput, id::get_subconic3_info, &circle) < 0 || !sphereInput
@@ -65,23 +56,16 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotInOrder(kClass, relation, data, {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}});
-}
+constexpr Element kInputs[] = {{id::in_circle, 0, 0}, {id::in_sphere, 0, 0}};
 
 constexpr Role kRoles[] = {{id::in_circle, isCircleOrArc}, {id::in_sphere, isSphere}};
 constexpr const wchar_t* kPrompts[] = {L"pbcaq3_intersection_of_x_string", L"pbcaq3_with_x_string"};
-constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+constexpr Picks kPicks{.roles = kRoles, .byCount = kPrompts, .complete = completePairOfPicks};
 
-constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
+constexpr Behaviour kBehaviour = pairOfPicks<kClass, kPicks, sameSlotInOrderAs<kClass, kInputs>>(operate);
 
 } // namespace
 
-bool registerPointsByCircleAndSphere3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByCircleAndSphere3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

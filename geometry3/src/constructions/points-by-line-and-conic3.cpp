@@ -10,17 +10,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_line_and_conic3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_line, 1, 0}, {id::in_conic, 1, 0}},
-                       2,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_line_and_conic3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_line, 1, 0}, {id::in_conic, 1, 0}}, L"pbxx3_description_string");
 
 // A line that is a single point (a segment of equal ends, a null vector) meets the conic when
 // that point lies on it.
@@ -33,7 +24,7 @@ int operate(sDEObject* relation, void* data)
 {
     sDEObject* lineInput = input(relation, id::in_line);
     sDEObject* conicInput = input(relation, id::in_conic);
-    return operatePair(kClass, relation, data, baseProc, {.tangentRule = true}, lineInput, conicInput,
+    return operatePair(kClass, relation, data, objectProc, {.tangentRule = true}, lineInput, conicInput,
                        [&](const DEMathKernel& mk, Slots& s) {
                            DESubline3Info line{};
                            DESubconic3Info conic{};
@@ -58,10 +49,7 @@ int operate(sDEObject* relation, void* data)
                        });
 }
 
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_conic, 0, 0}});
-}
+constexpr Element kInputs[] = {{id::in_line, 0, 0}, {id::in_conic, 0, 0}};
 
 bool hasConic(sDEObject* pick)
 {
@@ -71,16 +59,12 @@ bool hasConic(sDEObject* pick)
 // The picks' kernel values are asked of the picks as stored.
 constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_conic, hasConic}};
 constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
-constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks, true};
+constexpr Picks kPicks{.roles = kRoles, .byCount = kPrompts, .complete = completePairOfPicks, .asStored = true};
 
-constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
+constexpr Behaviour kBehaviour = pairOfPicks<kClass, kPicks, sameSlotInOrderAs<kClass, kInputs>>(operate);
 
 } // namespace
 
-bool registerPointsByLineAndConic3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByLineAndConic3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -14,17 +14,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_line_and_quadric3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_line, 1, 0}, {id::in_quadric, 1, 0}},
-                       2,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_line_and_quadric3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_line, 1, 0}, {id::in_quadric, 1, 0}}, L"pbxx3_description_string");
 
 // The affine point of homogeneous coordinates, w made 1; false at or too near infinity.
 bool finite(const DEMathKernel& mk, sMKPoint3* point, double xyzw[4])
@@ -85,7 +76,7 @@ int operate(sDEObject* relation, void* data)
 {
     sDEObject* lineInput = input(relation, id::in_line);
     sDEObject* quadricInput = input(relation, id::in_quadric, 0, id::quadric3);
-    return operatePair(kClass, relation, data, baseProc, {}, lineInput, quadricInput, [&](const DEMathKernel& mk, Slots& s) {
+    return operatePair(kClass, relation, data, objectProc, {}, lineInput, quadricInput, [&](const DEMathKernel& mk, Slots& s) {
         DESubline3Info line{};
         DEQuadric3Info quadric{};
         if (!de::getMKLine3(lineInput) || DEProcessMessage(lineInput, id::get_subline3_info, &line) < 0 || !quadricInput
@@ -105,23 +96,16 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotInOrder(kClass, relation, data, {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}});
-}
+constexpr Element kInputs[] = {{id::in_line, 0, 0}, {id::in_quadric, 0, 0}};
 
 constexpr Role kRoles[] = {{id::in_line, isLineLike}, {id::in_quadric, isQuadric}};
 constexpr const wchar_t* kPrompts[] = {L"pblq3_intersection_of_x_string", L"pblq3_with_x_string"};
-constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, nullptr, nullptr, completePairOfPicks};
+constexpr Picks kPicks{.roles = kRoles, .byCount = kPrompts, .complete = completePairOfPicks};
 
-constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
+constexpr Behaviour kBehaviour = pairOfPicks<kClass, kPicks, sameSlotInOrderAs<kClass, kInputs>>(operate);
 
 } // namespace
 
-bool registerPointsByLineAndQuadric3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByLineAndQuadric3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

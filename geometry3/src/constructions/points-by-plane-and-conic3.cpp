@@ -11,23 +11,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_plane_and_conic3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_plane, 1, 0}, {id::in_conic, 1, 0}},
-                       2,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_plane_and_conic3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_plane, 1, 0}, {id::in_conic, 1, 0}}, L"pbxx3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
     sDEObject* planeInput = input(relation, id::in_plane);
     sDEObject* conicInput = input(relation, id::in_conic);
-    return operatePair(kClass, relation, data, baseProc, {}, planeInput, conicInput, [&](const DEMathKernel& mk, Slots& s) {
+    return operatePair(kClass, relation, data, objectProc, {}, planeInput, conicInput, [&](const DEMathKernel& mk, Slots& s) {
         DESubplane3Info plane{};
         DESubconic3Info conic{};
         if (!de::getMKPlane3(planeInput) || !de::getMKConic3(conicInput)
@@ -63,10 +54,7 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotInOrder(kClass, relation, data, {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}});
-}
+constexpr Element kInputs[] = {{id::in_plane, 0, 0}, {id::in_conic, 0, 0}};
 
 bool isConicLike(sDEObject* pick)
 {
@@ -85,16 +73,13 @@ int conicOffPlane(const Class&, const DEProcessConstructorInput* pci, const int*
 
 constexpr Role kRoles[] = {{id::in_plane, isPlaneLike}, {id::in_conic, isConicLike}};
 constexpr const wchar_t* kPrompts[] = {L"pbpc3_intersection_of_x_string", L"pbpc3_with_x_string"};
-constexpr Picks kPicks{kRoles, kPrompts, Distinct::no, conicOffPlane, nullptr, completePairOfPicks};
+constexpr Picks kPicks{
+    .roles = kRoles, .byCount = kPrompts, .accepts = conicOffPlane, .complete = completePairOfPicks};
 
-constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
+constexpr Behaviour kBehaviour = pairOfPicks<kClass, kPicks, sameSlotInOrderAs<kClass, kInputs>>(operate);
 
 } // namespace
 
-bool registerPointsByPlaneAndConic3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByPlaneAndConic3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -13,17 +13,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_three_surfaces3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_surfaces, 3, 0}},
-                       1,
-                       L"pbxxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_three_surfaces3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_surfaces, 3, 0}}, L"pbxxx3_description_string");
 
 int pointsOf(const DEMathKernel& mk, Slots& s, sMKPlane3* const* planes, int nPlanes, sMKQuadric3* const* spheres)
 {
@@ -64,7 +55,7 @@ int pointsOf(const DEMathKernel& mk, Slots& s, sMKPlane3* const* planes, int nPl
 
 int operate(sDEObject* relation, void* data)
 {
-    return operatePair(kClass, relation, data, baseProc, {.knownPoints = false}, nullptr, nullptr,
+    return operatePair(kClass, relation, data, objectProc, {.knownPoints = false}, nullptr, nullptr,
                        [&](const DEMathKernel& mk, Slots& s) {
                            for (sDEObject* out : s.out) {
                                sMKPoint3* handle = nullptr;
@@ -131,9 +122,6 @@ constexpr Behaviour kBehaviour = pairBehaviour<kClass>(operate, own, nullptr);
 
 } // namespace
 
-bool registerPointsByThreeSurfaces3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByThreeSurfaces3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

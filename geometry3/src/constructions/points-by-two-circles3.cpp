@@ -10,22 +10,13 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_two_circles3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_circles, 2, 0}},
-                       1,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_two_circles3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_circles, 2, 0}}, L"pbxx3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
     sDEObject* circles[2] = {input(relation, id::in_circles, 0), input(relation, id::in_circles, 1)};
-    return operatePair(kClass, relation, data, baseProc, {}, circles[0], circles[1], [&](const DEMathKernel& mk, Slots& s) {
+    return operatePair(kClass, relation, data, objectProc, {}, circles[0], circles[1], [&](const DEMathKernel& mk, Slots& s) {
         DESubconic3Info info[2] = {};
         for (int i = 0; i < 2; ++i)
             if (!isCircle(circles[i]) || DEProcessMessage(circles[i], id::get_subconic3_info, &info[i]) < 0)
@@ -55,23 +46,15 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotOfCircles(kClass, relation, data);
-}
-
 constexpr Role kRoles[] = {{id::in_circles, isCircleOrArc}, {id::in_circles, isCircleOrArc}};
 constexpr const wchar_t* kPrompts[] = {L"pbtc3_intersection_of_x_string", L"pbtc3_with_x_string"};
-constexpr Picks kPicks{kRoles, kPrompts, Distinct::objects, nullptr, nullptr, completePairOfPicks};
+constexpr Picks kPicks{
+    .roles = kRoles, .byCount = kPrompts, .distinct = Distinct::objects, .complete = completePairOfPicks};
 
-constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, bound<rolePicks, kClass, kPicks>);
+constexpr Behaviour kBehaviour = pairOfPicks<kClass, kPicks, bound<sameSlotOfCircles, kClass>>(operate);
 
 } // namespace
 
-bool registerPointsByTwoCircles3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByTwoCircles3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -8,17 +8,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::points_by_two_coplanar_circles3,
-                       G3_SOURCE,
-                       id::out_points,
-                       id::point3,
-                       {{id::in_circles, 2, 0}},
-                       1,
-                       L"pbxx3_description_string",
-                       false,
-                       2};
+constexpr Class kClass = classRecord(id::points_by_two_coplanar_circles3, G3_SOURCE, {id::out_points, id::point3, 2},
+                                     {{id::in_circles, 2, 0}}, L"pbxx3_description_string");
 
 // The conic of a whole circle: a conic3 made as a circle or found circular.
 sMKConic3* circleConic(sDEObject* object)
@@ -32,7 +23,7 @@ sMKConic3* circleConic(sDEObject* object)
 int operate(sDEObject* relation, void* data)
 {
     sDEObject* circles[2] = {input(relation, id::in_circles, 0), input(relation, id::in_circles, 1)};
-    return operatePair(kClass, relation, data, baseProc, {}, circles[0], circles[1], [&](const DEMathKernel& mk, Slots& s) {
+    return operatePair(kClass, relation, data, objectProc, {}, circles[0], circles[1], [&](const DEMathKernel& mk, Slots& s) {
         sMKConic3* conics[2] = {circleConic(circles[0]), circleConic(circles[1])};
         if (!conics[0] || !conics[1])
             return Computed::undefined;
@@ -42,11 +33,6 @@ int operate(sDEObject* relation, void* data)
         s.count = s.n;
         return Computed::flagged;
     });
-}
-
-int outputIncidentTo(sDEObject* relation, void* data)
-{
-    return sameSlotOfCircles(kClass, relation, data);
 }
 
 int processConstructorInput(sDEObject*, void* data)
@@ -72,13 +58,10 @@ int processConstructorInput(sDEObject*, void* data)
 }
 
 constexpr Behaviour kBehaviour =
-    pairBehaviour<kClass>(operate, outputIncidence<outputIncidentTo>, processConstructorInput);
+    pairBehaviour<kClass>(operate, outputIncidence<bound<sameSlotOfCircles, kClass>>, processConstructorInput);
 
 } // namespace
 
-bool registerPointsByTwoCoplanarCircles3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPointsByTwoCoplanarCircles3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -8,37 +8,19 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = classRecord(id::polar_line_by_point_and_conic3, G3_SOURCE, {id::out_line, id::line3},
+                                     {{id::in_point, 1, 0}, {id::in_conic, 1, 0}}, L"plbpac3_description_string");
 
-constexpr Class kClass{id::polar_line_by_point_and_conic3,
-                       G3_SOURCE,
-                       id::out_line,
-                       id::line3,
-                       {{id::in_point, 1, 0}, {id::in_conic, 1, 0}},
-                       2,
-                       L"plbpac3_description_string",
-                       false};
-
-constexpr Polar kPolar{id::in_point,
-                       id::point3,
-                       id::in_conic,
-                       id::conic3,
+constexpr Polar kPolar{id::in_point, id::point3, id::in_conic, id::conic3,
+                       placeBy<&DEMathKernel::GetPolarLineByPointAndConic3>,
                        {L"plbpac3_polar_line_of_x_string", L"plbpac3_polar_line_wrt_x_string",
-                        L"plbpac3_of_x_string", L"plbpac3_wrt_x_string"},
-                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
-                           return mk.GetPolarLineByPointAndConic3(static_cast<sMKPoint3*>(flat), static_cast<sMKConic3*>(curved),
-                                        static_cast<sMKLine3*>(out));
-                       },
-                       true,
-                       false};
+                        L"plbpac3_of_x_string", L"plbpac3_wrt_x_string"}};
 
-constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar, baseProc>();
+// Its description is the base's, not one of its own.
+constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar>(textFieldsOfBase);
 
 } // namespace
 
-bool registerPolarLineByPointAndConic3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolarLineByPointAndConic3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -8,37 +8,18 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = classRecord(id::polar_plane_by_point_and_quadric3, G3_SOURCE, {id::out_plane, id::plane3},
+                                     {{id::in_point, 1, 0}, {id::in_quadric, 1, 0}}, L"pplbpaq3_description_string");
 
-constexpr Class kClass{id::polar_plane_by_point_and_quadric3,
-                       G3_SOURCE,
-                       id::out_plane,
-                       id::plane3,
-                       {{id::in_point, 1, 0}, {id::in_quadric, 1, 0}},
-                       2,
-                       L"pplbpaq3_description_string",
-                       false};
-
-constexpr Polar kPolar{id::in_point,
-                       id::point3,
-                       id::in_quadric,
-                       id::quadric3,
+constexpr Polar kPolar{id::in_point, id::point3, id::in_quadric, id::quadric3,
+                       placeBy<&DEMathKernel::GetPolarPlaneByPointAndQuadric3>,
                        {L"pplbpaq3_polar_plane_of_x_string", L"pplbpaq3_polar_plane_wrt_x_string",
-                        L"pplbpaq3_of_x_string", L"pplbpaq3_wrt_x_string"},
-                       [](const DEMathKernel& mk, void* flat, void* curved, void* out) {
-                           return mk.GetPolarPlaneByPointAndQuadric3(static_cast<sMKPoint3*>(flat), static_cast<sMKQuadric3*>(curved),
-                                        static_cast<sMKPlane3*>(out));
-                       },
-                       true,
-                       true};
+                        L"pplbpaq3_of_x_string", L"pplbpaq3_wrt_x_string"}};
 
-constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar, baseProc>();
+constexpr Behaviour kBehaviour = polarBehaviour<kClass, kPolar>();
 
 } // namespace
 
-bool registerPolarPlaneByPointAndQuadric3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolarPlaneByPointAndQuadric3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -79,4 +79,11 @@ int polarOperate(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObje
     });
 }
 
+Answer textFieldsOfBase(sDEObject* relation, int messageId, void* data)
+{
+    if (messageId != de::id::get_text_field)
+        return {false, 0};
+    return {true, objectProc(relation, messageId, data)};
+}
+
 } // namespace g3::construction

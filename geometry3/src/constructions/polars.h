@@ -5,6 +5,7 @@
 #define KX3DE_GEOMETRY3_POLARS_H
 
 #include "constructions/construction.h"
+#include "ids/ids.h"
 
 namespace g3::construction {
 
@@ -13,17 +14,24 @@ struct Polar {
     int flatKind;
     int curvedAttribute;
     int curvedKind;
+    // The kernel call: the flat input's and the curved one's handles, then the output's.
+    int (*place)(const DEMathKernel& mk, void* flat, void* curved, void* out);
     // The prompts after one pick (the flat one, the curved one) and after the second (it was
     // the flat one, it was the curved one).
     const wchar_t* prompts[4];
-    // The kernel call: the flat input's and the curved one's handles, then the output's.
-    int (*place)(const DEMathKernel& mk, void* flat, void* curved, void* out);
-    // Whether the output is a polar, on which a point of the curve lies.
-    bool polarOfPoint;
-    // Whether the class names itself in a description; otherwise the base does.
-    bool described;
 };
 
+// A kernel call of three handles as Polar::place: placeBy<&DEMathKernel::GetPolarLineByPointAndConic3>.
+template <class Flat, class Curved, class Out>
+int callWithHandles(int (*call)(Flat*, Curved*, Out*), void* flat, void* curved, void* out)
+{
+    return call(static_cast<Flat*>(flat), static_cast<Curved*>(curved), static_cast<Out*>(out));
+}
+template <auto Call>
+int placeBy(const DEMathKernel& mk, void* flat, void* curved, void* out)
+{
+    return callWithHandles(mk.*Call, flat, curved, out);
+}
 
 // The kernel handle of the flat input and of the curved one (the first word of its conic or
 // quadric record); false when either is missing or does not answer.
@@ -35,22 +43,17 @@ int streamPointOnCurve(const Class& c, const Polar& p, sDEObject* relation, void
 int polarOperate(const Class& c, const Polar& p, DEMessageProc baseProc, sDEObject* relation, void* data);
 
 // The text fields of a class that does not describe itself are the base's.
-template <DEMessageProc& BaseProc>
-Answer textFieldsOfBase(sDEObject* relation, int messageId, void* data)
-{
-    if (messageId != de::id::get_text_field)
-        return {false, 0};
-    return {true, BaseProc(relation, messageId, data)};
-}
+Answer textFieldsOfBase(sDEObject* relation, int messageId, void* data);
 
-// The behaviour of a pole or polar class.
-template <const Class& C, const Polar& P, DEMessageProc& BaseProc>
-constexpr Behaviour polarBehaviour()
+// The behaviour of a pole or polar class; own answers first where the class answers its own way.
+// A point is the flat input of a polar, and a point of the curve lies on its own polar.
+template <const Class& C, const Polar& P>
+constexpr Behaviour polarBehaviour(Answer (*own)(sDEObject*, int, void*) = nullptr)
 {
-    return {.operate = bound<polarOperate, C, P, BaseProc>,
-            .streamIncidentObjects = P.polarOfPoint ? bound<streamPointOnCurve, C, P> : nullptr,
+    return {.operate = bound<polarOperate, C, P, objectProc>,
+            .streamIncidentObjects = P.flatKind == id::point3 ? bound<streamPointOnCurve, C, P> : nullptr,
             .processConstructorInput = bound<polarStep, C, P>,
-            .own = P.described ? nullptr : textFieldsOfBase<BaseProc>};
+            .own = own};
 }
 
 } // namespace g3::construction

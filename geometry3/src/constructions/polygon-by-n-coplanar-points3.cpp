@@ -16,16 +16,8 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::polygon_by_n_coplanar_points3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_points, 3, id::point3}},
-                       1,
-                       L"pbncp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::polygon_by_n_coplanar_points3, G3_SOURCE, {id::out_subplane, id::subplane3},
+                                     {{id::in_points, 3, id::point3}}, L"pbncp3_description_string");
 
 // Flags of a construction whose tool step also receives the finish event.
 constexpr int takesFinishEvent = 0x2000;
@@ -39,20 +31,12 @@ int pointCount(sDEObject* relation)
 bool storedPoints(sDEObject* relation, std::vector<sDEObject*>& points)
 {
     int n = pointCount(relation);
-    if (n < 0)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        sDEObject* p = input(relation, id::in_points, i, id::point3);
-        if (!p)
-            return false;
-        points.push_back(p);
-    }
-    return true;
+    return n >= 0 && inputObjects(relation, id::in_points, n, id::point3, points);
 }
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubplane3Info info{};
         if (DEProcessMessage(out, id::get_subplane3_info, &info) < 0)
             return 0;
@@ -257,8 +241,8 @@ int queryAttributeArity(sDEObject* relation, int messageId, void* data)
 {
     auto* qaa = static_cast<DEQueryAttributeArity*>(data);
     if (qaa && qaa->attribute == id::in_points)
-        return qaa->count >= 3 ? 1 : baseProc(relation, messageId, data);
-    return kind::answer(construction::queryAttributeArity(kClass, data), baseProc, relation, messageId, data);
+        return qaa->count >= 3 ? 1 : objectProc(relation, messageId, data);
+    return kind::answer(construction::queryAttributeArity(kClass, data), objectProc, relation, messageId, data);
 }
 
 // Any number of vertices: their arity, their description and their roots are the polygon's own,
@@ -269,7 +253,7 @@ Answer own(sDEObject* relation, int messageId, void* data)
     case de::id::query_attribute_arity:
         return {true, queryAttributeArity(relation, messageId, data)};
     case de::id::get_text_field:
-        return {true, kind::answer(describe(relation, data), baseProc, relation, messageId, data)};
+        return {true, kind::answer(describe(relation, data), objectProc, relation, messageId, data)};
     case de::id::get_translation_roots:
         return {true, getTranslationRoots(relation, data)};
     case de::id::get_constructor_flags:
@@ -287,9 +271,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerPolygonByNCoplanarPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolygonByNCoplanarPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

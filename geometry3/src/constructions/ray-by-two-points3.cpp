@@ -9,23 +9,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::ray_by_two_points3,
-                       G3_SOURCE,
-                       id::out_subline,
-                       id::subline3,
-                       {{id::in_origin, 1, id::point3}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"rbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::ray_by_two_points3, G3_SOURCE, {id::out_subline, id::subline3},
+                                     {{id::in_origin, 1, id::point3}, {id::in_point, 1, id::point3}},
+                                     L"rbtp3_description_string");
 
 constexpr Element kOrigin{id::in_origin, 0, id::point3};
 constexpr Element kPoint{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* points[2] = {};
         DESubline3Info info{};
         if (!inputPoints(relation, {kOrigin, kPoint}, points) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
@@ -64,9 +57,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerRayByTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerRayByTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

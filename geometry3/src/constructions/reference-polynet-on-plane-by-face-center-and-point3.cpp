@@ -23,16 +23,10 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::reference_polynet_on_plane_by_face_center_and_point3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
-                       3,
-                       L"rpopbfcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::reference_polynet_on_plane_by_face_center_and_point3, G3_SOURCE,
+                                     {id::out_polynet, id::polynet3},
+                                     {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                                     L"rpopbfcap3_description_string");
 
 using TemporaryQuadric3 = de::Temporary<sMKQuadric3, &DEMathKernel::CreateQuadric3, &DEMathKernel::DestroyQuadric3>;
 using TemporaryQuadricParameter3 =
@@ -49,12 +43,6 @@ Rep* repOf(sDEObject* relation)
     return static_cast<Rep*>(DEGetRep(relation, kClass.id));
 }
 
-KeptVertex* keptOf(sDEObject* relation)
-{
-    Rep* rep = repOf(relation);
-    return rep ? &rep->kept : nullptr;
-}
-
 Step createRep(sDEObject* relation, void*)
 {
     Rep* rep = repOf(relation);
@@ -67,7 +55,7 @@ Step createRep(sDEObject* relation, void*)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
             return -1;
@@ -119,7 +107,7 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
     if (!rep || !appendSymbol(kClass, rep->symbol, data) || !serializeVertexPosition(kClass, relation, rep->kept, data)
         || !appendSide(kClass, rep->invert, data))
         return -1;
-    return baseProc(relation, messageId, data);
+    return objectProc(relation, messageId, data);
 }
 
 // Whether the pick ray looks along the plane's normal; false without a ray or a plane.
@@ -145,7 +133,7 @@ int processConstructorInput(sDEObject* member, void* data)
                              {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
                               L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
                               L"rpopbfcap3_by_x_string"},
-                             keptOf, made);
+                             keptIn<kClass, Rep>, made);
     if (made.relation) {
         Rep* rep = repOf(made.relation);
         rep->symbol = tool->symbol;
@@ -371,27 +359,17 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, &onPlane);
 }
 
-int processManipulatorInput(sDEObject* relation, void* data)
-{
-    return planeDragInput(kClass, relation, data, startDrag, drag);
-}
+constexpr OnPlane kOnPlane{
+    {L"rpopbfc3_description_string", L"rpospbfcap3_description_string", L"rpopbfcap3_description_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
 
-constexpr OnPlane kOnPlane{{L"rpopbfc3_description_string",
-                            L"rpospbfcap3_description_string",
-                            L"rpopbfcap3_description_string"},
-                           createRep,
-                           keptOf,
-                           parseElement,
-                           serializeElements,
-                           processManipulatorInput};
-
-constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, answersNothing, processConstructorInput);
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, answersNothing, processConstructorInput);
 
 } // namespace
 
 bool registerReferencePolynetOnPlaneByFaceCenterAndPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -17,16 +17,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::reference_polynet_on_regular_polygon3,
-                       G3_SOURCE,
-                       id::out_polynet,
-                       id::polynet3,
-                       {{id::in_support, 1, 0}},
-                       1,
-                       L"rporp_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::reference_polynet_on_regular_polygon3, G3_SOURCE,
+                                     {id::out_polynet, id::polynet3}, {{id::in_support, 1, 0}},
+                                     L"rporp_description_string");
 
 struct Rep {
     bool invert;
@@ -72,7 +65,7 @@ bool readSupport(const DEMathKernel& mk, sDEObject* support, int face, MKRegular
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
             return -1;
@@ -202,7 +195,7 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
     }
     if (!appendSymbol(kClass, rep->symbol, data))
         return -1;
-    return baseProc(relation, messageId, data);
+    return objectProc(relation, messageId, data);
 }
 
 // A solid on a polygon moves as the polygon's own construction does.
@@ -219,9 +212,9 @@ Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::create_rep:
-        return {true, kind::answer(createRep(relation), baseProc, relation, messageId, data)};
+        return {true, kind::answer(createRep(relation), objectProc, relation, messageId, data)};
     case de::id::parse_element:
-        return {true, kind::answer(parseElement(relation, data), baseProc, relation, messageId, data)};
+        return {true, kind::answer(parseElement(relation, data), objectProc, relation, messageId, data)};
     case de::id::serialize_elements:
         return {true, serializeElements(relation, messageId, data)};
     case de::id::get_translation_roots:
@@ -239,7 +232,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerReferencePolynetOnRegularPolygon3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

@@ -15,22 +15,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::regular_polygon_by_axis_and_point3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"rpbaap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::regular_polygon_by_axis_and_point3, G3_SOURCE,
+                                     {id::out_subplane, id::subplane3},
+                                     {{id::in_line, 1, 0}, {id::in_point, 1, id::point3}},
+                                     L"rpbaap3_description_string");
 
 constexpr Element kVertex{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         MKRegularPolygonSymbol* symbol = symbolOf(kClass, relation);
         if (CONSTRUCTION_FAILS(kClass, symbol != nullptr, "rep != 0"))
             return -1;
@@ -209,7 +203,7 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
 {
     if (!serializeSymbol(kClass, relation, data))
         return -1;
-    return baseProc(relation, messageId, data);
+    return objectProc(relation, messageId, data);
 }
 
 constexpr Element kRoots[] = {kVertex};
@@ -218,9 +212,9 @@ Answer own(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::create_rep:
-        return {true, kind::answer(createSymbol(kClass, relation, data), baseProc, relation, messageId, data)};
+        return {true, kind::answer(createSymbol(kClass, relation, data), objectProc, relation, messageId, data)};
     case de::id::parse_element:
-        return {true, kind::answer(parseSymbol(kClass, relation, data), baseProc, relation, messageId, data)};
+        return {true, kind::answer(parseSymbol(kClass, relation, data), objectProc, relation, messageId, data)};
     case de::id::serialize_elements:
         return {true, serializeElements(relation, messageId, data)};
     case de::id::translate:
@@ -246,7 +240,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerRegularPolygonByAxisAndPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(MKRegularPolygonSymbol));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(MKRegularPolygonSymbol));
 }
 
 } // namespace g3

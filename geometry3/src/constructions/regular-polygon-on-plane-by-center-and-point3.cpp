@@ -16,16 +16,10 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::regular_polygon_on_plane_by_center_and_point3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
-                       3,
-                       L"rpopbcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::regular_polygon_on_plane_by_center_and_point3, G3_SOURCE,
+                                     {id::out_subplane, id::subplane3},
+                                     {{id::in_plane, 1, 0}, {id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                                     L"rpopbcap3_description_string");
 
 struct Rep {
     MKRegularPolygonSymbol symbol;
@@ -35,12 +29,6 @@ struct Rep {
 Rep* repOf(sDEObject* relation)
 {
     return static_cast<Rep*>(DEGetRep(relation, kClass.id));
-}
-
-KeptVertex* keptOf(sDEObject* relation)
-{
-    Rep* rep = repOf(relation);
-    return rep ? &rep->kept : nullptr;
 }
 
 Step createRep(sDEObject* relation, void* data)
@@ -53,7 +41,7 @@ Step createRep(sDEObject* relation, void* data)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
             return -1;
@@ -87,7 +75,7 @@ int serializeElements(sDEObject* relation, int messageId, void* data)
     Rep* rep = repOf(relation);
     if (!rep || !serializeSymbol(kClass, relation, data) || !serializeVertexPosition(kClass, relation, rep->kept, data))
         return -1;
-    return baseProc(relation, messageId, data);
+    return objectProc(relation, messageId, data);
 }
 
 int isIncidentTo(sDEObject* relation, void* data)
@@ -110,7 +98,7 @@ int processConstructorInput(sDEObject* member, void* data)
                              {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string",
                               L"rpopbcap3_regular_polygon_in_x_string", L"rpopbcap3_centered_on_x_string",
                               L"rpopbcap3_by_x_string"},
-                             keptOf, made);
+                             keptIn<kClass, Rep>, made);
     if (made.relation)
         repOf(made.relation)->symbol = symbol->symbol;
     return answer;
@@ -153,27 +141,17 @@ int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput*
     return followPlaneDrag(kClass, mk, relation, rep->kept, *state, pv);
 }
 
-int processManipulatorInput(sDEObject* relation, void* data)
-{
-    return planeDragInput(kClass, relation, data, startDrag, drag);
-}
+constexpr OnPlane kOnPlane{
+    {L"rpopbc3_description_string", L"rpospbcap3_description_string", L"rpopbcap3_description_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
 
-constexpr OnPlane kOnPlane{{L"rpopbc3_description_string",
-                            L"rpospbcap3_description_string",
-                            L"rpopbcap3_description_string"},
-                           createRep,
-                           keptOf,
-                           parseElement,
-                           serializeElements,
-                           processManipulatorInput};
-
-constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane, baseProc>(operate, isIncidentTo, processConstructorInput);
+constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, isIncidentTo, processConstructorInput);
 
 } // namespace
 
 bool registerRegularPolygonOnPlaneByCenterAndPoint3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

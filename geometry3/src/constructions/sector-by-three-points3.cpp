@@ -10,23 +10,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::sector_by_three_points3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_origin, 1, 0}, {id::in_points, 2, 0}},
-                       2,
-                       L"srbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::sector_by_three_points3, G3_SOURCE, {id::out_subplane, id::subplane3},
+                                     {{id::in_origin, 1, 0}, {id::in_points, 2, 0}}, L"srbtp3_description_string");
 
 constexpr Element kDefining[] = {
     {id::in_origin, 0, id::point3}, {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[3] = {};
         DESubplane3Info info{};
         if (!inputPoints(relation, kDefining, p)
@@ -84,9 +76,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerSectorByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerSectorByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

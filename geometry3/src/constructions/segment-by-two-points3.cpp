@@ -10,22 +10,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::segment_by_two_points3,
-                       G3_SOURCE,
-                       id::out_subline,
-                       id::subline3,
-                       {{id::in_points, 2, id::point3}},
-                       1,
-                       L"sbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::segment_by_two_points3, G3_SOURCE, {id::out_subline, id::subline3},
+                                     {{id::in_points, 2, id::point3}}, L"sbtp3_description_string");
 
 constexpr Element kPoints[] = {{id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* ends[2] = {};
         DESubline3Info info{};
         if (!inputPoints(relation, kPoints, ends) || DEProcessMessage(out, id::get_subline3_info, &info) < 0)
@@ -52,9 +44,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerSegmentByTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerSegmentByTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

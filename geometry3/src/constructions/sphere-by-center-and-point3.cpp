@@ -9,23 +9,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::sphere_by_center_and_point3,
-                       G3_SOURCE,
-                       id::out_quadric,
-                       id::quadric3,
-                       {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
-                       2,
-                       L"sbcap3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::sphere_by_center_and_point3, G3_SOURCE, {id::out_quadric, id::quadric3},
+                                     {{id::in_center, 1, id::point3}, {id::in_point, 1, id::point3}},
+                                     L"sbcap3_description_string");
 
 constexpr Element kCenter{id::in_center, 0, id::point3};
 constexpr Element kPoint{id::in_point, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* points[2] = {};
         DEQuadric3Info info{};
         if (!readQuadric(out, 0, info) || !inputPoints(relation, {kCenter, kPoint}, points)
@@ -51,9 +44,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerSphereByCenterAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerSphereByCenterAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -12,16 +12,9 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::sphere_by_center_and_radius3,
-                       G3_SOURCE,
-                       id::out_quadric,
-                       id::quadric3,
-                       {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}},
-                       2,
-                       L"sbcas3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::sphere_by_center_and_radius3, G3_SOURCE, {id::out_quadric, id::quadric3},
+                                     {{id::in_center, 1, id::point3}, {id::in_radius, 1, 0}},
+                                     L"sbcas3_description_string");
 
 constexpr Element kCenter{id::in_center, 0, id::point3};
 constexpr Element kAnyCenter{id::in_center, 0, 0};
@@ -29,7 +22,7 @@ constexpr Element kRadius{id::in_radius, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
         sDEObject* radius = input(relation, id::in_radius);
         if (!centre || !radius)
@@ -83,7 +76,7 @@ constexpr Element kRoots[] = {kCenter};
 
 int textField(sDEObject* relation, void* data)
 {
-    return describeByRadius(kClass, baseProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
+    return describeByRadius(kClass, objectProc, relation, data, L"sbcar3_description_string", kClass.descriptionKey,
                             {kAnyCenter, kRadius});
 }
 
@@ -96,9 +89,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerSphereByCenterAndRadius3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerSphereByCenterAndRadius3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

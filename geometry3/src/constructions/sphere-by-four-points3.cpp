@@ -9,25 +9,14 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = classRecord(id::sphere_by_four_points3, G3_SOURCE, {id::out_quadric, id::quadric3},
+                                     {{id::in_points, 4, id::point3}}, L"sbfp3_description_string");
 
-constexpr Class kClass{id::sphere_by_four_points3,
-                       G3_SOURCE,
-                       id::out_quadric,
-                       id::quadric3,
-                       {{id::in_points, 4, id::point3}},
-                       1,
-                       L"sbfp3_description_string",
-                       false};
-
-constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
-                               {id::in_points, 1, id::point3},
-                               {id::in_points, 2, id::point3},
-                               {id::in_points, 3, id::point3}};
+constexpr auto kPoints = elementsOf<4>(id::in_points, id::point3);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[4] = {};
         DEQuadric3Info info{};
         if (!readQuadric(out, 0, info) || !inputPoints(relation, kPoints, p)
@@ -46,7 +35,7 @@ constexpr Picks kPicks{kRoles, kPrompts, Distinct::points};
 // The class's key alone, without its four points.
 int textField(sDEObject* relation, void* data)
 {
-    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), baseProc, relation,
+    return kind::answer(describe(kClass, relation, data, kClass.descriptionKey, {}), objectProc, relation,
                         de::id::get_text_field, data);
 }
 
@@ -59,9 +48,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerSphereByFourPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerSphereByFourPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -27,11 +27,11 @@ int lineThroughFirstTwo(DEProcessConstructorInput* pci, const int* taken);
 int threePointsOperate(const Class& c, const ThreePoints& t, DEMessageProc baseProc, sDEObject* relation, void* data);
 int threePointsStep(const Class& c, const ThreePoints& t, sDEObject* prototype, void* data);
 
-template <const Class& C, const ThreePoints& T, DEMessageProc& BaseProc>
+template <const Class& C, const ThreePoints& T>
 constexpr Behaviour byThreePoints(int (*isIncidentTo)(sDEObject*, void*),
                                   int (*streamIncidentObjects)(sDEObject*, void*))
 {
-    return {.operate = bound<threePointsOperate, C, T, BaseProc>,
+    return {.operate = bound<threePointsOperate, C, T, objectProc>,
             .isIncidentTo = isIncidentTo,
             .streamIncidentObjects = streamIncidentObjects,
             .roots = threePoints,

@@ -11,20 +11,12 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::triangle_by_three_points3,
-                       G3_SOURCE,
-                       id::out_subplane,
-                       id::subplane3,
-                       {{id::in_points, 3, 0}},
-                       1,
-                       L"tbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::triangle_by_three_points3, G3_SOURCE, {id::out_subplane, id::subplane3},
+                                     {{id::in_points, 3, 0}}, L"tbtp3_description_string");
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[3] = {};
         DESubplane3Info info{};
         if (!inputPoints(relation, {threePoints[0], threePoints[1], threePoints[2]}, p)
@@ -122,9 +114,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerTriangleByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerTriangleByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -12,23 +12,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
-constexpr Class kClass{id::vector_by_two_points3,
-                       G3_SOURCE,
-                       id::out_vector,
-                       id::vector3,
-                       {{id::in_origin, 1, 0}, {id::in_end, 1, 0}},
-                       2,
-                       L"vbtp3_description_string",
-                       false};
+constexpr Class kClass = classRecord(id::vector_by_two_points3, G3_SOURCE, {id::out_vector, id::vector3},
+                                     {{id::in_origin, 1, 0}, {id::in_end, 1, 0}}, L"vbtp3_description_string");
 
 constexpr Element kOrigin{id::in_origin, 0, id::point3};
 constexpr Element kEnd{id::in_end, 0, id::point3};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DEVector3Info info{};
         sMKPoint3* p[2] = {};
         if (DEProcessMessage(out, id::get_vector3_info, &info) < 0 || !inputPoints(relation, {kOrigin, kEnd}, p))
@@ -130,9 +122,6 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 } // namespace
 
-bool registerVectorByTwoPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerVectorByTwoPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -9,32 +9,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = twoVectorsClass(id::vector_crossprod_of_two_vectors3, G3_SOURCE, L"vcpotv3_description_string");
 
-constexpr Class kClass{id::vector_crossprod_of_two_vectors3,
-                       G3_SOURCE,
-                       id::out_vector,
-                       id::vector3,
-                       {{id::in_origin, 1, 0}, {id::in_vectors, 2, 0}},
-                       2,
-                       L"vcpotv3_description_string",
-                       false};
+constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorCrossProductOfTwoVectors3, false,
+                                 L"vcpotv3_vector_crossprod_with_x_as_origin_string", L"vcpotv3_vector_crossprod_of_x_string",
+                                 L"vcpotv3_of_x_string", L"vcpotv3_with_x_as_origin_string", L"vcpotv3_and_x_string"};
 
-constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorCrossProductOfTwoVectors3,
-                                 false,
-                                 L"vcpotv3_vector_crossprod_with_x_as_origin_string",
-                                 L"vcpotv3_vector_crossprod_of_x_string",
-                                 L"vcpotv3_of_x_string",
-                                 L"vcpotv3_with_x_as_origin_string",
-                                 L"vcpotv3_and_x_string"};
-
-constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors, baseProc>();
+constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors>();
 
 } // namespace
 
-bool registerVectorCrossprodOfTwoVectors3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerVectorCrossprodOfTwoVectors3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

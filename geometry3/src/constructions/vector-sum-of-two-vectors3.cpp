@@ -9,32 +9,16 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
+constexpr Class kClass = twoVectorsClass(id::vector_sum_of_two_vectors3, G3_SOURCE, L"vsotv3_description_string");
 
-constexpr Class kClass{id::vector_sum_of_two_vectors3,
-                       G3_SOURCE,
-                       id::out_vector,
-                       id::vector3,
-                       {{id::in_origin, 1, 0}, {id::in_vectors, 2, 0}},
-                       2,
-                       L"vsotv3_description_string",
-                       false};
+constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorSumOfTwoVectors3, true,
+                                 L"vsotv3_vector_sum_with_x_as_origin_string", L"vsotv3_vector_sum_of_x_string",
+                                 L"vsotv3_of_x_string", L"vsotv3_with_x_as_origin_string", L"vsotv3_and_x_string"};
 
-constexpr TwoVectors kTwoVectors{&DEMathKernel::GetVectorSumOfTwoVectors3,
-                                 true,
-                                 L"vsotv3_vector_sum_with_x_as_origin_string",
-                                 L"vsotv3_vector_sum_of_x_string",
-                                 L"vsotv3_of_x_string",
-                                 L"vsotv3_with_x_as_origin_string",
-                                 L"vsotv3_and_x_string"};
-
-constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors, baseProc>();
+constexpr Behaviour kBehaviour = ofTwoVectors<kClass, kTwoVectors>();
 
 } // namespace
 
-bool registerVectorSumOfTwoVectors3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerVectorSumOfTwoVectors3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -68,14 +68,9 @@ int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relatio
 int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(c, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = c.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 3)
+    if (std::optional<int> early = opening(c, pci))
+        return *early;
+    if (pci->nInput > 3)
         return 0;
     int origin = -1;
     int vectors[2] = {-1, -1};

@@ -30,16 +30,23 @@ struct TwoVectors {
     const wchar_t* twoVectors;
 };
 
+// The class record of a vector made of two vectors, drawn from an origin point.
+constexpr Class twoVectorsClass(int id, const char* source, const wchar_t* descriptionKey)
+{
+    return classRecord(id, source, {id::out_vector, id::vector3}, {{id::in_origin, 1, 0}, {id::in_vectors, 2, 0}},
+                       descriptionKey);
+}
+
 constexpr Element twoVectorsOrigin[] = {{id::in_origin, 0, id::point3}};
 
 int twoVectorsOperate(const Class& c, const TwoVectors& t, DEMessageProc baseProc, sDEObject* relation, void* data);
 int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relation, void* data);
 int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject* prototype, void* data);
 
-template <const Class& C, const TwoVectors& T, DEMessageProc& BaseProc>
+template <const Class& C, const TwoVectors& T>
 constexpr Behaviour ofTwoVectors()
 {
-    return {.operate = bound<twoVectorsOperate, C, T, BaseProc>,
+    return {.operate = bound<twoVectorsOperate, C, T, objectProc>,
             .isIncidentTo = bound<twoVectorsIncidentTo, C, T>,
             .onOutput = twoVectorsOrigin,
             .processConstructorInput = bound<twoVectorsStep, C, T>};

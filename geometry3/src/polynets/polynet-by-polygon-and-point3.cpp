@@ -10,8 +10,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_by_polygon_and_point3, G3_SOURCE,
                         {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
@@ -23,7 +21,7 @@ constexpr Element kApex{id::in_point, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DESubplane3Info base{};
         sMKPoint3* apex = de::getMKPoint3(input(relation, id::in_point));
         if (!apex || !de::getSubplane3Info(input(relation, id::in_subplane), &base))
@@ -36,15 +34,13 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
+// The apex is a root of its own; the base's roots are those of what controls the base.
+constexpr Element kApexPoint[] = {{id::in_point, 0, id::point3}};
+
 int getTranslationRoots(sDEObject* relation, void* data)
 {
-    auto* ftr = static_cast<DEFreeTranslateRoots*>(data);
-    if (CONSTRUCTION_FAILS(kClass, ftr != nullptr, "ftr != 0"))
+    if (construction::getTranslationRoots(kClass, relation, data, kApexPoint, false) < 0)
         return -1;
-    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
-    if (!apex)
-        return -1;
-    handTo(ftr->roots, apex);
     return polynet::rootsOfBase(input(relation, id::in_subplane, 0, id::subplane3), data);
 }
 
@@ -59,11 +55,7 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     handTo(stream, polygon);
     if (DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
         return -1;
-    sDEObject* apex = input(relation, id::in_point, 0, id::point3);
-    if (!apex)
-        return -1;
-    handTo(stream, apex);
-    return 0;
+    return streamInputs(kClass, relation, data, kApexPoint);
 }
 
 bool isPolygon(sDEObject* object)
@@ -72,31 +64,10 @@ bool isPolygon(sDEObject* object)
     return DEIsA(object, id::subplane3) > 0 && de::getSubplane3Info(object, &info) && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(sDEObject*, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput > 2)
-        return 0;
-    for (int i = 0; i < pci->nInput; ++i)
-        if (sDEObject* pick = pickAt(pci, i); DEIsA(pick, id::subplane3) > 0 && !isPolygon(pick))
-            return 0;
-    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (!isPoint(pick) && !isBase(pick))
-            return 0;
-        pci->prompt = promptOf(isPoint(pick) ? L"pbpap_pyramid_with_vertex_x_string" : L"pbpap_pyramid_with_base_x_string");
-        return 1;
-    }
-    int polygon = -1;
-    int apex = -1;
-    if (!oneOfEach(pci, isBase, isPoint, polygon, apex))
-        return 0;
-    pci->prompt = promptOf(polygon == 0 ? L"pbpap_with_vertex_x_string" : L"pbpap_with_base_x_string");
-    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_point, {pci->input[apex]}}});
-}
+// A subplane that is no polygon is refused whenever it is picked.
+constexpr polynet::BaseAndOther kPicks{id::in_point, isPoint, isPolygon, isPolygon,
+                                       {L"pbpap_pyramid_with_vertex_x_string", L"pbpap_pyramid_with_base_x_string",
+                                        L"pbpap_with_vertex_x_string", L"pbpap_with_base_x_string"}};
 
 // A polynet holds the pyramid when its base and apex lie on it.
 constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_point, 0, id::point3}};
@@ -106,15 +77,12 @@ constexpr polynet::Behaviour kBehaviour{
                      .canHold = polynet::holdsPolynets,
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kApex>},
+                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
+                     .textField = polynet::describedBy<kClass, kPolygon, kApex>},
     .translationRoots = getTranslationRoots};
 
 } // namespace
 
-bool registerPolynetByPolygonAndPoint3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetByPolygonAndPoint3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

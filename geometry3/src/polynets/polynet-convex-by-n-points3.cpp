@@ -19,8 +19,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_convex_by_n_points3, G3_SOURCE,
                         {{id::in_objects, 1, 0}},
@@ -102,7 +100,7 @@ bool hullPoints(const DEMathKernel& mk, const std::vector<Source>& sources, kind
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         DEPolynet3Info info{};
         const int n = inputCount(relation);
         if (DEProcessMessage(out, id::get_polynet3_info, &info) < 0 || !info.handle || n < 1)
@@ -127,18 +125,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-// The objects of a relation of this class, each as a point3; false when one is missing or no point.
-bool inputPoints(sDEObject* relation, int n, std::vector<sDEObject*>& points)
-{
-    for (int i = 0; i < n; ++i) {
-        sDEObject* p = input(relation, id::in_objects, i, id::point3);
-        if (!p)
-            return false;
-        points.push_back(p);
-    }
-    return true;
-}
-
 // Another hull of the same points, in any order, is the same hull.
 int isIncidentTo(sDEObject* relation, void* data)
 {
@@ -153,7 +139,9 @@ int isIncidentTo(sDEObject* relation, void* data)
         return 0;
     std::vector<sDEObject*> mine;
     std::vector<sDEObject*> theirs;
-    if (!inputPoints(relation, n, mine) || !inputPoints(other, m, theirs))
+    // The objects of each, as points; a missing one or one that is no point fails.
+    if (!inputObjects(relation, id::in_objects, n, id::point3, mine)
+        || !inputObjects(other, id::in_objects, m, id::point3, theirs))
         return -1;
     for (sDEObject* p : mine)
         if (!contains(theirs, p))
@@ -213,7 +201,7 @@ Step describe(sDEObject* relation, void* data)
 
 int textField(sDEObject* relation, void* data)
 {
-    return kind::answer(describe(relation, data), baseProc, relation, de::id::get_text_field, data);
+    return kind::answer(describe(relation, data), objectProc, relation, de::id::get_text_field, data);
 }
 
 // How many points a pick counts for in the step's thresholds: a polynet by its type, not by its
@@ -286,8 +274,8 @@ construction::Answer own(sDEObject* relation, int messageId, void* data)
     switch (messageId) {
     case de::id::query_attribute_arity:
         if (auto* qaa = static_cast<DEQueryAttributeArity*>(data); qaa && qaa->attribute == id::in_objects)
-            return {true, qaa->count >= 1 ? 1 : baseProc(relation, messageId, data)};
-        return {true, kind::answer(construction::queryAttributeArity(kClass, data), baseProc, relation, messageId, data)};
+            return {true, qaa->count >= 1 ? 1 : objectProc(relation, messageId, data)};
+        return {true, kind::answer(construction::queryAttributeArity(kClass, data), objectProc, relation, messageId, data)};
     case de::id::get_constructor_flags:
         return {true, constructionFlags | takesFinishEvent};
     default:
@@ -305,9 +293,6 @@ constexpr polynet::Behaviour kBehaviour{.construction = {.operate = operate,
 
 } // namespace
 
-bool registerPolynetConvexByNPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetConvexByNPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

@@ -15,8 +15,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_copy_by_three_points3, G3_SOURCE,
                         {{id::in_points, 3, id::point3}, {id::in_polynet, 1, id::polynet3}},
@@ -39,7 +37,7 @@ Rep* repOf(sDEObject* relation)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         Rep* rep = repOf(relation);
         if (!rep)
             return -1;
@@ -131,7 +129,7 @@ int createRep(sDEObject* relation, void* data)
     if (!rep)
         return -1;
     rep->invert = false;
-    return baseProc(relation, de::id::create_rep, data);
+    return objectProc(relation, de::id::create_rep, data);
 }
 
 int setOrientation(sDEObject* relation, void* data)
@@ -166,7 +164,7 @@ int serializeElements(sDEObject* relation, sDETreeRep& parent)
         return 0;
     if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::invert, L"true") == Written::yes, "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, &parent);
+    return objectProc(relation, de::id::serialize_elements, &parent);
 }
 
 int processConstructorInput(sDEObject* prototype, void* data)
@@ -215,7 +213,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .isIncidentTo = isIncidentTo,
                      .streamIncidentObjects = streamIncidentObjects,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPoints[0], kPoints[1], kPoints[2]>,
+                     .textField = polynet::describedBy<kClass, kPoints[0], kPoints[1], kPoints[2]>,
                      .own = own},
     .translationRoots = getTranslationRoots,
     .createRep = createRep,
@@ -225,9 +223,6 @@ constexpr polynet::Behaviour kBehaviour{
 
 } // namespace
 
-bool registerPolynetCopyByThreePoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
-}
+bool registerPolynetCopyByThreePoints3Class() { return construction::registerClass<kClass, kBehaviour>(sizeof(Rep)); }
 
 } // namespace g3

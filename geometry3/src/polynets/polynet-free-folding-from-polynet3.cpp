@@ -23,8 +23,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_free_folding_from_polynet3, G3_SOURCE,
                         {{id::in_polynet, 1, 0}},
@@ -99,25 +97,40 @@ int placeCopy(const DEMathKernel& mk, const DEPolynet3Info& from, sMKNet3* net, 
     return mk.OperateNetFoldingContext3(context, net);
 }
 
+// What operate and the repair of the context work on: the rep, the kernel, the output and its
+// net. ready is -1 without the rep or the kernel, 0 without the output's net, else 1.
+struct Folding {
+    Rep* rep = nullptr;
+    const DEMathKernel* mk = nullptr;
+    sDEObject* out = nullptr;
+    DEPolynet3Info own{};
+    int ready = -1;
+};
+
+Folding foldingOf(sDEObject* relation)
+{
+    Folding f{repOf(relation), kernel(kClass)};
+    if (!f.rep || !f.mk)
+        return f;
+    f.out = output(kClass, relation);
+    f.ready = f.out && DEProcessMessage(f.out, id::get_polynet3_info, &f.own) >= 1 ? 1 : 0;
+    return f;
+}
+
 int operate(sDEObject* relation, void* data)
 {
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel(kClass);
-    if (!rep || !mk)
-        return -1;
-    sDEObject* out = output(kClass, relation);
-    DEPolynet3Info own{};
-    if (!out || DEProcessMessage(out, id::get_polynet3_info, &own) < 1)
-        return 0;
+    Folding f = foldingOf(relation);
+    if (f.ready < 1)
+        return f.ready;
     DEPolynet3Info from{};
-    bool defined = closedSource(relation, from) && placeCopy(*mk, from, own.handle, rep->context) >= 1;
+    bool defined = closedSource(relation, from) && placeCopy(*f.mk, from, f.own.handle, f.rep->context) >= 1;
     if (defined) {
-        DEPolynet3Info folded{DE_POLYNET_FOLDED, own.handle, own.symbol};
-        DEProcessMessage(out, id::set_polynet3_info, &folded);
+        DEPolynet3Info folded{DE_POLYNET_FOLDED, f.own.handle, f.own.symbol};
+        DEProcessMessage(f.out, id::set_polynet3_info, &folded);
     }
-    if (!setDefined(kClass, out, defined))
+    if (!setDefined(kClass, f.out, defined))
         return -1;
-    return baseProc(relation, de::id::operate, data);
+    return objectProc(relation, de::id::operate, data);
 }
 
 // The opening the context was built with, or the first opening when it has none.
@@ -145,22 +158,17 @@ int resetContext(sDEObject* relation)
 
 int repairContext(sDEObject* relation)
 {
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel(kClass);
-    if (!rep || !mk)
-        return -1;
-    sDEObject* out = output(kClass, relation);
-    DEPolynet3Info own{};
-    if (!out || DEProcessMessage(out, id::get_polynet3_info, &own) < 1)
-        return 0;
+    Folding f = foldingOf(relation);
+    if (f.ready < 1)
+        return f.ready;
     DEPolynet3Info from{};
     int r = -1;
     if (de::getPolynet3Info(source(relation), &from) && from.handle) {
-        r = placeCopy(*mk, from, own.handle, rep->context);
+        r = placeCopy(*f.mk, from, f.own.handle, f.rep->context);
         if (r == 0) {
-            const double opening = contextOpening(*mk, rep->context);
-            r = mk->GetNetFoldingContextFromFace3(from.handle, -1, opening, rep->context) > 0
-                ? placeCopy(*mk, from, own.handle, rep->context)
+            const double opening = contextOpening(*f.mk, f.rep->context);
+            r = f.mk->GetNetFoldingContextFromFace3(from.handle, -1, opening, f.rep->context) > 0
+                ? placeCopy(*f.mk, from, f.own.handle, f.rep->context)
                 : -1;
         }
     }
@@ -408,7 +416,7 @@ int createRep(sDEObject* relation, void* data)
     rep->context = mk->CreateNetFoldingContext3();
     if (CONSTRUCTION_FAILS(kClass, rep->context != nullptr, "rep->context != 0"))
         return -1;
-    return baseProc(relation, de::id::create_rep, data);
+    return objectProc(relation, de::id::create_rep, data);
 }
 
 int destroyRep(sDEObject* relation, void* data)
@@ -420,7 +428,7 @@ int destroyRep(sDEObject* relation, void* data)
         rep->context = nullptr;
         static_cast<void>(CONSTRUCTION_FAILS(kClass, s >= 0, "s >= 0"));
     }
-    return baseProc(relation, de::id::destroy_rep, data);
+    return objectProc(relation, de::id::destroy_rep, data);
 }
 
 int copyFrom(sDEObject* relation, void* data)
@@ -433,7 +441,7 @@ int copyFrom(sDEObject* relation, void* data)
     const DEMathKernel* mk = kernel(kClass);
     if (!rep || !other || !mk || mk->CopyNetFoldingContext3(other->context, rep->context) < 0)
         return -1;
-    return baseProc(relation, de::id::copy_from, data);
+    return objectProc(relation, de::id::copy_from, data);
 }
 
 int parseElement(sDEObject* relation, const DEElement& element)
@@ -459,7 +467,7 @@ int serializeElements(sDEObject* relation, sDETreeRep& parent)
     if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::folding_state, text) == Written::yes,
                            "ve != 0"))
         return -1;
-    return baseProc(relation, de::id::serialize_elements, &parent);
+    return objectProc(relation, de::id::serialize_elements, &parent);
 }
 
 int getFoldingContext(sDEObject* relation, void* data)
@@ -583,7 +591,7 @@ double roundAngle(double angle, bool fine)
 
 bool registerPolynetFreeFoldingFromPolynet3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>(sizeof(Rep));
+    return construction::registerClass<kClass, kBehaviour>(sizeof(Rep));
 }
 
 } // namespace g3

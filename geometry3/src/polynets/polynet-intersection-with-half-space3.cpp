@@ -11,21 +11,15 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
-    polynet::solidClass(id::polynet_intersection_with_half_space3, G3_SOURCE,
-                        {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
-                        L"piwhs3_cut_description_string");
+    polynet::cutClass(id::polynet_intersection_with_half_space3, G3_SOURCE, L"piwhs3_cut_description_string");
 
-// The description names the inputs as stored, whatever they are.
-constexpr Element kPolynet{id::in_polynet, 0, 0};
-constexpr Element kPlane{id::in_plane, 0, 0};
+// The description names the side point as stored, whatever it is.
 constexpr Element kPoint{id::in_point, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
         sMKPoint3* side = de::getMKPoint3(input(relation, id::in_point));
         sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
@@ -97,13 +91,10 @@ constexpr polynet::Behaviour kBehaviour{
     .construction = {.operate = operate,
                      .streamIncidentObjects = streamIncidentObjects,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolynet, kPlane, kPoint>}};
+                     .textField = polynet::describedBy<kClass, polynet::cutSource, polynet::cutPlane, kPoint>}};
 
 } // namespace
 
-bool registerPolynetIntersectionWithHalfSpace3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetIntersectionWithHalfSpace3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

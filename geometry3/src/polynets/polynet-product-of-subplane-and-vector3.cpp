@@ -9,8 +9,6 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::polynet_product_of_subplane_and_vector3, G3_SOURCE,
                         {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
@@ -22,7 +20,7 @@ constexpr Element kVector{id::in_vector, 0, 0};
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
         sDEObject* vector = input(relation, id::in_vector, 0, id::vector3);
         DESubplane3Info base{};
@@ -61,31 +59,20 @@ bool isPolygon(sDEObject* object)
         && polynet::isPolygonKind(info.type);
 }
 
-int processConstructorInput(sDEObject*, void* data)
+bool isSubplane(sDEObject* object)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
-        return *early;
-    auto isBase = [](sDEObject* o) { return DEIsA(o, id::subplane3) > 0; };
-    auto isVector = [](sDEObject* o) { return DEIsA(o, id::vector3) > 0; };
-    if (pci->nInput == 1) {
-        sDEObject* pick = pickAt(pci, 0);
-        if (isVector(pick)) {
-            pci->prompt = promptOf(L"pposav_prism_by_x_string");
-            return 1;
-        }
-        if (!isPolygon(pick))
-            return 0;
-        pci->prompt = promptOf(L"pposav_prism_of_x_string");
-        return 1;
-    }
-    int polygon = -1;
-    int vector = -1;
-    if (pci->nInput != 2 || !oneOfEach(pci, isBase, isVector, polygon, vector))
-        return 0;
-    pci->prompt = promptOf(polygon == 0 ? L"pposav_by_x_string" : L"pposav_of_x_string");
-    return complete(kClass, pci, {{id::in_subplane, {pci->input[polygon]}}, {id::in_vector, {pci->input[vector]}}});
+    return DEIsA(object, id::subplane3) > 0;
 }
+
+bool isVector(sDEObject* object)
+{
+    return DEIsA(object, id::vector3) > 0;
+}
+
+// A first pick must be a polygon; with the vector there, any subplane is its base.
+constexpr polynet::BaseAndOther kPicks{id::in_vector, isVector, isPolygon, isSubplane,
+                                       {L"pposav_prism_by_x_string", L"pposav_prism_of_x_string",
+                                        L"pposav_by_x_string", L"pposav_of_x_string"}};
 
 // A polynet holds the prism when its base and vector lie on it.
 constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_vector, 0, id::vector3}};
@@ -95,15 +82,12 @@ constexpr polynet::Behaviour kBehaviour{
                      .canHold = polynet::holdsPolynets,
                      .onOutput = kOnOutput,
                      .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, baseProc, kPolygon, kVector>},
+                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
+                     .textField = polynet::describedBy<kClass, kPolygon, kVector>},
     .translationRoots = getTranslationRoots};
 
 } // namespace
 
-bool registerPolynetProductOfSubplaneAndVector3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerPolynetProductOfSubplaneAndVector3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3

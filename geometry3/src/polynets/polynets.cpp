@@ -134,4 +134,25 @@ int holdsPolynets(sDEObject* x)
     return DEIsA(x, id::polynet3) > 0 ? 1 : 0;
 }
 
+int baseAndOtherStep(const construction::Class& c, const BaseAndOther& b, sDEObject*, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    if (std::optional<int> early = construction::opening(c, pci))
+        return *early;
+    if (pci->nInput == 1) {
+        sDEObject* pick = construction::pickAt(pci, 0);
+        const bool other = b.isOther(pick);
+        if (!other && !b.isPolygon(pick))
+            return 0;
+        pci->prompt = construction::promptOf(b.prompts[other ? 0 : 1]);
+        return 1;
+    }
+    int base = -1;
+    int other = -1;
+    if (pci->nInput != 2 || !construction::oneOfEach(pci, b.isBase, b.isOther, base, other))
+        return 0;
+    pci->prompt = construction::promptOf(b.prompts[base == 0 ? 2 : 3]);
+    return construction::complete(c, pci, {{id::in_subplane, {pci->input[base]}}, {b.otherAttribute, {pci->input[other]}}});
+}
+
 } // namespace g3::polynet

@@ -18,11 +18,18 @@ namespace g3::polynet {
 constexpr construction::Class solidClass(int id, const char* source, std::initializer_list<construction::Input> inputs,
                                          const wchar_t* descriptionKey)
 {
-    construction::Class c{id, source, id::out_polynet, id::polynet3, {}, 0, descriptionKey, false};
-    for (const construction::Input& input : inputs)
-        c.inputs[c.inputCount++] = input;
-    return c;
+    return construction::classRecord(id, source, {id::out_polynet, id::polynet3}, inputs, descriptionKey);
 }
+
+// The class record of a cut of a closed convex polynet by the half-space of a plane on a point's
+// side, and the inputs its description names as stored, whatever they are.
+constexpr construction::Class cutClass(int id, const char* source, const wchar_t* descriptionKey)
+{
+    return solidClass(id, source, {{id::in_point, 1, id::point3}, {id::in_plane, 1, 0}, {id::in_polynet, 1, id::polynet3}},
+                      descriptionKey);
+}
+constexpr construction::Element cutSource{id::in_polynet, 0, 0};
+constexpr construction::Element cutPlane{id::in_plane, 0, 0};
 
 struct Behaviour {
     construction::Behaviour construction;
@@ -84,6 +91,20 @@ int streamCutIncidentObjects(const construction::Class& c, sDEObject* relation, 
 // base; 0 when the base is free, -1 without it.
 int rootsOfBase(sDEObject* base, void* data);
 
+// The pick step of a solid over a polygon and one other object (its apex, its vector), picked in
+// either order: one pick is a polygon or the other object; of two picks one passes isBase and
+// the other isOther. The base goes to in_subplane before the other goes to otherAttribute.
+struct BaseAndOther {
+    int otherAttribute;
+    bool (*isOther)(sDEObject* pick);
+    bool (*isPolygon)(sDEObject* pick);
+    bool (*isBase)(sDEObject* pick);
+    // The prompts after one pick (the other, the base) and after the second (the base came
+    // first, the other did).
+    const wchar_t* prompts[4];
+};
+int baseAndOtherStep(const construction::Class& c, const BaseAndOther& b, sDEObject* prototype, void* data);
+
 // What can hold a solid by construction: another polynet.
 int holdsPolynets(sDEObject* x);
 
@@ -97,11 +118,11 @@ Rep* repOf(const construction::Class& c, sDEObject* relation)
 
 // get_text_field of a class whose description names its inputs in an order of its own, as stored
 // whatever they are.
-template <const construction::Class& C, DEMessageProc& BaseProc, const construction::Element&... Args>
+template <const construction::Class& C, const construction::Element&... Args>
 int describedBy(sDEObject* relation, void* data)
 {
-    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), BaseProc, relation,
-                        de::id::get_text_field, data);
+    return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), construction::objectProc,
+                        relation, de::id::get_text_field, data);
 }
 
 } // namespace g3::polynet

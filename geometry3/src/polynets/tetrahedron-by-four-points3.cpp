@@ -4,7 +4,6 @@
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
-#include <algorithm>
 
 namespace g3 {
 
@@ -12,50 +11,25 @@ namespace {
 
 using namespace construction;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     polynet::solidClass(id::tetrahedron_by_four_points3, G3_SOURCE,
                         {{id::in_points, 4, id::point3}},
                         L"tbfp3_description_string");
 
-constexpr Element kPoints[] = {{id::in_points, 0, id::point3},
-                               {id::in_points, 1, id::point3},
-                               {id::in_points, 2, id::point3},
-                               {id::in_points, 3, id::point3}};
+constexpr auto kPoints = elementsOf<4>(id::in_points, id::point3);
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, baseProc, [&](const DEMathKernel& mk, sDEObject* out) {
+    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
         sMKPoint3* p[4] = {};
         DEPolynet3Info info{};
-        if (!inputPoints(relation, {kPoints[0], kPoints[1], kPoints[2], kPoints[3]}, p)
+        if (!inputPoints(relation, kPoints, p)
             || DEProcessMessage(out, id::get_polynet3_info, &info) < 0 || !info.handle)
             return 0;
         const int type = mk.GetTetrahedronByFourPoints3(p[0], p[1], p[2], p[3], info.handle);
         const bool published = polynet::publish(out, type) > 0;
         return published && (type == DE_POLYNET_FLAT || type == DE_POLYNET_TETRAHEDRON) ? 1 : 0;
     });
-}
-
-// Another tetrahedron on the same four points, in any order, is the same solid.
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    sDEObject* other = controllingRelationOf(static_cast<sDEObject*>(data), id::polynet3, kClass.id);
-    if (!other)
-        return 0;
-    sDEObject* mine[4] = {};
-    sDEObject* theirs[4] = {};
-    for (int k = 0; k < 4; ++k) {
-        mine[k] = input(relation, id::in_points, k, id::point3);
-        theirs[k] = input(other, id::in_points, k, id::point3);
-        if (!mine[k] || !theirs[k])
-            return -1;
-    }
-    for (sDEObject* p : mine)
-        if (std::ranges::find(theirs, p) == std::end(theirs))
-            return 0;
-    return 1;
 }
 
 int processConstructorInput(sDEObject*, void* data)
@@ -82,17 +56,15 @@ int processConstructorInput(sDEObject*, void* data)
     return complete(kClass, pci, {{id::in_points, {pci->input[0], pci->input[1], pci->input[2], pci->input[3]}}});
 }
 
+// Another tetrahedron on the same four points, in any order, is the same solid.
 constexpr polynet::Behaviour kBehaviour{.construction = {.operate = operate,
-                                                        .isIncidentTo = isIncidentTo,
+                                                        .isIncidentTo = sameConstructionInAnyOrderAs<kClass, kPoints>,
                                                         .onOutput = kPoints,
                                                         .roots = kPoints,
                                                         .processConstructorInput = processConstructorInput}};
 
 } // namespace
 
-bool registerTetrahedronByFourPoints3Class()
-{
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
-}
+bool registerTetrahedronByFourPoints3Class() { return construction::registerClass<kClass, kBehaviour>(); }
 
 } // namespace g3
