@@ -116,11 +116,11 @@ struct Application::MenuCommands {
         int (Application::*run)(const MenuCall& call);
     };
     static constexpr Entry table[] = {
-        {L"document_scale_1_1_menu", &Application::zoom<1.0>},
-        {L"document_scale_1_2_menu", &Application::zoom<0.5>},
-        {L"document_scale_1_4_menu", &Application::zoom<0.25>},
-        {L"document_scale_2_1_menu", &Application::zoom<2.0>},
-        {L"document_scale_4_1_menu", &Application::zoom<4.0>},
+        {L"document_scale_1_1_menu", &Application::zoom<4>},
+        {L"document_scale_1_2_menu", &Application::zoom<2>},
+        {L"document_scale_1_4_menu", &Application::zoom<1>},
+        {L"document_scale_2_1_menu", &Application::zoom<8>},
+        {L"document_scale_4_1_menu", &Application::zoom<16>},
         {L"document_scale_fit_page_menu", &Application::fitToActive<true>},
         {L"document_scale_fit_view_menu", &Application::fitToActive<false>},
         {L"edit_paste_menu", &Application::pasteDocument},
@@ -338,12 +338,12 @@ int Application::chooseToolbar(const MenuCall& call)
 }
 
 // The zoom and page layout items answer 0 even when they change the document.
-template <double Scale>
+template <int Quarters>
 int Application::zoom(const MenuCall& call)
 {
     if (call.document) {
         DEDocumentValues values = documentValues(call.document);
-        values.displayScale = Scale;
+        values.displayScale = Quarters / 4.0;
         values.fitPage = nullptr;
         values.fitView = nullptr;
         values.layoutMode &= ~kZoomModeBits;

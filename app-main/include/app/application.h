@@ -119,7 +119,8 @@ private:
     int pasteDocument(const MenuCall& call);
     template <bool Full>
     int chooseToolbar(const MenuCall& call);
-    template <double Scale>
+    // The scale in quarters: not every compiler takes a floating-point template argument.
+    template <int Quarters>
     int zoom(const MenuCall& call);
     template <bool Page>
     int fitToActive(const MenuCall& call);

@@ -20,8 +20,10 @@ constexpr Class kClass =
                         {{id::in_points, 3, id::point3}, {id::in_polynet, 1, id::polynet3}},
                         L"pcbtp3_description_string");
 
-constexpr Element kPoints[] = {
-    {id::in_points, 0, id::point3}, {id::in_points, 1, id::point3}, {id::in_points, 2, id::point3}};
+// Named one by one: a template argument may refer to a whole object, not to an array's element.
+constexpr Element kFirstPoint{id::in_points, 0, id::point3};
+constexpr Element kSecondPoint{id::in_points, 1, id::point3};
+constexpr Element kThirdPoint{id::in_points, 2, id::point3};
 
 constexpr int shiftKey = 4;
 
@@ -213,7 +215,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .isIncidentTo = isIncidentTo,
                      .streamIncidentObjects = streamIncidentObjects,
                      .processConstructorInput = processConstructorInput,
-                     .textField = polynet::describedBy<kClass, kPoints[0], kPoints[1], kPoints[2]>,
+                     .textField = polynet::describedBy<kClass, kFirstPoint, kSecondPoint, kThirdPoint>,
                      .own = own},
     .translationRoots = getTranslationRoots,
     .createRep = createRep,

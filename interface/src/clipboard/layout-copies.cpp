@@ -69,6 +69,19 @@ DEViewValues pastedViewValues(sDEObject* view, const DEPageInfo& page, double x,
     return values;
 }
 
+// The layers a view shows belong to a page, which a copy of the view alone does not hold: such a
+// view would show nothing, so it shows the default layer of the page it is placed on.
+void showPageLayerWhereNoneIsShown(sDEObject* view, const DEPageInfo& page)
+{
+    if (!page.defaultLayer)
+        return;
+    for (int i = 0; i < DEGetAttributeSize(view, id::layers); ++i)
+        if (DELookupAttributeElement(view, id::layers, i, 1, de::id::layer))
+            return;
+    sDEObject* layer = page.defaultLayer;
+    DESetAttribute(view, id::layers, 1, &layer);
+}
+
 // Places the views that no page lists onto the page; the first placed view, or null.
 std::optional<sDEObject*> placeOrphanViews(sDEObject* document, sDEObject* page, const DEPageInfo& info,
                                            const std::set<sDEObject*>& newViews, double x, double y)
@@ -92,6 +105,7 @@ std::optional<sDEObject*> placeOrphanViews(sDEObject* document, sDEObject* page,
             continue;
         DEViewValues values = pastedViewValues(view, info, x, y);
         DEProcessMessage(view, id::set_view_values, &values);
+        showPageLayerWhereNoneIsShown(view, info);
         DEDocumentSetInfo select{layoutSelectionSet, 1, &view, nullptr};
         DEProcessMessage(document, id::insert_in_document_set, &select);
         if (placed.empty())

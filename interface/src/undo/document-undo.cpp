@@ -164,6 +164,12 @@ int Document::stepThroughStack(int n, bool backwards)
             return -1;
         ++done;
     }
+    // A view the steps took away was laid out again while its page still listed it, and one they
+    // brought back is not yet laid out: the layout must not wait for the pages' next task step.
+    if (done > 0) {
+        DEWorkspaceUpdate update{};
+        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+    }
     if (mLastState) {
         mLastState.reset();
         markRecoveryState(true);

@@ -567,6 +567,40 @@ TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAVi
     EXPECT_EQ(activate(L"edit_paste_menu"), 0) << "no page";
 }
 
+// The layers a view shows belong to its page, which a copy of the view alone does not hold: the
+// pasted view would show no layer, and drawing it would fail for every object.
+TEST_F(ClipboardCommandsTest, APastedViewShowsTheDefaultLayerOfThePageItIsPastedOn)
+{
+    sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
+    read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
+                "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
+    DEPageInfo size{21.0, 29.7, 2, nullptr, nullptr};
+    DEProcessMessage(other, id::set_page_info, &size);
+    DEPageInfo shown{};
+    ASSERT_EQ(DEProcessMessage(page, id::get_page_info, &shown), 1);
+    ASSERT_NE(shown.defaultLayer, nullptr);
+    sDEObject* both[] = {shown.defaultLayer, shown.hiddenLayer};
+    DESetAttribute(view, id::layers, 2, both);
+    document->insertInDocumentSet(3, view);
+    ASSERT_EQ(activate(L"edit_copy_menu"), 1);
+
+    const struct {
+        sDEObject* target;
+        int layer;
+    } pastes[] = {{page, 1}, {other, 3}};
+    for (const auto& paste : pastes) {
+        sDEObject* target = paste.target;
+        DESetAttribute(documentObject, id::active_page, 1, &target);
+        ASSERT_EQ(activate(L"edit_paste_menu"), 1);
+        const int count = DEGetAttributeSize(target, id::views);
+        ASSERT_GT(count, 0);
+        DEViewInfo info{};
+        ASSERT_EQ(DEProcessMessage(DEGetAttributeElement(target, id::views, count - 1), id::get_view_info, &info), 1);
+        ASSERT_EQ(info.attrValues.nLayers, 1) << paste.layer;
+        EXPECT_EQ(info.attrValues.layers[0], paste.layer);
+    }
+}
+
 TEST_F(ClipboardCommandsTest, TraceSizesComeFromTheSettingsAndTheirItemsShowTheCommonSize)
 {
     EXPECT_EQ(stateOf(L"trace_size_small_menu"), 9) << "no traces";

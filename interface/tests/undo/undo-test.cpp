@@ -4,12 +4,17 @@
 
 #include "events/event-target.h"
 
+#include "de-test/scripted-classes.h"
+
 #include <array>
 
 namespace ui::test {
 namespace {
 
 constexpr int set_affine_double_coordinates = 5241;
+// A window of the tests that records the views the page lists each time it is asked to lay the
+// document out again.
+constexpr int layoutWindow = 7140;
 
 class UndoTest : public GeometryDocumentTest {
 protected:
@@ -219,6 +224,39 @@ TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
     EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
     EXPECT_NEAR(x(), 0, 1e-9);
     EXPECT_EQ(matrix(), turnedAgain) << "Undo keeps the turn";
+}
+
+// A view taken away or brought back by a step is laid out from the page as the whole step left it,
+// before any task runs: while the step removes the view its page still lists it, and a layout kept
+// from then would hold the view after it is gone, under the pointer's next move.
+TEST_F(UndoTest, TheLayoutFollowsAViewThatAStepTakesAwayOrBringsBack)
+{
+    ASSERT_TRUE(registerScripted<layoutWindow>(de::id::object));
+    sDEObject* window = DECreateObject(layoutWindow, nullptr, nullptr);
+    document->mDocumentWindow = window;
+    std::vector<int> listed;
+    answer(layoutWindow, id::update_workspace_layout, [&](sDEObject*, void*) {
+        listed.push_back(DEGetAttributeSize(page, id::views));
+        return 0;
+    });
+    sDEObject* second = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* views[] = {view, second};
+    DESetAttribute(page, id::views, 2, views);
+    ASSERT_EQ(document->markRecoveryState(true), 1);
+
+    const struct {
+        int which, views;
+    } steps[] = {{1, 1}, {2, 2}, {1, 1}};
+    for (const auto& step : steps) {
+        listed.clear();
+        DEUndoRedoData data{step.which, 1};
+        ASSERT_EQ(DEProcessMessage(documentObject, id::operate_document_stack, &data), 1);
+        ASSERT_FALSE(listed.empty()) << step.which;
+        EXPECT_EQ(listed.back(), step.views) << step.which;
+        DEProcessTasks(0);
+    }
+    document->mDocumentWindow = nullptr;
+    DEDestroyObject(window);
 }
 
 } // namespace
