@@ -9,6 +9,7 @@
 #include "ids/ids.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -466,11 +467,46 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    return kind::fillHandle(mk, de::getMKPoint3(o), s, kind::point3Handle);
+}
+
+using Snapshots = kind::HandleSnapshot<sMKPoint3, kind::point3Handle, &DEMathKernel::GetPointImage3>;
+
+// Points are not clipped.
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    double h[4];
+    if (t.mk.GetPointDoubleCoordinates3(kind::as<sMKPoint3>(s.handle), h) < 0)
+        return -1;
+    const MKGraphicDeviceData records[] = {{1, 1, 0, nullptr, nullptr}, {3, 0, 0, h, nullptr}, {2, 0, 0, nullptr, nullptr}};
+    for (const MKGraphicDeviceData& r : records)
+        dev.mkDevice.process(dev.mkDevice.context, &r);
+    return 0;
+}
+
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    return kind::appendText(t.mk, s.handle, kind::point3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int, const wchar_t*& text)
+{
+    return kind::parseInto(t.mk, s.handle, kind::point3Value, text);
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"point3", .creationWord = kind::pointCreationWord,
+                                     .pickRank = 1, .deviceFlag = 1, .fill = fillSnapshot, .destroy = Snapshots::destroy,
+                                     .map = Snapshots::map, .draw = drawSnapshot, .write = writeSnapshot,
+                                     .read = readSnapshot};
+
 } // namespace
 
 bool registerPoint3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -8,6 +8,7 @@
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/line-like.h"
 #include "kinds/vertex-markers.h"
 #include "registration/registration.h"
@@ -425,11 +426,70 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+// A snapshot holds the origin in handle, the vector in companion.
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DEVector3Info info{};
+    if (DEProcessMessage(o, id::get_vector3_info, &info) != 1 || !info.vec || !info.pt)
+        return -1;
+    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreatePoint3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateVector3, "sub != 0"))
+        return -1;
+    if (mk.CopyPoint3(info.pt, kind::as<sMKPoint3>(s.handle)) < 0
+        || mk.CopyVector3(info.vec, kind::as<sMKVector3>(s.companion)) < 0)
+        return -1;
+    return 1;
+}
+
+using PointSnapshot = kind::HandleSnapshot<sMKPoint3, kind::point3Handle, &DEMathKernel::GetPointImage3>;
+
+void destroySnapshot(const DEMathKernel& mk, kind::Snapshot& s)
+{
+    PointSnapshot::destroy(mk, s);
+    kind::destroyWord(mk, s.companion, &DEMathKernel::DestroyVector3);
+}
+
+int mapSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const kind::Snapshot& from, kind::Snapshot& to)
+{
+    if (!from.companion || PointSnapshot::map(mk, t, from, to) < 0
+        || !kind::ensure(mk, to.companion, &DEMathKernel::CreateVector3, "sub != 0"))
+        return -1;
+    return kind::statusOk(mk.GetVectorImage3(t, kind::as<sMKVector3>(from.companion), kind::as<sMKVector3>(to.companion)))
+               ? 1
+               : -1;
+}
+
+// A snapshot whose origin is outside the view is left out; the others still draw.
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    if (t.mk.ClipPoint3(kind::as<sMKPoint3>(s.handle), dev.curveClip) <= 0)
+        return 0;
+    kind::drawVector(t.mk, dev.mkDevice, kind::as<sMKPoint3>(s.handle), kind::as<sMKVector3>(s.companion));
+    return 0;
+}
+
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    return kind::appendText(t.mk, s.handle, kind::point3Value, text)
+           && kind::appendText(t.mk, s.companion, kind::vector3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int, const wchar_t*& text)
+{
+    return kind::parseInto(t.mk, s.handle, kind::point3Value, text)
+           && kind::parseInto(t.mk, s.companion, kind::vector3Value, text);
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"vector3", .creationWord = kind::sublineCreationWord,
+                                     .pickRank = 2, .fill = fillSnapshot, .destroy = destroySnapshot, .map = mapSnapshot,
+                                     .draw = drawSnapshot, .write = writeSnapshot, .read = readSnapshot};
+
 } // namespace
 
 bool registerVector3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3
