@@ -135,12 +135,12 @@ int mapLineSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const Snapshot
         return -1;
     if (!from.vertices)
         return 1;
-    if (!ensureVertices(to) || !resizeVertexArray(to.vertices->count, to.vertices->points, from.vertices->count))
+    int lowest = 0;
+    if (!ensureVertices(to)
+        || !mapVertexArray(mk, t, to.vertices->count, to.vertices->points, from.vertices->count, from.vertices->points,
+                           &lowest))
         return -1;
-    for (int i = 0; i < from.vertices->count; ++i)
-        if (!statusOk(mk.GetPointImage3(t, from.vertices->points[i], to.vertices->points[i])))
-            return -1;
-    return 1;
+    return statusOk(lowest) ? 1 : -1;
 }
 
 // The clipped line, then the ends inside the view as points when the device draws points.

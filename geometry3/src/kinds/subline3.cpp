@@ -203,10 +203,8 @@ int applyTransfo(sDEObject* object, void* data)
     if (G3_FAILS(mk->CopyLineSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
         return -1;
     target->type = source->type;
-    if (!resizeVertexArray(target->nVertices, target->vertices, source->nVertices))
+    if (!mapVertexArray(*mk, at->transfo, target->nVertices, target->vertices, source->nVertices, source->vertices))
         return -1;
-    for (int i = 0; i < source->nVertices; ++i)
-        mk->GetPointImage3(at->transfo, source->vertices[i], target->vertices[i]);
     return status;
 }
 

@@ -143,40 +143,13 @@ int getTextField(sDEObject* object, void* data)
     return kind::writeCoordinates(object, *gtf, h);
 }
 
-int getRealField(sDEObject* object, void* data)
+int readComponents(sDEObject* object, double* xyz)
 {
-    auto* grf = static_cast<DEGetRealField*>(data);
-    if (G3_FAILS(grf != nullptr, "grf != 0"))
-        return -1;
-    constexpr int noValue = 2;
-    grf->status = noValue;
-    if (!kind::isDefined(object))
-        return 1;
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
-    double xyz[3];
-    if (!componentsOf(*mk, *rep, xyz))
-        return 1;
-    return kind::writeRealField(*grf, xyz);
-}
-
-int setTextField(sDEObject* object, void* data)
-{
-    auto* stf = static_cast<DESetTextField*>(data);
-    if (G3_FAILS(stf != nullptr, "stf != 0"))
-        return -1;
-    if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
-        return 0;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    double xyz[3];
-    if (!componentsOf(*mk, *rep, xyz))
-        return 0;
-    return kind::setTypedCoordinate(object, *stf, xyz);
+    return componentsOf(*mk, *rep, xyz) ? 1 : 0;
 }
 
 // The shared preconditions of the component messages; null with the answer -1.
@@ -383,13 +356,13 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_set_affine_double_coordinates_target:
         return kind::forwardToRelation(object, messageId, data);
     case de::id::get_real_field:
-        return getRealField(object, data);
+        return kind::getCoordinateField(object, data, readComponents);
     case de::id::get_text_field:
         return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case de::id::set_text_field:
-        return setTextField(object, data);
+        return kind::setCoordinateField(object, data, readComponents);
     case id::apply_transfo3:
         return applyTransfo(object, data);
     case id::compute_distance3:
