@@ -121,13 +121,8 @@ int setAffine(const DEMathKernel& mk, const double* xyz, sMKPoint3* point)
 }
 
 // 1 placed, 0 not placed, -1 failed.
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     Rep* rep = repOf(relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
@@ -162,10 +157,12 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     if (at.option)
         for (double& c : xyz)
             c = snapped(c);
-    if (G3_FAILS(setAffine(*mk, xyz, rep->pos) >= 0, "status >= 0"))
+    if (G3_FAILS(setAffine(mk, xyz, rep->pos) >= 0, "status >= 0"))
         return -1;
     return 1;
 }
+
+constexpr auto setPositionFromPickVector = free_point::placeByRay<placeAtRay>;
 
 int serializeElements(sDEObject* relation, void* data)
 {

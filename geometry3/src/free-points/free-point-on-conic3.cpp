@@ -19,38 +19,24 @@ namespace g3 {
 namespace {
 
 using free_point::kernel;
+using kind::recordOf;
 
 struct Rep {
     sMKConicParameter3* pos;
     sMKCircleArcParameter3* arcpos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_conic3;
-// The relation as its registration guards it: the point, placed on its support.
-constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
-                                        {{id::in_conic, 1, 0}}, 1, nullptr, false};
+constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_conic);
 
-constexpr kind::RecordKind<Rep, sMKConicParameter3, sMKCircleArcParameter3> kRecord{
-    {classId, 0, nullptr, 0, 0},
+constexpr auto kRecord = free_point::parameterRecord(
+    classId,
     kind::handleFields(kind::field(&Rep::pos, kind::conicParameter3Handle, "rep->pos != 0"),
-                       kind::field(&Rep::arcpos, kind::circleArcParameter3Handle, "rep->arcpos != 0")),
-    nullptr,
-    nullptr,
-    nullptr,
-    0,
-    0,
-    nullptr,
-    {}, nullptr};
+                       kind::field(&Rep::arcpos, kind::circleArcParameter3Handle, "rep->arcpos != 0")));
 constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParseConicParameter3,
                                               &DEMathKernel::SerializeConicParameter3);
 constexpr auto kArcPosition = free_point::element(&Rep::arcpos, id::arc_position, &DEMathKernel::ParseCircleArcParameter3,
                                                  &DEMathKernel::SerializeCircleArcParameter3);
-
-Rep* repOf(sDEObject* relation)
-{
-    return static_cast<Rep*>(DEGetRep(relation, classId));
-}
 
 sDEObject* supportOf(sDEObject* relation)
 {
@@ -108,27 +94,22 @@ bool placeableOn(sDEObject* relation, DESubconic3Info& info)
     return readRecord(supportOf(relation), info);
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     DESubconic3Info info;
     if (!placeableOn(relation, info))
         return 0;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk->PickPointOnConic3(info.conic, &ray, trial.pos);
+        int status = mk.PickPointOnConic3(info.conic, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         if (status == 0 || !free_point::isRayParameterInRange(ray))
             return 0;
-        return fitToSubset(*mk, info, trial, 0);
+        return fitToSubset(mk, info, trial, 0);
     });
 }
 
@@ -137,7 +118,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     if (!xyzw || !free_point::areFinite(xyzw, 4))
         return 0;
     const DEMathKernel* mk = kernel();
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     DESubconic3Info info;
@@ -170,26 +151,11 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
 // A point on a circle arc is written by its place on the arc, any other by its conic parameter.
 int serializeElements(sDEObject* relation, void* data)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
     DESubconic3Info info;
-    const bool onArc = readRecord(supportOf(relation), info) && isCircleArc(info);
-    std::wstring text;
-    MKOutStreamToString toText(text);
-    sMKOutStream stream = toText.stream();
-    const int status = onArc ? mk->SerializeCircleArcParameter3(rep->arcpos, &stream)
-                             : mk->SerializeConicParameter3(rep->pos, &stream);
-    if (status < 0)
-        return -1;
-    if (G3_FAILS(kind::appendTextElement(parent, onArc ? id::arc_position : id::position, text) == Written::yes,
-                 "ve != 0"))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
+    Rep* rep = recordOf(kRecord, relation);
+    if (readRecord(supportOf(relation), info) && isCircleArc(info))
+        return free_point::serializeParameters(relation, data, rep, free_point::baseProc, kArcPosition);
+    return free_point::serializeParameters(relation, data, rep, free_point::baseProc, kPosition);
 }
 
 // One step along a circle, or back and forth along a circle arc.
@@ -210,7 +176,7 @@ int animationStep(sDEObject* relation, void* data)
             return -1;
         sMKPoint3* current = nullptr;
         DEProcessMessage(point, de::id::get_kernel_handle, &current);
-        Rep* rep = repOf(relation);
+        Rep* rep = recordOf(kRecord, relation);
         if (G3_FAILS(current != nullptr, "p != 0") || G3_FAILS(rep != nullptr, "rep!=0"))
             return -1;
         const DEMathKernel* mk = kernel();
@@ -245,24 +211,13 @@ int animationStep(sDEObject* relation, void* data)
     });
 }
 
-bool acceptsSupport(sDEObject* picked)
-{
-    return de::getMKConic3(picked) != nullptr;
-}
-
 constexpr free_point::OnSupport kPoint{
-    classId, id::in_conic, L"fpoc3_point_on_x_string", supportOf, acceptsSupport, nullptr, true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+    classId, id::in_conic, L"fpoc3_point_on_x_string", supportOf, free_point::carries<de::getMKConic3>, nullptr, true,
+    free_point::placeByRay<placeAtRay>, setPositionFromCoordinates, false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
-    case de::id::parse_element:
-        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition, kArcPosition);
     case de::id::serialize_elements:
         return serializeElements(relation, data);
     case de::id::animation_step:
@@ -276,7 +231,8 @@ int dispatch(sDEObject* relation, int messageId, void* data)
         return de::getConicTranslationConstraint(conic, point, q) ? 1 : 0;
     }
     default:
-        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint,
+                                             kPosition, kArcPosition);
     }
 }
 
@@ -284,7 +240,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnConic3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -21,16 +21,14 @@ namespace g3 {
 namespace {
 
 using free_point::kernel;
+using kind::recordOf;
 
 struct Rep {
     sMKLineParameter3* pos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_line3;
-// The relation as its registration guards it: the point, placed on its support.
-constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
-                                        {{id::in_line, 1, 0}}, 1, nullptr, false};
+constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_line);
 // Subline types: a segment whose ends coincide, a segment, and a vector whose points coincide.
 constexpr int collapsedSegment = 1;
 constexpr int segment = 2;
@@ -43,23 +41,11 @@ bool startAtFirstPlace(const DEMathKernel& mk, Rep& rep, void*)
     return !G3_FAILS(mk.ParseLineParameter3(rep.pos, L"(0,1)", nullptr) >= 0, "status >= 0");
 }
 
-constexpr kind::RecordKind<Rep, sMKLineParameter3> kRecord{
-    {classId, 0, nullptr, 0, 0},
-    kind::handleFields(kind::field(&Rep::pos, kind::lineParameter3Handle, "rep->pos != 0")),
-    startAtFirstPlace,
-    nullptr,
-    nullptr,
-    0,
-    0,
-    nullptr,
-    {}, nullptr};
+constexpr auto kRecord = free_point::parameterRecord(
+    classId,
+    kind::handleFields(kind::field(&Rep::pos, kind::lineParameter3Handle, "rep->pos != 0")), startAtFirstPlace);
 constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParseLineParameter3,
                                               &DEMathKernel::SerializeLineParameter3);
-
-Rep* repOf(sDEObject* relation)
-{
-    return static_cast<Rep*>(DEGetRep(relation, classId));
-}
 
 sDEObject* supportOf(sDEObject* relation)
 {
@@ -92,7 +78,7 @@ int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
     DESubline3Info info;
     if (!movableOn(relation, info))
         return 0;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     const DEMathKernel* mk = kernel();
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
@@ -122,7 +108,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     DESubline3Info info;
     if (!movableOn(relation, info))
         return 0;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     const DEMathKernel* mk = kernel();
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
@@ -173,7 +159,7 @@ int translate(sDEObject* relation, void* data)
     DESubline3Info info;
     if (!de::getMKLine3(supportOf(relation)) || !movableOn(relation, info))
         return 0;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     const DEMathKernel* mk = kernel();
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
@@ -218,7 +204,7 @@ int animationStep(sDEObject* relation, void* data)
             return -1;
         sMKPoint3* current = nullptr;
         DEProcessMessage(point, de::id::get_kernel_handle, &current);
-        Rep* rep = repOf(relation);
+        Rep* rep = recordOf(kRecord, relation);
         if (G3_FAILS(current != nullptr, "p!=0") || G3_FAILS(rep != nullptr, "rep!=0"))
             return -1;
         const DEMathKernel* mk = kernel();
@@ -254,7 +240,7 @@ int moveLocusDriver(sDEObject* relation, void* data)
     if (G3_FAILS(t != nullptr, "t != 0"))
         return -1;
     const DEMathKernel* mk = kernel();
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     DESubline3Info info{};
@@ -282,40 +268,19 @@ int canBeLocusDriver(sDEObject* relation)
     return support && DEProcessMessage(support, id::get_subline3_info, &info) == 1 && info.type == segment ? 1 : 0;
 }
 
-bool acceptsSupport(sDEObject* picked)
-{
-    return de::getMKLine3(DEDereference(picked)) != nullptr;
-}
-
-bool carriesLine(sDEObject* support)
-{
-    return de::getMKLine3(support) != nullptr;
-}
-
 constexpr free_point::OnSupport kPoint{
-    classId, id::in_line, L"fpol3_point_on_x_string", supportOf, acceptsSupport, carriesLine, true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+    classId, id::in_line, L"fpol3_point_on_x_string", supportOf, free_point::carriesDereferenced<de::getMKLine3>,
+    free_point::carries<de::getMKLine3>, true, setPositionFromPickVector, setPositionFromCoordinates, false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
-    case de::id::parse_element:
-        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition);
-    case de::id::serialize_elements:
-        return free_point::serializeParameters(relation, data, repOf(relation), baseProc, kPosition);
     case de::id::translate:
         return translate(relation, data);
     case de::id::animation_step:
         return animationStep(relation, data);
-    case de::id::query_free_translate: {
-        auto* q = static_cast<DEQueryFreeTranslate*>(data);
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        return q && de::getLineTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
-    }
+    case de::id::query_free_translate:
+        return free_point::queryFreeTranslate(relation, data, supportOf(relation), de::getLineTranslationConstraint);
     case id::move_locus_driver:
         return moveLocusDriver(relation, data);
     case id::query_can_be_locus_driver:
@@ -325,7 +290,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint, kPosition);
     }
 }
 
@@ -333,7 +298,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnLine3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

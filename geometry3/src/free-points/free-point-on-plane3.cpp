@@ -22,17 +22,15 @@ namespace g3 {
 namespace {
 
 using free_point::kernel;
+using kind::recordOf;
 
 struct Rep {
     sMKPlaneParameter3* pos;
     sMKPolygonParameter3* polypos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_plane3;
-// The relation as its registration guards it: the point, placed on its support.
-constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
-                                        {{id::in_plane, 1, 0}}, 1, nullptr, false};
+constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_plane);
 // Below this a coefficient of the ground plane's equation counts as zero.
 constexpr double groundTolerance = 1e-11;
 
@@ -44,26 +42,15 @@ bool startAtFirstPlace(const DEMathKernel& mk, Rep& rep, void*)
         && !G3_FAILS(mk.ParsePlaneParameter3(rep.pos, L"(0,0,1)", nullptr) >= 0, "status >= 0");
 }
 
-constexpr kind::RecordKind<Rep, sMKPlaneParameter3, sMKPolygonParameter3> kRecord{
-    {classId, 0, nullptr, 0, 0},
+constexpr auto kRecord = free_point::parameterRecord(
+    classId,
     kind::handleFields(kind::field(&Rep::pos, kind::planeParameter3Handle, "rep->pos != 0"),
                        kind::field(&Rep::polypos, kind::polygonParameter3Handle, "rep->polypos != 0")),
-    startAtFirstPlace,
-    nullptr,
-    nullptr,
-    0,
-    0,
-    nullptr,
-    {}, nullptr};
+    startAtFirstPlace);
 constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParsePlaneParameter3,
                                               &DEMathKernel::SerializePlaneParameter3);
 constexpr auto kPolygonPosition = free_point::element(&Rep::polypos, id::poly_position, &DEMathKernel::ParsePolygonParameter3,
                                                      &DEMathKernel::SerializePolygonParameter3);
-
-Rep* repOf(sDEObject* relation)
-{
-    return static_cast<Rep*>(DEGetRep(relation, classId));
-}
 
 sDEObject* supportOf(sDEObject* relation)
 {
@@ -100,27 +87,22 @@ int fitToRegion(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep)
     return status != 0 ? 1 : 0;
 }
 
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     DESubplane3Info info{};
     if (!de::getSubplane3Info(supportOf(relation), &info))
         return 0;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk->PickPointOnPlane3(info.plane, &ray, trial.pos);
+        int status = mk.PickPointOnPlane3(info.plane, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         if (status == 0 || !free_point::isRayParameterInRange(ray))
             return 0;
-        return fitToRegion(*mk, info, trial);
+        return fitToRegion(mk, info, trial);
     });
 }
 
@@ -129,7 +111,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     if (!xyzw || !free_point::areFinite(xyzw, 4))
         return 0;
     const DEMathKernel* mk = kernel();
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     DESubplane3Info info{};
@@ -177,7 +159,7 @@ int translate(sDEObject* relation, void* data)
     auto* delta = static_cast<const double*>(data);
     if (G3_FAILS(delta != nullptr, "delta != 0"))
         return -1;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     const DEMathKernel* mk = kernel();
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
         return -1;
@@ -237,44 +219,25 @@ int offersTypedCoordinates(sDEObject* relation)
     return 1;
 }
 
-bool acceptsSupport(sDEObject* picked)
-{
-    return de::getMKPlane3(DEDereference(picked)) != nullptr;
-}
-
-bool carriesPlane(sDEObject* support)
-{
-    return de::getMKPlane3(support) != nullptr;
-}
-
 constexpr free_point::OnSupport kPoint{
-    classId, id::in_plane, L"fpop3_point_on_x_string", supportOf, acceptsSupport, carriesPlane, true,
-    setPositionFromPickVector, setPositionFromCoordinates, false};
+    classId, id::in_plane, L"fpop3_point_on_x_string", supportOf, free_point::carriesDereferenced<de::getMKPlane3>,
+    free_point::carries<de::getMKPlane3>, true, free_point::placeByRay<placeAtRay>, setPositionFromCoordinates,
+    false};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
-    case de::id::parse_element:
-        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition, kPolygonPosition);
-    case de::id::serialize_elements:
-        return free_point::serializeParameters(relation, data, repOf(relation), baseProc, kPosition, kPolygonPosition);
     case de::id::translate:
         return translate(relation, data);
-    case de::id::query_free_translate: {
-        auto* q = static_cast<DEQueryFreeTranslate*>(data);
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        return q && de::getPlaneTranslationConstraint(supportOf(relation), point, q) ? 1 : 0;
-    }
+    case de::id::query_free_translate:
+        return free_point::queryFreeTranslate(relation, data, supportOf(relation), de::getPlaneTranslationConstraint);
     case id::query_set_affine_double_coordinates_target:
         return offersTypedCoordinates(relation);
     case id::set_affine_double_coordinates:
         return free_point::setAffineDoubleCoordinates(relation, data, setPositionFromCoordinates);
     default:
-        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint,
+                                             kPosition, kPolygonPosition);
     }
 }
 
@@ -282,7 +245,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnPlane3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -17,34 +17,19 @@ namespace g3 {
 namespace {
 
 using free_point::kernel;
+using kind::recordOf;
 
 struct Rep {
     sMKQuadricParameter3* pos;
 };
 
-DEMessageProc baseProc = nullptr;
 constexpr int classId = id::free_point_on_quadric3;
-// The relation as its registration guards it: the point, placed on its support.
-constexpr construction::Class kRelation{classId, G3_SOURCE, id::out_point, id::point3,
-                                        {{id::in_quadric, 1, 0}}, 1, nullptr, false};
+constexpr construction::Class kRelation = free_point::relationOnSupport(classId, G3_SOURCE, id::in_quadric);
 
-constexpr kind::RecordKind<Rep, sMKQuadricParameter3> kRecord{
-    {classId, 0, nullptr, 0, 0},
-    kind::handleFields(kind::field(&Rep::pos, kind::quadricParameter3Handle, "rep->pos != 0")),
-    nullptr,
-    nullptr,
-    nullptr,
-    0,
-    0,
-    nullptr,
-    {}, nullptr};
+constexpr auto kRecord = free_point::parameterRecord(
+    classId, kind::handleFields(kind::field(&Rep::pos, kind::quadricParameter3Handle, "rep->pos != 0")));
 constexpr auto kPosition = free_point::element(&Rep::pos, id::position, &DEMathKernel::ParseQuadricParameter3,
                                               &DEMathKernel::SerializeQuadricParameter3);
-
-Rep* repOf(sDEObject* relation)
-{
-    return static_cast<Rep*>(DEGetRep(relation, classId));
-}
 
 sDEObject* supportOf(sDEObject* relation)
 {
@@ -62,25 +47,20 @@ bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sM
 
 // Places the point at the ray's first hit with the quadric, however far along the ray: 1 placed,
 // 0 missed, -1 failed. A miss leaves the point where it was.
-int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
+int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)
 {
-    if (!free_point::carriesRay(pv))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    if (!mk)
-        return -1;
     sDEObject* support = supportOf(relation);
     if (!support)
         return 0;
     DEQuadric3Info info{};
     if (G3_FAILS(DEProcessMessage(support, id::get_quadric3_info, &info) >= 0, "status >= 0"))
         return -1;
-    Rep* rep = repOf(relation);
+    Rep* rep = recordOf(kRecord, relation);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
         sMKPickingRay ray = de::pickingRay(pv);
-        const int status = mk->PickPointOnQuadric3(info.quadric, &ray, trial.pos);
+        const int status = mk.PickPointOnQuadric3(info.quadric, &ray, trial.pos);
         if (G3_FAILS(status >= 0, "status >= 0"))
             return -1;
         return status == 0 ? 0 : 1;
@@ -95,25 +75,17 @@ bool acceptsSupport(sDEObject* picked)
 
 constexpr free_point::OnSupport kPoint{
     classId, id::in_quadric, L"fpoq3_point_on_x_string", supportOf, acceptsSupport, nullptr, false,
-    setPositionFromPickVector, nullptr, true};
+    free_point::placeByRay<placeAtRay>, nullptr, true};
 
 int dispatch(sDEObject* relation, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, relation, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::operate:
-        return free_point::operate(relation, data, supportOf(relation), repOf(relation), baseProc, computePoint);
-    case de::id::parse_element:
-        return free_point::parseParameter(relation, data, repOf(relation), baseProc, kPosition);
-    case de::id::serialize_elements:
-        return free_point::serializeParameters(relation, data, repOf(relation), baseProc, kPosition);
     case de::id::is_incident_to: {
         sDEObject* support = supportOf(relation);
         return support ? free_point::isIncidentTo(support, static_cast<sDEObject*>(data)) : 0;
     }
     default:
-        return free_point::onSupport(kPoint, baseProc, relation, messageId, data);
+        return free_point::dispatchOnSupport(kPoint, kRecord, relation, messageId, data, computePoint, kPosition);
     }
 }
 
@@ -121,7 +93,7 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 
 bool registerFreePointOnQuadric3Class()
 {
-    return construction::registerClass<de::messageProc<dispatch>>(kRelation, sizeof(Rep), baseProc);
+    return free_point::registerOnSupport<dispatch>(kRelation, sizeof(Rep));
 }
 
 } // namespace g3

@@ -119,6 +119,14 @@ int processConstructorInput(DEProcessConstructorInput* pci, int classId, int sup
     return 2;
 }
 
+int queryFreeTranslate(sDEObject* relation, void* data, sDEObject* support,
+                       bool (*constrain)(sDEObject* support, sDEObject* point, DEQueryFreeTranslate* q))
+{
+    auto* q = static_cast<DEQueryFreeTranslate*>(data);
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    return q && constrain(support, point, q) ? 1 : 0;
+}
+
 int areObjectsEquivalent(void* data)
 {
     auto* pair = static_cast<sDEObject**>(data);

@@ -4,6 +4,7 @@
 #ifndef KX3DE_GEOMETRY3_FREE_POINT_H
 #define KX3DE_GEOMETRY3_FREE_POINT_H
 
+#include "constructions/construction.h"
 #include "de/de-geometry-records.h"
 #include "de/de-streams.h"
 #include "helpers/failure.h"
@@ -52,6 +53,19 @@ int areObjectsEquivalent(void* data);
 using PlaceByRay = int (*)(sDEObject* relation, const DEPickVector* pv);
 using PlaceAt = int (*)(sDEObject* relation, const double* xyzw);
 
+// set_position_from_pick_vector of a point that places itself by a pick ray with the kernel: 0
+// without a ray, -1 without a kernel, else what place answers.
+template <int (*Place)(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* pv)>
+int placeByRay(sDEObject* relation, const DEPickVector* pv)
+{
+    if (!carriesRay(pv))
+        return 0;
+    const DEMathKernel* mk = kernel();
+    if (!mk)
+        return -1;
+    return Place(*mk, relation, pv);
+}
+
 // Drag begin and end do nothing; a step places the point at the ray and schedules the relation,
 // when nothing was placed too if scheduleUnplaced.
 int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceByRay place,
@@ -59,6 +73,10 @@ int processManipulatorInput(sDEObject* relation, void* data, bool hasRep, PlaceB
 // Typed x, y and z place the point at its nearest place on the support and schedule the relation;
 // numbers that are not finite answer 0 and change nothing.
 int setAffineDoubleCoordinates(sDEObject* relation, void* data, PlaceAt placeAt);
+// query_free_translate: the constraint, as constrain gives it for the support, that keeps the
+// output point on the support; 0 without one.
+int queryFreeTranslate(sDEObject* relation, void* data, sDEObject* support,
+                       bool (*constrain)(sDEObject* support, sDEObject* point, DEQueryFreeTranslate* q));
 // 1 when other is the support or lies on it; -1 without either.
 int isIncidentTo(sDEObject* support, sDEObject* other);
 // The output point's defined bit set and its observers told: -1 when they could not be.
@@ -84,6 +102,34 @@ struct OnSupport {
 
 // The messages every free point on a support answers alike; any other goes to the base.
 int onSupport(const OnSupport& point, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
+
+// The relation as its registration guards it: the point, placed on its support.
+constexpr construction::Class relationOnSupport(int classId, const char* source, int supportAttribute)
+{
+    return {classId, source, id::out_point, id::point3, {{supportAttribute, 1, 0}}, 1, nullptr, false};
+}
+
+// The rep of a free point: its kernel parameters and what create_rep sets in them first (null for
+// nothing); it describes nothing and hands out no info record.
+template <class Rep, class... Handles>
+constexpr kind::RecordKind<Rep, Handles...>
+parameterRecord(int classId, kind::HandleFields<Rep, Handles...> handles,
+                bool (*initialise)(const DEMathKernel& mk, Rep& rep, void* data) = nullptr)
+{
+    return {{classId, 0, nullptr, 0, 0}, handles, initialise, nullptr, nullptr, 0, 0, nullptr, {}, nullptr};
+}
+
+// Whether a support, or a pick dereferenced, carries the kernel value Get reads.
+template <auto Get>
+bool carries(sDEObject* support)
+{
+    return Get(support) != nullptr;
+}
+template <auto Get>
+bool carriesDereferenced(sDEObject* picked)
+{
+    return Get(DEDereference(picked)) != nullptr;
+}
 
 // One parameter of a rep as the document writes it: its element and the kernel's text forms.
 template <class Rep, class Handle>
@@ -169,6 +215,40 @@ int operate(sDEObject* relation, void* data, sDEObject* support, Rep* rep, DEMes
     if (publish(point, defined) < 0)
         return -1;
     return baseProc(relation, de::id::operate, data);
+}
+
+// The proc of `object`, the base every free point on a support is registered on.
+inline DEMessageProc baseProc = nullptr;
+
+// What a class file's register function answers: the class's dispatch behind the barrier and the
+// guard of every construction, with a rep of repBytes.
+template <int (*Dispatch)(sDEObject* relation, int messageId, void* data)>
+bool registerOnSupport(const construction::Class& relation, int repBytes)
+{
+    return construction::registerClass<de::messageProc<Dispatch>>(relation, repBytes, baseProc);
+}
+
+// The messages a free point on a support answers from its rep: the record's life cycle, operate
+// with compute, and its parameters read and written as their elements; the rest as onSupport
+// answers them. A class answers what it does its own way before it hands over to this.
+template <class Rep, class... Handles, class... Parameters>
+int dispatchOnSupport(const OnSupport& point, const kind::RecordKind<Rep, Handles...>& k, sDEObject* relation,
+                      int messageId, void* data,
+                      bool (*compute)(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point),
+                      const ParameterElement<Rep, Parameters>&... parameters)
+{
+    if (kind::Answer a = kind::recordProtocol(k, baseProc, relation, messageId, data); a.handled)
+        return a.value;
+    switch (messageId) {
+    case de::id::operate:
+        return operate(relation, data, point.support(relation), kind::recordOf(k, relation), baseProc, compute);
+    case de::id::parse_element:
+        return parseParameter(relation, data, kind::recordOf(k, relation), baseProc, parameters...);
+    case de::id::serialize_elements:
+        return serializeParameters(relation, data, kind::recordOf(k, relation), baseProc, parameters...);
+    default:
+        return onSupport(point, baseProc, relation, messageId, data);
+    }
 }
 
 // Runs place on a copy of the rep's parameters and keeps them only when it placed the point: a

@@ -59,6 +59,35 @@ int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_li
     return make(pci->owner, c.id, inputs, outputClass, c.outputAttribute, pci->created) == 1 ? 2 : -1;
 }
 
+int inversionStep(const Class& c, const Inversion& inversion, DEProcessConstructorInput* pci)
+{
+    if (auto early = opening(c, pci))
+        return *early;
+    const std::size_t object = inversion.roles.size();
+    const int count = static_cast<int>(object) + 1;
+    if (pci->nInput > count)
+        return 0;
+    std::vector<int> taken(object + 1, -1);
+    int imageClass = 0;
+    std::size_t last = object;
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        last = 0;
+        while (last < object && (taken[last] >= 0 || !inversion.roles[last].takes(pick)))
+            ++last;
+        if (last == object && (taken[object] >= 0 || (imageClass = inversionTarget(pick)) < 1))
+            return 0;
+        taken[last] = i;
+    }
+    pci->prompt = rolePrompt(pci->nInput, last == object ? inversion.objectKeys : inversion.roles[last].keys);
+    if (pci->nInput < count)
+        return 1;
+    std::vector<PickedInput> inputs{{id::in_object, {pci->input[taken[object]]}}};
+    for (std::size_t r = 0; r < object; ++r)
+        inputs.push_back({inversion.roles[r].attribute, {pci->input[taken[r]]}});
+    return completeWith(c, pci, inputs, imageClass);
+}
+
 int reflectionStep(const Class& c, const Reflection& r, DEProcessConstructorInput* pci)
 {
     if (auto early = opening(c, pci))

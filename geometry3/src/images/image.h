@@ -12,6 +12,8 @@
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
 
+#include <span>
+
 namespace g3::image {
 
 using construction::Class;
@@ -84,6 +86,16 @@ struct Behaviour {
 };
 int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
+// The proc of `object`, the base every image is registered on.
+inline DEMessageProc baseProc = nullptr;
+
+// What a class file's register function answers: the class with the family's dispatch.
+template <const Class& C, const Behaviour& B>
+bool registerClass()
+{
+    return construction::registerClass<C, B, baseProc>();
+}
+
 // Pick steps.
 bool isTransformable(sDEObject* object);
 // The class of the object's image by an inversion, or below 1 when it has none.
@@ -120,6 +132,37 @@ template <const Class& C, const Reflection& R>
 int reflect(void* data)
 {
     return reflectionStep(C, R, static_cast<DEProcessConstructorInput*>(data));
+}
+
+// The behaviour of a reflection class: its picks by the reflection, and what lies on the object
+// and on the mirror lies on the image unless the class streams its own incident objects.
+template <const Class& C, const Reflection& R>
+constexpr Behaviour reflection(int (*operate)(sDEObject*, void*), construction::Step (*describe)(sDEObject*, void*),
+                               int (*streamIncidentObjects)(sDEObject*, void*) = nullptr)
+{
+    return {operate, describe, reflect<C, R>, R.mirrorAttribute, streamIncidentObjects};
+}
+
+// The inversions' pick steps: each pick takes the first role still free that takes it (tried in
+// order), else is the object when it has an image by an inversion; the prompt follows the latest
+// pick's role. Once every role is taken the image, of the class the object names, is made with
+// the object first and then the roles in order.
+struct InversionRole {
+    int attribute;
+    bool (*takes)(sDEObject* dereferenced);
+    RoleKeys keys;
+};
+struct Inversion {
+    std::span<const InversionRole> roles;
+    RoleKeys objectKeys;
+};
+int inversionStep(const Class& c, const Inversion& inversion, DEProcessConstructorInput* pci);
+
+// The process_constructor_input of an inversion class.
+template <const Class& C, const Inversion& I>
+int invert(void* data)
+{
+    return inversionStep(C, I, static_cast<DEProcessConstructorInput*>(data));
 }
 
 // stream_incident_objects of the rotations and the line and plane reflections: what lies on the

@@ -13,8 +13,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_axis_and_angle_rotation3, G3_SOURCE,
                                     {{id::in_axis, 1, 0}, {id::in_angle, 1, de::id::real}, {id::in_object, 1, 0}});
 

@@ -10,8 +10,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_axis_and_points_rotation3, G3_SOURCE,
                                     {{id::in_axis, 1, 0}, {id::in_points, 2, id::point3}, {id::in_object, 1, 0}});
 
@@ -100,7 +98,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput
 
 bool registerObjectImageByAxisAndPointsRotation3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

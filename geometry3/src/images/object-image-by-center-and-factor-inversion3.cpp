@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_center_and_factor_inversion3, G3_SOURCE,
                                     {{id::in_factor, 1, de::id::real}, {id::in_center, 1, id::point3}, {id::in_object, 1, 0}});
 
@@ -33,53 +31,24 @@ Step describe(sDEObject* relation, void* data)
                                   {{id::in_object, 0, 0}, {id::in_center, 0, 0}, {id::in_factor, 0, 0}});
 }
 
-enum Role { object, factor, centre };
-
-constexpr RoleKeys kPrompts[] = {
-    {L"oibcfi3_inverse_x_string", L"oibcfi3_x_string"},
-    {L"oibcfi3_inverse_by_x_string", L"oibcfi3_by_x_string"},
-    {L"oibcfi3_inverse_from_x_string", L"oibcfi3_from_x_string"},
-};
-
-int processConstructorInput(void* data)
+bool isReal(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
-    int taken[3] = {-1, -1, -1};
-    int imageClass = 0;
-    Role last = object;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (taken[centre] < 0 && isPoint(pick))
-            last = centre;
-        else if (taken[factor] < 0 && DEIsA(pick, de::id::real) > 0)
-            last = factor;
-        else if (taken[object] < 0 && (imageClass = inversionTarget(pick)) >= 1)
-            last = object;
-        else
-            return 0;
-        taken[last] = i;
-    }
-    pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
-    if (pci->nInput < 3)
-        return 1;
-    return complete(kClass, pci,
-                    {{id::in_object, {pci->input[taken[object]]}},
-                     {id::in_center, {pci->input[taken[centre]]}},
-                     {id::in_factor, {pci->input[taken[factor]]}}},
-                    imageClass);
+    return DEIsA(pick, de::id::real) > 0;
 }
 
-constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
+constexpr InversionRole kRoles[] = {
+    {id::in_center, isPoint, {L"oibcfi3_inverse_from_x_string", L"oibcfi3_from_x_string"}},
+    {id::in_factor, isReal, {L"oibcfi3_inverse_by_x_string", L"oibcfi3_by_x_string"}},
+};
+constexpr Inversion kInversion{kRoles, {L"oibcfi3_inverse_x_string", L"oibcfi3_x_string"}};
+
+constexpr image::Behaviour kBehaviour{operate, describe, invert<kClass, kInversion>, 0, nullptr};
 
 } // namespace
 
 bool registerObjectImageByCenterAndFactorInversion3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

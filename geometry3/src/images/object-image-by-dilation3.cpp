@@ -11,8 +11,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_dilation3, G3_SOURCE,
                                     {{id::in_ratio_objects, 2, 0},
                                      {id::in_factor, 1, de::id::real},
@@ -113,7 +111,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput
 
 bool registerObjectImageByDilation3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     imageClass(id::object_image_by_line_reflection3, G3_SOURCE, {{id::in_line, 1, 0}, {id::in_object, 1, 0}});
 
@@ -36,13 +34,13 @@ bool isMirrorAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
                                  L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_line, nullptr};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
 
 } // namespace
 
 bool registerObjectImageByLineReflection3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass =
     imageClass(id::object_image_by_plane_reflection3, G3_SOURCE, {{id::in_plane, 1, 0}, {id::in_object, 1, 0}});
 
@@ -38,13 +36,13 @@ Step describe(sDEObject* relation, void* data)
 constexpr Reflection kReflection{isMirror,           isMirror,           id::in_plane,      L"oibplr3_reflect_in_x_string",
                                  L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, id::in_plane, nullptr};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
 
 } // namespace
 
 bool registerObjectImageByPlaneReflection3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

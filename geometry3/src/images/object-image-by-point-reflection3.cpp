@@ -9,8 +9,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_point_reflection3, G3_SOURCE,
                                     {{id::in_center, 1, id::point3}, {id::in_object, 1, 0}});
 
@@ -60,13 +58,13 @@ bool isCentreAlone(sDEObject* asPicked)
 constexpr Reflection kReflection{isCentreAlone,        isPoint,           id::in_center,    L"oibpr3_reflect_in_x_string",
                                  L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string"};
 
-constexpr image::Behaviour kBehaviour{operate, describe, reflect<kClass, kReflection>, 0, streamIncidentObjects};
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe, streamIncidentObjects);
 
 } // namespace
 
 bool registerObjectImageByPointReflection3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -11,8 +11,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_reference_sphere_inversion3, G3_SOURCE,
                                     {{id::in_sphere, 1, id::quadric3}, {id::in_object, 1, 0}});
 
@@ -53,48 +51,23 @@ Step describe(sDEObject* relation, void* data)
                                   {{id::in_object, 0, 0}, {id::in_sphere, 0, 0}});
 }
 
-enum Role { object, sphere };
-
-constexpr RoleKeys kPrompts[] = {
-    {L"oibrsi3_inverse_x_string", L"oibrsi3_x_string"},
-    {L"oibrsi3_inverse_by_x_string", L"oibrsi3_by_x_string"},
-};
-
-int processConstructorInput(void* data)
+bool isSphere(sDEObject* pick)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass, pci))
-        return *early;
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
-    int taken[2] = {-1, -1};
-    int imageClass = 0;
-    Role last = object;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (taken[sphere] < 0 && sphereOf(pick))
-            last = sphere;
-        else if (taken[object] < 0 && (imageClass = inversionTarget(pick)) >= 1)
-            last = object;
-        else
-            return 0;
-        taken[last] = i;
-    }
-    pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
-    if (pci->nInput < 2)
-        return 1;
-    return complete(kClass, pci,
-                    {{id::in_object, {pci->input[taken[object]]}}, {id::in_sphere, {pci->input[taken[sphere]]}}},
-                    imageClass);
+    return sphereOf(pick) != nullptr;
 }
 
-constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, 0, nullptr};
+constexpr InversionRole kRoles[] = {
+    {id::in_sphere, isSphere, {L"oibrsi3_inverse_by_x_string", L"oibrsi3_by_x_string"}},
+};
+constexpr Inversion kInversion{kRoles, {L"oibrsi3_inverse_x_string", L"oibrsi3_x_string"}};
+
+constexpr image::Behaviour kBehaviour{operate, describe, invert<kClass, kInversion>, 0, nullptr};
 
 } // namespace
 
 bool registerObjectImageByReferenceSphereInversion3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

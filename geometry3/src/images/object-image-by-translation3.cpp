@@ -10,8 +10,6 @@ namespace {
 using namespace construction;
 using namespace image;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass = imageClass(id::object_image_by_translation3, G3_SOURCE,
                                     {{id::in_vector, 1, id::vector3}, {id::in_points, 2, id::point3}, {id::in_object, 1, 0}});
 
@@ -108,7 +106,7 @@ constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput
 
 bool registerObjectImageByTranslation3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return image::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -6,8 +6,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 int anchor(sDEObject* label, double* xyzw)
 {
     sDEObject* mark = label::objectOf(label, de::id::geometric_object);
@@ -28,7 +26,7 @@ constexpr label::Fixed kFixed{anchor, false, G3_SOURCE};
 
 bool registerLabelOfAngleMark3Class()
 {
-    return label::registerOnLabel<kFixed, baseProc>(id::label_of_angle_mark3, 0, __LINE__);
+    return label::registerOnLabel<kFixed>(id::label_of_angle_mark3, 0, __LINE__);
 }
 
 } // namespace g3

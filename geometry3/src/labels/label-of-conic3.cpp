@@ -17,8 +17,6 @@ struct Rep {
     sMKPoint3* labelPos;
 };
 
-DEMessageProc baseProc = nullptr;
-
 // The subconic record's arc code of a circle arc through three points.
 constexpr int kCircleArc = 1;
 
@@ -53,7 +51,7 @@ int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubconic3Info info{};
     if (DEProcessMessage(object, id::get_subconic3_info, &info) < 0)
         return 0;
@@ -71,14 +69,13 @@ int operate(sDEObject* label, void* data)
     } else {
         mk->GetPointFromConicParameter3(rep->labelPrm, info.conic, rep->labelPos);
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // 1 placed, 0 not placed, -1 failed.
-int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
+int placeAtPick(sDEObject* label, const DEPickVector* pv)
 {
-    if (!ray)
-        return -1;
+    sMKPickingRay ray = de::pickingRay(pv);
     sDEObject* object = label::objectOf(label);
     if (!object)
         return 0;
@@ -90,7 +87,7 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
     if (G3_FAILS(rep != nullptr, "rep != 0") || !mk
         || G3_FAILS(DEProcessMessage(object, id::get_subconic3_info, &info) >= 0, "status >= 0"))
         return -1;
-    int status = mk->PickPointOnConic3(info.conic, ray, rep->labelPrm);
+    int status = mk->PickPointOnConic3(info.conic, &ray, rep->labelPrm);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
     if (status == 0 || !info.subset)
@@ -106,15 +103,6 @@ int setPositionFromPickingRayLOC3(sDEObject* label, sMKPickingRay* ray)
         return -1;
     status = mk->GetParameterFromCircleArcPoint3(info.conic, info.subset, m.get(), rep->labelArcPrm);
     return G3_FAILS(status > 0, "status>0") ? -1 : status;
-}
-
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    sMKPickingRay ray = de::pickingRay(pv);
-    if (setPositionFromPickingRayLOC3(label, &ray) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
 }
 
 int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
@@ -140,18 +128,19 @@ bool serialize(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* p
                                  G3_SOURCE, __LINE__);
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<placeAtPick>, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfConic3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_conic3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_conic3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubconic3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subconic3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subconic3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

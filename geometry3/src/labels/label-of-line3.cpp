@@ -15,13 +15,11 @@ using Parameter = label::OneParameter<sMKLineParameter3, &DEMathKernel::CreateLi
                                        &DEMathKernel::SerializeLineParameter3>;
 using Rep = Parameter::Rep;
 
-DEMessageProc baseProc = nullptr;
-
 int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubline3Info info{};
     if (DEProcessMessage(object, id::get_subline3_info, &info) < 1)
         return 0;
@@ -35,14 +33,13 @@ int operate(sDEObject* label, void* data)
     } else {
         mk->GetPointFromLineParameter3(rep->labelPrm, info.line, rep->labelPos);
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // 1 placed, 0 not placed, -1 failed.
-int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
+int placeAtPick(sDEObject* label, const DEPickVector* pv)
 {
-    if (!ray)
-        return -1;
+    sMKPickingRay ray = de::pickingRay(pv);
     sDEObject* object = label::objectOf(label);
     if (!object)
         return 0;
@@ -56,7 +53,7 @@ int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
         return -1;
     if (info.type == DE_SUBLINE_POINT || info.type == DE_SUBLINE_NULL_VECTOR)
         return 0;
-    int status = mk->PickPointOnLine3(info.line, ray, rep->labelPrm);
+    int status = mk->PickPointOnLine3(info.line, &ray, rep->labelPrm);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
     if (status == 0 || !info.subset)
@@ -65,28 +62,20 @@ int setPositionFromPickingRayLOL3(sDEObject* label, sMKPickingRay* ray)
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    sMKPickingRay ray = de::pickingRay(pv);
-    if (setPositionFromPickingRayLOL3(label, &ray) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
-}
-
 constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
-                                       Parameter::serialize, place, false, G3_SOURCE};
+                                       Parameter::serialize, label::scheduledWhenPlaced<placeAtPick>, false,
+                                       G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfLine3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_line3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_line3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubline3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subline3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subline3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -23,8 +23,6 @@ struct Rep {
     sMKPoint3* labelPos;
 };
 
-DEMessageProc baseProc = nullptr;
-
 using de::TemporaryPlaneSubset3;
 using TemporaryTransfo3 = de::Temporary<sMKTransfo3, &DEMathKernel::CreateTransfo3, &DEMathKernel::DestroyTransfo3>;
 
@@ -106,7 +104,7 @@ int operate(sDEObject* label, void* data)
         return -1;
     sDEObject* object = label::objectOf(label, de::id::geometric_object);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DESubplane3Info info{};
     if (G3_FAILS(DEProcessMessage(object, id::get_subplane3_info, &info) >= 0, "status >= 0"))
         return -1;
@@ -125,7 +123,7 @@ int operate(sDEObject* label, void* data)
     } else if (showInPart(*mk, info, *rep) < 0) {
         return -1;
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // The affine coordinates of a kernel point, or nothing at infinity.
@@ -172,30 +170,23 @@ void slide(const DEMathKernel& mk, const DESubplane3Info& info, Rep& rep, sMKPic
     mk.PickPointOnPlane3(info.plane, &down, rep.planePrm);
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
+int place(const DEMathKernel& mk, Rep& rep, sDEObject* object, sDEObject* label, const DEPickVector* pv)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sDEObject* object = label::objectOf(label, de::id::geometric_object);
-    if (!object)
-        return -1;
     DESubplane3Info info{};
     if (G3_FAILS(DEProcessMessage(object, id::get_subplane3_info, &info) >= 0, "status >= 0"))
         return -1;
     sMKPickingRay ray = de::pickingRay(pv);
-    if (mk->PickPointOnPlane3(info.plane, &ray, rep->planePrm) == 0)
-        slide(*mk, info, *rep, ray);
+    if (mk.PickPointOnPlane3(info.plane, &ray, rep.planePrm) == 0)
+        slide(mk, info, rep, ray);
     if (info.subset
-        && G3_FAILS(mk->ProjectParameterOnPlaneSubset3(rep->planePrm, info.subset, info.plane) >= 0, "status >= 0"))
+        && G3_FAILS(mk.ProjectParameterOnPlaneSubset3(rep.planePrm, info.subset, info.plane) >= 0, "status >= 0"))
         return -1;
-    if (mk->GetPointFromPlaneParameter3(rep->planePrm, info.plane, rep->labelPos) < 1)
+    if (mk.GetPointFromPlaneParameter3(rep.planePrm, info.plane, rep.labelPos) < 1)
         return -1;
     if (followsPolygon(info.type)) {
-        if (mk->GetParameterFromPolygonPoint3(info.plane, info.subset, rep->labelPos, rep->polygonPrm) < 1)
+        if (mk.GetParameterFromPolygonPoint3(info.plane, info.subset, rep.labelPos, rep.polygonPrm) < 1)
             return -1;
-    } else if (mk->ResetPolygonParameter3(rep->polygonPrm) < 1) {
+    } else if (mk.ResetPolygonParameter3(rep.polygonPrm) < 1) {
         return 0;
     }
     DEScheduleOperate(label);
@@ -222,18 +213,19 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
                                      id::label_poly_anchor, G3_SOURCE, __LINE__));
 }
 
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, false, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::placedOnObject<Rep, place>, false, G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfPlane3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_plane3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_plane3, sizeof(Rep), __LINE__);
 }
 
 bool registerLabelOfSubplane3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_subplane3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_subplane3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -9,8 +9,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 int anchor(sDEObject* label, double* xyzw)
 {
     sDEObject* point = label::objectOf(label, de::id::geometric_object);
@@ -27,7 +25,7 @@ constexpr label::Fixed kFixed{anchor, true, G3_SOURCE};
 
 bool registerLabelOfPoint3Class()
 {
-    return label::registerOnLabel<kFixed, baseProc>(id::label_of_point3, sizeof(std::int32_t), __LINE__);
+    return label::registerOnLabel<kFixed>(id::label_of_point3, sizeof(std::int32_t), __LINE__);
 }
 
 } // namespace g3

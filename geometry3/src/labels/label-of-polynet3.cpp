@@ -21,8 +21,6 @@ struct Rep {
     sMKPoint3* labelPos;
 };
 
-DEMessageProc baseProc = nullptr;
-
 using TemporaryLineSubset3 = de::Temporary<sMKLineSubset3, &DEMathKernel::CreateLineSubset3, &DEMathKernel::DestroyLineSubset3>;
 
 bool create(const DEMathKernel& mk, Rep& rep)
@@ -50,7 +48,7 @@ int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DEPolynet3Info info{};
     if (!DELookupAttributeElement(label, de::id::label_text, 0, 1, de::id::text) || DEIsA(object, id::polynet3) <= 0
         || DEProcessMessage(object, id::get_polynet3_info, &info) != 1)
@@ -67,7 +65,7 @@ int operate(sDEObject* label, void* data)
         mk->ProjectParameterOnLineSubset3(rep->labelPrm, subset.get(), line.get());
         mk->GetPointFromLineParameter3(rep->labelPrm, line.get(), rep->labelPos);
     }
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
 // 1 placed, 0 not placed, -1 failed: an edge of the face under the ray, else the edge nearest it.
@@ -112,14 +110,6 @@ int setPositionFromPickVectorLOP3(sDEObject* label, const DEPickVector* pv)
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
-{
-    if (setPositionFromPickVectorLOP3(label, pv) <= 0)
-        return 0;
-    DEScheduleOperate(label);
-    return 1;
-}
-
 int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
     if (element.id == id::position)
@@ -142,13 +132,15 @@ bool serialize(const DEMathKernel& mk, sDEObject*, Rep& rep, sDETreeRep* parent)
 }
 
 // The edge and the parameter are written whether the label is defined or not.
-constexpr label::Sliding<Rep> kSliding{create, destroy, operate, parse, serialize, place, true, G3_SOURCE};
+constexpr label::Sliding<Rep> kSliding{
+    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<setPositionFromPickVectorLOP3>, true,
+    G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfPolynet3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_polynet3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_polynet3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -14,13 +14,11 @@ using Parameter = label::OneParameter<sMKQuadricParameter3, &DEMathKernel::Creat
                                        &DEMathKernel::SerializeQuadricParameter3>;
 using Rep = Parameter::Rep;
 
-DEMessageProc baseProc = nullptr;
-
 int operate(sDEObject* label, void* data)
 {
     sDEObject* object = label::objectOf(label);
     if (!object)
-        return baseProc(label, de::id::operate, data);
+        return label::baseProc(label, de::id::operate, data);
     DEQuadric3Info info{};
     if (DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
         return 0;
@@ -28,36 +26,30 @@ int operate(sDEObject* label, void* data)
     const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
     if (rep && rep->labelPrm && rep->labelPos && mk)
         mk->GetPointFromQuadricParameter3(rep->labelPrm, info.quadric, rep->labelPos);
-    return baseProc(label, de::id::operate, data);
+    return label::baseProc(label, de::id::operate, data);
 }
 
-int place(sDEObject* label, const DEPickVector* pv)
+int place(const DEMathKernel& mk, Rep& rep, sDEObject* object, sDEObject* label, const DEPickVector* pv)
 {
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
-    sDEObject* object = label::objectOf(label, de::id::geometric_object);
-    if (!object)
-        return -1;
     DEQuadric3Info info{};
     if (DEProcessMessage(object, id::get_quadric3_info, &info) < 0)
         return 0;
     sMKPickingRay ray = de::pickingRay(pv);
-    if (mk->PickPointOnQuadric3(info.quadric, &ray, rep->labelPrm) <= 0)
+    if (mk.PickPointOnQuadric3(info.quadric, &ray, rep.labelPrm) <= 0)
         return 0;
     DEScheduleOperate(label);
     return 1;
 }
 
 constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
-                                       Parameter::serialize, place, false, G3_SOURCE};
+                                       Parameter::serialize, label::placedOnObject<Rep, place>, false,
+                                       G3_SOURCE};
 
 } // namespace
 
 bool registerLabelOfQuadric3Class()
 {
-    return label::registerOnLabel<kSliding, baseProc>(id::label_of_quadric3, sizeof(Rep), __LINE__);
+    return label::registerOnLabel<kSliding>(id::label_of_quadric3, sizeof(Rep), __LINE__);
 }
 
 } // namespace g3

@@ -8,8 +8,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 constexpr double kAlong = 0.666;
 
 int anchor(sDEObject* label, double* xyzw)
@@ -37,7 +35,7 @@ constexpr label::Fixed kFixed{anchor, true, G3_SOURCE};
 
 bool registerLabelOfVector3Class()
 {
-    return label::registerOnLabel<kFixed, baseProc>(id::label_of_vector3, sizeof(std::int32_t), __LINE__);
+    return label::registerOnLabel<kFixed>(id::label_of_vector3, sizeof(std::int32_t), __LINE__);
 }
 
 } // namespace g3

@@ -138,12 +138,42 @@ int dispatchOf(sDEObject* label, int messageId, void* data)
     return dispatch(Record, BaseProc, label, messageId, data);
 }
 
+// The proc of `label`, the base every label class is registered on.
+inline DEMessageProc baseProc = nullptr;
+
 // Registers a class of the record's family with its dispatch behind the barrier.
-template <const auto& Record, DEMessageProc& BaseProc>
+template <const auto& Record>
 bool registerOnLabel(int classId, int repBytes, int line)
 {
-    return registerOnLabel(classId, repBytes, de::messageProc<dispatchOf<Record, BaseProc>>, BaseProc, Record.source,
+    return registerOnLabel(classId, repBytes, de::messageProc<dispatchOf<Record, baseProc>>, baseProc, Record.source,
                            line);
+}
+
+// set_label_anchor_from_pick of a label that places itself by the pick (above 0 placed): a placed
+// label is scheduled to operate (1); otherwise nothing else changes (0).
+template <int (*Place)(sDEObject* label, const DEPickVector* pv)>
+int scheduledWhenPlaced(sDEObject* label, const DEPickVector* pv)
+{
+    if (Place(label, pv) <= 0)
+        return 0;
+    DEScheduleOperate(label);
+    return 1;
+}
+
+// set_label_anchor_from_pick of a label placed with its rep and the kernel on its object: -1
+// when one of them is missing (after a report for the rep), else what place answers.
+template <class Rep, int (*Place)(const DEMathKernel& mk, Rep& rep, sDEObject* object, sDEObject* label,
+                                  const DEPickVector* pv)>
+int placedOnObject(sDEObject* label, const DEPickVector* pv)
+{
+    Rep* rep = repOf<Rep>(label);
+    const DEMathKernel* mk = kernel(G3_SOURCE, __LINE__);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
+        return -1;
+    sDEObject* object = objectOf(label, de::id::geometric_object);
+    if (!object)
+        return -1;
+    return Place(*mk, *rep, object, label, pv);
 }
 
 // Writes a kernel parameter's text as an element: true when written; false when the kernel or

@@ -8,8 +8,6 @@ namespace {
 using namespace construction;
 using namespace measure;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr measure::Class kClass = angle::angleClass(id::angle_by_circle_arc3, G3_SOURCE, {{id::in_arc, 1, id::subconic3}},
                                                      false, true, L"angle_by_circle_arc_label_string");
 
@@ -32,12 +30,9 @@ Step describe(sDEObject* relation, void* data)
     return construction::describe(kClass.relation, relation, data, L"abca3_description_string", {{id::in_arc, 0, 0}});
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
+bool sameArc(sDEObject* relation, sDEObject* other)
 {
-    if (!data)
-        return -1;
-    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
-    return other && input(relation, id::in_arc) == input(other, id::in_arc) ? 1 : 0;
+    return input(relation, id::in_arc) == input(other, id::in_arc);
 }
 
 int processConstructorInput(void* data)
@@ -55,13 +50,13 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_arc, {arc}}}, arc, false);
 }
 
-constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, incidentWhenSame<sameArc>, true};
 
 } // namespace
 
 bool registerAngleByCircleArc3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return measure::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

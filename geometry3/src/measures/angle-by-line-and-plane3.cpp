@@ -14,8 +14,6 @@ using namespace construction;
 using namespace measure;
 using namespace angle;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr measure::Class kClass = angleClass(id::angle_by_line_and_plane3, G3_SOURCE,
                                               {{id::in_line, 1, id::line3}, {id::in_plane, 1, id::plane3}}, true, false,
                                               L"angle_by_line_and_plane_label_string");
@@ -115,24 +113,17 @@ Step describe(sDEObject* relation, void* data)
                                   {{id::in_line, 0, 0}, {id::in_plane, 0, 0}});
 }
 
-int isIncidentTo(sDEObject* relation, void* data)
+bool sameLineAndPlane(sDEObject* relation, sDEObject* other)
 {
-    if (!data)
-        return -1;
-    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
-    return other && input(relation, id::in_line) == input(other, id::in_line)
-            && input(relation, id::in_plane) == input(other, id::in_plane)
-        ? 1
-        : 0;
+    return input(relation, id::in_line) == input(other, id::in_line)
+        && input(relation, id::in_plane) == input(other, id::in_plane);
 }
 
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass.relation, pci))
+    if (auto early = measure::opening(kClass, pci, 2))
         return *early;
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
     int line = -1, plane = -1;
     for (int i = 0; i < pci->nInput; ++i) {
         sDEObject* pick = pickAt(pci, i);
@@ -151,13 +142,14 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_line, {pci->input[line]}}, {id::in_plane, {pci->input[plane]}}}, nullptr, true);
 }
 
-constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, incidentWhenSame<sameLineAndPlane>,
+                                        true};
 
 } // namespace
 
 bool registerAngleByLineAndPlane3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return measure::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -16,8 +16,6 @@ using namespace construction;
 using namespace measure;
 using namespace angle;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr measure::Class kClass = angleClass(id::angle_by_three_points3, G3_SOURCE,
                                               {{id::in_points, 3, id::point3}}, true, false,
                                               L"angle_by_three_points_label_string");
@@ -111,19 +109,14 @@ Step describe(sDEObject* relation, void* data)
 }
 
 // The same vertex, and the same outer points in either order.
-int isIncidentTo(sDEObject* relation, void* data)
+bool sameAngle(sDEObject* relation, sDEObject* other)
 {
-    if (!data)
-        return -1;
-    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
-    if (!other)
-        return 0;
     auto at = [](sDEObject* r, int k) { return input(r, id::in_points, k); };
     if (at(relation, 1) != at(other, 1))
-        return 0;
+        return false;
     const bool same = at(relation, 0) == at(other, 0) && at(relation, 2) == at(other, 2);
     const bool swapped = at(relation, 0) == at(other, 2) && at(relation, 2) == at(other, 0);
-    return same || swapped ? 1 : 0;
+    return same || swapped;
 }
 
 // A point pick that differs from the earlier ones; the third may coincide with the first in
@@ -156,10 +149,8 @@ void showSegment(DEProcessConstructorInput* pci, sDEObject* from, sDEObject* to)
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass.relation, pci))
+    if (auto early = measure::opening(kClass, pci, 3))
         return *early;
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
     for (int i = 0; i < pci->nInput; ++i)
         if (!takes(pci, i))
             return 0;
@@ -182,13 +173,13 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_points, {picks[0], picks[1], picks[2]}}}, nullptr, true);
 }
 
-constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, incidentWhenSame<sameAngle>, true};
 
 } // namespace
 
 bool registerAngleByThreePoints3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return measure::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -5,8 +5,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 constexpr extent::Extent kExtent{extent::measureClass(id::area_of_object3, G3_SOURCE, 2, L"area3", L"area_of_object_label_string"),
                                  L"aoo3_",
                                  L"area",
@@ -18,7 +16,7 @@ constexpr extent::Extent kExtent{extent::measureClass(id::area_of_object3, G3_SO
 
 bool registerAreaOfObject3Class()
 {
-    return extent::registerClass<kExtent, baseProc>();
+    return extent::registerClass<kExtent>();
 }
 
 } // namespace g3

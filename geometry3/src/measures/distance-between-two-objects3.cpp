@@ -10,8 +10,6 @@ namespace {
 using namespace construction;
 using namespace measure;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr measure::Class kClass{relationClass(id::distance_between_two_objects3, G3_SOURCE, de::id::real,
                                               {{id::in_objects, 2, 0}}),
                                 id::out_distance_mark,
@@ -65,10 +63,8 @@ Step describe(sDEObject* relation, void* data)
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass.relation, pci))
+    if (auto early = measure::opening(kClass, pci, 2))
         return *early;
-    if (pci->nInput < 0 || pci->nInput > 2)
-        return 0;
     sDEObject* last = pci->input ? pci->input[pci->nInput - 1] : nullptr;
     if (CONSTRUCTION_FAILS(kClass.relation, last != nullptr, "o != 0"))
         return -1;
@@ -95,7 +91,7 @@ constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInp
 
 bool registerDistanceBetweenTwoObjects3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return measure::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

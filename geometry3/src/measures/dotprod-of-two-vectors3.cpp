@@ -11,8 +11,6 @@ namespace {
 using namespace construction;
 using namespace measure;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr measure::Class kClass{relationClass(id::dotprod_of_two_vectors3, G3_SOURCE, de::id::real,
                                               {{id::in_vectors, 2, id::vector3}}),
                                 0,
@@ -46,17 +44,12 @@ Step describe(sDEObject* relation, void* data)
 }
 
 // The same two vectors in the same order.
-int isIncidentTo(sDEObject* relation, void* data)
+bool sameVectors(sDEObject* relation, sDEObject* other)
 {
-    if (!data)
-        return -1;
-    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
-    if (!other)
-        return 0;
     for (int i = 0; i < 2; ++i)
         if (input(relation, id::in_vectors, i) != input(other, id::in_vectors, i))
-            return 0;
-    return 1;
+            return false;
+    return true;
 }
 
 void debugPickType(int kind)
@@ -99,13 +92,14 @@ int processConstructorInput(void* data)
     return complete(kClass, pci, {{id::in_vectors, {pci->input[0], pci->input[1]}}}, nullptr, false);
 }
 
-constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, isIncidentTo, true};
+constexpr measure::Behaviour kBehaviour{operate, describe, processConstructorInput, incidentWhenSame<sameVectors>,
+                                        true};
 
 } // namespace
 
 bool registerDotprodOfTwoVectors3Class()
 {
-    return construction::registerClass<kClass, kBehaviour, baseProc>();
+    return measure::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

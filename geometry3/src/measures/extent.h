@@ -43,11 +43,11 @@ int dispatchOf(sDEObject* relation, int messageId, void* data)
 
 // Registers an extent measure with its dispatch behind the barrier and the guard of every
 // construction, the area and the volume with their rep.
-template <const Extent& E, DEMessageProc& BaseProc>
+template <const Extent& E>
 bool registerClass()
 {
-    return construction::registerClass<de::messageProc<dispatchOf<E, BaseProc>>>(
-        E.measure, E.hasMethod ? static_cast<int>(sizeof(MethodRep)) : 0, BaseProc);
+    return construction::registerClass<de::messageProc<dispatchOf<E, measure::baseProc>>>(
+        E.measure, E.hasMethod ? static_cast<int>(sizeof(MethodRep)) : 0, measure::baseProc);
 }
 
 } // namespace g3::extent

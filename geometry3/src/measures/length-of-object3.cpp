@@ -5,8 +5,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 constexpr extent::Extent kExtent{extent::measureClass(id::length_of_object3, G3_SOURCE, 1, L"length3", L"length_of_object_label_string"),
                                  L"loo3_",
                                  L"length",
@@ -18,7 +16,7 @@ constexpr extent::Extent kExtent{extent::measureClass(id::length_of_object3, G3_
 
 bool registerLengthOfObject3Class()
 {
-    return extent::registerClass<kExtent, baseProc>();
+    return extent::registerClass<kExtent>();
 }
 
 } // namespace g3

@@ -81,6 +81,23 @@ sDEObject* sameKindOfMeasure(sDEObject* relation, sDEObject* other)
     return measure && DEGetClass(measure) == DEGetClass(relation) ? measure : nullptr;
 }
 
+int isIncidentToSame(sDEObject* relation, void* data, bool (*same)(sDEObject* relation, sDEObject* other))
+{
+    if (!data)
+        return -1;
+    sDEObject* other = sameKindOfMeasure(relation, static_cast<sDEObject*>(data));
+    return other && same(relation, other) ? 1 : 0;
+}
+
+std::optional<int> opening(const Class& m, DEProcessConstructorInput* pci, int most)
+{
+    if (auto early = construction::opening(m.relation, pci))
+        return early;
+    if (pci->nInput > most)
+        return 0;
+    return std::nullopt;
+}
+
 int complete(const Class& m, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
              sDEObject* anchor, bool anchorOnMark)
 {

@@ -132,9 +132,31 @@ struct Behaviour {
 };
 int dispatch(const Class& m, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation, int messageId, void* data);
 
+// The proc of `object`, the base every measure is registered on.
+inline DEMessageProc baseProc = nullptr;
+
+// What a class file's register function answers: the class with the family's dispatch.
+template <const Class& M, const Behaviour& B>
+bool registerClass()
+{
+    return construction::registerClass<M, B, baseProc>();
+}
+
 // is_incident_to: the other number's measure when the other object is a number measured by a
 // relation of this class, else null (the caller answers 0).
 sDEObject* sameKindOfMeasure(sDEObject* relation, sDEObject* other);
+
+// is_incident_to of a measure that lies on the number of another of its class when
+// same(relation, that relation) holds: -1 without the object asked about, else 1 or 0.
+int isIncidentToSame(sDEObject* relation, void* data, bool (*same)(sDEObject* relation, sDEObject* other));
+template <bool (*Same)(sDEObject* relation, sDEObject* other)>
+int incidentWhenSame(sDEObject* relation, void* data)
+{
+    return isIncidentToSame(relation, data, Same);
+}
+
+// The opening of a measure's pick step (construction::opening), refusing more than most picks.
+std::optional<int> opening(const Class& m, DEProcessConstructorInput* pci, int most);
 
 // The completed step: the relation, its number and its mark (when the class has one) made in the
 // step's owner with the inputs and handed to the created stream in that order, then the label,

@@ -5,8 +5,6 @@ namespace g3 {
 
 namespace {
 
-DEMessageProc baseProc = nullptr;
-
 constexpr extent::Extent kExtent{extent::measureClass(id::volume_of_object3, G3_SOURCE, 3, L"volume3", L"volume_of_object_label_string"),
                                  L"voo3_",
                                  L"volume",
@@ -18,7 +16,7 @@ constexpr extent::Extent kExtent{extent::measureClass(id::volume_of_object3, G3_
 
 bool registerVolumeOfObject3Class()
 {
-    return extent::registerClass<kExtent, baseProc>();
+    return extent::registerClass<kExtent>();
 }
 
 } // namespace g3

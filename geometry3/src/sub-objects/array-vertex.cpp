@@ -40,16 +40,14 @@ int indexOf(const ArrayVertex& v, int chosen)
 
 } // namespace
 
-int operateArrayVertex(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, void* data)
+bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep,
+                        sDEObject* output)
 {
-    return sub_object::operate(v.c, baseProc, relation, data,
-                               [&](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   sMKPoint3* point = pointOf(output);
-                                   PointArray array{};
-                                   if (!point || v.read(support, array) < 0 || !names(array, rep.words[0]))
-                                       return false;
-                                   return mk.CopyPoint3(array.points[rep.words[0]], point) >= 0;
-                               });
+    sMKPoint3* point = pointOf(output);
+    PointArray array{};
+    if (!point || v.read(support, array) < 0 || !names(array, rep.words[0]))
+        return false;
+    return mk.CopyPoint3(array.points[rep.words[0]], point) >= 0;
 }
 
 int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv)

@@ -13,6 +13,16 @@ struct PointArray {
     sMKPoint3** points;
 };
 
+// The array of a support whose info record (asked with InfoMessage) holds it: the message's status.
+template <class Info, int InfoMessage>
+int readVertices(sDEObject* support, PointArray& array)
+{
+    Info info{};
+    int status = DEProcessMessage(support, InfoMessage, &info);
+    array = {info.nVertices, info.vertices};
+    return status;
+}
+
 struct ArrayVertex {
     const Class& c;
     // The support's array: its info message's status (negative on failure) and the array.
@@ -22,17 +32,19 @@ struct ArrayVertex {
     const wchar_t* typeKey;
 };
 
-int operateArrayVertex(const ArrayVertex& v, DEMessageProc baseProc, sDEObject* relation, void* data);
+bool computeArrayVertex(const ArrayVertex& v, const DEMathKernel& mk, sDEObject* support, const Rep& rep,
+                        sDEObject* output);
 int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickVector* pv);
 int arrayVertexFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw);
 // A point the support declares incident lies at this vertex when it equals the array's entry.
 int arrayVertexIsIncidentTo(const ArrayVertex& v, sDEObject* relation, sDEObject* other);
 
 // The behaviour of a vertex of the array v describes.
-template <const ArrayVertex& V, DEMessageProc& BaseProc>
+template <const ArrayVertex& V>
 constexpr Behaviour arrayVertexBehaviour()
 {
-    return {.operate = [](sDEObject* relation, void* data) { return operateArrayVertex(V, BaseProc, relation, data); },
+    return {.compute = [](const DEMathKernel& mk, sDEObject* support, const Rep& rep,
+                          sDEObject* output) { return computeArrayVertex(V, mk, support, rep, output); },
             .setPositionFromPickVector = [](sDEObject* relation,
                                             const DEPickVector* pv) { return arrayVertexFromPick(V, relation, pv); },
             .setPositionFromCoordinates = [](sDEObject* relation,

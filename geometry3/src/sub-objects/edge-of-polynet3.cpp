@@ -11,28 +11,23 @@ namespace {
 
 using namespace sub_object;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass{id::edge_of_polynet3, G3_SOURCE, id::in_polynet, id::polynet3, id::out_subline, id::subline3, 2,
                        PositionText::pair, L"eopn3_description_string", 2, false};
 
-int operate(sDEObject* relation, void* data)
+bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output)
 {
-    return sub_object::operate(kClass, baseProc, relation, data,
-                               [](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   DESubline3Info out{};
-                                   DEPolynet3Info net{};
-                                   if (DEProcessMessage(output, id::get_subline3_info, &out) < 0
-                                       || DEProcessMessage(support, id::get_polynet3_info, &net) < 0)
-                                       return false;
-                                   TemporaryPoint3 a(&mk);
-                                   TemporaryPoint3 b(&mk);
-                                   const int face = rep.words[0];
-                                   const int edge = rep.words[1];
-                                   return a.get() && b.get() && mk.GetNetEdge3(net.handle, face, edge, out.line, out.subset) >= 1
-                                       && mk.GetNetEdgeVertices3(net.handle, face, edge, a.get(), b.get()) >= 1
-                                       && setSegment(output, a.get(), b.get()) >= 1;
-                               });
+    DESubline3Info out{};
+    DEPolynet3Info net{};
+    if (DEProcessMessage(output, id::get_subline3_info, &out) < 0
+        || DEProcessMessage(support, id::get_polynet3_info, &net) < 0)
+        return false;
+    TemporaryPoint3 a(&mk);
+    TemporaryPoint3 b(&mk);
+    const int face = rep.words[0];
+    const int edge = rep.words[1];
+    return a.get() && b.get() && mk.GetNetEdge3(net.handle, face, edge, out.line, out.subset) >= 1
+        && mk.GetNetEdgeVertices3(net.handle, face, edge, a.get(), b.get()) >= 1
+        && setSegment(output, a.get(), b.get()) >= 1;
 }
 
 int nearest(const DEMathKernel& mk, sDEObject* support, const sMKPoint3* a, const sMKPoint3* b, Rep& found)
@@ -51,7 +46,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* x)
     return edgeFromCoordinates(kClass, relation, x, "x!=0", "status>0", nearest);
 }
 
-constexpr Behaviour kBehaviour{.operate = operate,
+constexpr Behaviour kBehaviour{.compute = compute,
                                .setPositionFromPickVector = netElementFromPick<kClass, netEdge>,
                                .setPositionFromCoordinates = setPositionFromCoordinates,
                                .isIncidentTo = partIsIncidentTo<kClass>,
@@ -62,7 +57,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerEdgeOfPolynet3Class()
 {
-    return registerClass<kClass, kBehaviour, baseProc>();
+    return sub_object::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

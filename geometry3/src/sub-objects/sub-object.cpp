@@ -216,8 +216,8 @@ int dispatch(const Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObje
         return *answer;
     switch (messageId) {
     case de::id::operate:
-        if (b.operate)
-            return b.operate(relation, data);
+        if (b.compute)
+            return operate(c, baseProc, relation, data, b.compute);
         break;
     case de::id::set_position_from_pick_vector:
         if (b.setPositionFromPickVector)

@@ -75,7 +75,8 @@ int getTextField(const Class& c, sDEObject* relation, void* data, const wchar_t*
 // What a class's own file supplies; dispatch answers each message from it and the class record
 // after the protocol above, and leaves what a null member does not answer to the base proc.
 struct Behaviour {
-    int (*operate)(sDEObject* relation, void* data) = nullptr;
+    // operate: whether the output could be set from the support's element (see operate below).
+    bool (*compute)(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) = nullptr;
     int (*setPositionFromPickVector)(sDEObject* relation, const DEPickVector* pv) = nullptr;
     int (*setPositionFromCoordinates)(sDEObject* relation, const double* x) = nullptr;
     int (*isIncidentTo)(sDEObject* relation, sDEObject* other) = nullptr;
@@ -95,11 +96,14 @@ int dispatchOf(sDEObject* relation, int messageId, void* data)
     return dispatch(C, B, BaseProc, relation, messageId, data);
 }
 
+// The proc of `object`, the base every such relation is registered on.
+inline DEMessageProc baseProc = nullptr;
+
 // What a class file's register function answers: the class with its dispatch behind the barrier.
-template <const Class& C, const Behaviour& B, DEMessageProc& BaseProc>
+template <const Class& C, const Behaviour& B>
 bool registerClass()
 {
-    return registerClass(C, de::messageProc<dispatchOf<C, B, BaseProc>>, BaseProc);
+    return registerClass(C, de::messageProc<dispatchOf<C, B, baseProc>>, baseProc);
 }
 
 // Operate: without the output 0 and nothing else; otherwise compute(mk, support, rep, output)

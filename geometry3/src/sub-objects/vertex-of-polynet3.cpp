@@ -11,20 +11,15 @@ namespace {
 
 using namespace sub_object;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass{id::vertex_of_polynet3, G3_SOURCE, id::in_polynet, id::polynet3, id::out_point, id::point3, 2,
                        PositionText::pair, L"vop3_description_string", 2, false};
 
-int operate(sDEObject* relation, void* data)
+bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output)
 {
-    return sub_object::operate(kClass, baseProc, relation, data,
-                               [](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   sMKPoint3* point = pointOf(output);
-                                   DEPolynet3Info info{};
-                                   return point && DEProcessMessage(support, id::get_polynet3_info, &info) >= 0
-                                       && mk.GetNetVertex3(info.handle, rep.words[0], rep.words[1], point) >= 1;
-                               });
+    sMKPoint3* point = pointOf(output);
+    DEPolynet3Info info{};
+    return point && DEProcessMessage(support, id::get_polynet3_info, &info) >= 0
+        && mk.GetNetVertex3(info.handle, rep.words[0], rep.words[1], point) >= 1;
 }
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
@@ -57,7 +52,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return status > 0 ? 1 : 0;
 }
 
-constexpr Behaviour kBehaviour{.operate = operate,
+constexpr Behaviour kBehaviour{.compute = compute,
                                .setPositionFromPickVector = netElementFromPick<kClass, netVertex>,
                                .setPositionFromCoordinates = setPositionFromCoordinates,
                                .isIncidentTo = vertexIsIncidentTo<kClass>,
@@ -67,7 +62,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerVertexOfPolynet3Class()
 {
-    return registerClass<kClass, kBehaviour, baseProc>();
+    return sub_object::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -9,28 +9,19 @@ namespace {
 
 using namespace sub_object;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass{id::vertex_of_subline3, G3_SOURCE, id::in_subline, id::subline3, id::out_point, id::point3, 1,
                        PositionText::parenthesized, L"vosl3_description_string", 0, true};
 
-int readEnds(sDEObject* support, PointArray& array)
-{
-    DESubline3Info info{};
-    int status = DEProcessMessage(support, id::get_subline3_info, &info);
-    array = {info.nVertices, info.vertices};
-    return status;
-}
+constexpr ArrayVertex kVertex{kClass, readVertices<DESubline3Info, id::get_subline3_info>, false,
+                              L"vertex_of_subline3"};
 
-constexpr ArrayVertex kVertex{kClass, readEnds, false, L"vertex_of_subline3"};
-
-constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex, baseProc>();
+constexpr Behaviour kBehaviour = arrayVertexBehaviour<kVertex>();
 
 } // namespace
 
 bool registerVertexOfSubline3Class()
 {
-    return registerClass<kClass, kBehaviour, baseProc>();
+    return sub_object::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

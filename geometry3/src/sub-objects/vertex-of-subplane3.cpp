@@ -10,20 +10,15 @@ namespace {
 
 using namespace sub_object;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass{id::vertex_of_subplane3, G3_SOURCE, id::in_subplane, id::subplane3, id::out_point, id::point3, 1,
                        PositionText::parenthesized, L"vosp3_description_string", 1, false};
 
-int operate(sDEObject* relation, void* data)
+bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output)
 {
-    return sub_object::operate(kClass, baseProc, relation, data,
-                               [](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   sMKPoint3* point = pointOf(output);
-                                   DESubplane3Info info{};
-                                   return point && DEProcessMessage(support, id::get_subplane3_info, &info) >= 0
-                                       && mk.GetSubplaneVertex3(info.plane, info.subset, rep.words[0], point) >= 1;
-                               });
+    sMKPoint3* point = pointOf(output);
+    DESubplane3Info info{};
+    return point && DEProcessMessage(support, id::get_subplane3_info, &info) >= 0
+        && mk.GetSubplaneVertex3(info.plane, info.subset, rep.words[0], point) >= 1;
 }
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
@@ -52,7 +47,7 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
     return 1;
 }
 
-constexpr Behaviour kBehaviour{.operate = operate,
+constexpr Behaviour kBehaviour{.compute = compute,
                                .setPositionFromPickVector = subplaneElementFromPick<kClass, netVertex>,
                                .setPositionFromCoordinates = setPositionFromCoordinates,
                                .isIncidentTo = vertexIsIncidentTo<kClass>,
@@ -62,7 +57,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerVertexOfSubplane3Class()
 {
-    return registerClass<kClass, kBehaviour, baseProc>();
+    return sub_object::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

@@ -14,8 +14,6 @@ namespace {
 
 using namespace sub_object;
 
-DEMessageProc baseProc = nullptr;
-
 constexpr Class kClass{id::vertex_of_vector3, G3_SOURCE, id::in_vector, id::vector3, id::out_point, id::point3, 1,
                        PositionText::parenthesized, L"vove3_description_string", 0, false};
 
@@ -32,18 +30,15 @@ bool tip(const DEMathKernel& mk, const DEVector3Info& info, sMKPoint3* point)
     return mk.DestroyTransfo3(translation) >= 0 && made;
 }
 
-int operate(sDEObject* relation, void* data)
+bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output)
 {
-    return sub_object::operate(kClass, baseProc, relation, data,
-                               [](const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObject* output) {
-                                   sMKPoint3* point = pointOf(output);
-                                   DEVector3Info info{};
-                                   if (!point || DEProcessMessage(support, id::get_vector3_info, &info) < 0)
-                                       return false;
-                                   if (rep.words[0] == 0)
-                                       return mk.CopyPoint3(info.pt, point) >= 0;
-                                   return rep.words[0] == 1 && tip(mk, info, point);
-                               });
+    sMKPoint3* point = pointOf(output);
+    DEVector3Info info{};
+    if (!point || DEProcessMessage(support, id::get_vector3_info, &info) < 0)
+        return false;
+    if (rep.words[0] == 0)
+        return mk.CopyPoint3(info.pt, point) >= 0;
+    return rep.words[0] == 1 && tip(mk, info, point);
 }
 
 // The distance from a point to the ray's line, the direction taken to be of unit length.
@@ -124,7 +119,7 @@ int getTextField(sDEObject* relation, void* data)
                                     origin ? L"vovo3_description_string" : L"vove3_description_string");
 }
 
-constexpr Behaviour kBehaviour{.operate = operate,
+constexpr Behaviour kBehaviour{.compute = compute,
                                .setPositionFromPickVector = setPositionFromPickVector,
                                .isIncidentTo = isIncidentTo,
                                .textField = getTextField};
@@ -133,7 +128,7 @@ constexpr Behaviour kBehaviour{.operate = operate,
 
 bool registerVertexOfVector3Class()
 {
-    return registerClass<kClass, kBehaviour, baseProc>();
+    return sub_object::registerClass<kClass, kBehaviour>();
 }
 
 } // namespace g3

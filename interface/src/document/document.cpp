@@ -1,7 +1,7 @@
 #include "document/document.h"
 
 #include "clipboard/clipboard-copies.h"
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -47,6 +47,28 @@ int animationStateOfText(const wchar_t* text)
     return 0;
 }
 
+int dispatch(sDEObject* object, int messageId, void* data)
+{
+    auto* rep = static_cast<DocumentRep*>(DEGetRep(object, id::document));
+    if (UI_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (messageId == de::id::create_rep)
+        rep->document = new Document(object);
+    Document* document = rep->document;
+    if (UI_FAILS(document != nullptr, "doc != 0"))
+        return -1;
+    if (messageId != de::id::destroy_rep)
+        return document->process(messageId, data);
+    std::unique_ptr<Document> dying(document);
+    struct ClearRep {
+        DocumentRep* rep;
+        ~ClearRep() { rep->document = nullptr; }
+    } clearRep{rep};
+    return dying->process(messageId, data);
+}
+
+// A message without an object is addressed to the class (the release of the contexts' data) and
+// is answered before the barrier.
 int documentMessageProc(sDEObject* object, int messageId, void* data)
 {
     if (!object) {
@@ -55,24 +77,7 @@ int documentMessageProc(sDEObject* object, int messageId, void* data)
         de::releaseGLContextData();
         return 1;
     }
-    return de::barrier(-1, [&] {
-        auto* rep = static_cast<DocumentRep*>(DEGetRep(object, id::document));
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        if (messageId == de::id::create_rep)
-            rep->document = new Document(object);
-        Document* document = rep->document;
-        if (UI_FAILS(document != nullptr, "doc != 0"))
-            return -1;
-        if (messageId != de::id::destroy_rep)
-            return document->process(messageId, data);
-        std::unique_ptr<Document> dying(document);
-        struct ClearRep {
-            DocumentRep* rep;
-            ~ClearRep() { rep->document = nullptr; }
-        } clearRep{rep};
-        return dying->process(messageId, data);
-    });
+    return de::messageProc<dispatch>(object, messageId, data);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "document/document.h"
 #include "events/event-target.h"
 
-#include "de/de-barrier.h"
+#include "de/de-message-proc.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
@@ -549,37 +549,36 @@ int ExpressionTool::process(int messageId, void* data)
     }
 }
 
-int ExpressionTool::messageProc(sDEObject* object, int messageId, void* data)
+int ExpressionTool::dispatch(sDEObject* object, int messageId, void* data)
 {
-    return de::barrier(-1, [&] {
-        auto* rep = static_cast<ExpressionToolRep*>(DEGetRep(object, id::expression_tool));
-        if (UI_FAILS(rep != nullptr, "rep != 0"))
-            return -1;
-        if (messageId == de::id::create_rep)
-            rep->tool = new ExpressionTool(object);
-        if (!rep->tool)
-            return mBaseProc(object, messageId, data);
-        if (messageId == de::id::destroy_rep) {
-            const int answer = mBaseProc(object, messageId, data);
-            // The result went with the tool's other members, and the inputs may have gone with
-            // their document: only the objects that nobody owns are left to destroy.
-            ExpressionTool* tool = rep->tool;
-            tool->mResult = nullptr;
-            for (sDEObject* object : {tool->mExpressionInstance, tool->mExpression})
-                if (object)
-                    DEDestroyObject(object);
-            delete tool;
-            rep->tool = nullptr;
-            return answer;
-        }
-        return rep->tool->process(messageId, data);
-    });
+    auto* rep = static_cast<ExpressionToolRep*>(DEGetRep(object, id::expression_tool));
+    if (UI_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    if (messageId == de::id::create_rep)
+        rep->tool = new ExpressionTool(object);
+    if (!rep->tool)
+        return mBaseProc(object, messageId, data);
+    if (messageId == de::id::destroy_rep) {
+        const int answer = mBaseProc(object, messageId, data);
+        // The result went with the tool's other members, and the inputs may have gone with
+        // their document: only the objects that nobody owns are left to destroy.
+        ExpressionTool* tool = rep->tool;
+        tool->mResult = nullptr;
+        for (sDEObject* object : {tool->mExpressionInstance, tool->mExpression})
+            if (object)
+                DEDestroyObject(object);
+        delete tool;
+        rep->tool = nullptr;
+        return answer;
+    }
+    return rep->tool->process(messageId, data);
 }
 
 bool registerExpressionToolClass()
 {
-    return de::registerClassOnBase(id::expression_tool, id::tool, sizeof(ExpressionToolRep), ExpressionTool::messageProc,
-                                   ExpressionTool::mBaseProc, UI_SOURCE, __LINE__);
+    return de::registerClassOnBase(id::expression_tool, id::tool, sizeof(ExpressionToolRep),
+                                   de::messageProc<ExpressionTool::dispatch>, ExpressionTool::mBaseProc, UI_SOURCE,
+                                   __LINE__);
 }
 
 } // namespace ui

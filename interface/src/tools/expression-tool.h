@@ -15,7 +15,8 @@ class ExpressionTool {
 public:
     explicit ExpressionTool(sDEObject* object) : mObject(object) {}
 
-    static int messageProc(sDEObject* object, int messageId, void* data);
+    // The class's messages; registered behind the engine's barrier.
+    static int dispatch(sDEObject* object, int messageId, void* data);
     int process(int messageId, void* data);
 
     // Translates the typed letters into the kernel's numbered variables and evaluates anew.
