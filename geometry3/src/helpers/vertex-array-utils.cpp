@@ -69,4 +69,17 @@ bool copyVertexArray(int& count, sMKPoint3**& vertices, int otherCount, sMKPoint
     return copied;
 }
 
+bool mapVertexArray(const DEMathKernel& mk, const sMKTransfo3* transfo, int& count, sMKPoint3**& vertices,
+                    int otherCount, sMKPoint3* const* otherVertices, int* lowest)
+{
+    if (!resizeVertexArray(count, vertices, otherCount))
+        return false;
+    int least = 0;
+    for (int i = 0; i < count; ++i)
+        least = std::min(least, mk.GetPointImage3(transfo, otherVertices[i], vertices[i]));
+    if (lowest)
+        *lowest = least;
+    return true;
+}
+
 } // namespace g3

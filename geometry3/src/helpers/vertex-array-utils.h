@@ -15,6 +15,12 @@ bool resizeVertexArray(int& count, sMKPoint3**& vertices, int n);
 // Resizes to the other array and copies each of its points.
 bool copyVertexArray(int& count, sMKPoint3**& vertices, int otherCount, sMKPoint3* const* otherVertices);
 
+// Resizes to the other array and writes the image of each of its points under the transformation,
+// keeping in lowest, when given, the lowest of the kernel's answers (0 for no point). False when
+// the array cannot be resized.
+bool mapVertexArray(const DEMathKernel& mk, const sMKTransfo3* transfo, int& count, sMKPoint3**& vertices,
+                    int otherCount, sMKPoint3* const* otherVertices, int* lowest = nullptr);
+
 } // namespace g3
 
 #endif

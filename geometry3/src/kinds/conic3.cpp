@@ -7,8 +7,10 @@
 #include "ids/ids.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/subtypes.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace g3 {
@@ -377,11 +379,113 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+// A snapshot holds the conic in handle, a subset in companion.
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DEConic3Info info{};
+    if (DEProcessMessage(o, id::get_conic3_info, &info) != 1 || !info.conic || !info.plane)
+        return -1;
+    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreateConic3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
+        return -1;
+    return mk.CopyConic3(info.conic, kind::as<sMKConic3>(s.handle)) < 0 ? -1 : 1;
+}
+
+void destroySnapshot(const DEMathKernel& mk, kind::Snapshot& s)
+{
+    kind::destroyWord(mk, s.handle, &DEMathKernel::DestroyConic3);
+    kind::destroyWord(mk, s.companion, &DEMathKernel::DestroyConicSubset3);
+}
+
+int mapSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const kind::Snapshot& from, kind::Snapshot& to)
+{
+    if (!from.companion || !kind::ensure(mk, to.handle, &DEMathKernel::CreateConic3, "a != 0")
+        || !kind::ensure(mk, to.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
+        return -1;
+    if (mk.CopyConicSubset3(kind::as<sMKConicSubset3>(from.companion), kind::as<sMKConicSubset3>(to.companion)) < 0)
+        return -1;
+    return kind::statusOk(mk.GetConicImage3(t, kind::as<sMKConic3>(from.handle), kind::as<sMKConic3>(to.handle))) ? 1
+                                                                                                                 : -1;
+}
+
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    sMKConicSubset3* clipped = t.get(t.conic, &DEMathKernel::CreateConicSubset3, "tempConicSubset3 != 0");
+    if (!clipped)
+        return -1;
+    int status = t.mk.CopyConicSubset3(kind::as<sMKConicSubset3>(s.companion), clipped);
+    if (status >= 0)
+        status = t.mk.ClipConicSubset3(clipped, kind::as<sMKConic3>(s.handle), dev.curveClip);
+    if (G3_FAILS(status >= 0, "s >= 0"))
+        return -1;
+    return kind::discretized(t.mk.DiscretizeGraphicConic3(clipped, kind::as<sMKConic3>(s.handle), &dev.mkDevice));
+}
+
+// A circle is written as three of its points; any other conic as the kernel's text, unless a
+// number of it is not finite.
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int subtype, std::wstring& text)
+{
+    if (isCircle(subtype)) {
+        if (!t.circlePoints()
+            || t.mk.GetThreePointsOnCircleConic3(kind::as<sMKConic3>(s.handle), t.points[0], t.points[1], t.points[2])
+                   != 1)
+            return false;
+        return std::ranges::all_of(t.points,
+                                   [&](sMKPoint3* p) { return kind::appendText(t.mk, p, kind::point3Value, text); });
+    }
+    std::wstring conic;
+    MKOutStreamToString toText(conic);
+    sMKOutStream stream = toText.stream();
+    if (t.mk.SerializeConic3(kind::as<sMKConic3>(s.handle), &stream) < 0 || conic.find(L"inf") != std::wstring::npos
+        || conic.find(L"nan") != std::wstring::npos)
+        return false;
+    text += conic;
+    return true;
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int subtype, const wchar_t*& text)
+{
+    if (!kind::ensure(t.mk, s.handle, &DEMathKernel::CreateConic3, "a != 0")
+        || !kind::ensure(t.mk, s.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
+        return false;
+    if (!isCircle(subtype))
+        return t.mk.ParseConic3(kind::as<sMKConic3>(s.handle), text, &text) >= 0;
+    if (!t.circlePoints())
+        return false;
+    for (sMKPoint3* p : t.points)
+        if (t.mk.ParsePoint3(p, text, &text) < 0)
+            return false;
+    return t.mk.GetCircleByThreePoints3(t.points[0], t.points[1], t.points[2], kind::as<sMKConic3>(s.handle)) == 1;
+}
+
+int recordedSubtype(sDEObject* o)
+{
+    DEConic3Info info{};
+    DEProcessMessage(o, id::get_conic3_info, &info);
+    return info.type;
+}
+
+const wchar_t* recordedSubtypeName(int subtype)
+{
+    return isCircle(subtype) ? L"circle" : nullptr;
+}
+
+constexpr kind::SubtypeName kRecordedSubtypes[] = {{L"circle", DE_CONIC_CIRCLE}};
+
+// Conics keep fewer snapshots: each is drawn as a whole curve.
+constexpr kind::Recording kRecording{.classId = classId, .key = L"conic3", .creationWord = kind::curveCreationWord,
+                                     .pickRank = 2, .capacityMember = L"trace3_size_default_conic",
+                                     .defaultCapacity = 50, .subtypeOf = recordedSubtype,
+                                     .subtypeName = recordedSubtypeName, .subtypeNames = kRecordedSubtypes,
+                                     .fill = fillSnapshot, .destroy = destroySnapshot, .map = mapSnapshot,
+                                     .draw = drawSnapshot, .write = writeSnapshot, .read = readSnapshot};
+
 } // namespace
 
 bool registerConic3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -138,4 +138,34 @@ int areWithinThreshold(sDEObject* object, const double* xyz)
     return 1;
 }
 
+int getCoordinateField(sDEObject* object, void* data, ReadCoordinates readXyz)
+{
+    auto* grf = static_cast<DEGetRealField*>(data);
+    if (G3_FAILS(grf != nullptr, "grf != 0"))
+        return -1;
+    constexpr int noValue = 2;
+    if (!isDefined(object)) {
+        grf->status = noValue;
+        return 1;
+    }
+    double xyz[3];
+    const int read = readXyz(object, xyz);
+    if (read < 0)
+        return -1;
+    grf->status = noValue;
+    return read == 0 ? 1 : writeRealField(*grf, xyz);
+}
+
+int setCoordinateField(sDEObject* object, void* data, ReadCoordinates readXyz)
+{
+    auto* stf = static_cast<DESetTextField*>(data);
+    if (G3_FAILS(stf != nullptr, "stf != 0"))
+        return -1;
+    if (coordinateIndex(stf->name) < 0 || !isDefined(object) || !isMovable(object) || !stf->text)
+        return 0;
+    double xyz[3];
+    const int read = readXyz(object, xyz);
+    return read <= 0 ? read : setTypedCoordinate(object, *stf, xyz);
+}
+
 } // namespace g3::kind

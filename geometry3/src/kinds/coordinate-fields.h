@@ -37,6 +37,18 @@ bool typedValue(const wchar_t* text, double& value);
 // 1 when it did, 0 otherwise.
 int setTypedCoordinate(sDEObject* object, const DESetTextField& field, double* xyz);
 
+// How a point or a vector reads the three numbers of its value: -1 after a report when its rep
+// or the kernel is missing, 0 when it has none, 1 when xyz holds them.
+using ReadCoordinates = int (*)(sDEObject* object, double* xyz);
+
+// get_real_field on "x", "y" or "z": status 2 (no value) unless the defined object reads its
+// numbers.
+int getCoordinateField(sDEObject* object, void* data, ReadCoordinates read);
+
+// set_text_field on "x", "y" or "z" of a defined object that typed coordinates may move: 1 when
+// it took them, 0 otherwise.
+int setCoordinateField(sDEObject* object, void* data, ReadCoordinates read);
+
 // query_set_affine_double_coordinates_values on three coordinates: 1 when every coordinate is within the edit
 // threshold, 0 when one is not, -1 without a threshold.
 int areWithinThreshold(sDEObject* object, const double* xyz);

@@ -7,6 +7,7 @@
 #include "ids/ids.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/line-like.h"
 #include "registration/registration.h"
 
@@ -186,11 +187,37 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    sMKLine3* line = de::getMKLine3(o);
+    if (!line || !kind::ensure(mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
+        return -1;
+    return mk.CopyLine3(line, kind::as<sMKLine3>(s.handle)) < 0 ? -1 : 1;
+}
+
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    return kind::appendText(t.mk, s.handle, kind::line3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int, const wchar_t*& text)
+{
+    return kind::parseInto(t.mk, s.handle, kind::line3Value, text)
+           && kind::ensure(t.mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0");
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"line3", .creationWord = kind::curveCreationWord,
+                                     .pickRank = 2, .deviceFlag = 2, .fill = fillSnapshot,
+                                     .destroy = kind::destroyLineSnapshot, .map = kind::mapLineSnapshot,
+                                     .draw = kind::drawLineSnapshot, .write = writeSnapshot, .read = readSnapshot};
+
 } // namespace
 
 bool registerLine3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -8,6 +8,7 @@
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 
 #include <cmath>
 #include <cwchar>
@@ -251,11 +252,25 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    sMKPlane3* plane = de::getMKPlane3(o);
+    if (!plane || !kind::ensure(mk, s.handle, &DEMathKernel::CreatePlane3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreatePlaneSubset3, "sub != 0"))
+        return -1;
+    return mk.CopyPlane3(plane, kind::as<sMKPlane3>(s.handle)) < 0 ? -1 : 1;
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"plane3", .creationWord = 0x193b8, .pickRank = 3,
+                                     .fill = fillSnapshot, .destroy = kind::destroyPlaneSnapshot,
+                                     .map = kind::mapPlaneSnapshot, .draw = kind::drawPlaneSnapshot};
+
 } // namespace
 
 bool registerPlane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

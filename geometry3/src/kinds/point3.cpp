@@ -9,6 +9,7 @@
 #include "ids/ids.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +34,6 @@ constexpr kind::HandleKind<sMKPoint3> kKind{
 Rep* repOf(sDEObject* object)
 {
     return static_cast<Rep*>(DEGetRep(object, classId));
-}
-
-// The common preconditions: the rep and the kernel. Null when either is missing.
-const DEMathKernel* kernelFor(Rep* rep)
-{
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return nullptr;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
 }
 
 // x, y and z over w, or false for a point at infinity.
@@ -97,7 +89,7 @@ int isIncidentTo(sDEObject* object, void* data)
         return DEProcessMessage(relation, de::id::is_output_incident_to, pair);
     }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     auto* other = static_cast<sDEObject*>(data);
@@ -136,7 +128,7 @@ int getTextField(sDEObject* object, void* data)
         return 1;
     }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     Homogeneous h{};
@@ -144,44 +136,15 @@ int getTextField(sDEObject* object, void* data)
     return kind::writeCoordinates(object, *gtf, h);
 }
 
-int getRealField(sDEObject* object, void* data)
+// The affine coordinates; none for a point at infinity.
+int readAffine(sDEObject* object, double* xyz)
 {
-    auto* grf = static_cast<DEGetRealField*>(data);
-    if (G3_FAILS(grf != nullptr, "grf != 0"))
-        return -1;
-    constexpr int noValue = 2;
-    if (!kind::isDefined(object)) {
-        grf->status = noValue;
-        return 1;
-    }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
-    if (!mk)
-        return -1;
-    grf->status = noValue;
-    Homogeneous h;
-    double xyz[3];
-    if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
-        return 1;
-    return kind::writeRealField(*grf, xyz);
-}
-
-int setTextField(sDEObject* object, void* data)
-{
-    auto* stf = static_cast<DESetTextField*>(data);
-    if (G3_FAILS(stf != nullptr, "stf != 0"))
-        return -1;
-    if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
-        return 0;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     Homogeneous h;
-    double xyz[3];
-    if (mk->GetPointDoubleCoordinates3(rep->handle, h) < 0 || !affineOf(h, xyz))
-        return 0;
-    return kind::setTypedCoordinate(object, *stf, xyz);
+    return mk->GetPointDoubleCoordinates3(rep->handle, h) >= 0 && affineOf(h, xyz) ? 1 : 0;
 }
 
 // The shared preconditions of the affine-coordinate messages; null with the answer -1.
@@ -234,7 +197,7 @@ int createFreePoint(sDEObject* object, void* data)
     if (!kind::isDefined(object))
         return 0;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     Homogeneous h{};
@@ -303,7 +266,7 @@ int applyInversion(sDEObject* object, void* data)
     if (DEIsA(ai->target, classId) <= 0)
         return 0;
     Rep* source = repOf(object);
-    const DEMathKernel* mk = kernelFor(source);
+    const DEMathKernel* mk = kind::kernelFor(source);
     Rep* target = repOf(ai->target);
     if (!mk || G3_FAILS(target != nullptr, "rep != 0"))
         return -1;
@@ -317,7 +280,7 @@ int computeDistance(sDEObject* object, void* data)
     auto* acd = static_cast<DEComputeDistance3*>(data);
     if (G3_FAILS(acd != nullptr, "acd != 0"))
         return -1;
-    const DEMathKernel* mk = kernelFor(repOf(object));
+    const DEMathKernel* mk = kind::kernelFor(repOf(object));
     if (!mk || !acd->other || !acd->point || !acd->otherPoint || !acd->distance)
         return -1;
     sMKPoint3* self = de::getMKPoint3(object);
@@ -361,7 +324,7 @@ int getDilationFactor(sDEObject* object, void* data)
     if (G3_FAILS(gdf != nullptr, "gdf != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
     sMKReal* l = mk->CreateReal();
@@ -388,7 +351,7 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk || DEIsA(argument, id::point3) <= 0)
         return -1;
     sMKPoint3* handle = nullptr;
@@ -415,7 +378,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case de::id::is_incident_to:
         return isIncidentTo(object, data);
     case de::id::get_real_field:
-        return getRealField(object, data);
+        return kind::getCoordinateField(object, data, readAffine);
     case de::id::get_text_field:
         return getTextField(object, data);
     case de::id::animation_step:
@@ -427,7 +390,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case de::id::render:
         return render(object, data);
     case de::id::set_text_field:
-        return setTextField(object, data);
+        return kind::setCoordinateField(object, data, readAffine);
     case de::id::query_can_animate:
         return canAnimate(object) ? 1 : 0;
     case id::apply_inversion3:
@@ -466,11 +429,46 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    return kind::fillHandle(mk, de::getMKPoint3(o), s, kind::point3Handle);
+}
+
+using Snapshots = kind::HandleSnapshot<sMKPoint3, kind::point3Handle, &DEMathKernel::GetPointImage3>;
+
+// Points are not clipped.
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    double h[4];
+    if (t.mk.GetPointDoubleCoordinates3(kind::as<sMKPoint3>(s.handle), h) < 0)
+        return -1;
+    const MKGraphicDeviceData records[] = {{1, 1, 0, nullptr, nullptr}, {3, 0, 0, h, nullptr}, {2, 0, 0, nullptr, nullptr}};
+    for (const MKGraphicDeviceData& r : records)
+        dev.mkDevice.process(dev.mkDevice.context, &r);
+    return 0;
+}
+
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    return kind::appendText(t.mk, s.handle, kind::point3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int, const wchar_t*& text)
+{
+    return kind::parseInto(t.mk, s.handle, kind::point3Value, text);
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"point3", .creationWord = kind::pointCreationWord,
+                                     .pickRank = 1, .deviceFlag = 1, .fill = fillSnapshot, .destroy = Snapshots::destroy,
+                                     .map = Snapshots::map, .draw = drawSnapshot, .write = writeSnapshot,
+                                     .read = readSnapshot};
+
 } // namespace
 
 bool registerPoint3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -7,6 +7,7 @@
 #include "ids/ids.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/subtypes.h"
 #include "kinds/temporary-points.h"
 #include "registration/registration.h"
@@ -348,11 +349,31 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DEPolynet3Info info{};
+    if (!de::getPolynet3Info(o, &info))
+        return -1;
+    return kind::fillHandle(mk, info.handle, s, kind::net3Handle);
+}
+
+using Snapshots = kind::HandleSnapshot<sMKNet3, kind::net3Handle, &DEMathKernel::GetNetImage3>;
+
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    return kind::discretized(t.mk.DiscretizeGraphicNet3(kind::as<sMKNet3>(s.handle), &dev.mkDevice));
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"polynet3", .creationWord = kind::netCreationWord,
+                                     .pickRank = 3, .fill = fillSnapshot, .destroy = Snapshots::destroy, .map = Snapshots::map,
+                                     .draw = drawSnapshot};
+
 } // namespace
 
 bool registerPolynet3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -7,6 +7,7 @@
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/subtypes.h"
 
 #include <array>
@@ -516,11 +517,38 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DEQuadric3Info info{};
+    if (DEProcessMessage(o, id::get_quadric3_info, &info) != 1)
+        return -1;
+    return kind::fillHandle(mk, info.quadric, s, kind::quadric3Handle);
+}
+
+using Snapshots = kind::HandleSnapshot<sMKQuadric3, kind::quadric3Handle, &DEMathKernel::GetQuadricImage3>;
+
+// Over the whole quadric, as the kernel creates a subset.
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    sMKQuadricSubset3* full = t.get(t.quadric, &DEMathKernel::CreateQuadricSubset3, "tempQuadricSubset3 != 0");
+    if (!full)
+        return -1;
+    return G3_FAILS(t.mk.DiscretizeGraphicQuadric3(full, kind::as<sMKQuadric3>(s.handle), &dev.mkDevice) >= 0,
+                    "status >= 0")
+               ? -1
+               : 0;
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"quadric3", .creationWord = 0x9380, .pickRank = 3,
+                                     .fill = fillSnapshot, .destroy = Snapshots::destroy, .map = Snapshots::map,
+                                     .draw = drawSnapshot};
+
 } // namespace
 
 bool registerQuadric3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -220,10 +220,8 @@ int applyTransfo(sDEObject* object, void* data)
     if (G3_FAILS(mk->CopyConicSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
         return -1;
     target->arcType = source->arcType;
-    if (!resizeVertexArray(target->nVertices, target->vertices, source->nVertices))
+    if (!mapVertexArray(*mk, at->transfo, target->nVertices, target->vertices, source->nVertices, source->vertices))
         return -1;
-    for (int i = 0; i < source->nVertices; ++i)
-        mk->GetPointImage3(at->transfo, source->vertices[i], target->vertices[i]);
     if (hasArcVertices(*target))
         mk->GetCircleArcByThreePoints3(target->vertices[kStart], target->vertices[kEnd], target->vertices[kPassing],
                                        nullptr, target->conic, target->subset);

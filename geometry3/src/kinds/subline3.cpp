@@ -8,6 +8,7 @@
 #include "ids/ids.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/line-like.h"
 #include "kinds/subtypes.h"
 #include "kinds/vertex-markers.h"
@@ -202,10 +203,8 @@ int applyTransfo(sDEObject* object, void* data)
     if (G3_FAILS(mk->CopyLineSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
         return -1;
     target->type = source->type;
-    if (!resizeVertexArray(target->nVertices, target->vertices, source->nVertices))
+    if (!mapVertexArray(*mk, at->transfo, target->nVertices, target->vertices, source->nVertices, source->vertices))
         return -1;
-    for (int i = 0; i < source->nVertices; ++i)
-        mk->GetPointImage3(at->transfo, source->vertices[i], target->vertices[i]);
     return status;
 }
 
@@ -318,11 +317,73 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DESubline3Info info{};
+    if (!de::getSubline3Info(o, &info) || !info.line || !info.subset)
+        return -1;
+    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
+        return -1;
+    if (mk.CopyLine3(info.line, kind::as<sMKLine3>(s.handle)) < 0
+        || mk.CopyLineSubset3(info.subset, kind::as<sMKLineSubset3>(s.companion)) < 0)
+        return -1;
+    return kind::copyVertices(s, info.nVertices, info.vertices) ? 1 : -1;
+}
+
+// A segment or ray is written as its two ends.
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    if (!s.vertices || s.vertices->count < 2)
+        return false;
+    return kind::appendText(t.mk, s.vertices->points[0], kind::point3Value, text)
+           && kind::appendText(t.mk, s.vertices->points[1], kind::point3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int subtype, const wchar_t*& text)
+{
+    if (!kind::ensureVertices(s) || !resizeVertexArray(s.vertices->count, s.vertices->points, 2))
+        return false;
+    sMKPoint3** ends = s.vertices->points;
+    if (t.mk.ParsePoint3(ends[0], text, &text) < 0 || t.mk.ParsePoint3(ends[1], text, &text) < 0)
+        return false;
+    if (!kind::ensure(t.mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
+        || !kind::ensure(t.mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
+        return false;
+    auto* line = kind::as<sMKLine3>(s.handle);
+    auto* subset = kind::as<sMKLineSubset3>(s.companion);
+    const int made = subtype == DE_SUBLINE_RAY ? t.mk.GetRayByTwoPoints3(ends[0], ends[1], line, subset)
+                                               : t.mk.GetSegmentByTwoPoints3(ends[0], ends[1], line, subset);
+    return made > 0;
+}
+
+int recordedSubtype(sDEObject* o)
+{
+    DESubline3Info info{};
+    DEProcessMessage(o, id::get_subline3_info, &info);
+    return info.type;
+}
+
+const wchar_t* recordedSubtypeName(int subtype)
+{
+    return subtype == DE_SUBLINE_RAY ? L"ray" : subtype == DE_SUBLINE_SEGMENT ? L"segment" : nullptr;
+}
+
+constexpr kind::SubtypeName kRecordedSubtypes[] = {{L"ray", DE_SUBLINE_RAY}, {L"segment", DE_SUBLINE_SEGMENT}};
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"subline3", .creationWord = kind::sublineCreationWord,
+                                     .pickRank = 2, .deviceFlag = 2, .subtypeOf = recordedSubtype,
+                                     .subtypeName = recordedSubtypeName, .subtypeNames = kRecordedSubtypes,
+                                     .fill = fillSnapshot, .destroy = kind::destroyLineSnapshot,
+                                     .map = kind::mapLineSnapshot, .draw = kind::drawLineSnapshot,
+                                     .write = writeSnapshot, .read = readSnapshot};
+
 } // namespace
 
 bool registerSubline3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

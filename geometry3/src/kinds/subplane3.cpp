@@ -8,6 +8,7 @@
 #include "ids/ids.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/subtypes.h"
 #include "kinds/temporary-points.h"
 
@@ -368,11 +369,31 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DESubplane3Info info{};
+    if (!de::getSubplane3Info(o, &info) || !info.plane || !info.subset)
+        return -1;
+    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreatePlane3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreatePlaneSubset3, "sub != 0"))
+        return -1;
+    if (mk.CopyPlane3(info.plane, kind::as<sMKPlane3>(s.handle)) < 0
+        || mk.CopyPlaneSubset3(info.subset, kind::as<sMKPlaneSubset3>(s.companion)) < 0)
+        return -1;
+    s.subplaneType = info.type;
+    return 1;
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"subplane3", .creationWord = kind::netCreationWord,
+                                     .pickRank = 3, .fill = fillSnapshot, .destroy = kind::destroyPlaneSnapshot,
+                                     .map = kind::mapPlaneSnapshot, .draw = kind::drawPlaneSnapshot};
+
 } // namespace
 
 bool registerSubplane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -8,6 +8,7 @@
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
+#include "kinds/recording.h"
 #include "kinds/line-like.h"
 #include "kinds/vertex-markers.h"
 #include "registration/registration.h"
@@ -142,40 +143,13 @@ int getTextField(sDEObject* object, void* data)
     return kind::writeCoordinates(object, *gtf, h);
 }
 
-int getRealField(sDEObject* object, void* data)
+int readComponents(sDEObject* object, double* xyz)
 {
-    auto* grf = static_cast<DEGetRealField*>(data);
-    if (G3_FAILS(grf != nullptr, "grf != 0"))
-        return -1;
-    constexpr int noValue = 2;
-    grf->status = noValue;
-    if (!kind::isDefined(object))
-        return 1;
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(rep);
     if (!mk)
         return -1;
-    double xyz[3];
-    if (!componentsOf(*mk, *rep, xyz))
-        return 1;
-    return kind::writeRealField(*grf, xyz);
-}
-
-int setTextField(sDEObject* object, void* data)
-{
-    auto* stf = static_cast<DESetTextField*>(data);
-    if (G3_FAILS(stf != nullptr, "stf != 0"))
-        return -1;
-    if (kind::coordinateIndex(stf->name) < 0 || !kind::isDefined(object) || !kind::isMovable(object) || !stf->text)
-        return 0;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    double xyz[3];
-    if (!componentsOf(*mk, *rep, xyz))
-        return 0;
-    return kind::setTypedCoordinate(object, *stf, xyz);
+    return componentsOf(*mk, *rep, xyz) ? 1 : 0;
 }
 
 // The shared preconditions of the component messages; null with the answer -1.
@@ -382,13 +356,13 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_set_affine_double_coordinates_target:
         return kind::forwardToRelation(object, messageId, data);
     case de::id::get_real_field:
-        return getRealField(object, data);
+        return kind::getCoordinateField(object, data, readComponents);
     case de::id::get_text_field:
         return getTextField(object, data);
     case de::id::render:
         return render(object, data);
     case de::id::set_text_field:
-        return setTextField(object, data);
+        return kind::setCoordinateField(object, data, readComponents);
     case id::apply_transfo3:
         return applyTransfo(object, data);
     case id::compute_distance3:
@@ -425,11 +399,70 @@ int dispatch(sDEObject* object, int messageId, void* data)
     }
 }
 
+// A snapshot holds the origin in handle, the vector in companion.
+int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
+{
+    DEVector3Info info{};
+    if (DEProcessMessage(o, id::get_vector3_info, &info) != 1 || !info.vec || !info.pt)
+        return -1;
+    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreatePoint3, "a != 0")
+        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateVector3, "sub != 0"))
+        return -1;
+    if (mk.CopyPoint3(info.pt, kind::as<sMKPoint3>(s.handle)) < 0
+        || mk.CopyVector3(info.vec, kind::as<sMKVector3>(s.companion)) < 0)
+        return -1;
+    return 1;
+}
+
+using PointSnapshot = kind::HandleSnapshot<sMKPoint3, kind::point3Handle, &DEMathKernel::GetPointImage3>;
+
+void destroySnapshot(const DEMathKernel& mk, kind::Snapshot& s)
+{
+    PointSnapshot::destroy(mk, s);
+    kind::destroyWord(mk, s.companion, &DEMathKernel::DestroyVector3);
+}
+
+int mapSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const kind::Snapshot& from, kind::Snapshot& to)
+{
+    if (!from.companion || PointSnapshot::map(mk, t, from, to) < 0
+        || !kind::ensure(mk, to.companion, &DEMathKernel::CreateVector3, "sub != 0"))
+        return -1;
+    return kind::statusOk(mk.GetVectorImage3(t, kind::as<sMKVector3>(from.companion), kind::as<sMKVector3>(to.companion)))
+               ? 1
+               : -1;
+}
+
+// A snapshot whose origin is outside the view is left out; the others still draw.
+int drawSnapshot(kind::Temporaries& t, DEGraphicDevice& dev, kind::Snapshot& s)
+{
+    if (t.mk.ClipPoint3(kind::as<sMKPoint3>(s.handle), dev.curveClip) <= 0)
+        return 0;
+    kind::drawVector(t.mk, dev.mkDevice, kind::as<sMKPoint3>(s.handle), kind::as<sMKVector3>(s.companion));
+    return 0;
+}
+
+bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)
+{
+    return kind::appendText(t.mk, s.handle, kind::point3Value, text)
+           && kind::appendText(t.mk, s.companion, kind::vector3Value, text);
+}
+
+bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int, const wchar_t*& text)
+{
+    return kind::parseInto(t.mk, s.handle, kind::point3Value, text)
+           && kind::parseInto(t.mk, s.companion, kind::vector3Value, text);
+}
+
+constexpr kind::Recording kRecording{.classId = classId, .key = L"vector3", .creationWord = kind::sublineCreationWord,
+                                     .pickRank = 2, .fill = fillSnapshot, .destroy = destroySnapshot, .map = mapSnapshot,
+                                     .draw = drawSnapshot, .write = writeSnapshot, .read = readSnapshot};
+
 } // namespace
 
 bool registerVector3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
+                              kRecording);
 }
 
 } // namespace g3

@@ -5,21 +5,12 @@
 #ifndef KX3DE_GEOMETRY3_TRACE3_H
 #define KX3DE_GEOMETRY3_TRACE3_H
 
-#include "de/de.h"
+#include "kinds/recording.h"
 
 namespace g3::trace {
 
-struct VertexArray {
-    int count;
-    sMKPoint3** points;
-};
-
-struct Snapshot {
-    void* handle;
-    void* companion;
-    VertexArray* vertices;
-    int subplaneType;
-};
+using kind::Snapshot;
+using kind::VertexArray;
 
 struct Rep {
     int objectClassID;
