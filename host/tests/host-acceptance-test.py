@@ -10,7 +10,6 @@ menu; Save As through the file dialog; Quit; a second start with the saved file;
 Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
 host's console output stay in FOLDER for a look after a failure.
 """
-import importlib.util
 import os
 import re
 import shutil
@@ -31,8 +30,6 @@ PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
 START_BOUND = 120 * PATIENCE
 STEP_BOUND = 60 * PATIENCE
 QUIT_BOUND = 120 * PATIENCE
-# How long the view must stay unchanged to count as standing still.
-QUIET = 1.0 * PATIENCE
 # Clicks on a menu title before a menu counts as not opening.
 MENU_ATTEMPTS = 3
 
@@ -57,11 +54,6 @@ LAST_DRAG = (-80, 40)
 # Pixels where two views of one figure may differ after its coordinates went through text.
 STRAY_PIXELS = 20
 
-
-_spec = importlib.util.spec_from_file_location(
-    "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
-pictures = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(pictures)
 
 # Hosts started, ended at the latest when the test ends.
 RUNNING = []
@@ -125,27 +117,24 @@ def offsets_to_screen(window, x, y):
 class Picture:
     """A screenshot of the whole screen, kept as a PNG in FOLDER and read as RGB rows."""
 
-    def __init__(self, name, pixels=None):
-        """The screen now, or the screen's pixels taken before."""
+    def __init__(self, name):
         self.path = os.path.join(FOLDER, name + ".png")
-        if pixels is None:
-            self.width, self.height, self.pixels = pictures.shot(self.path)
-        else:
-            screen = pictures.screen()
-            self.width, self.height, self.pixels = screen.width, screen.height, pixels
-            pictures.write_png(self.path, self.width, self.height, pixels)
+        subprocess.run(["import", "-window", "root", self.path], check=True, capture_output=True)
+        ppm = subprocess.run(["convert", self.path, "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        check(header, f"{self.path} did not read as a picture")
+        self.width, self.height = int(header[1]), int(header[2])
+        self.pixels = ppm[header.end():]
 
     def rgb(self, x, y):
         at = 3 * (y * self.width + x)
         return tuple(self.pixels[at:at + 3])
 
     def region(self, rectangle):
-        return Picture.region_of(self.pixels, self.width, rectangle)
-
-    @staticmethod
-    def region_of(pixels, width, rectangle):
         left, top, right, bottom = rectangle
-        return b"".join(pixels[3 * (y * width + left):3 * (y * width + right)] for y in range(top, bottom))
+        return b"".join(self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
+                        for y in range(top, bottom))
 
     def near(self, x, y, colour, radius):
         return any(colour(*self.rgb(x + dx, y + dy))
@@ -200,8 +189,8 @@ class Session:
     def screen(self, offset):
         return self.origin[0] + offset[0], self.origin[1] + offset[1]
 
-    def shot(self, name, pixels=None):
-        picture = Picture(name, pixels)
+    def shot(self, name):
+        picture = Picture(name)
         picture.view = picture.region(self.rectangle)
         return picture
 
@@ -211,23 +200,17 @@ class Session:
         xdotool("mousemove", "--window", self.document, *PARKED)
         xdotool("windowactivate", "--sync", self.document)
         xdotool("mousemove", "--window", self.document, *PARKED)
-        screen, previous, since = pictures.screen(), None, None
+        previous = None
 
         def still():
-            nonlocal previous, since
+            nonlocal previous
             self.alive()
-            pixels = screen.rgb(screen.raw())
-            now = time.monotonic()
-            view = Picture.region_of(pixels, screen.width, self.rectangle)
-            if view != previous:
-                previous, since = view, now
-                return None
-            if now - since < QUIET:
-                return None
-            picture = self.shot(name, pixels)
-            return picture if ready(self, picture) else None
+            picture = self.shot(name)
+            done = previous is not None and picture.view == previous.view and ready(self, picture)
+            previous = picture
+            return picture if done else None
 
-        return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=pictures.POLL_INTERVAL)
+        return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=1.0)
 
     def click(self, offset):
         self.alive()

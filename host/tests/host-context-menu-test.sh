@@ -68,7 +68,7 @@ done
 blue_near centred "${middle[@]}" 12 || fail "the view did not turn the point to its middle"
 blue_near centred "${point[@]}" 8 && fail "the point stays where it was after centring"
 save_as centred.kx3
-"$python" - "$folder/centred.kx3" <<'EOF2' || fail "the saved view's centre has no place"
+python3 - "$folder/centred.kx3" <<'EOF2' || fail "the saved view's centre has no place"
 import re, sys
 text = open(sys.argv[1]).read()
 centre = re.search(r"<free_crystal_ball3>.*?<in_center>([^<]*)</in_center>", text, re.S).group(1)

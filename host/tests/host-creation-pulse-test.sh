@@ -44,7 +44,7 @@ made_pulsing() {
   local x y samples peak resting
   read -r x y <<<"$(screen "$document" "$1" "$2")"
   samples=$folder/made-$1.txt
-  "$python" "$(dirname "$0")/red-pixels-sampler.py" "$x" "$y" 6 >"$samples" &
+  python3 "$(dirname "$0")/red-pixels-sampler.py" "$x" "$y" 6 >"$samples" &
   local sampler=$!
   # The sampler reads the screen before the click: an interpreter may take seconds to start.
   for _ in $(seq 300); do

@@ -27,7 +27,7 @@ application=$(named_application wide) || fail "no application window"
 
 shot() {
   settle "$document"
-  grab_screen "$folder/$1.png" || fail "no screenshot $1"
+  import -window root "$folder/$1.png" || fail "no screenshot $1"
 }
 
 # view_sum NAME: a checksum of the view's pixels in the screenshot.
@@ -81,7 +81,7 @@ save_as() {
 
 # azimuth FILE: the azimuth its crystal ball holds.
 azimuth() {
-  "$python" - "$folder/$1" <<'EOF'
+  python3 - "$folder/$1" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
 balls = [e for e in ET.parse(sys.argv[1]).getroot() if e.tag == "free_crystal_ball3"]

@@ -22,7 +22,7 @@ cp "$applicationFolder/templates/Empty.kx3" "$folder/fig.kx3"
 printf '<document><page>' >"$folder/damaged.kx3"
 convert -size 8x8 xc:red "png:$folder/picture.kx3"
 cp "$applicationFolder/etc/settings.kx3" "$folder/settings.kx3"
-"$python" -c "import sys; sys.stdout.write('<document>' + '<page>' * 300 + '</page>' * 300 + '</document>')" >"$folder/deep.kx3"
+python3 -c "import sys; sys.stdout.write('<document>' + '<page>' * 300 + '</page>' * 300 + '</document>')" >"$folder/deep.kx3"
 printf '<document>' >"$folder/big.kx3"
 truncate -s 65M "$folder/big.kx3"
 unreadable=(damaged picture settings deep big)
@@ -111,7 +111,7 @@ xdotool mouseup 1
 eval "$(xdotool mousemove --window "$document" 349 291 getmouselocation --shell)"
 xdotool mousemove --window "$document" 750 700
 dragged() {
-  grab_screen "$folder/dragged.png" || return 1
+  import -window root "$folder/dragged.png" || return 1
   [ "$(convert "$folder/dragged.png" -crop 7x7+$((X - 3))+$((Y - 3)) +repage -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)" = 1 ]
 }
 wait_until "the point's drag" dragged

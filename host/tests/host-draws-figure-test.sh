@@ -35,7 +35,7 @@ rgb() {
 # pixels of the plane away from the line: both blue, as a stippled surface would leave every
 # other pixel of the background. Says what it misses, for the last try's failure.
 figure_drawn() {
-  grab_screen "$folder/figure.png" || { echo "no screenshot"; return 1; }
+  import -window root "$folder/figure.png" || { echo "no screenshot"; return 1; }
   local green=0 r g b dy dx
   for dy in -3 -2 -1 0 1 2 3; do
     read -r r g b <<<"$(rgb "$lineX" $((lineY + dy)))"

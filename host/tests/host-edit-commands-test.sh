@@ -70,7 +70,7 @@ lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 # in one picture, so two are taken).
 shot unselected
 glows() {
-  grab_screen "$folder/selected.png" &&
+  import -window root "$folder/selected.png" &&
     [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/selected.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ]
 }
 for _ in 1 2 3; do
@@ -79,7 +79,7 @@ for _ in 1 2 3; do
 done
 edit c
 pasted=(${middle[0]} $((middle[1] + 150)))
-following() { grab_screen "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
+following() { import -window root "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
 for _ in 1 2 3; do
   edit p
   xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))

@@ -52,7 +52,7 @@ colour_near translated "${p[@]}" 8 red || fail "P is gone"
 colour_near translated "${image[@]}" 10 red || fail "no image of P where P moved by AB lies"
 
 save_as images.kx3
-"$python" - "$folder/images.kx3" <<'PYTHON' || fail "the saved file does not hold the translation with its inputs"
+python3 - "$folder/images.kx3" <<'PYTHON' || fail "the saved file does not hold the translation with its inputs"
 import sys
 import xml.etree.ElementTree as ET
 

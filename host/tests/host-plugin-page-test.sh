@@ -73,8 +73,8 @@ xdotool mousemove --window "$page" 5 5
 # green (the line) and clearly blue (the plane), and the screen position of the lowest red point
 # (0 0 without one).
 figure() {
-  grab_screen "$folder/$1.png" || { echo "0 0 0 0"; return; }
-  convert "$folder/$1.png" -crop "$size" +repage ppm:- | "$python" -c '
+  import -window root "$folder/$1.png" 2>/dev/null || { echo "0 0 0 0"; return; }
+  convert "$folder/$1.png" -crop "$size" +repage ppm:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 fields, at = [], 0

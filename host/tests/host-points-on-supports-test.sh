@@ -47,7 +47,7 @@ red_rows() {
 # supports FILE: the classes of the file's free points and, for the point on a line, whether its
 # in_line is the file's line3.
 supports() {
-  "$python" - "$folder/$1" <<'EOF'
+  python3 - "$folder/$1" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
 
@@ -68,7 +68,7 @@ point() {
   for attempt in 1 2; do
     click "$document" "$1" "$2"
     for _ in $(seq $((20 * patience))); do
-      grab_screen "$folder/point.png" && colour_near point "$1" "$2" 6 red && return 0
+      import -window root "$folder/point.png" 2>/dev/null && colour_near point "$1" "$2" 6 red && return 0
       sleep 1
     done
   done

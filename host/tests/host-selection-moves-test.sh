@@ -82,7 +82,7 @@ colour_near undone $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) 2 r
   fail "a point stayed where the line drag left it"
 
 save_as after.kx3
-"$python" - "$folder/before.kx3" "$folder/after.kx3" <<'EOF' || fail "the saved points did not move by one translation"
+python3 - "$folder/before.kx3" "$folder/after.kx3" <<'EOF' || fail "the saved points did not move by one translation"
 import sys
 import xml.etree.ElementTree as ET
 

@@ -26,7 +26,7 @@ read -r left top <<<"$(xdotool mousemove --window "$document" $((centreX - 150))
 xdotool mousemove --window "$document" 750 700
 # Dark pixels of a 300 x 120 part of the screen around the centre, as "x y" from its corner.
 dark() {
-  grab_screen "$folder/texts.png" || return 1
+  import -window root "$folder/texts.png" 2>/dev/null || return 1
   convert "$folder/texts.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
     txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {print $1, $2}'
 }

@@ -51,7 +51,7 @@ hovered() {
   xdotool mousemove --window "$document" "$x" "$y"
   for _ in $(seq $((20 * patience))); do
     sleep 0.5
-    grab_screen "$folder/$1.png" || fail "no screenshot $1"
+    import -window root "$folder/$1.png" || fail "no screenshot $1"
     n=$(text_pixels "$1" "$2" "$3")
     [ "$n" -ge 40 ] && break
   done
@@ -79,7 +79,7 @@ click "$document" "${point[@]}"
 # for a while before the clicks are made again, since a new point pulses and may show late.
 made() {
   for _ in $(seq $((15 * patience))); do
-    grab_screen "$folder/made.png" || fail "no screenshot made"
+    import -window root "$folder/made.png" || fail "no screenshot made"
     colour_near made "${point[@]}" 6 red && return 0
     sleep 1
   done

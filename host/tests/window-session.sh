@@ -15,11 +15,6 @@ wmpid=$!
 session=0
 hostpid=
 patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
-# The system's interpreter by its path: a version manager's launcher in front of python3 can cost
-# seconds per start on a busy machine, and the screen is looked at through it many times.
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-pictures="$(dirname "${BASH_SOURCE[0]}")/screen-picture.py"
 
 # polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
 polls() { echo $(($1 * patience * 2)); }
@@ -114,7 +109,7 @@ no_box() {
       fail "a message box appeared: $2"
     fi
     running || break
-    if [ $((SECONDS - start)) -ge "${1:-2}" ] && grab_screen "$shot"; then
+    if [ $((SECONDS - start)) -ge "${1:-2}" ] && import -window root "$shot" 2>/dev/null; then
       current=$(md5sum <"$shot")
       [ "$current" = "$previous" ] && break
       previous=$current
@@ -249,31 +244,35 @@ quiet_console() {
   fi
 }
 
-# grab_screen FILE: a screenshot of the whole screen, kept in FILE (a PNG).
-grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
-
-# still FILE [X Y]: the screen, looked at four times a second, until it has not changed for a
-# second (raised by the patience), then kept in FILE; fails only by its answer, after 90 s (raised by
-# the patience). A selected object, and the object under a held or resting pointer, pulse for as long
-# as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of the
-# comparison.
+# still FILE [X Y]: screenshots a second apart, each kept in FILE, until two in a row agree; fails
+# only by its answer. A selected object, and the object under a held or resting pointer, pulse for
+# as long as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of
+# the comparison.
 still() {
-  "$python" "$pictures" still "$1" "$patience" $((90 * patience)) "${@:2:2}"
+  local file=$1 previous= current mask=()
+  [ $# -ge 3 ] && mask=(-fill black -draw "rectangle $(($2 - 20)),$(($3 - 20)) $(($2 + 20)),$(($3 + 20))")
+  for _ in $(seq $((90 * patience))); do
+    import -window root "$file" 2>/dev/null || return 1
+    current=$(convert "$file" "${mask[@]}" rgb:- | md5sum)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 1
+  done
+  return 1
 }
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
 # view (a busy machine may still be setting the document up, or a new point still be highlighted,
-# and clicks would land early); X Y a window offset left out as by still. The still screen is kept
-# as settled.png in the folder.
-settle() { settle_into "$folder/settled.png" "$@"; }
-
-# settle_into FILE WINDOW [X Y]: settle, with the still screen kept in FILE.
-settle_into() {
-  local file=$1 at=()
-  shift
+# and clicks would land early); X Y a window offset left out as by still.
+settle() {
+  local shot answer at=()
   [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
+  shot=$(mktemp --suffix=.png)
   xdotool mousemove --window "$1" 750 700
-  still "$file" "${at[@]}" || fail "the screen did not stand still"
+  still "$shot" "${at[@]}"
+  answer=$?
+  rm -f "$shot"
+  [ "$answer" = 0 ] || fail "the screen did not stand still"
 }
 
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
@@ -296,7 +295,10 @@ plain_document() {
 # What a test of one document window does once it has set document to the window's id.
 
 # shot NAME: a screenshot of the still screen, kept in the folder.
-shot() { settle_into "$folder/$1.png" "$document"; }
+shot() {
+  settle "$document"
+  import -window root "$folder/$1.png" || fail "no screenshot $1"
+}
 
 # colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
 # around the window offset; the perspective of the view moves far points a little less.
@@ -321,7 +323,16 @@ blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
 
 # blue_cell NAME: a screenshot kept under NAME, and the screen position of the colour picker's blue
 # cell in it; the test makes sure that no other pure blue shows.
-blue_cell() { "$python" "$pictures" blue-cell "$folder/$1.png" 2>/dev/null; }
+blue_cell() {
+  import -window root "$folder/$1.png" || return 1
+  convert "$folder/$1.png" -depth 8 rgb:- | python3 -c '
+import sys
+data, width, at = sys.stdin.buffer.read(), int(sys.argv[1]), 0
+while (at := data.find(b"\x00\x00\xff", at)) >= 0 and at % 3:
+    at += 1
+if at >= 0:
+    print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
+}
 
 # make_point X Y: a point made with the point tool at the document window's offset, then the arrow
 # tool chosen; made again while the screenshot "made" shows no red point there.
