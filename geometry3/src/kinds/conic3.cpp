@@ -5,6 +5,7 @@
 #include "de/de-geometry-records.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -99,14 +100,9 @@ int render(sDEObject* object, void* data)
         return -1;
     if (!kind::isDefined(object))
         return 0;
-    sMKConicSubset3* subset = mk->CreateConicSubset3();
-    if (G3_FAILS(subset != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->ClipConicSubset3(subset, rep->conic, dev->curveClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicConic3(subset, rep->conic, &dev->mkDevice);
-    mk->DestroyConicSubset3(subset);
-    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+    return kind::drawClipped(*mk, *dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
+                             &DEMathKernel::DiscretizeGraphicConic3, nullptr, rep->conic, dev->curveClip,
+                             G3_SOURCE);
 }
 
 // The code of a conic3, or false when the object is none or does not answer.
@@ -151,12 +147,8 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {pick->objects[0], pick->objects[1]}}});
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 7:
         return crossings(object, cio, pick);
@@ -164,7 +156,7 @@ int createImplicitObjects(sDEObject* object, void* data)
         return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
                                     id::out_point, true);
     default:
-        return baseProc(object, de::id::create_implicit_objects, data);
+        return baseProc(object, de::id::create_implicit_objects, cio);
     }
 }
 
@@ -336,30 +328,9 @@ int byCode(sDEObject* object, int messageId)
     }
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_inversion3:
-        return applyInversion(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_area3:
-        return computeArea(object, data);
-    case id::compute_length3:
-        return computeLength(object, data);
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::get_subconic3_info:
         return getSubconicInfo(object, data);
     case id::query_area3_target:
@@ -372,12 +343,16 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return byCode(object, messageId);
     case id::query_trace3_source:
         return DEGetControllingRelation(object) ? 1 : 0;
-    case id::query_transfo3_target:
-        return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
+                                     .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .computeLength = computeLength, .computeArea = computeArea,
+                                     .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
+                                     .own = ownMessage};
 
 // A snapshot holds the conic in handle, a subset in companion.
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
@@ -484,8 +459,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"conic3", .crea
 
 bool registerConic3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

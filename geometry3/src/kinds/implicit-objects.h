@@ -13,6 +13,16 @@ namespace g3::kind {
 // The record's pick; null, after reporting, when the record cannot be read.
 DEPickInfo* pickOf(DECreateImplicitObjects* cio);
 
+// create_implicit_objects of a kind that answers by what was picked: ByPick(object, cio, pick)
+// once the pick is read, -1 when it cannot be.
+template <int (*ByPick)(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)>
+int byPick(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = pickOf(cio);
+    return pick ? ByPick(object, cio, pick) : -1;
+}
+
 struct Input {
     int attribute;
     std::initializer_list<sDEObject*> objects;

@@ -5,6 +5,8 @@
 
 #include "kinds/kind-protocol.h"
 
+#include <type_traits>
+
 namespace g3::kind {
 
 constexpr int pointCreationWord = 0x9007;
@@ -45,6 +47,26 @@ constexpr auto vector3Value = G3_VALUE_FUNCTIONS(Vector3, GetVectorDoubleCoordin
 constexpr auto transfo3Value = G3_VALUE_FUNCTIONS(Transfo3, GetTransfoDoubleMatrix3, 16);
 #undef G3_VALUE_FUNCTIONS
 #undef G3_HANDLE_FUNCTIONS
+
+// Draws the part inside the region of a value's subset (a copy of from, or the whole value when
+// from is null) through a subset made for the drawing alone: 0, or -1 after a report against
+// source, the caller's file.
+template <class Subset, class Value, class Clip, class Discretize>
+int drawClipped(const DEMathKernel& mk, const DEGraphicDevice& dev, const HandleFunctions<Subset>& subset, Clip clip,
+                Discretize discretize, std::type_identity_t<const Subset*> from, const Value* value,
+                const sMKTransfo3* region, const char* source)
+{
+    Subset* clipped = (mk.*subset.create)();
+    if (DEFailsHere(clipped != nullptr, source, __LINE__, "subset != 0"))
+        return -1;
+    int s = from ? (mk.*subset.copy)(from, clipped) : 0;
+    if (s >= 0)
+        s = (mk.*clip)(clipped, value, region);
+    if (s >= 0)
+        s = (mk.*discretize)(clipped, value, &dev.mkDevice);
+    (mk.*subset.destroy)(clipped);
+    return DEFailsHere(s >= 0, source, __LINE__, "s >= 0") ? -1 : 0;
+}
 
 } // namespace g3::kind
 

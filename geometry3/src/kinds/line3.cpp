@@ -5,6 +5,7 @@
 #include "helpers/coordinate-text.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -59,35 +60,18 @@ int getTextField(sDEObject* object, void* data)
     return 1;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->handle != nullptr, "h != 0"))
         return -1;
-    sMKLineSubset3* subset = mk->CreateLineSubset3();
-    if (G3_FAILS(subset != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->ClipLineSubset3(subset, rep->handle, dev->curveClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicLine3(subset, rep->handle, &dev->mkDevice);
-    mk->DestroyLineSubset3(subset);
-    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+    return kind::drawClipped(mk, dev, kind::lineSubset3Handle, &DEMathKernel::ClipLineSubset3,
+                             &DEMathKernel::DiscretizeGraphicLine3, nullptr, rep->handle, dev.curveClip,
+                             G3_SOURCE);
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 7:
         // Two lines that cross: the point where they meet.
@@ -101,7 +85,7 @@ int createImplicitObjects(sDEObject* object, void* data)
     default:
         break;
     }
-    return baseProc(object, de::id::create_implicit_objects, data);
+    return baseProc(object, de::id::create_implicit_objects, cio);
 }
 
 int applyInversion(sDEObject* object, void* data)
@@ -147,30 +131,12 @@ int getSublineInfo(sDEObject* object, void* data)
     return 1;
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::handleProtocol(kKind, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_inversion3:
-        return applyInversion(object, data);
-    case id::apply_transfo3:
-        return kind::applyTransfo(classId, object, data, &DEMathKernel::GetLineImage3);
-    case id::compute_distance3:
-        return computeDistance(object, data);
     case id::get_subline3_info:
         return getSublineInfo(object, data);
     case id::query_distance3_source:
-    case id::query_transfo3_target:
         return 1;
     case id::query_distance3_target: {
         auto* o = static_cast<sDEObject*>(data);
@@ -186,6 +152,15 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return baseProc(object, messageId, data);
     }
 }
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    return kind::applyTransfo(classId, object, data, &DEMathKernel::GetLineImage3);
+}
+
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+                                     .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .computeDistance = computeDistance, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -216,8 +191,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"line3", .creat
 
 bool registerLine3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kKind, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

@@ -5,6 +5,7 @@
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
@@ -52,27 +53,14 @@ int getTextField(sDEObject* object, void* data)
     return kind::writePlaneEquation(object, *gtf, p, true);
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    sMKPlaneSubset3* subset = mk->CreatePlaneSubset3();
-    if (G3_FAILS(subset != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->ClipPlaneSubset3(subset, rep->handle, dev->surfaceClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicPlane3(subset, rep->handle, &dev->mkDevice);
-    mk->DestroyPlaneSubset3(subset);
-    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+    return kind::drawClipped(mk, dev, kind::planeSubset3Handle, &DEMathKernel::ClipPlaneSubset3,
+                             &DEMathKernel::DiscretizeGraphicPlane3, nullptr, rep->handle, dev.surfaceClip,
+                             G3_SOURCE);
 }
 
 // The crossing line of two planes, and for kind 19 a free point on it, kept as a chain of two
@@ -107,12 +95,8 @@ int crossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return baseProc(object, de::id::create_implicit_objects, cio);
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 6: {
         // Three planes: the point they share.
@@ -139,7 +123,7 @@ int createImplicitObjects(sDEObject* object, void* data)
     default:
         break;
     }
-    return baseProc(object, de::id::create_implicit_objects, data);
+    return baseProc(object, de::id::create_implicit_objects, cio);
 }
 
 int applyInversion(sDEObject* object, void* data)
@@ -216,34 +200,16 @@ int getSubplaneInfo(sDEObject* object, void* data)
     return 1;
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::handleProtocol(kKind, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_inversion3:
-        return applyInversion(object, data);
-    case id::apply_transfo3:
-        return kind::applyTransfo(classId, object, data, &DEMathKernel::GetPlaneImage3);
     case id::compute_distance3:
         return -1;
-    case id::get_barycenter:
-        return getBarycenter(object, data);
     case id::query_get_barycenter:
         return isFreeBasePlane(object);
     case id::get_subplane3_info:
         return getSubplaneInfo(object, data);
     case id::query_distance3_source:
-    case id::query_transfo3_target:
         return 1;
     case id::query_inversion3_target:
         return id::quadric3;
@@ -251,6 +217,15 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return baseProc(object, messageId, data);
     }
 }
+
+int applyTransfo(sDEObject* object, void* data)
+{
+    return kind::applyTransfo(classId, object, data, &DEMathKernel::GetPlaneImage3);
+}
+
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+                                     .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .getBarycenter = getBarycenter, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -269,8 +244,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"plane3", .crea
 
 bool registerPlane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kKind, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

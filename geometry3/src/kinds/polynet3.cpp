@@ -5,6 +5,7 @@
 #include "de/de-streams.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -134,28 +135,16 @@ int getTextField(sDEObject* object, void* data)
     return 1;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    return G3_FAILS(mk->DiscretizeGraphicNet3(rep->handle, &dev->mkDevice) >= 0, "s >= 0") ? -1 : 0;
+    return G3_FAILS(mk.DiscretizeGraphicNet3(rep->handle, &dev.mkDevice) >= 0, "s >= 0") ? -1 : 0;
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     sDEObject* other = pick->objects[0] != object ? pick->objects[0] : pick->objects[1];
     switch (pick->kind) {
     case 5:
@@ -178,7 +167,7 @@ int createImplicitObjects(sDEObject* object, void* data)
                               pick, other);
     }
     default:
-        return baseProc(object, de::id::create_implicit_objects, data);
+        return baseProc(object, de::id::create_implicit_objects, cio);
     }
 }
 
@@ -298,56 +287,41 @@ int byCode(sDEObject* object, int messageId, void* data)
     }
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int computeArea(sDEObject* object, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
+    auto* aca = static_cast<DEComputeArea3*>(data);
+    return G3_FAILS(aca != nullptr, "aca != 0") ? -1 : measure(object, aca->mode, aca->area, &DEMathKernel::GetAreaOfPolynet3);
+}
+
+int ownMessage(sDEObject* object, int messageId, void* data)
+{
     switch (messageId) {
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::serialize_elements:
-        return serializeElements(object, data);
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
     case de::id::get_kernel_handle:
         // The net is reached through get_polynet3_info.
         static_cast<void>(G3_FAILS(false, "0"));
         return -1;
-    case de::id::get_text_field:
-        return getTextField(object, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_area3: {
-        auto* aca = static_cast<DEComputeArea3*>(data);
-        return G3_FAILS(aca != nullptr, "aca != 0") ? -1
-                                                    : measure(object, aca->mode, aca->area, &DEMathKernel::GetAreaOfPolynet3);
-    }
     case id::compute_volume3: {
         auto* acv = static_cast<DEComputeVolume3*>(data);
         return G3_FAILS(acv != nullptr, "acv != 0")
             ? -1
             : measure(object, acv->mode, acv->volume, &DEMathKernel::GetVolumeOfPolynet3);
     }
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_volume3_target:
         return byCode(object, messageId, data);
     case id::query_get_barycenter:
-    case id::query_transfo3_target:
         return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+                                     .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo, .computeArea = computeArea,
+                                     .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
+                                     .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -372,8 +346,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"polynet3", .cr
 
 bool registerPolynet3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

@@ -4,6 +4,7 @@
 #include "de/de-geometry-records.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
@@ -161,24 +162,16 @@ int draw(const DEMathKernel& mk, const Rep& rep, DEGraphicDevice& dev, sMKPlane3
     return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    sMKPlane3* plane = mk->CreatePlane3();
+    sMKPlane3* plane = mk.CreatePlane3();
     if (G3_FAILS(plane != nullptr, "plane != 0"))
         return -1;
-    int answer = draw(*mk, *rep, *dev, plane);
-    mk->DestroyPlane3(plane);
+    int answer = draw(mk, *rep, dev, plane);
+    mk.DestroyPlane3(plane);
     return answer;
 }
 
@@ -283,12 +276,8 @@ int section(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return kind::pointOnImplicitCurve(cio, pick, id::free_point_on_conic3, id::in_conic, saved);
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 6:
         return kind::pointPair(cio, id::points_by_three_surfaces3,
@@ -302,7 +291,7 @@ int createImplicitObjects(sDEObject* object, void* data)
         return kind::implicitOutput(cio, pick, id::free_point_on_quadric3, {id::in_quadric, {object}}, id::point3,
                                     id::out_point, true);
     default:
-        return baseProc(object, de::id::create_implicit_objects, data);
+        return baseProc(object, de::id::create_implicit_objects, cio);
     }
 }
 
@@ -468,39 +457,22 @@ int byCode(sDEObject* object, int messageId, void* data)
     }
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int computeArea(sDEObject* object, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
+    auto* aca = static_cast<DEComputeArea3*>(data);
+    return G3_FAILS(aca != nullptr, "aca != 0") ? -1 : measure(object, aca->area, &DEMathKernel::GetAreaOfQuadric3);
+}
+
+int ownMessage(sDEObject* object, int messageId, void* data)
+{
     switch (messageId) {
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
     case de::id::get_edit_field_name:
         return getEditFieldName(object, data);
-    case de::id::get_text_field:
-        return getTextField(object, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_inversion3:
-        return applyInversion(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_area3: {
-        auto* aca = static_cast<DEComputeArea3*>(data);
-        return G3_FAILS(aca != nullptr, "aca != 0") ? -1 : measure(object, aca->area, &DEMathKernel::GetAreaOfQuadric3);
-    }
     case id::compute_volume3: {
         auto* acv = static_cast<DEComputeVolume3*>(data);
         return G3_FAILS(acv != nullptr, "acv != 0") ? -1
                                                     : measure(object, acv->volume, &DEMathKernel::GetVolumeOfQuadric3);
     }
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::query_get_barycenter:
         return queryBarycenter(object);
     case de::id::engine_message_2041:
@@ -510,12 +482,15 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_trace3_source:
     case id::query_volume3_target:
         return byCode(object, messageId, data);
-    case id::query_transfo3_target:
-        return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+                                     .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .computeArea = computeArea, .getBarycenter = getBarycenter,
+                                     .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -547,8 +522,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"quadric3", .cr
 
 bool registerQuadric3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

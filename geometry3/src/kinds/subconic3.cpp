@@ -5,6 +5,7 @@
 #include "helpers/geometry3-utils.h"
 #include "helpers/vertex-array-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
@@ -137,16 +138,9 @@ int render(sDEObject* object, void* data)
         return -1;
     if (!kind::isDefined(object))
         return 0;
-    sMKConicSubset3* clipped = mk->CreateConicSubset3();
-    if (G3_FAILS(clipped != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->CopyConicSubset3(rep->subset, clipped);
-    if (s >= 0)
-        s = mk->ClipConicSubset3(clipped, rep->conic, dev->curveClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicConic3(clipped, rep->conic, &dev->mkDevice);
-    mk->DestroyConicSubset3(clipped);
-    if (G3_FAILS(s >= 0, "s >= 0"))
+    if (kind::drawClipped(*mk, *dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
+                          &DEMathKernel::DiscretizeGraphicConic3, rep->subset, rep->conic, dev->curveClip,
+                          G3_SOURCE) < 0)
         return -1;
     if (hasArcVertices(*rep))
         kind::drawVertexMarkers(*mk, *dev, {rep->vertices[kStart], rep->vertices[kEnd]});
@@ -184,12 +178,8 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {a, b}}});
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 5:
         return kind::implicitOutput(cio, pick, id::vertex_of_subconic3, {id::in_subconic, {object}}, id::point3,
@@ -203,7 +193,7 @@ int createImplicitObjects(sDEObject* object, void* data)
         return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
                                     id::out_point, true);
     default:
-        return baseProc(object, de::id::create_implicit_objects, data);
+        return baseProc(object, de::id::create_implicit_objects, cio);
     }
 }
 
@@ -240,26 +230,9 @@ int computeLength(sDEObject* object, void* data)
     return mk->GetLengthOfConicArc3(rep->conic, rep->subset, acl->length);
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::serialize_elements:
-        return serializeElements(object, data);
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_length3:
-        return computeLength(object, data);
     case id::query_length3_target: {
         Rep* rep = repOf(object);
         return G3_FAILS(rep != nullptr, "rep != 0") ? -1 : (isArc(*rep) ? 1 : 0);
@@ -269,18 +242,21 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_distance3_source:
     case id::query_distance3_target:
         return 0;
-    case id::query_transfo3_target:
-        return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
 
+constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
+                                     .applyTransfo = applyTransfo, .computeLength = computeLength, .own = ownMessage};
+
 } // namespace
 
 bool registerSubconic3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc);
 }
 
 } // namespace g3

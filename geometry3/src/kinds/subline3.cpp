@@ -6,6 +6,7 @@
 #include "helpers/geometry3-utils.h"
 #include "helpers/vertex-array-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -147,27 +148,16 @@ int render(sDEObject* object, void* data)
         return -1;
     if (!kind::isDefined(object) || rep->type == DE_SUBLINE_POINT)
         return 0;
-    sMKLineSubset3* clipped = mk->CreateLineSubset3();
-    if (G3_FAILS(clipped != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->CopyLineSubset3(rep->subset, clipped);
-    if (s >= 0)
-        s = mk->ClipLineSubset3(clipped, rep->line, dev->curveClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicLine3(clipped, rep->line, &dev->mkDevice);
-    mk->DestroyLineSubset3(clipped);
-    if (G3_FAILS(s >= 0, "s >= 0"))
+    if (kind::drawClipped(*mk, *dev, kind::lineSubset3Handle, &DEMathKernel::ClipLineSubset3,
+                          &DEMathKernel::DiscretizeGraphicLine3, rep->subset, rep->line, dev->curveClip,
+                          G3_SOURCE) < 0)
         return -1;
     kind::drawVertexMarkers(*mk, *dev, std::vector<sMKPoint3*>(rep->vertices, rep->vertices + rep->nVertices));
     return 0;
 }
 
-int createImplicitObjects(sDEObject* object, void* data)
+int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
-    auto* cio = static_cast<DECreateImplicitObjects*>(data);
-    DEPickInfo* pick = kind::pickOf(cio);
-    if (!pick)
-        return -1;
     switch (pick->kind) {
     case 5:
         // An end point.
@@ -187,7 +177,7 @@ int createImplicitObjects(sDEObject* object, void* data)
     default:
         break;
     }
-    return baseProc(object, de::id::create_implicit_objects, data);
+    return baseProc(object, de::id::create_implicit_objects, cio);
 }
 
 // The target's code and end points follow even when the line's image is undefined; the answer
@@ -279,43 +269,24 @@ int byCode(sDEObject* object, int messageId)
     }
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::serialize_elements:
-        return serializeElements(object, data);
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_distance3:
-        return computeDistance(object, data);
-    case id::compute_length3:
-        return computeLength(object, data);
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_length3_target:
     case id::query_trace3_source:
         return byCode(object, messageId);
-    case id::query_transfo3_target:
-        return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
+                                     .applyTransfo = applyTransfo, .computeDistance = computeDistance,
+                                     .computeLength = computeLength, .getBarycenter = getBarycenter,
+                                     .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -382,8 +353,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"subline3", .cr
 
 bool registerSubline3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

@@ -6,6 +6,7 @@
 #include "de/de-geometry-records.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -126,16 +127,9 @@ int render(sDEObject* object, void* data)
         }
     }
     const bool bySegments = rep->type >= DE_SUBPLANE_SECTOR && rep->type <= DE_SUBPLANE_POLYGON;
-    sMKPlaneSubset3* clipped = mk->CreatePlaneSubset3();
-    if (G3_FAILS(clipped != nullptr, "subset != 0"))
-        return -1;
-    int s = mk->CopyPlaneSubset3(rep->subset, clipped);
-    if (s >= 0)
-        s = mk->ClipPlaneSubset3(clipped, rep->plane, bySegments ? dev->curveClip : dev->surfaceClip);
-    if (s >= 0)
-        s = mk->DiscretizeGraphicPlane3(clipped, rep->plane, &dev->mkDevice);
-    mk->DestroyPlaneSubset3(clipped);
-    return G3_FAILS(s >= 0, "s >= 0") ? -1 : 0;
+    return kind::drawClipped(*mk, *dev, kind::planeSubset3Handle, &DEMathKernel::ClipPlaneSubset3,
+                             &DEMathKernel::DiscretizeGraphicPlane3, rep->subset, rep->plane,
+                             bySegments ? dev->curveClip : dev->surfaceClip, G3_SOURCE);
 }
 
 int createImplicitObjects(sDEObject* object, void* data)
@@ -333,28 +327,9 @@ int byCode(sDEObject* object, int messageId, void* data)
     }
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-    case de::id::stream_incident_objects:
-        return kind::forwardToRelation(object, messageId, data);
-    case de::id::render:
-        return render(object, data);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_area3:
-        return computeArea(object, data);
-    case id::compute_length3:
-        return computeLength(object, data);
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
@@ -362,12 +337,15 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return byCode(object, messageId, data);
     case id::query_trace3_source:
         return DEGetControllingRelation(object) ? 1 : 0;
-    case id::query_transfo3_target:
-        return 1;
     default:
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = createImplicitObjects, .render = render,
+                                     .applyTransfo = applyTransfo, .computeLength = computeLength,
+                                     .computeArea = computeArea, .getBarycenter = getBarycenter,
+                                     .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
@@ -392,8 +370,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"subplane3", .c
 
 bool registerSubplane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3

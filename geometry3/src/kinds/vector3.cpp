@@ -5,6 +5,7 @@
 #include "de/de-geometry-records.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
@@ -181,22 +182,14 @@ int setAffineDoubleCoordinates(sDEObject* object, void* data)
     return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
-    if (mk->ClipPoint3(rep->pt, dev->curveClip) < 1)
+    if (mk.ClipPoint3(rep->pt, dev.curveClip) < 1)
         return 0;
-    kind::drawVector(*mk, dev->mkDevice, rep->pt, rep->vec);
+    kind::drawVector(mk, dev.mkDevice, rep->pt, rep->vec);
     return 0;
 }
 
@@ -339,50 +332,24 @@ int createImplicitObjects(sDEObject* object, void* data)
     return baseProc(object, de::id::create_implicit_objects, data);
 }
 
-int dispatch(sDEObject* object, int messageId, void* data)
+int ownMessage(sDEObject* object, int messageId, void* data)
 {
-    if (kind::Answer a = kind::recordProtocol(kRecord, baseProc, object, messageId, data); a.handled)
-        return a.value;
     switch (messageId) {
-    case de::id::parse_element:
-        return parseElement(object, data);
-    case de::id::serialize_elements:
-        return serializeElements(object, data);
-    case de::id::create_implicit_objects:
-        return createImplicitObjects(object, data);
-    case de::id::is_incident_to:
-        return isIncidentTo(object, data);
-    case de::id::stream_incident_objects:
     case id::query_set_affine_double_coordinates_target:
         return kind::forwardToRelation(object, messageId, data);
     case de::id::get_real_field:
         return kind::getCoordinateField(object, data, readComponents);
-    case de::id::get_text_field:
-        return getTextField(object, data);
-    case de::id::render:
-        return render(object, data);
     case de::id::set_text_field:
         return kind::setCoordinateField(object, data, readComponents);
-    case id::apply_transfo3:
-        return applyTransfo(object, data);
-    case id::compute_distance3:
-        return computeDistance(object, data);
-    case id::compute_length3:
-        return computeLength(object, data);
     case id::get_affine_double_coordinates:
         return getAffineDoubleCoordinates(object, data);
     case id::set_affine_double_coordinates:
         return setAffineDoubleCoordinates(object, data);
-    case id::get_barycenter:
-        return getBarycenter(object, data);
-    case id::get_dilation_factor:
-        return getDilationFactor(object, data);
     case id::get_subline3_info:
         return getSublineInfo(object, data);
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_length3_target:
-    case id::query_transfo3_target:
         return 1;
     case id::query_set_affine_double_coordinates_values: {
         auto* coords = static_cast<const double*>(data);
@@ -398,6 +365,13 @@ int dispatch(sDEObject* object, int messageId, void* data)
         return baseProc(object, messageId, data);
     }
 }
+
+constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
+                                     .createImplicitObjects = createImplicitObjects, .isIncidentTo = isIncidentTo,
+                                     .getTextField = getTextField, .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .computeDistance = computeDistance, .computeLength = computeLength,
+                                     .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
+                                     .own = ownMessage};
 
 // A snapshot holds the origin in handle, the vector in companion.
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
@@ -461,8 +435,8 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"vector3", .cre
 
 bool registerVector3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep), de::messageProc<dispatch>, baseProc,
-                              kRecording);
+    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
+                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
 }
 
 } // namespace g3
