@@ -22,6 +22,7 @@ constexpr Route routes[] = {
     {id::compute_distance3, &Behaviour::computeDistance},
     {id::compute_length3, &Behaviour::computeLength},
     {id::compute_area3, &Behaviour::computeArea},
+    {id::compute_volume3, &Behaviour::computeVolume},
     {id::get_barycenter, &Behaviour::getBarycenter},
     {id::get_dilation_factor, &Behaviour::getDilationFactor},
 };

@@ -6,6 +6,7 @@
 #ifndef KX3DE_GEOMETRY3_BEHAVIOUR_H
 #define KX3DE_GEOMETRY3_BEHAVIOUR_H
 
+#include "ids/ids.h"
 #include "kinds/kind-protocol.h"
 
 namespace g3::kind {
@@ -24,6 +25,7 @@ struct Behaviour {
     Routine computeDistance = nullptr;
     Routine computeLength = nullptr;
     Routine computeArea = nullptr;
+    Routine computeVolume = nullptr;
     Routine getBarycenter = nullptr;
     Routine getDilationFactor = nullptr;
     // The messages the kind answers its own way; it hands what it leaves to its base.
@@ -42,6 +44,80 @@ int renderDefined(sDEObject* object, void* data)
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
     return isDefined(object) ? Draw(object, *dev, *mk) : 0;
+}
+
+// The record of a measuring message: the real it fills and the text its check reports.
+template <class Record>
+struct Measuring;
+template <>
+struct Measuring<DEComputeLength3> {
+    static constexpr sMKReal* DEComputeLength3::*real = &DEComputeLength3::length;
+    static constexpr const char* text = "acl != 0";
+};
+template <>
+struct Measuring<DEComputeArea3> {
+    static constexpr sMKReal* DEComputeArea3::*real = &DEComputeArea3::area;
+    static constexpr const char* text = "aca != 0";
+};
+template <>
+struct Measuring<DEComputeVolume3> {
+    static constexpr sMKReal* DEComputeVolume3::*real = &DEComputeVolume3::volume;
+    static constexpr const char* text = "acv != 0";
+};
+
+// The opening of a kind's routine for a message with a record: the record (its check reporting
+// recordText), the rep (RepOf, the kind's own) and the kernel; the kernel is null, after a report,
+// when any of them is missing.
+template <class Record, auto RepOf>
+struct Opening {
+    Record* record;
+    decltype(RepOf(nullptr)) rep;
+    const DEMathKernel* mk;
+};
+
+template <class Record, auto RepOf>
+Opening<Record, RepOf> opening(sDEObject* object, void* data, const char* recordText)
+{
+    auto* record = static_cast<Record*>(data);
+    if (DEFailsHere(record != nullptr, G3_SOURCE, __LINE__, recordText))
+        return {record, nullptr, nullptr};
+    auto* rep = RepOf(object);
+    return {record, rep, kernelFor(rep)};
+}
+
+// compute_length3, compute_area3 or compute_volume3 of a kind: measure(kernel, object, rep,
+// record) once the record, the real it fills, the rep and the kernel are there; -1 when one is
+// missing.
+template <class Record, auto RepOf, auto Measure>
+int measuredBy(sDEObject* object, void* data)
+{
+    auto [record, rep, mk] = opening<Record, RepOf>(object, data, Measuring<Record>::text);
+    if (!mk || !(record->*Measuring<Record>::real))
+        return -1;
+    return Measure(*mk, object, *rep, *record);
+}
+
+// get_barycenter of a kind: centre(kernel, rep, point) once the argument is a point that hands
+// its kernel handle and the rep and the kernel are there; -1 when one is missing.
+template <auto RepOf, auto Centre>
+int barycenterBy(sDEObject* object, void* data)
+{
+    auto [argument, rep, mk] = opening<sDEObject, RepOf>(object, data, "argument != 0");
+    sMKPoint3* handle = nullptr;
+    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+        return -1;
+    return Centre(*mk, *rep, handle);
+}
+
+// render of a kind that draws its rep: draw(kernel, device, rep) once the device, the rep and the
+// kernel are checked and the object is defined.
+template <auto RepOf, auto Draw>
+int renderRep(sDEObject* object, void* data)
+{
+    auto [dev, rep, mk] = opening<DEGraphicDevice, RepOf>(object, data, "dev != 0");
+    if (!mk)
+        return -1;
+    return isDefined(object) ? Draw(*mk, *dev, *rep) : 0;
 }
 
 // The behaviour's answer, or notHandled.

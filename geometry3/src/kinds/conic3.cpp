@@ -89,19 +89,10 @@ constexpr kind::RecordKind<Rep, sMKConic3, sMKPlane3> kRecord{
     {&Rep::type, kSubtypeNames, kSubtypeCount},
     typeName};
 
-int render(sDEObject* object, void* data)
+int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
-    return kind::drawClipped(*mk, *dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
-                             &DEMathKernel::DiscretizeGraphicConic3, nullptr, rep->conic, dev->curveClip,
+    return kind::drawClipped(mk, dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
+                             &DEMathKernel::DiscretizeGraphicConic3, nullptr, rep.conic, dev.curveClip,
                              G3_SOURCE);
 }
 
@@ -204,28 +195,14 @@ int applyInversion(sDEObject* object, void* data)
     return 1;
 }
 
-int computeLength(sDEObject* object, void* data)
+int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
 {
-    auto* acl = static_cast<DEComputeLength3*>(data);
-    if (G3_FAILS(acl != nullptr, "acl != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !acl->length)
-        return -1;
-    return mk->GetLengthOfConic3(rep->conic, acl->length);
+    return mk.GetLengthOfConic3(rep.conic, acl.length);
 }
 
-int computeArea(sDEObject* object, void* data)
+int areaOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeArea3& aca)
 {
-    auto* aca = static_cast<DEComputeArea3*>(data);
-    if (G3_FAILS(aca != nullptr, "aca != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !aca->area)
-        return -1;
-    return mk->GetAreaOfConic3(rep->conic, aca->area);
+    return mk.GetAreaOfConic3(rep.conic, aca.area);
 }
 
 // query_length3_target and query_area3_target: the quantity's name goes out when asked for.
@@ -241,19 +218,11 @@ int measureTarget(sDEObject* object, void* data, const wchar_t* name)
     return 1;
 }
 
-int getBarycenter(sDEObject* object, void* data)
+int centreOf(const DEMathKernel& mk, const Rep& rep, sMKPoint3* point)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    sMKPoint3* handle = nullptr;
-    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
-        return -1;
-    if (!isCircle(rep->type))
+    if (!isCircle(rep.type))
         return 0;
-    return mk->GetCenterOfConic3(rep->conic, handle) < 0 ? -1 : 1;
+    return mk.GetCenterOfConic3(rep.conic, point) < 0 ? -1 : 1;
 }
 
 // The radius of a circle into r: 1, 0 for a zero radius, -1 when the kernel gives none.
@@ -348,10 +317,12 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
                                      .applyInversion = applyInversion, .applyTransfo = applyTransfo,
-                                     .computeLength = computeLength, .computeArea = computeArea,
-                                     .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
+                                     .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
+                                     .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
+                                     .getBarycenter = kind::barycenterBy<repOf, centreOf>,
+                                     .getDilationFactor = getDilationFactor,
                                      .own = ownMessage};
 
 // A snapshot holds the conic in handle, a subset in companion.

@@ -7,6 +7,7 @@
 #include "helpers/geometry3-utils.h"
 #include "helpers/zero.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "kinds/coordinate-fields.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -47,29 +48,23 @@ bool affineOf(const Homogeneous h, double* xyz)
     return true;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->handle != nullptr, "h != 0"))
         return -1;
-    if (!(dev->mkDevice.flags & 1) || !kind::isDefined(object))
+    if (!(dev.mkDevice.flags & 1))
         return 0;
-    if (G3_FAILS(dev->mkDevice.process != nullptr, "dev != 0"))
+    if (G3_FAILS(dev.mkDevice.process != nullptr, "dev != 0"))
         return -1;
     Homogeneous h;
-    if (G3_FAILS(mk->GetPointDoubleCoordinates3(rep->handle, h) >= 0, "r >= 0"))
+    if (G3_FAILS(mk.GetPointDoubleCoordinates3(rep->handle, h) >= 0, "r >= 0"))
         return -1;
     const MKGraphicDeviceData begin{1, 1, 0, nullptr, nullptr};
     const MKGraphicDeviceData vertex{3, 0, 0, h, nullptr};
     const MKGraphicDeviceData end{2, 0, 0, h, nullptr};
     for (const MKGraphicDeviceData* record : {&begin, &vertex, &end})
-        dev->mkDevice.process(dev->mkDevice.context, record);
+        dev.mkDevice.process(dev.mkDevice.context, record);
     return 0;
 }
 
@@ -320,11 +315,7 @@ int distanceFromCenter(const DEMathKernel* mk, sMKPoint3* center, sMKPoint3* poi
 
 int getDilationFactor(sDEObject* object, void* data)
 {
-    auto* gdf = static_cast<DEGetDilationFactor*>(data);
-    if (G3_FAILS(gdf != nullptr, "gdf != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    auto [gdf, rep, mk] = kind::opening<DEGetDilationFactor, repOf>(object, data, "gdf != 0");
     if (!mk)
         return -1;
     sMKReal* l = mk->CreateReal();
@@ -345,19 +336,9 @@ int getDilationFactor(sDEObject* object, void* data)
     return answer;
 }
 
-int getBarycenter(sDEObject* object, void* data)
+int itself(const DEMathKernel& mk, const Rep& rep, sMKPoint3* point)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || DEIsA(argument, id::point3) <= 0)
-        return -1;
-    sMKPoint3* handle = nullptr;
-    if (DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
-        return -1;
-    return mk->CopyPoint3(rep->handle, handle) < 0 ? -1 : 1;
+    return mk.CopyPoint3(rep.handle, point) < 0 ? -1 : 1;
 }
 
 int queryDistance3Target(void* data)
@@ -388,7 +369,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case de::id::engine_message_2116:
         return 1;
     case de::id::render:
-        return render(object, data);
+        return kind::renderDefined<draw>(object, data);
     case de::id::set_text_field:
         return kind::setCoordinateField(object, data, readAffine);
     case de::id::query_can_animate:
@@ -402,7 +383,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::get_affine_double_coordinates:
         return getAffineDoubleCoordinates(object, data);
     case id::get_barycenter:
-        return getBarycenter(object, data);
+        return kind::barycenterBy<repOf, itself>(object, data);
     case id::get_dilation_factor:
         return getDilationFactor(object, data);
     case id::query_define_dilation_factor:

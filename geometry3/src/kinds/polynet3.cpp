@@ -89,11 +89,7 @@ int serializeElements(sDEObject* object, void* data)
 {
     if (!kind::isDefined(object))
         return baseProc(object, de::id::serialize_elements, data);
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    auto [parent, rep, mk] = kind::opening<sDETreeRep, repOf>(object, data, "value != 0");
     if (!mk)
         return -1;
     std::wstring text;
@@ -184,13 +180,14 @@ int applyTransfo(sDEObject* object, void* data)
     return status;
 }
 
-int measure(sDEObject* object, int mode, sMKReal* real, int (*DEMathKernel::*compute)(const sMKNet3*, int, sMKReal*))
+int areaOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeArea3& aca)
 {
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !real)
-        return -1;
-    return (mk->*compute)(rep->handle, mode, real);
+    return mk.GetAreaOfPolynet3(rep.handle, aca.mode, aca.area);
+}
+
+int volumeOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeVolume3& acv)
+{
+    return mk.GetVolumeOfPolynet3(rep.handle, acv.mode, acv.volume);
 }
 
 // The mean of the distinct vertices; -1 for a net of two or fewer, 0 with one at infinity.
@@ -287,12 +284,6 @@ int byCode(sDEObject* object, int messageId, void* data)
     }
 }
 
-int computeArea(sDEObject* object, void* data)
-{
-    auto* aca = static_cast<DEComputeArea3*>(data);
-    return G3_FAILS(aca != nullptr, "aca != 0") ? -1 : measure(object, aca->mode, aca->area, &DEMathKernel::GetAreaOfPolynet3);
-}
-
 int ownMessage(sDEObject* object, int messageId, void* data)
 {
     switch (messageId) {
@@ -300,12 +291,6 @@ int ownMessage(sDEObject* object, int messageId, void* data)
         // The net is reached through get_polynet3_info.
         static_cast<void>(G3_FAILS(false, "0"));
         return -1;
-    case id::compute_volume3: {
-        auto* acv = static_cast<DEComputeVolume3*>(data);
-        return G3_FAILS(acv != nullptr, "acv != 0")
-            ? -1
-            : measure(object, acv->mode, acv->volume, &DEMathKernel::GetVolumeOfPolynet3);
-    }
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_volume3_target:
@@ -319,7 +304,9 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
                                      .createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
-                                     .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo, .computeArea = computeArea,
+                                     .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
+                                     .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
                                      .own = ownMessage};
 

@@ -365,13 +365,14 @@ int applyInversion(sDEObject* object, void* data)
     return DEProcessMessage(ai->target, id::set_quadric3_info, &image) < 0 ? -1 : 1;
 }
 
-int measure(sDEObject* object, sMKReal* real, int (*DEMathKernel::*compute)(const sMKQuadric3*, sMKReal*))
+int areaOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeArea3& aca)
 {
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !real)
-        return -1;
-    return (mk->*compute)(rep->quadric, real);
+    return mk.GetAreaOfQuadric3(rep.quadric, aca.area);
+}
+
+int volumeOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeVolume3& acv)
+{
+    return mk.GetVolumeOfQuadric3(rep.quadric, acv.volume);
 }
 
 int getBarycenter(sDEObject* object, void* data)
@@ -457,22 +458,11 @@ int byCode(sDEObject* object, int messageId, void* data)
     }
 }
 
-int computeArea(sDEObject* object, void* data)
-{
-    auto* aca = static_cast<DEComputeArea3*>(data);
-    return G3_FAILS(aca != nullptr, "aca != 0") ? -1 : measure(object, aca->area, &DEMathKernel::GetAreaOfQuadric3);
-}
-
 int ownMessage(sDEObject* object, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::get_edit_field_name:
         return getEditFieldName(object, data);
-    case id::compute_volume3: {
-        auto* acv = static_cast<DEComputeVolume3*>(data);
-        return G3_FAILS(acv != nullptr, "acv != 0") ? -1
-                                                    : measure(object, acv->volume, &DEMathKernel::GetVolumeOfQuadric3);
-    }
     case id::query_get_barycenter:
         return queryBarycenter(object);
     case de::id::engine_message_2041:
@@ -489,7 +479,9 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
                                      .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
-                                     .computeArea = computeArea, .getBarycenter = getBarycenter,
+                                     .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
+                                     .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,
+                                     .getBarycenter = getBarycenter,
                                      .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)

@@ -127,23 +127,14 @@ int serializeElements(sDEObject* object, void* data)
 }
 
 // The arc inside the view, then, with the points flag, markers at its start and end.
-int render(sDEObject* object, void* data)
+int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
-    if (kind::drawClipped(*mk, *dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
-                          &DEMathKernel::DiscretizeGraphicConic3, rep->subset, rep->conic, dev->curveClip,
+    if (kind::drawClipped(mk, dev, kind::conicSubset3Handle, &DEMathKernel::ClipConicSubset3,
+                          &DEMathKernel::DiscretizeGraphicConic3, rep.subset, rep.conic, dev.curveClip,
                           G3_SOURCE) < 0)
         return -1;
-    if (hasArcVertices(*rep))
-        kind::drawVertexMarkers(*mk, *dev, {rep->vertices[kStart], rep->vertices[kEnd]});
+    if (hasArcVertices(rep))
+        kind::drawVertexMarkers(mk, dev, {rep.vertices[kStart], rep.vertices[kEnd]});
     return 0;
 }
 
@@ -218,16 +209,11 @@ int applyTransfo(sDEObject* object, void* data)
     return status;
 }
 
-int computeLength(sDEObject* object, void* data)
+int lengthOf(const DEMathKernel& mk, sDEObject* object, const Rep& rep, const DEComputeLength3& acl)
 {
-    auto* acl = static_cast<DEComputeLength3*>(data);
-    if (G3_FAILS(acl != nullptr, "acl != 0"))
+    if (!isArc(rep) || !kind::isDefined(object))
         return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !acl->length || !isArc(*rep) || !kind::isDefined(object))
-        return -1;
-    return mk->GetLengthOfConicArc3(rep->conic, rep->subset, acl->length);
+    return mk.GetLengthOfConicArc3(rep.conic, rep.subset, acl.length);
 }
 
 int ownMessage(sDEObject* object, int messageId, void* data)
@@ -248,8 +234,9 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 }
 
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
-                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
-                                     .applyTransfo = applyTransfo, .computeLength = computeLength, .own = ownMessage};
+                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
+                                     .applyTransfo = applyTransfo, .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
+                                     .own = ownMessage};
 
 } // namespace
 

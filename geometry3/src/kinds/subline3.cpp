@@ -137,22 +137,15 @@ int serializeElements(sDEObject* object, void* data)
     return baseProc(object, de::id::serialize_elements, data);
 }
 
-int render(sDEObject* object, void* data)
+int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    if (!kind::isDefined(object) || rep->type == DE_SUBLINE_POINT)
+    if (rep.type == DE_SUBLINE_POINT)
         return 0;
-    if (kind::drawClipped(*mk, *dev, kind::lineSubset3Handle, &DEMathKernel::ClipLineSubset3,
-                          &DEMathKernel::DiscretizeGraphicLine3, rep->subset, rep->line, dev->curveClip,
+    if (kind::drawClipped(mk, dev, kind::lineSubset3Handle, &DEMathKernel::ClipLineSubset3,
+                          &DEMathKernel::DiscretizeGraphicLine3, rep.subset, rep.line, dev.curveClip,
                           G3_SOURCE) < 0)
         return -1;
-    kind::drawVertexMarkers(*mk, *dev, std::vector<sMKPoint3*>(rep->vertices, rep->vertices + rep->nVertices));
+    kind::drawVertexMarkers(mk, dev, std::vector<sMKPoint3*>(rep.vertices, rep.vertices + rep.nVertices));
     return 0;
 }
 
@@ -198,18 +191,11 @@ int applyTransfo(sDEObject* object, void* data)
     return status;
 }
 
-int computeLength(sDEObject* object, void* data)
+int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
 {
-    auto* acl = static_cast<DEComputeLength3*>(data);
-    if (G3_FAILS(acl != nullptr, "acl != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !acl->length)
-        return -1;
-    if (rep->type == DE_SUBLINE_POINT)
-        return mk->SetRealDoubleValue(0.0, acl->length) < 0 ? -1 : 1;
-    return mk->GetLengthOfSubline3(rep->line, rep->subset, acl->length);
+    if (rep.type == DE_SUBLINE_POINT)
+        return mk.SetRealDoubleValue(0.0, acl.length) < 0 ? -1 : 1;
+    return mk.GetLengthOfSubline3(rep.line, rep.subset, acl.length);
 }
 
 int computeDistance(sDEObject* object, void* data)
@@ -222,20 +208,12 @@ int computeDistance(sDEObject* object, void* data)
 
 // The point itself, or the middle of a segment; 0 for other pieces and for a piece that holds
 // fewer end points than its code needs.
-int getBarycenter(sDEObject* object, void* data)
+int centreOf(const DEMathKernel& mk, const Rep& rep, sMKPoint3* point)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    sMKPoint3* handle = nullptr;
-    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
-        return -1;
-    if (rep->type == DE_SUBLINE_POINT && rep->nVertices >= 1)
-        return mk->CopyPoint3(rep->vertices[0], handle) < 0 ? -1 : 1;
-    if (isSegment(*rep) && rep->nVertices >= 2)
-        return mk->GetMiddleOfTwoPoints3(rep->vertices[0], rep->vertices[1], handle) < 0 ? -1 : 1;
+    if (rep.type == DE_SUBLINE_POINT && rep.nVertices >= 1)
+        return mk.CopyPoint3(rep.vertices[0], point) < 0 ? -1 : 1;
+    if (isSegment(rep) && rep.nVertices >= 2)
+        return mk.GetMiddleOfTwoPoints3(rep.vertices[0], rep.vertices[1], point) < 0 ? -1 : 1;
     return 0;
 }
 
@@ -283,9 +261,10 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 }
 
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
-                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = render,
+                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
                                      .applyTransfo = applyTransfo, .computeDistance = computeDistance,
-                                     .computeLength = computeLength, .getBarycenter = getBarycenter,
+                                     .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
+                                     .getBarycenter = kind::barycenterBy<repOf, centreOf>,
                                      .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)

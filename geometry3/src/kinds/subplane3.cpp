@@ -104,32 +104,23 @@ constexpr kind::RecordKind<Rep, sMKPlane3, sMKPlaneSubset3> kRecord{
 
 // A small polygon is drawn whole; anything else is clipped first, a region bounded by segments
 // against the line clipping volume, any other against the plane's.
-int render(sDEObject* object, void* data)
+int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    if (!kind::isDefined(object))
-        return 0;
-    if (isPolygon(*rep)) {
+    if (isPolygon(rep)) {
         double min[3] = {}, max[3] = {};
-        int s = mk->GetSubplaneXYZBoundingBox(rep->plane, rep->subset, min, max);
+        int s = mk.GetSubplaneXYZBoundingBox(rep.plane, rep.subset, min, max);
         if (!G3_FAILS(s == 1, "s==1")) {
             bool small = true;
             for (int i = 0; i < 3; ++i)
                 small = small && std::fabs(min[i]) < kUnclippedHalfSide && std::fabs(max[i]) < kUnclippedHalfSide;
             if (small)
-                return G3_FAILS(mk->DiscretizeGraphicPlane3(rep->subset, rep->plane, &dev->mkDevice) >= 0, "s >= 0") ? -1 : 0;
+                return G3_FAILS(mk.DiscretizeGraphicPlane3(rep.subset, rep.plane, &dev.mkDevice) >= 0, "s >= 0") ? -1 : 0;
         }
     }
-    const bool bySegments = rep->type >= DE_SUBPLANE_SECTOR && rep->type <= DE_SUBPLANE_POLYGON;
-    return kind::drawClipped(*mk, *dev, kind::planeSubset3Handle, &DEMathKernel::ClipPlaneSubset3,
-                             &DEMathKernel::DiscretizeGraphicPlane3, rep->subset, rep->plane,
-                             bySegments ? dev->curveClip : dev->surfaceClip, G3_SOURCE);
+    const bool bySegments = rep.type >= DE_SUBPLANE_SECTOR && rep.type <= DE_SUBPLANE_POLYGON;
+    return kind::drawClipped(mk, dev, kind::planeSubset3Handle, &DEMathKernel::ClipPlaneSubset3,
+                             &DEMathKernel::DiscretizeGraphicPlane3, rep.subset, rep.plane,
+                             bySegments ? dev.curveClip : dev.surfaceClip, G3_SOURCE);
 }
 
 int createImplicitObjects(sDEObject* object, void* data)
@@ -201,55 +192,33 @@ int applyTransfo(sDEObject* object, void* data)
     return status;
 }
 
-int computeArea(sDEObject* object, void* data)
+int areaOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeArea3& aca)
 {
-    auto* aca = static_cast<DEComputeArea3*>(data);
-    if (G3_FAILS(aca != nullptr, "aca != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !aca->area)
-        return -1;
-    return mk->GetAreaOfSubplane3(rep->plane, rep->subset, aca->mode, aca->area);
+    return mk.GetAreaOfSubplane3(rep.plane, rep.subset, aca.mode, aca.area);
 }
 
-int computeLength(sDEObject* object, void* data)
+int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
 {
-    auto* acl = static_cast<DEComputeLength3*>(data);
-    if (G3_FAILS(acl != nullptr, "acl != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk || !acl->length)
-        return -1;
-    return mk->GetLengthOfSubplane3(rep->plane, rep->subset, acl->length);
+    return mk.GetLengthOfSubplane3(rep.plane, rep.subset, acl.length);
 }
 
 // The mean of a polygon's corners; 0 for a polygon without corners or with one at infinity.
-int getBarycenter(sDEObject* object, void* data)
+int centreOf(const DEMathKernel& mk, const Rep& rep, sMKPoint3* point)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    sMKPoint3* handle = nullptr;
-    if (!mk || DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
-        return -1;
-    if (!isPolygon(*rep))
+    if (!isPolygon(rep))
         return 0;
     int n = 0;
-    if (mk->GetNumberOfSubplaneVertices3(rep->plane, rep->subset, &n) != 1)
+    if (mk.GetNumberOfSubplaneVertices3(rep.plane, rep.subset, &n) != 1)
         return -1;
     if (n <= 0)
         return 0;
-    kind::TemporaryPoints corners(*mk, n);
-    if (!corners.made() || mk->GetCoordinatesOfSubplaneVertices3(n, rep->plane, rep->subset, corners.points.data()) <= 0)
+    kind::TemporaryPoints corners(mk, n);
+    if (!corners.made() || mk.GetCoordinatesOfSubplaneVertices3(n, rep.plane, rep.subset, corners.points.data()) <= 0)
         return -1;
     double sum[3] = {};
     for (sMKPoint3* corner : corners.points) {
         double h[4];
-        if (mk->GetPointDoubleCoordinates3(corner, h) < 0)
+        if (mk.GetPointDoubleCoordinates3(corner, h) < 0)
             return -1;
         if (kind::isAtInfinity(h[3]))
             return 0;
@@ -258,7 +227,7 @@ int getBarycenter(sDEObject* object, void* data)
             sum[i] += h[i] * inverse;
     }
     const double mean[4] = {sum[0] / n, sum[1] / n, sum[2] / n, 1.0};
-    return mk->SetPointDoubleCoordinates3(mean, handle) < 0 ? -1 : 1;
+    return mk.SetPointDoubleCoordinates3(mean, point) < 0 ? -1 : 1;
 }
 
 // The first side of a polygon: 1, 0 when it is zero, -1 when the kernel fails.
@@ -342,9 +311,11 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = createImplicitObjects, .render = render,
-                                     .applyTransfo = applyTransfo, .computeLength = computeLength,
-                                     .computeArea = computeArea, .getBarycenter = getBarycenter,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = createImplicitObjects, .render = kind::renderRep<repOf, draw>,
+                                     .applyTransfo = applyTransfo,
+                                     .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
+                                     .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
+                                     .getBarycenter = kind::barycenterBy<repOf, centreOf>,
                                      .getDilationFactor = getDilationFactor, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)

@@ -211,20 +211,13 @@ int applyTransfo(sDEObject* object, void* data)
     return 1;
 }
 
-int computeLength(sDEObject* object, void* data)
+int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
 {
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    auto* acl = static_cast<DEComputeLength3*>(data);
-    if (G3_FAILS(acl != nullptr, "acl != 0") || !acl->length)
-        return -1;
-    if (rep->type == nullVectorType) {
-        int s = mk->SetRealDoubleValue(0.0, acl->length);
+    if (rep.type == nullVectorType) {
+        int s = mk.SetRealDoubleValue(0.0, acl.length);
         return s < 0 ? s : 1;
     }
-    return mk->GetLengthOfSubline3(rep->line, rep->subset, acl->length);
+    return mk.GetLengthOfSubline3(rep.line, rep.subset, acl.length);
 }
 
 int computeDistance(sDEObject* object, void* data)
@@ -369,7 +362,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
                                      .createImplicitObjects = createImplicitObjects, .isIncidentTo = isIncidentTo,
                                      .getTextField = getTextField, .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
-                                     .computeDistance = computeDistance, .computeLength = computeLength,
+                                     .computeDistance = computeDistance, 
+                                     .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
                                      .own = ownMessage};
 
