@@ -4,6 +4,7 @@
 #include "de/de-kernel-temporaries.h"
 #include "helpers/kernel-temporaries.h"
 #include "ids/ids.h"
+#include "kinds/behaviour.h"
 #include "marks/mark.h"
 
 namespace g3 {
@@ -30,30 +31,22 @@ bool drawArc(const DEMathKernel& mk, const DEGraphicDevice& dev, const sMKPoint3
         && mk.DiscretizeGraphicConic3(arc.get(), conic.get(), &dev.mkDevice) >= 0;
 }
 
-int render(sDEObject* object, void* data)
+int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
-    auto* dev = static_cast<DEGraphicDevice*>(data);
-    if (G3_FAILS(dev != nullptr, "dev != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
-        return -1;
-    if (!object || !kind::isDefined(object))
-        return 0;
     Rep* rep = mark::repOf<Rep>(kKind, object);
     if (G3_FAILS(rep != nullptr, "rep != 0"))
         return -1;
     const double* corners[3] = {rep->firstArm, rep->bisector, rep->secondArm};
-    TemporaryPoint3 points[3] = {TemporaryPoint3(mk), TemporaryPoint3(mk), TemporaryPoint3(mk)};
+    TemporaryPoint3 points[3] = {TemporaryPoint3(&mk), TemporaryPoint3(&mk), TemporaryPoint3(&mk)};
     bool valid = true;
     for (int i = 0; i < 3; ++i) {
         const double xyzw[4] = {corners[i][0], corners[i][1], corners[i][2], 1.0};
-        valid = valid && points[i] && mk->SetPointDoubleCoordinates3(xyzw, points[i].get()) >= 0;
+        valid = valid && points[i] && mk.SetPointDoubleCoordinates3(xyzw, points[i].get()) >= 0;
     }
     for (int i = 0; valid && i < 3; ++i)
-        valid = mk->ArePointsEqual3(points[i].get(), points[(i + 1) % 3].get()) == 0;
+        valid = mk.ArePointsEqual3(points[i].get(), points[(i + 1) % 3].get()) == 0;
     if (rep->right) {
-        const MKGraphicDevice& device = dev->mkDevice;
+        const MKGraphicDevice& device = dev.mkDevice;
         mark::begin(device, 2);
         mark::vertex(device, rep->firstArm, 0);
         mark::vertex(device, rep->bisector, 1.0);
@@ -61,12 +54,12 @@ int render(sDEObject* object, void* data)
         mark::vertex(device, rep->secondArm, 0);
         mark::end(device);
     } else if (valid) {
-        valid = drawArc(*mk, *dev, points[0].get(), points[1].get(), points[2].get());
+        valid = drawArc(mk, dev, points[0].get(), points[1].get(), points[2].get());
     }
     return valid ? 0 : -1;
 }
 
-constexpr mark::Behaviour<Rep> kBehaviour{render};
+constexpr mark::Behaviour<Rep> kBehaviour{kind::renderDefined<draw>};
 
 } // namespace
 
