@@ -78,6 +78,30 @@ int writeType(const Class& c, sDEObject* relation, sDEOutStream* out)
 
 } // namespace
 
+std::optional<Step> countedInputsField(const Class& c, sDEObject* relation, const DEGetTextField& gtf, int attribute,
+                                       int n)
+{
+    if (gtf.name && std::wcscmp(gtf.name, L"desc") == 0) {
+        std::wstring text;
+        de::appendStringValue(relation, c.descriptionKey, text);
+        de::setStringArg(text, 0, std::to_wstring(n < 0 ? 0 : n));
+        sDEObject* out = output(c, relation);
+        text += L"<t3anchor index=" + std::to_wstring(out ? DEGetID(out) : 0) + L" facet=parents>[...]</t3anchor>";
+        kind::write(gtf.out, text);
+        return Step{1, false};
+    }
+    if (gtf.name && std::wcscmp(gtf.name, L"parents") == 0) {
+        std::wstring text;
+        for (int i = 0; i < n; ++i) {
+            sDEObject* p = stored(relation, attribute, i);
+            text += L"${" + std::to_wstring(p ? DEGetID(p) : 0) + L"}<br>";
+        }
+        kind::write(gtf.out, text);
+        return Step{1, false};
+    }
+    return std::nullopt;
+}
+
 Step getTextField(const Class& c, sDEObject* relation, void* data)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);

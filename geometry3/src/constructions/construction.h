@@ -150,6 +150,12 @@ Step queryAttributeArity(const Class& c, void* data);
 // The field "desc": the description with the inputs, as stored, for its arguments.
 Step getTextField(const Class& c, sDEObject* relation, void* data);
 
+// The fields of a class of any number of inputs under one attribute: "desc", the description with
+// their count n and an anchor to the output's parents, and "parents", the stored inputs one a line;
+// nothing for any other field.
+std::optional<Step> countedInputsField(const Class& c, sDEObject* relation, const DEGetTextField& gtf, int attribute,
+                                       int n);
+
 // The field "desc": the text of key with the elements, as stored, for its arguments in order;
 // other fields go to the base.
 Step describe(const Class& c, sDEObject* relation, void* data, const wchar_t* key, std::initializer_list<Element> args);

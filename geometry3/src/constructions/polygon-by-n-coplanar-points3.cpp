@@ -157,29 +157,13 @@ Step describe(sDEObject* relation, void* data)
     if (!gtf->name)
         return kind::toBase;
     int n = pointCount(relation);
-    if (std::wcscmp(gtf->name, L"desc") == 0) {
-        if (n == 3)
-            return construction::describe(kClass, relation, data, L"tbtp3_description_string",
-                                          {{id::in_points, 0, id::point3},
-                                           {id::in_points, 1, id::point3},
-                                           {id::in_points, 2, id::point3}});
-        std::wstring text;
-        de::appendStringValue(relation, kClass.descriptionKey, text);
-        de::setStringArg(text, 0, std::to_wstring(n < 0 ? 0 : n));
-        sDEObject* out = output(kClass, relation);
-        text += L"<t3anchor index=" + std::to_wstring(out ? DEGetID(out) : 0) + L" facet=parents>[...]</t3anchor>";
-        kind::write(gtf->out, text);
-        return {1, false};
-    }
-    if (std::wcscmp(gtf->name, L"parents") == 0) {
-        std::wstring text;
-        for (int i = 0; i < n; ++i) {
-            sDEObject* p = stored(relation, id::in_points, i);
-            text += L"${" + std::to_wstring(p ? DEGetID(p) : 0) + L"}<br>";
-        }
-        kind::write(gtf->out, text);
-        return {1, false};
-    }
+    if (n == 3 && std::wcscmp(gtf->name, L"desc") == 0)
+        return construction::describe(kClass, relation, data, L"tbtp3_description_string",
+                                      {{id::in_points, 0, id::point3},
+                                       {id::in_points, 1, id::point3},
+                                       {id::in_points, 2, id::point3}});
+    if (std::optional<Step> field = countedInputsField(kClass, relation, *gtf, id::in_points, n))
+        return *field;
     return construction::getTextField(kClass, relation, data);
 }
 

@@ -178,24 +178,8 @@ Step describe(sDEObject* relation, void* data)
     if (CONSTRUCTION_FAILS(kClass, gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
         return kind::failed;
     const int n = inputCount(relation);
-    if (gtf->name && std::wcscmp(gtf->name, L"desc") == 0) {
-        std::wstring text;
-        de::appendStringValue(relation, kClass.descriptionKey, text);
-        de::setStringArg(text, 0, std::to_wstring(n < 0 ? 0 : n));
-        sDEObject* out = output(kClass, relation);
-        text += L"<t3anchor index=" + std::to_wstring(out ? DEGetID(out) : 0) + L" facet=parents>[...]</t3anchor>";
-        kind::write(gtf->out, text);
-        return {1, false};
-    }
-    if (gtf->name && std::wcscmp(gtf->name, L"parents") == 0) {
-        std::wstring text;
-        for (int i = 0; i < n; ++i) {
-            sDEObject* p = stored(relation, id::in_objects, i);
-            text += L"${" + std::to_wstring(p ? DEGetID(p) : 0) + L"}<br>";
-        }
-        kind::write(gtf->out, text);
-        return {1, false};
-    }
+    if (std::optional<Step> field = countedInputsField(kClass, relation, *gtf, id::in_objects, n))
+        return *field;
     return construction::getTextField(kClass, relation, data);
 }
 
