@@ -60,10 +60,8 @@ std::optional<DEConic3Info> productBase(const DEMathKernel& mk, sDEObject* relat
 int productStep(const Class& c, DEProcessConstructorInput* pci, int otherKind, int otherAttribute, const wchar_t* first,
                 const wchar_t* second)
 {
-    if (std::optional<int> early = opening(c, pci))
+    if (std::optional<int> early = opening(c, pci, 2))
         return *early;
-    if (pci->nInput > 2)
-        return 0;
     int conic = -1;
     int other = -1;
     for (int i = 0; i < pci->nInput; ++i) {

@@ -331,6 +331,15 @@ std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci)
     return std::nullopt;
 }
 
+std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci, int most)
+{
+    if (std::optional<int> early = opening(c, pci))
+        return early;
+    if (pci->nInput > most)
+        return 0;
+    return std::nullopt;
+}
+
 std::optional<int> openingWithKernel(const Class& c, DEProcessConstructorInput* pci, int most, const DEMathKernel*& mk)
 {
     mk = nullptr;

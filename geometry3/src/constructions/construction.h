@@ -282,6 +282,8 @@ int promptOf(const wchar_t* key);
 // prompt is the class's own id. An answer for the caller to give at once (-1, 1 with no pick, 0
 // for a count below zero), or nothing when the picks are to be classified.
 std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci);
+// The same, refusing (0) more than most picks.
+std::optional<int> opening(const Class& c, DEProcessConstructorInput* pci, int most);
 // The opening of a step that asks the kernel and takes at most `most` picks: as opening, then -1
 // without the kernel (mk null) and 0 beyond those picks.
 std::optional<int> openingWithKernel(const Class& c, DEProcessConstructorInput* pci, int most, const DEMathKernel*& mk);

@@ -38,10 +38,8 @@ int operate(sDEObject* relation, void* data)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    if (std::optional<int> early = opening(kClass, pci, 2))
         return *early;
-    if (pci->nInput > 2)
-        return 0;
     for (int i = 0; i < pci->nInput; ++i) {
         sDEObject* pick = pickAt(pci, i);
         if (CONSTRUCTION_FAILS(kClass, pick != nullptr, "oi != 0") || !circleConic(pick))

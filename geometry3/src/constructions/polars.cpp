@@ -27,10 +27,8 @@ bool polarInputs(sDEObject* relation, const Polar& p, void** flat, void** curved
 int polarStep(const Class& c, const Polar& p, sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(c, pci))
+    if (std::optional<int> early = opening(c, pci, 2))
         return *early;
-    if (pci->nInput > 2)
-        return 0;
     int flat = -1, curved = -1;
     for (int i = 0; i < pci->nInput; ++i) {
         sDEObject* pick = pickAt(pci, i);

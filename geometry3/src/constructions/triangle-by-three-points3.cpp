@@ -71,15 +71,8 @@ int twoPlaces(const DEProcessConstructorInput* pci)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (CONSTRUCTION_FAILS(kClass, pci != nullptr, "pci != 0"))
-        return -1;
-    pci->prompt = 0;
-    if (pci->nInput == 0) {
-        pci->prompt = kClass.id;
-        return 1;
-    }
-    if (pci->nInput < 0 || pci->nInput > 3)
-        return 0;
+    if (std::optional<int> early = opening(kClass, pci, 3))
+        return *early;
     for (int i = 0; i < pci->nInput; ++i)
         if (!isPoint(pickAt(pci, i)))
             return 0;

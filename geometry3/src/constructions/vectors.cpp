@@ -68,10 +68,8 @@ int twoVectorsIncidentTo(const Class& c, const TwoVectors& t, sDEObject* relatio
 int twoVectorsStep(const Class& c, const TwoVectors& t, sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(c, pci))
+    if (std::optional<int> early = opening(c, pci, 3))
         return *early;
-    if (pci->nInput > 3)
-        return 0;
     int origin = -1;
     int vectors[2] = {-1, -1};
     int nVectors = 0;

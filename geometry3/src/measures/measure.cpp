@@ -91,11 +91,7 @@ int isIncidentToSame(sDEObject* relation, void* data, bool (*same)(sDEObject* re
 
 std::optional<int> opening(const Class& m, DEProcessConstructorInput* pci, int most)
 {
-    if (auto early = construction::opening(m.relation, pci))
-        return early;
-    if (pci->nInput > most)
-        return 0;
-    return std::nullopt;
+    return construction::opening(m.relation, pci, most);
 }
 
 int complete(const Class& m, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs,
