@@ -64,10 +64,8 @@ constexpr RoleKeys kPrompts[] = {
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (auto early = opening(kClass, pci))
+    if (auto early = opening(kClass, pci, 4))
         return *early;
-    if (pci->nInput < 0 || pci->nInput > 4)
-        return 0;
     int taken[5] = {-1, -1, -1, -1, -1};
     Role last = object;
     for (int i = 0; i < pci->nInput; ++i) {
