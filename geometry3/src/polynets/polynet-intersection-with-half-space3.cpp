@@ -52,10 +52,8 @@ int pointOnPlane(sDEObject* point, sDEObject* plane)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    if (std::optional<int> early = opening(kClass, pci, 3))
         return *early;
-    if (pci->nInput > 3)
-        return 0;
     int point = -1;
     int plane = -1;
     int net = -1;

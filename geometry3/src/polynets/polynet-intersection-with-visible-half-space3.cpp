@@ -150,10 +150,8 @@ int complete(DEProcessConstructorInput* pci, int plane, int net)
 int processConstructorInput(sDEObject*, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    if (std::optional<int> early = opening(kClass, pci))
+    if (std::optional<int> early = opening(kClass, pci, 2))
         return *early;
-    if (pci->nInput > 2)
-        return 0;
     int plane = -1;
     int net = -1;
     for (int i = 0; i < pci->nInput; ++i) {
