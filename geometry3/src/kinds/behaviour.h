@@ -109,6 +109,38 @@ int barycenterBy(sDEObject* object, void* data)
     return Centre(*mk, *rep, handle);
 }
 
+// The answer of a kind to a message that its rep alone decides: answer(object, rep, messageId,
+// data) once the rep (RepOf, the kind's own) is there; -1 after a report without it.
+template <auto RepOf, auto Answer>
+int byRep(sDEObject* object, int messageId, void* data)
+{
+    auto* rep = RepOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return Answer(object, *rep, messageId, data);
+}
+
+// parse_element of a kind whose value element holds its value: read(kernel, rep, text) tells
+// whether it was read, which sets the defined bit, and the observers hear of it; any other element
+// goes to the base. 1 read, 0 not, -1 after a report without the element, the rep or the kernel.
+template <auto RepOf, auto Read, DEMessageProc& BaseProc>
+int valueElement(sDEObject* object, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (G3_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != de::id::value || !element->text)
+        return BaseProc(object, de::id::parse_element, data);
+    auto* rep = RepOf(object);
+    const DEMathKernel* mk = kernelFor(rep);
+    if (!mk)
+        return -1;
+    const bool read = Read(*mk, *rep, element->text);
+    DESetObjectStateBits(object, DE_STATE_DEFINED, read ? DE_STATE_DEFINED : 0);
+    DENotifyObservers(object, 1);
+    return read ? 1 : 0;
+}
+
 // render of a kind that draws its rep: draw(kernel, device, rep) once the device, the rep and the
 // kernel are checked and the object is defined.
 template <auto RepOf, auto Draw>

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 namespace g3 {
 
@@ -109,8 +110,10 @@ bool conicCode(sDEObject* object, int& code)
 }
 
 // Pick kind 7: the points where a line crosses a conic, or where two circles meet.
-int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+std::optional<int> crossings(sDEObject*, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
+    if (pick->kind != 7)
+        return std::nullopt;
     int lineIndex = -1;
     int conicIndex = -1;
     for (int i = 0; i < 2; ++i) {
@@ -133,23 +136,12 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
         if (DEIsA(pick->objects[i], classId) > 0 && !conicCode(pick->objects[i], code))
             return -1;
         if (DEIsA(pick->objects[i], classId) <= 0 || !isCircle(code))
-            return baseProc(object, de::id::create_implicit_objects, cio);
+            return std::nullopt;
     }
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {pick->objects[0], pick->objects[1]}}});
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
-{
-    switch (pick->kind) {
-    case 7:
-        return crossings(object, cio, pick);
-    case 16:
-        return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
-                                    id::out_point, true);
-    default:
-        return baseProc(object, de::id::create_implicit_objects, cio);
-    }
-}
+constexpr kind::OneInputPick kPicks[] = {{16, id::free_point_on_conic3, id::in_conic, id::point3, id::out_point, true}};
 
 // Both images must be defined: an undefined conic image holds partial results that no one may use.
 int applyTransfo(sDEObject* object, void* data)
@@ -170,11 +162,9 @@ int applyTransfo(sDEObject* object, void* data)
 // The image of a circle is a circle, or a line (-1) when the circle passes through the centre.
 int applyInversion(sDEObject* object, void* data)
 {
-    auto* ai = static_cast<DEApplyInversion3*>(data);
-    if (G3_FAILS(ai != nullptr, "ai != 0"))
-        return -1;
-    if (DEIsA(ai->target, classId) <= 0)
-        return 0;
+    auto [ai, answer] = kind::inversionTo(classId, data, G3_SOURCE);
+    if (!ai)
+        return answer;
     Rep image{};
     if (DEProcessMessage(ai->target, id::get_conic3_info, &image) < 0)
         return -1;
@@ -282,18 +272,15 @@ int getSubconicInfo(sDEObject* object, void* data)
 }
 
 // The answers that depend on the code alone.
-int byCode(sDEObject* object, int messageId)
+int byCode(sDEObject*, const Rep& rep, int messageId, void*)
 {
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
     switch (messageId) {
     case id::query_define_dilation_factor:
-        return rep->type == kCircleCode ? 1 : 0;
+        return rep.type == kCircleCode ? 1 : 0;
     case id::query_inversion3_target:
-        return isCircle(rep->type) ? classId : 0;
+        return isCircle(rep.type) ? classId : 0;
     default:
-        return isCircle(rep->type) ? 1 : 0;
+        return isCircle(rep.type) ? 1 : 0;
     }
 }
 
@@ -309,7 +296,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_inversion3_target:
-        return byCode(object, messageId);
+        return kind::byRep<repOf, byCode>(object, messageId, data);
     case id::query_trace3_source:
         return DEGetControllingRelation(object) ? 1 : 0;
     default:
@@ -317,7 +304,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, crossings, baseProc>, .render = kind::renderRep<repOf, draw>,
                                      .applyInversion = applyInversion, .applyTransfo = applyTransfo,
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
@@ -331,10 +318,7 @@ int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
     DEConic3Info info{};
     if (DEProcessMessage(o, id::get_conic3_info, &info) != 1 || !info.conic || !info.plane)
         return -1;
-    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreateConic3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
-        return -1;
-    return mk.CopyConic3(info.conic, kind::as<sMKConic3>(s.handle)) < 0 ? -1 : 1;
+    return kind::fillPair(mk, s, kind::conic3Handle, info.conic, kind::conicSubset3Handle, nullptr);
 }
 
 void destroySnapshot(const DEMathKernel& mk, kind::Snapshot& s)
@@ -345,8 +329,7 @@ void destroySnapshot(const DEMathKernel& mk, kind::Snapshot& s)
 
 int mapSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const kind::Snapshot& from, kind::Snapshot& to)
 {
-    if (!from.companion || !kind::ensure(mk, to.handle, &DEMathKernel::CreateConic3, "a != 0")
-        || !kind::ensure(mk, to.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
+    if (!from.companion || !kind::ensurePair(mk, to, kind::conic3Handle, kind::conicSubset3Handle))
         return -1;
     if (mk.CopyConicSubset3(kind::as<sMKConicSubset3>(from.companion), kind::as<sMKConicSubset3>(to.companion)) < 0)
         return -1;
@@ -391,8 +374,7 @@ bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int subtype, s
 
 bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int subtype, const wchar_t*& text)
 {
-    if (!kind::ensure(t.mk, s.handle, &DEMathKernel::CreateConic3, "a != 0")
-        || !kind::ensure(t.mk, s.companion, &DEMathKernel::CreateConicSubset3, "sub != 0"))
+    if (!kind::ensurePair(t.mk, s, kind::conic3Handle, kind::conicSubset3Handle))
         return false;
     if (!isCircle(subtype))
         return t.mk.ParseConic3(kind::as<sMKConic3>(s.handle), text, &text) >= 0;

@@ -6,6 +6,9 @@
 #define KX3DE_GEOMETRY3_COORDINATE_FIELDS_H
 
 #include "de/de.h"
+#include "helpers/failure.h"
+#include "ids/ids.h"
+#include "kinds/kind-protocol.h"
 
 namespace g3::kind {
 
@@ -52,6 +55,55 @@ int setCoordinateField(sDEObject* object, void* data, ReadCoordinates read);
 // query_set_affine_double_coordinates_values on three coordinates: 1 when every coordinate is within the edit
 // threshold, 0 when one is not, -1 without a threshold.
 int areWithinThreshold(sDEObject* object, const double* xyz);
+
+// How a point or a vector hands its three numbers to the affine-coordinate messages: its rep, the
+// handle field that holds its value (with the text that reports it missing), and how the kernel
+// reads the numbers (false when it cannot).
+template <class Rep, class Handle>
+struct AffineValue {
+    Rep* (*repOf)(sDEObject* object);
+    Handle* Rep::*value;
+    const char* valueText;
+    bool (*read)(const DEMathKernel& mk, const Rep& rep, double* xyz);
+};
+
+// The preconditions of get_ and set_affine_double_coordinates: the rep, once the record is there,
+// the rep holds its value, the kernel is there and the object is defined; null (the answer -1)
+// otherwise.
+template <const auto& V>
+auto* affineRep(sDEObject* object, void* data)
+{
+    decltype(V.repOf(nullptr)) none = nullptr;
+    if (G3_FAILS(data != nullptr, "coords != 0"))
+        return none;
+    auto* rep = V.repOf(object);
+    if (G3_FAILS(rep != nullptr, "rep != 0") || DEFailsHere(rep->*V.value != nullptr, G3_SOURCE, __LINE__, V.valueText))
+        return none;
+    if (G3_FAILS(DEGetMathKernelInstance() != nullptr, "mk != 0") || !isDefined(object))
+        return none;
+    return rep;
+}
+
+// get_affine_double_coordinates: 1 with the numbers in the record, -1 otherwise.
+template <const auto& V>
+int getAffineCoordinates(sDEObject* object, void* data)
+{
+    auto* rep = affineRep<V>(object, data);
+    return rep && V.read(*DEGetMathKernelInstance(), *rep, static_cast<double*>(data)) ? 1 : -1;
+}
+
+// set_affine_double_coordinates: the relation that controls an object that typed coordinates may
+// move takes them; 1 when it did, -1 otherwise.
+template <const auto& V>
+int setAffineCoordinates(sDEObject* object, void* data)
+{
+    if (!affineRep<V>(object, data))
+        return -1;
+    sDEObject* relation = DEGetControllingRelation(object);
+    if (!isMovable(object) || !relation)
+        return -1;
+    return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
+}
 
 } // namespace g3::kind
 

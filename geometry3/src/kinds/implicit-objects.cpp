@@ -127,6 +127,16 @@ int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationC
     return de::operateAndCheckImplicit(made.output, made.relation, pick);
 }
 
+std::optional<int> oneInputPick(std::span<const OneInputPick> rows, sDEObject* object, DECreateImplicitObjects* cio,
+                                DEPickInfo* pick)
+{
+    for (const OneInputPick& row : rows)
+        if (row.pickKind == pick->kind)
+            return implicitOutput(cio, pick, row.relationClass, {row.inputAttribute, {object}}, row.outputClass,
+                                  row.outputAttribute, row.placed);
+    return std::nullopt;
+}
+
 int pointOnImplicitCurve(DECreateImplicitObjects* cio, DEPickInfo* pick, int freePointClass, int inputAttribute,
                          std::array<sDEObject*, 2> saved)
 {
@@ -288,6 +298,13 @@ int crossingOfTwoLines(DECreateImplicitObjects* cio, DEPickInfo* pick)
     Made made = makeRelation(cio->owner, id::point_by_two_coplanar_lines3,
                              {{id::in_lines, {pick->objects[0], pick->objects[1]}}}, id::point3, id::out_point);
     return made.relation ? de::operateAndCheckImplicit(made.output, made.relation, pick) : -1;
+}
+
+std::optional<int> linesCrossing(sDEObject*, DECreateImplicitObjects* cio, DEPickInfo* pick)
+{
+    if (pick->kind == 7 && areBothLines(pick))
+        return crossingOfTwoLines(cio, pick);
+    return std::nullopt;
 }
 
 } // namespace g3::kind

@@ -4,9 +4,12 @@
 #define KX3DE_GEOMETRY3_IMPLICIT_OBJECTS_H
 
 #include "de/de-geometry-records.h"
+#include "de/de-message-proc.h"
 
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <span>
 
 namespace g3::kind {
 
@@ -54,6 +57,43 @@ int placeAtPick(Made made, DEPickVector* pv);
 int implicitOutput(DECreateImplicitObjects* cio, DEPickInfo* pick, int relationClass, Input input, int outputClass,
                    int outputAttribute, bool placed);
 
+// A pick on a kind that stands for a relation of one input, the picked object: the pick's kind,
+// the relation's class and the attribute the object goes to, the output's class and attribute,
+// and whether a free point is placed at the pick.
+struct OneInputPick {
+    int pickKind;
+    int relationClass;
+    int inputAttribute;
+    int outputClass;
+    int outputAttribute;
+    bool placed;
+};
+
+// The relation of the row of the pick's kind made on object (implicitOutput); nothing when no
+// row is of that kind.
+std::optional<int> oneInputPick(std::span<const OneInputPick> rows, sDEObject* object, DECreateImplicitObjects* cio,
+                                DEPickInfo* pick);
+
+// What a kind makes of the picks its rows do not name: an answer, or nothing to leave the pick to
+// the kind's base.
+using OtherPicks = std::optional<int> (*)(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick);
+
+// create_implicit_objects of a kind described by its rows: the row of the pick's kind, else what
+// Others makes of the pick, else the base's answer; -1 when the pick cannot be read.
+template <const auto& Rows, OtherPicks Others, DEMessageProc& BaseProc>
+int byPickTable(sDEObject* object, void* data)
+{
+    auto* cio = static_cast<DECreateImplicitObjects*>(data);
+    DEPickInfo* pick = pickOf(cio);
+    if (!pick)
+        return -1;
+    if (std::optional<int> made = oneInputPick(Rows, object, cio, pick))
+        return *made;
+    if (std::optional<int> made = Others(object, cio, pick))
+        return *made;
+    return BaseProc(object, de::id::create_implicit_objects, cio);
+}
+
 // Kind 19's second step: a free point (of freePointClass, its curve as inputAttribute) placed on
 // the curve that the pick's first two slots hold, just operated. Placed, the curve's pair moves to
 // the third and fourth slots and the point is operated: its answer; a point that is not defined
@@ -81,6 +121,8 @@ int partPick(sDEObject* whole, Part part, DECreateImplicitObjects* cio, DEPickIn
 // cross.
 bool areBothLines(const DEPickInfo* pick);
 int crossingOfTwoLines(DECreateImplicitObjects* cio, DEPickInfo* pick);
+// The other picks of a line-like kind: the crossing of two lines; nothing for any other pick.
+std::optional<int> linesCrossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick);
 
 } // namespace g3::kind
 

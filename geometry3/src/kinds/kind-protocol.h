@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace g3::kind {
 
@@ -564,6 +565,16 @@ TransfoReps<Rep> transfoReps(const RecordKind<Rep, Handles...>& k, sDEObject* ob
         || G3_FAILS(mk != nullptr, "mk != 0"))
         return {at, nullptr, nullptr, nullptr, -1};
     return {at, source, target, mk, 0};
+}
+
+// apply_inversion3's record when its target is of the class; otherwise null and the answer: 0 for
+// another class, -1 after a report (against source) without the record.
+inline std::pair<const DEApplyInversion3*, int> inversionTo(int classId, void* data, const char* source)
+{
+    auto* ai = static_cast<const DEApplyInversion3*>(data);
+    if (DEFailsHere(ai != nullptr, source, __LINE__, "ai != 0"))
+        return {nullptr, -1};
+    return {DEIsA(ai->target, classId) > 0 ? ai : nullptr, 0};
 }
 
 // Element 2000 sets the subtype mask; any other element is the kind's.

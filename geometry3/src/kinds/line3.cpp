@@ -70,31 +70,14 @@ int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
                              G3_SOURCE);
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
-{
-    switch (pick->kind) {
-    case 7:
-        // Two lines that cross: the point where they meet.
-        if (!kind::areBothLines(pick))
-            break;
-        return kind::crossingOfTwoLines(cio, pick);
-    case 16:
-        // A point on the line.
-        return kind::implicitOutput(cio, pick, id::free_point_on_line3, {id::in_line, {object}}, id::point3, id::out_point,
-                                    true);
-    default:
-        break;
-    }
-    return baseProc(object, de::id::create_implicit_objects, cio);
-}
+// A point on the line; two lines that cross make the point where they meet.
+constexpr kind::OneInputPick kPicks[] = {{16, id::free_point_on_line3, id::in_line, id::point3, id::out_point, true}};
 
 int applyInversion(sDEObject* object, void* data)
 {
-    auto* ai = static_cast<DEApplyInversion3*>(data);
-    if (G3_FAILS(ai != nullptr, "ai != 0"))
-        return -1;
-    if (DEIsA(ai->target, id::conic3) <= 0)
-        return 0;
+    auto [ai, answer] = kind::inversionTo(id::conic3, data, G3_SOURCE);
+    if (!ai)
+        return answer;
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
@@ -107,14 +90,6 @@ int applyInversion(sDEObject* object, void* data)
         return -1;
     circle.type = DE_CONIC_CIRCLE;
     return DEProcessMessage(ai->target, id::set_conic3_info, &circle) > 0 ? 1 : -1;
-}
-
-int computeDistance(sDEObject* object, void* data)
-{
-    auto* acd = static_cast<DEComputeDistance3*>(data);
-    if (G3_FAILS(acd != nullptr, "acd != 0"))
-        return -1;
-    return kind::lineDistance(object, *acd);
 }
 
 int getSublineInfo(sDEObject* object, void* data)
@@ -158,17 +133,13 @@ int applyTransfo(sDEObject* object, void* data)
     return kind::applyTransfo(classId, object, data, &DEMathKernel::GetLineImage3);
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, kind::linesCrossing, baseProc>, .getTextField = getTextField,
                                      .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
-                                     .computeDistance = computeDistance, .own = ownMessage};
+                                     .computeDistance = kind::computeDistance<kKind>, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
-    sMKLine3* line = de::getMKLine3(o);
-    if (!line || !kind::ensure(mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
-        return -1;
-    return mk.CopyLine3(line, kind::as<sMKLine3>(s.handle)) < 0 ? -1 : 1;
+    return kind::fillPair(mk, s, kind::line3Handle, de::getMKLine3(o), kind::lineSubset3Handle, nullptr);
 }
 
 bool writeSnapshot(kind::Temporaries& t, const kind::Snapshot& s, int, std::wstring& text)

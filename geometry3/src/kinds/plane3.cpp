@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 namespace g3 {
 
@@ -95,7 +96,10 @@ int crossing(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return baseProc(object, de::id::create_implicit_objects, cio);
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+// A point on the plane.
+constexpr kind::OneInputPick kPicks[] = {{25, id::free_point_on_plane3, id::in_plane, id::point3, id::out_point, true}};
+
+std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
     switch (pick->kind) {
     case 6: {
@@ -116,23 +120,17 @@ int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPic
         const bool withPoint = pick->kind == 19;
         return lineOfTwoPlanes(cio, pick, withPoint);
     }
-    case 25:
-        // A point on the plane.
-        return kind::implicitOutput(cio, pick, id::free_point_on_plane3, {id::in_plane, {object}}, id::point3,
-                                    id::out_point, true);
     default:
         break;
     }
-    return baseProc(object, de::id::create_implicit_objects, cio);
+    return std::nullopt;
 }
 
 int applyInversion(sDEObject* object, void* data)
 {
-    auto* ai = static_cast<DEApplyInversion3*>(data);
-    if (G3_FAILS(ai != nullptr, "ai != 0"))
-        return -1;
-    if (DEIsA(ai->target, id::quadric3) <= 0)
-        return 0;
+    auto [ai, answer] = kind::inversionTo(id::quadric3, data, G3_SOURCE);
+    if (!ai)
+        return answer;
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
@@ -223,17 +221,13 @@ int applyTransfo(sDEObject* object, void* data)
     return kind::applyTransfo(classId, object, data, &DEMathKernel::GetPlaneImage3);
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
                                      .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
                                      .getBarycenter = getBarycenter, .own = ownMessage};
 
 int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
 {
-    sMKPlane3* plane = de::getMKPlane3(o);
-    if (!plane || !kind::ensure(mk, s.handle, &DEMathKernel::CreatePlane3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreatePlaneSubset3, "sub != 0"))
-        return -1;
-    return mk.CopyPlane3(plane, kind::as<sMKPlane3>(s.handle)) < 0 ? -1 : 1;
+    return kind::fillPair(mk, s, kind::plane3Handle, de::getMKPlane3(o), kind::planeSubset3Handle, nullptr);
 }
 
 constexpr kind::Recording kRecording{.classId = classId, .key = L"plane3", .creationWord = 0x193b8, .pickRank = 3,

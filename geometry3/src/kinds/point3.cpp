@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 namespace g3 {
@@ -111,6 +112,17 @@ int isIncidentTo(sDEObject* object, void* data)
     return 0;
 }
 
+// The kernel's answer to reading the point's homogeneous coordinates into h; nothing, after a
+// report, without the rep or the kernel.
+std::optional<int> readHomogeneous(sDEObject* object, Homogeneous& h)
+{
+    Rep* rep = repOf(object);
+    const DEMathKernel* mk = kind::kernelFor(rep);
+    if (!mk)
+        return std::nullopt;
+    return mk->GetPointDoubleCoordinates3(rep->handle, h);
+}
+
 int getTextField(sDEObject* object, void* data)
 {
     auto* gtf = static_cast<DEGetTextField*>(data);
@@ -122,59 +134,29 @@ int getTextField(sDEObject* object, void* data)
         kind::writeUndefined(object, L"undef_point_eqn_string", gtf->out);
         return 1;
     }
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
     Homogeneous h{};
-    mk->GetPointDoubleCoordinates3(rep->handle, h);
+    if (!readHomogeneous(object, h))
+        return -1;
     return kind::writeCoordinates(object, *gtf, h);
 }
 
 // The affine coordinates; none for a point at infinity.
 int readAffine(sDEObject* object, double* xyz)
 {
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
     Homogeneous h;
-    return mk->GetPointDoubleCoordinates3(rep->handle, h) >= 0 && affineOf(h, xyz) ? 1 : 0;
-}
-
-// The shared preconditions of the affine-coordinate messages; null with the answer -1.
-Rep* affineCoordinatesRep(sDEObject* object, void* data)
-{
-    if (G3_FAILS(data != nullptr, "coords != 0"))
-        return nullptr;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->handle != nullptr, "rep->handle != 0"))
-        return nullptr;
-    if (G3_FAILS(DEGetMathKernelInstance() != nullptr, "mk != 0") || !kind::isDefined(object))
-        return nullptr;
-    return rep;
-}
-
-int getAffineDoubleCoordinates(sDEObject* object, void* data)
-{
-    Rep* rep = affineCoordinatesRep(object, data);
-    if (!rep)
+    std::optional<int> read = readHomogeneous(object, h);
+    if (!read)
         return -1;
+    return *read >= 0 && affineOf(h, xyz) ? 1 : 0;
+}
+
+bool affineValue(const DEMathKernel& mk, const Rep& rep, double* xyz)
+{
     Homogeneous h;
-    if (DEGetMathKernelInstance()->GetPointDoubleCoordinates3(rep->handle, h) < 0)
-        return -1;
-    return affineOf(h, static_cast<double*>(data)) ? 1 : -1;
+    return mk.GetPointDoubleCoordinates3(rep.handle, h) >= 0 && affineOf(h, xyz);
 }
 
-int setAffineDoubleCoordinates(sDEObject* object, void* data)
-{
-    if (!affineCoordinatesRep(object, data))
-        return -1;
-    sDEObject* relation = DEGetControllingRelation(object);
-    if (!kind::isMovable(object) || !relation)
-        return -1;
-    return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
-}
+constexpr kind::AffineValue<Rep, sMKPoint3> kAffine{repOf, &Rep::handle, "rep->handle != 0", affineValue};
 
 int querySetAffineDoubleCoordinatesValues(sDEObject* object, void* data)
 {
@@ -191,12 +173,9 @@ int createFreePoint(sDEObject* object, void* data)
         return -1;
     if (!kind::isDefined(object))
         return 0;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
     Homogeneous h{};
-    mk->GetPointDoubleCoordinates3(rep->handle, h);
+    if (!readHomogeneous(object, h))
+        return -1;
     sDEObject* relation = DECreateObject(id::free_point_in_space3, nullptr, h);
     if (!relation)
         return -1;
@@ -255,11 +234,9 @@ int animate(sDEObject* object, int messageId)
 
 int applyInversion(sDEObject* object, void* data)
 {
-    auto* ai = static_cast<DEApplyInversion3*>(data);
-    if (G3_FAILS(ai != nullptr, "ai != 0"))
-        return -1;
-    if (DEIsA(ai->target, classId) <= 0)
-        return 0;
+    auto [ai, answer] = kind::inversionTo(classId, data, G3_SOURCE);
+    if (!ai)
+        return answer;
     Rep* source = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(source);
     Rep* target = repOf(ai->target);
@@ -381,7 +358,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::compute_distance3:
         return computeDistance(object, data);
     case id::get_affine_double_coordinates:
-        return getAffineDoubleCoordinates(object, data);
+        return kind::getAffineCoordinates<kAffine>(object, data);
     case id::get_barycenter:
         return kind::barycenterBy<repOf, itself>(object, data);
     case id::get_dilation_factor:
@@ -404,7 +381,7 @@ int dispatch(sDEObject* object, int messageId, void* data)
     case id::query_trace3_source:
         return DEGetControllingRelation(object) ? 1 : 0;
     case id::set_affine_double_coordinates:
-        return setAffineDoubleCoordinates(object, data);
+        return kind::setAffineCoordinates<kAffine>(object, data);
     default:
         return baseProc(object, messageId, data);
     }

@@ -14,6 +14,7 @@
 #include "registration/registration.h"
 
 #include <cwchar>
+#include <optional>
 #include <string>
 
 namespace g3 {
@@ -68,21 +69,9 @@ const wchar_t* typeName(int code)
 }
 
 // A net the kernel cannot read leaves the object undefined.
-int parseElement(sDEObject* object, void* data)
+bool readNet(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != de::id::value || !element->text)
-        return baseProc(object, de::id::parse_element, data);
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    const bool read = mk->ParseNet3(rep->handle, element->text, nullptr) >= 0;
-    DESetObjectStateBits(object, DE_STATE_DEFINED, read ? DE_STATE_DEFINED : 0);
-    DENotifyObservers(object, 1);
-    return read ? 1 : 0;
+    return mk.ParseNet3(rep.handle, text, nullptr) >= 0;
 }
 
 int serializeElements(sDEObject* object, void* data)
@@ -139,13 +128,12 @@ int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
     return G3_FAILS(mk.DiscretizeGraphicNet3(rep->handle, &dev.mkDevice) >= 0, "s >= 0") ? -1 : 0;
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+constexpr kind::OneInputPick kPicks[] = {{5, id::vertex_of_polynet3, id::in_polynet, id::point3, id::out_point, true}};
+
+std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
     sDEObject* other = pick->objects[0] != object ? pick->objects[0] : pick->objects[1];
     switch (pick->kind) {
-    case 5:
-        return kind::implicitOutput(cio, pick, id::vertex_of_polynet3, {id::in_polynet, {object}}, id::point3,
-                                    id::out_point, true);
     case 9:
     case 10:
     case 11:
@@ -163,7 +151,7 @@ int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPic
                               pick, other);
     }
     default:
-        return baseProc(object, de::id::create_implicit_objects, cio);
+        return std::nullopt;
     }
 }
 
@@ -267,20 +255,17 @@ int getDilationFactor(sDEObject* object, void* data)
 }
 
 // The answers that depend on the code and symbol alone.
-int byCode(sDEObject* object, int messageId, void* data)
+int byCode(sDEObject*, const Rep& rep, int messageId, void* data)
 {
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
     switch (messageId) {
     case id::query_define_dilation_factor:
-        return rep->symbol != 0 ? 1 : 0;
+        return rep.symbol != 0 ? 1 : 0;
     case id::query_area3_target:
-        if (!isFolded(*rep) && data)
+        if (!isFolded(rep) && data)
             kind::write(static_cast<sDEOutStream*>(data), L"surface_area");
-        return isFolded(*rep) ? 0 : 1;
+        return isFolded(rep) ? 0 : 1;
     default:
-        return isFolded(*rep) ? 0 : 1;
+        return isFolded(rep) ? 0 : 1;
     }
 }
 
@@ -294,7 +279,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case id::query_area3_target:
     case id::query_define_dilation_factor:
     case id::query_volume3_target:
-        return byCode(object, messageId, data);
+        return kind::byRep<repOf, byCode>(object, messageId, data);
     case id::query_get_barycenter:
         return 1;
     default:
@@ -302,8 +287,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
-                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+constexpr kind::Behaviour kBehaviour{.parseElement = kind::valueElement<repOf, readNet, baseProc>, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
                                      .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 namespace g3 {
 
@@ -276,7 +277,9 @@ int section(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
     return kind::pointOnImplicitCurve(cio, pick, id::free_point_on_conic3, id::in_conic, saved);
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+constexpr kind::OneInputPick kPicks[] = {{25, id::free_point_on_quadric3, id::in_quadric, id::point3, id::out_point, true}};
+
+std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
     switch (pick->kind) {
     case 6:
@@ -287,11 +290,8 @@ int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPic
     case 18:
     case 19:
         return section(object, cio, pick);
-    case 25:
-        return kind::implicitOutput(cio, pick, id::free_point_on_quadric3, {id::in_quadric, {object}}, id::point3,
-                                    id::out_point, true);
     default:
-        return baseProc(object, de::id::create_implicit_objects, cio);
+        return std::nullopt;
     }
 }
 
@@ -436,22 +436,19 @@ int getDilationFactor(sDEObject* object, void* data)
 }
 
 // The answers that depend on the code alone.
-int byCode(sDEObject* object, int messageId, void* data)
+int byCode(sDEObject*, const Rep& rep, int messageId, void* data)
 {
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
     switch (messageId) {
     case id::query_define_dilation_factor:
-        return isSphere(*rep) ? 1 : 0;
+        return isSphere(rep) ? 1 : 0;
     case id::query_inversion3_target:
-        return isSphere(*rep) ? classId : 0;
+        return isSphere(rep) ? classId : 0;
     case id::query_area3_target:
-        if (isBounded(*rep) && data)
+        if (isBounded(rep) && data)
             kind::write(static_cast<sDEOutStream*>(data), L"surface_area");
-        return isBounded(*rep) ? 1 : 0;
+        return isBounded(rep) ? 1 : 0;
     case id::query_volume3_target:
-        return isBounded(*rep) ? 1 : 0;
+        return isBounded(rep) ? 1 : 0;
     default:
         // query_trace3_source and engine_message_2041: never.
         return 0;
@@ -471,13 +468,13 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case id::query_inversion3_target:
     case id::query_trace3_source:
     case id::query_volume3_target:
-        return byCode(object, messageId, data);
+        return kind::byRep<repOf, byCode>(object, messageId, data);
     default:
         return baseProc(object, messageId, data);
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPick<createImplicitObjects>, .getTextField = getTextField,
+constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
                                      .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,

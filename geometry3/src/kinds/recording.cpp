@@ -1,6 +1,7 @@
 #include "kinds/recording.h"
 
 #include "helpers/vertex-array-utils.h"
+#include "kinds/kinds.h"
 #include "kinds/vertex-markers.h"
 
 #include <algorithm>
@@ -127,8 +128,7 @@ void destroyLineSnapshot(const DEMathKernel& mk, Snapshot& s)
 
 int mapLineSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const Snapshot& from, Snapshot& to)
 {
-    if (!from.companion || !ensure(mk, to.handle, &DEMathKernel::CreateLine3, "a != 0")
-        || !ensure(mk, to.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
+    if (!from.companion || !ensurePair(mk, to, line3Handle, lineSubset3Handle))
         return -1;
     if (!statusOk(mk.GetLineImage3(t, as<sMKLine3>(from.handle), as<sMKLine3>(to.handle)))
         || mk.CopyLineSubset3(as<sMKLineSubset3>(from.companion), as<sMKLineSubset3>(to.companion)) < 0)
@@ -170,8 +170,7 @@ void destroyPlaneSnapshot(const DEMathKernel& mk, Snapshot& s)
 
 int mapPlaneSnapshot(const DEMathKernel& mk, const sMKTransfo3* t, const Snapshot& from, Snapshot& to)
 {
-    if (!from.companion || !ensure(mk, to.handle, &DEMathKernel::CreatePlane3, "a != 0")
-        || !ensure(mk, to.companion, &DEMathKernel::CreatePlaneSubset3, "sub != 0"))
+    if (!from.companion || !ensurePair(mk, to, plane3Handle, planeSubset3Handle))
         return -1;
     if (mk.CopyPlaneSubset3(as<sMKPlaneSubset3>(from.companion), as<sMKPlaneSubset3>(to.companion)) < 0)
         return -1;

@@ -13,6 +13,7 @@
 
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace g3::kind {
 
@@ -166,6 +167,26 @@ int fillHandle(const DEMathKernel& mk, const H* value, Snapshot& s, const Handle
     if (!value || !ensure(mk, s.handle, f.create, "a != 0"))
         return -1;
     return (mk.*f.copy)(value, as<H>(s.handle)) < 0 ? -1 : 1;
+}
+
+// The snapshot's handle and companion, each made when missing by its life cycle: false after a
+// report when the kernel makes either.
+template <class H, class C>
+bool ensurePair(const DEMathKernel& mk, Snapshot& s, const HandleFunctions<H>& handle, const HandleFunctions<C>& companion)
+{
+    return ensure(mk, s.handle, handle.create, "a != 0") && ensure(mk, s.companion, companion.create, "sub != 0");
+}
+
+// A kind whose snapshot is a value and its companion (a piece's subset, a vector's origin): both
+// made, the object's value copied, and its companion when it hands one (from). 1, or -1 without
+// the value or when the kernel fails.
+template <class H, class C>
+int fillPair(const DEMathKernel& mk, Snapshot& s, const HandleFunctions<H>& handle, std::type_identity_t<const H*> value,
+             const HandleFunctions<C>& companion, std::type_identity_t<const C*> from)
+{
+    if (!value || !ensurePair(mk, s, handle, companion) || (mk.*handle.copy)(value, as<H>(s.handle)) < 0)
+        return -1;
+    return from && (mk.*companion.copy)(from, as<C>(s.companion)) < 0 ? -1 : 1;
 }
 
 // The release and the image of a snapshot that is its kind's one handle.

@@ -13,6 +13,7 @@
 #include "kinds/vertex-markers.h"
 
 #include <cwchar>
+#include <optional>
 #include <string>
 
 namespace g3 {
@@ -86,23 +87,6 @@ bool readArc(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
     return true;
 }
 
-int parseElement(sDEObject* object, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != de::id::value || !element->text)
-        return baseProc(object, de::id::parse_element, data);
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    const bool defined = readArc(*mk, *rep, element->text);
-    DESetObjectStateBits(object, DE_STATE_DEFINED, defined ? DE_STATE_DEFINED : 0);
-    DENotifyObservers(object, 1);
-    return defined ? 1 : 0;
-}
-
 // A defined arc writes its three vertices back to back as its value.
 int serializeElements(sDEObject* object, void* data)
 {
@@ -148,8 +132,10 @@ int isCircular(sDEObject* object)
 }
 
 // Pick kind 7: a line and a conic, or two circles or arcs, meet in two points.
-int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
+std::optional<int> crossings(sDEObject*, DECreateImplicitObjects* cio, DEPickInfo* pick)
 {
+    if (pick->kind != 7)
+        return std::nullopt;
     sDEObject* a = pick->objects[0];
     sDEObject* b = pick->objects[1];
     if ((de::getMKLine3(a) && de::getMKConic3(b)) || (de::getMKConic3(a) && de::getMKLine3(b))) {
@@ -158,35 +144,22 @@ int crossings(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
                                {{id::in_line, {lineFirst ? a : b}}, {id::in_conic, {lineFirst ? b : a}}});
     }
     if (!de::getMKConic3(a) || !de::getMKConic3(b))
-        return baseProc(object, de::id::create_implicit_objects, cio);
+        return std::nullopt;
     for (sDEObject* o : {a, b}) {
         int circular = isCircular(o);
         if (circular < 0)
             return -1;
         if (circular == 0)
-            return baseProc(object, de::id::create_implicit_objects, cio);
+            return std::nullopt;
     }
     return kind::pointPair(cio, id::points_by_two_circles3, {{id::in_circles, {a, b}}});
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
-{
-    switch (pick->kind) {
-    case 5:
-        return kind::implicitOutput(cio, pick, id::vertex_of_subconic3, {id::in_subconic, {object}}, id::point3,
-                                    id::out_point, true);
-    case 7:
-        return crossings(object, cio, pick);
-    case 14:
-        return kind::implicitOutput(cio, pick, id::conic_of_subconic3, {id::in_subconic, {object}}, id::conic3,
-                                    id::out_conic, false);
-    case 16:
-        return kind::implicitOutput(cio, pick, id::free_point_on_conic3, {id::in_conic, {object}}, id::point3,
-                                    id::out_point, true);
-    default:
-        return baseProc(object, de::id::create_implicit_objects, cio);
-    }
-}
+constexpr kind::OneInputPick kPicks[] = {
+    {5, id::vertex_of_subconic3, id::in_subconic, id::point3, id::out_point, true},
+    {14, id::conic_of_subconic3, id::in_subconic, id::conic3, id::out_conic, false},
+    {16, id::free_point_on_conic3, id::in_conic, id::point3, id::out_point, true},
+};
 
 // The arc is rebuilt from the mapped vertices when there are three; an undefined subconic has
 // none to rebuild it from.
@@ -233,8 +206,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
-                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
+constexpr kind::Behaviour kBehaviour{.parseElement = kind::valueElement<repOf, readArc, baseProc>, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPickTable<kPicks, crossings, baseProc>, .render = kind::renderRep<repOf, draw>,
                                      .applyTransfo = applyTransfo, .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .own = ownMessage};
 

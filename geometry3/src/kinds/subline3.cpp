@@ -72,9 +72,9 @@ constexpr kind::RecordKind<Rep, sMKLine3, sMKLineSubset3> kRecord{
     {&Rep::type, kSubtypeNames, kSubtypeCount},
     typeName};
 
-// The segment between the two end points read back to back from the text: the code, or 0 when
-// either point cannot be read or the kernel makes no segment of them.
-int readSegment(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
+// The segment between the two end points read back to back from the text, its code included:
+// false when either point cannot be read or the kernel makes no segment of them.
+bool readSegment(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
 {
     sMKPoint3* p1 = mk.CreatePoint3();
     sMKPoint3* p2 = mk.CreatePoint3();
@@ -91,26 +91,9 @@ int readSegment(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
     for (sMKPoint3* p : {p1, p2})
         if (p)
             mk.DestroyPoint3(p);
-    return code;
-}
-
-int parseElement(sDEObject* object, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    if (element->id != de::id::value || !element->text)
-        return baseProc(object, de::id::parse_element, data);
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
-    if (!mk)
-        return -1;
-    int code = readSegment(*mk, *rep, element->text);
     if (code > 0)
-        rep->type = code;
-    DESetObjectStateBits(object, DE_STATE_DEFINED, code > 0 ? DE_STATE_DEFINED : 0);
-    DENotifyObservers(object, 1);
-    return code > 0 ? 1 : 0;
+        rep.type = code;
+    return code > 0;
 }
 
 // A segment writes its two end points back to back as its value. Any other piece writes no value
@@ -149,29 +132,13 @@ int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
     return 0;
 }
 
-int createImplicitObjects(sDEObject* object, DECreateImplicitObjects* cio, DEPickInfo* pick)
-{
-    switch (pick->kind) {
-    case 5:
-        // An end point.
-        return kind::implicitOutput(cio, pick, id::vertex_of_subline3, {id::in_subline, {object}}, id::point3,
-                                    id::out_point, true);
-    case 7:
-        if (!kind::areBothLines(pick))
-            break;
-        return kind::crossingOfTwoLines(cio, pick);
-    case 14:
-        // The carrying line.
-        return kind::implicitOutput(cio, pick, id::line_of_subline3, {id::in_subline, {object}}, id::line3, id::out_line,
-                                    false);
-    case 16:
-        return kind::implicitOutput(cio, pick, id::free_point_on_line3, {id::in_line, {object}}, id::point3, id::out_point,
-                                    true);
-    default:
-        break;
-    }
-    return baseProc(object, de::id::create_implicit_objects, cio);
-}
+// An end point, the carrying line and a point on it; two lines that cross make the point where
+// they meet.
+constexpr kind::OneInputPick kPicks[] = {
+    {5, id::vertex_of_subline3, id::in_subline, id::point3, id::out_point, true},
+    {14, id::line_of_subline3, id::in_subline, id::line3, id::out_line, false},
+    {16, id::free_point_on_line3, id::in_line, id::point3, id::out_point, true},
+};
 
 // The target's code and end points follow even when the line's image is undefined; the answer
 // is whether it is defined.
@@ -196,14 +163,6 @@ int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DECompute
     if (rep.type == DE_SUBLINE_POINT)
         return mk.SetRealDoubleValue(0.0, acl.length) < 0 ? -1 : 1;
     return mk.GetLengthOfSubline3(rep.line, rep.subset, acl.length);
-}
-
-int computeDistance(sDEObject* object, void* data)
-{
-    auto* acd = static_cast<DEComputeDistance3*>(data);
-    if (G3_FAILS(acd != nullptr, "acd != 0"))
-        return -1;
-    return kind::lineDistance(object, *acd);
 }
 
 // The point itself, or the middle of a segment; 0 for other pieces and for a piece that holds
@@ -232,18 +191,15 @@ int getDilationFactor(sDEObject* object, void* data)
 }
 
 // The answers that depend on the code alone.
-int byCode(sDEObject* object, int messageId)
+int byCode(sDEObject* object, const Rep& rep, int messageId, void*)
 {
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
     switch (messageId) {
     case id::query_define_dilation_factor:
-        return isSegment(*rep) ? 1 : 0;
+        return isSegment(rep) ? 1 : 0;
     case id::query_trace3_source:
-        return isSegment(*rep) && DEGetControllingRelation(object) ? 1 : 0;
+        return isSegment(rep) && DEGetControllingRelation(object) ? 1 : 0;
     default:
-        return isBounded(*rep) ? 1 : 0;
+        return isBounded(rep) ? 1 : 0;
     }
 }
 
@@ -254,15 +210,15 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case id::query_get_barycenter:
     case id::query_length3_target:
     case id::query_trace3_source:
-        return byCode(object, messageId);
+        return kind::byRep<repOf, byCode>(object, messageId, data);
     default:
         return baseProc(object, messageId, data);
     }
 }
 
-constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
-                                     .createImplicitObjects = kind::byPick<createImplicitObjects>, .render = kind::renderRep<repOf, draw>,
-                                     .applyTransfo = applyTransfo, .computeDistance = computeDistance,
+constexpr kind::Behaviour kBehaviour{.parseElement = kind::valueElement<repOf, readSegment, baseProc>, .serializeElements = serializeElements,
+                                     .createImplicitObjects = kind::byPickTable<kPicks, kind::linesCrossing, baseProc>, .render = kind::renderRep<repOf, draw>,
+                                     .applyTransfo = applyTransfo, .computeDistance = kind::computeDistance<kRecord>,
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .getBarycenter = kind::barycenterBy<repOf, centreOf>,
                                      .getDilationFactor = getDilationFactor, .own = ownMessage};
@@ -272,11 +228,7 @@ int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
     DESubline3Info info{};
     if (!de::getSubline3Info(o, &info) || !info.line || !info.subset)
         return -1;
-    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
-        return -1;
-    if (mk.CopyLine3(info.line, kind::as<sMKLine3>(s.handle)) < 0
-        || mk.CopyLineSubset3(info.subset, kind::as<sMKLineSubset3>(s.companion)) < 0)
+    if (kind::fillPair(mk, s, kind::line3Handle, info.line, kind::lineSubset3Handle, info.subset) < 0)
         return -1;
     return kind::copyVertices(s, info.nVertices, info.vertices) ? 1 : -1;
 }
@@ -297,8 +249,7 @@ bool readSnapshot(kind::Temporaries& t, kind::Snapshot& s, int subtype, const wc
     sMKPoint3** ends = s.vertices->points;
     if (t.mk.ParsePoint3(ends[0], text, &text) < 0 || t.mk.ParsePoint3(ends[1], text, &text) < 0)
         return false;
-    if (!kind::ensure(t.mk, s.handle, &DEMathKernel::CreateLine3, "a != 0")
-        || !kind::ensure(t.mk, s.companion, &DEMathKernel::CreateLineSubset3, "sub != 0"))
+    if (!kind::ensurePair(t.mk, s, kind::line3Handle, kind::lineSubset3Handle))
         return false;
     auto* line = kind::as<sMKLine3>(s.handle);
     auto* subset = kind::as<sMKLineSubset3>(s.companion);

@@ -275,24 +275,21 @@ int getDilationFactor(sDEObject* object, void* data)
 }
 
 // The answers that depend on the code and the symbol alone.
-int byCode(sDEObject* object, int messageId, void* data)
+int byCode(sDEObject*, const Rep& rep, int messageId, void* data)
 {
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
     switch (messageId) {
     case id::query_define_dilation_factor:
-        return isRegularPolygon(*rep) ? 1 : 0;
+        return isRegularPolygon(rep) ? 1 : 0;
     case id::query_get_barycenter:
-        return isPolygon(*rep) ? 1 : 0;
+        return isPolygon(rep) ? 1 : 0;
     case id::query_length3_target:
-        if (!isMeasured(*rep))
+        if (!isMeasured(rep))
             return 0;
         if (data)
             kind::write(static_cast<sDEOutStream*>(data), L"perimeter");
         return 1;
     default:
-        return isMeasured(*rep) ? 1 : 0;
+        return isMeasured(rep) ? 1 : 0;
     }
 }
 
@@ -303,7 +300,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case id::query_define_dilation_factor:
     case id::query_get_barycenter:
     case id::query_length3_target:
-        return byCode(object, messageId, data);
+        return kind::byRep<repOf, byCode>(object, messageId, data);
     case id::query_trace3_source:
         return DEGetControllingRelation(object) ? 1 : 0;
     default:
@@ -323,11 +320,7 @@ int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
     DESubplane3Info info{};
     if (!de::getSubplane3Info(o, &info) || !info.plane || !info.subset)
         return -1;
-    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreatePlane3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreatePlaneSubset3, "sub != 0"))
-        return -1;
-    if (mk.CopyPlane3(info.plane, kind::as<sMKPlane3>(s.handle)) < 0
-        || mk.CopyPlaneSubset3(info.subset, kind::as<sMKPlaneSubset3>(s.companion)) < 0)
+    if (kind::fillPair(mk, s, kind::plane3Handle, info.plane, kind::planeSubset3Handle, info.subset) < 0)
         return -1;
     s.subplaneType = info.type;
     return 1;

@@ -153,34 +153,7 @@ int readComponents(sDEObject* object, double* xyz)
     return componentsOf(*mk, *rep, xyz) ? 1 : 0;
 }
 
-// The shared preconditions of the component messages; null with the answer -1.
-Rep* componentsRep(sDEObject* object, void* data)
-{
-    if (G3_FAILS(data != nullptr, "coords != 0"))
-        return nullptr;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->vec != nullptr, "rep->vec != 0"))
-        return nullptr;
-    if (G3_FAILS(DEGetMathKernelInstance() != nullptr, "mk != 0") || !kind::isDefined(object))
-        return nullptr;
-    return rep;
-}
-
-int getAffineDoubleCoordinates(sDEObject* object, void* data)
-{
-    Rep* rep = componentsRep(object, data);
-    return rep && componentsOf(*DEGetMathKernelInstance(), *rep, static_cast<double*>(data)) ? 1 : -1;
-}
-
-int setAffineDoubleCoordinates(sDEObject* object, void* data)
-{
-    if (!componentsRep(object, data))
-        return -1;
-    sDEObject* relation = DEGetControllingRelation(object);
-    if (!kind::isMovable(object) || !relation)
-        return -1;
-    return DEProcessMessage(relation, id::set_affine_double_coordinates, data) == 1 ? 1 : -1;
-}
+constexpr kind::AffineValue<Rep, sMKVector3> kComponents{repOf, &Rep::vec, "rep->vec != 0", componentsOf};
 
 int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
 {
@@ -218,14 +191,6 @@ int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DECompute
         return s < 0 ? s : 1;
     }
     return mk.GetLengthOfSubline3(rep.line, rep.subset, acl.length);
-}
-
-int computeDistance(sDEObject* object, void* data)
-{
-    auto* acd = static_cast<DEComputeDistance3*>(data);
-    if (G3_FAILS(acd != nullptr, "acd != 0"))
-        return -1;
-    return kind::lineDistance(object, *acd);
 }
 
 int getDilationFactor(sDEObject* object, void* data)
@@ -335,9 +300,9 @@ int ownMessage(sDEObject* object, int messageId, void* data)
     case de::id::set_text_field:
         return kind::setCoordinateField(object, data, readComponents);
     case id::get_affine_double_coordinates:
-        return getAffineDoubleCoordinates(object, data);
+        return kind::getAffineCoordinates<kComponents>(object, data);
     case id::set_affine_double_coordinates:
-        return setAffineDoubleCoordinates(object, data);
+        return kind::setAffineCoordinates<kComponents>(object, data);
     case id::get_subline3_info:
         return getSublineInfo(object, data);
     case id::query_define_dilation_factor:
@@ -362,7 +327,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
                                      .createImplicitObjects = createImplicitObjects, .isIncidentTo = isIncidentTo,
                                      .getTextField = getTextField, .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
-                                     .computeDistance = computeDistance, 
+                                     .computeDistance = kind::computeDistance<kRecord>, 
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
                                      .own = ownMessage};
@@ -373,13 +338,7 @@ int fillSnapshot(const DEMathKernel& mk, sDEObject* o, kind::Snapshot& s)
     DEVector3Info info{};
     if (DEProcessMessage(o, id::get_vector3_info, &info) != 1 || !info.vec || !info.pt)
         return -1;
-    if (!kind::ensure(mk, s.handle, &DEMathKernel::CreatePoint3, "a != 0")
-        || !kind::ensure(mk, s.companion, &DEMathKernel::CreateVector3, "sub != 0"))
-        return -1;
-    if (mk.CopyPoint3(info.pt, kind::as<sMKPoint3>(s.handle)) < 0
-        || mk.CopyVector3(info.vec, kind::as<sMKVector3>(s.companion)) < 0)
-        return -1;
-    return 1;
+    return kind::fillPair(mk, s, kind::point3Handle, info.pt, kind::vector3Handle, info.vec);
 }
 
 using PointSnapshot = kind::HandleSnapshot<sMKPoint3, kind::point3Handle, &DEMathKernel::GetPointImage3>;
