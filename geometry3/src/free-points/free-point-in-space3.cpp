@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace g3 {
 
@@ -88,6 +89,15 @@ bool copyPosition(const DEMathKernel& mk, sDEObject*, const Rep& rep, sMKPoint3*
 Rep* repOf(sDEObject* relation)
 {
     return static_cast<Rep*>(DEGetRep(relation, classId));
+}
+
+// The rep and the kernel; a null kernel after a report when either is missing.
+std::pair<Rep*, const DEMathKernel*> repAndKernel(sDEObject* relation)
+{
+    Rep* rep = repOf(relation);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return {rep, nullptr};
+    return {rep, free_point::kernel()};
 }
 
 using free_point::carriesRay;
@@ -186,10 +196,7 @@ int translate(sDEObject* relation, void* data)
     auto* delta = static_cast<const double*>(data);
     if (G3_FAILS(delta != nullptr, "delta != 0"))
         return -1;
-    Rep* rep = repOf(relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
+    auto [rep, mk] = repAndKernel(relation);
     if (!mk)
         return -1;
     if (!free_point::areFinite(delta, 3))
@@ -425,10 +432,7 @@ int processManipulatorInput(sDEObject* relation, void* data)
     auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
     if (G3_FAILS(pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
         return -1;
-    Rep* rep = repOf(relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel();
+    auto [rep, mk] = repAndKernel(relation);
     if (!mk)
         return -1;
     switch (pmi->event->kind) {

@@ -69,19 +69,35 @@ int projectOnSubset(const DEMathKernel& mk, const DESubline3Info& info, sMKLineP
     return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
 }
 
+// The opening of a placing: the support's record, the rep and the kernel, with the answer 1 when
+// the point can be placed, 0 when it cannot move, -1 after a report without the rep or the kernel.
+struct Placing {
+    int answer;
+    DESubline3Info info;
+    Rep* rep;
+    const DEMathKernel* mk;
+};
+
+Placing openPlacing(sDEObject* relation)
+{
+    Placing p{0, {}, nullptr, nullptr};
+    if (!movableOn(relation, p.info))
+        return p;
+    p.rep = recordOf(kRecord, relation);
+    p.mk = kernel();
+    p.answer = G3_FAILS(p.rep != nullptr, "rep != 0") || !p.mk ? -1 : 1;
+    return p;
+}
+
 // 1 placed, 0 not placed, -1 failed. A refused pick leaves pos as it was, so that what is written
 // and recomputed next is the last accepted place, not one behind the eye or far away.
 int setPositionFromPickVector(sDEObject* relation, const DEPickVector* pv)
 {
     if (!free_point::carriesRay(pv))
         return 0;
-    DESubline3Info info;
-    if (!movableOn(relation, info))
-        return 0;
-    Rep* rep = recordOf(kRecord, relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
+    auto [placing, info, rep, mk] = openPlacing(relation);
+    if (placing != 1)
+        return placing;
     TemporaryLineParameter3 picked(mk);
     if (G3_FAILS(picked.get() != nullptr, "rep->pos != 0"))
         return -1;
@@ -105,13 +121,9 @@ int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
     if (!xyzw || !free_point::areFinite(xyzw, 4))
         return 0;
-    DESubline3Info info;
-    if (!movableOn(relation, info))
-        return 0;
-    Rep* rep = recordOf(kRecord, relation);
-    const DEMathKernel* mk = kernel();
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk)
-        return -1;
+    auto [placing, info, rep, mk] = openPlacing(relation);
+    if (placing != 1)
+        return placing;
     TemporaryPoint3 p(mk);
     TemporaryPlane3 perpendicular(mk);
     TemporaryPoint3 foot(mk);
