@@ -261,11 +261,8 @@ int getDilationFactor(sDEObject* object, void* data)
 
 int getSubconicInfo(sDEObject* object, void* data)
 {
-    auto* result = static_cast<DESubconic3Info*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [result, rep] = kind::recordAndRep<DESubconic3Info, repOf>(object, data, "result != 0");
+    if (!rep)
         return -1;
     *result = DESubconic3Info{rep->conic, nullptr, rep->type, 0, rep->subtypeMask, 0, nullptr};
     return 1;

@@ -458,6 +458,19 @@ Rep* recordOf(const RecordKind<Rep, Handles...>& k, sDEObject* object)
     return static_cast<Rep*>(DEGetRep(object, k.description.classId));
 }
 
+// The message's record and the kind's rep (RepOf, the kind's own), each reported when missing (the
+// record with recordText); the rep is null then.
+template <class Record, auto RepOf>
+std::pair<Record*, decltype(RepOf(nullptr))> recordAndRep(sDEObject* object, void* data, const char* recordText)
+{
+    auto* record = static_cast<Record*>(data);
+    if (DEFailsHere(record != nullptr, G3_SOURCE, __LINE__, recordText))
+        return {record, nullptr};
+    auto* rep = RepOf(object);
+    static_cast<void>(G3_FAILS(rep != nullptr, "rep != 0"));
+    return {record, rep};
+}
+
 // The rep's kernel, or null after a report.
 inline const DEMathKernel* kernelFor(const void* rep)
 {

@@ -94,11 +94,8 @@ int applyInversion(sDEObject* object, void* data)
 
 int getSublineInfo(sDEObject* object, void* data)
 {
-    auto* result = static_cast<DESubline3Info*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [result, rep] = kind::recordAndRep<DESubline3Info, repOf>(object, data, "result != 0");
+    if (!rep)
         return -1;
     result->line = rep->handle;
     result->subset = nullptr;

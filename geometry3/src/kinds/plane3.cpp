@@ -186,11 +186,8 @@ int getBarycenter(sDEObject* object, void* data)
 
 int getSubplaneInfo(sDEObject* object, void* data)
 {
-    auto* result = static_cast<DESubplane3Info*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [result, rep] = kind::recordAndRep<DESubplane3Info, repOf>(object, data, "result != 0");
+    if (!rep)
         return -1;
     *result = DESubplane3Info{};
     result->plane = rep->handle;

@@ -127,11 +127,8 @@ int setInfo(sDEObject* object, void* data)
 
 int copyFrom(sDEObject* object, void* data)
 {
-    auto* source = static_cast<sDEObject*>(data);
-    if (G3_FAILS(source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [source, rep] = kind::recordAndRep<sDEObject, repOf>(object, data, "xobject != 0");
+    if (!rep)
         return -1;
     const Rep* xrep = repOf(source);
     if (G3_FAILS(xrep != nullptr, "xrep != 0"))

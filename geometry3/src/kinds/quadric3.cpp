@@ -128,11 +128,8 @@ int getTextField(sDEObject* object, void* data)
 
 int getEditFieldName(sDEObject* object, void* data)
 {
-    auto* result = static_cast<sDEOutStream*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [result, rep] = kind::recordAndRep<sDEOutStream, repOf>(object, data, "result != 0");
+    if (!rep)
         return -1;
     if (!isSphere(*rep))
         return 0;

@@ -222,11 +222,8 @@ int getBarycenter(sDEObject* object, void* data)
 
 int getSublineInfo(sDEObject* object, void* data)
 {
-    auto* result = static_cast<DESubline3Info*>(data);
-    if (G3_FAILS(result != nullptr, "result != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [result, rep] = kind::recordAndRep<DESubline3Info, repOf>(object, data, "result != 0");
+    if (!rep)
         return -1;
     result->line = rep->line;
     result->subset = rep->subset;
@@ -240,11 +237,8 @@ int getSublineInfo(sDEObject* object, void* data)
 // that some hand over are reported and mapped.
 int setVectorType(sDEObject* object, void* data)
 {
-    auto* type = static_cast<const int*>(data);
-    if (G3_FAILS(type != nullptr, "type != 0"))
-        return -1;
-    Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [type, rep] = kind::recordAndRep<const int, repOf>(object, data, "type != 0");
+    if (!rep)
         return -1;
     rep->type = *type;
     if (*type == DE_SUBLINE_POINT) {
