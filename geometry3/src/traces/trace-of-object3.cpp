@@ -146,11 +146,8 @@ int parseElement(sDEObject* relation, void* data)
 
 int serializeElements(sDEObject* relation, void* data)
 {
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (G3_FAILS(parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [parent, rep] = kind::recordAndRep<sDETreeRep, repOf>(relation, data, "value != 0");
+    if (!rep)
         return -1;
     if (rep->thresholdSet && DELookupAttributeElement(relation, id::in_real, 0, 0, de::id::real)) {
         Written written = appendFixedElement(parent, id::threshold, rep->threshold, 8);

@@ -223,11 +223,8 @@ int pushObject(sDEObject* trace, void* data)
 
 int initializeClassId(sDEObject* trace, void* data)
 {
-    auto* o = static_cast<sDEObject*>(data);
-    if (G3_FAILS(o != nullptr, "o != 0"))
-        return -1;
-    Rep* rep = repOf(trace);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [o, rep] = kind::recordAndRep<sDEObject, repOf>(trace, data, "o != 0");
+    if (!rep)
         return -1;
     const int recordedClass = DEGetClass(o);
     if (G3_FAILS(recordedClass > 0, "classID > 0"))
@@ -459,11 +456,8 @@ int readValue(sDEObject* trace, Rep& rep, const wchar_t* text)
 
 int parseElement(sDEObject* trace, void* data)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    Rep* rep = repOf(trace);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [element, rep] = kind::recordAndRep<DEElement, repOf>(trace, data, "element != 0");
+    if (!rep)
         return -1;
     switch (element->id) {
     case 2066:
