@@ -357,11 +357,8 @@ int readNumber(const wchar_t* text, const wchar_t** end, double& field)
 
 int parseElement(sDEObject* ball, void* data)
 {
-    auto* element = static_cast<DEElement*>(data);
-    if (G3_FAILS(element != nullptr, "element != 0"))
-        return -1;
-    Rep* rep = repOf(ball);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    auto [element, rep] = kind::recordAndRep<DEElement, repOf>(ball, data, "element != 0");
+    if (!rep)
         return -1;
     const wchar_t* text = element->text;
     switch (element->id) {
