@@ -216,28 +216,13 @@ int centreOf(const DEMathKernel& mk, const Rep& rep, sMKPoint3* point)
 }
 
 // The radius of a circle into r: 1, 0 for a zero radius, -1 when the kernel gives none.
-int radiusOf(const DEMathKernel& mk, const sMKConic3* conic, sMKReal* temporary, double& r)
+int radiusOf(const DEMathKernel& mk, const Rep& rep, sMKReal* temporary, double& r)
 {
-    if (mk.GetRadiusOfCircle3(conic, temporary) != 1)
+    if (mk.GetRadiusOfCircle3(rep.conic, temporary) != 1)
         return -1;
     if (mk.IsRealZero(temporary) != 0)
         return 0;
     return mk.GetRealDoubleValue(temporary, &r) == 0 ? 1 : -1;
-}
-
-int dilationFactor(const DEMathKernel& mk, const Rep& rep, const DEGetDilationFactor& gdf, sMKReal* temporary)
-{
-    Rep other{};
-    if (!gdf.reference || DEProcessMessage(gdf.reference, id::get_conic3_info, &other) != 1)
-        return -1;
-    double r1 = 0;
-    double r2 = 0;
-    int s = radiusOf(mk, rep.conic, temporary, r1);
-    if (s == 1)
-        s = radiusOf(mk, other.conic, temporary, r2);
-    if (s != 1)
-        return s;
-    return mk.SetRealDoubleValue(r1 / r2, gdf.factor) == 0 ? 1 : -1;
 }
 
 int getDilationFactor(sDEObject* object, void* data)
@@ -251,12 +236,10 @@ int getDilationFactor(sDEObject* object, void* data)
     const DEMathKernel* mk = kind::kernelFor(rep);
     if (G3_FAILS(gdf != nullptr, "gdf != 0") || !mk)
         return -1;
-    sMKReal* temporary = mk->CreateReal();
-    if (G3_FAILS(temporary != nullptr, "l != 0"))
+    Rep other{};
+    if (!gdf->reference || DEProcessMessage(gdf->reference, id::get_conic3_info, &other) != 1)
         return -1;
-    int answer = dilationFactor(*mk, *rep, *gdf, temporary);
-    mk->DestroyReal(temporary);
-    return answer;
+    return kind::writeFirstLengthRatio<radiusOf>(*mk, *rep, other, gdf->factor);
 }
 
 int getSubconicInfo(sDEObject* object, void* data)

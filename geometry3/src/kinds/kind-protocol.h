@@ -471,6 +471,26 @@ std::pair<Record*, decltype(RepOf(nullptr))> recordAndRep(sDEObject* object, voi
     return {record, rep};
 }
 
+// The ratio of one length of rep to the same length of other, into factor: first(kernel, rep,
+// scratch, length) answers 1 with the length, 0 when it is zero, -1 when the kernel fails. 1, 0
+// when either length is zero, -1 when the kernel fails.
+template <auto First, class Rep>
+int writeFirstLengthRatio(const DEMathKernel& mk, const Rep& rep, const Rep& other, sMKReal* factor)
+{
+    sMKReal* l = mk.CreateReal();
+    if (G3_FAILS(l != nullptr, "l != 0"))
+        return -1;
+    double mine = 0;
+    double theirs = 0;
+    int answer = First(mk, rep, l, mine);
+    if (answer == 1)
+        answer = First(mk, other, l, theirs);
+    if (answer == 1 && mk.SetRealDoubleValue(mine / theirs, factor) != 0)
+        answer = -1;
+    mk.DestroyReal(l);
+    return answer;
+}
+
 // The rep's kernel, or null after a report.
 inline const DEMathKernel* kernelFor(const void* rep)
 {

@@ -3,15 +3,21 @@
 #include "helpers/failure.h"
 #include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
+#include "kinds/kind-protocol.h"
 
 namespace g3::kind {
 
 namespace {
 
+struct Piece {
+    const sMKLine3* line;
+    const sMKLineSubset3* subset;
+};
+
 // The length of a piece of a line: 1, 0 when zero, -1 when the kernel fails.
-int lengthOf(const DEMathKernel& mk, const sMKLine3* line, const sMKLineSubset3* subset, sMKReal* scratch, double& value)
+int lengthOf(const DEMathKernel& mk, const Piece& piece, sMKReal* scratch, double& value)
 {
-    if (mk.GetLengthOfSubline3(line, subset, scratch) != 1)
+    if (mk.GetLengthOfSubline3(piece.line, piece.subset, scratch) != 1)
         return -1;
     if (mk.IsRealZero(scratch) == 1)
         return 0;
@@ -46,17 +52,7 @@ int writeLengthRatio(const sMKLine3* lineA, const sMKLineSubset3* subsetA, const
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
-    sMKReal* l = mk->CreateReal();
-    if (G3_FAILS(l != nullptr, "l != 0"))
-        return -1;
-    double a = 0, b = 0;
-    int answer = lengthOf(*mk, lineA, subsetA, l, a);
-    if (answer == 1)
-        answer = lengthOf(*mk, lineB, subsetB, l, b);
-    if (answer == 1 && mk->SetRealDoubleValue(a / b, factor) != 0)
-        answer = -1;
-    mk->DestroyReal(l);
-    return answer;
+    return writeFirstLengthRatio<lengthOf>(*mk, Piece{lineA, subsetA}, Piece{lineB, subsetB}, factor);
 }
 
 } // namespace g3::kind

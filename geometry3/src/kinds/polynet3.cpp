@@ -210,12 +210,12 @@ int getBarycenter(sDEObject* object, void* data)
 }
 
 // The distance between the first two distinct vertices: 1, 0 when it is zero, -1 on failure.
-int firstEdge(const DEMathKernel& mk, const sMKNet3* net, sMKReal* scratch, double& edge)
+int firstEdge(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& edge)
 {
     kind::TemporaryPoints ends(mk, 2);
     if (G3_FAILS(ends.made(), "vertex[i] != 0"))
         return -1;
-    if (mk.GetNetUniqueVertices(net, 2, ends.points.data()) < 1
+    if (mk.GetNetUniqueVertices(rep.handle, 2, ends.points.data()) < 1
         || mk.GetDistanceBetweenTwoPoints3(ends.points[0], ends.points[1], scratch) != 1)
         return -1;
     if (mk.IsRealZero(scratch) != 0)
@@ -240,18 +240,7 @@ int getDilationFactor(sDEObject* object, void* data)
         return -1;
     if (other.symbol != rep->symbol)
         return 0;
-    sMKReal* l = mk->CreateReal();
-    if (G3_FAILS(l != nullptr, "l != 0"))
-        return -1;
-    double e1 = 0;
-    double e2 = 0;
-    int answer = firstEdge(*mk, rep->handle, l, e1);
-    if (answer == 1)
-        answer = firstEdge(*mk, other.handle, l, e2);
-    if (answer == 1 && mk->SetRealDoubleValue(e1 / e2, gdf->factor) != 0)
-        answer = -1;
-    mk->DestroyReal(l);
-    return answer;
+    return kind::writeFirstLengthRatio<firstEdge>(*mk, *rep, other, gdf->factor);
 }
 
 // The answers that depend on the code and symbol alone.

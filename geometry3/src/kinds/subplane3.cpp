@@ -261,17 +261,7 @@ int getDilationFactor(sDEObject* object, void* data)
         return -1;
     if (other.symbol.p != rep->symbol.p || other.symbol.q != rep->symbol.q)
         return 0;
-    sMKReal* l = mk->CreateReal();
-    if (G3_FAILS(l != nullptr, "l != 0"))
-        return -1;
-    double s1 = 0, s2 = 0;
-    int answer = firstSide(*mk, *rep, l, s1);
-    if (answer == 1)
-        answer = firstSide(*mk, other, l, s2);
-    if (answer == 1 && mk->SetRealDoubleValue(s1 / s2, gdf->factor) != 0)
-        answer = -1;
-    mk->DestroyReal(l);
-    return answer;
+    return kind::writeFirstLengthRatio<firstSide>(*mk, *rep, other, gdf->factor);
 }
 
 // The answers that depend on the code and the symbol alone.
