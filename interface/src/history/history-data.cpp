@@ -434,9 +434,8 @@ sDEObject* HistoryData::memberByID(sDEObject* owner, int id) const
         return nullptr;
     if (owner != document_)
         return DEGetMemberByID(owner, id);
-    const auto found = std::lower_bound(byID_.begin(), byID_.end(), id,
-                                        [](const std::pair<int, sDEObject*>& member, int key) { return member.first < key; });
-    return found == byID_.end() || found->first != id ? nullptr : found->second;
+    const auto found = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() || *found != id ? nullptr : idMembers_[std::size_t(found - ids_.begin())];
 }
 
 sDEObject* HistoryData::nameLabel(sDEObject* object) const
@@ -563,23 +562,20 @@ bool HistoryData::isListable(sDEObject* object, sDEObject* document) const
     return DEProcessMessage(document, id::replay_construction_rendering_object_filter, drawn) == 1;
 }
 
-bool HistoryData::takeCandidate(sDEObject* object)
+HistoryData::Candidate* HistoryData::untakenCandidate(sDEObject* object)
 {
     const int id = DEGetID(object);
     const auto found = std::lower_bound(candidates_.begin(), candidates_.end(), object, [id](const Candidate& c, sDEObject* key) {
         return historyOrder(c.id, c.object, id, key);
     });
-    if (found == candidates_.end() || found->object != object || found->taken)
-        return false;
-    found->taken = true;
-    return true;
+    return found == candidates_.end() || found->object != object || found->taken ? nullptr : &*found;
 }
 
 // Inputs are listed before what is made from them, from each candidate in turn. A document
 // decides how deep its constructions go, so the walk keeps its own stack; an object leaves the
 // candidates as soon as it is visited, which also ends relations that form a cycle. The inputs of
 // the frames on the stack lie in one list, each frame's after those of the frames below it.
-void HistoryData::buildObjectList(sDEObject* document)
+void HistoryData::buildObjectList(sDEObject* document, bool numbered)
 {
     struct Frame {
         sDEObject* object;
@@ -590,33 +586,37 @@ void HistoryData::buildObjectList(sDEObject* document)
     std::vector<sDEObject*> inputs;
     DEObjectStreamToVector toInputs(inputs);
     sDEObjectStream inputStream = toInputs.stream();
-    auto visit = [&](sDEObject* object) {
-        if (!takeCandidate(object))
-            return;
-        if (isA(object, de::id::engine_class_2067) || isA(object, de::id::text) || DEGetID(object) == 0
-            || !(isA(object, de::id::geometric_object) || isA(object, de::id::real)))
+    // Every candidate lies on the page's layers, so it is a geometric object or a real and neither
+    // a text nor of class 2067: of the walk's conditions only its id remains to be asked.
+    auto enter = [&](Candidate& candidate) {
+        candidate.taken = true;
+        if (candidate.id == 0)
             return;
         const std::size_t begin = inputs.size();
-        if (sDEObject* relation = controllingRelation(object))
+        if (sDEObject* relation = controllingRelation(candidate.object))
             DEGetMatchingSubjects(relation, DE_LINK_INPUT, 0, &inputStream);
-        stack.push_back({object, begin, begin});
+        stack.push_back({candidate.object, begin, begin});
     };
-    for (const Candidate& candidate : candidates_) {
+    for (Candidate& candidate : candidates_) {
         if (candidate.taken)
             continue;
-        visit(candidate.object);
+        enter(candidate);
         while (!stack.empty()) {
             Frame& top = stack.back();
             if (top.next < inputs.size()) {
                 if (sDEObject* input = inputs[top.next++])
-                    visit(input);
+                    if (Candidate* found = untakenCandidate(input))
+                        enter(*found);
                 continue;
             }
             sDEObject* object = top.object;
             inputs.resize(top.begin);
             stack.pop_back();
-            if (isListable(object, document))
+            if (isListable(object, document)) {
                 objects.push_back(object);
+                if (numbered)
+                    numberObject(object);
+            }
         }
     }
 }
@@ -662,25 +662,23 @@ int HistoryData::targetGroupID(sDEObject* object)
     });
 }
 
-void HistoryData::numberObjects()
+void HistoryData::numberObject(sDEObject* object)
 {
-    std::unordered_map<int, int> counts;
-    for (sDEObject* object : objects) {
-        sDEObject* target = getPrimitiveTarget(object);
-        const int group = targetGroupID(object);
-        if (Facts& facts = factsOf(object); target == object && !facts.grouped) {
-            facts.grouped = true;
-            facts.group = group;
-        }
-        const int number = ++counts[group];
-        index[object] = number;
-        if (target != object)
-            index[target] = number;
-        if (sDEObject* label = nameLabel(object)) {
-            std::wstring value;
-            de::appendTextFacet(label, L"value", value);
-            names.insert(std::move(value));
-        }
+    sDEObject* target = getPrimitiveTarget(object);
+    const int group = targetGroupID(object);
+    Facts& facts = factsOf(object);
+    if (target == object && !facts.grouped) {
+        facts.grouped = true;
+        facts.group = group;
+    }
+    const int number = ++groupCounts_[group];
+    index[object] = number;
+    if (target != object)
+        index[target] = number;
+    if (sDEObject* label = nameLabel(object)) {
+        std::wstring value;
+        de::appendTextFacet(label, L"value", value);
+        names.insert(std::move(value));
     }
 }
 
@@ -696,17 +694,29 @@ int HistoryData::updateData()
     index.clear();
     names.clear();
     discarded.clear();
-    byID_.clear();
+    ids_.clear();
+    idMembers_.clear();
     facts_.clear();
     automaticLabels_.clear();
+    groupCounts_.clear();
     keyStrings_.clear();
     typeIDs_.clear();
     document_ = document;
+    sDEObject* page = DELookupAttributeElement(document, id::active_page, 0, 1, 0);
+    DEPageInfo info{};
+    const bool paged = page && DEProcessMessage(page, id::get_page_info, &info) == 1;
+    candidates_.clear();
+    // One pass over the members: over a large document each member's record is out of the cache
+    // by the time a second pass would come to it.
     const std::vector<sDEObject*> members = membersOfClass(document, 0);
-    byID_.reserve(members.size());
+    std::vector<std::pair<int, sDEObject*>> byID;
+    byID.reserve(members.size());
     for (sDEObject* member : members) {
-        if (const int id = DEGetID(member); id != 0)
-            byID_.emplace_back(id, member);
+        const int id = DEGetID(member);
+        if (id != 0)
+            byID.emplace_back(id, member);
+        if (paged && isOnLayers(member, info.defaultLayer, info.hiddenLayer))
+            candidates_.push_back({id, member, false});
         if (!isA(member, de::id::label))
             continue;
         sDEObject* anchor = DELookupAttributeElement(member, de::id::in_object, 0, 1, 0);
@@ -716,20 +726,22 @@ int HistoryData::updateData()
             if (Facts& facts = factsOf(anchor); !facts.nameLabel)
                 facts.nameLabel = text;
     }
-    std::stable_sort(byID_.begin(), byID_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    sDEObject* page = DELookupAttributeElement(document, id::active_page, 0, 1, 0);
-    DEPageInfo info{};
-    if (!page || DEProcessMessage(page, id::get_page_info, &info) != 1)
+    std::stable_sort(byID.begin(), byID.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    ids_.reserve(byID.size());
+    idMembers_.reserve(byID.size());
+    for (const auto& [id, member] : byID) {
+        ids_.push_back(id);
+        idMembers_.push_back(member);
+    }
+    if (!paged)
         return 1;
-    candidates_.clear();
-    for (sDEObject* member : members)
-        if (isOnLayers(member, info.defaultLayer, info.hiddenLayer))
-            candidates_.push_back({DEGetID(member), member, false});
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Candidate& a, const Candidate& b) { return historyOrder(a.id, a.object, b.id, b.object); });
     objects.reserve(candidates_.size());
     facts_.reserve(members.size());
-    buildObjectList(document);
+    // Without the synthetic view every object listed stays, so it is numbered as soon as it is
+    // listed, while what the walk read of it is still in the cache.
+    buildObjectList(document, !options.syntheticFilter);
     if (options.syntheticFilter) {
         std::vector<sDEObject*> kept;
         kept.reserve(objects.size());
@@ -737,8 +749,9 @@ int HistoryData::updateData()
             if (!syntheticFilter(*o))
                 kept.push_back(*o);
         objects.assign(kept.rbegin(), kept.rend());
+        for (sDEObject* object : objects)
+            numberObject(object);
     }
-    numberObjects();
     return 1;
 }
 

@@ -77,8 +77,10 @@ public:
 private:
     sDEObject* document_ = nullptr;
     // The document's members with an id, by id; among equal ids the first member comes first, as
-    // DEGetMemberByID finds it.
-    std::vector<std::pair<int, sDEObject*>> byID_;
+    // DEGetMemberByID finds it. The ids are searched apart from their members: over a large
+    // document a search then reads a quarter of the bytes.
+    std::vector<int> ids_;
+    std::vector<sDEObject*> idMembers_;
     // What the update knows of one object, in one entry: an item and its parents are named from
     // several of these at once, and over a large document each separate table costs a cache miss
     // per object.
@@ -90,13 +92,13 @@ private:
         }
 
         sDEObject* nameLabel = nullptr;
-        // The numbering group of a listed object that is its own target.
-        bool grouped = false;
-        int group = 0;
-        bool relationKnown = false;
         sDEObject* relation = nullptr;
+        // The numbering group of a listed object that is its own target.
+        int group = 0;
         // The automatic name made for this number; 0 before the first.
         int automaticNumber = 0;
+        bool grouped = false;
+        bool relationKnown = false;
         std::pmr::wstring automaticName;
         // Its type texts, each one of the few distinct texts of the update.
         const std::wstring* type[2] = {nullptr, nullptr};
@@ -111,6 +113,8 @@ private:
         std::wstring value;
     };
     mutable std::unordered_map<std::wstring, KeyString> keyStrings_;
+    // How many listed objects each numbering group has so far.
+    std::unordered_map<int, int> groupCounts_;
     // Type texts registered as names, for the numbering groups.
     std::unordered_map<std::wstring, int> typeIDs_;
     // The objects on the page's layers in the history's order, with their ids: a walk from each
@@ -130,12 +134,14 @@ private:
         return found == facts_.end() ? nullptr : &found->second;
     }
     bool values(DEHistoryValues& out) const;
-    // False when the object is no candidate or was taken before.
-    bool takeCandidate(sDEObject* object);
-    void buildObjectList(sDEObject* document);
+    // Null when the object is no candidate or was taken before.
+    Candidate* untakenCandidate(sDEObject* object);
+    // Lists the objects; numbered: each is numbered as it is listed.
+    void buildObjectList(sDEObject* document, bool numbered);
     bool isListable(sDEObject* object, sDEObject* document) const;
     bool syntheticFilter(sDEObject* object);
-    void numberObjects();
+    // Numbers the object next within its group; objects are numbered in the order listed.
+    void numberObject(sDEObject* object);
     int targetGroupID(sDEObject* object);
 };
 
