@@ -2,25 +2,22 @@
 #include "ids/ids.h"
 #include "labels/label.h"
 
+#include <algorithm>
+
 namespace g3 {
 
 namespace {
 
-int anchor(sDEObject* label, double* xyzw)
+int atBisector(int status, const DEAngleMark3Info& info, double* xyz)
 {
-    sDEObject* mark = label::objectOf(label, de::id::geometric_object);
-    if (!mark)
+    if (status != 1)
         return -1;
-    DEAngleMark3Info info{};
-    if (DEProcessMessage(mark, id::get_angle_mark3_info, &info) != 1)
-        return -1;
-    for (int i = 0; i < 3; ++i)
-        xyzw[i] = info.bisector[i];
-    xyzw[3] = 1;
+    std::copy_n(info.bisector, 3, xyz);
     return 1;
 }
 
-constexpr label::Fixed kFixed{anchor, false, G3_SOURCE};
+constexpr label::Fixed kFixed{label::anchorOnMark<DEAngleMark3Info, id::get_angle_mark3_info, atBisector>, false,
+                              G3_SOURCE};
 
 } // namespace
 

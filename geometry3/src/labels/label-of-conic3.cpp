@@ -72,38 +72,31 @@ int operate(sDEObject* label, void* data)
     return label::baseProc(label, de::id::operate, data);
 }
 
-// 1 placed, 0 not placed, -1 failed.
-int placeAtPick(sDEObject* label, const DEPickVector* pv)
+int pick(const DEMathKernel& mk, const DESubconic3Info& info, sMKPickingRay* ray, Rep& rep)
 {
-    sMKPickingRay ray = de::pickingRay(pv);
-    sDEObject* object = label::objectOf(label);
-    if (!object)
-        return 0;
-    if (DEIsA(object, id::conic3) <= 0 && DEIsA(object, id::subconic3) <= 0)
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
-    DESubconic3Info info{};
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk
-        || G3_FAILS(DEProcessMessage(object, id::get_subconic3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    int status = mk->PickPointOnConic3(info.conic, &ray, rep->labelPrm);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (status == 0 || !info.subset)
-        return status;
-    status = mk->ProjectParameterOnConicSubset3(rep->labelPrm, info.subset, info.conic);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
+    return mk.PickPointOnConic3(info.conic, ray, rep.labelPrm);
+}
+
+int project(const DEMathKernel& mk, const DESubconic3Info& info, Rep& rep)
+{
+    return mk.ProjectParameterOnConicSubset3(rep.labelPrm, info.subset, info.conic);
+}
+
+// On a circle arc the label also keeps its place as a parameter of the arc.
+int placeOnArc(const DEMathKernel& mk, const DESubconic3Info& info, Rep& rep, int status)
+{
     if (!isCircleArc(info))
         return status;
-    TemporaryPoint3 m(mk);
+    TemporaryPoint3 m(&mk);
     if (G3_FAILS(m.get() != nullptr, "m != 0")
-        || G3_FAILS(mk->GetPointFromConicParameter3(rep->labelPrm, info.conic, m.get()) > 0, "status>0"))
+        || G3_FAILS(mk.GetPointFromConicParameter3(rep.labelPrm, info.conic, m.get()) > 0, "status>0"))
         return -1;
-    status = mk->GetParameterFromCircleArcPoint3(info.conic, info.subset, m.get(), rep->labelArcPrm);
+    status = mk.GetParameterFromCircleArcPoint3(info.conic, info.subset, m.get(), rep.labelArcPrm);
     return G3_FAILS(status > 0, "status>0") ? -1 : status;
 }
+
+constexpr label::OnCurve<Rep, DESubconic3Info> kCurve{
+    id::conic3, id::subconic3, id::get_subconic3_info, label::everyCurve<DESubconic3Info>, pick, project, placeOnArc, G3_SOURCE};
 
 int parse(const DEMathKernel& mk, Rep& rep, const DEElement& element)
 {
@@ -129,7 +122,7 @@ bool serialize(const DEMathKernel& mk, sDEObject* label, Rep& rep, sDETreeRep* p
 }
 
 constexpr label::Sliding<Rep> kSliding{
-    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<placeAtPick>, false, G3_SOURCE};
+    create, destroy, operate, parse, serialize, label::scheduledWhenPlaced<label::placeOnCurve<kCurve>>, false, G3_SOURCE};
 
 } // namespace
 

@@ -6,21 +6,17 @@ namespace g3 {
 
 namespace {
 
-int anchor(sDEObject* label, double* xyzw)
+int atMiddle(int status, const DEDistanceMark3Info& info, double* xyz)
 {
-    sDEObject* mark = label::objectOf(label, de::id::geometric_object);
-    if (!mark)
-        return -1;
-    DEDistanceMark3Info info{};
-    if (DEProcessMessage(mark, id::get_distance_mark3_info, &info) < 1)
+    if (status < 1)
         return 0;
     for (int i = 0; i < 3; ++i)
-        xyzw[i] = (info.anchor0[i] + info.anchor1[i]) * 0.5 + info.offset[i];
-    xyzw[3] = 1;
+        xyz[i] = (info.anchor0[i] + info.anchor1[i]) * 0.5 + info.offset[i];
     return 1;
 }
 
-constexpr label::Fixed kFixed{anchor, false, G3_SOURCE};
+constexpr label::Fixed kFixed{label::anchorOnMark<DEDistanceMark3Info, id::get_distance_mark3_info, atMiddle>,
+                              false, G3_SOURCE};
 
 } // namespace
 

@@ -36,34 +36,27 @@ int operate(sDEObject* label, void* data)
     return label::baseProc(label, de::id::operate, data);
 }
 
-// 1 placed, 0 not placed, -1 failed.
-int placeAtPick(sDEObject* label, const DEPickVector* pv)
+// A segment whose ends coincide, and a null vector, have no place for a label.
+bool placeable(const DESubline3Info& info)
 {
-    sMKPickingRay ray = de::pickingRay(pv);
-    sDEObject* object = label::objectOf(label);
-    if (!object)
-        return 0;
-    if (DEIsA(object, id::line3) <= 0 && DEIsA(object, id::subline3) <= 0)
-        return -1;
-    Rep* rep = label::repOf<Rep>(label);
-    const DEMathKernel* mk = label::kernel(G3_SOURCE, __LINE__);
-    DESubline3Info info{};
-    if (G3_FAILS(rep != nullptr, "rep != 0") || !mk
-        || G3_FAILS(DEProcessMessage(object, id::get_subline3_info, &info) >= 0, "status >= 0"))
-        return -1;
-    if (info.type == DE_SUBLINE_POINT || info.type == DE_SUBLINE_NULL_VECTOR)
-        return 0;
-    int status = mk->PickPointOnLine3(info.line, &ray, rep->labelPrm);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (status == 0 || !info.subset)
-        return status;
-    status = mk->ProjectParameterOnLineSubset3(rep->labelPrm, info.subset, info.line);
-    return G3_FAILS(status >= 0, "status >= 0") ? -1 : status;
+    return info.type != DE_SUBLINE_POINT && info.type != DE_SUBLINE_NULL_VECTOR;
 }
 
+int pick(const DEMathKernel& mk, const DESubline3Info& info, sMKPickingRay* ray, Rep& rep)
+{
+    return mk.PickPointOnLine3(info.line, ray, rep.labelPrm);
+}
+
+int project(const DEMathKernel& mk, const DESubline3Info& info, Rep& rep)
+{
+    return mk.ProjectParameterOnLineSubset3(rep.labelPrm, info.subset, info.line);
+}
+
+constexpr label::OnCurve<Rep, DESubline3Info> kCurve{
+    id::line3, id::subline3, id::get_subline3_info, placeable, pick, project, label::asProjected<Rep, DESubline3Info>, G3_SOURCE};
+
 constexpr label::Sliding<Rep> kSliding{Parameter::create, Parameter::destroy, operate, Parameter::parse,
-                                       Parameter::serialize, label::scheduledWhenPlaced<placeAtPick>, false,
+                                       Parameter::serialize, label::scheduledWhenPlaced<label::placeOnCurve<kCurve>>, false,
                                        G3_SOURCE};
 
 } // namespace

@@ -11,9 +11,11 @@
 #include "de/de-message-proc.h"
 #include "de/de-streams.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 
 #include <string>
+#include <type_traits>
 
 namespace g3::label {
 
@@ -51,6 +53,22 @@ struct Fixed {
     const char* source;
 };
 int dispatch(const Fixed& f, DEMessageProc baseProc, sDEObject* label, int messageId, void* data);
+
+// The anchor of a label on a mark: -1 without the mark; otherwise Anchor, given the mark's answer
+// to its record message and the record, writes the point and answers, made affine (w = 1) once it
+// answers 1.
+template <class Info, int InfoMessage, int (*Anchor)(int status, const Info& info, double* xyz)>
+int anchorOnMark(sDEObject* label, double* xyzw)
+{
+    sDEObject* mark = objectOf(label, de::id::geometric_object);
+    if (!mark)
+        return -1;
+    Info info{};
+    int answer = Anchor(DEProcessMessage(mark, InfoMessage, &info), info, xyzw);
+    if (answer == 1)
+        xyzw[3] = 1;
+    return answer;
+}
 
 // The parts of a label with kernel handles that differ from class to class; everything else it
 // answers alike (slidingLabelMessage).
@@ -158,6 +176,71 @@ int scheduledWhenPlaced(sDEObject* label, const DEPickVector* pv)
         return 0;
     DEScheduleOperate(label);
     return 1;
+}
+
+// How a label slides on a curve of two classes (the whole curve and a part of it): the record the
+// curve answers, and the kernel steps that pick the parameter and move it into the drawn part.
+template <class RepT, class InfoT>
+struct OnCurve {
+    using Rep = RepT;
+    using Info = InfoT;
+    int wholeClass;
+    int partClass;
+    int infoMessage;
+    // False for a curve no label can be placed on.
+    bool (*placeable)(const InfoT& info);
+    int (*pick)(const DEMathKernel& mk, const InfoT& info, sMKPickingRay* ray, RepT& rep);
+    int (*project)(const DEMathKernel& mk, const InfoT& info, RepT& rep);
+    // What follows a projection that did not fail, given its answer.
+    int (*projected)(const DEMathKernel& mk, const InfoT& info, RepT& rep, int status);
+    // The class's file, which failed preconditions are reported against.
+    const char* source;
+};
+
+// The OnCurve steps of a curve every label can be placed on, and whose projection ends the placing.
+template <class Info>
+bool everyCurve(const Info&)
+{
+    return true;
+}
+
+template <class Rep, class Info>
+int asProjected(const DEMathKernel&, const Info&, Rep&, int status)
+{
+    return status;
+}
+
+// Places a label on its curve by the pick: 1 placed, 0 not placed, -1 failed.
+template <const auto& Curve>
+int placeOnCurve(sDEObject* label, const DEPickVector* pv)
+{
+    auto fails = [](bool condition, int line, const char* text) {
+        return DEFailsHere(condition ? 1 : 0, Curve.source, line, text) != 0;
+    };
+    sMKPickingRay ray = de::pickingRay(pv);
+    sDEObject* object = objectOf(label);
+    if (!object)
+        return 0;
+    if (DEIsA(object, Curve.wholeClass) <= 0 && DEIsA(object, Curve.partClass) <= 0)
+        return -1;
+    using Record = std::remove_cvref_t<decltype(Curve)>;
+    auto* rep = repOf<typename Record::Rep>(label);
+    const DEMathKernel* mk = kernel(Curve.source, __LINE__);
+    typename Record::Info info{};
+    if (fails(rep != nullptr, __LINE__, "rep != 0") || !mk
+        || fails(DEProcessMessage(object, Curve.infoMessage, &info) >= 0, __LINE__, "status >= 0"))
+        return -1;
+    if (!Curve.placeable(info))
+        return 0;
+    int status = Curve.pick(*mk, info, &ray, *rep);
+    if (fails(status >= 0, __LINE__, "status >= 0"))
+        return -1;
+    if (status == 0 || !info.subset)
+        return status;
+    status = Curve.project(*mk, info, *rep);
+    if (fails(status >= 0, __LINE__, "status >= 0"))
+        return -1;
+    return Curve.projected(*mk, info, *rep, status);
 }
 
 // set_label_anchor_from_pick of a label placed with its rep and the kernel on its object: -1
