@@ -82,7 +82,7 @@ Opening<Record, RepOf> opening(sDEObject* object, void* data, const char* record
     if (DEFailsHere(record != nullptr, G3_SOURCE, __LINE__, recordText))
         return {record, nullptr, nullptr};
     auto* rep = RepOf(object);
-    return {record, rep, kernelFor(rep)};
+    return {record, rep, kernelFor(rep, G3_SOURCE, __LINE__)};
 }
 
 // compute_length3, compute_area3 or compute_volume3 of a kind: measure(kernel, object, rep,
@@ -132,7 +132,7 @@ int valueElement(sDEObject* object, void* data)
     if (element->id != de::id::value || !element->text)
         return BaseProc(object, de::id::parse_element, data);
     auto* rep = RepOf(object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     const bool read = Read(*mk, *rep, element->text);

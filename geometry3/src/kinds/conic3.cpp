@@ -233,7 +233,7 @@ int getDilationFactor(sDEObject* object, void* data)
     if (rep->type != kCircleCode)
         return 0;
     auto* gdf = static_cast<DEGetDilationFactor*>(data);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (G3_FAILS(gdf != nullptr, "gdf != 0") || !mk)
         return -1;
     Rep other{};

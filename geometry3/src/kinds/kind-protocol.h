@@ -491,20 +491,20 @@ int writeFirstLengthRatio(const DEMathKernel& mk, const Rep& rep, const Rep& oth
     return answer;
 }
 
-// The rep's kernel, or null after a report.
-inline const DEMathKernel* kernelFor(const void* rep)
+// The rep's kernel, or null after a report against the caller's source and line.
+inline const DEMathKernel* kernelFor(const void* rep, const char* source, int line)
 {
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
+    if (DEFailsHere(rep != nullptr, source, line, "rep != 0"))
         return nullptr;
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    return G3_FAILS(mk != nullptr, "mk != 0") ? nullptr : mk;
+    return DEFailsHere(mk != nullptr, source, line, "mk != 0") ? nullptr : mk;
 }
 
 template <class Rep, class... Handles>
 int createRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, void* data)
 {
     Rep* rep = recordOf(k, object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     *rep = Rep{};
@@ -538,7 +538,7 @@ int copyRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDE
     if (G3_FAILS(source != nullptr, "xobject != 0"))
         return -1;
     Rep* rep = recordOf(k, object);
-    const DEMathKernel* mk = kernelFor(rep);
+    const DEMathKernel* mk = kernelFor(rep, G3_SOURCE, __LINE__);
     Rep* from = recordOf(k, source);
     if (!mk || G3_FAILS(from != nullptr, "xrep != 0"))
         return -1;

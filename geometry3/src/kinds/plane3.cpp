@@ -40,10 +40,8 @@ int getTextField(sDEObject* object, void* data)
     if (!gtf->name || std::wcscmp(gtf->name, L"eqn") != 0)
         return baseProc(object, de::id::get_text_field, data);
     Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
+    if (!mk)
         return -1;
     if (!kind::isDefined(object)) {
         kind::writeUndefined(object, L"undef_plane_eqn_string", gtf->out);

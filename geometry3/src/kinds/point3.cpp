@@ -85,7 +85,7 @@ int isIncidentTo(sDEObject* object, void* data)
         return DEProcessMessage(relation, de::id::is_output_incident_to, pair);
     }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     auto* other = static_cast<sDEObject*>(data);
@@ -117,7 +117,7 @@ int isIncidentTo(sDEObject* object, void* data)
 std::optional<int> readHomogeneous(sDEObject* object, Homogeneous& h)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return std::nullopt;
     return mk->GetPointDoubleCoordinates3(rep->handle, h);
@@ -238,7 +238,7 @@ int applyInversion(sDEObject* object, void* data)
     if (!ai)
         return answer;
     Rep* source = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(source);
+    const DEMathKernel* mk = kind::kernelFor(source, G3_SOURCE, __LINE__);
     Rep* target = repOf(ai->target);
     if (!mk || G3_FAILS(target != nullptr, "rep != 0"))
         return -1;
@@ -252,7 +252,7 @@ int computeDistance(sDEObject* object, void* data)
     auto* acd = static_cast<DEComputeDistance3*>(data);
     if (G3_FAILS(acd != nullptr, "acd != 0"))
         return -1;
-    const DEMathKernel* mk = kind::kernelFor(repOf(object));
+    const DEMathKernel* mk = kind::kernelFor(repOf(object), G3_SOURCE, __LINE__);
     if (!mk || !acd->other || !acd->point || !acd->otherPoint || !acd->distance)
         return -1;
     sMKPoint3* self = de::getMKPoint3(object);

@@ -101,7 +101,7 @@ int getTextField(sDEObject* object, void* data)
     if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
         return baseProc(object, de::id::get_text_field, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     if (rep->symbol < 1)
@@ -182,7 +182,7 @@ int volumeOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DECompute
 int getBarycenter(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     auto* argument = static_cast<sDEObject*>(data);
     if (!mk || G3_FAILS(argument != nullptr, "argument != 0"))
         return -1;
@@ -227,7 +227,7 @@ int firstEdge(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& 
 int getDilationFactor(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     if (rep->symbol == 0)

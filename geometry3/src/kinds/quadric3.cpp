@@ -118,7 +118,7 @@ int getTextField(sDEObject* object, void* data)
     if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     if (gtf->name && std::wcscmp(gtf->name, L"eqn") == 0 && isSphere(*rep))
@@ -383,14 +383,14 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(DEProcessMessage(argument, de::id::get_kernel_handle, &handle) == 1, "status == 1"))
         return -1;
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     return mk ? mk->GetQuadricBarycenter(rep->quadric, nullptr, handle) : -1;
 }
 
 int queryBarycenter(sDEObject* object)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     sMKPoint3* h = mk->CreatePoint3();

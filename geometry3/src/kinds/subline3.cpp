@@ -105,7 +105,7 @@ int serializeElements(sDEObject* object, void* data)
         auto* parent = static_cast<sDETreeRep*>(data);
         if (G3_FAILS(parent != nullptr, "value != 0"))
             return -1;
-        const DEMathKernel* mk = kind::kernelFor(rep);
+        const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
         if (!mk || rep->nVertices < 2)
             return -1;
         std::wstring text;

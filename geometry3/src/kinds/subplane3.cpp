@@ -248,7 +248,7 @@ int firstSide(const DEMathKernel& mk, const Rep& rep, sMKReal* scratch, double& 
 int getDilationFactor(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     if (!isRegularPolygon(*rep))

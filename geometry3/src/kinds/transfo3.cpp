@@ -27,10 +27,8 @@ int matrix(sDEObject* object, int messageId, void* data)
     if (G3_FAILS(data != nullptr, "value != 0"))
         return -1;
     Rep* rep = repOf(object);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    const DEMathKernel* mk = DEGetMathKernelInstance();
-    if (G3_FAILS(mk != nullptr, "mk != 0"))
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
+    if (!mk)
         return -1;
     int status = messageId == id::get_transfo3_double_value
         ? mk->GetTransfoDoubleMatrix3(rep->handle, static_cast<double*>(data))

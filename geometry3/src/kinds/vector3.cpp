@@ -50,7 +50,7 @@ int parseElement(sDEObject* object, void* data)
     if ((element->id != de::id::value && element->id != id::origin) || !element->text)
         return baseProc(object, de::id::parse_element, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     int rc = element->id == de::id::value ? mk->ParseVector3(rep->vec, element->text, nullptr)
@@ -69,7 +69,7 @@ int serializeElements(sDEObject* object, void* data)
         if (G3_FAILS(parent != nullptr, "value != 0"))
             return -1;
         Rep* rep = repOf(object);
-        const DEMathKernel* mk = kind::kernelFor(rep);
+        const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
         if (!mk || !kind::appendCheckedElement(*mk, rep->vec, parent, kind::vector3Value, de::id::value)
             || !kind::appendCheckedElement(*mk, rep->pt, parent, kind::point3Value, id::origin))
             return -1;
@@ -91,7 +91,7 @@ int isIncidentTo(sDEObject* object, void* data)
     if (sDEObject* relation = DEGetControllingRelation(object))
         return DEProcessMessage(relation, de::id::is_incident_to, data);
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     auto* other = static_cast<sDEObject*>(data);
@@ -136,7 +136,7 @@ int getTextField(sDEObject* object, void* data)
         return 1;
     }
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     double h[4] = {0, 0, 0, 1};
@@ -147,7 +147,7 @@ int getTextField(sDEObject* object, void* data)
 int readComponents(sDEObject* object, double* xyz)
 {
     Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep);
+    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)
         return -1;
     return componentsOf(*mk, *rep, xyz) ? 1 : 0;
