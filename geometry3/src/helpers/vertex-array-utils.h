@@ -21,6 +21,23 @@ bool copyVertexArray(int& count, sMKPoint3**& vertices, int otherCount, sMKPoint
 bool mapVertexArray(const DEMathKernel& mk, const sMKTransfo3* transfo, int& count, sMKPoint3**& vertices,
                     int otherCount, sMKPoint3* const* otherVertices, int* lowest = nullptr);
 
+// The image of a part of a curve (a subline, a subconic): the carrying curve mapped, the part, its
+// code and its end points carried over even when the curve's image is undefined. The kernel's
+// answer for the curve; -1 when a step fails, after a report against source for the kernel's.
+template <auto Curve, auto Part, auto Code, auto MapCurve, auto CopyPart, class Rep>
+int mapCurvePart(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& from, Rep& to, const char* source)
+{
+    int status = (mk.*MapCurve)(transfo, from.*Curve, to.*Curve);
+    if (DEFailsHere(status >= 0 ? 1 : 0, source, __LINE__, "status >= 0") != 0)
+        return -1;
+    if (DEFailsHere((mk.*CopyPart)(from.*Part, to.*Part) >= 0 ? 1 : 0, source, __LINE__, "status2 >= 0") != 0)
+        return -1;
+    to.*Code = from.*Code;
+    if (!mapVertexArray(mk, transfo, to.nVertices, to.vertices, from.nVertices, from.vertices))
+        return -1;
+    return status;
+}
+
 } // namespace g3
 
 #endif

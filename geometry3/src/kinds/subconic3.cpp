@@ -168,14 +168,10 @@ int applyTransfo(sDEObject* object, void* data)
     auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
     if (!source)
         return answer;
-    int status = mk->GetConicImage3(at->transfo, source->conic, target->conic);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (G3_FAILS(mk->CopyConicSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
-        return -1;
-    target->arcType = source->arcType;
-    if (!mapVertexArray(*mk, at->transfo, target->nVertices, target->vertices, source->nVertices, source->vertices))
-        return -1;
+    int status = mapCurvePart<&Rep::conic, &Rep::subset, &Rep::arcType, &DEMathKernel::GetConicImage3,
+                              &DEMathKernel::CopyConicSubset3>(*mk, at->transfo, *source, *target, G3_SOURCE);
+    if (status < 0)
+        return status;
     if (hasArcVertices(*target))
         mk->GetCircleArcByThreePoints3(target->vertices[kStart], target->vertices[kEnd], target->vertices[kPassing],
                                        nullptr, target->conic, target->subset);

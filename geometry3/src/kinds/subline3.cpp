@@ -147,15 +147,8 @@ int applyTransfo(sDEObject* object, void* data)
     auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
     if (!source)
         return answer;
-    int status = mk->GetLineImage3(at->transfo, source->line, target->line);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (G3_FAILS(mk->CopyLineSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
-        return -1;
-    target->type = source->type;
-    if (!mapVertexArray(*mk, at->transfo, target->nVertices, target->vertices, source->nVertices, source->vertices))
-        return -1;
-    return status;
+    return mapCurvePart<&Rep::line, &Rep::subset, &Rep::type, &DEMathKernel::GetLineImage3,
+                        &DEMathKernel::CopyLineSubset3>(*mk, at->transfo, *source, *target, G3_SOURCE);
 }
 
 int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
