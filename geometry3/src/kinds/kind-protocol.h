@@ -600,6 +600,19 @@ TransfoReps<Rep> transfoReps(const RecordKind<Rep, Handles...>& k, sDEObject* ob
     return {at, source, target, mk, 0};
 }
 
+// get_text_field's record when it asks for the kind's own field `name`; otherwise null and the
+// answer: the base's for another field, -1 after a report (against source) without the record.
+inline std::pair<DEGetTextField*, int> ownTextField(sDEObject* object, void* data, const wchar_t* name,
+                                                    DEMessageProc baseProc, const char* source)
+{
+    auto* gtf = static_cast<DEGetTextField*>(data);
+    if (DEFailsHere(gtf != nullptr && gtf->out != nullptr, source, __LINE__, "gtf != 0"))
+        return {nullptr, -1};
+    if (!gtf->name || std::wcscmp(gtf->name, name) != 0)
+        return {nullptr, baseProc(object, de::id::get_text_field, data)};
+    return {gtf, 0};
+}
+
 // apply_inversion3's record when its target is of the class; otherwise null and the answer: 0 for
 // another class, -1 after a report (against source) without the record.
 inline std::pair<const DEApplyInversion3*, int> inversionTo(int classId, void* data, const char* source)

@@ -35,11 +35,9 @@ Rep* repOf(sDEObject* object)
 
 int getTextField(sDEObject* object, void* data)
 {
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"eqn") != 0)
-        return baseProc(object, de::id::get_text_field, data);
+    auto [gtf, answer] = kind::ownTextField(object, data, L"eqn", baseProc, G3_SOURCE);
+    if (!gtf)
+        return answer;
     Rep* rep = repOf(object);
     if (G3_FAILS(rep != nullptr && rep->handle != nullptr, "rep != 0 && rep->handle != 0"))
         return -1;

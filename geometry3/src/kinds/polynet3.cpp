@@ -95,11 +95,9 @@ int serializeElements(sDEObject* object, void* data)
 // is refused before it is asked.
 int getTextField(sDEObject* object, void* data)
 {
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"type") != 0)
-        return baseProc(object, de::id::get_text_field, data);
+    auto [gtf, answer] = kind::ownTextField(object, data, L"type", baseProc, G3_SOURCE);
+    if (!gtf)
+        return answer;
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
     if (!mk)

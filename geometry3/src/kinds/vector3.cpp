@@ -126,11 +126,9 @@ bool componentsOf(const DEMathKernel& mk, const Rep& rep, double* xyz)
 
 int getTextField(sDEObject* object, void* data)
 {
-    auto* gtf = static_cast<DEGetTextField*>(data);
-    if (G3_FAILS(gtf != nullptr && gtf->out != nullptr, "gtf != 0"))
-        return -1;
-    if (!gtf->name || std::wcscmp(gtf->name, L"coords") != 0)
-        return baseProc(object, de::id::get_text_field, data);
+    auto [gtf, answer] = kind::ownTextField(object, data, L"coords", baseProc, G3_SOURCE);
+    if (!gtf)
+        return answer;
     if (!kind::isDefined(object)) {
         kind::writeUndefined(object, L"undef_vector_eqn_string", gtf->out);
         return 1;
