@@ -613,6 +613,28 @@ inline std::pair<DEGetTextField*, int> ownTextField(sDEObject* object, void* dat
     return {gtf, 0};
 }
 
+// ownTextField for a kind that writes its field from its rep and the kernel: all three, or a
+// null record and the answer (-1 after a report without the rep or the kernel).
+template <auto RepOf>
+struct TextFieldOpening {
+    DEGetTextField* gtf;
+    decltype(RepOf(nullptr)) rep;
+    const DEMathKernel* mk;
+    int answer;
+};
+
+template <auto RepOf>
+TextFieldOpening<RepOf> openTextField(sDEObject* object, void* data, const wchar_t* name, DEMessageProc baseProc,
+                                      const char* source)
+{
+    auto [gtf, answer] = ownTextField(object, data, name, baseProc, source);
+    if (!gtf)
+        return {nullptr, nullptr, nullptr, answer};
+    auto* rep = RepOf(object);
+    const DEMathKernel* mk = kernelFor(rep, source, __LINE__);
+    return {mk ? gtf : nullptr, rep, mk, -1};
+}
+
 // apply_inversion3's record when its target is of the class; otherwise null and the answer: 0 for
 // another class, -1 after a report (against source) without the record.
 inline std::pair<const DEApplyInversion3*, int> inversionTo(int classId, void* data, const char* source)

@@ -34,13 +34,9 @@ Rep* repOf(sDEObject* object)
 
 int getTextField(sDEObject* object, void* data)
 {
-    auto [gtf, answer] = kind::ownTextField(object, data, L"eqn", baseProc, G3_SOURCE);
+    auto [gtf, rep, mk, answer] = kind::openTextField<repOf>(object, data, L"eqn", baseProc, G3_SOURCE);
     if (!gtf)
         return answer;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-    if (!mk)
-        return -1;
     if (!kind::isDefined(object)) {
         kind::writeUndefined(object, L"undef_plane_eqn_string", gtf->out);
         return 1;

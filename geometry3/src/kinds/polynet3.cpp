@@ -95,13 +95,9 @@ int serializeElements(sDEObject* object, void* data)
 // is refused before it is asked.
 int getTextField(sDEObject* object, void* data)
 {
-    auto [gtf, answer] = kind::ownTextField(object, data, L"type", baseProc, G3_SOURCE);
+    auto [gtf, rep, mk, answer] = kind::openTextField<repOf>(object, data, L"type", baseProc, G3_SOURCE);
     if (!gtf)
         return answer;
-    Rep* rep = repOf(object);
-    const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-    if (!mk)
-        return -1;
     if (rep->symbol < 1)
         return kind::writeTypeName(*gtf, typeName(rep->type));
     if (rep->symbol > kLastSymbol)
