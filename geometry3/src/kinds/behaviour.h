@@ -8,6 +8,7 @@
 
 #include "ids/ids.h"
 #include "kinds/kind-protocol.h"
+#include "kinds/recording.h"
 
 namespace g3::kind {
 
@@ -179,6 +180,14 @@ template <const auto& K, const Behaviour& B, DEMessageProc& BaseProc>
 int proc(sDEObject* object, int messageId, void* data)
 {
     return dispatch(K, B, BaseProc, object, messageId, data);
+}
+
+// Registers a geometric object kind that a trace may record, its proc behind the barrier.
+template <const auto& K, const Behaviour& B, DEMessageProc& BaseProc>
+bool registerRecorded(int repBytes, const Recording& recording)
+{
+    return registerKind(recording.classId, de::id::geometric_object, repBytes, de::messageProc<proc<K, B, BaseProc>>,
+                        BaseProc, recording);
 }
 
 } // namespace g3::kind

@@ -392,8 +392,7 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"conic3", .crea
 
 bool registerConic3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
-                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
+    return kind::registerRecorded<kRecord, kBehaviour, baseProc>(sizeof(Rep), kRecording);
 }
 
 } // namespace g3

@@ -276,8 +276,7 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"subline3", .cr
 
 bool registerSubline3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
-                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
+    return kind::registerRecorded<kRecord, kBehaviour, baseProc>(sizeof(Rep), kRecording);
 }
 
 } // namespace g3

@@ -324,8 +324,7 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"subplane3", .c
 
 bool registerSubplane3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
-                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
+    return kind::registerRecorded<kRecord, kBehaviour, baseProc>(sizeof(Rep), kRecording);
 }
 
 } // namespace g3

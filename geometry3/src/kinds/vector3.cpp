@@ -380,8 +380,7 @@ constexpr kind::Recording kRecording{.classId = classId, .key = L"vector3", .cre
 
 bool registerVector3Class()
 {
-    return kind::registerKind(classId, de::id::geometric_object, sizeof(Rep),
-                              de::messageProc<kind::proc<kRecord, kBehaviour, baseProc>>, baseProc, kRecording);
+    return kind::registerRecorded<kRecord, kBehaviour, baseProc>(sizeof(Rep), kRecording);
 }
 
 } // namespace g3
