@@ -163,11 +163,25 @@ def region(pixels, width, rectangle):
     return b"".join(pixels[3 * (y * width + left):3 * (y * width + right)] for y in range(top, bottom))
 
 
+# How long a rectangle must stay unchanged before an act whose effect it should show: the pointer
+# just arrived on a button may still change it (a highlight), which is no effect of the act.
+SETTLING = 0.5
+
+
 def changes(rectangle, bound, act):
     """act(), then whether the screen's rectangle differs from what it showed before, within bound
-    seconds."""
+    seconds; before is once it stood still for a moment, or the last look within bound seconds."""
     s = screen()
-    before = region(s.rgb(s.raw()), s.width, rectangle)
+    before, since = None, time.monotonic()
+    deadline = since + bound
+    while True:
+        looked = region(s.rgb(s.raw()), s.width, rectangle)
+        now = time.monotonic()
+        if looked != before:
+            before, since = looked, now
+        if now - since >= SETTLING or now > deadline:
+            break
+        time.sleep(POLL_INTERVAL / 2)
     act()
     deadline = time.monotonic() + bound
     while time.monotonic() < deadline:
