@@ -170,7 +170,7 @@ focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
 
 # click WINDOW X Y: a click at the window offset. A click on a document window's tool bar chooses a
 # tool, which the bar then shows; a click lost on a busy machine would leave the tool unchosen and
-# the test's next steps meaningless: while the bar shows no change, the button is clicked again (a
+# the test's next steps meaningless: when the bar shows no change, the button is clicked once more (a
 # tool chosen already shows none, and takes the clicks as they come).
 click() {
   local bar=()
@@ -180,9 +180,8 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.3
   if [ ${#bar[@]} -gt 0 ]; then
-    for _ in 1 2 3; do
-      "$python" "$pictures" changes "${bar[@]}" $((2 * patience)) xdotool click 1 && break
-    done
+    "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1 ||
+      "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1
   else
     xdotool click 1
   fi
