@@ -41,8 +41,6 @@ MENU_ATTEMPTS = 3
 ARROW, POINT, LINE, PLANE = (18, 21), (52, 21), (85, 21), (118, 21)
 # How far down and right the tool bar's buttons reach.
 TOOL_BAR = (812, 37)
-# Clicks on a tool bar button before it counts as the tool chosen already.
-TOOL_ATTEMPTS = 2
 VIEW = (95, 77, 812, 643)
 PARKED = (750, 700)
 # A place of the view away from the points and the line.
@@ -239,19 +237,10 @@ class Session:
         return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=pictures.POLL_INTERVAL)
 
     def click(self, offset):
-        """A click at the document window's offset. A click on the tool bar chooses a tool, which the
-        bar then shows; a click lost on a busy machine would leave the tool unchosen and the next
-        steps meaningless: when the bar shows no change, the button is clicked once more (a tool chosen
-        already shows none, and takes the clicks as they come)."""
         self.alive()
         xdotool("mousemove", "--window", self.document, *offset)
         time.sleep(0.3)
-        if offset[1] < TOOL_BAR[1]:
-            for _ in range(TOOL_ATTEMPTS):
-                if pictures.changes(self.tool_bar(), PATIENCE, lambda: xdotool("click", 1)):
-                    break
-        else:
-            xdotool("click", 1)
+        xdotool("click", 1)
         # Two clicks in one place too quickly would make a double click.
         time.sleep(0.7)
 
