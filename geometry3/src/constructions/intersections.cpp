@@ -238,12 +238,17 @@ int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::spa
     return completePair(c, pci, inputs, pci->input[0], pci->input[1]);
 }
 
-bool isCircle(sDEObject* object)
+bool isCircle(sDEObject* object, DESubconic3Info& info)
 {
-    DESubconic3Info info{};
     if (!object || DEProcessMessage(object, id::get_subconic3_info, &info) < 0)
         return false;
     return info.type == DE_CONIC_CIRCLE || info.type == DE_CONIC_CIRCULAR || info.arcType == 1;
+}
+
+bool isCircle(sDEObject* object)
+{
+    DESubconic3Info info{};
+    return isCircle(object, info);
 }
 
 bool isCircleOrArc(sDEObject* object)

@@ -73,6 +73,8 @@ int completePairOfPicks(const Class& c, DEProcessConstructorInput* pci, std::spa
 // Whether an object passes the circle test of the intersections: its subconic record tells a
 // circle, a circular conic or an arc of a circle.
 bool isCircle(sDEObject* object);
+// The same test, leaving the record it read in info for the caller's computation.
+bool isCircle(sDEObject* object, DESubconic3Info& info);
 // A conic or a conic piece that passes it.
 bool isCircleOrArc(sDEObject* object);
 bool isSphere(sDEObject* object);

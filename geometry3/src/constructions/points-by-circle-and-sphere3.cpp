@@ -20,7 +20,7 @@ int operate(sDEObject* relation, void* data)
     return operatePair(kClass, relation, data, objectProc, {}, circleInput, sphereInput, [&](const DEMathKernel& mk, Slots& s) {
         DESubconic3Info circle{};
         DEQuadric3Info sphere{};
-        if (!isCircle(circleInput) || DEProcessMessage(circleInput, id::get_subconic3_info, &circle) < 0 || !sphereInput
+        if (!isCircle(circleInput, circle) || !sphereInput
             || DEProcessMessage(sphereInput, id::get_quadric3_info, &sphere) < 0 || sphere.type != DE_QUADRIC_SPHERE)
             return Computed::undefined;
         TemporaryConic3 cut(&mk);

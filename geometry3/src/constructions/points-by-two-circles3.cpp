@@ -19,7 +19,7 @@ int operate(sDEObject* relation, void* data)
     return operatePair(kClass, relation, data, objectProc, {}, circles[0], circles[1], [&](const DEMathKernel& mk, Slots& s) {
         DESubconic3Info info[2] = {};
         for (int i = 0; i < 2; ++i)
-            if (!isCircle(circles[i]) || DEProcessMessage(circles[i], id::get_subconic3_info, &info[i]) < 0)
+            if (!isCircle(circles[i], info[i]))
                 return Computed::undefined;
         TemporaryPlane3 plane0(&mk);
         TemporaryPlane3 plane1(&mk);
