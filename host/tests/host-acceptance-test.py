@@ -10,6 +10,7 @@ menu; Save As through the file dialog; Quit; a second start with the saved file;
 Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
 host's console output stay in FOLDER for a look after a failure.
 """
+import importlib.util
 import os
 import re
 import shutil
@@ -30,12 +31,16 @@ PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
 START_BOUND = 120 * PATIENCE
 STEP_BOUND = 60 * PATIENCE
 QUIT_BOUND = 120 * PATIENCE
+# How long the view must stay unchanged to count as standing still.
+QUIET = 1.0 * PATIENCE
 # Clicks on a menu title before a menu counts as not opening.
 MENU_ATTEMPTS = 3
 
 # Offsets from the document window's client area: the tool bar's buttons, the 3D view's
 # rectangle, a place on the page outside the view where the pointer disturbs no picture.
 ARROW, POINT, LINE, PLANE = (18, 21), (52, 21), (85, 21), (118, 21)
+# How far down and right the tool bar's buttons reach.
+TOOL_BAR = (812, 37)
 VIEW = (95, 77, 812, 643)
 PARKED = (750, 700)
 # A place of the view away from the points and the line.
@@ -54,6 +59,11 @@ LAST_DRAG = (-80, 40)
 # Pixels where two views of one figure may differ after its coordinates went through text.
 STRAY_PIXELS = 20
 
+
+_spec = importlib.util.spec_from_file_location(
+    "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
+pictures = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(pictures)
 
 # Hosts started, ended at the latest when the test ends.
 RUNNING = []
@@ -117,24 +127,22 @@ def offsets_to_screen(window, x, y):
 class Picture:
     """A screenshot of the whole screen, kept as a PNG in FOLDER and read as RGB rows."""
 
-    def __init__(self, name):
+    def __init__(self, name, pixels=None):
+        """The screen now, or the screen's pixels taken before."""
         self.path = os.path.join(FOLDER, name + ".png")
-        subprocess.run(["import", "-window", "root", self.path], check=True, capture_output=True)
-        ppm = subprocess.run(["convert", self.path, "-depth", "8", "ppm:-"], check=True,
-                             capture_output=True).stdout
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-        check(header, f"{self.path} did not read as a picture")
-        self.width, self.height = int(header[1]), int(header[2])
-        self.pixels = ppm[header.end():]
+        if pixels is None:
+            self.width, self.height, self.pixels = pictures.shot(self.path)
+        else:
+            screen = pictures.screen()
+            self.width, self.height, self.pixels = screen.width, screen.height, pixels
+            pictures.write_png(self.path, self.width, self.height, pixels)
 
     def rgb(self, x, y):
         at = 3 * (y * self.width + x)
         return tuple(self.pixels[at:at + 3])
 
     def region(self, rectangle):
-        left, top, right, bottom = rectangle
-        return b"".join(self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
-                        for y in range(top, bottom))
+        return pictures.region(self.pixels, self.width, rectangle)
 
     def near(self, x, y, colour, radius):
         return any(colour(*self.rgb(x + dx, y + dy))
@@ -179,6 +187,12 @@ class Session:
         self.origin = offsets_to_screen(self.document, 0, 0)
         left, top = self.screen(VIEW[:2])
         self.rectangle = (left, top, left + VIEW[2] - VIEW[0], top + VIEW[3] - VIEW[1])
+        # A starting host shows its document window, and may leave it unchanged for a while on a busy
+        # machine, before the document is set up: the tool bar shows no chosen tool until then, and
+        # clicks would be lost.
+        bar = self.tool_bar()
+        wait_for("a chosen tool on the tool bar", lambda: self.alive() and pictures.chosen_tool(bar, 0),
+                 START_BOUND, interval=pictures.POLL_INTERVAL)
         self.view = self.settled(f"{self.label}-started", ready)
         check(offsets_to_screen(self.document, 0, 0) == self.origin, "the document window moved after it showed")
 
@@ -189,10 +203,14 @@ class Session:
     def screen(self, offset):
         return self.origin[0] + offset[0], self.origin[1] + offset[1]
 
-    def shot(self, name):
-        picture = Picture(name)
+    def shot(self, name, pixels=None):
+        picture = Picture(name, pixels)
         picture.view = picture.region(self.rectangle)
         return picture
+
+    def tool_bar(self):
+        left, top = self.origin
+        return left, top, left + TOOL_BAR[0], top + TOOL_BAR[1]
 
     def settled(self, name, ready=lambda session, picture: True):
         """A screenshot once the view stands still (and is ready), with the document window active
@@ -200,17 +218,23 @@ class Session:
         xdotool("mousemove", "--window", self.document, *PARKED)
         xdotool("windowactivate", "--sync", self.document)
         xdotool("mousemove", "--window", self.document, *PARKED)
-        previous = None
+        screen, previous, since = pictures.screen(), None, None
 
         def still():
-            nonlocal previous
+            nonlocal previous, since
             self.alive()
-            picture = self.shot(name)
-            done = previous is not None and picture.view == previous.view and ready(self, picture)
-            previous = picture
-            return picture if done else None
+            pixels = screen.rgb(screen.raw())
+            now = time.monotonic()
+            view = pictures.region(pixels, screen.width, self.rectangle)
+            if view != previous:
+                previous, since = view, now
+                return None
+            if now - since < QUIET:
+                return None
+            picture = self.shot(name, pixels)
+            return picture if ready(self, picture) else None
 
-        return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=1.0)
+        return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=pictures.POLL_INTERVAL)
 
     def click(self, offset):
         self.alive()

@@ -21,7 +21,7 @@ parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 
 # settled NAME [X Y]: until the screen stands still, kept as NAME.png; a point held at the screen
 # position X Y pulses and is left out.

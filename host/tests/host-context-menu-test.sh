@@ -17,7 +17,7 @@ point=(299 241)
 middle=(454 360)
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 
 settle "$document"
 make_point "${point[@]}" || fail "the point is not drawn"
@@ -68,7 +68,7 @@ done
 blue_near centred "${middle[@]}" 12 || fail "the view did not turn the point to its middle"
 blue_near centred "${point[@]}" 8 && fail "the point stays where it was after centring"
 save_as centred.kx3
-python3 - "$folder/centred.kx3" <<'EOF2' || fail "the saved view's centre has no place"
+"$python" - "$folder/centred.kx3" <<'EOF2' || fail "the saved view's centre has no place"
 import re, sys
 text = open(sys.argv[1]).read()
 centre = re.search(r"<free_crystal_ball3>.*?<in_center>([^<]*)</in_center>", text, re.S).group(1)

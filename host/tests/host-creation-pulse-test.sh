@@ -26,7 +26,7 @@ empty=(150 600)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 
 # grab NAME X Y: the screen now, cut to the 41 x 41 box around the screen position.
 grab() { import -window root -crop "41x41+$(($2 - 20))+$(($3 - 20))" +repage "$folder/$1.png" || fail "no screenshot $1"; }
@@ -44,7 +44,7 @@ made_pulsing() {
   local x y samples peak resting
   read -r x y <<<"$(screen "$document" "$1" "$2")"
   samples=$folder/made-$1.txt
-  python3 "$(dirname "$0")/red-pixels-sampler.py" "$x" "$y" 6 >"$samples" &
+  "$python" "$(dirname "$0")/red-pixels-sampler.py" "$x" "$y" 6 >"$samples" &
   local sampler=$!
   # The sampler reads the screen before the click: an interpreter may take seconds to start.
   for _ in $(seq 300); do

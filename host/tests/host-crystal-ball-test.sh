@@ -22,12 +22,12 @@ turn=(100 0)
 pointDrag=(60 40)
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 shot() {
   settle "$document"
-  import -window root "$folder/$1.png" || fail "no screenshot $1"
+  grab_screen "$folder/$1.png" || fail "no screenshot $1"
 }
 
 # view_sum NAME: a checksum of the view's pixels in the screenshot.
@@ -81,7 +81,7 @@ save_as() {
 
 # azimuth FILE: the azimuth its crystal ball holds.
 azimuth() {
-  python3 - "$folder/$1" <<'EOF'
+  "$python" - "$folder/$1" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
 balls = [e for e in ET.parse(sys.argv[1]).getroot() if e.tag == "free_crystal_ball3"]

@@ -22,7 +22,7 @@ cp "$applicationFolder/templates/Empty.kx3" "$folder/fig.kx3"
 printf '<document><page>' >"$folder/damaged.kx3"
 convert -size 8x8 xc:red "png:$folder/picture.kx3"
 cp "$applicationFolder/etc/settings.kx3" "$folder/settings.kx3"
-python3 -c "import sys; sys.stdout.write('<document>' + '<page>' * 300 + '</page>' * 300 + '</document>')" >"$folder/deep.kx3"
+"$python" -c "import sys; sys.stdout.write('<document>' + '<page>' * 300 + '</page>' * 300 + '</document>')" >"$folder/deep.kx3"
 printf '<document>' >"$folder/big.kx3"
 truncate -s 65M "$folder/big.kx3"
 unreadable=(damaged picture settings deep big)
@@ -43,7 +43,7 @@ application=$(wait_window '^Tivra 3D$') || fail "no application window"
 # A changed document stays as it is when another file cannot be opened, and keeps its tool when
 # another document opens beside it.
 open_file "$application" "$folder/fig.kx3"
-document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open"
+document=$(wait_document '^fig\.kx3$') || fail "fig.kx3 did not open"
 settle "$document"
 click "$document" 52 21
 # A click that a busy machine loses, or takes as the start of a drag, makes no point: made again.
@@ -92,10 +92,10 @@ grep -q "<recent_files>$folder/partial.kx3;$folder/fig.kx3</recent_files>" "$set
 # default tool, the arrow; opening that file again only brings it forward; dragging its point
 # leaves it unchanged, so Quit asks nothing.
 start_host
-untitled=$(wait_window '^Untitled 1$') || fail "no new document at start"
+untitled=$(wait_document '^Untitled 1$') || fail "no new document at start"
 settle "$untitled"
 open_file "$untitled" "$folder/fig.kx3"
-document=$(wait_window '^fig\.kx3$') || fail "fig.kx3 did not open over the new document"
+document=$(wait_document '^fig\.kx3$') || fail "fig.kx3 did not open over the new document"
 wait_no_window '^Untitled 1' 20 || fail "the untouched new document stayed beside the file opened"
 open_file "$document" "$folder/fig.kx3"
 no_box 2 "opening an open, unchanged file again"
@@ -111,7 +111,7 @@ xdotool mouseup 1
 eval "$(xdotool mousemove --window "$document" 349 291 getmouselocation --shell)"
 xdotool mousemove --window "$document" 750 700
 dragged() {
-  import -window root "$folder/dragged.png" || return 1
+  grab_screen "$folder/dragged.png" || return 1
   [ "$(convert "$folder/dragged.png" -crop 7x7+$((X - 3))+$((Y - 3)) +repage -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)" = 1 ]
 }
 wait_until "the point's drag" dragged

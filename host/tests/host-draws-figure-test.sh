@@ -11,7 +11,7 @@ folder=$2
 . "$(dirname "$0")/window-session.sh"
 plain_document
 start_host "$folder/plain.kx3"
-window=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+window=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 settle "$window"
 # Offsets from the document window: the tool bar's buttons, then points in the 3D view.
 points=(299 241  549 241  419 461)
@@ -35,7 +35,7 @@ rgb() {
 # pixels of the plane away from the line: both blue, as a stippled surface would leave every
 # other pixel of the background. Says what it misses, for the last try's failure.
 figure_drawn() {
-  import -window root "$folder/figure.png" || { echo "no screenshot"; return 1; }
+  grab_screen "$folder/figure.png" || { echo "no screenshot"; return 1; }
   local green=0 r g b dy dx
   for dy in -3 -2 -1 0 1 2 3; do
     read -r r g b <<<"$(rgb "$lineX" $((lineY + dy)))"

@@ -14,7 +14,7 @@ peer=$(dirname "$host")/kx3de-drag-peer
 cp "$applicationFolder/templates/Empty.kx3" "$folder/dropped.kx3"
 start_host
 application=$(wait_window '^Tivra 3D$') || fail "no application window"
-document=$(wait_window '^Untitled 1') || fail "no document window"
+document=$(wait_document '^Untitled 1') || fail "no document window"
 settle "$document"
 
 # The peer's window sits below the application strip; a press in it starts the drag.

@@ -20,7 +20,7 @@ p2=(549 241)
 editMenu=(56 8)
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 middle=($(((p1[0] + p2[0]) / 2 + 5)) $(((p1[1] + p2[1]) / 2)))
@@ -70,7 +70,7 @@ lines=$(grep -o '<line3[ >]' "$folder/undone.kx3" | wc -l)
 # in one picture, so two are taken).
 shot unselected
 glows() {
-  import -window root "$folder/selected.png" &&
+  grab_screen "$folder/selected.png" &&
     [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/selected.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ]
 }
 for _ in 1 2 3; do
@@ -79,7 +79,7 @@ for _ in 1 2 3; do
 done
 edit c
 pasted=(${middle[0]} $((middle[1] + 150)))
-following() { import -window root "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
+following() { grab_screen "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
 for _ in 1 2 3; do
   edit p
   xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))

@@ -20,7 +20,7 @@ regressions=$(cd "$(dirname "$0")/../../engine/fuzz/regressions" && pwd)
 findings=(free-points-without-a-position lines-and-planes-of-undefined-parts stored-line-off-its-points)
 # Each figure in the new document's template, its object ids from #101 on, clear of the template's.
 for name in "${findings[@]}"; do
-  python3 - "$applicationFolder/templates/Empty.kx3" "$regressions/$name.kx3" "$folder/$name.kx3" <<'PYTHON'
+  "$python" - "$applicationFolder/templates/Empty.kx3" "$regressions/$name.kx3" "$folder/$name.kx3" <<'PYTHON'
 import re, sys
 template, figure = open(sys.argv[1]).read(), open(sys.argv[2]).read()
 objects = figure[figure.index("<document>") + len("<document>"):figure.rindex("</document>")]
@@ -78,7 +78,7 @@ reported_only_the_cut_file
 
 # Chosen with File > Open beside a changed document, which keeps its change.
 start_host "$folder/fig.kx3"
-document=$(wait_window '^fig\.kx3$' 120) || fail "fig.kx3 did not open"
+document=$(wait_document '^fig\.kx3$' 120) || fail "fig.kx3 did not open"
 settle "$document"
 click "$document" 52 21
 click "$document" 299 241

@@ -57,7 +57,7 @@ place() { xdotool getwindowgeometry "$1" | sed -n 's/ *Position: \([0-9]*,[0-9]*
 
 # The first start shows the pane where the help window first goes, with nothing stored.
 start_host
-document=$(wait_window '^Untitled 1$') || fail "no new document at start"
+document=$(wait_document '^Untitled 1$') || fail "no new document at start"
 help=$(wait_window '^Help$') || fail "no help pane at the first start"
 settle "$document"
 
@@ -127,7 +127,7 @@ grep -A3 "<object_id>help_window</object_id>" "$settings" | grep -q "<x>" \
 
 start_host
 help=$(wait_window '^Help$') || fail "no help pane at the second start"
-document=$(wait_window '^Untitled 1$') || fail "no new document at the second start"
+document=$(wait_document '^Untitled 1$') || fail "no new document at the second start"
 settle "$document"
 [ "$(place "$help")" = "$shown" ] || fail "the help pane came back at $(place "$help"), not at $shown"
 focus "$document"

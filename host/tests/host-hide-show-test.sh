@@ -14,7 +14,7 @@ point=(299 241)
 background=(454 120)
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 
 settle "$document"
 make_point "${point[@]}" || fail "the point is not drawn"

@@ -31,7 +31,7 @@ bDrag=(60 0)
 moved=($((image[0] + bDrag[0])) "${image[1]}")
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 settle "$document"
 click "$document" "${pointTool[@]}"
@@ -52,7 +52,7 @@ colour_near translated "${p[@]}" 8 red || fail "P is gone"
 colour_near translated "${image[@]}" 10 red || fail "no image of P where P moved by AB lies"
 
 save_as images.kx3
-python3 - "$folder/images.kx3" <<'PYTHON' || fail "the saved file does not hold the translation with its inputs"
+"$python" - "$folder/images.kx3" <<'PYTHON' || fail "the saved file does not hold the translation with its inputs"
 import sys
 import xml.etree.ElementTree as ET
 

@@ -32,7 +32,7 @@ background=(455 530)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 settle "$document"
@@ -71,7 +71,7 @@ button_is() {
 # dialog_drawn: the dialog is drawn, with the choice it opens on, the medium central view, in the
 # screenshot kept as dialog.png.
 dialog_drawn() {
-  import -window root "$folder/dialog.png" 2>/dev/null && button_is dialog "${mediumButton[@]}" on
+  grab_screen "$folder/dialog.png" && button_is dialog "${mediumButton[@]}" on
 }
 
 # open_dialog: View > Insert View, made again when a busy machine lost the click or the key.
@@ -97,7 +97,7 @@ open_dialog
 xdotool mousemove --window "$dialog" "${isometricButton[@]}"
 sleep 0.5
 xdotool click 1
-isometric_chosen() { import -window root "$folder/chosen.png" && button_is chosen "${isometricButton[@]}" on; }
+isometric_chosen() { grab_screen "$folder/chosen.png" && button_is chosen "${isometricButton[@]}" on; }
 wait_until "the isometric button to be chosen after its click" isometric_chosen
 button_is chosen "${mediumButton[@]}" off || fail "the medium central view stays chosen beside the isometric one"
 xdotool key Return

@@ -18,7 +18,7 @@ sed "s|</document>|<free_point_in_space3><position>(0,0,0,1)</position><object_a
 grep -q "<value>Pt</value>" "$folder/named.kx3" || fail "the document to open holds no label"
 
 start_host "$folder/named.kx3"
-document=$(wait_window '^named\.kx3$') || fail "named.kx3 did not open"
+document=$(wait_document '^named\.kx3$') || fail "named.kx3 did not open"
 
 # The view's centre, where the origin is drawn, in window offsets; the label stands right of it.
 centreX=453
@@ -28,7 +28,7 @@ xdotool mousemove --window "$document" 750 700
 # The box around the near black ink right of the centre, as "first-column last-column first-row
 # last-row" offsets from the centre's column and 60 rows above it.
 label_box() {
-  import -window root "$folder/$1.png" 2>/dev/null || return 1
+  grab_screen "$folder/$1.png" || return 1
   convert "$folder/$1.png" -crop "200x120+$left+$top" +repage -depth 8 txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {
         if (x0 == "" || $1 < x0) x0 = $1; if ($1 > x1) x1 = $1
@@ -63,7 +63,7 @@ xdotool key Return
 settle "$document"
 
 save_as renamed.kx3
-names=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+names=$("$python" -c 'import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 texts = {t.findtext("object_id"): t.findtext("value") for t in root.iter("text")}
 print([texts.get(l.find("object_attributes").findtext("label_text")) for l in root.iter("label_of_point3")])' \

@@ -12,7 +12,7 @@ folder=$2
 . "$(dirname "$0")/window-session.sh"
 
 # Object ids from #101 on, clear of the template's own.
-python3 - "$applicationFolder/templates/Empty.kx3" "$folder/large.kx3" <<'PYTHON'
+"$python" - "$applicationFolder/templates/Empty.kx3" "$folder/large.kx3" <<'PYTHON'
 import math, sys
 n = 10000
 parts = []

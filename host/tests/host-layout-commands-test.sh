@@ -12,7 +12,7 @@ folder=$2
 # The View menu of the application window, in its offsets.
 viewMenu=(97 8)
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 settle "$document"
 

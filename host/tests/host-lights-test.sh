@@ -21,7 +21,7 @@ grep -q default_frontal_light "$folder/dark.kx3" || fail "the document to open h
 mean=()
 for name in lit dark; do
   start_host "$folder/$name.kx3"
-  document=$(wait_window "^$name\\.kx3\$") || fail "$name.kx3 did not open"
+  document=$(wait_document "^$name\\.kx3\$") || fail "$name.kx3 did not open"
   read -r cx cy <<<"$(screen "$document" 453 420)"
   shot "$name"
   mean+=("$(convert "$folder/$name.png" -crop "200x60+$((cx - 100))+$((cy - 30))" +repage -colorspace Gray \

@@ -87,7 +87,7 @@ wait_window '^a\.kx3\*$' 20 >/dev/null || fail "the new toolbar does not mark th
 focus "$(wait_window '^a\.kx3\*$')"
 xdotool key ctrl+s
 wait_window '^a\.kx3$' 30 >/dev/null || fail "a.kx3 was not saved"
-python3 - "$folder/a.kx3" "$applicationFolder/etc/tools.kx3" <<'PY' || fail "the saved document has no toolbar of its own with one toolset fewer"
+"$python" - "$folder/a.kx3" "$applicationFolder/etc/tools.kx3" <<'PY' || fail "the saved document has no toolbar of its own with one toolset fewer"
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 full = re.search(r"<object_id>full_toolbar</object_id>.*?<toolsets>([^<]*)</toolsets>", open(sys.argv[2], encoding="utf-8").read(), re.S)

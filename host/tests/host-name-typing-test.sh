@@ -17,13 +17,13 @@ point=(300 300)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 
 read -r left top <<<"$(screen "$document" $((point[0] - 100)) $((point[1] - 100)))"
 # ink NAME: how many near black pixels the 200 x 200 box around the point holds, where the name
 # label is placed; the point itself is red and the empty view white.
 ink() {
-  import -window root "$folder/$1.png" 2>/dev/null || return 1
+  grab_screen "$folder/$1.png" || return 1
   convert "$folder/$1.png" -crop "200x200+$left+$top" +repage -depth 8 txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
 }
@@ -62,7 +62,7 @@ grown=$(typed B "$selected" grown)
 echo "dark pixels around the point: $plain made, $named named, $selected selected, $grown after B"
 
 save_as named.kx3
-names=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+names=$("$python" -c 'import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 texts = {t.findtext("object_id"): t.findtext("value") for t in root.iter("text")}
 print([texts.get(l.find("object_attributes").findtext("label_text"))

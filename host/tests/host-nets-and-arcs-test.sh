@@ -21,14 +21,14 @@ arc='(1,0,0,1)(0,1,0,1)(-1,0,0,1)'
 } >"$folder/solids.kx3"
 
 start_host "$folder/solids.kx3"
-document=$(wait_window '^solids\.kx3$') || fail "solids.kx3 did not open"
+document=$(wait_document '^solids\.kx3$') || fail "solids.kx3 did not open"
 no_box 2 "opening solids.kx3"
 settle "$document"
 
 # The view's centre, in window offsets: its box runs from (95, 77) to (812, 643) of the window.
 read -r left top <<<"$(screen "$document" $((453 - 150)) $((360 - 150)))"
 xdotool mousemove --window "$document" 750 700
-import -window root "$folder/solids.png" 2>/dev/null || fail "no screenshot"
+grab_screen "$folder/solids.png" || fail "no screenshot"
 # Pixels of a 300 x 300 part of the screen around the centre that differ from its corner.
 drawn=$(convert "$folder/solids.png" -crop "300x300+$left+$top" +repage txt:- |
   awk -F'[,: ]+' 'NR == 2 {corner = $NF} NR > 1 && $NF != corner {n++} END {print n + 0}')

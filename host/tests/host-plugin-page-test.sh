@@ -11,7 +11,7 @@ browser=$4
 . "$(dirname "$0")/window-session.sh"
 plain_document
 start_host "$folder/plain.kx3"
-window=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+window=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 settle "$window"
 points=(299 241  549 241  419 461)
 click "$window" 52 21
@@ -73,8 +73,8 @@ xdotool mousemove --window "$page" 5 5
 # green (the line) and clearly blue (the plane), and the screen position of the lowest red point
 # (0 0 without one).
 figure() {
-  import -window root "$folder/$1.png" 2>/dev/null || { echo "0 0 0 0"; return; }
-  convert "$folder/$1.png" -crop "$size" +repage ppm:- | python3 -c '
+  grab_screen "$folder/$1.png" || { echo "0 0 0 0"; return; }
+  convert "$folder/$1.png" -crop "$size" +repage ppm:- | "$python" -c '
 import sys
 data = sys.stdin.buffer.read()
 fields, at = [], 0

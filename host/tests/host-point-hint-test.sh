@@ -19,7 +19,7 @@ parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 
 # Until the screen stands still, kept as NAME.png.
 settled() { still "$folder/$1.png" || fail "the screen did not stand still for $1"; }

@@ -23,7 +23,7 @@ onPlane=(420 420)
 dragBy=(80 60)
 
 start_host
-document=$(wait_window '^Untitled 1') || fail "no document window appeared"
+document=$(wait_document '^Untitled 1') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 # rgb NAME X Y: red, green and blue of the screenshot's pixel at a window offset.
@@ -47,7 +47,7 @@ red_rows() {
 # supports FILE: the classes of the file's free points and, for the point on a line, whether its
 # in_line is the file's line3.
 supports() {
-  python3 - "$folder/$1" <<'EOF'
+  "$python" - "$folder/$1" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
 
@@ -68,7 +68,7 @@ point() {
   for attempt in 1 2; do
     click "$document" "$1" "$2"
     for _ in $(seq $((20 * patience))); do
-      import -window root "$folder/point.png" 2>/dev/null && colour_near point "$1" "$2" 6 red && return 0
+      grab_screen "$folder/point.png" && colour_near point "$1" "$2" 6 red && return 0
       sleep 1
     done
   done

@@ -24,7 +24,7 @@ lineDrag=(0 -80)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 # points_at NAME X1 Y1 X2 Y2 WHERE: both points drawn there, the line between them, and no point
@@ -82,7 +82,7 @@ colour_near undone $((moved2[0] + lineDrag[0])) $((moved2[1] + lineDrag[1])) 2 r
   fail "a point stayed where the line drag left it"
 
 save_as after.kx3
-python3 - "$folder/before.kx3" "$folder/after.kx3" <<'EOF' || fail "the saved points did not move by one translation"
+"$python" - "$folder/before.kx3" "$folder/after.kx3" <<'EOF' || fail "the saved points did not move by one translation"
 import sys
 import xml.etree.ElementTree as ET
 

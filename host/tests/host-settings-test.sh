@@ -23,7 +23,7 @@ quit() {
 
 # The first start, with a file: no settings yet, which is no failure.
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3$') || fail "plain.kx3 did not open"
+document=$(wait_document '^plain\.kx3$') || fail "plain.kx3 did not open"
 settle "$document"
 quit "$document"
 [ -f "$settings" ] || fail "Quit wrote no settings"
@@ -32,7 +32,7 @@ grep -q "$recent" "$settings" || fail "the file opened is not among the recent f
 
 # A start that opens nothing keeps the recent files it read.
 start_host
-document=$(wait_window '^Untitled 1$') || fail "no new document at start"
+document=$(wait_document '^Untitled 1$') || fail "no new document at start"
 settle "$document"
 quit "$document"
 grep -q "$recent" "$settings" || fail "the recent files did not survive a restart: $(grep recent_files "$settings")"
@@ -41,7 +41,7 @@ grep -q "$recent" "$settings" || fail "the recent files did not survive a restar
 unset HOME
 cd "$folder/elsewhere" || fail "no folder to start in"
 start_host
-document=$(wait_window '^Untitled 1$') || fail "no new document at a start without a home folder"
+document=$(wait_document '^Untitled 1$') || fail "no new document at a start without a home folder"
 settle "$document"
 quit "$document"
 found=$(find "$folder/elsewhere" / -maxdepth 1 -name ".Tivra3D*" 2>/dev/null)

@@ -16,7 +16,7 @@ sed "s|</document>|<text><value>Note</value><x>0</x><y>0</y></text></document>|"
 grep -q "<value>Note</value>" "$folder/note.kx3" || fail "the document to open holds no text"
 
 start_host "$folder/note.kx3"
-document=$(wait_window '^note\.kx3$') || fail "note.kx3 did not open"
+document=$(wait_document '^note\.kx3$') || fail "note.kx3 did not open"
 
 # The view's centre, in window offsets: its box runs from (95, 77) to (812, 643) of the window.
 centreX=453
@@ -25,7 +25,7 @@ read -r left top <<<"$(screen "$document" $((centreX - 150)) $((centreY - 60)))"
 xdotool mousemove --window "$document" 750 700
 # The right edge of the dark ink in a 300 x 120 part of the screen around the centre.
 ink_right() {
-  import -window root "$folder/$1.png" 2>/dev/null || return 1
+  grab_screen "$folder/$1.png" || return 1
   convert "$folder/$1.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
     txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {if ($1 > m) m = $1} END {if (m) print m}'
 }
@@ -33,7 +33,7 @@ ink_right() {
 # them: the columns with dark ink between the editor's frame lines (the rows inked almost across
 # the frame), leaving out runs of one or two columns (the frame's sides, the caret).
 ink_span() {
-  import -window root "$folder/$1.png" 2>/dev/null || return 1
+  grab_screen "$folder/$1.png" || return 1
   convert "$folder/$1.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
     txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {ink[$1, $2] = 1; count[$2]++; if (count[$2] > most) most = count[$2]}
       END {
@@ -94,7 +94,7 @@ save_as() {
   document=$(wait_window "^${1//./\\.}\$") || fail "the document was not saved as $1"
 }
 save_as typed.kx3
-value=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+value=$("$python" -c 'import sys, xml.etree.ElementTree as ET
 print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")])' "$folder/typed.kx3")
 case "$value" in
   *NXYoteabc*) ;;
@@ -107,7 +107,7 @@ xdotool key ctrl+z
 old_text() { local r; r=$(ink_right undone); [ -n "$r" ] && [ "$r" -lt $((right + 10)) ]; }
 wait_until "Edit > Undo to draw the old text again" old_text
 save_as undone.kx3
-value=$(python3 -c 'import sys, xml.etree.ElementTree as ET
+value=$("$python" -c 'import sys, xml.etree.ElementTree as ET
 print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")])' "$folder/undone.kx3")
 [ "$value" = "['Note']" ] || fail "Undo did not bring the old text back: $value"
 

@@ -16,7 +16,7 @@ sed "s|</document>|<text><value>${markup//&/\\&}</value><x>0</x><y>0</y></text><
 grep -q "<value>$markup</value>" "$folder/label.kx3" || fail "the document to open holds no text"
 
 start_host "$folder/label.kx3"
-document=$(wait_window '^label\.kx3$') || fail "label.kx3 did not open"
+document=$(wait_document '^label\.kx3$') || fail "label.kx3 did not open"
 
 # The view's centre, in window offsets: its box runs from (95, 77) to (812, 643) of the window.
 centreX=453
@@ -26,7 +26,7 @@ read -r left top <<<"$(xdotool mousemove --window "$document" $((centreX - 150))
 xdotool mousemove --window "$document" 750 700
 # Dark pixels of a 300 x 120 part of the screen around the centre, as "x y" from its corner.
 dark() {
-  import -window root "$folder/texts.png" 2>/dev/null || return 1
+  grab_screen "$folder/texts.png" || return 1
   convert "$folder/texts.png" -crop "300x120+$left+$top" +repage -colorspace Gray -threshold 40% -negate \
     txt:- | awk -F'[,: ]+' '/#FFFFFF|white/ {print $1, $2}'
 }

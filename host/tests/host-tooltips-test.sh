@@ -23,7 +23,7 @@ parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
-document=$(wait_window '^plain\.kx3') || fail "no document window appeared"
+document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 
 # text_pixels NAME LEFT TOP: how many pixels of the 260 x 30 box at the offset from the screen
 # position px, py of the place hovered are as dark as a tooltip's letters; nothing else in the view
@@ -51,7 +51,7 @@ hovered() {
   xdotool mousemove --window "$document" "$x" "$y"
   for _ in $(seq $((20 * patience))); do
     sleep 0.5
-    import -window root "$folder/$1.png" || fail "no screenshot $1"
+    grab_screen "$folder/$1.png" || fail "no screenshot $1"
     n=$(text_pixels "$1" "$2" "$3")
     [ "$n" -ge 40 ] && break
   done
@@ -79,7 +79,7 @@ click "$document" "${point[@]}"
 # for a while before the clicks are made again, since a new point pulses and may show late.
 made() {
   for _ in $(seq $((15 * patience))); do
-    import -window root "$folder/made.png" || fail "no screenshot made"
+    grab_screen "$folder/made.png" || fail "no screenshot made"
     colour_near made "${point[@]}" 6 red && return 0
     sleep 1
   done

@@ -15,6 +15,13 @@ wmpid=$!
 session=0
 hostpid=
 patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
+# The system's interpreter by its path: a version manager's launcher in front of python3 can cost
+# seconds per start on a busy machine, and the screen is looked at through it many times.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+pictures="$(dirname "${BASH_SOURCE[0]}")/screen-picture.py"
+# A document window's tool bar, in its offsets: how far down and right its buttons reach.
+toolBar=(37 812)
 
 # polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
 polls() { echo $(($1 * patience * 2)); }
@@ -56,6 +63,24 @@ wait_no_window() {
     sleep 0.5
   done
   return 1
+}
+
+# tool_bar WINDOW: the screen rectangle of a document window's tool bar: left, top, right, bottom.
+tool_bar() {
+  local left top
+  read -r left top <<<"$(screen "$1" 0 0)"
+  echo "$left $top $((left + toolBar[1])) $((top + toolBar[0]))"
+}
+
+# wait_document PATTERN [BOUND]: prints the first visible window whose title matches, once its tool
+# bar shows a chosen tool. A starting session shows its document window, and may leave it unchanged
+# for a while on a busy machine, before the document is set up: the tool bar shows no chosen tool
+# until then, and clicks would be lost.
+wait_document() {
+  local w
+  w=$(wait_window "$@") || return 1
+  "$python" "$pictures" chosen-tool $(tool_bar "$w") $(($(polls "${2:-60}") / 2)) || return 1
+  echo "$w"
 }
 
 # A message box carries the application's name, as the application window does, but is not the
@@ -109,7 +134,7 @@ no_box() {
       fail "a message box appeared: $2"
     fi
     running || break
-    if [ $((SECONDS - start)) -ge "${1:-2}" ] && import -window root "$shot" 2>/dev/null; then
+    if [ $((SECONDS - start)) -ge "${1:-2}" ] && grab_screen "$shot"; then
       current=$(md5sum <"$shot")
       [ "$current" = "$previous" ] && break
       previous=$current
@@ -143,10 +168,23 @@ wait_until() {
 
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
 
+# click WINDOW X Y: a click at the window offset. A click on a document window's tool bar chooses a
+# tool, which the bar then shows; a click lost on a busy machine would leave the tool unchosen and
+# the test's next steps meaningless: when the bar shows no change, the button is clicked once more (a
+# tool chosen already shows none, and takes the clicks as they come).
 click() {
+  local bar=()
+  if [ "$3" -lt "${toolBar[0]}" ] && [[ ! "$(xdotool getwindowname "$1")" =~ ^Tivra\ 3D$ ]]; then
+    read -r -a bar <<<"$(tool_bar "$1")"
+  fi
   xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.3
-  xdotool click 1
+  if [ ${#bar[@]} -gt 0 ]; then
+    "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1 ||
+      "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1
+  else
+    xdotool click 1
+  fi
   sleep 0.7
 }
 
@@ -244,35 +282,31 @@ quiet_console() {
   fi
 }
 
-# still FILE [X Y]: screenshots a second apart, each kept in FILE, until two in a row agree; fails
-# only by its answer. A selected object, and the object under a held or resting pointer, pulse for
-# as long as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of
-# the comparison.
+# grab_screen FILE: a screenshot of the whole screen, kept in FILE (a PNG).
+grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
+
+# still FILE [X Y]: the screen, looked at four times a second, until it has not changed for a
+# second (raised by the patience), then kept in FILE; fails only by its answer, after 90 s (raised by
+# the patience). A selected object, and the object under a held or resting pointer, pulse for as long
+# as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of the
+# comparison.
 still() {
-  local file=$1 previous= current mask=()
-  [ $# -ge 3 ] && mask=(-fill black -draw "rectangle $(($2 - 20)),$(($3 - 20)) $(($2 + 20)),$(($3 + 20))")
-  for _ in $(seq $((90 * patience))); do
-    import -window root "$file" 2>/dev/null || return 1
-    current=$(convert "$file" "${mask[@]}" rgb:- | md5sum)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 1
-  done
-  return 1
+  "$python" "$pictures" still "$1" "$patience" $((90 * patience)) "${@:2:2}"
 }
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
 # view (a busy machine may still be setting the document up, or a new point still be highlighted,
-# and clicks would land early); X Y a window offset left out as by still.
-settle() {
-  local shot answer at=()
+# and clicks would land early); X Y a window offset left out as by still. The still screen is kept
+# as settled.png in the folder.
+settle() { settle_into "$folder/settled.png" "$@"; }
+
+# settle_into FILE WINDOW [X Y]: settle, with the still screen kept in FILE.
+settle_into() {
+  local file=$1 at=()
+  shift
   [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
-  shot=$(mktemp --suffix=.png)
   xdotool mousemove --window "$1" 750 700
-  still "$shot" "${at[@]}"
-  answer=$?
-  rm -f "$shot"
-  [ "$answer" = 0 ] || fail "the screen did not stand still"
+  still "$file" "${at[@]}" || fail "the screen did not stand still"
 }
 
 # screen WINDOW X Y: the screen position of a window offset, read back from the pointer: the window
@@ -295,10 +329,7 @@ plain_document() {
 # What a test of one document window does once it has set document to the window's id.
 
 # shot NAME: a screenshot of the still screen, kept in the folder.
-shot() {
-  settle "$document"
-  import -window root "$folder/$1.png" || fail "no screenshot $1"
-}
+shot() { settle_into "$folder/$1.png" "$document"; }
 
 # colour_near NAME X Y RADIUS red|green: whether a pixel of that colour lies within the square
 # around the window offset; the perspective of the view moves far points a little less.
@@ -323,16 +354,7 @@ blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
 
 # blue_cell NAME: a screenshot kept under NAME, and the screen position of the colour picker's blue
 # cell in it; the test makes sure that no other pure blue shows.
-blue_cell() {
-  import -window root "$folder/$1.png" || return 1
-  convert "$folder/$1.png" -depth 8 rgb:- | python3 -c '
-import sys
-data, width, at = sys.stdin.buffer.read(), int(sys.argv[1]), 0
-while (at := data.find(b"\x00\x00\xff", at)) >= 0 and at % 3:
-    at += 1
-if at >= 0:
-    print(at // 3 % width + 4, at // 3 // width + 4)' "$(identify -format %w "$folder/$1.png")"
-}
+blue_cell() { "$python" "$pictures" blue-cell "$folder/$1.png" 2>/dev/null; }
 
 # make_point X Y: a point made with the point tool at the document window's offset, then the arrow
 # tool chosen; made again while the screenshot "made" shows no red point there.
