@@ -107,6 +107,11 @@ struct RoleKeys {
     const wchar_t* later;
 };
 int rolePrompt(int count, const RoleKeys& keys);
+// Gives each pick the first role, in the order of takes, not yet taken whose test takes it:
+// taken[r] is the pick of role r (-1 while none) and last the role of the latest pick. False,
+// with the prompt cleared, when a pick fits no free role.
+bool takeRoles(DEProcessConstructorInput* pci, std::span<bool (*const)(sDEObject*)> takes, std::span<int> taken,
+               int& last);
 
 // The relation and its output, of outputClass, made in the owner with the inputs set, handed to
 // the created stream; 2, or -1 (nothing left behind).
