@@ -13,6 +13,7 @@
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "helpers/vertex-array-utils.h"
+#include "ids/ids.h"
 #include "kinds/subtypes.h"
 
 #include <cmath>
@@ -498,6 +499,16 @@ inline const DEMathKernel* kernelFor(const void* rep, const char* source, int li
         return nullptr;
     const DEMathKernel* mk = DEGetMathKernelInstance();
     return DEFailsHere(mk != nullptr, source, line, "mk != 0") ? nullptr : mk;
+}
+
+// The point of get_barycenter whose kernel handle takes the barycenter: null, after a report
+// against the caller's source and line without the argument, or when it is no point.
+inline sDEObject* barycenterPoint(void* data, const char* source, int line)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (DEFailsHere(argument != nullptr, source, line, "argument != 0"))
+        return nullptr;
+    return DEIsA(argument, id::point3) > 0 ? argument : nullptr;
 }
 
 template <class Rep, class... Handles>

@@ -177,11 +177,9 @@ int getBarycenter(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-    auto* argument = static_cast<sDEObject*>(data);
-    if (!mk || G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
+    sDEObject* argument = mk ? kind::barycenterPoint(data, G3_SOURCE, __LINE__) : nullptr;
     sMKPoint3* handle = nullptr;
-    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+    if (!argument || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
     const int n = mk->GetNetUniqueVertices(rep->handle, 0, nullptr);
     if (n <= 2)

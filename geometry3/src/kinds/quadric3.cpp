@@ -374,10 +374,8 @@ int volumeOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DECompute
 
 int getBarycenter(sDEObject* object, void* data)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    if (DEIsA(argument, id::point3) <= 0)
+    sDEObject* argument = kind::barycenterPoint(data, G3_SOURCE, __LINE__);
+    if (!argument)
         return -1;
     sMKPoint3* handle = nullptr;
     if (G3_FAILS(DEProcessMessage(argument, de::id::get_kernel_handle, &handle) == 1, "status == 1"))

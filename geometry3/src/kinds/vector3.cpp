@@ -209,11 +209,11 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->pt != nullptr, "rep->pt != 0"))
         return -1;
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(mk != nullptr, "mk != 0") || G3_FAILS(argument != nullptr, "argument != 0"))
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
+    sDEObject* argument = kind::barycenterPoint(data, G3_SOURCE, __LINE__);
     sMKPoint3* handle = nullptr;
-    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+    if (!argument || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
     return mk->CopyPoint3(rep->pt, handle) < 0 ? -1 : 1;
 }
