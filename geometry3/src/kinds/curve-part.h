@@ -28,22 +28,24 @@ constexpr RecordKind<Rep, Curve, Part> curvePartRecord(int classId, int labelCla
             typeName};
 }
 
-// apply_transfo: the target takes the image of the source's curve, part, code and end points;
-// Rebuild, where the kind has one, then makes the part again from the mapped end points. The
-// kernel's answer for the curve.
-template <const auto& Record, auto Curve, auto Part, auto Code, auto MapCurve, auto CopyPart, auto Rebuild = nullptr>
-int applyCurvePartTransfo(sDEObject* object, void* data)
+// The image of a part: the target takes the image of the source's curve, part, code and end
+// points; Rebuild, where the kind has one, then makes the part again from the mapped end points.
+// The kernel's answer for the curve.
+template <const auto& Record, auto Curve, auto Part, auto Code, auto MapCurve, auto CopyPart, auto Rebuild>
+int curvePartImage(const DEMathKernel& mk, const sMKTransfo3* transfo, const RecordRep<Record>& source,
+                   RecordRep<Record>& target)
 {
-    auto [at, source, target, mk, answer] = transfoReps(Record, object, data);
-    if (!source)
-        return answer;
-    const int status = mapCurvePart<Curve, Part, Code, MapCurve, CopyPart>(*mk, at->transfo, *source, *target, G3_SOURCE);
+    const int status = mapCurvePart<Curve, Part, Code, MapCurve, CopyPart>(mk, transfo, source, target, G3_SOURCE);
     if constexpr (Rebuild != nullptr) {
         if (status >= 0)
-            Rebuild(*mk, *target);
+            Rebuild(mk, target);
     }
     return status;
 }
+
+template <const auto& Record, auto Curve, auto Part, auto Code, auto MapCurve, auto CopyPart, auto Rebuild = nullptr>
+constexpr auto applyCurvePartTransfo =
+    applyRecordTransfo<Record, curvePartImage<Record, Curve, Part, Code, MapCurve, CopyPart, Rebuild>>;
 
 // serialize_elements: a defined part that Stored says the document keeps writes its first N end
 // points back to back as its value (failed when it has fewer); any other writes no value. Either

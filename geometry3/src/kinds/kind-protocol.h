@@ -20,6 +20,7 @@
 #include <cwchar>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace g3::kind {
@@ -609,6 +610,21 @@ TransfoReps<Rep> transfoReps(const RecordKind<Rep, Handles...>& k, sDEObject* ob
         || G3_FAILS(mk != nullptr, "mk != 0"))
         return {at, nullptr, nullptr, nullptr, -1};
     return {at, source, target, mk, 0};
+}
+
+// The rep type of a record kind.
+template <const auto& Record>
+using RecordRep = std::remove_pointer_t<decltype(recordOf(Record, nullptr))>;
+
+// apply_transfo3 of a record kind: Map(mk, transfo, source, target) writes the image of the
+// source's rep into the target's once transfoReps found both; otherwise what transfoReps answers.
+template <const auto& Record,
+          int (*Map)(const DEMathKernel& mk, const sMKTransfo3* transfo, const RecordRep<Record>& source,
+                     RecordRep<Record>& target)>
+int applyRecordTransfo(sDEObject* object, void* data)
+{
+    auto [at, source, target, mk, answer] = transfoReps(Record, object, data);
+    return source ? Map(*mk, at->transfo, *source, *target) : answer;
 }
 
 // get_text_field's record when it asks for the kind's own field `name`; otherwise null and the

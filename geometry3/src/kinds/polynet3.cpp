@@ -149,16 +149,13 @@ std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, D
     }
 }
 
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    int status = mk->GetNetImage3(at->transfo, source->handle, target->handle);
+    int status = mk.GetNetImage3(transfo, source.handle, target.handle);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
-    target->type = source->type;
-    target->symbol = source->symbol;
+    target.type = source.type;
+    target.symbol = source.symbol;
     return status;
 }
 
@@ -270,7 +267,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.parseElement = kind::valueElement<repOf, readNet, baseProc>, .serializeElements = serializeElements,
                                      .createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
-                                     .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .render = kind::renderDefined<draw>,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,

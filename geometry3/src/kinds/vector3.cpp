@@ -164,17 +164,14 @@ int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
     return 0;
 }
 
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    target->type = source->type;
+    target.type = source.type;
     const int statuses[] = {
-        mk->GetPointImage3(at->transfo, source->pt, target->pt),
-        mk->GetVectorImage3(at->transfo, source->vec, target->vec),
-        mk->GetLineImage3(at->transfo, source->line, target->line),
-        mk->CopyLineSubset3(source->subset, target->subset),
+        mk.GetPointImage3(transfo, source.pt, target.pt),
+        mk.GetVectorImage3(transfo, source.vec, target.vec),
+        mk.GetLineImage3(transfo, source.line, target.line),
+        mk.CopyLineSubset3(source.subset, target.subset),
     };
     for (int status : statuses)
         if (G3_FAILS(status >= 0, "status >= 0"))
@@ -318,7 +315,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
                                      .createImplicitObjects = createImplicitObjects, .isIncidentTo = isIncidentTo,
-                                     .getTextField = getTextField, .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .getTextField = getTextField, .render = kind::renderDefined<draw>,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeDistance = kind::computeDistance<kRecord>, 
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,
