@@ -320,6 +320,37 @@ int placeAtCoordinates(sDEObject* relation, const double* xyzw, const kind::Reco
     return fit(*mk, info, *rep);
 }
 
+// Where a step along the support starts: the output point's kernel value, the rep and the kernel,
+// all set; or a null rep after a report (with the class's own texts for the point, its value and
+// the rep) or without the kernel.
+template <class Rep>
+struct RunStart {
+    sMKPoint3* current;
+    Rep* rep;
+    const DEMathKernel* mk;
+};
+struct RunTexts {
+    const char* point;
+    const char* current;
+    const char* rep;
+};
+
+template <class Rep, class... Handles>
+RunStart<Rep> runStart(sDEObject* relation, const kind::RecordKind<Rep, Handles...>& record, const RunTexts& texts)
+{
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    if (DEFailsHere(point != nullptr, G3_SOURCE, __LINE__, texts.point))
+        return {};
+    sMKPoint3* current = nullptr;
+    DEProcessMessage(point, de::id::get_kernel_handle, &current);
+    Rep* rep = kind::recordOf(record, relation);
+    if (DEFailsHere(current != nullptr, G3_SOURCE, __LINE__, texts.current)
+        || DEFailsHere(rep != nullptr, G3_SOURCE, __LINE__, texts.rep))
+        return {};
+    const DEMathKernel* mk = kernel();
+    return {current, mk ? rep : nullptr, mk};
+}
+
 // One animation step of a point running along its support: the unit, restart and animated
 // checks, then run(length, turned) moves the point by that signed kernel length (the speed in
 // cm/s as lengths per second, negated while reversing) and answers 1 moved or -1 failed, setting
