@@ -326,9 +326,7 @@ constexpr OnPlane kOnPlane{
 
 int processConstructorInput(sDEObject* member, void* data)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    Rep* tool = repOf(member);
-    const DEMathKernel* mk = openSolidStep(kClass, pci, tool ? &tool->symbol : nullptr);
+    auto [pci, tool, mk] = openSolidStepOf<kClass, Rep>(member, data);
     if (!mk)
         return -1;
     kind::Made made{};
