@@ -337,38 +337,11 @@ int makeOnPlane(const Class& c, DEProcessConstructorInput* pci, bool implicit, k
 
 } // namespace
 
-int onPlaneStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts,
-                KeptVertex* (*keptOf)(sDEObject*), kind::Made& made)
+int onPlaneStep(const Class& c, const OnPlane& o, DEProcessConstructorInput* pci, kind::Made& made)
 {
     bool implicit = false;
-    const int step = planeStep(c, pci, prompts, implicit);
-    return step == 2 ? makeOnPlane(c, pci, implicit, made, keptOf) : step;
-}
-
-int planeDragInput(const Class& c, sDEObject* relation, void* data, PlaneDragStep start, PlaneDragStep follow)
-{
-    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
-    if (CONSTRUCTION_FAILS(c, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
-        return -1;
-    if (int may = vertexMayMove(relation); may < 1)
-        return may;
-    const DEMathKernel* mk = kernel(c);
-    if (!mk)
-        return -1;
-    const DEPickVector* pv = pmi->event->pickVector;
-    switch (pmi->event->kind) {
-    case 4:
-        return pv && pv->hasRay ? start(relation, *mk, pmi, pv) : 0;
-    case 5:
-        return follow(relation, *mk, pmi, pv);
-    case 6:
-        if (CONSTRUCTION_FAILS(c, pmi->state != nullptr, "rpmd != 0"))
-            return -1;
-        releasePlaneDrag(*mk, pmi);
-        return 1;
-    default:
-        return 0;
-    }
+    const int step = planeStep(c, pci, o.prompts, implicit);
+    return step == 2 ? makeOnPlane(c, pci, implicit, made, o.kept) : step;
 }
 
 int vertexMayMove(sDEObject* relation)
@@ -412,6 +385,22 @@ bool unitNormal(const DEMathKernel& mk, sDEObject* relation, double n[3])
     return true;
 }
 
+namespace {
+
+void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi)
+{
+    auto* state = static_cast<PlaneDrag*>(pmi->state);
+    if (!state)
+        return;
+    if (state->draggedPos)
+        mk.DestroyPlaneParameter3(state->draggedPos);
+    if (state->draggedVec)
+        mk.DestroyVector3(state->draggedVec);
+    delete state;
+    pmi->state = nullptr;
+}
+
+// Creates the state in word 3, for a solid with the vertex picked; null after a report.
 PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const double n[3],
                            int face, int vertex)
 {
@@ -425,6 +414,8 @@ PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessMani
     return state;
 }
 
+// Measures the kept vertex against the grab of the pick vector. 1, 0 when the pick meets the plane
+// nowhere it may be grabbed, -1 failed.
 int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, PlaneDrag& state,
                 const DEPickVector* grab)
 {
@@ -444,6 +435,9 @@ int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, con
     return 1;
 }
 
+// The kept vertex turned and scaled with the grab, then the relation or its free vertex point
+// scheduled. 1, 0 when the pick meets the plane nowhere it may be grabbed (nothing moves), -1
+// failed.
 int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
                     const DEPickVector* grab)
 {
@@ -465,18 +459,78 @@ int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation,
     return moveVertexInput(mk, relation, kept, state);
 }
 
-void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi)
+// The press: the figure grabbed, the state made and the kept vertex measured against the grab.
+// 1, 0 when nothing is grabbed (no state is left), -1 failed.
+int startPlaneDrag(const Class& c, const OnPlane& o, sDEObject* relation, const DEMathKernel& mk,
+                   DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+{
+    KeptVertex* kept = o.kept(relation);
+    int face = -1;
+    int vertex = -1;
+    const int grabbed = kept ? o.grab(relation, mk, pv, face, vertex) : 0;
+    if (grabbed < 0)
+        return -1;
+    double n[3];
+    if (grabbed == 0 || !unitNormal(mk, relation, n))
+        return 0;
+    PlaneDrag* state = createPlaneDrag(c, mk, pmi, n, face, vertex);
+    if (!state)
+        return -1;
+    DEPickVector onPlane{};
+    int answer = o.pickOnPlane ? o.pickOnPlane(relation, *state, pv, onPlane, false) : 1;
+    if (answer == 1)
+        answer = measureGrab(c, mk, relation, *kept, *state, o.pickOnPlane ? &onPlane : pv);
+    if (answer < 1)
+        releasePlaneDrag(mk, pmi);
+    return answer;
+}
+
+int followPlaneDragInput(const Class& c, const OnPlane& o, sDEObject* relation, const DEMathKernel& mk,
+                         DEProcessManipulatorInput* pmi, const DEPickVector* pv)
 {
     auto* state = static_cast<PlaneDrag*>(pmi->state);
-    if (!state)
-        return;
-    if (state->draggedPos)
-        mk.DestroyPlaneParameter3(state->draggedPos);
-    if (state->draggedVec)
-        mk.DestroyVector3(state->draggedVec);
-    delete state;
-    pmi->state = nullptr;
+    KeptVertex* kept = o.kept(relation);
+    if (CONSTRUCTION_FAILS(c, state != nullptr, "rpmd != 0") || !kept)
+        return -1;
+    if (!pv || !pv->hasRay)
+        return 0;
+    if (!o.pickOnPlane)
+        return followPlaneDrag(c, mk, relation, *kept, *state, pv);
+    DEPickVector onPlane{};
+    if (int converted = o.pickOnPlane(relation, *state, pv, onPlane, true); converted < 1)
+        return converted;
+    return followPlaneDrag(c, mk, relation, *kept, *state, &onPlane);
 }
+
+// process_manipulator_input of such a figure: the record asserted and the guard asked, then a
+// press with a ray starts the drag, a move follows it and a release ends it.
+int planeDragInput(const Class& c, const OnPlane& o, sDEObject* relation, void* data)
+{
+    auto* pmi = static_cast<DEProcessManipulatorInput*>(data);
+    if (CONSTRUCTION_FAILS(c, pmi != nullptr && pmi->event != nullptr, "pmi != 0"))
+        return -1;
+    if (int may = vertexMayMove(relation); may < 1)
+        return may;
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return -1;
+    const DEPickVector* pv = pmi->event->pickVector;
+    switch (pmi->event->kind) {
+    case 4:
+        return pv && pv->hasRay ? startPlaneDrag(c, o, relation, *mk, pmi, pv) : 0;
+    case 5:
+        return followPlaneDragInput(c, o, relation, *mk, pmi, pv);
+    case 6:
+        if (CONSTRUCTION_FAILS(c, pmi->state != nullptr, "rpmd != 0"))
+            return -1;
+        releasePlaneDrag(*mk, pmi);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc, sDEObject* relation, int messageId,
                        void* data)
@@ -497,7 +551,7 @@ Answer onPlaneMessages(const Class& c, const OnPlane& o, DEMessageProc baseProc,
     case de::id::get_translation_roots:
         return {true, getOnPlaneTranslationRoots(c, relation, data)};
     case de::id::process_manipulator_input:
-        return {true, planeDragInput(c, relation, data, o.startDrag, o.drag)};
+        return {true, planeDragInput(c, o, relation, data)};
     case de::id::get_manipulation_flags:
         return {true, 2};
     default:

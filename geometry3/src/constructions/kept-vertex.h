@@ -9,6 +9,8 @@
 
 #include "constructions/circles.h"
 #include "constructions/construction.h"
+#include "helpers/geometry3-utils.h"
+#include "helpers/kernel-temporaries.h"
 #include "kinds/implicit-objects.h"
 
 namespace g3::construction {
@@ -55,19 +57,31 @@ int getPositionFromPickVector(const Class& c, sDEObject* relation, const DEPickV
 sMKPoint3* vertexForOperate(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept,
                             sMKPlane3* plane, sMKPoint3* centre, sMKPoint3* temporary);
 
+// operate of a figure whose rep holds its KeptVertex as `kept`: the rep asserted and the output's
+// info read with the message (the figure undefined without it), then place(mk, rep, out, info,
+// plane, centre, vertex) does the figure's kernel work with the vertex of operate.
+template <const Class& C, class Rep, class Info, class Place>
+int operateOnPlane(sDEObject* relation, void* data, int infoMessage, Place&& place)
+{
+    return operate(C, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
+        auto* rep = static_cast<Rep*>(DEGetRep(relation, C.id));
+        if (CONSTRUCTION_FAILS(C, rep != nullptr, "rep != 0"))
+            return -1;
+        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
+        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
+        Info info{};
+        if (DEProcessMessage(out, infoMessage, &info) < 0)
+            return 0;
+        TemporaryPoint3 keptVertex(&mk);
+        sMKPoint3* vertex = vertexForOperate(C, mk, relation, rep->kept, plane, centre, keptVertex.get());
+        return vertex ? place(mk, *rep, out, info, plane, centre, vertex) : 0;
+    });
+}
+
 // parse_element of `vertex_position`: 1 read, 0 unreadable; any other element to the base.
 Step parseVertexPosition(const Class& c, KeptVertex& kept, void* data);
 // Appends the element `vertex_position` when there is no vertex input; false after a failure.
 bool serializeVertexPosition(const Class& c, sDEObject* relation, const KeptVertex& kept, void* data);
-
-// The pick step after its opening: a plane, a centre and a vertex on it, the prompt set. With the
-// third pick the relation of the class and its output are made (made holds them, for the caller
-// to give the new rep the tool's settings) and handed to the construction stream; when the
-// current pick is a point of the plane that the relation takes over (an implicit vertex) its kept
-// vertex takes the event's pick and the tool keeps no point. -1 failed, 0 refused, 1 more picks
-// needed, 2 made.
-int onPlaneStep(const Class& c, DEProcessConstructorInput* pci, const PlaneStepPrompts& prompts,
-                KeptVertex* (*keptOf)(sDEObject*), kind::Made& made);
 
 // The drag state: the grabbed position and its vector from the centre, the plane's unit normal,
 // the kept vertex vector in the frame {grabbed vector, normal x grabbed vector}, and for a solid
@@ -88,39 +102,34 @@ struct PlaneDrag {
 int vertexMayMove(sDEObject* relation);
 // The unit normal of the input plane; false when there is none.
 bool unitNormal(const DEMathKernel& mk, sDEObject* relation, double n[3]);
-// Creates the state in word 3, for a solid with the vertex picked; null after a report.
-PlaneDrag* createPlaneDrag(const Class& c, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const double n[3],
-                           int face = -1, int vertex = -1);
-// Measures the kept vertex against the grab of the pick vector. 1, 0 when the pick meets the plane
-// nowhere it may be grabbed, -1 failed.
-int measureGrab(const Class& c, const DEMathKernel& mk, sDEObject* relation, const KeptVertex& kept, PlaneDrag& state,
-                const DEPickVector* grab);
-// The kept vertex turned and scaled with the grab, then the relation or its free vertex point
-// scheduled. 1, 0 when the pick meets the plane nowhere it may be grabbed (nothing moves), -1
-// failed.
-int followPlaneDrag(const Class& c, const DEMathKernel& mk, sDEObject* relation, KeptVertex& kept, PlaneDrag& state,
-                    const DEPickVector* grab);
-void releasePlaneDrag(const DEMathKernel& mk, DEProcessManipulatorInput* pmi);
-// A step of the drag with the event's pick vector: 1, 0 when nothing moves, -1 failed.
-using PlaneDragStep = int (*)(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi,
-                              const DEPickVector* pv);
-// process_manipulator_input of such a figure: the record asserted and the guard asked, then a
-// press with a ray starts the drag, a move follows it and a release ends it.
-int planeDragInput(const Class& c, sDEObject* relation, void* data, PlaneDragStep start, PlaneDragStep follow);
 
 // What a construction placed on a plane by a kept vertex answers besides its kernel work: its rep
 // (the kept vertex, read and written with the document), the vertex's drags, the roots, the
 // text field that names the plane, the drag within the plane and the incident objects.
 struct OnPlane {
     OnPlaneDescriptions descriptions;
+    PlaneStepPrompts prompts;
     Step (*createRep)(sDEObject* relation, void* data);
     KeptVertex* (*kept)(sDEObject* relation);
     Step (*parseElement)(sDEObject* relation, void* data);
     int (*serializeElements)(sDEObject* relation, int messageId, void* data);
-    // The steps of the vertex's drag, taken by planeDragInput.
-    PlaneDragStep startDrag;
-    PlaneDragStep drag;
+    // The press of a drag: 1 when the pick vector grabs the figure, with the face and the vertex
+    // grabbed where the figure has faces; 0 when it grabs nothing, -1 failed.
+    int (*grab)(sDEObject* relation, const DEMathKernel& mk, const DEPickVector* pv, int& face, int& vertex);
+    // For a figure that stands off the plane: the pick vector of the grabbed vertex turned into
+    // one on the plane, at the press and while following; 1 with onPlane filled, 0 when it
+    // cannot be, -1 failed. Null for a figure in the plane, which is grabbed where it is picked.
+    int (*pickOnPlane)(sDEObject* relation, PlaneDrag& state, const DEPickVector* pv, DEPickVector& onPlane,
+                       bool following);
 };
+
+// The pick step after its opening: a plane, a centre and a vertex on it, the record's prompts set.
+// With the third pick the relation of the class and its output are made (made holds them, for the
+// caller to give the new rep the tool's settings) and handed to the construction stream; when the
+// current pick is a point of the plane that the relation takes over (an implicit vertex) its kept
+// vertex takes the event's pick and the tool keeps no point. -1 failed, 0 refused, 1 more picks
+// needed, 2 made.
+int onPlaneStep(const Class& c, const OnPlane& o, DEProcessConstructorInput* pci, kind::Made& made);
 
 // The kept vertex of a class whose rep holds it as `kept`; null without the rep.
 template <const Class& C, class Rep>

@@ -55,41 +55,33 @@ Step createRep(sDEObject* relation, void*)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
-            return -1;
-        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
-        DEPolynet3Info info{};
-        if (DEProcessMessage(out, id::get_polynet3_info, &info) < 0)
-            return 0;
-        TemporaryPoint3 keptVertex(&mk);
-        sMKPoint3* vertex = vertexForOperate(kClass, mk, relation, rep->kept, plane, centre, keptVertex.get());
-        if (!vertex)
-            return 0;
-        TemporaryNet3 solid(&mk);
-        const int type = buildSolid(mk, rep->symbol, solid.get());
-        MKRegularPolygonSymbol face{0, 0};
-        if (type < 1 || mk.GetNetFaceSymbol(solid.get(), 0, &face) < 1 || face.p < 3)
-            return 0;
-        TemporaryPlane3 basePlane(&mk);
-        de::TemporaryPlaneSubset3 base(&mk);
-        if (mk.GetRegularPolygonOnPlaneByCenterAndPoint3(&face, plane, centre, vertex, basePlane.get(), base.get()) < 1)
-            return 0;
-        std::vector<std::unique_ptr<TemporaryPoint3>> corners;
-        std::vector<sMKPoint3*> handles;
-        for (int k = 0; k < face.p; ++k) {
-            corners.push_back(std::make_unique<TemporaryPoint3>(&mk));
-            if (!*corners.back())
+    return operateOnPlane<kClass, Rep, DEPolynet3Info>(
+        relation, data, id::get_polynet3_info,
+        [](const DEMathKernel& mk, Rep& rep, sDEObject* out, const DEPolynet3Info&, sMKPlane3* plane, sMKPoint3* centre,
+           sMKPoint3* vertex) {
+            TemporaryNet3 solid(&mk);
+            const int type = buildSolid(mk, rep.symbol, solid.get());
+            MKRegularPolygonSymbol face{0, 0};
+            if (type < 1 || mk.GetNetFaceSymbol(solid.get(), 0, &face) < 1 || face.p < 3)
                 return 0;
-            handles.push_back(corners.back()->get());
-        }
-        if (mk.GetCoordinatesOfSubplaneVertices3(face.p, basePlane.get(), base.get(), handles.data()) < 1)
-            return 0;
-        sMKPoint3* const support[3] = {handles[0], handles[1], handles[2]};
-        return placeSolid(mk, solid.get(), type, rep->symbol, 0, rep->invert, support, out);
-    });
+            TemporaryPlane3 basePlane(&mk);
+            de::TemporaryPlaneSubset3 base(&mk);
+            if (mk.GetRegularPolygonOnPlaneByCenterAndPoint3(&face, plane, centre, vertex, basePlane.get(), base.get())
+                < 1)
+                return 0;
+            std::vector<std::unique_ptr<TemporaryPoint3>> corners;
+            std::vector<sMKPoint3*> handles;
+            for (int k = 0; k < face.p; ++k) {
+                corners.push_back(std::make_unique<TemporaryPoint3>(&mk));
+                if (!*corners.back())
+                    return 0;
+                handles.push_back(corners.back()->get());
+            }
+            if (mk.GetCoordinatesOfSubplaneVertices3(face.p, basePlane.get(), base.get(), handles.data()) < 1)
+                return 0;
+            sMKPoint3* const support[3] = {handles[0], handles[1], handles[2]};
+            return placeSolid(mk, solid.get(), type, rep.symbol, 0, rep.invert, support, out);
+        });
 }
 
 Step parseElement(sDEObject* relation, void* data)
@@ -119,27 +111,6 @@ bool rayAlongNormal(const DEMathKernel& mk, const DEProcessConstructorInput* pci
     if (!pv || !pv->hasRay || !plane || mk.GetPlaneDoubleCoordinates3(plane, abcd) < 0)
         return false;
     return pv->direction[0] * abcd[0] + pv->direction[1] * abcd[1] + pv->direction[2] * abcd[2] > 0;
-}
-
-int processConstructorInput(sDEObject* member, void* data)
-{
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    Rep* tool = repOf(member);
-    const DEMathKernel* mk = openSolidStep(kClass, pci, tool ? &tool->symbol : nullptr);
-    if (!mk)
-        return -1;
-    kind::Made made{};
-    int answer = onPlaneStep(kClass, pci,
-                             {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string",
-                              L"rpopbfcap3_reference_polynet_on_x_string", L"rpopbfcap3_with_a_face_centered_on_x_string",
-                              L"rpopbfcap3_by_x_string"},
-                             keptIn<kClass, Rep>, made);
-    if (made.relation) {
-        Rep* rep = repOf(made.relation);
-        rep->symbol = tool->symbol;
-        rep->invert = sideOf(pci, rayAlongNormal(*mk, pci));
-    }
-    return answer;
 }
 
 using Xyz = std::array<double, 3>;
@@ -310,58 +281,63 @@ int getPickVectorFromVertex(sDEObject* relation, int face, int vertex, const DEP
     return pickOnAxis(*mk, *rep, c, axis.get(), n, *in, out, invert);
 }
 
-int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+// The press grabs the vertex of the solid the ray picks.
+int grab(sDEObject* relation, const DEMathKernel& mk, const DEPickVector* pv, int& face, int& vertex)
 {
-    Rep* rep = repOf(relation);
     sDEObject* out = output(kClass, relation);
     DEPolynet3Info info{};
-    if (!rep || !out || DEProcessMessage(out, id::get_polynet3_info, &info) < 1 || !info.handle)
+    if (!out || DEProcessMessage(out, id::get_polynet3_info, &info) < 1 || !info.handle)
         return 0;
     sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
     sMKNetElement picked{-1, -1};
     int status = mk.PickNetElement3(info.handle, 1, &ray, &picked);
     if (CONSTRUCTION_FAILS(kClass, status >= 0, "status >= 0"))
         return -1;
-    double n[3];
-    if (status == 0 || !unitNormal(mk, relation, n))
-        return 0;
-    PlaneDrag* state = createPlaneDrag(kClass, mk, pmi, n, picked.face, picked.element);
-    if (!state)
-        return -1;
-    DEPickVector onPlane{};
-    bool invert = rep->invert;
-    int answer = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
-    if (answer == 1)
-        answer = measureGrab(kClass, mk, relation, rep->kept, *state, &onPlane);
-    if (answer < 1)
-        releasePlaneDrag(mk, pmi);
-    return answer;
+    face = picked.face;
+    vertex = picked.element;
+    return status == 0 ? 0 : 1;
 }
 
-int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
+// The grabbed vertex's pick turned into one on the plane; while following, the side the apex's
+// height chose is kept.
+int pickOnPlane(sDEObject* relation, PlaneDrag& state, const DEPickVector* pv, DEPickVector& onPlane, bool following)
 {
-    auto* state = static_cast<PlaneDrag*>(pmi->state);
+    // The family has read the kept vertex of this rep.
     Rep* rep = repOf(relation);
-    if (CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0") || !rep)
-        return -1;
-    if (!pv || !pv->hasRay)
-        return 0;
-    sDEObject* freePoint = hasVertexInput(relation) ? DEGetControllingRelation(input(relation, id::in_point)) : nullptr;
-    // The solid the vertex was picked on must be the one on screen before it moves again.
-    if (DEOperateScheduled(relation) == 1 || (freePoint && DEOperateScheduled(freePoint) == 1))
-        return 0;
-    DEPickVector onPlane{};
+    if (following) {
+        sDEObject* freePoint =
+            hasVertexInput(relation) ? DEGetControllingRelation(input(relation, id::in_point)) : nullptr;
+        // The solid the vertex was picked on must be the one on screen before it moves again.
+        if (DEOperateScheduled(relation) == 1 || (freePoint && DEOperateScheduled(freePoint) == 1))
+            return 0;
+    }
     bool invert = rep->invert;
-    int converted = getPickVectorFromVertex(relation, state->face, state->vertex, pv, onPlane, state->mode, invert);
-    if (converted < 1)
-        return converted;
-    rep->invert = invert;
-    return followPlaneDrag(kClass, mk, relation, rep->kept, *state, &onPlane);
+    int converted = getPickVectorFromVertex(relation, state.face, state.vertex, pv, onPlane, state.mode, invert);
+    if (converted == 1 && following)
+        rep->invert = invert;
+    return converted;
 }
 
 constexpr OnPlane kOnPlane{
     {L"rpopbfc3_description_string", L"rpospbfcap3_description_string", L"rpopbfcap3_description_string"},
-    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
+    {L"rpopbfcap3_reference_polynet_on_the_support_plane_of_x_string", L"rpopbfcap3_reference_polynet_on_x_string",
+     L"rpopbfcap3_with_a_face_centered_on_x_string", L"rpopbfcap3_by_x_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, grab, pickOnPlane};
+
+int processConstructorInput(sDEObject* member, void* data)
+{
+    auto [pci, tool, mk] = openSolidStepOf<kClass, Rep>(member, data);
+    if (!mk)
+        return -1;
+    kind::Made made{};
+    int answer = onPlaneStep(kClass, kOnPlane, pci, made);
+    if (made.relation) {
+        Rep* rep = repOf(made.relation);
+        rep->symbol = tool->symbol;
+        rep->invert = sideOf(pci, rayAlongNormal(*mk, pci));
+    }
+    return answer;
+}
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, answersNothing, processConstructorInput);
 

@@ -121,9 +121,7 @@ bool rayAlongNormal(const DEMathKernel& mk, sDEObject* polygon, const DEPickVect
 
 int processConstructorInput(sDEObject* member, void* data)
 {
-    auto* pci = static_cast<DEProcessConstructorInput*>(data);
-    Rep* tool = repOf(member);
-    const DEMathKernel* mk = openSolidStep(kClass, pci, tool ? &tool->symbol : nullptr);
+    auto [pci, tool, mk] = openSolidStepOf<kClass, Rep>(member, data);
     if (!mk)
         return -1;
     if (pci->nInput == 0) {

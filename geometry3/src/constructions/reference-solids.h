@@ -24,6 +24,21 @@ int solidOutputNameOf(int symbol);
 // symbol asserted, the prompt cleared and prompt2 naming the tool's solid. The kernel, or null
 // after a report.
 const DEMathKernel* openSolidStep(const Class& c, DEProcessConstructorInput* pci, const int* toolSymbol);
+// The same for the pick step of a class whose rep holds the symbol as `symbol`: the record, the
+// tool member's rep (null when it has none, which the opening reports) and the kernel or null.
+template <class Rep>
+struct SolidStep {
+    DEProcessConstructorInput* pci;
+    Rep* tool;
+    const DEMathKernel* mk;
+};
+template <const Class& C, class Rep>
+SolidStep<Rep> openSolidStepOf(sDEObject* member, void* data)
+{
+    auto* pci = static_cast<DEProcessConstructorInput*>(data);
+    auto* tool = static_cast<Rep*>(DEGetRep(member, C.id));
+    return {pci, tool, openSolidStep(C, pci, tool ? &tool->symbol : nullptr)};
+}
 // The side a new solid takes: Alt at the pick puts it on the other side of the one the view gives.
 bool sideOf(const DEProcessConstructorInput* pci, bool viewSide);
 

@@ -41,24 +41,15 @@ Step createRep(sDEObject* relation, void* data)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (CONSTRUCTION_FAILS(kClass, rep != nullptr, "rep != 0"))
-            return -1;
-        sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-        sMKPoint3* centre = de::getMKPoint3(input(relation, id::in_center));
-        DESubplane3Info info{};
-        if (DEProcessMessage(out, id::get_subplane3_info, &info) < 0)
-            return 0;
-        TemporaryPoint3 keptVertex(&mk);
-        sMKPoint3* vertex = vertexForOperate(kClass, mk, relation, rep->kept, plane, centre, keptVertex.get());
-        if (!vertex)
-            return 0;
-        int kind = mk.GetRegularPolygonOnPlaneByCenterAndPoint3(&rep->symbol, plane, centre, vertex, info.plane,
-                                                                info.subset);
-        publish(out, kind, rep->symbol);
-        return kind > 0 ? 1 : 0;
-    });
+    return operateOnPlane<kClass, Rep, DESubplane3Info>(
+        relation, data, id::get_subplane3_info,
+        [](const DEMathKernel& mk, Rep& rep, sDEObject* out, const DESubplane3Info& info, sMKPlane3* plane,
+           sMKPoint3* centre, sMKPoint3* vertex) {
+            int kind = mk.GetRegularPolygonOnPlaneByCenterAndPoint3(&rep.symbol, plane, centre, vertex, info.plane,
+                                                                    info.subset);
+            publish(out, kind, rep.symbol);
+            return kind > 0 ? 1 : 0;
+        });
 }
 
 Step parseElement(sDEObject* relation, void* data)
@@ -87,6 +78,27 @@ int isIncidentTo(sDEObject* relation, void* data)
     return plane == x || DEProcessMessage(plane, de::id::is_incident_to, x) == 1 ? 1 : 0;
 }
 
+// The press grabs the polygon where the ray meets it.
+int grab(sDEObject* relation, const DEMathKernel& mk, const DEPickVector* pv, int&, int&)
+{
+    sDEObject* out = output(kClass, relation);
+    DESubplane3Info info{};
+    if (!out || DEProcessMessage(out, id::get_subplane3_info, &info) < 0)
+        return 0;
+    sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
+    int vertexIndex = -1;
+    int picked = mk.PickSubplaneElement3(info.plane, info.subset, 1, &ray, &vertexIndex);
+    if (CONSTRUCTION_FAILS(kClass, picked >= 0, "status >= 0"))
+        return -1;
+    return picked == 0 || ray.depth < 0 ? 0 : 1;
+}
+
+constexpr OnPlane kOnPlane{
+    {L"rpopbc3_description_string", L"rpospbcap3_description_string", L"rpopbcap3_description_string"},
+    {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string", L"rpopbcap3_regular_polygon_in_x_string",
+     L"rpopbcap3_centered_on_x_string", L"rpopbcap3_by_x_string"},
+    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, grab, nullptr};
+
 int processConstructorInput(sDEObject* member, void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
@@ -94,56 +106,11 @@ int processConstructorInput(sDEObject* member, void* data)
     if (!openPolygonStep(kClass, pci, symbol ? &symbol->symbol : nullptr))
         return -1;
     kind::Made made{};
-    int answer = onPlaneStep(kClass, pci,
-                             {L"rpopbcap3_regular_polygon_in_the_support_plane_of_x_string",
-                              L"rpopbcap3_regular_polygon_in_x_string", L"rpopbcap3_centered_on_x_string",
-                              L"rpopbcap3_by_x_string"},
-                             keptIn<kClass, Rep>, made);
+    int answer = onPlaneStep(kClass, kOnPlane, pci, made);
     if (made.relation)
         repOf(made.relation)->symbol = symbol->symbol;
     return answer;
 }
-
-int startDrag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
-{
-    Rep* rep = repOf(relation);
-    sDEObject* out = output(kClass, relation);
-    DESubplane3Info info{};
-    if (!out || DEProcessMessage(out, id::get_subplane3_info, &info) < 0 || !rep)
-        return 0;
-    sMKPickingRay ray{pv->origin, pv->direction, 0.3, 200.0};
-    int vertexIndex = -1;
-    int picked = mk.PickSubplaneElement3(info.plane, info.subset, 1, &ray, &vertexIndex);
-    if (CONSTRUCTION_FAILS(kClass, picked >= 0, "status >= 0"))
-        return -1;
-    if (picked == 0 || ray.depth < 0)
-        return 0;
-    double n[3];
-    if (!unitNormal(mk, relation, n))
-        return 0;
-    PlaneDrag* state = createPlaneDrag(kClass, mk, pmi, n);
-    if (!state)
-        return -1;
-    const int measured = measureGrab(kClass, mk, relation, rep->kept, *state, pv);
-    if (measured < 1)
-        releasePlaneDrag(mk, pmi);
-    return measured;
-}
-
-int drag(sDEObject* relation, const DEMathKernel& mk, DEProcessManipulatorInput* pmi, const DEPickVector* pv)
-{
-    auto* state = static_cast<PlaneDrag*>(pmi->state);
-    Rep* rep = repOf(relation);
-    if (!rep || CONSTRUCTION_FAILS(kClass, state != nullptr, "rpmd != 0"))
-        return -1;
-    if (!pv || !pv->hasRay)
-        return 0;
-    return followPlaneDrag(kClass, mk, relation, rep->kept, *state, pv);
-}
-
-constexpr OnPlane kOnPlane{
-    {L"rpopbc3_description_string", L"rpospbcap3_description_string", L"rpopbcap3_description_string"},
-    createRep, keptIn<kClass, Rep>, parseElement, serializeElements, startDrag, drag};
 
 constexpr Behaviour kBehaviour = onPlane<kClass, kOnPlane>(operate, isIncidentTo, processConstructorInput);
 

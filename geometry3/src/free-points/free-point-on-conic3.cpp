@@ -99,40 +99,20 @@ int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* 
     DESubconic3Info info;
     if (!placeableOn(relation, info))
         return 0;
-    Rep* rep = recordOf(kRecord, relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
-        sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk.PickPointOnConic3(info.conic, &ray, trial.pos);
-        if (G3_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        if (status == 0 || !free_point::isRayParameterInRange(ray))
-            return 0;
-        return fitToSubset(mk, info, trial, 0);
-    });
+    return free_point::placeAtPick(
+        mk, relation, kRecord, pv, false,
+        [&](sMKPickingRay& ray, Rep& trial) { return mk.PickPointOnConic3(info.conic, &ray, trial.pos); },
+        [&](Rep& trial) { return fitToSubset(mk, info, trial, 0); });
 }
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
-    if (!xyzw || !free_point::areFinite(xyzw, 4))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    Rep* rep = recordOf(kRecord, relation);
-    if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    DESubconic3Info info;
-    if (!placeableOn(relation, info))
-        return 0;
-    TemporaryPoint3 p(mk);
-    if (G3_FAILS(p.get() != nullptr, "pt != 0") || G3_FAILS(mk->SetPointDoubleCoordinates3(xyzw, p.get()) >= 0, "status >= 0"))
-        return -1;
-    const int status = mk->GetParameterFromConicPoint3(p.get(), info.conic, rep->pos);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (status == 0)
-        return 0;
-    return fitToSubset(*mk, info, *rep, 1);
+    return free_point::placeAtCoordinates<DESubconic3Info>(
+        relation, xyzw, kRecord, [relation](DESubconic3Info& info) { return placeableOn(relation, info); },
+        [](const DEMathKernel& mk, const sMKPoint3* p, const DESubconic3Info& info, Rep& rep) {
+            return mk.GetParameterFromConicPoint3(p, info.conic, rep.pos);
+        },
+        [](const DEMathKernel& mk, const DESubconic3Info& info, Rep& rep) { return fitToSubset(mk, info, rep, 1); });
 }
 
 // The point from whatever conic the support's record holds; its defined bit is not asked.
@@ -171,16 +151,8 @@ int animationStep(sDEObject* relation, void* data)
         const bool circle = !info.subset && (info.type == DE_CONIC_CIRCULAR || info.type == DE_CONIC_CIRCLE);
         if (!circle && !isCircleArc(info))
             return -1;
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        if (G3_FAILS(point != nullptr, "point != 0"))
-            return -1;
-        sMKPoint3* current = nullptr;
-        DEProcessMessage(point, de::id::get_kernel_handle, &current);
-        Rep* rep = recordOf(kRecord, relation);
-        if (G3_FAILS(current != nullptr, "p != 0") || G3_FAILS(rep != nullptr, "rep!=0"))
-            return -1;
-        const DEMathKernel* mk = kernel();
-        if (!mk)
+        auto [current, rep, mk] = free_point::runStart(relation, kRecord, {"point != 0", "p != 0", "rep!=0"});
+        if (!rep)
             return -1;
         TemporaryPoint3 next(mk);
         TemporaryReal length(mk);

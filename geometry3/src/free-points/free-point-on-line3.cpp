@@ -211,16 +211,8 @@ int animationStep(sDEObject* relation, void* data)
             return -1;
         if (info.type != segment)
             return -1;
-        sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
-        if (G3_FAILS(point != nullptr, "point!=0"))
-            return -1;
-        sMKPoint3* current = nullptr;
-        DEProcessMessage(point, de::id::get_kernel_handle, &current);
-        Rep* rep = recordOf(kRecord, relation);
-        if (G3_FAILS(current != nullptr, "p!=0") || G3_FAILS(rep != nullptr, "rep!=0"))
-            return -1;
-        const DEMathKernel* mk = kernel();
-        if (!mk)
+        auto [current, rep, mk] = free_point::runStart(relation, kRecord, {"point!=0", "p!=0", "rep!=0"});
+        if (!rep)
             return -1;
         TemporaryPoint3 next(mk);
         TemporaryReal length(mk);

@@ -92,40 +92,21 @@ int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* 
     DESubplane3Info info{};
     if (!de::getSubplane3Info(supportOf(relation), &info))
         return 0;
-    Rep* rep = recordOf(kRecord, relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
-        sMKPickingRay ray = de::pickingRay(pv);
-        int status = mk.PickPointOnPlane3(info.plane, &ray, trial.pos);
-        if (G3_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        if (status == 0 || !free_point::isRayParameterInRange(ray))
-            return 0;
-        return fitToRegion(mk, info, trial);
-    });
+    return free_point::placeAtPick(
+        mk, relation, kRecord, pv, false,
+        [&](sMKPickingRay& ray, Rep& trial) { return mk.PickPointOnPlane3(info.plane, &ray, trial.pos); },
+        [&](Rep& trial) { return fitToRegion(mk, info, trial); });
 }
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
-    if (!xyzw || !free_point::areFinite(xyzw, 4))
-        return 0;
-    const DEMathKernel* mk = kernel();
-    Rep* rep = recordOf(kRecord, relation);
-    if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    DESubplane3Info info{};
-    if (!de::getSubplane3Info(supportOf(relation), &info))
-        return 0;
-    TemporaryPoint3 p(mk);
-    if (G3_FAILS(p.get() != nullptr, "pt != 0") || G3_FAILS(mk->SetPointDoubleCoordinates3(xyzw, p.get()) >= 0, "status >= 0"))
-        return -1;
-    int status = mk->GetParameterFromPlanePoint3(p.get(), info.plane, rep->pos);
-    if (G3_FAILS(status >= 0, "status >= 0"))
-        return -1;
-    if (status == 0)
-        return 0;
-    return fitToRegion(*mk, info, *rep);
+    return free_point::placeAtCoordinates<DESubplane3Info>(
+        relation, xyzw, kRecord,
+        [relation](DESubplane3Info& info) { return de::getSubplane3Info(supportOf(relation), &info); },
+        [](const DEMathKernel& mk, const sMKPoint3* p, const DESubplane3Info& info, Rep& rep) {
+            return mk.GetParameterFromPlanePoint3(p, info.plane, rep.pos);
+        },
+        fitToRegion);
 }
 
 bool computePoint(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sMKPoint3* point)

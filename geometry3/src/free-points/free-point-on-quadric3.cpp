@@ -55,16 +55,10 @@ int placeAtRay(const DEMathKernel& mk, sDEObject* relation, const DEPickVector* 
     DEQuadric3Info info{};
     if (G3_FAILS(DEProcessMessage(support, id::get_quadric3_info, &info) >= 0, "status >= 0"))
         return -1;
-    Rep* rep = recordOf(kRecord, relation);
-    if (G3_FAILS(rep != nullptr, "rep != 0"))
-        return -1;
-    return free_point::placeKept(mk, *rep, kRecord.handles, [&](Rep& trial) {
-        sMKPickingRay ray = de::pickingRay(pv);
-        const int status = mk.PickPointOnQuadric3(info.quadric, &ray, trial.pos);
-        if (G3_FAILS(status >= 0, "status >= 0"))
-            return -1;
-        return status == 0 ? 0 : 1;
-    });
+    return free_point::placeAtPick(
+        mk, relation, kRecord, pv, true,
+        [&](sMKPickingRay& ray, Rep& trial) { return mk.PickPointOnQuadric3(info.quadric, &ray, trial.pos); },
+        [](Rep&) { return 1; });
 }
 
 bool acceptsSupport(sDEObject* picked)

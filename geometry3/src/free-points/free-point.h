@@ -6,8 +6,10 @@
 
 #include "constructions/construction.h"
 #include "de/de-geometry-records.h"
+#include "de/de-kernel-temporaries.h"
 #include "de/de-streams.h"
 #include "helpers/failure.h"
+#include "helpers/geometry3-utils.h"
 #include "ids/ids.h"
 #include "kinds/kinds.h"
 
@@ -266,6 +268,87 @@ int placeKept(const DEMathKernel& mk, Rep& rep, const kind::HandleFields<Rep, Ha
     }
     parameters.destroy(mk, trial);
     return answer;
+}
+
+// A placing at the pick ray, worked out on a copy of the rep as placeKept does: pick(ray, trial)
+// is the kernel's pick of the support into the trial's parameter (1 hit, 0 missed, below 0
+// failed); a hit places when it lies near enough along the ray (or anywhere when anyDistance) and
+// fit(trial) places it on the support's part. 1 placed, 0 not, -1 failed.
+template <class Rep, class... Handles, class Pick, class Fit>
+int placeAtPick(const DEMathKernel& mk, sDEObject* relation, const kind::RecordKind<Rep, Handles...>& record,
+                const DEPickVector* pv, bool anyDistance, Pick pick, Fit fit)
+{
+    Rep* rep = kind::recordOf(record, relation);
+    if (G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    return placeKept(mk, *rep, record.handles, [&](Rep& trial) {
+        sMKPickingRay ray = de::pickingRay(pv);
+        const int status = pick(ray, trial);
+        if (G3_FAILS(status >= 0, "status >= 0"))
+            return -1;
+        if (status == 0 || (!anyDistance && !isRayParameterInRange(ray)))
+            return 0;
+        return fit(trial);
+    });
+}
+
+// A placing at typed homogeneous coordinates: finite numbers, the kernel and the rep, the
+// support's record read by read(info) (nothing placed without one), then toParameter(mk, point,
+// info, rep) sets the rep's parameter from the point (1 set, 0 not, below 0 failed) and fit(mk,
+// info, rep) places it on the support's part. 1 placed, 0 not, -1 failed.
+template <class Info, class Rep, class... Handles, class Read, class ToParameter, class Fit>
+int placeAtCoordinates(sDEObject* relation, const double* xyzw, const kind::RecordKind<Rep, Handles...>& record,
+                       Read read, ToParameter toParameter, Fit fit)
+{
+    if (!xyzw || !areFinite(xyzw, 4))
+        return 0;
+    const DEMathKernel* mk = kernel();
+    Rep* rep = kind::recordOf(record, relation);
+    if (!mk || G3_FAILS(rep != nullptr, "rep != 0"))
+        return -1;
+    Info info{};
+    if (!read(info))
+        return 0;
+    de::TemporaryPoint3 p(mk);
+    if (G3_FAILS(p.get() != nullptr, "pt != 0") || G3_FAILS(mk->SetPointDoubleCoordinates3(xyzw, p.get()) >= 0, "status >= 0"))
+        return -1;
+    const int status = toParameter(*mk, p.get(), info, *rep);
+    if (G3_FAILS(status >= 0, "status >= 0"))
+        return -1;
+    if (status == 0)
+        return 0;
+    return fit(*mk, info, *rep);
+}
+
+// Where a step along the support starts: the output point's kernel value, the rep and the kernel,
+// all set; or a null rep after a report (with the class's own texts for the point, its value and
+// the rep) or without the kernel.
+template <class Rep>
+struct RunStart {
+    sMKPoint3* current;
+    Rep* rep;
+    const DEMathKernel* mk;
+};
+struct RunTexts {
+    const char* point;
+    const char* current;
+    const char* rep;
+};
+
+template <class Rep, class... Handles>
+RunStart<Rep> runStart(sDEObject* relation, const kind::RecordKind<Rep, Handles...>& record, const RunTexts& texts)
+{
+    sDEObject* point = DELookupAttributeElement(relation, id::out_point, 0, 0, id::point3);
+    if (DEFailsHere(point != nullptr, G3_SOURCE, __LINE__, texts.point))
+        return {};
+    sMKPoint3* current = nullptr;
+    DEProcessMessage(point, de::id::get_kernel_handle, &current);
+    Rep* rep = kind::recordOf(record, relation);
+    if (DEFailsHere(current != nullptr, G3_SOURCE, __LINE__, texts.current)
+        || DEFailsHere(rep != nullptr, G3_SOURCE, __LINE__, texts.rep))
+        return {};
+    const DEMathKernel* mk = kernel();
+    return {current, mk ? rep : nullptr, mk};
 }
 
 // One animation step of a point running along its support: the unit, restart and animated

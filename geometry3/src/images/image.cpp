@@ -54,6 +54,25 @@ int rolePrompt(int count, const RoleKeys& keys)
     return promptOf(count == 1 ? keys.alone : keys.later);
 }
 
+bool takeRoles(DEProcessConstructorInput* pci, std::span<bool (*const)(sDEObject*)> takes, std::span<int> taken,
+               int& last)
+{
+    const int roles = static_cast<int>(takes.size());
+    for (int i = 0; i < pci->nInput; ++i) {
+        sDEObject* pick = pickAt(pci, i);
+        int role = 0;
+        while (role < roles && (taken[role] >= 0 || !takes[role](pick)))
+            ++role;
+        if (role == roles) {
+            pci->prompt = -1;
+            return false;
+        }
+        last = role;
+        taken[role] = i;
+    }
+    return true;
+}
+
 int complete(const Class& c, DEProcessConstructorInput* pci, std::initializer_list<kind::Input> inputs, int outputClass)
 {
     return make(pci->owner, c.id, inputs, outputClass, c.outputAttribute, pci->created) == 1 ? 2 : -1;

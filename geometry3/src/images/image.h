@@ -107,6 +107,11 @@ struct RoleKeys {
     const wchar_t* later;
 };
 int rolePrompt(int count, const RoleKeys& keys);
+// Gives each pick the first role, in the order of takes, not yet taken whose test takes it:
+// taken[r] is the pick of role r (-1 while none) and last the role of the latest pick. False,
+// with the prompt cleared, when a pick fits no free role.
+bool takeRoles(DEProcessConstructorInput* pci, std::span<bool (*const)(sDEObject*)> takes, std::span<int> taken,
+               int& last);
 
 // The relation and its output, of outputClass, made in the owner with the inputs set, handed to
 // the created stream; 2, or -1 (nothing left behind).
@@ -124,6 +129,8 @@ struct Reflection {
     // The second pick's prompt: the object after the mirror, the mirror after the object.
     const wchar_t* objectKey;
     const wchar_t* mirrorKey;
+    // The description, naming the object and the mirror as stored.
+    const wchar_t* descriptionKey;
 };
 int reflectionStep(const Class& c, const Reflection& r, DEProcessConstructorInput* pci);
 
@@ -134,13 +141,20 @@ int reflect(void* data)
     return reflectionStep(C, R, static_cast<DEProcessConstructorInput*>(data));
 }
 
-// The behaviour of a reflection class: its picks by the reflection, and what lies on the object
+// The behaviour of a reflection class: its picks and its description by the reflection, and what lies on the object
 // and on the mirror lies on the image unless the class streams its own incident objects.
 template <const Class& C, const Reflection& R>
-constexpr Behaviour reflection(int (*operate)(sDEObject*, void*), construction::Step (*describe)(sDEObject*, void*),
+construction::Step describeReflection(sDEObject* relation, void* data)
+{
+    return construction::describe(C, relation, data, R.descriptionKey,
+                                  {{id::in_object, 0, 0}, {R.mirrorAttribute, 0, 0}});
+}
+
+template <const Class& C, const Reflection& R>
+constexpr Behaviour reflection(int (*operate)(sDEObject*, void*),
                                int (*streamIncidentObjects)(sDEObject*, void*) = nullptr)
 {
-    return {operate, describe, reflect<C, R>, R.mirrorAttribute, streamIncidentObjects};
+    return {operate, describeReflection<C, R>, reflect<C, R>, R.mirrorAttribute, streamIncidentObjects};
 }
 
 // The inversions' pick steps: each pick takes the first role still free that takes it (tried in

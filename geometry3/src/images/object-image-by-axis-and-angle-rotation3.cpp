@@ -67,27 +67,22 @@ constexpr RoleKeys kPrompts[] = {
     {L"oibaaar3_rotate_x_string", L"oibaaar3_x_string"},
 };
 
+bool isNumber(sDEObject* pick)
+{
+    return DEIsA(pick, de::id::real) > 0;
+}
+
+constexpr bool (*const kTakes[])(sDEObject*) = {isLineLike, isNumber, isTransformable};
+
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (auto early = opening(kClass, pci, 4))
         return *early;
     int taken[3] = {-1, -1, -1};
-    Role last = axis;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (taken[axis] < 0 && isLineLike(pick))
-            last = axis;
-        else if (taken[angle] < 0 && DEIsA(pick, de::id::real) > 0)
-            last = angle;
-        else if (taken[object] < 0 && isTransformable(pick))
-            last = object;
-        else {
-            pci->prompt = -1;
-            return 0;
-        }
-        taken[last] = i;
-    }
+    int last = axis;
+    if (!takeRoles(pci, kTakes, taken, last))
+        return 0;
     pci->prompt = rolePrompt(pci->nInput, kPrompts[last]);
     if (pci->nInput < 3)
         return 1;

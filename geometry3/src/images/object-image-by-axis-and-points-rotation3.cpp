@@ -46,29 +46,17 @@ bool isOffAxis(const DEMathKernel& mk, sDEObject* point, sDEObject* axis, sMKLin
         && DEProcessMessage(point, de::id::get_kernel_handle, &p) >= 0 && p && mk.IsPointOnLine3(p, line) == 0;
 }
 
+constexpr bool (*const kTakes[])(sDEObject*) = {isLineLike, isPoint, isPoint, isTransformable};
+
 int processConstructorInput(void* data)
 {
     auto* pci = static_cast<DEProcessConstructorInput*>(data);
     if (auto early = opening(kClass, pci, 4))
         return *early;
     int taken[4] = {-1, -1, -1, -1};
-    Role last = axis;
-    for (int i = 0; i < pci->nInput; ++i) {
-        sDEObject* pick = pickAt(pci, i);
-        if (taken[axis] < 0 && isLineLike(pick))
-            last = axis;
-        else if (taken[firstPoint] < 0 && isPoint(pick))
-            last = firstPoint;
-        else if (taken[secondPoint] < 0 && isPoint(pick))
-            last = secondPoint;
-        else if (taken[object] < 0 && isTransformable(pick))
-            last = object;
-        else {
-            pci->prompt = -1;
-            return 0;
-        }
-        taken[last] = i;
-    }
+    int last = axis;
+    if (!takeRoles(pci, kTakes, taken, last))
+        return 0;
     if (taken[axis] >= 0) {
         sDEObject* axisPick = pci->input[taken[axis]];
         sMKLine3* line = de::getMKLine3(axisPick);

@@ -20,21 +20,16 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-Step describe(sDEObject* relation, void* data)
-{
-    return construction::describe(kClass, relation, data, L"oiblr3_description_string",
-                                  {{id::in_object, 0, 0}, {id::in_line, 0, 0}});
-}
-
 bool isMirrorAlone(sDEObject* asPicked)
 {
     return isLineLike(DEDereference(asPicked));
 }
 
 constexpr Reflection kReflection{isMirrorAlone,       isLineLike,        id::in_line,      L"oiblr3_reflect_in_x_string",
-                                 L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string"};
+                                 L"oiblr3_reflect_x_string", L"oiblr3_x_string", L"oiblr3_in_x_string",
+                                 L"oiblr3_description_string"};
 
-constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate);
 
 } // namespace
 

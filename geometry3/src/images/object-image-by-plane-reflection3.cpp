@@ -27,16 +27,11 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-Step describe(sDEObject* relation, void* data)
-{
-    return construction::describe(kClass, relation, data, L"oibplr3_description_string",
-                                  {{id::in_object, 0, 0}, {id::in_plane, 0, 0}});
-}
-
 constexpr Reflection kReflection{isMirror,           isMirror,           id::in_plane,      L"oibplr3_reflect_in_x_string",
-                                 L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string"};
+                                 L"oibplr3_reflect_x_string", L"oibplr3_x_string", L"oibplr3_in_x_string",
+                                 L"oibplr3_description_string"};
 
-constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe);
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate);
 
 } // namespace
 

@@ -20,12 +20,6 @@ int operate(sDEObject* relation, void* data)
     });
 }
 
-Step describe(sDEObject* relation, void* data)
-{
-    return construction::describe(kClass, relation, data, L"oibpr3_description_string",
-                                  {{id::in_object, 0, 0}, {id::in_center, 0, 0}});
-}
-
 // The centre is its own image: it lies on the image when it lies on the object, by construction
 // or among what the object's own construction puts on it.
 int streamIncidentObjects(sDEObject* relation, void* data)
@@ -56,9 +50,10 @@ bool isCentreAlone(sDEObject* asPicked)
 }
 
 constexpr Reflection kReflection{isCentreAlone,        isPoint,           id::in_center,    L"oibpr3_reflect_in_x_string",
-                                 L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string"};
+                                 L"oibpr3_reflect_x_string", L"oibpr3_x_string", L"oibpr3_in_x_string",
+                                 L"oibpr3_description_string"};
 
-constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, describe, streamIncidentObjects);
+constexpr image::Behaviour kBehaviour = reflection<kClass, kReflection>(operate, streamIncidentObjects);
 
 } // namespace
 

@@ -144,18 +144,15 @@ std::optional<int> crossings(sDEObject*, DECreateImplicitObjects* cio, DEPickInf
 constexpr kind::OneInputPick kPicks[] = {{16, id::free_point_on_conic3, id::in_conic, id::point3, id::out_point, true}};
 
 // Both images must be defined: an undefined conic image holds partial results that no one may use.
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    int conic = mk->GetConicImage3(at->transfo, source->conic, target->conic);
+    int conic = mk.GetConicImage3(transfo, source.conic, target.conic);
     if (G3_FAILS(conic >= 0, "status >= 0"))
         return -1;
-    int plane = mk->GetPlaneImage3(at->transfo, source->plane, target->plane);
+    int plane = mk.GetPlaneImage3(transfo, source.plane, target.plane);
     if (G3_FAILS(plane >= 0, "status >= 0"))
         return -1;
-    target->type = source->type;
+    target.type = source.type;
     return conic > 0 && plane > 0 ? 1 : 0;
 }
 
@@ -285,7 +282,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 }
 
 constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, crossings, baseProc>, .render = kind::renderRep<repOf, draw>,
-                                     .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .applyInversion = applyInversion,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .getBarycenter = kind::barycenterBy<repOf, centreOf>,

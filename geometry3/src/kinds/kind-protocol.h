@@ -13,12 +13,14 @@
 #include "helpers/document-numbers.h"
 #include "helpers/failure.h"
 #include "helpers/vertex-array-utils.h"
+#include "ids/ids.h"
 #include "kinds/subtypes.h"
 
 #include <cmath>
 #include <cwchar>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace g3::kind {
@@ -500,6 +502,16 @@ inline const DEMathKernel* kernelFor(const void* rep, const char* source, int li
     return DEFailsHere(mk != nullptr, source, line, "mk != 0") ? nullptr : mk;
 }
 
+// The point of get_barycenter whose kernel handle takes the barycenter: null, after a report
+// against the caller's source and line without the argument, or when it is no point.
+inline sDEObject* barycenterPoint(void* data, const char* source, int line)
+{
+    auto* argument = static_cast<sDEObject*>(data);
+    if (DEFailsHere(argument != nullptr, source, line, "argument != 0"))
+        return nullptr;
+    return DEIsA(argument, id::point3) > 0 ? argument : nullptr;
+}
+
 template <class Rep, class... Handles>
 int createRecord(const RecordKind<Rep, Handles...>& k, DEMessageProc baseProc, sDEObject* object, void* data)
 {
@@ -598,6 +610,21 @@ TransfoReps<Rep> transfoReps(const RecordKind<Rep, Handles...>& k, sDEObject* ob
         || G3_FAILS(mk != nullptr, "mk != 0"))
         return {at, nullptr, nullptr, nullptr, -1};
     return {at, source, target, mk, 0};
+}
+
+// The rep type of a record kind.
+template <const auto& Record>
+using RecordRep = std::remove_pointer_t<decltype(recordOf(Record, nullptr))>;
+
+// apply_transfo3 of a record kind: Map(mk, transfo, source, target) writes the image of the
+// source's rep into the target's once transfoReps found both; otherwise what transfoReps answers.
+template <const auto& Record,
+          int (*Map)(const DEMathKernel& mk, const sMKTransfo3* transfo, const RecordRep<Record>& source,
+                     RecordRep<Record>& target)>
+int applyRecordTransfo(sDEObject* object, void* data)
+{
+    auto [at, source, target, mk, answer] = transfoReps(Record, object, data);
+    return source ? Map(*mk, at->transfo, *source, *target) : answer;
 }
 
 // get_text_field's record when it asks for the kind's own field `name`; otherwise null and the

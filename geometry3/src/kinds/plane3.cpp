@@ -164,10 +164,8 @@ int getBarycenter(sDEObject* object, void* data)
     int base = isFreeBasePlane(object);
     if (base != 1)
         return base;
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    if (DEIsA(argument, id::point3) <= 0)
+    sDEObject* argument = kind::barycenterPoint(data, G3_SOURCE, __LINE__);
+    if (!argument)
         return -1;
     sMKPoint3* handle = nullptr;
     if (DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)

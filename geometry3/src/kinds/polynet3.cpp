@@ -149,16 +149,13 @@ std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, D
     }
 }
 
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    int status = mk->GetNetImage3(at->transfo, source->handle, target->handle);
+    int status = mk.GetNetImage3(transfo, source.handle, target.handle);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
-    target->type = source->type;
-    target->symbol = source->symbol;
+    target.type = source.type;
+    target.symbol = source.symbol;
     return status;
 }
 
@@ -177,11 +174,9 @@ int getBarycenter(sDEObject* object, void* data)
 {
     Rep* rep = repOf(object);
     const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-    auto* argument = static_cast<sDEObject*>(data);
-    if (!mk || G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
+    sDEObject* argument = mk ? kind::barycenterPoint(data, G3_SOURCE, __LINE__) : nullptr;
     sMKPoint3* handle = nullptr;
-    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+    if (!argument || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
     const int n = mk->GetNetUniqueVertices(rep->handle, 0, nullptr);
     if (n <= 2)
@@ -272,7 +267,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.parseElement = kind::valueElement<repOf, readNet, baseProc>, .serializeElements = serializeElements,
                                      .createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
-                                     .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .render = kind::renderDefined<draw>,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,

@@ -293,28 +293,25 @@ std::optional<int> otherPicks(sDEObject* object, DECreateImplicitObjects* cio, D
 }
 
 // The code goes first; an undefined quadric image answers 0, a failed secondary image -1.
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    if (G3_FAILS(source->quadric && target->quadric, "repSrc->quadric != 0 && repDst->quadric != 0"))
+    if (G3_FAILS(source.quadric && target.quadric, "repSrc->quadric != 0 && repDst->quadric != 0"))
         return -1;
-    target->type = source->type;
-    int status = mk->GetQuadricImage3(at->transfo, source->quadric, target->quadric);
+    target.type = source.type;
+    int status = mk.GetQuadricImage3(transfo, source.quadric, target.quadric);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
     if (status == 0)
         return 0;
-    if (!hasAxis(*source))
+    if (!hasAxis(source))
         return 1;
-    if (G3_FAILS(mk->GetLineImage3(at->transfo, source->axis, target->axis) > 0, "status > 0")
-        || G3_FAILS(mk->CopyLineSubset3(source->subset, target->subset) == 0, "status == 0"))
+    if (G3_FAILS(mk.GetLineImage3(transfo, source.axis, target.axis) > 0, "status > 0")
+        || G3_FAILS(mk.CopyLineSubset3(source.subset, target.subset) == 0, "status == 0"))
         return -1;
-    if (source->type == DE_QUADRIC_CONE
-        && G3_FAILS(mk->GetPointImage3(at->transfo, source->vertex, target->vertex) > 0, "status > 0"))
+    if (source.type == DE_QUADRIC_CONE
+        && G3_FAILS(mk.GetPointImage3(transfo, source.vertex, target.vertex) > 0, "status > 0"))
         return -1;
-    return G3_FAILS(mk->GetPlaneImage3(at->transfo, source->plane, target->plane) > 0, "status > 0") ? -1 : 1;
+    return G3_FAILS(mk.GetPlaneImage3(transfo, source.plane, target.plane) > 0, "status > 0") ? -1 : 1;
 }
 
 // Whether the quadric is one plane: the image of a sphere through the inversion's centre.
@@ -374,10 +371,8 @@ int volumeOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DECompute
 
 int getBarycenter(sDEObject* object, void* data)
 {
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(argument != nullptr, "argument != 0"))
-        return -1;
-    if (DEIsA(argument, id::point3) <= 0)
+    sDEObject* argument = kind::barycenterPoint(data, G3_SOURCE, __LINE__);
+    if (!argument)
         return -1;
     sMKPoint3* handle = nullptr;
     if (G3_FAILS(DEProcessMessage(argument, de::id::get_kernel_handle, &handle) == 1, "status == 1"))
@@ -472,7 +467,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 }
 
 constexpr kind::Behaviour kBehaviour{.createImplicitObjects = kind::byPickTable<kPicks, otherPicks, baseProc>, .getTextField = getTextField,
-                                     .render = kind::renderDefined<draw>, .applyInversion = applyInversion, .applyTransfo = applyTransfo,
+                                     .render = kind::renderDefined<draw>, .applyInversion = applyInversion,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .computeVolume = kind::measuredBy<DEComputeVolume3, repOf, volumeOf>,
                                      .getBarycenter = getBarycenter,

@@ -6,6 +6,7 @@
 #include "helpers/vertex-array-utils.h"
 #include "ids/ids.h"
 #include "kinds/behaviour.h"
+#include "kinds/curve-part.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/subtypes.h"
@@ -49,18 +50,11 @@ std::wstring typeName(const Rep& rep)
     return isArc(rep) ? L"circle_arc3" : L"subconic3";
 }
 
-constexpr kind::RecordKind<Rep, sMKConic3, sMKConicSubset3> kRecord{
-    {classId, kind::sublineCreationWord, nullptr, id::label_of_subconic3, 2},
+constexpr auto kRecord = kind::curvePartRecord<&Rep::arcType>(
+    classId, id::label_of_subconic3,
     kind::handleFields(kind::field(&Rep::conic, kind::conic3Handle, "rep->conic != 0"),
                        kind::field(&Rep::subset, kind::conicSubset3Handle, "rep->subset != 0")),
-    nullptr,
-    kind::takeFieldsAndVertices<&Rep::arcType>,
-    kind::clearVertices<Rep>,
-    id::get_subconic3_info,
-    id::set_subconic3_info,
-    kind::takeFieldsAndVertices<&Rep::arcType>,
-    {&Rep::arcType, kSubtypeNames, kSubtypeCount},
-    typeName};
+    id::get_subconic3_info, id::set_subconic3_info, kSubtypeNames, kSubtypeCount, typeName);
 
 bool hasArcVertices(const Rep& rep)
 {
@@ -87,28 +81,13 @@ bool readArc(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
     return true;
 }
 
-// A defined arc writes its three vertices back to back as its value.
-int serializeElements(sDEObject* object, void* data)
+// A defined arc is stored as its three vertices.
+bool storedAsVertices(const Rep& rep)
 {
-    Rep* rep = repOf(object);
-    if (kind::isDefined(object) && rep && isArc(*rep) && hasArcVertices(*rep)) {
-        auto* parent = static_cast<sDETreeRep*>(data);
-        if (G3_FAILS(parent != nullptr, "value != 0"))
-            return -1;
-        const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-        if (!mk)
-            return -1;
-        std::wstring text;
-        Written written = Written::yes;
-        for (int i = 0; i < kArcVertices && written == Written::yes; ++i)
-            written = kind::appendValueText(*mk, rep->vertices[i], kind::point3Value, text);
-        if (written == Written::yes)
-            written = kind::appendTextElement(parent, de::id::value, text);
-        if (!kind::isWritten(written))
-            return -1;
-    }
-    return baseProc(object, de::id::serialize_elements, data);
+    return isArc(rep) && hasArcVertices(rep);
 }
+
+constexpr auto serializeElements = kind::serializeEndPoints<repOf, storedAsVertices, kArcVertices, baseProc>;
 
 // The arc inside the view, then, with the points flag, markers at its start and end.
 int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
@@ -163,20 +142,16 @@ constexpr kind::OneInputPick kPicks[] = {
 
 // The arc is rebuilt from the mapped vertices when there are three; an undefined subconic has
 // none to rebuild it from.
-int applyTransfo(sDEObject* object, void* data)
+void rebuildArc(const DEMathKernel& mk, Rep& rep)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    int status = mapCurvePart<&Rep::conic, &Rep::subset, &Rep::arcType, &DEMathKernel::GetConicImage3,
-                              &DEMathKernel::CopyConicSubset3>(*mk, at->transfo, *source, *target, G3_SOURCE);
-    if (status < 0)
-        return status;
-    if (hasArcVertices(*target))
-        mk->GetCircleArcByThreePoints3(target->vertices[kStart], target->vertices[kEnd], target->vertices[kPassing],
-                                       nullptr, target->conic, target->subset);
-    return status;
+    if (hasArcVertices(rep))
+        mk.GetCircleArcByThreePoints3(rep.vertices[kStart], rep.vertices[kEnd], rep.vertices[kPassing], nullptr, rep.conic,
+                                      rep.subset);
 }
+
+constexpr auto applyTransfo = kind::applyCurvePartTransfo<kRecord, &Rep::conic, &Rep::subset, &Rep::arcType,
+                                                          &DEMathKernel::GetConicImage3, &DEMathKernel::CopyConicSubset3,
+                                                          rebuildArc>;
 
 int lengthOf(const DEMathKernel& mk, sDEObject* object, const Rep& rep, const DEComputeLength3& acl)
 {

@@ -7,6 +7,7 @@
 #include "helpers/vertex-array-utils.h"
 #include "ids/ids.h"
 #include "kinds/behaviour.h"
+#include "kinds/curve-part.h"
 #include "kinds/implicit-objects.h"
 #include "kinds/kinds.h"
 #include "kinds/recording.h"
@@ -59,18 +60,11 @@ std::wstring typeName(const Rep& rep)
     }
 }
 
-constexpr kind::RecordKind<Rep, sMKLine3, sMKLineSubset3> kRecord{
-    {classId, kind::sublineCreationWord, nullptr, id::label_of_subline3, 2},
+constexpr auto kRecord = kind::curvePartRecord<&Rep::type>(
+    classId, id::label_of_subline3,
     kind::handleFields(kind::field(&Rep::line, kind::line3Handle, "rep->line != 0"),
                        kind::field(&Rep::subset, kind::lineSubset3Handle, "rep->subset != 0")),
-    nullptr,
-    kind::takeFieldsAndVertices<&Rep::type>,
-    kind::clearVertices<Rep>,
-    id::get_subline3_info,
-    id::set_subline3_info,
-    kind::takeFieldsAndVertices<&Rep::type>,
-    {&Rep::type, kSubtypeNames, kSubtypeCount},
-    typeName};
+    id::get_subline3_info, id::set_subline3_info, kSubtypeNames, kSubtypeCount, typeName);
 
 // The segment between the two end points read back to back from the text, its code included:
 // false when either point cannot be read or the kernel makes no segment of them.
@@ -96,29 +90,8 @@ bool readSegment(const DEMathKernel& mk, Rep& rep, const wchar_t* text)
     return code > 0;
 }
 
-// A segment writes its two end points back to back as its value. Any other piece writes no value
-// but still hands the message to the base, so that its graphic attributes are kept.
-int serializeElements(sDEObject* object, void* data)
-{
-    Rep* rep = repOf(object);
-    if (kind::isDefined(object) && rep && isSegment(*rep)) {
-        auto* parent = static_cast<sDETreeRep*>(data);
-        if (G3_FAILS(parent != nullptr, "value != 0"))
-            return -1;
-        const DEMathKernel* mk = kind::kernelFor(rep, G3_SOURCE, __LINE__);
-        if (!mk || rep->nVertices < 2)
-            return -1;
-        std::wstring text;
-        Written written = Written::yes;
-        for (int i = 0; i < 2 && written == Written::yes; ++i)
-            written = kind::appendValueText(*mk, rep->vertices[i], kind::point3Value, text);
-        if (written == Written::yes)
-            written = kind::appendTextElement(parent, de::id::value, text);
-        if (!kind::isWritten(written))
-            return -1;
-    }
-    return baseProc(object, de::id::serialize_elements, data);
-}
+// A segment is stored as its two end points.
+constexpr auto serializeElements = kind::serializeEndPoints<repOf, isSegment, 2, baseProc>;
 
 int draw(const DEMathKernel& mk, DEGraphicDevice& dev, const Rep& rep)
 {
@@ -142,14 +115,8 @@ constexpr kind::OneInputPick kPicks[] = {
 
 // The target's code and end points follow even when the line's image is undefined; the answer
 // is whether it is defined.
-int applyTransfo(sDEObject* object, void* data)
-{
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    return mapCurvePart<&Rep::line, &Rep::subset, &Rep::type, &DEMathKernel::GetLineImage3,
-                        &DEMathKernel::CopyLineSubset3>(*mk, at->transfo, *source, *target, G3_SOURCE);
-}
+constexpr auto applyTransfo = kind::applyCurvePartTransfo<kRecord, &Rep::line, &Rep::subset, &Rep::type,
+                                                          &DEMathKernel::GetLineImage3, &DEMathKernel::CopyLineSubset3>;
 
 int lengthOf(const DEMathKernel& mk, sDEObject*, const Rep& rep, const DEComputeLength3& acl)
 {

@@ -177,18 +177,15 @@ int createImplicitObjects(sDEObject* object, void* data)
     return baseProc(object, de::id::create_implicit_objects, data);
 }
 
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    int status = mk->GetPlaneImage3(at->transfo, source->plane, target->plane);
+    int status = mk.GetPlaneImage3(transfo, source.plane, target.plane);
     if (G3_FAILS(status >= 0, "status >= 0"))
         return -1;
-    if (G3_FAILS(mk->CopyPlaneSubset3(source->subset, target->subset) >= 0, "status2 >= 0"))
+    if (G3_FAILS(mk.CopyPlaneSubset3(source.subset, target.subset) >= 0, "status2 >= 0"))
         return -1;
-    target->type = source->type;
-    target->symbol = source->symbol;
+    target.type = source.type;
+    target.symbol = source.symbol;
     return status;
 }
 
@@ -299,7 +296,7 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 }
 
 constexpr kind::Behaviour kBehaviour{.createImplicitObjects = createImplicitObjects, .render = kind::renderRep<repOf, draw>,
-                                     .applyTransfo = applyTransfo,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .computeArea = kind::measuredBy<DEComputeArea3, repOf, areaOf>,
                                      .getBarycenter = kind::barycenterBy<repOf, centreOf>,

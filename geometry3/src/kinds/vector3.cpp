@@ -164,17 +164,14 @@ int draw(sDEObject* object, DEGraphicDevice& dev, const DEMathKernel& mk)
     return 0;
 }
 
-int applyTransfo(sDEObject* object, void* data)
+int imageOf(const DEMathKernel& mk, const sMKTransfo3* transfo, const Rep& source, Rep& target)
 {
-    auto [at, source, target, mk, answer] = kind::transfoReps(kRecord, object, data);
-    if (!source)
-        return answer;
-    target->type = source->type;
+    target.type = source.type;
     const int statuses[] = {
-        mk->GetPointImage3(at->transfo, source->pt, target->pt),
-        mk->GetVectorImage3(at->transfo, source->vec, target->vec),
-        mk->GetLineImage3(at->transfo, source->line, target->line),
-        mk->CopyLineSubset3(source->subset, target->subset),
+        mk.GetPointImage3(transfo, source.pt, target.pt),
+        mk.GetVectorImage3(transfo, source.vec, target.vec),
+        mk.GetLineImage3(transfo, source.line, target.line),
+        mk.CopyLineSubset3(source.subset, target.subset),
     };
     for (int status : statuses)
         if (G3_FAILS(status >= 0, "status >= 0"))
@@ -209,11 +206,11 @@ int getBarycenter(sDEObject* object, void* data)
     if (G3_FAILS(rep != nullptr, "rep != 0") || G3_FAILS(rep->pt != nullptr, "rep->pt != 0"))
         return -1;
     const DEMathKernel* mk = DEGetMathKernelInstance();
-    auto* argument = static_cast<sDEObject*>(data);
-    if (G3_FAILS(mk != nullptr, "mk != 0") || G3_FAILS(argument != nullptr, "argument != 0"))
+    if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
+    sDEObject* argument = kind::barycenterPoint(data, G3_SOURCE, __LINE__);
     sMKPoint3* handle = nullptr;
-    if (DEIsA(argument, id::point3) <= 0 || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
+    if (!argument || DEProcessMessage(argument, de::id::get_kernel_handle, &handle) != 1)
         return -1;
     return mk->CopyPoint3(rep->pt, handle) < 0 ? -1 : 1;
 }
@@ -318,7 +315,8 @@ int ownMessage(sDEObject* object, int messageId, void* data)
 
 constexpr kind::Behaviour kBehaviour{.parseElement = parseElement, .serializeElements = serializeElements,
                                      .createImplicitObjects = createImplicitObjects, .isIncidentTo = isIncidentTo,
-                                     .getTextField = getTextField, .render = kind::renderDefined<draw>, .applyTransfo = applyTransfo,
+                                     .getTextField = getTextField, .render = kind::renderDefined<draw>,
+                                     .applyTransfo = kind::applyRecordTransfo<kRecord, imageOf>,
                                      .computeDistance = kind::computeDistance<kRecord>, 
                                      .computeLength = kind::measuredBy<DEComputeLength3, repOf, lengthOf>,
                                      .getBarycenter = getBarycenter, .getDilationFactor = getDilationFactor,

@@ -15,10 +15,6 @@ constexpr Class kClass =
                         {{id::in_point, 1, id::point3}, {id::in_subplane, 1, id::subplane3}},
                         L"pbpap_description_string");
 
-// The description names the inputs as stored, whatever they are.
-constexpr Element kPolygon{id::in_subplane, 0, 0};
-constexpr Element kApex{id::in_point, 0, 0};
-
 int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
@@ -46,14 +42,7 @@ int getTranslationRoots(sDEObject* relation, void* data)
 
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    auto* stream = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
-        return -1;
-    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
-    if (!polygon)
-        return -1;
-    handTo(stream, polygon);
-    if (DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
+    if (polynet::streamBaseAndItsObjects(kClass, relation, data, true) < 0)
         return -1;
     return streamInputs(kClass, relation, data, kApexPoint);
 }
@@ -65,21 +54,12 @@ bool isPolygon(sDEObject* object)
 }
 
 // A subplane that is no polygon is refused whenever it is picked.
-constexpr polynet::BaseAndOther kPicks{id::in_point, isPoint, isPolygon, isPolygon,
+constexpr polynet::BaseAndOther kPicks{id::in_point, id::point3, isPoint, isPolygon, isPolygon,
                                        {L"pbpap_pyramid_with_vertex_x_string", L"pbpap_pyramid_with_base_x_string",
                                         L"pbpap_with_vertex_x_string", L"pbpap_with_base_x_string"}};
 
-// A polynet holds the pyramid when its base and apex lie on it.
-constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_point, 0, id::point3}};
-
-constexpr polynet::Behaviour kBehaviour{
-    .construction = {.operate = operate,
-                     .canHold = polynet::holdsPolynets,
-                     .onOutput = kOnOutput,
-                     .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
-                     .textField = polynet::describedBy<kClass, kPolygon, kApex>},
-    .translationRoots = getTranslationRoots};
+constexpr polynet::Behaviour kBehaviour =
+    polynet::overPolygon<kClass, kPicks>(operate, streamIncidentObjects, getTranslationRoots);
 
 } // namespace
 

@@ -14,10 +14,6 @@ constexpr Class kClass =
                         {{id::in_vector, 1, id::vector3}, {id::in_subplane, 1, id::subplane3}},
                         L"pposav_description_string");
 
-// The description names the inputs as stored, whatever they are.
-constexpr Element kPolygon{id::in_subplane, 0, 0};
-constexpr Element kVector{id::in_vector, 0, 0};
-
 int operate(sDEObject* relation, void* data)
 {
     return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
@@ -42,14 +38,7 @@ int getTranslationRoots(sDEObject* relation, void* data)
 
 int streamIncidentObjects(sDEObject* relation, void* data)
 {
-    auto* stream = static_cast<sDEObjectStream*>(data);
-    if (CONSTRUCTION_FAILS(kClass, stream != nullptr, "os != 0"))
-        return -1;
-    sDEObject* polygon = input(relation, id::in_subplane, 0, id::subplane3);
-    if (!polygon || DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
-        return -1;
-    handTo(stream, polygon);
-    return 0;
+    return polynet::streamBaseAndItsObjects(kClass, relation, data, false);
 }
 
 bool isPolygon(sDEObject* object)
@@ -70,21 +59,12 @@ bool isVector(sDEObject* object)
 }
 
 // A first pick must be a polygon; with the vector there, any subplane is its base.
-constexpr polynet::BaseAndOther kPicks{id::in_vector, isVector, isPolygon, isSubplane,
+constexpr polynet::BaseAndOther kPicks{id::in_vector, id::vector3, isVector, isPolygon, isSubplane,
                                        {L"pposav_prism_by_x_string", L"pposav_prism_of_x_string",
                                         L"pposav_by_x_string", L"pposav_of_x_string"}};
 
-// A polynet holds the prism when its base and vector lie on it.
-constexpr Element kOnOutput[] = {{id::in_subplane, 0, id::subplane3}, {id::in_vector, 0, id::vector3}};
-
-constexpr polynet::Behaviour kBehaviour{
-    .construction = {.operate = operate,
-                     .canHold = polynet::holdsPolynets,
-                     .onOutput = kOnOutput,
-                     .streamIncidentObjects = streamIncidentObjects,
-                     .processConstructorInput = bound<polynet::baseAndOtherStep, kClass, kPicks>,
-                     .textField = polynet::describedBy<kClass, kPolygon, kVector>},
-    .translationRoots = getTranslationRoots};
+constexpr polynet::Behaviour kBehaviour =
+    polynet::overPolygon<kClass, kPicks>(operate, streamIncidentObjects, getTranslationRoots);
 
 } // namespace
 

@@ -129,6 +129,23 @@ int rootsOfBase(sDEObject* base, void* data)
     return r ? DEProcessMessage(r, de::id::get_translation_roots, data) : 0;
 }
 
+int streamBaseAndItsObjects(const construction::Class& c, sDEObject* relation, void* data, bool baseFirst)
+{
+    auto* stream = static_cast<sDEObjectStream*>(data);
+    if (CONSTRUCTION_FAILS(c, stream != nullptr, "os != 0"))
+        return -1;
+    sDEObject* polygon = construction::input(relation, id::in_subplane, 0, id::subplane3);
+    if (!polygon)
+        return -1;
+    if (baseFirst)
+        construction::handTo(stream, polygon);
+    if (DEProcessMessage(polygon, de::id::stream_incident_objects, stream) < 0)
+        return -1;
+    if (!baseFirst)
+        construction::handTo(stream, polygon);
+    return 0;
+}
+
 int holdsPolynets(sDEObject* x)
 {
     return DEIsA(x, id::polynet3) > 0 ? 1 : 0;

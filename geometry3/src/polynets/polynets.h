@@ -90,12 +90,17 @@ int streamCutIncidentObjects(const construction::Class& c, sDEObject* relation, 
 // get_translation_roots of a solid built on a base: the roots of the relation that controls the
 // base; 0 when the base is free, -1 without it.
 int rootsOfBase(sDEObject* base, void* data);
+// stream_incident_objects of a solid over a base polygon: the polygon and the objects on it, the
+// polygon before them or after them as the class streams it. 0, -1 without the polygon or the stream.
+int streamBaseAndItsObjects(const construction::Class& c, sDEObject* relation, void* data, bool baseFirst);
 
 // The pick step of a solid over a polygon and one other object (its apex, its vector), picked in
 // either order: one pick is a polygon or the other object; of two picks one passes isBase and
 // the other isOther. The base goes to in_subplane before the other goes to otherAttribute.
 struct BaseAndOther {
     int otherAttribute;
+    // The class of the other input, as it lies on the solid.
+    int otherKind;
     bool (*isOther)(sDEObject* pick);
     bool (*isPolygon)(sDEObject* pick);
     bool (*isBase)(sDEObject* pick);
@@ -123,6 +128,31 @@ int describedBy(sDEObject* relation, void* data)
 {
     return kind::answer(construction::describe(C, relation, data, C.descriptionKey, {Args...}), construction::objectProc,
                         relation, de::id::get_text_field, data);
+}
+
+// The behaviour of a solid over a polygon and one other input: held by the polynets that the base
+// and the other lie on, picked in either order by baseAndOtherStep, described by the base and
+// then the other as stored whatever they are.
+template <const construction::Class& C, const BaseAndOther& P>
+struct OverPolygon {
+    static constexpr construction::Element onOutput[] = {{id::in_subplane, 0, id::subplane3},
+                                                         {P.otherAttribute, 0, P.otherKind}};
+    static constexpr construction::Element polygon{id::in_subplane, 0, 0};
+    static constexpr construction::Element other{P.otherAttribute, 0, 0};
+};
+
+template <const construction::Class& C, const BaseAndOther& P>
+constexpr Behaviour overPolygon(int (*operate)(sDEObject*, void*), int (*streamIncidentObjects)(sDEObject*, void*),
+                                int (*translationRoots)(sDEObject*, void*))
+{
+    using O = OverPolygon<C, P>;
+    return {.construction = {.operate = operate,
+                             .canHold = holdsPolynets,
+                             .onOutput = O::onOutput,
+                             .streamIncidentObjects = streamIncidentObjects,
+                             .processConstructorInput = construction::bound<baseAndOtherStep, C, P>,
+                             .textField = describedBy<C, O::polygon, O::other>},
+            .translationRoots = translationRoots};
 }
 
 } // namespace g3::polynet

@@ -69,14 +69,9 @@ int arrayVertexFromPick(const ArrayVertex& v, sDEObject* relation, const DEPickV
 
 int arrayVertexFromCoordinates(const ArrayVertex& v, sDEObject* relation, const double* xyzw)
 {
-    if (SUB_OBJECT_FAILS(v.c, xyzw != nullptr && relation != nullptr, "x != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel(v.c);
-    if (!mk)
-        return -1;
-    sDEObject* support = supportOf(v.c, relation);
+    auto [mk, support, answer] = startCoordinates(v.c, relation, xyzw != nullptr && relation != nullptr);
     if (!support)
-        return 0;
+        return answer;
     PointArray array{};
     Rep* rep = repOf(v.c, relation);
     if (SUB_OBJECT_FAILS(v.c, v.read(support, array) >= 0, "status >= 0")

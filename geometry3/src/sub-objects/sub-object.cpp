@@ -291,6 +291,16 @@ PickStart startPick(const Class& c, sDEObject* relation, const DEPickVector* pv)
     return {Picking{mk, support, rep, de::pickingRay(pv)}, 0};
 }
 
+CoordinatesStart startCoordinates(const Class& c, sDEObject* relation, bool given)
+{
+    if (SUB_OBJECT_FAILS(c, given, "x != 0"))
+        return {nullptr, nullptr, -1};
+    const DEMathKernel* mk = kernel(c);
+    if (!mk)
+        return {nullptr, nullptr, -1};
+    return {mk, supportOf(c, relation), 0};
+}
+
 int keepPick(const Class& c, Rep& rep, int status, const sMKPickingRay& ray, bool refusesBehindEye, Rep found)
 {
     if (SUB_OBJECT_FAILS(c, status >= 0, "status >= 0"))

@@ -144,6 +144,16 @@ struct PickStart {
 };
 PickStart startPick(const Class& c, sDEObject* relation, const DEPickVector* pv);
 
+// The opening of set_position_from_coordinates: the arguments asserted (given is the class's test
+// of them), then the kernel and the support. Without the support it is null and the answer says
+// why: -1 failed, 0 no support.
+struct CoordinatesStart {
+    const DEMathKernel* mk;
+    sDEObject* support;
+    int answer;
+};
+CoordinatesStart startCoordinates(const Class& c, sDEObject* relation, bool given);
+
 // The end of a kernel pick that answered status with the element found: negative fails (-1, the
 // rep unchanged); above 0, and for a vertex only when the hit is not behind the eye, the element
 // is stored (1); otherwise the rep is forgotten (0).

@@ -24,14 +24,9 @@ bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObje
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
-    if (SUB_OBJECT_FAILS(kClass, xyzw != nullptr, "x != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    sDEObject* support = supportOf(kClass, relation);
+    auto [mk, support, answer] = startCoordinates(kClass, relation, xyzw != nullptr);
     if (!support)
-        return 0;
+        return answer;
     DEPolynet3Info info{};
     if (!de::getPolynet3Info(support, &info))
         return 0;

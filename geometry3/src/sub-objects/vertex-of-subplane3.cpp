@@ -23,14 +23,9 @@ bool compute(const DEMathKernel& mk, sDEObject* support, const Rep& rep, sDEObje
 
 int setPositionFromCoordinates(sDEObject* relation, const double* xyzw)
 {
-    if (SUB_OBJECT_FAILS(kClass, xyzw != nullptr && relation != nullptr, "x != 0"))
-        return -1;
-    const DEMathKernel* mk = kernel(kClass);
-    if (!mk)
-        return -1;
-    sDEObject* support = supportOf(kClass, relation);
+    auto [mk, support, answer] = startCoordinates(kClass, relation, xyzw != nullptr && relation != nullptr);
     if (!support)
-        return 0;
+        return answer;
     DESubplane3Info info{};
     Rep* rep = repOf(kClass, relation);
     if (SUB_OBJECT_FAILS(kClass, DEProcessMessage(support, id::get_subplane3_info, &info) >= 0, "status >= 0")
