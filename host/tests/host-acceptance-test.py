@@ -288,6 +288,22 @@ class Session:
 
         until_shown("the menu to close", type_mnemonic, lambda: not popup & set(windows_named("")))
 
+    def print_stacks(self):
+        """What the host is doing, printed from its threads' stacks, when it did not do what it was
+        asked: the stack of the thread that runs the windows is what tells a nested loop or a wait."""
+        try:
+            dump = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex", "thread apply all bt 40"],
+                                  capture_output=True, text=True, timeout=STEP_BOUND)
+        except (OSError, subprocess.TimeoutExpired) as failure:
+            print(f"  no stacks of the host: {failure}")
+            return
+        path = os.path.join(FOLDER, f"stacks-{self.label}.txt")
+        with open(path, "w", encoding="utf-8") as stacks:
+            stacks.write(dump.stdout + dump.stderr)
+        first = re.search(r"^Thread 1 .*?(?=^Thread |\Z)", dump.stdout, re.M | re.S)
+        print(f"  the host's stacks are in {path}; its first thread:")
+        print(first.group(0) if first else dump.stdout[-4000:])
+
     def other_window(self):
         active = xdotool("getactivewindow").strip()
         return active if active and active not in (self.document, self.application, *self.help) else None
@@ -307,7 +323,11 @@ class Session:
                 xdotool("key", "alt+d")
             return False
 
-        wait_for(f"the end of the host after Quit ({title})", ended, QUIT_BOUND)
+        try:
+            wait_for(f"the end of the host after Quit ({title})", ended, QUIT_BOUND)
+        except Failure:
+            self.print_stacks()
+            raise
         self.log.close()
         check(self.process.returncode == 0,
               f"the host ended with {self.process.returncode} after Quit (see {self.log.name})")
