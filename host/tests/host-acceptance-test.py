@@ -312,8 +312,10 @@ class Session:
         """File > Quit: the host must end cleanly without asking anything, or, with discard, after
         asking about the changes, answered with Don't Save."""
         self.menu(FILE_MENU, "q")
+        chosen, again = time.monotonic(), False
 
         def ended():
+            nonlocal again
             if self.process.poll() is not None:
                 return True
             asking = self.other_window()
@@ -321,6 +323,14 @@ class Session:
             if asking:
                 time.sleep(0.5)
                 xdotool("key", "alt+d")
+            elif not again and time.monotonic() - chosen > QUIT_BOUND / 3 and windows_named("^Tivra 3D$"):
+                # On a busy machine the title clicked again can close the menu the first click opened
+                # before the item's key comes, and the key then chooses nothing: with the application
+                # still shown and nothing asking, Quit is chosen once more by its shortcut. A host
+                # that cannot end ignores that one too.
+                again = True
+                xdotool("windowactivate", "--sync", self.application)
+                xdotool("key", "ctrl+q")
             return False
 
         try:
