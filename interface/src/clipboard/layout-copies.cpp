@@ -36,12 +36,6 @@ std::set<sDEObject*> setOf(const std::vector<sDEObject*>& objects)
     return {objects.begin(), objects.end()};
 }
 
-void sendWorkspaceUpdate(sDEObject* document, bool repaint)
-{
-    DEWorkspaceUpdate update{repaint, false, 0, 0};
-    DEProcessMessage(document, id::update_workspace_layout, &update);
-}
-
 // Left or top of a pasted view: at the pointer when there is one (a coordinate that is no number
 // counts as one), pulled back into the page, else centred.
 double placed(double at, double size, double pageSize)

@@ -187,8 +187,7 @@ int Document::insertNetPage()
     DEScheduleUpdateLinks(netPage);
     DEScheduleUpdateLinks(netView);
     DEProcessMessage(mDocument, id::queue_document_tasks, nullptr);
-    DEWorkspaceUpdate update{true, false, 0, 0};
-    DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+    sendWorkspaceUpdate(mDocument, true);
     DESetAttribute(mDocument, id::active_page, 1, &netPage);
     DESetAttribute(mDocument, id::active_view, 1, &netView);
     DEProcessMessage(mDocument, id::scroll_to_layout_object, netView);

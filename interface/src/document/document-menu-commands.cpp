@@ -192,8 +192,7 @@ int Document::deleteSelection(const MenuCall& call)
         for (sDEObject* object : call.layoutSelection)
             removeView(object);
         // The window's layout still has boxes for the views: it is laid out again before it draws.
-        DEWorkspaceUpdate update{true, false, 0, 0};
-        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+        sendWorkspaceUpdate(mDocument, true);
     } else {
         OwnedObjectSet doomed = newObjectSet();
         for (sDEObject* object : call.selection)

@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 
@@ -59,8 +60,7 @@ void Document::notifySetChanged(int set)
     if (set == selectionSet && mOwner) {
         DEProcessMessage(mOwner, id::notify_selection_changed, nullptr);
     } else if (set == layoutSelectionSet) {
-        DEWorkspaceUpdate update{};
-        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+        sendWorkspaceUpdate(mDocument, false);
     }
 }
 

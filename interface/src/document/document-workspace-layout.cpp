@@ -5,6 +5,7 @@
 #include "document/document.h"
 
 #include "clipboard/clipboard-copies.h"
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
@@ -42,17 +43,6 @@ std::optional<Size> pageSize(sDEObject* page)
     if (UI_FAILS(DEProcessMessage(page, id::get_page_info, &info) >= 0, "status >= 0"))
         return std::nullopt;
     return Size{info.width, info.height};
-}
-
-std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* status = nullptr)
-{
-    std::vector<sDEObject*> members;
-    DEObjectStreamToVector toMembers(members);
-    sDEObjectStream stream = toMembers.stream();
-    const int answer = DEGetMembersMatchingClass(owner, classId, &stream);
-    if (status)
-        *status = answer;
-    return members;
 }
 
 // The pages of the grid, each with its size, and the widths of its columns and heights of its
@@ -298,8 +288,7 @@ void Document::removePage(sDEObject* page)
     }
     DEDestroyObject(page);
     // The window's layout still has a box for the page: it is laid out again before it draws.
-    DEWorkspaceUpdate update{true, false, 0, 0};
-    DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+    sendWorkspaceUpdate(mDocument, true);
 }
 
 bool Document::addPageFromTemplate(const std::wstring& path)

@@ -2,6 +2,7 @@
 
 #include "clipboard/clipboard-copies.h"
 #include "de/de-message-proc.h"
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -274,13 +275,11 @@ int Document::memberRemoved(int messageId, void* data)
         if (mOwner) {
             DEProcessMessage(mOwner, id::notify_selection_changed, nullptr);
         } else {
-            DEWorkspaceUpdate update{};
-            DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+            sendWorkspaceUpdate(mDocument, false);
         }
     }
     if (DEIsA(member, id::view) > 0 || DEIsA(member, id::page) > 0) {
-        DEWorkspaceUpdate update{};
-        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+        sendWorkspaceUpdate(mDocument, false);
     }
     return toBase(messageId, data);
 }

@@ -1,6 +1,7 @@
 #include "helpers/engine-objects.h"
 
 #include "de/de-streams.h"
+#include "ids/ids.h"
 
 namespace ui {
 
@@ -24,12 +25,14 @@ OwnedObjectSet objectSetOf(const std::set<sDEObject*>& objects)
     return set;
 }
 
-std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId)
+std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* status)
 {
     std::vector<sDEObject*> members;
     DEObjectStreamToVector toMembers(members);
     sDEObjectStream stream = toMembers.stream();
-    DEGetMembersMatchingClass(owner, classId, &stream);
+    const int answer = DEGetMembersMatchingClass(owner, classId, &stream);
+    if (status)
+        *status = answer;
     return members;
 }
 
@@ -38,6 +41,12 @@ bool pointCoordinates(const DEMathKernel* mk, sDEObject* point, double xyzw[4])
     sMKPoint3* handle = nullptr;
     return mk && point && DEProcessMessage(point, de::id::get_kernel_handle, &handle) >= 0 && handle
         && mk->GetPointDoubleCoordinates3(handle, xyzw) >= 0;
+}
+
+void sendWorkspaceUpdate(sDEObject* document, bool repaint)
+{
+    DEWorkspaceUpdate update{repaint, false, 0, 0};
+    DEProcessMessage(document, id::update_workspace_layout, &update);
 }
 
 } // namespace ui

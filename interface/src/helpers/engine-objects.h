@@ -30,11 +30,14 @@ inline bool isA(sDEObject* object, int classId)
 std::set<sDEObject*> objectsIn(sDEObjectSet* set);
 // An engine set holding the objects; null when the engine made none.
 OwnedObjectSet objectSetOf(const std::set<sDEObject*>& objects);
-// The owner's members of a class (0: any), in the engine's order.
-std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId);
+// The owner's members of a class (0: any), in the engine's order; status, when given, takes the
+// engine's answer.
+std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* status = nullptr);
 // The homogeneous coordinates of a point object through its kernel handle; false when it has none
 // or the kernel does not answer.
 bool pointCoordinates(const DEMathKernel* mk, sDEObject* point, double xyzw[4]);
+// Asks the document's window to lay its workspace out again, repainting it when repaint is set.
+void sendWorkspaceUpdate(sDEObject* document, bool repaint);
 
 } // namespace ui
 

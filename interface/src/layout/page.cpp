@@ -6,6 +6,7 @@
 #include "clipboard/clipboard-copies.h"
 #include "de/de-message-proc.h"
 #include "helpers/document-sets.h"
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
 #include "helpers/tree-elements.h"
@@ -200,8 +201,7 @@ int process(sDEObject* page, int messageId, void* data)
     case de::id::operate:
         // The document lays its workspace out again.
         if (sDEObject* owner = DEGetOwner(page)) {
-            DEWorkspaceUpdate update{};
-            DEProcessMessage(owner, id::update_workspace_layout, &update);
+            sendWorkspaceUpdate(owner, false);
         }
         break;
     case de::id::query_attribute_arity: {

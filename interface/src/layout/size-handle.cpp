@@ -4,6 +4,7 @@
 // layout grid unless Alt is held. Handles are never written into the document.
 #include "de/de-message-proc.h"
 #include "de/de-class-registration.h"
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 #include "layout/view.h"
@@ -153,8 +154,7 @@ int drag(sDEObject* handle, const SizeHandleData& data, DEInputEvent& event)
         v.width = highEdge(pointerX, v.x, pageWidth, grid) - v.x;
     DEProcessMessage(data.view, id::set_view_values, &v);
     if (sDEObject* owner = DEGetOwner(data.view)) {
-        DEWorkspaceUpdate update{};
-        DEProcessMessage(owner, id::update_workspace_layout, &update);
+        sendWorkspaceUpdate(owner, false);
     }
     event.cursor = cursorOf(data.index);
     return 1;

@@ -4,6 +4,7 @@
 // redo.
 #include "document/document.h"
 
+#include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
@@ -167,8 +168,7 @@ int Document::stepThroughStack(int n, bool backwards)
     // A view the steps took away was laid out again while its page still listed it, and one they
     // brought back is not yet laid out: the layout must not wait for the pages' next task step.
     if (done > 0) {
-        DEWorkspaceUpdate update{};
-        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
+        sendWorkspaceUpdate(mDocument, false);
     }
     if (mLastState) {
         mLastState.reset();
