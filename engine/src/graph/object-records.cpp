@@ -107,8 +107,8 @@ sDEObject* ObjectRecords::make(const ClassInfo& c, std::uint64_t serial)
     std::byte* slot;
     auto reusable = freed_.find(bytes);
     if (reusable != freed_.end() && !reusable->second.empty()) {
-        slot = reinterpret_cast<std::byte*>(reusable->second.back());
-        reusable->second.pop_back();
+        slot = reinterpret_cast<std::byte*>(reusable->second.top());
+        reusable->second.pop();
     } else {
         slot = take(bytes);
     }
@@ -129,7 +129,7 @@ void ObjectRecords::free(sDEObject* object)
     object->~sDEObject();
     header->serial = 0;
     DE_RECORDS_POISON(record, header->bytes - sizeof(Header));
-    freed_[header->bytes].push_back(header);
+    freed_[header->bytes].push(header);
     --live_;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -48,8 +50,9 @@ private:
     // Within the last block: the free room past the last slot.
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
-    // Freed slots by their size, the last freed reused first.
-    std::unordered_map<std::size_t, std::vector<Header*>> freed_;
+    // Freed slots by their size, the lowest address reused first: objects made one after another
+    // then get rising handles, an order that walks over handles show.
+    std::unordered_map<std::size_t, std::priority_queue<Header*, std::vector<Header*>, std::greater<>>> freed_;
     std::size_t live_ = 0;
 };
 
