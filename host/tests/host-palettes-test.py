@@ -137,7 +137,9 @@ def replay_palette(session):
     palette = place_palette(session, "r", "^Replay Construction$")
     retried("the replay mode", lambda: click_in(palette, REPLAY_ENTER),
             lambda: written_dark(session.shot("replaying"), REPLAY_NEXT_LABEL))
-    check(shows(session, (), (P1, P2, ON_SEGMENT), "entered"), "the replay does not start before the first step")
+    # The view follows the palette's controls; a loaded machine draws it a moment later.
+    wait_for("the replay to start before the first step", lambda: shows(session, (), (P1, P2, ON_SEGMENT), "entered"),
+             STEP_BOUND)
     retried("Next to show the first point", lambda: click_in(palette, REPLAY_NEXT),
             lambda: shows(session, (P1,), (P2, ON_SEGMENT), "next"))
     retried("Next to add the second point", lambda: click_in(palette, REPLAY_NEXT),
@@ -146,7 +148,7 @@ def replay_palette(session):
             lambda: shows(session, (), (P1, P2, ON_SEGMENT), "first"))
     retried("the end of the replay", lambda: click_in(palette, REPLAY_ENTER),
             lambda: not written_dark(session.shot("ended"), REPLAY_NEXT_LABEL))
-    check(shows(session, (P1, P2, ON_SEGMENT), (), "ended"), "the figure is not whole after the replay")
+    wait_for("the whole figure after the replay", lambda: shows(session, (P1, P2, ON_SEGMENT), (), "ended"), STEP_BOUND)
     hide_palette(session, "r", "^Replay Construction$")
 
 

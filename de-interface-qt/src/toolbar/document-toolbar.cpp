@@ -275,7 +275,6 @@ ToolGroup::ToolGroup(DocumentToolBar* bar)
     mPopupDelay->setSingleShot(true);
     mPopupDelay->setInterval(kPopupDelayMs);
     connect(mPopupDelay, &QTimer::timeout, this, &ToolGroup::delayedOpenPopup);
-    connect(this, &QToolButton::pressed, mPopupDelay, qOverload<>(&QTimer::start));
     connect(this, &QToolButton::released, mPopupDelay, &QTimer::stop);
     connect(this, &QToolButton::clicked, this, &ToolGroup::buttonClicked);
     connect(this, &QToolButton::pressed, this, &ToolGroup::buttonPressed);
@@ -360,12 +359,14 @@ void ToolGroup::buttonClicked()
 void ToolGroup::buttonPressed()
 {
     if (isChecked() && !mPopup->isVisible()) {
-        mPopupDelay->stop();
         showMenu();
         return;
     }
     mHighlighted = 0;
     highlighItem(mSelected);
+    // The hold counts from here: on a slow machine the highlight's reactions can outlast the delay,
+    // and a click whose release is already waiting must stay a click, not open the list.
+    mPopupDelay->start();
 }
 
 void ToolGroup::highlighItem(int id)

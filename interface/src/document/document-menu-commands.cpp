@@ -191,6 +191,9 @@ int Document::deleteSelection(const MenuCall& call)
     if (!call.layoutSelection.empty()) {
         for (sDEObject* object : call.layoutSelection)
             removeView(object);
+        // The window's layout still has boxes for the views: it is laid out again before it draws.
+        DEWorkspaceUpdate update{true, false, 0, 0};
+        DEProcessMessage(mDocument, id::update_workspace_layout, &update);
     } else {
         OwnedObjectSet doomed = newObjectSet();
         for (sDEObject* object : call.selection)

@@ -131,6 +131,26 @@ TEST_F(MenuCommandsTest, DeleteRemovesTheLayoutSelectionFirstAndElseTheSelection
     EXPECT_EQ(document->getUndoStackSize(), steps + 2);
 }
 
+TEST_F(MenuCommandsTest, DeletingASelectedViewLaysItsWindowOutAgain)
+{
+    ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
+    sDEObject* window = DECreateObject(recordingWindow, nullptr, nullptr);
+    document->mDocumentWindow = window;
+    std::vector<DEWorkspaceUpdate> updates;
+    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+        updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
+        return 1;
+    });
+    sDEObject* second = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* views[] = {view, second};
+    DESetAttribute(page, id::views, 2, views);
+
+    document->insertInDocumentSet(3, second);
+    EXPECT_EQ(activate(L"edit_delete_menu"), 1);
+    ASSERT_FALSE(updates.empty()) << "the window would draw the view it no longer has";
+    EXPECT_TRUE(updates.back().repaintArea);
+}
+
 TEST_F(MenuCommandsTest, CutCopiesThenDeletesAndCopyNeedsASelection)
 {
     sDEObject* p = freePoint(0, 0, 0);

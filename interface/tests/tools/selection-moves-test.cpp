@@ -98,9 +98,9 @@ protected:
                 return 1;
             });
         // Handle relations link their line or plane as input and their point as output.
-        for (auto [handleClass, support] : {std::pair{geometry::free_point_on_line3, geometry::in_line},
-                                            std::pair{geometry::free_point_on_plane3, geometry::in_plane}})
-            answer(handleClass, de::id::link_attributes, [support](sDEObject* relation, void*) {
+        for (const auto& handle : {std::pair{geometry::free_point_on_line3, geometry::in_line},
+                                   std::pair{geometry::free_point_on_plane3, geometry::in_plane}})
+            answer(handle.first, de::id::link_attributes, [support = handle.second](sDEObject* relation, void*) {
                 DELinkInputAttribute(relation, support);
                 DELinkOutputAttribute(relation, geometry::out_point);
                 return 1;
