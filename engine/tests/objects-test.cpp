@@ -520,6 +520,64 @@ TEST_F(ObjectsTest, StateBitsChangeOnlyUnderTheirMask)
     DEDestroyObject(o);
 }
 
+// Objects of different sizes made and destroyed in turns, past the room of one block: each
+// keeps its own rep, and a rep in reused room starts zeroed like a new one. Those left at the
+// end go with the engine, their member lists with them.
+TEST_F(ObjectsTest, RepsStayApartAndStartZeroedWhereRoomIsReused)
+{
+    constexpr int kLarge = 7105;
+    constexpr std::size_t largeBytes = 3000;
+    ASSERT_GT(registerRecordingClass<kLarge>(id::object, static_cast<int>(largeBytes)), 0);
+    struct Made {
+        sDEObject* object;
+        std::size_t bytes;
+        unsigned char mark;
+    };
+    std::vector<Made> made;
+    int count = 0;
+    auto make = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const bool large = i % 3 == 0;
+            sDEObject* o = DECreateObject(large ? kLarge : kOwner, nullptr, nullptr);
+            ASSERT_NE(o, nullptr);
+            ASSERT_NE(DECreateObject(kMember, o, nullptr), nullptr);
+            const std::size_t bytes = large ? largeBytes : 8;
+            auto* rep = static_cast<unsigned char*>(DEGetRep(o, large ? kLarge : kOwner));
+            ASSERT_TRUE(std::all_of(rep, rep + bytes, [](unsigned char b) { return b == 0; }));
+            const auto mark = static_cast<unsigned char>(++count % 251 + 1);
+            std::fill(rep, rep + bytes, mark);
+            made.push_back({o, bytes, mark});
+        }
+    };
+    make(600);
+    std::vector<Made> kept;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (i % 2 == 0)
+            DEDestroyObject(made[i].object);
+        else
+            kept.push_back(made[i]);
+    }
+    made = kept;
+    make(600);
+    for (const Made& m : made) {
+        auto* rep = static_cast<unsigned char*>(DEGetRep(m.object, DEGetClass(m.object)));
+        EXPECT_TRUE(std::all_of(rep, rep + m.bytes, [&](unsigned char b) { return b == m.mark; }));
+    }
+}
+
+// Room of destroyed objects is kept for reuse, so only the address sanitizer's poison can
+// show a handle used after its object went.
+TEST_F(ObjectsTest, AHandleUsedAfterItsObjectWentIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    sDEObject* gone = DECreateObject(kMember, nullptr, nullptr);
+    DEDestroyObject(gone);
+    EXPECT_DEATH(DEGetClass(gone), "use-after-poison");
+#else
+    GTEST_SKIP() << "only the address sanitizer sees a read of freed room";
+#endif
+}
+
 TEST_F(ObjectsTest, NullObjectsAnswerNothing)
 {
     EXPECT_EQ(DEGetRep(nullptr, id::object), nullptr);

@@ -24,7 +24,7 @@ DE_EXPORT void DEDestroyObject(sDEObject* object)
 DE_EXPORT void* DEGetRep(sDEObject* object, int classId)
 {
     const de::ClassInfo* c = object ? object->cls->inChain(classId) : nullptr;
-    return c ? object->reps.get() + c->repOffset : nullptr;
+    return c ? object->reps + c->repOffset : nullptr;
 }
 
 DE_EXPORT int DEGetClass(sDEObject* object)

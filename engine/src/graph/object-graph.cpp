@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <iterator>
 
-sDEObject::sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber)
+sDEObject::sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber, std::byte* reps)
     : cls(&c)
     , serial(serialNumber)
-    // At least one byte, so that every class of the chain has a rep address.
-    , reps(new std::byte[std::max<std::size_t>(c.blockBytes, 1)]())
+    , reps(reps)
 {
 }
 
@@ -43,10 +42,7 @@ int send(sDEObject* object, int messageId, void* data)
 
 sDEObject* ObjectGraph::allocate(const ClassInfo& c)
 {
-    auto object = std::make_unique<sDEObject>(c, nextSerial_++);
-    sDEObject* handle = object.get();
-    objects_.emplace(handle, std::move(object));
-    return handle;
+    return records_.make(c, nextSerial_++);
 }
 
 void ObjectGraph::attach(sDEObject* object, sDEObject* owner)
@@ -122,8 +118,7 @@ bool ObjectGraph::isLive(const sDEObject* object, std::uint64_t serial) const
 {
     if (object && serial >= firstSerialSinceFree_ && serial < nextSerial_)
         return true;
-    auto found = objects_.find(object);
-    return found != objects_.end() && found->second->serial == serial;
+    return records_.holds(object, serial);
 }
 
 void ObjectGraph::finish(sDEObject* object)
@@ -140,7 +135,7 @@ void ObjectGraph::finish(sDEObject* object)
     detach(object);
     firstSerialSinceFree_ = nextSerial_;
     ++frees_;
-    objects_.erase(object);
+    records_.free(object);
 }
 
 void ObjectGraph::setOwner(sDEObject* object, sDEObject* owner)

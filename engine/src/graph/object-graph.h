@@ -5,6 +5,7 @@
 #define KX3DE_OBJECT_GRAPH_H
 
 #include "graph/member-ids.h"
+#include "graph/object-records.h"
 #include "graph/referrers.h"
 #include "graph/slots.h"
 #include "names/class-registry.h"
@@ -12,9 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace de {
@@ -35,7 +34,8 @@ struct Attribute {
 // holds what a relation's run and a lookup of kind or id need, the second what notifying a changed
 // object walks. The record starts a line of its own, or the same fields would straddle three.
 struct alignas(64) sDEObject {
-    sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber);
+    // reps is the class's zeroed block, kept beside the record by the graph.
+    sDEObject(const de::ClassInfo& c, std::uint64_t serialNumber, std::byte* reps);
 
     const de::ClassInfo* cls;
     // Unique over the engine's life: tells a live object from a freed one at the same address,
@@ -59,7 +59,7 @@ struct alignas(64) sDEObject {
     int planIndegree = 0;
 
     sDEObject* owner = nullptr;
-    std::unique_ptr<std::byte[]> reps;
+    std::byte* reps;
     std::uint64_t planMark = 0;
     std::vector<sDEObject*> subjects;
     std::vector<sDEObject*> members;
@@ -90,7 +90,7 @@ public:
     void destroy(sDEObject* object);
     // Moves object to the end of owner's members (or out of any owner when owner is null).
     void setOwner(sDEObject* object, sDEObject* owner);
-    std::size_t size() const { return objects_.size(); }
+    std::size_t size() const { return records_.size(); }
     // How many objects have been freed so far: while it stays the same, every object that lived
     // still lives.
     std::uint64_t frees() const { return frees_; }
@@ -103,7 +103,7 @@ private:
     void detach(sDEObject* object);
     void finish(sDEObject* object);
 
-    std::unordered_map<const sDEObject*, std::unique_ptr<sDEObject>> objects_;
+    ObjectRecords records_;
     std::uint64_t nextSerial_ = 1;
     // The first serial given after the last object was freed: objects of this serial or a later
     // one have not been freed, which spares a lookup to most checks while a document is read.
