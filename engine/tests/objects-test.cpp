@@ -1,8 +1,19 @@
 #include "engine-fixture.h"
 
+#include "de/de-object-quarantine.h"
+
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DE_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DE_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace de::test {
 namespace {
@@ -521,13 +532,15 @@ TEST_F(ObjectsTest, StateBitsChangeOnlyUnderTheirMask)
 }
 
 // Objects of different sizes made and destroyed in turns, past the room of one block: each
-// keeps its own rep, and a rep in reused room starts zeroed like a new one. Those left at the
+// keeps its own rep, and a rep in reused room (at once, without a quarantine) starts zeroed like
+// a new one. Those left at the
 // end go with the engine, their member lists with them.
 TEST_F(ObjectsTest, RepsStayApartAndStartZeroedWhereRoomIsReused)
 {
     constexpr int kLarge = 7105;
     constexpr std::size_t largeBytes = 3000;
     ASSERT_GT(registerRecordingClass<kLarge>(id::object, static_cast<int>(largeBytes)), 0);
+    DESetFreedObjectQuarantine(0);
     struct Made {
         sDEObject* object;
         std::size_t bytes;
@@ -565,13 +578,49 @@ TEST_F(ObjectsTest, RepsStayApartAndStartZeroedWhereRoomIsReused)
     }
 }
 
-// Room of destroyed objects is kept for reuse, so only the address sanitizer's poison can
-// show a handle used after its object went.
+// Destroyed room waits until the quarantine's bytes have gone by, then goes to the next object
+// of its size; a quarantine lowered hands the room that waits back at once.
+TEST_F(ObjectsTest, DestroyedRoomWaitsInTheQuarantineThenIsReused)
+{
+    DESetFreedObjectQuarantine(0);
+    sDEObject* first = DECreateObject(kMember, nullptr, nullptr);
+    DEDestroyObject(first);
+    EXPECT_EQ(DECreateObject(kMember, nullptr, nullptr), first);
+
+    // A slot takes at least two cache lines, so 1,000 of them pass 64 KiB.
+    constexpr std::size_t quarantine = std::size_t{64} << 10;
+    EXPECT_EQ(DESetFreedObjectQuarantine(quarantine), 0u);
+    std::vector<sDEObject*> gone;
+    for (int i = 0; i < 1000; ++i)
+        gone.push_back(DECreateObject(kMember, nullptr, nullptr));
+    for (sDEObject* o : gone)
+        DEDestroyObject(o);
+    const std::set<sDEObject*> room(gone.begin(), gone.end());
+    std::set<sDEObject*> reused;
+    auto makeMore = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (sDEObject* o = DECreateObject(kMember, nullptr, nullptr); room.contains(o))
+                reused.insert(o);
+    };
+    makeMore(gone.size());
+    EXPECT_GT(reused.size(), 0u);
+    EXPECT_LT(reused.size(), gone.size());
+    EXPECT_TRUE(reused.contains(gone.front()));
+    EXPECT_FALSE(reused.contains(gone.back()));
+
+    EXPECT_EQ(DESetFreedObjectQuarantine(0), quarantine);
+    makeMore(gone.size() - reused.size());
+    EXPECT_EQ(reused, room);
+}
+
+// The room of a destroyed object is not the next object's, so a read through its handle meets
+// poison instead of a live object of another kind.
 TEST_F(ObjectsTest, AHandleUsedAfterItsObjectWentIsReported)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(DE_TEST_ADDRESS_SANITIZER)
     sDEObject* gone = DECreateObject(kMember, nullptr, nullptr);
     DEDestroyObject(gone);
+    ASSERT_NE(DECreateObject(kOwner, nullptr, nullptr), nullptr);
     EXPECT_DEATH(DEGetClass(gone), "use-after-poison");
 #else
     GTEST_SKIP() << "only the address sanitizer sees a read of freed room";

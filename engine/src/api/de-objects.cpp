@@ -1,4 +1,5 @@
 #include "de/de-barrier.h"
+#include "de/de-object-quarantine.h"
 #include "engine.h"
 
 #include <algorithm>
@@ -19,6 +20,17 @@ DE_EXPORT void DEDestroyObject(sDEObject* object)
     auto* engine = de::runningEngine();
     if (engine && object)
         de::barrier([&] { engine->objects.destroy(object); });
+}
+
+DE_EXPORT std::size_t DESetFreedObjectQuarantine(std::size_t bytes)
+{
+    auto* engine = de::runningEngine();
+    if (!engine)
+        return 0;
+    de::ObjectRecords& records = engine->objects.records();
+    const std::size_t before = records.quarantine();
+    records.setQuarantine(bytes);
+    return before;
 }
 
 DE_EXPORT void* DEGetRep(sDEObject* object, int classId)

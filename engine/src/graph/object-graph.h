@@ -91,6 +91,7 @@ public:
     // Moves object to the end of owner's members (or out of any owner when owner is null).
     void setOwner(sDEObject* object, sDEObject* owner);
     std::size_t size() const { return records_.size(); }
+    ObjectRecords& records() { return records_; }
     // How many objects have been freed so far: while it stays the same, every object that lived
     // still lives.
     std::uint64_t frees() const { return frees_; }

@@ -43,6 +43,13 @@ static_assert(sizeof(sDEObject) % alignof(sDEObject) == 0);
 // of a handle and the step after it read together, are fetched together.
 constexpr std::size_t slotAlignment = 128;
 constexpr std::size_t blockSize = std::size_t{1} << 18;
+#if defined(DE_RECORDS_ASAN)
+// Room for the tens of thousands of objects a large command destroys, yet small beside what the
+// sanitizer's own quarantine holds back.
+constexpr std::size_t defaultQuarantine = std::size_t{8} << 20;
+#else
+constexpr std::size_t defaultQuarantine = 0;
+#endif
 
 constexpr std::size_t roundUp(std::size_t bytes, std::size_t to)
 {
@@ -56,6 +63,11 @@ std::size_t repBytes(const ClassInfo& c)
 }
 
 } // namespace
+
+ObjectRecords::ObjectRecords()
+    : quarantineCapacity_(defaultQuarantine)
+{
+}
 
 ObjectRecords::~ObjectRecords()
 {
@@ -129,8 +141,27 @@ void ObjectRecords::free(sDEObject* object)
     object->~sDEObject();
     header->serial = 0;
     DE_RECORDS_POISON(record, header->bytes - sizeof(Header));
-    freed_[header->bytes].push(header);
+    quarantined_.push_back(header);
+    quarantinedBytes_ += header->bytes;
     --live_;
+    release();
+}
+
+void ObjectRecords::setQuarantine(std::size_t bytes)
+{
+    quarantineCapacity_ = bytes;
+    release();
+}
+
+// The header stays readable while its slot waits, so its size is known without unpoisoning.
+void ObjectRecords::release()
+{
+    while (quarantinedBytes_ > quarantineCapacity_) {
+        Header* header = quarantined_.front();
+        quarantined_.pop_front();
+        quarantinedBytes_ -= header->bytes;
+        freed_[header->bytes].push(header);
+    }
 }
 
 bool ObjectRecords::holds(const sDEObject* object, std::uint64_t serial) const

@@ -1,13 +1,15 @@
 // Room for the graph's objects: each object's record and its reps in one slot, the slots of
 // objects made one after another lying side by side in blocks the graph owns, so that a step
 // that walks a large document reads memory in the order the document was built instead of
-// jumping between heap blocks. A slot given back is poisoned under the address sanitizer, so a
-// use after destruction still reports, until an object of the same size reuses it.
+// jumping between heap blocks. A slot given back is poisoned under the address sanitizer and
+// waits in a quarantine of bounded room before an object of the same size may reuse it, so a
+// use after destruction still reports instead of reading a live object of another kind.
 #ifndef KX3DE_OBJECT_RECORDS_H
 #define KX3DE_OBJECT_RECORDS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -21,7 +23,7 @@ struct ClassInfo;
 
 class ObjectRecords {
 public:
-    ObjectRecords() = default;
+    ObjectRecords();
     ObjectRecords(const ObjectRecords&) = delete;
     ObjectRecords& operator=(const ObjectRecords&) = delete;
     // Destroys the records still live, without messages.
@@ -31,6 +33,10 @@ public:
     sDEObject* make(const ClassInfo& c, std::uint64_t serial);
     void free(sDEObject* object);
     std::size_t size() const { return live_; }
+    // How much freed room waits before it is reused, oldest first: a few megabytes under the
+    // address sanitizer, none otherwise. Lowering it hands the oldest waiting slots back at once.
+    void setQuarantine(std::size_t bytes);
+    std::size_t quarantine() const { return quarantineCapacity_; }
     // True while the object given this serial at this address lives; object is null or one
     // that these records made.
     bool holds(const sDEObject* object, std::uint64_t serial) const;
@@ -45,6 +51,8 @@ private:
     };
 
     std::byte* take(std::size_t bytes);
+    // Hands the oldest waiting slots to reuse until the quarantine holds no more than its capacity.
+    void release();
 
     std::vector<Block> blocks_;
     // Within the last block: the free room past the last slot.
@@ -53,6 +61,9 @@ private:
     // Freed slots by their size, the lowest address reused first: objects made one after another
     // then get rising handles, an order that walks over handles show.
     std::unordered_map<std::size_t, std::priority_queue<Header*, std::vector<Header*>, std::greater<>>> freed_;
+    std::deque<Header*> quarantined_;
+    std::size_t quarantinedBytes_ = 0;
+    std::size_t quarantineCapacity_;
     std::size_t live_ = 0;
 };
 

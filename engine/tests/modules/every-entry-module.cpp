@@ -2,6 +2,7 @@
 // loaded with every symbol bound at once, so this one loads only when each of them exists; a
 // function added to de.h joins the list.
 #include "de/de.h"
+#include "de/de-object-quarantine.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ DE_EXPORT const Entry everyEntry[] = {
     entry(DEInitialize), entry(DETerminate), entry(DELoadModule), entry(DEUnloadModule),
     entry(DEGetMathKernelInstance), entry(DESetStringIndex), entry(DEGetStringIndex), entry(DEGetString),
     entry(DERegisterClass), entry(DEGetClassMessageProc), entry(DEIsClassA), entry(DEProcessMessage),
-    entry(DEProcessClassMessage), entry(DECreateObject), entry(DEDestroyObject), entry(DEGetRep), entry(DEGetClass),
-    entry(DEIsA), entry(DEGetOwner), entry(DESetOwner), entry(DEGetID), entry(DEAssignID), entry(DEAssignSpecificID),
+    entry(DEProcessClassMessage), entry(DECreateObject), entry(DEDestroyObject), entry(DESetFreedObjectQuarantine),
+    entry(DEGetRep), entry(DEGetClass), entry(DEIsA), entry(DEGetOwner), entry(DESetOwner), entry(DEGetID),
+    entry(DEAssignID), entry(DEAssignSpecificID),
     entry(DEGetMemberByID), entry(DEGetMembersMatchingClass), entry(DEGetReplayID), entry(DESetReplayID),
     entry(DEGetObjectStateBits), entry(DECheckObjectStateBits), entry(DESetObjectStateBits), entry(DEGetConsole),
     entry(DESetConsole), entry(DEFailsHere), entry(DEFails), entry(DEDestroyObjectLater), entry(DEGetTimeInMS),
