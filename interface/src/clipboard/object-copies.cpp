@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -82,8 +83,38 @@ sDEObject* substituteFor(sDEObject* point, sDEObject* document)
     return substitute;
 }
 
+// A document's members by the order it keeps them in, the order they were made in: a walk that
+// goes by it makes the same copy wherever the engine placed each object.
+class MemberOrder {
+public:
+    explicit MemberOrder(sDEObject* owner)
+    {
+        const std::vector<sDEObject*> members = membersOfClass(owner, 0);
+        for (std::size_t i = 0; i < members.size(); ++i)
+            rank_.emplace(members[i], i);
+    }
+
+    // Objects of other owners come last, by handle.
+    std::vector<sDEObject*> sorted(const std::set<sDEObject*>& objects) const
+    {
+        std::vector<sDEObject*> ordered(objects.begin(), objects.end());
+        std::stable_sort(ordered.begin(), ordered.end(), [&](sDEObject* a, sDEObject* b) { return rank(a) < rank(b); });
+        return ordered;
+    }
+
+private:
+    std::size_t rank(sDEObject* object) const
+    {
+        auto found = rank_.find(object);
+        return found == rank_.end() ? rank_.size() : found->second;
+    }
+
+    std::unordered_map<sDEObject*, std::size_t> rank_;
+};
+
 struct CopyWalk {
     sDEObject* document;
+    const MemberOrder& order;
     const std::set<sDEObject*>& nonFreeable;
     bool keepRootPoints;
     int counter;
@@ -129,7 +160,7 @@ struct CopyWalk {
         return true;
     }
 
-    // Up from a selected object to the nearest points, in handle order as a recursive walk goes.
+    // Up from a selected object to the nearest points, in member order as a recursive walk goes.
     bool walk(sDEObject* start)
     {
         std::vector<sDEObject*> pending{start};
@@ -143,7 +174,7 @@ struct CopyWalk {
                     return false;
                 continue;
             }
-            const std::set<sDEObject*> inputs = directInputs(object);
+            const std::vector<sDEObject*> inputs = order.sorted(directInputs(object));
             pending.insert(pending.end(), inputs.rbegin(), inputs.rend());
         }
         return true;
@@ -269,9 +300,11 @@ sDETreeRep* DESerializeObjectMembers(sDEObject* owner, sDEObjectSet* set)
     sDETreeRep* root = DECreateTreeRep(DEGetClass(owner), nullptr);
     if (!root)
         return nullptr;
+    // In the order the owner keeps its members, the order they were made in, so that the text
+    // and the ids it gives do not depend on where the engine placed each object.
     std::vector<sDEObject*> written;
-    for (sDEObject* object : objectsIn(set))
-        if (DEGetOwner(object) == owner && DEGetObjectStateBits(object, DE_STATE_LEFT_OUT) == 0)
+    for (sDEObject* object : membersOfClass(owner, 0))
+        if (DEIsObjectInSet(set, object) > 0 && DEGetObjectStateBits(object, DE_STATE_LEFT_OUT) == 0)
             written.push_back(object);
     const TemporaryIds ids(written);
     // Linked here rather than appended, which walks to the last child each time.
@@ -396,8 +429,9 @@ bool copyDynamicObjects(sDEObject* document, sDEObjectSet* selection, sDEObject*
         nonFreeable.erase(object);
     }
     nonFreeable = extendedToOutputs(nonFreeable);
-    CopyWalk walk{document, nonFreeable, keepRootPoints, counter, {}, {}, {}};
-    for (sDEObject* object : selected)
+    const MemberOrder order(document);
+    CopyWalk walk{document, order, nonFreeable, keepRootPoints, counter, {}, {}, {}};
+    for (sDEObject* object : order.sorted(selected))
         if (!walk.walk(object))
             return false;
     std::set<sDEObject*> output;

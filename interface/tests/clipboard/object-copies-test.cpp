@@ -152,7 +152,8 @@ TEST_F(ObjectCopiesTest, ALineOnTwoConstructedPointsCopiesItsConstructionCutAtTh
 }
 
 // The lines of a copy's text with the root's children, each with the lines it spans, in sorted
-// order: they follow the order of the objects' handles, which is the allocator's.
+// order: the texts below were recorded when children followed the order of the objects'
+// handles, which was the allocator's.
 std::vector<std::string> rootAndChildren(const std::string& text)
 {
     std::vector<std::string> children;
@@ -433,6 +434,23 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
         ASSERT_TRUE(c.copy());
         EXPECT_EQ(rootAndChildren(stored(c.kind)), rootAndChildren(c.expected));
     }
+}
+
+// Objects made far apart lie in different blocks of the engine, a later block often at a lower
+// address: the copy still writes them in the order they were made.
+TEST_F(ObjectCopiesTest, ACopyWritesItsObjectsInTheOrderTheyWereMade)
+{
+    sDEObject* first = freePoint(1, 2, 3);
+    for (int i = 0; i < 600; ++i)
+        freePoint(0.01 * i, 0, 0);
+    sDEObject* last = freePoint(4, 5, 6);
+    ASSERT_TRUE(copy({last, first}));
+    const std::string text = stored(DE_CLIPBOARD_CONSTRUCTION);
+    const std::size_t firstAt = text.find("<value>(1,2,3,1)</value>");
+    const std::size_t lastAt = text.find("<value>(4,5,6,1)</value>");
+    ASSERT_NE(firstAt, std::string::npos);
+    ASSERT_NE(lastAt, std::string::npos);
+    EXPECT_LT(firstAt, lastAt);
 }
 
 TEST_F(ObjectCopiesTest, ClipboardTextThatIsRefusedChangesNothing)
