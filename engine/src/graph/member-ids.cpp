@@ -21,34 +21,42 @@ void MemberIds::add(sDEObject* member)
 {
     if (member->id == 0)
         return;
-    auto [entry, added] = byId_.try_emplace(member->id, Holders{member, 1});
+    if (!byId_)
+        byId_ = std::make_unique<std::map<int, Holders>>();
+    auto [entry, added] = byId_->try_emplace(member->id, Holders{member, 1});
     if (!added)
         ++entry->second.count;
 }
 
 void MemberIds::remove(const sDEObject* member, const std::vector<sDEObject*>& members)
 {
-    const auto entry = byId_.find(member->id);
-    if (entry == byId_.end())
+    if (!byId_)
+        return;
+    const auto entry = byId_->find(member->id);
+    if (entry == byId_->end())
         return;
     Holders& holders = entry->second;
     if (--holders.count == 0)
-        byId_.erase(entry);
+        byId_->erase(entry);
     else if (holders.count == 1)
         holders.only = firstWithId(member->id, members, member);
 }
 
 sDEObject* MemberIds::find(int id, const std::vector<sDEObject*>& members) const
 {
-    const auto entry = id == 0 ? byId_.end() : byId_.find(id);
-    if (entry == byId_.end())
+    if (id == 0 || !byId_)
+        return nullptr;
+    const auto entry = byId_->find(id);
+    if (entry == byId_->end())
         return nullptr;
     return entry->second.count == 1 ? entry->second.only : firstWithId(id, members, nullptr);
 }
 
 int MemberIds::lowestBesides(const sDEObject* object) const
 {
-    for (const auto& [id, holders] : byId_) {
+    if (!byId_)
+        return 0;
+    for (const auto& [id, holders] : *byId_) {
         if (id >= 0)
             break;
         if (holders.count > 1 || holders.only != object)

@@ -8,6 +8,7 @@
 #include "de/de.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace de {
@@ -29,7 +30,10 @@ private:
         sDEObject* only;
         int count;
     };
-    std::map<int, Holders> byId_;
+    // Made with the first id listed: most objects have no members, and a lookup in one of them,
+    // as a search for a key string up an object's owners makes, then reads one pointer that lies
+    // on the record's line with the owner instead of a map on a line of its own.
+    std::unique_ptr<std::map<int, Holders>> byId_;
 };
 
 // Gives the object a new id, which its owner's list follows.

@@ -60,10 +60,10 @@ struct alignas(64) sDEObject {
 
     sDEObject* owner = nullptr;
     std::byte* reps;
+    de::MemberIds memberIds;
     std::uint64_t planMark = 0;
     std::vector<sDEObject*> subjects;
     std::vector<sDEObject*> members;
-    de::MemberIds memberIds;
     // Integer of the construction replay; 0 for none.
     int replayId = 0;
     // The file a document was read from or is saved to, as get_file_name answers it.
