@@ -9,6 +9,9 @@
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
+#include <optional>
+#include <string>
+
 namespace g3 {
 
 namespace {
@@ -174,15 +177,6 @@ int processConstructorInput(sDEObject*, void* data)
     return complete(pci, plane, net);
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    rep->orientation = 0;
-    return objectProc(relation, de::id::create_rep, data);
-}
-
 int copyFrom(sDEObject* relation, void* data)
 {
     auto* source = static_cast<sDEObject*>(data);
@@ -196,29 +190,16 @@ int copyFrom(sDEObject* relation, void* data)
     return objectProc(relation, de::id::copy_from, data);
 }
 
-int parseElement(sDEObject* relation, const DEElement& element)
+int readOrientation(const wchar_t* text, int& orientation)
 {
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    const wchar_t* text = element.text;
-    int orientation = 0;
     if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &orientation) != 1)
         return -1;
-    rep->orientation = orientation;
     return 1;
 }
 
-int serializeElements(sDEObject* relation, sDETreeRep& parent)
+std::optional<std::wstring> writeOrientation(int orientation)
 {
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::orientation, std::to_wstring(rep->orientation))
-                                       == Written::yes,
-                           "ve != 0"))
-        return -1;
-    return objectProc(relation, de::id::serialize_elements, &parent);
+    return std::to_wstring(orientation);
 }
 
 // Two cuts alike are one object; any other message is the family's.
@@ -235,11 +216,9 @@ constexpr polynet::Behaviour kBehaviour{
                      .processConstructorInput = processConstructorInput,
                      .textField = polynet::describedBy<kClass, polynet::cutSource, polynet::cutPlane>,
                      .own = own},
-    .createRep = createRep,
     .copyFrom = copyFrom,
     .element = id::orientation,
-    .parseElement = parseElement,
-    .serializeElements = serializeElements};
+    .number = {readOrientation, writeOrientation}};
 
 } // namespace
 
