@@ -41,14 +41,11 @@ Rep* repOf(sDEObject* relation)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (!rep)
-            return -1;
-        sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
+    return polynet::operateOnSource(kClass, relation, data, [&](const DEMathKernel& mk, sDEObject* out, int invert,
+                                                                 sDEObject* source) {
         DEPolynet3Info to{};
         DEPolynet3Info from{};
-        if (!source || DEProcessMessage(out, id::get_polynet3_info, &to) < 0
+        if (DEProcessMessage(out, id::get_polynet3_info, &to) < 0
             || DEProcessMessage(source, id::get_polynet3_info, &from) < 0)
             return 0;
         kind::TemporaryPoints vertices(mk, 3);
@@ -64,7 +61,7 @@ int operate(sDEObject* relation, void* data)
                 return 0;
         }
         const sMKPoint3* triangle[3] = {vertices.points[0], vertices.points[1], vertices.points[2]};
-        if (rep->invert)
+        if (invert)
             std::swap(triangle[0], triangle[1]);
         TemporaryTransfo3 similitude(&mk);
         if (!similitude || mk.GetSimilitudeByTwoTriangles3(triangle, targets, similitude.get()) <= 0)

@@ -55,14 +55,11 @@ bool placeSidePoint(const DEMathKernel& mk, int orientation, const sMKPlane3* pl
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (!rep)
-            return -1;
-        sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
+    return polynet::operateOnSource(kClass, relation, data, [&](const DEMathKernel& mk, sDEObject* out,
+                                                                 int orientation, sDEObject* source) {
         auto* side = kernelHandle<sMKPoint3>(input(relation, id::in_point, 0, id::point3));
         sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-        if (!source || !side || !plane || !placeSidePoint(mk, rep->orientation, plane, side))
+        if (!side || !plane || !placeSidePoint(mk, orientation, plane, side))
             return 0;
         return polynet::cutByHalfSpace(mk, out, source, plane, side);
     });
