@@ -201,8 +201,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .textField = polynet::describedBy<kClass, kFirstPoint, kSecondPoint, kThirdPoint>,
                      .own = own},
     .translationRoots = getTranslationRoots,
-    .element = id::invert,
-    .number = {readInvert, writeInvert}};
+    .number = {id::invert, readInvert, writeInvert}};
 
 } // namespace
 

@@ -9,9 +9,6 @@
 #include "ids/ids.h"
 #include "polynets/polynets.h"
 
-#include <optional>
-#include <string>
-
 namespace g3 {
 
 namespace {
@@ -30,11 +27,6 @@ struct Rep {
     // +1 keeps the side where the plane's equation is positive, -1 the other; 0 at creation.
     int orientation;
 };
-
-Rep* repOf(sDEObject* relation)
-{
-    return polynet::repOf<Rep>(kClass, relation);
-}
 
 // Puts the side point on the kept side: (1, 1, 1) or its mirror image in the plane.
 bool placeSidePoint(const DEMathKernel& mk, int orientation, const sMKPlane3* plane, sMKPoint3* side)
@@ -174,31 +166,6 @@ int processConstructorInput(sDEObject*, void* data)
     return complete(pci, plane, net);
 }
 
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (CONSTRUCTION_FAILS(kClass, source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    auto* from = static_cast<Rep*>(DEGetRep(source, kClass.id));
-    if (!rep || CONSTRUCTION_FAILS(kClass, from != nullptr, "xrep != 0"))
-        return -1;
-    rep->orientation = from->orientation;
-    return objectProc(relation, de::id::copy_from, data);
-}
-
-int readOrientation(const wchar_t* text, int& orientation)
-{
-    if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &orientation) != 1)
-        return -1;
-    return 1;
-}
-
-std::optional<std::wstring> writeOrientation(int orientation)
-{
-    return std::to_wstring(orientation);
-}
-
 // Two cuts alike are one object; any other message is the family's.
 construction::Answer own(sDEObject*, int messageId, void* data)
 {
@@ -213,9 +180,8 @@ constexpr polynet::Behaviour kBehaviour{
                      .processConstructorInput = processConstructorInput,
                      .textField = polynet::describedBy<kClass, polynet::cutSource, polynet::cutPlane>,
                      .own = own},
-    .copyFrom = copyFrom,
-    .element = id::orientation,
-    .number = {readOrientation, writeOrientation}};
+    .copyFrom = copyNumberOf<kClass>,
+    .number = {id::orientation, readInteger, writeInteger}};
 
 } // namespace
 

@@ -8,50 +8,6 @@
 
 namespace g3::polynet {
 
-namespace {
-
-int* numberOf(const construction::Class& c, sDEObject* relation)
-{
-    return repOf<int>(c, relation);
-}
-
-int createNumber(const construction::Class& c, DEMessageProc baseProc, sDEObject* relation, void* data)
-{
-    int* number = numberOf(c, relation);
-    if (!number)
-        return -1;
-    *number = 0;
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int parseNumber(const construction::Class& c, const Number& n, sDEObject* relation, const DEElement& element)
-{
-    int* number = numberOf(c, relation);
-    if (!number)
-        return -1;
-    int value = 0;
-    const int answer = n.read(element.text, value);
-    if (answer >= 0)
-        *number = value;
-    return answer;
-}
-
-int serializeNumber(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
-                    sDETreeRep& parent)
-{
-    int* number = numberOf(c, relation);
-    if (!number)
-        return -1;
-    const std::optional<std::wstring> text = b.number.write(*number);
-    if (!text)
-        return 0;
-    if (CONSTRUCTION_FAILS(c, kind::appendTextElement(&parent, b.element, *text) == Written::yes, "ve != 0"))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, &parent);
-}
-
-} // namespace
-
 int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
              int messageId, void* data)
 {
@@ -64,28 +20,30 @@ int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc bas
         return answer(b.translationRoots);
     case de::id::create_rep:
         if (number)
-            return createNumber(c, baseProc, relation, data);
+            return construction::createNumber(c, baseProc, relation, data);
         return answer(b.createRep);
     case de::id::destroy_rep:
         return answer(b.destroyRep);
     case de::id::copy_from:
         return answer(b.copyFrom);
     case de::id::parse_element:
-        if (b.parseElement || number) {
+        if (number)
+            return construction::parseNumber(c, b.number, baseProc, relation, data);
+        if (b.parseElement) {
             auto* element = static_cast<DEElement*>(data);
             if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
                 return -1;
-            if (element->id != b.element)
-                return baseProc(relation, messageId, data);
-            return number ? parseNumber(c, b.number, relation, *element) : b.parseElement(relation, *element);
+            return element->id == b.element ? b.parseElement(relation, *element) : baseProc(relation, messageId, data);
         }
         break;
     case de::id::serialize_elements:
-        if (b.serializeElements || number) {
+        if (number)
+            return construction::serializeNumber(c, b.number, baseProc, relation, data);
+        if (b.serializeElements) {
             auto* parent = static_cast<sDETreeRep*>(data);
             if (CONSTRUCTION_FAILS(c, parent != nullptr, "value != 0"))
                 return -1;
-            return number ? serializeNumber(c, b, baseProc, relation, *parent) : b.serializeElements(relation, *parent);
+            return b.serializeElements(relation, *parent);
         }
         break;
     default:

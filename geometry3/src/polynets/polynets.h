@@ -11,8 +11,6 @@
 #include "ids/ids.h"
 
 #include <functional>
-#include <optional>
-#include <string>
 
 namespace g3::polynet {
 
@@ -33,15 +31,6 @@ constexpr construction::Class cutClass(int id, const char* source, const wchar_t
 constexpr construction::Element cutSource{id::in_polynet, 0, 0};
 constexpr construction::Element cutPlane{id::in_plane, 0, 0};
 
-// The state of a class whose rep is one number of its own (an int), zero at creation and kept in
-// the class's element. read answers parse_element from the element's text and gives the number,
-// kept unless the answer is -1; write gives the number's text, or nothing where that number
-// writes no element (serialize_elements then answers 0 and passes nothing on).
-struct Number {
-    int (*read)(const wchar_t* text, int& value) = nullptr;
-    std::optional<std::wstring> (*write)(int value) = nullptr;
-};
-
 struct Behaviour {
     construction::Behaviour construction;
     // get_translation_roots answered by the class, where its roots are more than a list of inputs.
@@ -56,8 +45,9 @@ struct Behaviour {
     int element = 0;
     int (*parseElement)(sDEObject* relation, const DEElement& element) = nullptr;
     int (*serializeElements)(sDEObject* relation, sDETreeRep& parent) = nullptr;
-    // In place of createRep, parseElement and serializeElements for a rep that is one number.
-    Number number{};
+    // In place of createRep, element, parseElement and serializeElements for a rep that is one
+    // number.
+    construction::Number number{};
 };
 
 int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
@@ -142,7 +132,7 @@ int operateOnSource(const construction::Class& c, sDEObject* relation, void* dat
 {
     return construction::operate(c, relation, data, construction::objectProc,
                                  [&](const DEMathKernel& mk, sDEObject* out) {
-                                     const int* number = repOf<int>(c, relation);
+                                     const int* number = construction::numberOf(c, relation);
                                      if (!number)
                                          return -1;
                                      sDEObject* source = construction::input(relation, id::in_polynet, 0, id::polynet3);
