@@ -37,7 +37,7 @@ fail() {
 # start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
 start_host() {
   session=$((session + 1))
-  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" &
+  LD_PRELOAD=${gl_driver:-} "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" &
   hostpid=$!
 }
 
