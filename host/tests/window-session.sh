@@ -86,9 +86,12 @@ wait_document() {
 # A message box carries the application's name, as the application window does, but is not the
 # strip across the top of the screen. named_application wide|narrow prints the first of either.
 named_application() {
-  local w
+  local w geometry WIDTH
   for w in $(visible '^Tivra 3D$'); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    # A window that closed between the search and this read (the application window at Quit) has
+    # no size, and must not pass for a box with the width some earlier read left behind.
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$geometry"
     if { [ "$1" = wide ] && [ "$WIDTH" -ge 1000 ]; } || { [ "$1" = narrow ] && [ "$WIDTH" -lt 1000 ]; }; then
       echo "$w"
       return 0
