@@ -1,8 +1,8 @@
 # Sourced by the host's window tests once the host and the test's folder are set: gives the test
 # a home folder of its own below the folder (emptied first) and a window manager, then starts
 # sessions of the host on the test's display, finds its windows and message boxes, and types and
-# clicks in them. Windows are polled rather than waited for: a window closing during a waiting
-# search ends it with an X error. Bounds are generous, in seconds, since the sanitizer build
+# clicks in them. Windows are polled rather than waited for: a window may close during a search.
+# Bounds are generous, in seconds, since the sanitizer build
 # starts and draws slowly; a slower machine raises them all by one setting, the integer factor
 # TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
 rm -rf "$folder"
@@ -19,7 +19,40 @@ patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
 # seconds per start on a busy machine, and the screen is looked at through it many times.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-pictures="$(dirname "${BASH_SOURCE[0]}")/screen-picture.py"
+
+# One process of our own, for the whole test, moves the pointer, types, finds windows and looks at the
+# screen (x-input.py serve): a program started for each move, key or look costs more CPU than the host
+# itself on a busy machine. It ends with the test: its input ends, or it finds its starter gone.
+coproc X_INPUT { exec "$python" "$(dirname "${BASH_SOURCE[0]}")/x-input.py" serve; }
+# Copies of the coprocess's descriptors stay open in pipelines and command substitutions, which bash
+# closes its own in; started programs are given neither.
+exec {toInput}>&"${X_INPUT[1]}" {fromInput}<&"${X_INPUT[0]}"
+
+# x_request WORD...: the words sent to the input process; its output and messages printed, its
+# status answered. The whole answer is read before any is printed, so a reader that stops early
+# (head -1) leaves none for the next request. Requests go one at a time: the tests ask from one
+# shell, never from two at once.
+x_request() {
+  local line status= output=() errors=()
+  printf '%s\n' "$#" "$@" >&"$toInput" || fail "the input process is gone"
+  while IFS= read -r -u "$fromInput" line; do
+    case $line in
+      o*) output+=("${line:1}") ;;
+      e*) errors+=("${line:1}") ;;
+      s*) status=${line:1} && break ;;
+    esac
+  done
+  [ -n "$status" ] || fail "the input process ended"
+  [ ${#output[@]} -eq 0 ] || printf '%s\n' "${output[@]}"
+  [ ${#errors[@]} -eq 0 ] || printf '%s\n' "${errors[@]}" >&2
+  return "$status"
+}
+
+# xdotool COMMAND...: the command, with xdotool's words and meaning, done by the input process.
+xdotool() { x_request "$@"; }
+
+# screen_picture COMMAND...: a look at the screen by screen-picture.py, done by the input process.
+screen_picture() { x_request picture "$@"; }
 # A document window's tool bar, in its offsets: how far down and right its buttons reach.
 toolBar=(37 812)
 
@@ -37,7 +70,7 @@ fail() {
 # start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
 start_host() {
   session=$((session + 1))
-  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" &
+  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" {toInput}>&- {fromInput}<&- &
   hostpid=$!
 }
 
@@ -79,7 +112,7 @@ tool_bar() {
 wait_document() {
   local w
   w=$(wait_window "$@") || return 1
-  "$python" "$pictures" chosen-tool $(tool_bar "$w") $(($(polls "${2:-60}") / 2)) || return 1
+  screen_picture chosen-tool $(tool_bar "$w") $(($(polls "${2:-60}") / 2)) || return 1
   echo "$w"
 }
 
@@ -180,8 +213,8 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.3
   if [ ${#bar[@]} -gt 0 ]; then
-    "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1 ||
-      "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1
+    screen_picture changes "${bar[@]}" "$patience" xdotool click 1 ||
+      screen_picture changes "${bar[@]}" "$patience" xdotool click 1
   else
     xdotool click 1
   fi
@@ -283,7 +316,7 @@ quiet_console() {
 }
 
 # grab_screen FILE: a screenshot of the whole screen, kept in FILE (a PNG).
-grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
+grab_screen() { screen_picture shot "$1" 2>/dev/null; }
 
 # still FILE [X Y]: the screen, looked at four times a second, until it has not changed for a
 # second (raised by the patience), then kept in FILE; fails only by its answer, after 90 s (raised by
@@ -291,7 +324,7 @@ grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
 # as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of the
 # comparison.
 still() {
-  "$python" "$pictures" still "$1" "$patience" $((90 * patience)) "${@:2:2}"
+  screen_picture still "$1" "$patience" $((90 * patience)) "${@:2:2}"
 }
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
@@ -354,7 +387,7 @@ blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
 
 # blue_cell NAME: a screenshot kept under NAME, and the screen position of the colour picker's blue
 # cell in it; the test makes sure that no other pure blue shows.
-blue_cell() { "$python" "$pictures" blue-cell "$folder/$1.png" 2>/dev/null; }
+blue_cell() { screen_picture blue-cell "$folder/$1.png" 2>/dev/null; }
 
 # make_point X Y: a point made with the point tool at the document window's offset, then the arrow
 # tool chosen; made again while the screenshot "made" shows no red point there.
