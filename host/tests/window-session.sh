@@ -53,6 +53,10 @@ xdotool() { x_request "$@"; }
 
 # screen_picture COMMAND...: a look at the screen by screen-picture.py, done by the input process.
 screen_picture() { x_request picture "$@"; }
+
+# pause SECONDS: a wait without a program started for it: a read of a pipe that never delivers.
+exec {never}<> <(:)
+pause() { read -r -t "$1" -u "$never" _ || :; }
 # A document window's tool bar, in its offsets: how far down and right its buttons reach.
 toolBar=(37 812)
 
@@ -70,7 +74,7 @@ fail() {
 # start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
 start_host() {
   session=$((session + 1))
-  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" {toInput}>&- {fromInput}<&- &
+  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" {toInput}>&- {fromInput}<&- {never}<&- &
   hostpid=$!
 }
 
@@ -85,7 +89,7 @@ wait_window() {
     w=$(visible "$1" | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     running || return 1
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -93,7 +97,7 @@ wait_window() {
 wait_no_window() {
   for _ in $(seq "$(polls "${2:-60}")"); do
     [ -z "$(visible "$1")" ] && return 0
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -136,7 +140,7 @@ wait_box() {
   for _ in $(seq "$(polls "${1:-60}")"); do
     message_box && return 0
     running || return 1
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -146,12 +150,12 @@ answer_box() {
   local box
   box=$(wait_box) || fail "no message box for $2"
   xdotool windowactivate --sync "$box" 2>/dev/null
-  sleep 0.3
+  pause 0.3
   xdotool key "$1"
   # Another box may follow at once: this one going is what counts.
   for _ in $(seq "$(polls 30)"); do
     [ "$(message_box)" != "$box" ] && return 0
-    sleep 0.5
+    pause 0.5
   done
   fail "the message box for $2 stayed after $1"
 }
@@ -172,7 +176,7 @@ no_box() {
       [ "$current" = "$previous" ] && break
       previous=$current
     fi
-    sleep 0.5
+    pause 0.5
   done
   rm -f "$shot"
   return 0
@@ -187,7 +191,7 @@ within() {
   while :; do
     "$@" && return 0
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
+    pause 0.5
   done
 }
 
@@ -199,7 +203,7 @@ wait_until() {
   within 60 "$@" || fail "$what did not happen within $((60 * patience)) s"
 }
 
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null; pause 0.3; }
 
 # click WINDOW X Y: a click at the window offset. A click on a document window's tool bar chooses a
 # tool, which the bar then shows; a click lost on a busy machine would leave the tool unchosen and
@@ -211,14 +215,14 @@ click() {
     read -r -a bar <<<"$(tool_bar "$1")"
   fi
   xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.3
+  pause 0.3
   if [ ${#bar[@]} -gt 0 ]; then
     screen_picture changes "${bar[@]}" "$patience" xdotool click 1 ||
       screen_picture changes "${bar[@]}" "$patience" xdotool click 1
   else
     xdotool click 1
   fi
-  sleep 0.7
+  pause 0.7
 }
 
 windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
@@ -229,7 +233,7 @@ appeared() {
   for _ in $(seq "$(polls 20)"); do
     new=$(comm -13 <(echo "$1") <(windows_now))
     [ -n "$new" ] && echo "$new" && return 0
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -238,11 +242,11 @@ appeared() {
 # menu is still taking the keyboard is lost and the menu stays open: the key is typed again.
 pick_item() {
   for _ in 1 2 3; do
-    sleep 0.5
+    pause 0.5
     xdotool key "$2"
     for _ in $(seq "$(polls 10)"); do
-      [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && sleep 0.5 && return 0
-      sleep 0.5
+      [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && pause 0.5 && return 0
+      pause 0.5
     done
   done
   fail "the menu stayed open after its item $2"
@@ -271,7 +275,7 @@ open_menu() {
 }
 click_title() {
   xdotool mousemove --window "$1" $(($2 - 1)) "$3"
-  sleep 0.3
+  pause 0.3
   click "$1" "$2" "$3"
 }
 
@@ -299,7 +303,7 @@ wait_exit() {
   local code
   for _ in $(seq "$(polls "${1:-60}")"); do
     running || break
-    sleep 0.5
+    pause 0.5
   done
   running && fail "session $session did not end"
   wait "$hostpid"
@@ -414,15 +418,15 @@ context_keys() {
   # The pointer comes to the place with a move, as a hand's does: a press right after the focus
   # arrived, with no move since (the pointer may still rest where the last menu opened), is dropped.
   xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.3
+  pause 0.3
   xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
+  pause 0.5
   xdotool click 3
   for key in "$@"; do
     shown=$((shown + 1))
     menus_beyond "$before" "$shown" || return 0
     # A menu takes the keyboard a moment after it shows.
-    sleep 0.5
+    pause 0.5
     xdotool key "$key"
   done
 }
@@ -432,7 +436,7 @@ context_keys() {
 menus_beyond() {
   for _ in $(seq "$(polls 20)"); do
     [ "$(comm -13 <(echo "$1") <(windows_now) | grep -c .)" -ge "$2" ] && return 0
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -447,11 +451,11 @@ open_context_picker() {
   for attempt in 1 2 3; do
     context_keys "$1" "$2" "$3"
     for _ in $(seq $((10 * patience))); do
-      sleep 1
+      pause 1
       blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0
     done
     xdotool key Escape Escape
-    sleep 1
+    pause 1
   done
   return 1
 }
@@ -461,9 +465,9 @@ open_context_picker() {
 pick_blue_from_context_menu() {
   open_context_picker "$@" || return 1
   xdotool mousemove $blueCell
-  sleep 0.5
+  pause 0.5
   xdotool click 1
-  sleep 1
+  pause 1
 }
 
 # drag X Y DX DY: a press at the window offset, moved in ten steps, released.
@@ -471,17 +475,17 @@ drag() {
   local x=$1 y=$2 dx=$3 dy=$4 step
   # The pointer rests on the place a moment first, as a hand does.
   xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousedown 1
   for step in $(seq 10); do
-    sleep 0.2
+    pause 0.2
     xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
   done
-  sleep 0.5
+  pause 0.5
   xdotool mouseup 1
-  sleep 0.7
+  pause 0.7
 }
 
 # save_as NAME: File > Save As with the name in the test's folder; the window takes the name.
