@@ -225,13 +225,28 @@ click() {
   pause 0.7
 }
 
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null; }
+
+# beyond LIST: the windows that show now and LIST (of windows_now) does not hold; with "shown", the
+# windows of LIST that still show. Kept apart by the shell itself: the lists are polled often.
+beyond() {
+  local -A listed=()
+  local window
+  for window in $1; do listed[$window]=1; done
+  for window in $(windows_now); do
+    if [ "${2:-}" = shown ]; then
+      [ -z "${listed[$window]:-}" ] || echo "$window"
+    else
+      [ -n "${listed[$window]:-}" ] || echo "$window"
+    fi
+  done
+}
 
 # appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
 appeared() {
   local new
   for _ in $(seq "$(polls 20)"); do
-    new=$(comm -13 <(echo "$1") <(windows_now))
+    new=$(beyond "$1")
     [ -n "$new" ] && echo "$new" && return 0
     pause 0.5
   done
@@ -245,7 +260,7 @@ pick_item() {
     pause 0.5
     xdotool key "$2"
     for _ in $(seq "$(polls 10)"); do
-      [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && pause 0.5 && return 0
+      [ -z "$(beyond "$1" shown)" ] && pause 0.5 && return 0
       pause 0.5
     done
   done
@@ -434,8 +449,10 @@ context_keys() {
 # menus_beyond BEFORE COUNT: whether, within a step's bound, at least COUNT windows show beyond the
 # list BEFORE (of windows_now).
 menus_beyond() {
+  local new
   for _ in $(seq "$(polls 20)"); do
-    [ "$(comm -13 <(echo "$1") <(windows_now) | grep -c .)" -ge "$2" ] && return 0
+    new=($(beyond "$1"))
+    [ ${#new[@]} -ge "$2" ] && return 0
     pause 0.5
   done
   return 1
