@@ -102,7 +102,6 @@ class Display:
         x.XDefaultRootWindow.restype = w
         x.XDefaultRootWindow.argtypes = [p]
         x.XConnectionNumber.argtypes = [p]
-        x.XFlush.argtypes = [p]
         x.XSync.argtypes = [p, i]
         x.XFree.argtypes = [p]
         x.XSetErrorHandler.restype = p
