@@ -99,6 +99,9 @@ pause 0.5
 xdotool click 1
 isometric_chosen() { grab_screen "$folder/chosen.png" && button_is chosen "${isometricButton[@]}" on; }
 wait_until "the isometric button to be chosen after its click" isometric_chosen
+# The dialog's buttons reach the screen one after the other: the two are compared once it stands still.
+still "$folder/chosen.png" || fail "the screen did not stand still"
+button_is chosen "${isometricButton[@]}" on || fail "the isometric button was chosen only for a moment"
 button_is chosen "${mediumButton[@]}" off || fail "the medium central view stays chosen beside the isometric one"
 xdotool key Return
 wait_no_window '^Insert View$' || fail "OK left the dialog"
