@@ -8,7 +8,7 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 mkdir -p "$folder"
 rm -f "$folder/screenshot.png"
-"$host" --screenshot "$folder/screenshot.png" >"$folder/stdout" 2>"$folder/stderr"
+LD_PRELOAD=${gl_driver:-} "$host" --screenshot "$folder/screenshot.png" >"$folder/stdout" 2>"$folder/stderr"
 code=$?
 cat "$folder/stdout" "$folder/stderr"
 fail() { echo "FAILED: $*"; exit 1; }

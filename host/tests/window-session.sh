@@ -74,7 +74,8 @@ fail() {
 # start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
 start_host() {
   session=$((session + 1))
-  "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" {toInput}>&- {fromInput}<&- {never}<&- &
+  LD_PRELOAD=${gl_driver:-} "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" \
+    {toInput}>&- {fromInput}<&- {never}<&- &
   hostpid=$!
 }
 

@@ -770,6 +770,79 @@ int sameConstructionInAnyOrder(const Class& c, std::span<const Element> elements
     return 1;
 }
 
+int* numberOf(const Class& c, sDEObject* relation)
+{
+    auto* number = static_cast<int*>(DEGetRep(relation, c.id));
+    return CONSTRUCTION_FAILS(c, number != nullptr, "rep != 0") ? nullptr : number;
+}
+
+int createNumber(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    int* number = numberOf(c, relation);
+    if (!number)
+        return -1;
+    *number = 0;
+    return baseProc(relation, de::id::create_rep, data);
+}
+
+int copyNumber(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    auto* source = static_cast<sDEObject*>(data);
+    if (CONSTRUCTION_FAILS(c, source != nullptr, "xobject != 0"))
+        return -1;
+    int* number = numberOf(c, relation);
+    auto* from = static_cast<int*>(DEGetRep(source, c.id));
+    if (!number || CONSTRUCTION_FAILS(c, from != nullptr, "xrep != 0"))
+        return -1;
+    *number = *from;
+    return baseProc(relation, de::id::copy_from, data);
+}
+
+int parseNumber(const Class& c, const Number& n, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    auto* element = static_cast<DEElement*>(data);
+    if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
+        return -1;
+    if (element->id != n.element)
+        return baseProc(relation, de::id::parse_element, data);
+    int* number = numberOf(c, relation);
+    if (!number)
+        return -1;
+    int value = 0;
+    const int answer = n.read(element->text, value);
+    if (answer >= 0)
+        *number = value;
+    return answer;
+}
+
+int serializeNumber(const Class& c, const Number& n, DEMessageProc baseProc, sDEObject* relation, void* data)
+{
+    auto* parent = static_cast<sDETreeRep*>(data);
+    if (CONSTRUCTION_FAILS(c, parent != nullptr, "value != 0"))
+        return -1;
+    int* number = numberOf(c, relation);
+    if (!number)
+        return -1;
+    const std::optional<std::wstring> text = n.write(*number);
+    if (!text)
+        return 0;
+    if (CONSTRUCTION_FAILS(c, kind::appendTextElement(parent, n.element, *text) == Written::yes, "ve != 0"))
+        return -1;
+    return baseProc(relation, de::id::serialize_elements, data);
+}
+
+int readInteger(const wchar_t* text, int& value)
+{
+    if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &value) != 1)
+        return -1;
+    return 1;
+}
+
+std::optional<std::wstring> writeInteger(int value)
+{
+    return std::to_wstring(value);
+}
+
 int ofOneInputIsIncidentTo(const Class& c, const OfOneInput& o, sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace g3::construction {
@@ -477,6 +478,33 @@ bool registerClass(int repBytes = 0)
 {
     return registerClass<Description, B, objectProc>(repBytes);
 }
+
+// The state of a class whose rep is one number of its own (an int), zero at creation and kept in
+// the element of id `element`. read answers parse_element from the element's text and gives the
+// number, kept unless the answer is -1; write gives the number's text, or nothing where that
+// number writes no element (serialize_elements then answers 0 and passes nothing on).
+struct Number {
+    int element = 0;
+    int (*read)(const wchar_t* text, int& value) = nullptr;
+    std::optional<std::wstring> (*write)(int value) = nullptr;
+};
+// The rep of such a class, or null after a report against the class's file.
+int* numberOf(const Class& c, sDEObject* relation);
+// Its messages, each passed on to the base proc as the protocol says: create_rep zeroes the
+// number, copy_from copies it, parse_element reads the class's element (any other goes to the
+// base), serialize_elements writes it.
+int createNumber(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data);
+int copyNumber(const Class& c, DEMessageProc baseProc, sDEObject* relation, void* data);
+int parseNumber(const Class& c, const Number& n, DEMessageProc baseProc, sDEObject* relation, void* data);
+int serializeNumber(const Class& c, const Number& n, DEMessageProc baseProc, sDEObject* relation, void* data);
+template <const Class& C>
+int copyNumberOf(sDEObject* relation, void* data)
+{
+    return copyNumber(C, objectProc, relation, data);
+}
+// The text form of a signed whole number: leading spaces, then the digits.
+int readInteger(const wchar_t* text, int& value);
+std::optional<std::wstring> writeInteger(int value);
 
 // Constructions of one input that a pick on it stands for (the line of a segment or a vector, the
 // plane of a plane piece): the input is the class's only one, of its described class. They lie

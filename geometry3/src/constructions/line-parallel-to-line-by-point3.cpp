@@ -34,21 +34,18 @@ constexpr ObjectAndPoint kPicks{{kRoles}, 0, false, nullptr};
 int isIncidentTo(sDEObject* relation, void* data)
 {
     auto* x = static_cast<sDEObject*>(data);
+    if (DEIsA(x, id::plane3) <= 0)
+        return throughPointParallelTo(kClass, kPicks, id::line3, relation, x);
     sDEObject* line = input(relation, id::in_line);
     sDEObject* point = input(relation, id::in_point);
     if (!line || !point)
         return 0;
-    if (DEIsA(x, id::plane3) > 0) {
-        for (sDEObject* object : {line, point}) {
-            int on = liesOn(object, x);
-            if (on <= 0)
-                return on;
-        }
-        return 1;
+    for (sDEObject* object : {line, point}) {
+        int on = liesOn(object, x);
+        if (on <= 0)
+            return on;
     }
-    if (DEIsA(x, id::line3) > 0 && parallelByConstruction(kClass, kPicks, x, line))
-        return liesOn(point, x);
-    return 0;
+    return 1;
 }
 
 constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate, isIncidentTo);

@@ -31,4 +31,13 @@ bool parallelByConstruction(const Class& c, const ObjectAndPoint& o, sDEObject* 
     return x == object || parallelOf(x, object) || parallelOf(object, x);
 }
 
+int throughPointParallelTo(const Class& c, const ObjectAndPoint& o, int kindId, sDEObject* relation, sDEObject* x)
+{
+    sDEObject* object = input(relation, o.picks.roles[0].attribute);
+    sDEObject* point = input(relation, id::in_point);
+    if (!object || !point || DEIsA(x, kindId) <= 0 || !parallelByConstruction(c, o, x, object))
+        return 0;
+    return liesOn(point, x);
+}
+
 } // namespace g3::construction

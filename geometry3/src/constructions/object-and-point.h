@@ -68,6 +68,14 @@ constexpr Behaviour objectAndPoint(int (*operate)(sDEObject*, void*), int (*isIn
 int liesOn(sDEObject* object, sDEObject* x);
 // True when x is the object, or one of the two is made a parallel of class c to the other.
 bool parallelByConstruction(const Class& c, const ObjectAndPoint& o, sDEObject* x, sDEObject* object);
+// Incidence of a parallel with x of its own kind: where x is parallel to the object by
+// construction, whether the point lies on x (liesOn); 0 for any other x or without an input.
+int throughPointParallelTo(const Class& c, const ObjectAndPoint& o, int kindId, sDEObject* relation, sDEObject* x);
+template <const Class& C, const ObjectAndPoint& O, int KindId>
+int throughPointParallel(sDEObject* relation, void* data)
+{
+    return throughPointParallelTo(C, O, KindId, relation, static_cast<sDEObject*>(data));
+}
 
 } // namespace g3::construction
 

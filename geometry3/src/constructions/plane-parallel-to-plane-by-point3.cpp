@@ -40,17 +40,8 @@ constexpr Role kRoles[] = {
     {id::in_point, isPoint, L"plptplbp3_plane_parallel_by_x_string", L"plptplbp3_by_x_string"}};
 constexpr ObjectAndPoint kPicks{{kRoles}, 0, true, alongInputPlaneNormal};
 
-int isIncidentTo(sDEObject* relation, void* data)
-{
-    auto* x = static_cast<sDEObject*>(data);
-    sDEObject* plane = input(relation, id::in_plane);
-    sDEObject* point = input(relation, id::in_point);
-    if (!plane || !point || DEIsA(x, id::plane3) <= 0 || !parallelByConstruction(kClass, kPicks, x, plane))
-        return 0;
-    return liesOn(point, x);
-}
-
-constexpr Behaviour kBehaviour = objectAndPoint<kClass, kPicks>(operate, isIncidentTo);
+constexpr Behaviour kBehaviour =
+    objectAndPoint<kClass, kPicks>(operate, throughPointParallel<kClass, kPicks, id::plane3>);
 
 } // namespace
 

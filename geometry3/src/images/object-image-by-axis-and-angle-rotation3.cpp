@@ -4,8 +4,6 @@
 #include "de/de-message-proc.h"
 #include "images/image.h"
 
-#include <string>
-
 namespace g3 {
 
 namespace {
@@ -105,62 +103,7 @@ int processConstructorInput(void* data)
     return 2;
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    rep->orientation = 0;
-    return baseProc(relation, de::id::create_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (CONSTRUCTION_FAILS(kClass, source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    auto* from = static_cast<Rep*>(DEGetRep(source, kClass.id));
-    if (!rep || CONSTRUCTION_FAILS(kClass, from != nullptr, "xrep != 0"))
-        return -1;
-    rep->orientation = from->orientation;
-    return baseProc(relation, de::id::copy_from, data);
-}
-
-int parseElement(sDEObject* relation, void* data)
-{
-    auto* element = static_cast<DEElement*>(data);
-    if (CONSTRUCTION_FAILS(kClass, element != nullptr, "element != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    if (element->id != id::orientation)
-        return baseProc(relation, de::id::parse_element, data);
-    const wchar_t* text = element->text;
-    if (!text || DESkipSpaces(text, &text) < 0)
-        return -1;
-    int orientation = 0;
-    if (DEParseInt(text, nullptr, &orientation) != 1)
-        return -1;
-    rep->orientation = orientation;
-    return 1;
-}
-
-int serializeElements(sDEObject* relation, void* data)
-{
-    auto* parent = static_cast<sDETreeRep*>(data);
-    if (CONSTRUCTION_FAILS(kClass, parent != nullptr, "value != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(parent, id::orientation, std::to_wstring(rep->orientation))
-                                       == Written::yes,
-                           "ve != 0"))
-        return -1;
-    return baseProc(relation, de::id::serialize_elements, data);
-}
+constexpr Number kOrientation{id::orientation, readInteger, writeInteger};
 
 constexpr image::Behaviour kBehaviour{operate, describe, processConstructorInput, id::in_axis, nullptr};
 
@@ -168,13 +111,13 @@ int dispatch(sDEObject* relation, int messageId, void* data)
 {
     switch (messageId) {
     case de::id::create_rep:
-        return createRep(relation, data);
+        return createNumber(kClass, baseProc, relation, data);
     case de::id::copy_from:
-        return copyFrom(relation, data);
+        return copyNumber(kClass, baseProc, relation, data);
     case de::id::parse_element:
-        return parseElement(relation, data);
+        return parseNumber(kClass, kOrientation, baseProc, relation, data);
     case de::id::serialize_elements:
-        return serializeElements(relation, data);
+        return serializeNumber(kClass, kOrientation, baseProc, relation, data);
     default:
         return image::dispatch(kClass, kBehaviour, baseProc, relation, messageId, data);
     }

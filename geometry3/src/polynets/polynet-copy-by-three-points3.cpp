@@ -7,6 +7,8 @@
 #include "kinds/temporary-points.h"
 #include "polynets/polynets.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace g3 {
@@ -28,8 +30,8 @@ constexpr Element kThirdPoint{id::in_points, 2, id::point3};
 constexpr int shiftKey = 4;
 
 struct Rep {
-    // A mirror copy; false at creation.
-    bool invert;
+    // A mirror copy (not 0); 0 at creation.
+    int invert;
 };
 
 Rep* repOf(sDEObject* relation)
@@ -39,14 +41,11 @@ Rep* repOf(sDEObject* relation)
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (!rep)
-            return -1;
-        sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
+    return polynet::operateOnSource(kClass, relation, data, [&](const DEMathKernel& mk, sDEObject* out, int invert,
+                                                                 sDEObject* source) {
         DEPolynet3Info to{};
         DEPolynet3Info from{};
-        if (!source || DEProcessMessage(out, id::get_polynet3_info, &to) < 0
+        if (DEProcessMessage(out, id::get_polynet3_info, &to) < 0
             || DEProcessMessage(source, id::get_polynet3_info, &from) < 0)
             return 0;
         kind::TemporaryPoints vertices(mk, 3);
@@ -62,7 +61,7 @@ int operate(sDEObject* relation, void* data)
                 return 0;
         }
         const sMKPoint3* triangle[3] = {vertices.points[0], vertices.points[1], vertices.points[2]};
-        if (rep->invert)
+        if (invert)
             std::swap(triangle[0], triangle[1]);
         TemporaryTransfo3 similitude(&mk);
         if (!similitude || mk.GetSimilitudeByTwoTriangles3(triangle, targets, similitude.get()) <= 0)
@@ -125,15 +124,6 @@ int streamIncidentObjects(sDEObject* relation, void* data)
     return 0;
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    rep->invert = false;
-    return objectProc(relation, de::id::create_rep, data);
-}
-
 int setOrientation(sDEObject* relation, void* data)
 {
     if (CONSTRUCTION_FAILS(kClass, data != nullptr, "data != 0"))
@@ -145,28 +135,21 @@ int setOrientation(sDEObject* relation, void* data)
     return 1;
 }
 
-int parseElement(sDEObject* relation, const DEElement& element)
+// An unreadable hand is a plain copy.
+int readInvert(const wchar_t* text, int& invert)
 {
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
     int value = 0;
-    const int read = element.text ? DEParseBool(element.text, nullptr, &value) : -1;
-    rep->invert = read >= 0 && value != 0;
+    const int read = text ? DEParseBool(text, nullptr, &value) : -1;
+    invert = read >= 0 && value != 0;
     return read < 0 ? 0 : 1;
 }
 
 // A plain copy writes nothing and answers 0; the engine writes the attributes itself.
-int serializeElements(sDEObject* relation, sDETreeRep& parent)
+std::optional<std::wstring> writeInvert(int invert)
 {
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    if (!rep->invert)
-        return 0;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::invert, L"true") == Written::yes, "ve != 0"))
-        return -1;
-    return objectProc(relation, de::id::serialize_elements, &parent);
+    if (!invert)
+        return std::nullopt;
+    return L"true";
 }
 
 int processConstructorInput(sDEObject* prototype, void* data)
@@ -218,10 +201,7 @@ constexpr polynet::Behaviour kBehaviour{
                      .textField = polynet::describedBy<kClass, kFirstPoint, kSecondPoint, kThirdPoint>,
                      .own = own},
     .translationRoots = getTranslationRoots,
-    .createRep = createRep,
-    .element = id::invert,
-    .parseElement = parseElement,
-    .serializeElements = serializeElements};
+    .number = {id::invert, readInvert, writeInvert}};
 
 } // namespace
 

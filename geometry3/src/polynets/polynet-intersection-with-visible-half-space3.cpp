@@ -28,11 +28,6 @@ struct Rep {
     int orientation;
 };
 
-Rep* repOf(sDEObject* relation)
-{
-    return polynet::repOf<Rep>(kClass, relation);
-}
-
 // Puts the side point on the kept side: (1, 1, 1) or its mirror image in the plane.
 bool placeSidePoint(const DEMathKernel& mk, int orientation, const sMKPlane3* plane, sMKPoint3* side)
 {
@@ -52,14 +47,11 @@ bool placeSidePoint(const DEMathKernel& mk, int orientation, const sMKPlane3* pl
 
 int operate(sDEObject* relation, void* data)
 {
-    return construction::operate(kClass, relation, data, objectProc, [&](const DEMathKernel& mk, sDEObject* out) {
-        Rep* rep = repOf(relation);
-        if (!rep)
-            return -1;
-        sDEObject* source = input(relation, id::in_polynet, 0, id::polynet3);
+    return polynet::operateOnSource(kClass, relation, data, [&](const DEMathKernel& mk, sDEObject* out,
+                                                                 int orientation, sDEObject* source) {
         auto* side = kernelHandle<sMKPoint3>(input(relation, id::in_point, 0, id::point3));
         sMKPlane3* plane = de::getMKPlane3(input(relation, id::in_plane));
-        if (!source || !side || !plane || !placeSidePoint(mk, rep->orientation, plane, side))
+        if (!side || !plane || !placeSidePoint(mk, orientation, plane, side))
             return 0;
         return polynet::cutByHalfSpace(mk, out, source, plane, side);
     });
@@ -174,53 +166,6 @@ int processConstructorInput(sDEObject*, void* data)
     return complete(pci, plane, net);
 }
 
-int createRep(sDEObject* relation, void* data)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    rep->orientation = 0;
-    return objectProc(relation, de::id::create_rep, data);
-}
-
-int copyFrom(sDEObject* relation, void* data)
-{
-    auto* source = static_cast<sDEObject*>(data);
-    if (CONSTRUCTION_FAILS(kClass, source != nullptr, "xobject != 0"))
-        return -1;
-    Rep* rep = repOf(relation);
-    auto* from = static_cast<Rep*>(DEGetRep(source, kClass.id));
-    if (!rep || CONSTRUCTION_FAILS(kClass, from != nullptr, "xrep != 0"))
-        return -1;
-    rep->orientation = from->orientation;
-    return objectProc(relation, de::id::copy_from, data);
-}
-
-int parseElement(sDEObject* relation, const DEElement& element)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    const wchar_t* text = element.text;
-    int orientation = 0;
-    if (!text || DESkipSpaces(text, &text) < 0 || DEParseInt(text, nullptr, &orientation) != 1)
-        return -1;
-    rep->orientation = orientation;
-    return 1;
-}
-
-int serializeElements(sDEObject* relation, sDETreeRep& parent)
-{
-    Rep* rep = repOf(relation);
-    if (!rep)
-        return -1;
-    if (CONSTRUCTION_FAILS(kClass, kind::appendTextElement(&parent, id::orientation, std::to_wstring(rep->orientation))
-                                       == Written::yes,
-                           "ve != 0"))
-        return -1;
-    return objectProc(relation, de::id::serialize_elements, &parent);
-}
-
 // Two cuts alike are one object; any other message is the family's.
 construction::Answer own(sDEObject*, int messageId, void* data)
 {
@@ -235,11 +180,8 @@ constexpr polynet::Behaviour kBehaviour{
                      .processConstructorInput = processConstructorInput,
                      .textField = polynet::describedBy<kClass, polynet::cutSource, polynet::cutPlane>,
                      .own = own},
-    .createRep = createRep,
-    .copyFrom = copyFrom,
-    .element = id::orientation,
-    .parseElement = parseElement,
-    .serializeElements = serializeElements};
+    .copyFrom = copyNumberOf<kClass>,
+    .number = {id::orientation, readInteger, writeInteger}};
 
 } // namespace
 

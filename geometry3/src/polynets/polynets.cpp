@@ -11,6 +11,7 @@ namespace g3::polynet {
 int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
              int messageId, void* data)
 {
+    const bool number = b.number.read != nullptr;
     auto answer = [&](int (*own)(sDEObject*, void*)) {
         return own ? own(relation, data) : construction::dispatch(c, b.construction, baseProc, relation, messageId, data);
     };
@@ -18,12 +19,16 @@ int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc bas
     case de::id::get_translation_roots:
         return answer(b.translationRoots);
     case de::id::create_rep:
+        if (number)
+            return construction::createNumber(c, baseProc, relation, data);
         return answer(b.createRep);
     case de::id::destroy_rep:
         return answer(b.destroyRep);
     case de::id::copy_from:
         return answer(b.copyFrom);
     case de::id::parse_element:
+        if (number)
+            return construction::parseNumber(c, b.number, baseProc, relation, data);
         if (b.parseElement) {
             auto* element = static_cast<DEElement*>(data);
             if (CONSTRUCTION_FAILS(c, element != nullptr, "element != 0"))
@@ -32,6 +37,8 @@ int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc bas
         }
         break;
     case de::id::serialize_elements:
+        if (number)
+            return construction::serializeNumber(c, b.number, baseProc, relation, data);
         if (b.serializeElements) {
             auto* parent = static_cast<sDETreeRep*>(data);
             if (CONSTRUCTION_FAILS(c, parent != nullptr, "value != 0"))

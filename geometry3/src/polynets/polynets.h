@@ -45,6 +45,9 @@ struct Behaviour {
     int element = 0;
     int (*parseElement)(sDEObject* relation, const DEElement& element) = nullptr;
     int (*serializeElements)(sDEObject* relation, sDETreeRep& parent) = nullptr;
+    // In place of createRep, element, parseElement and serializeElements for a rep that is one
+    // number.
+    construction::Number number{};
 };
 
 int dispatch(const construction::Class& c, const Behaviour& b, DEMessageProc baseProc, sDEObject* relation,
@@ -119,6 +122,22 @@ Rep* repOf(const construction::Class& c, sDEObject* relation)
 {
     auto* rep = static_cast<Rep*>(DEGetRep(relation, c.id));
     return CONSTRUCTION_FAILS(c, rep != nullptr, "rep != 0") ? nullptr : rep;
+}
+
+// operate of a class with a number of state over a source polynet (in_polynet):
+// compute(mk, output, number, source) answers as construction::operate's compute; -1 without the
+// rep, undefined without the source.
+template <class Compute>
+int operateOnSource(const construction::Class& c, sDEObject* relation, void* data, Compute&& compute)
+{
+    return construction::operate(c, relation, data, construction::objectProc,
+                                 [&](const DEMathKernel& mk, sDEObject* out) {
+                                     const int* number = construction::numberOf(c, relation);
+                                     if (!number)
+                                         return -1;
+                                     sDEObject* source = construction::input(relation, id::in_polynet, 0, id::polynet3);
+                                     return source ? compute(mk, out, *number, source) : 0;
+                                 });
 }
 
 // get_text_field of a class whose description names its inputs in an order of its own, as stored
