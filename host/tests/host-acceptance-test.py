@@ -60,10 +60,18 @@ LAST_DRAG = (-80, 40)
 STRAY_PIXELS = 20
 
 
-_spec = importlib.util.spec_from_file_location(
-    "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
-pictures = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(pictures)
+def _sibling(name, file):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+pictures = _sibling("pictures", "screen-picture.py")
+# Input and window queries go to the X server from this process: a program started for each costs
+# more CPU than the host's own work on a busy machine.
+x_input = _sibling("x_input", "x-input.py")
+xdotool = x_input.xdotool
 
 # Hosts started, ended at the latest when the test ends.
 RUNNING = []
@@ -102,13 +110,8 @@ def until_shown(what, act, probe):
                 raise
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
-
-
 def windows_named(pattern):
-    # Polled rather than waited for inside xdotool: a window closing during a waiting search ends
-    # it with an X error.
+    # Polled rather than waited for: a window may close during the search.
     return xdotool("search", "--onlyvisible", "--name", pattern).split()
 
 

@@ -30,13 +30,13 @@ settled() { still "$folder/$1.png" "${@:2}" || fail "the screen did not stand st
 # press_and_move X Y DX DY [shift]: the button pressed on X Y and moved by DX DY in steps, held.
 press_and_move() {
   xdotool mousemove --window "$document" $(($1 - 1)) "$2"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "$1" "$2"
-  sleep 0.5
+  pause 0.5
   [ -n "${5:-}" ] && xdotool keydown shift
   xdotool mousedown 1
   for step in $(seq 10); do
-    sleep 0.2
+    pause 0.2
     xdotool mousemove --window "$document" $(($1 + $3 * step / 10)) $(($2 + $4 * step / 10))
   done
 }
@@ -44,7 +44,7 @@ press_and_move() {
 release() {
   xdotool mouseup 1
   [ -n "${1:-}" ] && xdotool keyup shift
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "${parked[@]}"
 }
 

@@ -49,12 +49,12 @@ made_pulsing() {
   # The sampler reads the screen before the click: an interpreter may take seconds to start.
   for _ in $(seq 300); do
     [ -s "$samples" ] && break
-    sleep 0.1
+    pause 0.1
   done
   [ -s "$samples" ] || fail "the screen sampler did not start"
   xdotool click 1
   # The pointer leaves, so that no hint over the new point is read as its size.
-  sleep 0.05
+  pause 0.05
   xdotool mousemove --window "$document" "${empty[@]}"
   wait "$sampler" || fail "the screen could not be read"
   settle "$document"
@@ -83,12 +83,12 @@ settle "$document"
 pulsed=
 sizes=
 xdotool mousemove --window "$document" "${empty[@]}"
-sleep 0.5
+pause 0.5
 xdotool mousedown 1
 for try in $(seq 10); do
   grab "held$try" "$x" "$y"
   sizes="$sizes $(red_pixels "held$try")"
-  sleep 0.13
+  pause 0.13
 done
 xdotool mouseup 1
 settle "$document"

@@ -54,17 +54,17 @@ red_at() {
 drag() {
   local x=$1 y=$2 dx=$3 dy=$4 button=${5:-1} step
   xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousedown "$button"
   for step in $(seq 10); do
-    sleep 0.2
+    pause 0.2
     xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
   done
-  sleep 0.5
+  pause 0.5
   xdotool mouseup "$button"
-  sleep 0.7
+  pause 0.7
 }
 
 save_as() {

@@ -101,11 +101,11 @@ open_file "$document" "$folder/fig.kx3"
 no_box 2 "opening an open, unchanged file again"
 [ "$(visible '^fig\.kx3' | wc -l)" -eq 1 ] || fail "opening fig.kx3 again opened a second window"
 xdotool mousemove --window "$document" 299 241
-sleep 0.5
+pause 0.5
 xdotool mousedown 1
 for step in 10 20 30 40 50; do
   xdotool mousemove --window "$document" $((299 + step)) $((241 + step))
-  sleep 0.2
+  pause 0.2
 done
 xdotool mouseup 1
 eval "$(xdotool mousemove --window "$document" 349 291 getmouselocation --shell)"

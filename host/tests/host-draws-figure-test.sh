@@ -52,7 +52,7 @@ figure_drawn() {
 # shows the figure, within a generous bound.
 for _ in $(seq $((60 * patience))); do
   missing=$(figure_drawn) && break
-  sleep 1
+  pause 1
 done
 kill "$hostpid" "$wmpid" 2>/dev/null
 wait "$hostpid" 2>/dev/null

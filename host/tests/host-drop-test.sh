@@ -22,20 +22,20 @@ settle "$document"
 peerpid=$!
 for _ in $(seq 60); do
   grep -q ready "$folder/peer.out" && break
-  sleep 0.5
+  pause 0.5
 done
 grep -q ready "$folder/peer.out" || fail "the drag peer did not start"
 eval "$(xdotool getwindowgeometry --shell "$application")"
 xdotool mousemove 960 560
-sleep 0.3
+pause 0.3
 xdotool mousedown 1
 for step in $(seq 1 10); do
   xdotool mousemove $((960 + (X + WIDTH / 2 - 960) * step / 10)) $((560 + (Y + 10 - 560) * step / 10))
-  sleep 0.1
+  pause 0.1
 done
-sleep 0.5
+pause 0.5
 xdotool mousemove $((X + WIDTH / 2 + 1)) $((Y + 11))
-sleep 0.5
+pause 0.5
 xdotool mouseup 1
 wait_window '^dropped\.kx3$' 60 >/dev/null || fail "the dropped document did not open"
 kill "$peerpid" 2>/dev/null
@@ -52,7 +52,7 @@ pdf=
 for _ in $(seq 120); do
   pdf=$(find "$HOME" "$PWD" -maxdepth 1 -name 'print.pdf' 2>/dev/null | head -1)
   [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1 && break
-  sleep 0.5
+  pause 0.5
 done
 [ -n "$pdf" ] || fail "no PDF was printed"
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')

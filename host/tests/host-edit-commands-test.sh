@@ -83,7 +83,7 @@ following() { grab_screen "$folder/following.png" && colour_near following "${pa
 for _ in 1 2 3; do
   edit p
   xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "${pasted[@]}"
   within 20 following && break
   xdotool key Escape

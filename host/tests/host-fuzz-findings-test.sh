@@ -50,7 +50,7 @@ drawn() {
       shown=$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
     [ "$shown" = 1 ] && return 0
     running || fail "the session ended while $2 opened"
-    sleep 1
+    pause 1
   done
   fail "$2 was not drawn"
 }

@@ -48,7 +48,7 @@ shows_tool() {
     arrow:1[5-9]x2[4-8]) return 0 ;;
     point:1[0-4]x1[0-4]) return 0 ;;
     esac
-    sleep 0.5
+    pause 0.5
   done
   fail "the help pane does not show the $2 tool's help (its picture is $size)"
 }
@@ -94,7 +94,7 @@ opens() {
   for _ in $(seq 40); do
     given=$(tail -1 "$folder/opened.txt")
     [ -n "$given" ] && break
-    sleep 0.5
+    pause 0.5
   done
   [ "$given" = "$expected" ] || fail "Help's item $1 opened \"$given\", not $expected"
   [ -s "$applicationFolder/$2" ] || fail "the page $2 is not in the application folder"

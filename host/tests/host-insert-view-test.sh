@@ -95,10 +95,13 @@ shot cancelled
 
 open_dialog
 xdotool mousemove --window "$dialog" "${isometricButton[@]}"
-sleep 0.5
+pause 0.5
 xdotool click 1
 isometric_chosen() { grab_screen "$folder/chosen.png" && button_is chosen "${isometricButton[@]}" on; }
 wait_until "the isometric button to be chosen after its click" isometric_chosen
+# The dialog's buttons reach the screen one after the other: the two are compared once it stands still.
+still "$folder/chosen.png" || fail "the screen did not stand still"
+button_is chosen "${isometricButton[@]}" on || fail "the isometric button was chosen only for a moment"
 button_is chosen "${mediumButton[@]}" off || fail "the medium central view stays chosen beside the isometric one"
 xdotool key Return
 wait_no_window '^Insert View$' || fail "OK left the dialog"
@@ -155,23 +158,23 @@ for _ in 1 2 3; do
   shown=$(windows_now)
   click_title "$application" "${viewMenu[@]}"
   menus=$(appeared "$shown") || continue
-  sleep 1
+  pause 1
   xdotool key d
-  sleep 1.5
+  pause 1.5
   xdotool key h
   for _ in $(seq 20); do
     [ -z "$(comm -12 <(echo "$menus") <(windows_now))" ] && chosen=1 && break
-    sleep 0.5
+    pause 0.5
   done
   [ -n "$chosen" ] && break
-  for _ in 1 2 3; do xdotool key Escape; sleep 0.3; done
+  for _ in 1 2 3; do xdotool key Escape; pause 0.3; done
 done
 [ -n "$chosen" ] || fail "View > Insert Default View > Construction History left its menus open"
 # Four lines of history text, the points' and the line's, are some 40 rows high.
 for _ in $(seq 40); do
   shot history
   [ "$(text_rows history)" -ge 20 ] && break
-  sleep 0.5
+  pause 0.5
 done
 [ "$(text_rows history)" -ge 20 ] || fail "no history text shows on the page"
 save_as history.kx3

@@ -39,7 +39,7 @@ box=
 for _ in $(seq $((60 * patience))); do
   box=$(label_box before)
   [ -n "$box" ] && break
-  sleep 1
+  pause 1
 done
 [ -n "$box" ] || fail "the label is not drawn"
 read -r x0 x1 y0 y1 <<<"$box"
@@ -47,15 +47,15 @@ read -r x0 x1 y0 y1 <<<"$box"
 labelY=$((centreY - 60 + (y0 + y1) / 2))
 focus "$document"
 click "$document" "$((centreX + (x0 + x1) / 2))" "$labelY"
-sleep 1
+pause 1
 click "$document" "$((centreX + x1 - 1))" "$labelY"
-sleep 2
+pause 2
 xdotool type --delay 80 "X"
 grown=
 for _ in $(seq $((30 * patience))); do
   read -r _ grown _ _ <<<"$(label_box typed)"
   [ -n "${grown:-}" ] && [ "$grown" -ge $((x1 + 4)) ] && break
-  sleep 1
+  pause 1
 done
 [ -n "${grown:-}" ] && [ "$grown" -ge $((x1 + 4)) ] ||
   fail "the typed letter is not shown in the label: its ink ended at $x1 and now at ${grown:-nothing}"

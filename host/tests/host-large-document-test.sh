@@ -48,7 +48,7 @@ for _ in $(seq $((300 * patience))); do
     shown=$(convert "$folder/large.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
   [ "$shown" = 1 ] && break
   running || fail "the session ended while large.kx3 opened"
-  sleep 1
+  pause 1
 done
 [ "$shown" = 1 ] || fail "large.kx3 was not drawn"
 no_box 1 "opening large.kx3"

@@ -31,7 +31,7 @@ wait_no_window '^Insert Page from Template$' 20 || fail "a double click did not 
 for _ in $(seq $((20 * patience))); do
   shot paged
   [ "$(compare -metric AE "$folder/before.png" "$folder/paged.png" null: 2>&1)" -gt 5000 ] && break
-  sleep 1
+  pause 1
 done
 changed=$(compare -metric AE "$folder/before.png" "$folder/paged.png" null: 2>&1)
 [ "$changed" -gt 5000 ] || fail "the window does not show the new page: $changed pixels changed"

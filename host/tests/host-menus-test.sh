@@ -27,7 +27,7 @@ menu() {
   focus "$(named_application wide)"
   for key in "$@"; do
     xdotool key "$key"
-    sleep 0.7
+    pause 0.7
   done
 }
 # Each document closes with Ctrl+W in its window; a key lost while the window system is busy is
@@ -71,15 +71,15 @@ from_y=$((area_y + tools_y + cell_h / 2))
 to_x=$((area_x + 13 + cell_w / 2))
 to_y=$((area_y + tools_y + cell_h * 3 / 4))
 xdotool mousemove --window "$dialog" "$from_x" "$from_y"
-sleep 0.3
+pause 0.3
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
   xdotool mousemove --window "$dialog" $((from_x + (to_x - from_x) * step / 6)) $((from_y + (to_y - from_y) * step / 6))
-  sleep 0.1
+  pause 0.1
 done
-sleep 0.3
+pause 0.3
 xdotool mouseup 1
-sleep 0.5
+pause 0.5
 xdotool key Return
 wait_no_window '^Customize Toolbar$' || fail "the toolbar dialog stayed after OK"
 wait_window '^a\.kx3\*$' 20 >/dev/null || fail "the new toolbar does not mark the document changed"
@@ -105,7 +105,7 @@ xdotool type --delay 20 "$folder/A&B.html"
 xdotool key Return
 wait_no_window '^Export$' || fail "the export dialog stayed"
 for name in 'A&B_html.kx3' 'A&B_html.png' 'A&B.html'; do
-  for _ in $(seq 120); do [ -s "$folder/$name" ] && break; sleep 0.5; done
+  for _ in $(seq 120); do [ -s "$folder/$name" ] && break; pause 0.5; done
   [ -s "$folder/$name" ] || fail "the export wrote no $name"
 done
 grep -q 'data="./A%26B_html.kx3"' "$folder/A&B.html" && grep -q 'alt="A&amp;B"' "$folder/A&B.html" \

@@ -37,7 +37,7 @@ typed() {
     for _ in $(seq $((40 * patience))); do
       now=$(ink "$3")
       [ "$now" -gt "$2" ] && break 2
-      sleep 1
+      pause 1
     done
   done
   echo "$now"

@@ -28,7 +28,7 @@ focus "$document"
 click "$document" 53 60
 click "$document" 400 400
 xdotool key Escape
-sleep 1
+pause 1
 click "$document" 19 60
 click "$document" 400 400
 settle "$document"

@@ -28,7 +28,7 @@ settle "$window"
 exporter=
 for _ in 1 2 3; do
   focus "$(named_application wide)"
-  for key in alt+f e; do xdotool key "$key"; sleep 0.7; done
+  for key in alt+f e; do xdotool key "$key"; pause 0.7; done
   exporter=$(wait_window '^Export$' 20) && break
   xdotool key Escape Escape
 done
@@ -40,7 +40,7 @@ xdotool key Return
 wait_no_window '^Export$' || fail "the export dialog stayed"
 # The page is written last: once it is there, the export has ended.
 for name in figure.html figure_html.kx3 figure_html.png; do
-  for _ in $(seq $((120 * patience))); do [ -s "$folder/$name" ] && break; sleep 0.5; done
+  for _ in $(seq $((120 * patience))); do [ -s "$folder/$name" ] && break; pause 0.5; done
   [ -s "$folder/$name" ] || fail "the export wrote no $name"
 done
 for relation in line_by_two_points3 plane_by_three_points3; do
@@ -63,7 +63,7 @@ for _ in $(seq $((30 * patience))); do
   [ $((right - left)) -eq 10 ] && [ $((bottom - top)) -eq 10 ] &&
     eval "$(xdotool getwindowgeometry --shell "$page" 2>/dev/null)" && break
   left=
-  sleep 1
+  pause 1
 done
 [ -n "$left" ] || fail "no window of the test browser took the pointer"
 size="${WIDTH}x${HEIGHT}+$left+$top"
@@ -118,7 +118,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   read -r green blue px py <<<"$(figure before)"
   [ "${green:-0}" -gt 30 ] && [ "${blue:-0}" -gt 500 ] && [ "${px:-0}" -gt 0 ] && { shown=1; break; }
   running || fail "the test browser ended"
-  sleep 1
+  pause 1
 done
 [ -n "$shown" ] || fail "the plug-in does not show the figure ($green green, $blue blue pixels, a red point at $px $py)"
 grep -E "^(ERROR|WARNING):" "$folder/session$session.err" && fail "the plug-in wrote on the console"
@@ -128,22 +128,22 @@ grep -E "^(ERROR|WARNING):" "$folder/session$session.err" && fail "the plug-in w
 moved=
 for _ in 1 2 3; do
   xdotool mousemove $((px - 1)) "$py"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove "$px" "$py"
-  sleep 0.5
+  pause 0.5
   xdotool mousedown 1
   for step in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.2
+    pause 0.2
     xdotool mousemove $((px + 4 * step)) $((py + 3 * step))
   done
-  sleep 0.5
+  pause 0.5
   xdotool mouseup 1
   xdotool mousemove --window "$page" 5 5
   deadline=$((SECONDS + 60 * patience))
   while [ "$SECONDS" -lt "$deadline" ]; do
     read -r green2 blue2 px2 py2 <<<"$(figure after)"
     [ "${px2:-0}" -gt 0 ] && [ $(((px2 - px) * (px2 - px) + (py2 - py) * (py2 - py))) -gt 100 ] && { moved=1; break 2; }
-    sleep 1
+    pause 1
   done
 done
 kill "$hostpid" "$wmpid" 2>/dev/null

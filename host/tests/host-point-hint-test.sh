@@ -27,7 +27,7 @@ settled() { still "$folder/$1.png" || fail "the screen did not stand still for $
 # The pointer rests on the hovered place, coming from beside it as a hand does.
 hover() {
   xdotool mousemove --window "$document" $((hover[0] - 3)) "${hover[1]}"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "${hover[@]}"
 }
 

@@ -69,7 +69,7 @@ point() {
     click "$document" "$1" "$2"
     for _ in $(seq $((20 * patience))); do
       grab_screen "$folder/point.png" && colour_near point "$1" "$2" 6 red && return 0
-      sleep 1
+      pause 1
     done
   done
   fail "no point drawn at $1 $2"

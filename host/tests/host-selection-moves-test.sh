@@ -37,9 +37,9 @@ points_at() {
 
 shift_click() {
   xdotool mousemove --window "$document" "$1" "$2"
-  sleep 0.3
+  pause 0.3
   xdotool keydown shift click 1 keyup shift
-  sleep 0.7
+  pause 0.7
 }
 
 settle "$document"

@@ -48,7 +48,7 @@ right=
 for _ in $(seq $((60 * patience))); do
   right=$(ink_right before)
   [ -n "$right" ] && break
-  sleep 1
+  pause 1
 done
 [ -n "$right" ] || fail "the text is not drawn"
 
@@ -57,25 +57,25 @@ textX=$((centreX + (right - 150) / 2))
 textY=$((centreY - 6))
 focus "$document"
 click "$document" "$textX" "$textY"
-sleep 1
+pause 1
 click "$document" "$((centreX + right - 150 - 1))" "$textY"
-sleep 2
+pause 2
 xdotool type --delay 80 "abc"
-sleep 1
+pause 1
 # A click between the first two letters of the text being edited puts the caret there: "Noteabc"
 # in the text's font, the N takes a fifth of the width.
 span=
 for _ in $(seq $((10 * patience))); do
   span=$(ink_span editing)
   [ -n "$span" ] && break
-  sleep 1
+  pause 1
 done
 read -r first last <<<"$span"
 [ -n "${last:-}" ] && [ "$last" -ge $((first + 20)) ] || fail "the edited text is not shown in its editor: ${span:-nothing}"
 click "$document" "$((centreX - 150 + first + (last - first + 1) * 19 / 100))" "$textY"
-sleep 1
+pause 1
 xdotool type --delay 80 "XY"
-sleep 1
+pause 1
 click "$document" 200 560
 settle "$document"
 

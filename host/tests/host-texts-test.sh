@@ -35,7 +35,7 @@ ink=
 for _ in $(seq $((60 * patience))); do
   ink=$(dark)
   [ -n "$ink" ] && break
-  sleep 1
+  pause 1
 done
 [ -n "$ink" ] || fail "no dark ink around the view's centre"
 read -r minX maxX minY maxY <<<"$(echo "$ink" | awk 'NR == 1 {a = c = $1; b = d = $2}

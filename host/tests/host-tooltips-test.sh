@@ -47,10 +47,10 @@ chosen_pixels() {
 hovered() {
   local n=0 x=${4:-${point[0]}} y=${5:-${point[1]}}
   xdotool mousemove --window "$document" $((x - 3)) "$y"
-  sleep 0.3
+  pause 0.3
   xdotool mousemove --window "$document" "$x" "$y"
   for _ in $(seq $((20 * patience))); do
-    sleep 0.5
+    pause 0.5
     grab_screen "$folder/$1.png" || fail "no screenshot $1"
     n=$(text_pixels "$1" "$2" "$3")
     [ "$n" -ge 40 ] && break
@@ -81,7 +81,7 @@ made() {
   for _ in $(seq $((15 * patience))); do
     grab_screen "$folder/made.png" || fail "no screenshot made"
     colour_near made "${point[@]}" 6 red && return 0
-    sleep 1
+    pause 1
   done
   return 1
 }

@@ -12,13 +12,16 @@ still FILE QUIET BOUND [X Y]: the screen read until it has not changed for QUIET
 in FILE; fails after BOUND seconds. With a screen position X Y, the 40 x 40 square around it (where
 a selected or hovered object pulses) is left out of the comparison.
 changes LEFT TOP RIGHT BOTTOM BOUND COMMAND...: COMMAND run, then the screen's rectangle read until
-it differs from what it showed before; fails after BOUND seconds without a change.
+it differs from what it showed before; fails after BOUND seconds without a change. An xdotool
+command is sent from this process, through x-input.py.
 chosen-tool LEFT TOP RIGHT BOTTOM BOUND: the screen's rectangle (a document window's tool bar) read
 until it shows a chosen tool; fails after BOUND seconds.
 blue-cell FILE: the screen kept in FILE, and the screen position of its first pure blue pixel (a
 colour picker's blue cell), moved 4 pixels into the cell; fails when none shows.
 """
 import ctypes
+import importlib.util
+import os
 import struct
 import subprocess
 import sys
@@ -229,12 +232,30 @@ def blue_cell(pixels, width):
     return None if at < 0 else (at // 3 % width + 4, at // 3 // width + 4)
 
 
+# The input module, loaded when first needed; a program that has it loaded already sets it here.
+x_input = None
+
+
+def perform(command):
+    """Runs a command of words; an xdotool command from this process."""
+    global x_input
+    if command[:1] != ["xdotool"]:
+        subprocess.run(command)
+        return
+    if x_input is None:
+        spec = importlib.util.spec_from_file_location(
+            "x_input", os.path.join(os.path.dirname(os.path.abspath(__file__)), "x-input.py"))
+        x_input = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(x_input)
+    x_input.run(*command[1:])
+
+
 def main(arguments):
     command, path = arguments[0], arguments[1]
     s = screen()
     if command == "changes":
         rectangle = tuple(map(int, arguments[1:5]))
-        return 0 if changes(rectangle, float(arguments[5]), lambda: subprocess.run(arguments[6:])) else 1
+        return 0 if changes(rectangle, float(arguments[5]), lambda: perform(arguments[6:])) else 1
     if command == "shot":
         shot(path)
         return 0

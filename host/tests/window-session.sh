@@ -1,8 +1,8 @@
 # Sourced by the host's window tests once the host and the test's folder are set: gives the test
 # a home folder of its own below the folder (emptied first) and a window manager, then starts
 # sessions of the host on the test's display, finds its windows and message boxes, and types and
-# clicks in them. Windows are polled rather than waited for: a window closing during a waiting
-# search ends it with an X error. Bounds are generous, in seconds, since the sanitizer build
+# clicks in them. Windows are polled rather than waited for: a window may close during a search.
+# Bounds are generous, in seconds, since the sanitizer build
 # starts and draws slowly; a slower machine raises them all by one setting, the integer factor
 # TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
 rm -rf "$folder"
@@ -19,7 +19,44 @@ patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
 # seconds per start on a busy machine, and the screen is looked at through it many times.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-pictures="$(dirname "${BASH_SOURCE[0]}")/screen-picture.py"
+
+# One process of our own, for the whole test, moves the pointer, types, finds windows and looks at the
+# screen (x-input.py serve): a program started for each move, key or look costs more CPU than the host
+# itself on a busy machine. It ends with the test: its input ends, or it finds its starter gone.
+coproc X_INPUT { exec "$python" "$(dirname "${BASH_SOURCE[0]}")/x-input.py" serve; }
+# Copies of the coprocess's descriptors stay open in pipelines and command substitutions, which bash
+# closes its own in; started programs are given neither.
+exec {toInput}>&"${X_INPUT[1]}" {fromInput}<&"${X_INPUT[0]}"
+
+# x_request WORD...: the words sent to the input process; its output and messages printed, its
+# status answered. The whole answer is read before any is printed, so a reader that stops early
+# (head -1) leaves none for the next request. Requests go one at a time: the tests ask from one
+# shell, never from two at once.
+x_request() {
+  local line status= output=() errors=()
+  printf '%s\n' "$#" "$@" >&"$toInput" || fail "the input process is gone"
+  while IFS= read -r -u "$fromInput" line; do
+    case $line in
+      o*) output+=("${line:1}") ;;
+      e*) errors+=("${line:1}") ;;
+      s*) status=${line:1} && break ;;
+    esac
+  done
+  [ -n "$status" ] || fail "the input process ended"
+  [ ${#output[@]} -eq 0 ] || printf '%s\n' "${output[@]}"
+  [ ${#errors[@]} -eq 0 ] || printf '%s\n' "${errors[@]}" >&2
+  return "$status"
+}
+
+# xdotool COMMAND...: the command, with xdotool's words and meaning, done by the input process.
+xdotool() { x_request "$@"; }
+
+# screen_picture COMMAND...: a look at the screen by screen-picture.py, done by the input process.
+screen_picture() { x_request picture "$@"; }
+
+# pause SECONDS: a wait without a program started for it: a read of a pipe that never delivers.
+exec {never}<> <(:)
+pause() { read -r -t "$1" -u "$never" _ || :; }
 # A document window's tool bar, in its offsets: how far down and right its buttons reach.
 toolBar=(37 812)
 
@@ -37,7 +74,8 @@ fail() {
 # start_host ARGUMENT...: a new session, its console kept as sessionN.out and sessionN.err.
 start_host() {
   session=$((session + 1))
-  LD_PRELOAD=${gl_driver:-} "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" &
+  LD_PRELOAD=${gl_driver:-} "$host" "$@" >"$folder/session$session.out" 2>"$folder/session$session.err" \
+    {toInput}>&- {fromInput}<&- {never}<&- &
   hostpid=$!
 }
 
@@ -52,7 +90,7 @@ wait_window() {
     w=$(visible "$1" | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     running || return 1
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -60,7 +98,7 @@ wait_window() {
 wait_no_window() {
   for _ in $(seq "$(polls "${2:-60}")"); do
     [ -z "$(visible "$1")" ] && return 0
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -79,7 +117,7 @@ tool_bar() {
 wait_document() {
   local w
   w=$(wait_window "$@") || return 1
-  "$python" "$pictures" chosen-tool $(tool_bar "$w") $(($(polls "${2:-60}") / 2)) || return 1
+  screen_picture chosen-tool $(tool_bar "$w") $(($(polls "${2:-60}") / 2)) || return 1
   echo "$w"
 }
 
@@ -106,7 +144,7 @@ wait_box() {
   for _ in $(seq "$(polls "${1:-60}")"); do
     message_box && return 0
     running || return 1
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -116,12 +154,12 @@ answer_box() {
   local box
   box=$(wait_box) || fail "no message box for $2"
   xdotool windowactivate --sync "$box" 2>/dev/null
-  sleep 0.3
+  pause 0.3
   xdotool key "$1"
   # Another box may follow at once: this one going is what counts.
   for _ in $(seq "$(polls 30)"); do
     [ "$(message_box)" != "$box" ] && return 0
-    sleep 0.5
+    pause 0.5
   done
   fail "the message box for $2 stayed after $1"
 }
@@ -142,7 +180,7 @@ no_box() {
       [ "$current" = "$previous" ] && break
       previous=$current
     fi
-    sleep 0.5
+    pause 0.5
   done
   rm -f "$shot"
   return 0
@@ -157,7 +195,7 @@ within() {
   while :; do
     "$@" && return 0
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
+    pause 0.5
   done
 }
 
@@ -169,7 +207,7 @@ wait_until() {
   within 60 "$@" || fail "$what did not happen within $((60 * patience)) s"
 }
 
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.3; }
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null; pause 0.3; }
 
 # click WINDOW X Y: a click at the window offset. A click on a document window's tool bar chooses a
 # tool, which the bar then shows; a click lost on a busy machine would leave the tool unchosen and
@@ -181,25 +219,40 @@ click() {
     read -r -a bar <<<"$(tool_bar "$1")"
   fi
   xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.3
+  pause 0.3
   if [ ${#bar[@]} -gt 0 ]; then
-    "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1 ||
-      "$python" "$pictures" changes "${bar[@]}" "$patience" xdotool click 1
+    screen_picture changes "${bar[@]}" "$patience" xdotool click 1 ||
+      screen_picture changes "${bar[@]}" "$patience" xdotool click 1
   else
     xdotool click 1
   fi
-  sleep 0.7
+  pause 0.7
 }
 
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null; }
+
+# beyond LIST: the windows that show now and LIST (of windows_now) does not hold; with "shown", the
+# windows of LIST that still show. Kept apart by the shell itself: the lists are polled often.
+beyond() {
+  local -A listed=()
+  local window
+  for window in $1; do listed[$window]=1; done
+  for window in $(windows_now); do
+    if [ "${2:-}" = shown ]; then
+      [ -z "${listed[$window]:-}" ] || echo "$window"
+    else
+      [ -n "${listed[$window]:-}" ] || echo "$window"
+    fi
+  done
+}
 
 # appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
 appeared() {
   local new
   for _ in $(seq "$(polls 20)"); do
-    new=$(comm -13 <(echo "$1") <(windows_now))
+    new=$(beyond "$1")
     [ -n "$new" ] && echo "$new" && return 0
-    sleep 0.5
+    pause 0.5
   done
   return 1
 }
@@ -208,11 +261,11 @@ appeared() {
 # menu is still taking the keyboard is lost and the menu stays open: the key is typed again.
 pick_item() {
   for _ in 1 2 3; do
-    sleep 0.5
+    pause 0.5
     xdotool key "$2"
     for _ in $(seq "$(polls 10)"); do
-      [ -z "$(comm -12 <(echo "$1") <(windows_now))" ] && sleep 0.5 && return 0
-      sleep 0.5
+      [ -z "$(beyond "$1" shown)" ] && pause 0.5 && return 0
+      pause 0.5
     done
   done
   fail "the menu stayed open after its item $2"
@@ -241,7 +294,7 @@ open_menu() {
 }
 click_title() {
   xdotool mousemove --window "$1" $(($2 - 1)) "$3"
-  sleep 0.3
+  pause 0.3
   click "$1" "$2" "$3"
 }
 
@@ -269,7 +322,7 @@ wait_exit() {
   local code
   for _ in $(seq "$(polls "${1:-60}")"); do
     running || break
-    sleep 0.5
+    pause 0.5
   done
   running && fail "session $session did not end"
   wait "$hostpid"
@@ -286,7 +339,7 @@ quiet_console() {
 }
 
 # grab_screen FILE: a screenshot of the whole screen, kept in FILE (a PNG).
-grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
+grab_screen() { screen_picture shot "$1" 2>/dev/null; }
 
 # still FILE [X Y]: the screen, looked at four times a second, until it has not changed for a
 # second (raised by the patience), then kept in FILE; fails only by its answer, after 90 s (raised by
@@ -294,7 +347,7 @@ grab_screen() { "$python" "$pictures" shot "$1" 2>/dev/null; }
 # as they stay so: with a screen position X Y, the 40 x 40 square around it is left out of the
 # comparison.
 still() {
-  "$python" "$pictures" still "$1" "$patience" $((90 * patience)) "${@:2:2}"
+  screen_picture still "$1" "$patience" $((90 * patience)) "${@:2:2}"
 }
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
@@ -357,7 +410,7 @@ blue_near() { [ "$(blue_pixels "$@")" -gt 0 ]; }
 
 # blue_cell NAME: a screenshot kept under NAME, and the screen position of the colour picker's blue
 # cell in it; the test makes sure that no other pure blue shows.
-blue_cell() { "$python" "$pictures" blue-cell "$folder/$1.png" 2>/dev/null; }
+blue_cell() { screen_picture blue-cell "$folder/$1.png" 2>/dev/null; }
 
 # make_point X Y: a point made with the point tool at the document window's offset, then the arrow
 # tool chosen; made again while the screenshot "made" shows no red point there.
@@ -384,15 +437,15 @@ context_keys() {
   # The pointer comes to the place with a move, as a hand's does: a press right after the focus
   # arrived, with no move since (the pointer may still rest where the last menu opened), is dropped.
   xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.3
+  pause 0.3
   xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
+  pause 0.5
   xdotool click 3
   for key in "$@"; do
     shown=$((shown + 1))
     menus_beyond "$before" "$shown" || return 0
     # A menu takes the keyboard a moment after it shows.
-    sleep 0.5
+    pause 0.5
     xdotool key "$key"
   done
 }
@@ -400,9 +453,11 @@ context_keys() {
 # menus_beyond BEFORE COUNT: whether, within a step's bound, at least COUNT windows show beyond the
 # list BEFORE (of windows_now).
 menus_beyond() {
+  local new
   for _ in $(seq "$(polls 20)"); do
-    [ "$(comm -13 <(echo "$1") <(windows_now) | grep -c .)" -ge "$2" ] && return 0
-    sleep 0.5
+    new=($(beyond "$1"))
+    [ ${#new[@]} -ge "$2" ] && return 0
+    pause 0.5
   done
   return 1
 }
@@ -417,11 +472,11 @@ open_context_picker() {
   for attempt in 1 2 3; do
     context_keys "$1" "$2" "$3"
     for _ in $(seq $((10 * patience))); do
-      sleep 1
+      pause 1
       blueCell=$(blue_cell "$4") && [ -n "$blueCell" ] && return 0
     done
     xdotool key Escape Escape
-    sleep 1
+    pause 1
   done
   return 1
 }
@@ -431,9 +486,9 @@ open_context_picker() {
 pick_blue_from_context_menu() {
   open_context_picker "$@" || return 1
   xdotool mousemove $blueCell
-  sleep 0.5
+  pause 0.5
   xdotool click 1
-  sleep 1
+  pause 1
 }
 
 # drag X Y DX DY: a press at the window offset, moved in ten steps, released.
@@ -441,17 +496,17 @@ drag() {
   local x=$1 y=$2 dx=$3 dy=$4 step
   # The pointer rests on the place a moment first, as a hand does.
   xdotool mousemove --window "$document" $((x - 1)) "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousemove --window "$document" "$x" "$y"
-  sleep 0.5
+  pause 0.5
   xdotool mousedown 1
   for step in $(seq 10); do
-    sleep 0.2
+    pause 0.2
     xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
   done
-  sleep 0.5
+  pause 0.5
   xdotool mouseup 1
-  sleep 0.7
+  pause 0.7
 }
 
 # save_as NAME: File > Save As with the name in the test's folder; the window takes the name.
