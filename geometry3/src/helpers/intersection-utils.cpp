@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
 
 namespace de {
 
@@ -15,26 +18,56 @@ namespace {
 
 using Homogeneous = std::array<double, 4>;
 
+template <class Objects>
+int appendObject(Objects& target, sDEObject* object)
+{
+    target.push_back(object);
+    return 1;
+}
+
 // The objects that the controlling relation of object streams as lying on its output; false when
 // the relation fails.
-bool incidentObjects(sDEObject* object, std::vector<sDEObject*>& incident)
+template <class Objects>
+bool incidentObjects(sDEObject* object, Objects& incident)
 {
     sDEObject* relation = DEGetControllingRelation(object);
     if (!relation)
         return true;
-    DEObjectStreamToVector toIncident(incident);
+    streams::ObjectStreamTo<Objects, appendObject<Objects>> toIncident(incident);
     sDEObjectStream stream = toIncident.stream();
     return DEProcessMessage(relation, id::stream_incident_objects, &stream) >= 0;
 }
 
 // Those objects whose own construction puts them on other as well.
-void appendIncidentTo(const std::vector<sDEObject*>& incident, sDEObject* other, std::vector<sDEObject*>& out)
+template <class Objects>
+void appendIncidentTo(const Objects& incident, sDEObject* other, Objects& out)
 {
     for (sDEObject* q : incident) {
         sDEObject* relation = q ? DEGetControllingRelation(q) : nullptr;
         if (relation && DEProcessMessage(relation, id::is_incident_to, other) == 1)
             out.push_back(q);
     }
+}
+
+template <class Objects>
+int commonObjects(sDEObject* a, sDEObject* b, Objects& out)
+{
+    if (!a || !b)
+        return -1;
+    out.clear();
+    Objects onA(out.get_allocator());
+    Objects onB(out.get_allocator());
+    if (!incidentObjects(a, onA))
+        return -1;
+    appendIncidentTo(onA, b, out);
+    if (!incidentObjects(b, onB))
+        return -1;
+    appendIncidentTo(onB, a, out);
+    for (sDEObject* p : onA)
+        for (sDEObject* q : onB)
+            if (p && p == q)
+                out.push_back(p);
+    return static_cast<int>(out.size());
 }
 
 bool normalized(Homogeneous& p)
@@ -88,22 +121,7 @@ int sameNumericalObjects(sDEObject* a, sDEObject* b)
 
 int getCommonObjects(sDEObject* a, sDEObject* b, std::vector<sDEObject*>& out)
 {
-    if (!a || !b)
-        return -1;
-    out.clear();
-    std::vector<sDEObject*> onA;
-    std::vector<sDEObject*> onB;
-    if (!incidentObjects(a, onA))
-        return -1;
-    appendIncidentTo(onA, b, out);
-    if (!incidentObjects(b, onB))
-        return -1;
-    appendIncidentTo(onB, a, out);
-    for (sDEObject* p : onA)
-        for (sDEObject* q : onB)
-            if (p && p == q)
-                out.push_back(p);
-    return static_cast<int>(out.size());
+    return commonObjects(a, b, out);
 }
 
 int undefineKnownIntersectionPoints(sDEObject* a, sDEObject* b, int stride, int count, double* points, bool* defined)
@@ -113,10 +131,14 @@ int undefineKnownIntersectionPoints(sDEObject* a, sDEObject* b, int stride, int 
     const DEMathKernel* mk = DEGetMathKernelInstance();
     if (G3_FAILS(mk != nullptr, "mk != 0"))
         return -1;
-    std::vector<sDEObject*> common;
-    if (getCommonObjects(a, b, common) < 0)
+    // Every intersection asks this on every step, of a handful of objects: the lists live on the
+    // stack unless a figure puts unusually many objects on its inputs.
+    std::array<std::byte, 1024> room;
+    std::pmr::monotonic_buffer_resource arena(room.data(), room.size());
+    std::pmr::vector<sDEObject*> common(&arena);
+    if (commonObjects(a, b, common) < 0)
         return -1;
-    std::vector<Homogeneous> known;
+    std::pmr::vector<Homogeneous> known(&arena);
     for (sDEObject* object : common) {
         if (DEIsA(object, g3::id::point3) <= 0)
             continue;
@@ -126,7 +148,7 @@ int undefineKnownIntersectionPoints(sDEObject* a, sDEObject* b, int stride, int 
             return -1;
         known.push_back(p);
     }
-    std::vector<int> candidates;
+    std::pmr::vector<int> candidates(&arena);
     for (int i = 0; i < count; ++i)
         if (defined[i])
             candidates.push_back(i);
