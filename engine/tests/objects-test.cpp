@@ -613,19 +613,17 @@ TEST_F(ObjectsTest, DestroyedRoomWaitsInTheQuarantineThenIsReused)
     EXPECT_EQ(reused, room);
 }
 
+#if defined(DE_TEST_ADDRESS_SANITIZER)
 // The room of a destroyed object is not the next object's, so a read through its handle meets
-// poison instead of a live object of another kind.
+// poison instead of a live object of another kind. Only the address sanitizer sees such a read.
 TEST_F(ObjectsTest, AHandleUsedAfterItsObjectWentIsReported)
 {
-#if defined(DE_TEST_ADDRESS_SANITIZER)
     sDEObject* gone = DECreateObject(kMember, nullptr, nullptr);
     DEDestroyObject(gone);
     ASSERT_NE(DECreateObject(kOwner, nullptr, nullptr), nullptr);
     EXPECT_DEATH(DEGetClass(gone), "use-after-poison");
-#else
-    GTEST_SKIP() << "only the address sanitizer sees a read of freed room";
-#endif
 }
+#endif
 
 TEST_F(ObjectsTest, NullObjectsAnswerNothing)
 {

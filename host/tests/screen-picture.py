@@ -243,10 +243,10 @@ def perform(command):
         subprocess.run(command)
         return
     if x_input is None:
-        spec = importlib.util.spec_from_file_location(
+        found = importlib.util.spec_from_file_location(
             "x_input", os.path.join(os.path.dirname(os.path.abspath(__file__)), "x-input.py"))
-        x_input = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(x_input)
+        x_input = importlib.util.module_from_spec(found)
+        found.loader.exec_module(x_input)
     x_input.run(*command[1:])
 
 

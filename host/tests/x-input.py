@@ -617,10 +617,10 @@ def serve():
     parent = os.getppid()
     d = display()
     connection = d.x.XConnectionNumber(d.display)
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
-    pictures = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(pictures)
+    pictures = importlib.util.module_from_spec(found)
+    found.loader.exec_module(pictures)
     pictures.x_input = sys.modules[__name__]
     for words in _requests(sys.stdin, parent, connection):
         status, output, errors = _picture(pictures, words[1:]) if words[:1] == ["picture"] else run(*words)
