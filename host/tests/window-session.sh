@@ -2,9 +2,9 @@
 # a home folder of its own below the folder (emptied first) and a window manager, then starts
 # sessions of the host on the test's display, finds its windows and message boxes, and types and
 # clicks in them. Windows are polled rather than waited for: a window may close during a search.
-# Bounds are generous, in seconds, since the sanitizer build
-# starts and draws slowly; a slower machine raises them all by one setting, the integer factor
-# TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
+# Bounds are generous, in seconds, since the sanitizer build starts and draws slowly; a slower
+# machine raises them all by one setting, the integer factor TIVRA_WINDOW_TEST_PATIENCE that the
+# tests' registration hands over.
 rm -rf "$folder"
 mkdir -p "$folder/home"
 export HOME=$folder/home
