@@ -58,8 +58,9 @@ private:
     // Within the last block: the free room past the last slot.
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
-    // Freed slots by their size, the lowest address reused first: objects made one after another
-    // then get rising handles, an order that walks over handles show.
+    // Freed slots by their size, the lowest address reused first, which fills the oldest blocks
+    // before newer ones. No caller may read an order from handles: a new block can lie below the
+    // one before, so walks that show an order go by the owner's members.
     std::unordered_map<std::size_t, std::priority_queue<Header*, std::vector<Header*>, std::greater<>>> freed_;
     std::deque<Header*> quarantined_;
     std::size_t quarantinedBytes_ = 0;
