@@ -165,6 +165,62 @@ TEST_F(DocumentRoundTrip, OwnerLevelReferencesReachTheSameMemberOfAnotherOwner)
     DEDestroyObject(otherApplication);
 }
 
+// Objects left out on purpose and without an id are working state, such as the sizes a pulse lends
+// to what it highlights. A file or an undo state writes a reference to one as a missing element,
+// leaves out an attribute that holds nothing else, and says nothing of it on the console. (An undo
+// state still finds a member of a left-out owner by its place, as the live document holds it.)
+TEST_F(DocumentRoundTrip, ReferencesToLeftOutWorkingStateAreLeftOutQuietly)
+{
+    sDEObject* size = make(id::object, document);
+    DESetObjectStateBits(size, DE_STATE_LEFT_OUT, DE_STATE_LEFT_OUT);
+    sDEObject* withinLeftOut = make(id::object, hint);
+    DESetAttribute(a, id::engine_attribute_2005, 1, &size);
+    DESetAttribute(a, id::engine_attribute_2004, 1, &withinLeftOut);
+    sDEObject* mixed[] = {a, size};
+    DESetAttribute(b, id::engine_attribute_2006, 2, mixed);
+    auto tag = [](int attribute) {
+        const wchar_t* name = DEGetString(attribute);
+        return std::wstring(L"<") + (name ? name : L"?");
+    };
+
+    struct Case {
+        const char* what;
+        sDETreeRep* (*serialize)(sDEObject*);
+    };
+    for (const Case& c : {Case{"a file", DESerializeObject}, Case{"an undo state", DESerializeObjectForUndo}}) {
+        console.messages.clear();
+        sDETreeRep* tree = c.serialize(document);
+        ASSERT_NE(tree, nullptr) << c.what;
+        const std::wstring xml = xmlOf(tree);
+        DEDestroyTreeRep(tree);
+        EXPECT_EQ(xml.find(tag(id::engine_attribute_2005)), std::wstring::npos) << c.what;
+        EXPECT_NE(xml.find(tag(id::engine_attribute_2006) + L">-1 0<"), std::wstring::npos)
+            << c.what << ": " << std::string(xml.begin(), xml.end());
+        EXPECT_TRUE(console.messages.empty()) << c.what;
+    }
+
+    sDETreeRep* tree = throughXml(document);
+    sDEObject* copy = DEParseObject(tree, application, 0);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(copy, nullptr);
+    sDEObject* a2 = DEGetMemberByID(copy, DEGetID(a));
+    sDEObject* b2 = DEGetMemberByID(copy, DEGetID(b));
+    EXPECT_EQ(DEGetAttributeSize(a2, id::engine_attribute_2005), 0);
+    EXPECT_EQ(DEGetAttributeSize(a2, id::engine_attribute_2004), 0);
+    EXPECT_EQ(DEGetAttributeSize(b2, id::engine_attribute_2006), 2);
+    EXPECT_EQ(DEGetAttributeElement(b2, id::engine_attribute_2006, 0), a2);
+    EXPECT_EQ(DEGetAttributeElement(b2, id::engine_attribute_2006, 1), nullptr);
+
+    // An object that no id reaches and that is not left out is still reported.
+    console.messages.clear();
+    sDEObject* elsewhere = DECreateObject(id::object, nullptr, nullptr);
+    DESetAttribute(a, id::engine_attribute_2005, 1, &elsewhere);
+    DEDestroyTreeRep(DESerializeObject(document));
+    EXPECT_EQ(console.messages.size(), 1u);
+    DEClearAttribute(a, id::engine_attribute_2005);
+    DEDestroyObject(elsewhere);
+}
+
 // Objects without an id are referred to by a label of the serialisation and come back without id.
 TEST_F(DocumentTest, ObjectsWithoutIdsAreReferredToByLabel)
 {

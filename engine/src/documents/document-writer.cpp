@@ -73,34 +73,50 @@ private:
         }
     }
 
+    // Objects left out on purpose are working state (the sizes of a pulse, say): a reference to
+    // one is written as a missing element, and an attribute that holds nothing else is not
+    // written at all, or files and undo states would carry that state and differ by it.
     std::vector<std::pair<int, std::wstring>> referencesOf(const sDEObject* object)
     {
         std::vector<std::pair<int, std::wstring>> written;
         for (const Attribute& a : object->attributes) {
-            if (a.elements.empty())
-                continue;
             std::wstring text;
+            bool kept = false;
             for (const sDEObject* target : a.elements) {
                 if (!text.empty())
                     text += L' ';
-                text += pathTo(object, target);
+                const std::optional<std::wstring> path = pathTo(object, target);
+                kept = kept || path.has_value();
+                text += path.value_or(L"0");
             }
-            written.emplace_back(a.id, std::move(text));
+            if (kept)
+                written.emplace_back(a.id, std::move(text));
         }
         return written;
     }
 
-    std::wstring pathTo(const sDEObject* from, const sDEObject* target)
+    // None for an object that is left out on purpose and that no id reaches.
+    std::optional<std::wstring> pathTo(const sDEObject* from, const sDEObject* target)
     {
         if (!target)
             return L"0";
         if (std::optional<std::wstring> path = idPath(from, target))
-            return *path;
+            return path;
         if (index_.count(target))
             return labelToken(labelOf(target));
+        if (isLeftOut(target))
+            return std::nullopt;
         report(DEWarning, L"DESerializeObject: a reference of a " + className(from)
                    + L" to an object that no id reaches and that is not written is left out");
         return L"0";
+    }
+
+    static bool isLeftOut(const sDEObject* object)
+    {
+        for (const sDEObject* o = object; o; o = o->owner)
+            if (o->stateBits & DE_STATE_LEFT_OUT)
+                return true;
+        return false;
     }
 
     // Up from the referring object's owner to the first owner of the target, then down by ids;
