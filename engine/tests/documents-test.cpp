@@ -62,6 +62,15 @@ protected:
         DEProcessTasks(0);
     }
 
+    // The document written as XML and read back into the application.
+    sDEObject* readBack()
+    {
+        sDETreeRep* tree = throughXml(document);
+        sDEObject* copy = DEParseObject(tree, application, 0);
+        DEDestroyTreeRep(tree);
+        return copy;
+    }
+
     sDEObject *arrowTool = nullptr, *document = nullptr, *a = nullptr, *b = nullptr, *out = nullptr;
     sDEObject *relation = nullptr, *settings = nullptr, *hint = nullptr, *toolReference = nullptr;
 };
@@ -115,9 +124,7 @@ TEST_F(DocumentRoundTrip, ClassesIdsValuesAndReferencesComeBackAndLeftOutMembers
 // The parsed relation is linked in the next task step and follows its parsed input from then on.
 TEST_F(DocumentRoundTrip, AParsedRelationRecomputesWhenItsInputMoves)
 {
-    sDETreeRep* tree = throughXml(document);
-    sDEObject* copy = DEParseObject(tree, application, 0);
-    DEDestroyTreeRep(tree);
+    sDEObject* copy = readBack();
     ASSERT_NE(copy, nullptr);
     sDEObject* a2 = DEGetMemberByID(copy, DEGetID(a));
     sDEObject* out2 = DEGetMemberByID(copy, DEGetID(out));
@@ -199,9 +206,7 @@ TEST_F(DocumentRoundTrip, ReferencesToLeftOutWorkingStateAreLeftOutQuietly)
         EXPECT_TRUE(console.messages.empty()) << c.what;
     }
 
-    sDETreeRep* tree = throughXml(document);
-    sDEObject* copy = DEParseObject(tree, application, 0);
-    DEDestroyTreeRep(tree);
+    sDEObject* copy = readBack();
     ASSERT_NE(copy, nullptr);
     sDEObject* a2 = DEGetMemberByID(copy, DEGetID(a));
     sDEObject* b2 = DEGetMemberByID(copy, DEGetID(b));
