@@ -37,6 +37,11 @@ Display* display()
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
 }
 
+KeyCode keyCode(const char* name)
+{
+    return XKeysymToKeycode(display(), XStringToKeysym(name));
+}
+
 } // namespace
 
 void settle()
@@ -72,9 +77,21 @@ void click(QPoint global, unsigned button)
 
 void key(const char* name)
 {
-    const KeyCode code = XKeysymToKeycode(display(), XStringToKeysym(name));
+    const KeyCode code = keyCode(name);
     XTestFakeKeyEvent(display(), code, True, CurrentTime);
     XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    settle();
+}
+
+void keyDown(const char* name)
+{
+    XTestFakeKeyEvent(display(), keyCode(name), True, CurrentTime);
+    settle();
+}
+
+void keyUp(const char* name)
+{
+    XTestFakeKeyEvent(display(), keyCode(name), False, CurrentTime);
     settle();
 }
 

@@ -19,6 +19,9 @@ void release(unsigned button = 1);
 void click(QPoint global, unsigned button = 1);
 // A key by its X name ("Return", "Escape", "x"), pressed and released.
 void key(const char* name);
+// A key held down or let go, by its X name ("Shift_L", "Super_L").
+void keyDown(const char* name);
+void keyUp(const char* name);
 void settle();
 
 // Keys go to the window that holds the server's keyboard focus: a test types only once window is

@@ -239,23 +239,31 @@ class Session:
 
         return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=pictures.POLL_INTERVAL)
 
-    def click(self, offset):
+    def click(self, offset, keys=()):
+        """A click at the offset with the keys (xdotool's names: shift, super) held."""
         self.alive()
         xdotool("mousemove", "--window", self.document, *offset)
         time.sleep(0.3)
+        for key in keys:
+            xdotool("keydown", key)
         xdotool("click", 1)
+        for key in reversed(keys):
+            xdotool("keyup", key)
         # Two clicks in one place too quickly would make a double click.
         time.sleep(0.7)
 
-    def drag(self, offset, by, shift=False, steps=10):
+    def drag(self, offset, by, shift=False, steps=10, keys=()):
+        """A drag from the offset by the step with Shift, or the keys, held from the press to the
+        release; answers where it ends."""
         self.alive()
+        held = (("shift",) if shift else ()) + tuple(keys)
         # The pointer rests on the point a moment first, as a hand does: a press that comes right
         # after the keyboard focus arrived from elsewhere, with no move in between, is dropped.
         for place in ((offset[0] - 1, offset[1]), offset):
             xdotool("mousemove", "--window", self.document, *place)
             time.sleep(0.5)
-        if shift:
-            xdotool("keydown", "shift")
+        for key in held:
+            xdotool("keydown", key)
         xdotool("mousedown", 1)
         for step in range(1, steps + 1):
             time.sleep(0.2)
@@ -263,8 +271,8 @@ class Session:
                     offset[0] + by[0] * step // steps, offset[1] + by[1] * step // steps)
         time.sleep(0.5)
         xdotool("mouseup", 1)
-        if shift:
-            xdotool("keyup", "shift")
+        for key in reversed(held):
+            xdotool("keyup", key)
         return offset[0] + by[0], offset[1] + by[1]
 
     def menu(self, title, mnemonic):

@@ -10,7 +10,12 @@ virtual display that the test's registration started, one scenario a run:
             of the line and stays in the plane, as the saved file shows;
   sphere    the sphere through four clicked points, one of them raised, shows and follows a drag of
             a point, and is saved on the four points;
-  copy      the copy tool puts its cube on three clicked points and the file holds the copy on them.
+  copy      the copy tool puts its cube on three clicked points and the file holds the copy on them;
+  perpendicular
+            with the Super key held (Alt's stand-in, which the window manager leaves to the program
+            with a click) the Perpendicular tool clicked on a line and a point beside it makes the
+            line through the point perpendicular to the line, and clicked on the line, a point of it
+            and the base plane the perpendicular in that plane; both show and are saved.
 Clicks that a busy machine loses are made again, as a user would. The sessions, pictures and
 checks are the acceptance test's, the tool menus the polar test's.
 """
@@ -60,17 +65,17 @@ def middle(places):
     return (round(sum(x for x, _ in places) / len(places)), round(sum(y for _, y in places) / len(places)))
 
 
-def with_tool(session, toolset, entry, places, shows, name):
+def with_tool(session, toolset, entry, places, shows, name, keys=()):
     """The tool at the entry of the toolset's menu (the button itself for the first) clicked on the
-    places, then the arrow; all again while shows(picture) does not hold, as choosing a tool drops
-    the picks of the one before. Answers the picture that shows it."""
+    places with the keys held, then the arrow; all again while shows(picture) does not hold, as
+    choosing a tool drops the picks of the one before. Answers the picture that shows it."""
     for attempt in range(ATTEMPTS):
         if entry == 0:
             session.click(toolset_button(toolset))
         else:
             polar.choose_tool(session, toolset, entry)
         for place in places:
-            session.click(place)
+            session.click(place, keys)
         session.click(ARROW)
         park(session)
         try:
@@ -256,11 +261,62 @@ def copy(home, path):
     session.quit("the end")
 
 
+# On the base plane of a new document: a line through two points, a point beside it and a place of
+# the plane away from them all, each perpendicular shows in a band about its point, across the line.
+PERPENDICULAR_LINE = ((300, 441), (400, 441))
+ON_PERPENDICULAR_LINE = (620, 441)
+BESIDE = (330, 361)
+ON_BASE_PLANE = (560, 330)
+BESIDE_BAND = (315, 300, 345, 430)
+AT_END_BAND = (385, 300, 415, 430)
+PERPENDICULAR_ENTRY = 1
+
+
+def perpendicular(home, path):
+    session = Session(home, [], "Untitled 1", lambda s, picture: True)
+    a, b = PERPENDICULAR_LINE
+    place_points(session, (a, b, BESIDE))
+    with_tool(session, "line_toolset", 0, (a, b),
+              lambda picture: picture.near(*session.screen(ON_PERPENDICULAR_LINE), green, 2), "line")
+
+    def across(band, before):
+        return lambda picture: len(pixels(session, picture, band, green) - before) > 40
+
+    greens = pixels(session, session.settled("line"), BESIDE_BAND, green)
+    made = with_tool(session, "line_toolset", PERPENDICULAR_ENTRY, (ON_PERPENDICULAR_LINE, BESIDE),
+                     across(BESIDE_BAND, greens), "perpendicular to the line", keys=("super",))
+    greens = pixels(session, made, AT_END_BAND, green)
+    with_tool(session, "line_toolset", PERPENDICULAR_ENTRY, (ON_PERPENDICULAR_LINE, b, ON_BASE_PLANE),
+              across(AT_END_BAND, greens), "perpendicular in the plane", keys=("super",))
+
+    saved = save_as(session, path)
+    lines = relations(saved, "line_by_two_points3")
+    to_line = relations(saved, "line_perpendicular_to_line_by_point3")
+    in_plane = relations(saved, "line_perpendicular_to_line_in_plane_by_point3")
+    check(len(lines) == 1 and len(to_line) == 1 and len(in_plane) == 1,
+          f"{len(lines)} lines, {len(to_line)} perpendiculars to a line and {len(in_plane)} in a plane saved, "
+          "not one each")
+    kinds = {key: element.tag for key, element in saved.elements.items()}
+    line = lines[0].findtext("out_line")
+    ends = inputs_of(lines[0], "in_points")
+    check(to_line[0].findtext("in_line") == line and kinds.get(to_line[0].findtext("in_point")) == "point3"
+          and to_line[0].findtext("in_point") not in ends,
+          f"the perpendicular to the line stands on {inputs_of(to_line[0], 'in_line', 'in_point')}, "
+          "not on the line and the point beside it")
+    check(in_plane[0].findtext("in_line") == line and in_plane[0].findtext("in_point") in ends
+          and kinds.get(in_plane[0].findtext("in_plane")) == "plane3",
+          f"the perpendicular in the plane stands on {inputs_of(in_plane[0], 'in_line', 'in_point', 'in_plane')}, "
+          "not on the line, its point and the plane")
+    session.quit("the end")
+
+
 SCENARIOS = {
     "arc": (arc, "an arc made through three points has its angle measured, and both are saved"),
     "crossing": (crossing, "the crossing of a line and the plane follows the line, stays in the plane and is saved"),
     "sphere": (sphere, "a sphere through four points shows, follows a drag and is saved"),
     "copy": (copy, "the copy tool puts its cube on three points, saved on them"),
+    "perpendicular": (perpendicular, "with Super held the Perpendicular tool makes the perpendicular to a line "
+                                     "and the perpendicular in a plane, both saved"),
 }
 
 

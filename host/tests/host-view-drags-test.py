@@ -9,8 +9,10 @@ started, in a new document where a point was placed on the base plane with the p
   is the picture of the application's data (its size and hot spot), and none is the arrow the
   pointer shows at rest;
 - a drag upwards with Shift, Alt (the Option key) and the secondary button zooms the view: the
-  plane covers more of it; Edit > Undo brings the view back, Edit > Redo the zoom, and the saved
-  file holds the free lens's value and the lens's scale above 1.
+  plane covers more of it, and Edit > Undo brings the view back; with Shift and Super (Option's
+  other key, which window managers that take Alt with a click leave to the program) the same drag
+  zooms it too, Edit > Undo brings the view back, Edit > Redo the zoom, and the saved file holds
+  the free lens's value and the lens's scale above 1.
 The sessions, pictures and checks are the acceptance test's.
 """
 import base64
@@ -137,14 +139,23 @@ def cursors(session):
                  "the view panned")
 
 
-def zoom(session, home):
-    before = plane_pixels(session, "before-zoom")
-    held_drag(session, EMPTY, ZOOM, button=3, keys=("shift", "alt"))
-    zoomed = plane_pixels(session, "zoomed")
-    check(zoomed > before * 1.2, f"the zoom drag leaves the plane at {zoomed} pixels of the view, {before} before")
+def zoomed_and_undone(session, option):
+    """The view zoomed by a drag with Shift, the Option key given and the secondary button, then
+    brought back by Edit > Undo: the count of the plane's pixels in the zoomed view."""
+    before = plane_pixels(session, f"before-zoom-with-{option}")
+    held_drag(session, EMPTY, ZOOM, button=3, keys=("shift", option))
+    zoomed = plane_pixels(session, f"zoomed-with-{option}")
+    check(zoomed > before * 1.2, f"the zoom drag with Shift and {option} leaves the plane at {zoomed} pixels of the "
+                                 f"view, {before} before")
     session.menu(EDIT_MENU, "u")
-    wait_for("Undo to take the zoom back", lambda: abs(plane_pixels(session, "zoom-undone") - before) < before // 50,
-             STEP_BOUND)
+    wait_for(f"Undo to take the zoom with {option} back",
+             lambda: abs(plane_pixels(session, f"zoom-with-{option}-undone") - before) < before // 50, STEP_BOUND)
+    return zoomed
+
+
+def zoom(session, home):
+    zoomed_and_undone(session, "alt")
+    zoomed = zoomed_and_undone(session, "super")
     session.menu(EDIT_MENU, "r")
     wait_for("Redo to zoom again", lambda: abs(plane_pixels(session, "zoom-redone") - zoomed) < zoomed // 50,
              STEP_BOUND)
@@ -167,8 +178,8 @@ def main():
         zoom(session, home)
         session.quit("the view drags", discard=False)
 
-    return run_in_a_home(run, "drags show their cursors, and a drag with Shift and Alt zooms the view, undoably, "
-                              "into the saved file")
+    return run_in_a_home(run, "drags show their cursors, and a drag with Shift and Alt or Super zooms the view, "
+                              "undoably, into the saved file")
 
 
 if __name__ == "__main__":

@@ -101,7 +101,7 @@ private:
                   DERenderDocumentWorkspace* request, DEBoxHierarchy* oneBox);
     int deliver(DEInputEvent* event);
     bool acceptsMouse() const;
-    void modifiersChanged(Qt::KeyboardModifiers modifiers);
+    void modifiersChanged(const QKeyEvent* event);
     void pointerGone();
     void releaseContextData();
     int renderFlags() const;

@@ -643,12 +643,11 @@ void DocumentRenderingArea::wheelEvent(QWheelEvent* event)
         QApplication::sendEvent(top, event);
 }
 
-void DocumentRenderingArea::modifiersChanged(Qt::KeyboardModifiers modifiers)
+void DocumentRenderingArea::modifiersChanged(const QKeyEvent* event)
 {
     if (mMouseEvent.kind != dragKind && mMouseEvent.kind != moveKind)
         return;
-    const int bits = (modifiers.testFlag(Qt::ShiftModifier) ? shiftBit : 0)
-                     | (modifiers.testFlag(Qt::AltModifier) ? optionBit : 0);
+    const int bits = getKeyModifierFlags(event);
     if ((mMouseEvent.modifiers & (shiftBit | optionBit)) == bits)
         return;
     mMouseEvent.modifiers = (mMouseEvent.modifiers & ~(shiftBit | optionBit)) | bits;
@@ -670,7 +669,7 @@ void DocumentRenderingArea::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    modifiersChanged(event->modifiers());
+    modifiersChanged(event);
     if (mPressSent)
         return;
     if (event->key() == Qt::Key_Menu) {
@@ -702,7 +701,7 @@ void DocumentRenderingArea::keyReleaseEvent(QKeyEvent* event)
 {
     if (!mDocument || inputSuspended())
         return;
-    modifiersChanged(event->modifiers());
+    modifiersChanged(event);
 }
 
 void DocumentRenderingArea::inputMethodEvent(QInputMethodEvent* event)

@@ -11,6 +11,14 @@ namespace deqt {
 
 namespace {
 
+enum ModifierBit { secondaryBit = 2, shiftBit = 4, optionBit = 8 };
+
+int shiftAndOption(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? shiftBit : 0)
+           | (modifiers & (Qt::AltModifier | Qt::MetaModifier) ? optionBit : 0);
+}
+
 enum KeyType { noKey = -1, character = 0, returnKey = 1, escape = 2, backspace = 3, controlSpace = 4, left = 5, right = 6, deleteKey = 7 };
 
 int specialKey(const QKeyEvent& event)
@@ -42,16 +50,16 @@ int getMouseModifierFlags(const QMouseEvent* event)
 {
     if (!event)
         return 0;
-    int flags = 0;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (event->button() == Qt::RightButton || event->buttons().testFlag(Qt::RightButton)
-        || modifiers.testFlag(Qt::ControlModifier))
-        flags |= 2;
-    if (modifiers.testFlag(Qt::ShiftModifier))
-        flags |= 4;
-    if (modifiers.testFlag(Qt::AltModifier))
-        flags |= 8;
-    return flags;
+    const bool secondary = event->button() == Qt::RightButton || event->buttons().testFlag(Qt::RightButton)
+                           || modifiers.testFlag(Qt::ControlModifier);
+    return (secondary ? secondaryBit : 0) | shiftAndOption(modifiers);
+}
+
+int getKeyModifierFlags(const QKeyEvent* event)
+{
+    // The toolkit reports a modifier key's own event with the state after it.
+    return event ? shiftAndOption(event->modifiers()) : 0;
 }
 
 int convertKeyEvent(const QKeyEvent* event, DEKeyEvent* out)

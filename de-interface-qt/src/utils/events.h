@@ -13,8 +13,13 @@ class QWidget;
 
 namespace deqt {
 
-// 2 the secondary action (right button, or Control), 4 Shift, 8 Alt.
+// 2 the secondary action (right button, or Control), 4 Shift, 8 Option. Option is Alt or Super (the
+// toolkit's Meta): window managers that take Alt with a click or a drag leave Super to the program,
+// and those that take Super leave Alt.
 int getMouseModifierFlags(const QMouseEvent* event);
+// The Shift (4) and Option (8) bits held once a modifier key went down or up, which a drag or a
+// move under way takes; 0 for null.
+int getKeyModifierFlags(const QKeyEvent* event);
 // 1 when out holds a usable key, else 0.
 int convertKeyEvent(const QKeyEvent* event, DEKeyEvent* out);
 QFont convertDEFont(const DEFontInfo* info);

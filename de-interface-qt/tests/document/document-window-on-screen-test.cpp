@@ -183,6 +183,65 @@ TEST_F(GestureTest, ADragWhoseReleaseWasNotSeenEndsWhereThePointerWasLastSeen)
     EXPECT_EQ(events[4].y, kView.y() + 150);
 }
 
+// The Option bit (8) comes from Alt or Super alike, in a click and when the key goes down or up
+// during a drag; Control keeps the secondary action (2) of the press and is no part of a key's
+// change. There is no window manager here to take Alt with a click.
+TEST_F(GestureTest, AltOrSuperGiveTheOptionBitInAClickAndWhenHeldDuringADrag)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> keys;
+        // The bits of the click with the keys held, and of the drag once they went down.
+        int click, drag;
+    };
+    const Case cases[] = {
+        {"Alt", {"Alt_L"}, 8, 8},
+        {"Super", {"Super_L"}, 8, 8},
+        {"Alt and Super", {"Alt_L", "Super_L"}, 8, 8},
+        {"Shift and Super", {"Shift_L", "Super_L"}, 12, 12},
+        {"Control and Super", {"Control_L", "Super_L"}, 10, 8},
+        {"Shift and Control", {"Shift_L", "Control_L"}, 6, 4},
+    };
+    constexpr int kKeyBits = 2 | 4 | 8;
+    showActive();
+    area->setFocus();
+    ASSERT_TRUE(xinput::waitForKeyboardFocus(window));
+    const auto last = [this](int kind) {
+        const auto found = std::find_if(events.rbegin(), events.rend(), [kind](auto& e) { return e.kind == kind; });
+        return found == events.rend() ? -1 : found->modifiers & kKeyBits;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+        moveTo(pressed + QPoint(1, 0));
+        moveTo(pressed);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        events.clear();
+        for (const char* key : c.keys)
+            xinput::keyDown(key);
+        press(), release();
+        for (const char* key : c.keys)
+            xinput::keyUp(key);
+        EXPECT_EQ(last(1), c.click);
+
+        moveTo(pressed + QPoint(1, 0));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        events.clear();
+        press();
+        moveTo(pressed + QPoint(40, 0));
+        moveTo(pressed + QPoint(44, 0));
+        ASSERT_EQ(last(5), 0) << "the drag under way before any key";
+        for (const char* key : c.keys)
+            xinput::keyDown(key);
+        EXPECT_EQ(last(5), c.drag) << "the drag sent again as the keys went down";
+        for (const char* key : c.keys)
+            xinput::keyUp(key);
+        EXPECT_EQ(last(5), 0) << "the drag sent again as the keys came up";
+        moveTo(pressed + QPoint(48, 0));
+        release();
+    }
+}
+
 struct TitleCase {
     const wchar_t* title;
     bool modified;
