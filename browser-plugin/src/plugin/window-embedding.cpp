@@ -95,17 +95,18 @@ QWidget* widgetUnder(_NPInstance* record, const QPoint& global)
     return windowWidget->childAt(windowWidget->mapFromGlobal(global));
 }
 
+// The page's events carry the browser's modifier keys. Command and Control both ask for the
+// secondary action, which the rendering area reads from the toolkit's Control; Meta is not used,
+// since the rendering area takes it for Option.
 Qt::KeyboardModifiers modifiersOf(std::uint16_t modifiers)
 {
     Qt::KeyboardModifiers qt;
     if (modifiers & NPModShift)
         qt |= Qt::ShiftModifier;
-    if (modifiers & NPModControl)
+    if (modifiers & (NPModControl | NPModCommand))
         qt |= Qt::ControlModifier;
     if (modifiers & NPModOption)
         qt |= Qt::AltModifier;
-    if (modifiers & NPModCommand)
-        qt |= Qt::MetaModifier;
     return qt;
 }
 

@@ -13,8 +13,12 @@ class Recorder : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
             presses.append(static_cast<QMouseEvent*>(event)->position().toPoint());
+            modifiers.append(static_cast<QMouseEvent*>(event)->modifiers());
+        }
+        if (keepClicks && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+            return true;
         if (event->type() == QEvent::MouseMove)
             ++moves;
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
@@ -24,6 +28,9 @@ public:
         return false;
     }
     QList<QPoint> presses;
+    QList<Qt::KeyboardModifiers> modifiers;
+    // Clicks kept from the area, so that a secondary click opens no menu.
+    bool keepClicks = false;
     int moves = 0;
     QStringList keys;
     QList<QWidget*> receivers;
@@ -68,6 +75,37 @@ TEST_F(EventsTest, MousePressesReachTheAreaUnderThePointerOnlyOnceTheInstanceHas
     EXPECT_EQ(browser->event(instance, eventAt(NPEventFocusLost, centre)), 1);
     EXPECT_EQ(browser->event(instance, eventAt(NPEventMouseDown, centre)), 0);
     EXPECT_EQ(recorder.presses.size(), 1);
+}
+
+// Command and Control both give the secondary action; nothing gives Meta, which stands for Option
+// in the rendering area.
+TEST_F(EventsTest, ThePagesModifierKeysReachTheAreaAsTheKeysTheyMean)
+{
+    struct Case {
+        std::uint16_t keys;
+        Qt::KeyboardModifiers expected;
+    };
+    const Case cases[] = {
+        {0, Qt::NoModifier},
+        {NPModShift, Qt::ShiftModifier},
+        {NPModOption, Qt::AltModifier},
+        {NPModControl, Qt::ControlModifier},
+        {NPModCommand, Qt::ControlModifier},
+        {NPModCommand | NPModControl, Qt::ControlModifier},
+        {NPModShift | NPModOption | NPModCommand, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier},
+    };
+    recorder.keepClicks = true;
+    browser->event(instance, eventAt(NPEventFocusGained, centre));
+    for (const Case& c : cases) {
+        NPEvent press = eventAt(NPEventMouseDown, centre);
+        press.modifiers = c.keys;
+        browser->event(instance, press);
+        NPEvent release = eventAt(NPEventMouseUp, centre);
+        release.modifiers = c.keys;
+        browser->event(instance, release);
+        ASSERT_FALSE(recorder.modifiers.isEmpty());
+        EXPECT_EQ(recorder.modifiers.takeLast(), c.expected) << "browser modifiers " << c.keys;
+    }
 }
 
 TEST_F(EventsTest, NullEventsMoveThePointerOnlyWhenItMovedAndOnlyWithFocus)
