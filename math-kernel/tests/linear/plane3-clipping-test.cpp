@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -371,5 +372,34 @@ TEST_F(PolygonClipping, TheSlabAlongTheNormalsLargestAxisIsNotCut)
             largestZ = std::max(largestZ, std::fabs(x[2]));
         }
         EXPECT_NEAR(largestZ, c.largestZ, kAgreement);
+    }
+}
+
+// Random polygons of 3 to 8 corners, crossing themselves or not, flat or tilted, from a box's size
+// to a hundred thousand times it: nothing the device receives lies outside the box.
+TEST_F(PolygonClipping, RandomPolygonsStayInTheBox)
+{
+    std::mt19937 random(87);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> corners(3, 8);
+    for (int k = 0; k < 1500; ++k) {
+        const double scale = std::pow(10.0, (k % 6) * 1.0), a = unit(random) / 2, b = unit(random) / 2;
+        Polygon polygon;
+        for (int n = corners(random); n > 0; --n) {
+            const double x = unit(random) * scale, y = unit(random) * scale;
+            polygon.push_back({x, y, k % 2 == 1 ? a * x + b * y : 0});
+        }
+        SCOPED_TRACE(testing::Message() << "polygon " << k);
+        Plane3 plane;
+        Subset region;
+        build({"", polygon, {polygon}}, plane, *region);
+        plane.clipPolygonal(kIdentity, *region, p);
+        Received received;
+        MKGraphicDevice device{640, 480, 20.0, 2.0, 7, &Received::process, &received};
+        ASSERT_EQ(MKDiscretizeGraphicPlane3(region.handle.get(), mk::toHandle<sMKPlane3>(&plane), &device), 0);
+        const double size = extentOf(polygon);
+        for (const Vec& x : received.vertices)
+            ASSERT_TRUE(std::all_of(x.begin(), x.end(), [size](double v) { return withinBoxAtPrecision(v, size); }))
+                << "a vertex at (" << x[0] << ", " << x[1] << ", " << x[2] << ")";
     }
 }
