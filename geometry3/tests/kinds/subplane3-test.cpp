@@ -158,6 +158,77 @@ TEST_F(Subplane3Test, SmallPolygonsAreDrawnWholeAndEverythingElseClipped)
     EXPECT_TRUE(undefined.records.empty());
 }
 
+// What reaches the device from polygons against the line clipping box |x|, |y|, |z| ≤ 1: a
+// polygon with a corner 60 or more from the origin is cut to the box (the surface box is far
+// larger, so a polygon cut by it would show), except along the axis its plane's normal leans on
+// most; a smaller one is drawn whole.
+TEST_F(Subplane3Test, WhatOfAPolygonIsCutToTheBox)
+{
+    struct Case {
+        const char* name;
+        sDEObject* polygon;
+        bool cut;        // every vertex within the box (x and y at least)
+        double area;     // of the triangles the device receives
+        double largestZ; // of their vertices
+    };
+    const Case cases[] = {
+        {"a corner at x = 60",
+         polygon({{{-0.5, -0.5, 0, 1}}, {{60, -0.5, 0, 1}}, {{60, 0.5, 0, 1}}, {{-0.5, 0.5, 0, 1}}}), true, 1.5, 0},
+        {"wholly outside", polygon({{{50, 50, 0, 1}}, {{70, 50, 0, 1}}, {{60, 70, 0, 1}}}), true, 0, 0},
+        {"over a corner of the box",
+         polygon({{{0.5, 0.5, 0, 1}}, {{60, 0.5, 0, 1}}, {{60, 60, 0, 1}}, {{0.5, 60, 0, 1}}}), true, 0.25, 0},
+        {"a triangle", polygon({{{0, 0, 0, 1}}, {{60, 0, 0, 1}}, {{0, 0.5, 0, 1}}}), true, 0.5 * (1 - 1.0 / 120), 0},
+        {"non-convex",
+         polygon({{{-0.5, -0.5, 0, 1}}, {{60, -0.5, 0, 1}}, {{60, 0, 0, 1}}, {{0, 0, 0, 1}}, {{0, 60, 0, 1}},
+                  {{-0.5, 60, 0, 1}}}),
+         true, 1.25, 0},
+        {"regular hexagon", regular({6, 1}, 60), true, 4, 0},
+        // The box lies in the pentagon that the even-odd rule leaves out.
+        {"pentagram", regular({5, 2}, 60), true, 0, 0},
+        {"above the box", polygon({{{-0.5, -0.5, 5, 1}}, {{60, -0.5, 5, 1}}, {{60, 0.5, 5, 1}}, {{-0.5, 0.5, 5, 1}}}),
+         true, 1.5, 5},
+        {"within 60 of the origin", polygon({{{-0.5, -0.5, 0, 1}}, {{59.9, -0.5, 0, 1}}, {{-0.5, 0.5, 0, 1}}}), false,
+         0.5 * 60.4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDevice device(7);
+        device.device.curveClip = cube(1);
+        device.device.surfaceClip = cube(1000);
+        ASSERT_EQ(DEProcessMessage(c.polygon, de::id::render, &device.device), 0);
+
+        std::vector<std::array<double, 3>> vertices;
+        double area = 0, largestX = 0, largestZ = 0;
+        int primitive = 0;
+        for (const auto& r : device.records) {
+            if (r.kind == 1)
+                primitive = r.type;
+            if (r.kind != 3)
+                continue;
+            const std::array<double, 3> x{r.point[0] / r.point[3], r.point[1] / r.point[3], r.point[2] / r.point[3]};
+            largestX = std::max({largestX, std::fabs(x[0]), std::fabs(x[1])});
+            largestZ = std::max(largestZ, std::fabs(x[2]));
+            if (primitive != 3)
+                continue;
+            vertices.push_back(x);
+            if (vertices.size() == 3) {
+                const double u[3] = {vertices[1][0] - vertices[0][0], vertices[1][1] - vertices[0][1],
+                                     vertices[1][2] - vertices[0][2]};
+                const double v[3] = {vertices[2][0] - vertices[0][0], vertices[2][1] - vertices[0][1],
+                                     vertices[2][2] - vertices[0][2]};
+                area += std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+                vertices.clear();
+            }
+        }
+        if (c.cut)
+            EXPECT_LE(largestX, 1 + 1e-9);
+        else
+            EXPECT_NEAR(largestX, 59.9, 1e-9) << "drawn whole";
+        EXPECT_NEAR(largestZ, c.largestZ, 1e-9);
+        EXPECT_NEAR(area, c.area, 1e-9);
+    }
+}
+
 TEST_F(Subplane3Test, TheBarycenterIsTheMeanOfFiniteCorners)
 {
     sDEObject* square = polygon({{{0, 0, 0, 1}}, {{2, 0, 0, 1}}, {{2, 2, 0, 1}}, {{0, 2, 0, 1}}});

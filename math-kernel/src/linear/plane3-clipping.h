@@ -12,11 +12,27 @@
 
 namespace mk {
 
+namespace plane_clipping {
+
+// A cut only takes triangles away, so a face without an inside triangle has nothing to lose. Such
+// faces are passed over: on the charts away from a polygon the box's lines crowd together, where
+// a cut can fail, and a failure ends the clipping before the face that holds the polygon.
+inline bool holdsInsideTriangle(const Triangulation::TriangulationProcessor& face)
+{
+    for (const auto* f = face.faceList; f; f = f->next)
+        if ((f->flags & Triangulation::kInside) == Triangulation::kInside)
+            return true;
+    return false;
+}
+
+} // namespace plane_clipping
+
 // clip maps a point X to X·clip, the matrix read row by row. In the weights Y of the plane's
 // spanning points the clip weight is the linear form N and each slab plane w ± x_j = 0 is a
 // linear form L; the visible side of the slab plane is where N·Y and L·Y share their sign, which
 // is what a two-line cut of each face keeps. The slab along the normal's dominant axis is left
-// out: the plane crosses it everywhere the other two allow.
+// out, taking the plane to cross it wherever the other two allow: what lies beyond the box along
+// that axis stays in the subset.
 template <class R>
 void LinearSystemsT<R>::Plane3::clipPolygonal(double const* clip, PolygonalSurfaceSubset& subset, int p) const
 {
@@ -50,7 +66,7 @@ void LinearSystemsT<R>::Plane3::clipPolygonal(double const* clip, PolygonalSurfa
                 continue;
             for (std::size_t f = 0; f < subset.faceTriangulations.size() && f < 3; ++f) {
                 Processor* face = subset.faceTriangulations[f].get();
-                if (!face)
+                if (!face || !plane_clipping::holdsInsideTriangle(*face))
                     continue;
                 const std::size_t f1 = (f + 1) % 3, f2 = (f + 2) % 3;
                 R n[4], l[4];

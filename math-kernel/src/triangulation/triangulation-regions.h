@@ -2,6 +2,7 @@
 // Included only by triangulation.cpp, which instantiates them.
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -278,19 +279,29 @@ int TriangulationT<R, RT>::TriangulationProcessor::processTwoQuads(R const& pu, 
     unitDifference(P, Q, d1, p);
     unitDifference(Rp, S, d2, p);
 
-    // The side of a face: that of its first corner off the line, 0 when all lie on it.
+    // The side of a face: that of its corner farthest from the line, 0 when all lie on it. Once
+    // the line is an edge no face straddles it, but a crossing with a constrained edge is
+    // inserted at a coarser precision than the side test, so a corner on the line may test as
+    // lying just off it, on either side.
     auto sideOfFace = [this, p](DCEL_Face* f, R const* origin, R const* d, int& side) {
         DCEL_Edge* e[3];
         int s[3];
         if (walkFace(f, nullptr, e, s, ringLimit()) != 3)
             return false;
-        side = 0;
-        for (int k = 0; k < 3 && side == 0; ++k) {
+        DCEL_Vertex* farthest = nullptr;
+        R distance = R(0);
+        for (int k = 0; k < 3; ++k) {
             DCEL_Vertex* corner = walkEnd(e[k], s[k]);
             if (!corner)
                 return false;
-            side = sideOfLine(origin, d, corner, p);
+            const R offset[2] = {corner->u - origin[0], corner->v - origin[1]};
+            const R away = std::fabs(cross2(d, offset));
+            if (!farthest || away > distance) {
+                distance = away;
+                farthest = corner;
+            }
         }
+        side = sideOfLine(origin, d, farthest, p);
         return true;
     };
 

@@ -1061,6 +1061,34 @@ TEST(TriangulationRegions, TwoQuadsKeepOppositeAngles)
     EXPECT_EQ(countOf(t.vertexList), vertices);
 }
 
+// The cut v = 0 crosses the polygon edge u = 0 within the insertion's tolerance of the edge's
+// vertex (0, 1e-11), which then stands for the crossing although the side test sees it above the
+// line: the triangles below the cut that have it as a corner are still removed.
+TEST(TriangulationRegions, TwoQuadsJudgeAFaceByItsFarthestCorner)
+{
+    Processor t(false);
+    ASSERT_EQ(t.initialize(-1, -1, 1, 1, p), 1);
+    const double top[2] = {0, 1}, nearTheCut[2] = {0, 1e-11}, bottom[2] = {0, -1};
+    Vertex* a = nullptr;
+    Vertex* b = nullptr;
+    Vertex* c = nullptr;
+    ASSERT_EQ(t.insertVertex(top[0], top[1], &a, p), 1);
+    ASSERT_EQ(t.insertVertex(nearTheCut[0], nearTheCut[1], &b, p), 1);
+    ASSERT_EQ(t.insertVertex(bottom[0], bottom[1], &c, p), 1);
+    ASSERT_EQ(t.insertEdge(a, b, Tri::kRegionBorder, -1, nullptr, 0, p), 1);
+    ASSERT_EQ(t.insertEdge(b, c, Tri::kRegionBorder, -1, nullptr, 0, p), 1);
+    const int vertices = countOf(t.vertexList);
+
+    // The first line lies beyond the rectangle with all of it on its left; the second keeps v > 0.
+    ASSERT_EQ(t.processTwoQuads(3, 0, 3, 1, -2, 0, 2, 0, Tri::kChannel1, nullptr, nullptr, p), 1);
+    EXPECT_EQ(countOf(t.vertexList), vertices + 2) << "the crossing at (0, 0) is the vertex near it";
+    EXPECT_TRUE(isSound(t));
+    for (Face* f = t.faceList; f; f = f->next)
+        EXPECT_EQ((f->flags & 0x30) == 0x30, centroid(f).second > 0)
+            << "face about (" << centroid(f).first << ", " << centroid(f).second << ")";
+    EXPECT_NEAR(insideArea(t), 2, 1e-9);
+}
+
 TEST(TriangulationRegions, EvenOddFill)
 {
     struct Case {
