@@ -9,13 +9,12 @@ test's registration started:
   the view's own white background, with no sanitizer report;
 - the document saved, its text view given a cyan background in the file and the file opened again,
   the same two clicks open the editor over that cyan.
-Escape ends each editing, and each session quits without a failure report. The sessions, pictures and checks are the acceptance test's and the menu
-choices the menu commands test's.
+Escape ends each editing, and each session quits without a failure report. The sessions, pictures
+and checks are the acceptance test's and the menu choices the menu commands test's.
 """
 import importlib.util
 import os
 import sys
-import time
 
 _spec = importlib.util.spec_from_file_location(
     "menus", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-menu-commands-test.py"))
@@ -46,7 +45,7 @@ def dark(rgb):
 
 def view_rectangle(session, picture):
     """The text view's rectangle inside its frame, as screen coordinates, found from INSIDE outward
-    to the first dark pixel each way; None while INSIDE shows no view of one colour there."""
+    to the first dark pixel each way; None while INSIDE is dark or lies in a smaller rectangle."""
     x, y = session.screen(INSIDE)
     colour = picture.rgb(x, y)
     if dark(colour):
@@ -127,9 +126,9 @@ def open_and_type(session, background, name):
 
 def with_cyan_text_view(saved, path):
     """The saved document with its text view's background the application's cyan colour."""
-    attributes = "<tview>"
-    at = saved.find(attributes)
-    check(at >= 0 and saved.count(attributes) == 1, "the saved document holds no single text view")
+    element = "<tview>"
+    at = saved.find(element)
+    check(at >= 0 and saved.count(element) == 1, "the saved document holds no single text view")
     opening = "<object_attributes>"
     inner = saved.index(opening, at) + len(opening)
     with open(path, "w", encoding="utf-8") as file:

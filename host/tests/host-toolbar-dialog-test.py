@@ -14,7 +14,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 _spec = importlib.util.spec_from_file_location(
     "toolbar_menu", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-toolbar-menu-test.py"))
@@ -30,7 +29,7 @@ from acceptance import (EDIT_MENU, STEP_BOUND, Picture, Session, check, offsets_
 # toolbar's region one pixel into the band, the band, and the hidden region's outline after it.
 BAND, OUTLINE = b"\xf0\xf0\xf0", b"\x96\x96\x96"
 DIVIDER = BAND + OUTLINE + BAND * 5 + OUTLINE
-# The editing area is at least this high, and the trash can stands this far above its bottom edge.
+# The editing area is at least this high, and the trash can stands this far up from its last row.
 AREA_HEIGHT = 300
 TRASH_MARGIN = 4
 WHITE = (255, 255, 255)
@@ -82,21 +81,21 @@ def divider(picture, window):
     return best if best and best[2] - best[1] >= AREA_HEIGHT else None
 
 
-def find_picture(picture, region, opaque, clear):
-    """The top left corners, in screen coordinates, where the picture shows whole within the region
-    (its opaque pixels in their colours, its transparent ones white)."""
+def find_picture(picture, region, shown):
+    """The top left corners, in screen coordinates, where the picture of trash_can() shows whole
+    within the region (its opaque pixels in their colours, its transparent ones white)."""
     left, top, right, bottom = region
+    opaque, clear, (width, height) = shown
     first_x, first_y, first = opaque[0]
     row = 3 * picture.width
     found = []
-    width = 1 + max(max(dx for dx, _, _ in opaque), max((dx for dx, _ in clear), default=0))
-    height = 1 + max(max(dy for _, dy, _ in opaque), max((dy for _, dy in clear), default=0))
     for y in range(top + first_y, bottom - height + first_y + 1):
         line = picture.pixels[y * row + 3 * left:y * row + 3 * right]
         at = line.find(bytes(first))
         while at >= 0:
             x = left + at // 3 - first_x
-            if at % 3 == 0 and left <= x and x + width <= right and all(picture.rgb(x + dx, y - first_y + dy) == rgb for dx, dy, rgb in opaque) \
+            if at % 3 == 0 and left <= x and x + width <= right \
+                    and all(picture.rgb(x + dx, y - first_y + dy) == rgb for dx, dy, rgb in opaque) \
                     and all(picture.rgb(x + dx, y - first_y + dy) == WHITE for dx, dy in clear):
                 found.append((x, y - first_y))
             at = line.find(bytes(first), at + 1)
@@ -105,7 +104,8 @@ def find_picture(picture, region, opaque, clear):
 
 def run(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    opaque, clear, (width, height) = trash_can()
+    trash_picture = trash_can()
+    height = trash_picture[2][1]
     menus.choose(session, EDIT_MENU, "t")
     dialog = wait_for("the toolbar dialog", lambda: windows_named("^Customize Toolbar$"), STEP_BOUND)[0]
     # The pointer rests on the dialog's corner, away from the editing area, whose cells it would
@@ -121,21 +121,20 @@ def run(home):
         if not band:
             return None
         x, area_top, area_bottom = band
-        trash = find_picture(picture, (x, area_top, window[2], area_bottom), opaque, clear)
+        trash = find_picture(picture, (x, area_top, window[2], area_bottom), trash_picture)
         return (picture, window, band, trash) if trash else None
 
     try:
-        picture, window, (x, area_top, area_bottom), trash = wait_for(
+        picture, window, (_, _, area_bottom), trash = wait_for(
             "the divider and the trash can inside the toolbar dialog", shown, STEP_BOUND)
     except acceptance.Failure as failure:
         raise acceptance.Failure(f"{failure}: the dialog's window is {window_geometry(dialog)} "
                                  f"(see {os.path.join(acceptance.FOLDER, 'dialog.png')})") from None
     check(len(trash) == 1, f"the trash can shows {len(trash)} times (see {picture.path})")
-    trash_x, trash_y = trash[0]
-    # The area's last row is area_bottom - 1; the picture ends TRASH_MARGIN rows above it.
-    check(trash_y + height + TRASH_MARGIN == area_bottom - 1,
-          f"the trash can ends before row {trash_y + height}, not {TRASH_MARGIN} rows above the editing "
-          f"area's last row {area_bottom - 1} (see {picture.path})")
+    # The area draws the picture TRASH_MARGIN pixels up from its last row, area_bottom - 1.
+    expected_top = area_bottom - 1 - height - TRASH_MARGIN
+    check(trash[0][1] == expected_top, f"the trash can's top is at row {trash[0][1]}, not at the editing area's "
+                                       f"bottom, row {expected_top} (see {picture.path})")
     check(window[2] - window[0] > 600, f"the dialog opened at its first width, {window[2] - window[0]} pixels")
     check(0 <= window[0] and window[2] <= picture.width and 0 <= window[1] and window[3] <= picture.height,
           f"the dialog's window {window} reaches past the screen (see {picture.path})")
