@@ -27,7 +27,8 @@ ToolbarConfigurationDialogUI::ToolbarConfigurationDialogUI(QWidget* parent, cons
     : QDialog(parent, flags)
 {
     setObjectName(name.isEmpty() ? QStringLiteral("ToolbarConfigurationDialogUI") : name);
-    setMinimumSize(300, 300);
+    // No minimum of the dialog's own: its layout sets it, so that the window grows with the editing
+    // area, whose minimum the edited toolbar raises (never below 300 x 300, the area's own).
     setSizeGripEnabled(true);
     setModal(modal);
 

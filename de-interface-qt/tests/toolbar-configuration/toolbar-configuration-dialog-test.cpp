@@ -1,6 +1,7 @@
 #include "toolbar-configuration-fixture.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 
@@ -68,6 +69,41 @@ TEST_F(ToolbarDialogTest, ADocumentWithoutToolbarOpensOnTheFullToolbar)
     });
     EXPECT_FALSE(resetEnabled);
     EXPECT_EQ(shownMenus, 3);
+}
+
+TEST_F(ToolbarDialogTest, TheWindowGrowsWithItsEditingAreaWithinTheScreen)
+{
+    // The document's own toolbar holds one tool, which leaves the other thirteen hidden in columns
+    // taller than the dialog's first size; the full toolbar, fourteen toolsets, is wider than it.
+    std::vector<std::vector<sDEObject*>> sets{{toolList[0]}};
+    while (sets.size() < 14)
+        sets.push_back({tool(nullptr, L"Tool")});
+    sDEObject* wide = toolbar(nullptr, sets);
+    DESetAttribute(member(application, L"default_document_toolbar"), de::id::reference_target, 1, &wide);
+    DEAssignSpecificID(toolbar(document, {{toolList[0]}}), DEGetStringIndex(L"embedded_toolbar", 1));
+
+    struct Look {
+        int areaMinimum;
+        bool holdsArea;
+    };
+    const auto look = [](ToolbarConfigurationDialog* dialog) {
+        QApplication::processEvents();
+        const QWidget* area = dialog->drawingArea;
+        return Look{area->minimumWidth(),
+                    dialog->rect().contains(area->geometry()) && area->width() >= area->minimumWidth()};
+    };
+    Look own{};
+    Look full{};
+    runAnd(false, [&](ToolbarConfigurationDialog* dialog) {
+        own = look(dialog);
+        dialog->buttonReset->click();
+        full = look(dialog);
+    });
+    EXPECT_EQ(own.areaMinimum, 500);
+    EXPECT_TRUE(own.holdsArea);
+    EXPECT_GT(full.areaMinimum, 600) << "Reset shows the full toolbar";
+    EXPECT_LE(full.areaMinimum, QGuiApplication::primaryScreen()->availableGeometry().width() * 95 / 100);
+    EXPECT_TRUE(full.holdsArea) << "the window grew with its editing area";
 }
 
 TEST_F(ToolbarDialogTest, OkWritesTheEditedToolbarIntoTheDocument)

@@ -752,7 +752,7 @@ typedef struct DETKEditLabel {
     int y;
 } DETKEditLabel;
 
-/* mode -1 edits the whole text, else the element of that id. */
+/* mode -1 edits the whole text, else the element of that id; background: red, green, blue, or null. */
 typedef struct DETKEditText {
     sTKHandle* handle;
     sDEObject* view;

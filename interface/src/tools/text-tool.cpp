@@ -83,8 +83,10 @@ int openTextEditor(sDEObject* tool, TextToolRep& rep, const DEOpenTextEditor& re
     if (!handle)
         return 0;
     rep.text = info.text;
-    unsigned char state = 0;
-    if (TKEditText(handle, request.view, request.field, &info.font, &state) == 1)
+    // The editor shows over the view's own background and reads it as red, green and blue.
+    const DERGBA& colour = info.view.attrValues.color;
+    unsigned char background[3] = {colour.r, colour.g, colour.b};
+    if (TKEditText(handle, request.view, request.field, &info.font, background) == 1)
         return 1;
     leave(tool, request.view);
     return 0;

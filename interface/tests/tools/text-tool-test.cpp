@@ -1,5 +1,6 @@
-// The text tool: starting an edit on a label, moving the caret by a click on it, ending with
-// Return (an emptied label goes away) or a click elsewhere; and pickField.
+// The text tool: starting an edit on a label or on a text view's whole text, moving the caret by a
+// click on a label, ending with Return (an emptied label goes away) or a click elsewhere; and
+// pickField.
 #include "interface-fixture.h"
 
 #include "events/event-target.h"
@@ -7,6 +8,8 @@
 #include "de-test/text-interface-double.h"
 #include "de/de-records.h"
 
+#include <array>
+#include <optional>
 #include <set>
 
 namespace ui::test {
@@ -16,6 +19,7 @@ constexpr int view3 = 7160;
 // A text that stands where the test says and names its type.
 constexpr int placedText = 7161;
 constexpr int mutedText = 7162;
+constexpr int textView = 7163;
 
 // Elements the text interface refuses to edit; everything else goes to the double.
 std::set<int>& refusedElements()
@@ -31,8 +35,28 @@ std::vector<DETKEditLabel>& labelEdits()
     return edits;
 }
 
+// What each whole-text edit was given: the mode, the font's size and the background's bytes, read
+// while the request lasts.
+struct TextEdit {
+    int mode;
+    int fontPoint;
+    std::optional<std::array<unsigned char, 3>> background;
+};
+
+std::vector<TextEdit>& textEdits()
+{
+    static std::vector<TextEdit> edits;
+    return edits;
+}
+
 int editingTextInterface(sDEObject* object, int message, void* data)
 {
+    if (!object && message == de::id::tk_edit_text) {
+        const auto& edit = *static_cast<DETKEditText*>(data);
+        const unsigned char* b = edit.background;
+        textEdits().push_back({edit.mode, edit.font ? edit.font->point : 0,
+                               b ? std::optional(std::array<unsigned char, 3>{b[0], b[1], b[2]}) : std::nullopt});
+    }
     if (!object && message == de::id::tk_edit_label) {
         const auto& edit = *static_cast<DETKEditLabel*>(data);
         labelEdits().push_back(edit);
@@ -59,10 +83,12 @@ protected:
         textInterface() = TextInterfaceDouble{};
         refusedElements().clear();
         labelEdits().clear();
+        textEdits().clear();
         ASSERT_GT(DERegisterClass(de::id::text_interface, de::id::object, 0, editingTextInterface), 0);
         ASSERT_TRUE(registerScripted<view3>(id::gview3));
         ASSERT_TRUE(registerScripted<placedText>(de::id::text));
         ASSERT_TRUE(registerScripted<mutedText>(de::id::text));
+        ASSERT_TRUE(registerScripted<textView>(id::tview));
         answer(view3, id::get_gview3_info, [](sDEObject*, void*) { return 1; });
         answer(placedText, de::id::engine_message_2046, [](sDEObject*, void* data) {
             auto* position = static_cast<DELabelPositionInfo*>(data);
@@ -171,6 +197,26 @@ TEST_F(TextToolTest, StartingFallsBackToTheWholeLabelAndGivesUpWhenThatFailsToo)
     DEOpenTextEditor noView{point, -1, nullptr, 0, 0};
     EXPECT_EQ(DEProcessMessage(tool, id::open_text_editor, &noView), -1) << "no text and no text view";
     console.messages.clear();
+}
+
+TEST_F(TextToolTest, ATextViewsWholeTextIsEditedInTheViewsFontOverItsBackground)
+{
+    sDEObject* text = make(de::id::text);
+    answer(textView, id::get_tview_info, [text](sDEObject*, void* data) {
+        auto* info = static_cast<DETViewInfo*>(data);
+        info->view.attrValues.color = DERGBA{20, 140, 230, 255};
+        info->text = text;
+        info->font = DEFontInfo{L"Sans", 14, 0};
+        return 1;
+    });
+    sDEObject* tview = make(textView);
+    DEOpenTextEditor request{tview, -1, nullptr, 0, 0};
+    EXPECT_EQ(DEProcessMessage(tool, id::open_text_editor, &request), 1);
+    ASSERT_EQ(textEdits().size(), 1u);
+    EXPECT_EQ(textEdits()[0].mode, -1);
+    EXPECT_EQ(textEdits()[0].fontPoint, 14);
+    EXPECT_EQ(textEdits()[0].background, (std::array<unsigned char, 3>{20, 140, 230}));
+    EXPECT_EQ(edited(), text);
 }
 
 TEST_F(TextToolTest, AClickOnTheEditedTextMovesTheCaretAndAClickElsewhereEndsTheEditing)
