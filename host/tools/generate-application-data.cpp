@@ -1814,8 +1814,8 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
 
 // Every data file parses and defines each member once; the initialisation files apply to an
 // application completely, templates make a document; every colour cursor has its picture; then
-// every key looked up has a text, the prompts of the tools' constructions among them, and every
-// menu command of the sources is in a menu.
+// every key looked up has a text, the prompts of the tools' constructions among them, except the
+// keys listed with a reason, which have none; and every menu command of the sources is in a menu.
 int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks,
           const std::vector<fs::path>& commandSources, const std::vector<fs::path>& lookUpFolders)
 {
