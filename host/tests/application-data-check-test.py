@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """application-data-check-test.py GENERATOR APPLICATION_FOLDER WORK_FOLDER [ARGUMENT...]
 
-The check of the application data catches what a user would miss on the toolbar and in the menus:
-for each case the generated data files are copied, one thing a user needs is taken out of the copy
-(a tool, a tool's help text, a picture of its own, a command's menu item), and the check, given the
-ARGUMENTs (the sources of the menu commands), must fail and name what is missing; the untouched
-copy passes.
+The check of the application data catches what a user would miss on the toolbar, in the menus and in
+the texts the code looks up: for each case the generated data files are copied, one thing a user
+needs is taken out of the copy (a tool, a tool's help text, a picture of its own, a command's menu
+item, the text of a looked-up key), and the check, given the ARGUMENTs (the sources of the menu
+commands), must fail and name what is missing; so must a copy that gives a text to a key the list of
+looked-up keys leaves without one for a reason that then no longer holds. The untouched copy, where
+only keys with a reason have no text, passes.
 """
 import os
 import shutil
@@ -54,6 +56,28 @@ def picture_of(key, other):
     return change
 
 
+def strings(change_root):
+    """The English strings file changed."""
+    def change(folder):
+        path = os.path.join(folder, "etc", "strings_en_us.kx3")
+        tree = ET.parse(path)
+        change_root(tree.getroot())
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+    return change
+
+
+def without_text(key):
+    return strings(lambda root: root.remove(member(root, "string", key)))
+
+
+def with_text(key, text):
+    def add(root):
+        string = ET.SubElement(root, "string")
+        ET.SubElement(string, "object_id").text = key
+        ET.SubElement(string, "value").text = text
+    return strings(add)
+
+
 def without_item(menu, key):
     """The item taken out of the menu's list of items."""
     def change(folder):
@@ -76,6 +100,12 @@ CASES = [
     ("the ray tool's help", without_help("ray_tool"), "tool without a help text: ray_tool"),
     ("the arc tool's own picture", picture_of("arc_tool", "circle_tool"), "tools with one picture: circle_tool and arc_tool"),
     ("Select All in the Edit menu", without_item("edit_menu", "select_all_menu"), "in no menu: select_all_menu"),
+    ("the expression tool's prompt over a number", without_text("expression_insert_x_string"),
+     "key without a text: expression_insert_x_string"),
+    ("the distance's label", without_text("distance_between_two_objects_label_string"),
+     "key without a text: distance_between_two_objects_label_string"),
+    ("a text for Qt's Clear, which no text menu asks for", with_text("te_clear_menu_string", "Clear"),
+     "listed without a text, but it has one: te_clear_menu_string"),
 ]
 
 

@@ -3,10 +3,11 @@
 
 A distance as a user measures it, on the virtual display that the test's registration started:
 two points of the base plane, then the measure tool clicked on both, shows the distance mark
-between them with its number written above it; dragging a point moves the mark and its number
-along; the saved file holds the distance on the two points with its number, mark and label; Edit >
-Undo, once for the drag and once for the measure, brings back the picture of the two points
-alone. Clicks that a busy machine loses are made again, as a user would. The sessions, pictures
+between them with its label written above it, from the mark's middle on: the distance's wording,
+then its number; dragging a point moves the mark and its label along; the saved file holds the
+distance on the two points with its number, mark and label, whose text is the wording with the
+live number; Edit > Undo, once for the drag and once for the measure, brings back the picture of
+the two points alone. Clicks that a busy machine loses are made again, as a user would. The sessions, pictures
 and checks are the acceptance test's.
 """
 import importlib.util
@@ -45,10 +46,17 @@ def band_pixels(session, picture, colour):
     return [(x - ox, y - oy) for y in range(top, bottom) for x in range(left, right) if colour(*picture.rgb(x, y))]
 
 
-def number_near(session, picture, x):
-    """Whether the band shows written text, centred within a few pixels of x."""
-    text = band_pixels(session, picture, dark)
-    return len(text) > 5 and abs(sum(place[0] for place in text) / len(text) - x) < 12
+# The label's text as the distance's wording gives it, its number live, and the least width on the
+# screen that the wording takes before the number.
+WORDING = "Distance: <t3object index=0 facet=x precision=2 approx=1></t3object>"
+WORDING_WIDTH = 50
+
+
+def label_from(session, picture, x):
+    """Whether the band shows written text that starts within a few pixels of x and is as wide as
+    the wording and a number."""
+    columns = [place[0] for place in band_pixels(session, picture, dark)]
+    return len(columns) > 5 and abs(min(columns) - x) < 12 and max(columns) - min(columns) > WORDING_WIDTH
 
 
 def mark_shows(session, picture, start, end):
@@ -60,13 +68,13 @@ def mark_shows(session, picture, start, end):
 
 def measured(session, name, a, b):
     return lambda: (lambda picture: mark_shows(session, picture, a[0], b[0])
-                    and number_near(session, picture, (a[0] + b[0]) / 2))(session.shot(name))
+                    and label_from(session, picture, (a[0] + b[0]) / 2))(session.shot(name))
 
 
 def measure_distance(session):
     """The distance between the points at A and B measured with the tool, made again from the start
-    while its mark and number do not show: choosing a tool drops the picks of the one before.
-    Answers the place of the number, as a window offset."""
+    while its mark and label do not show: choosing a tool drops the picks of the one before.
+    Answers the middle of the label, where a click takes the number, as a window offset."""
     for attempt in range(ATTEMPTS):
         session.click(toolset_button("measure_toolset"))
         session.click(A)
@@ -74,7 +82,7 @@ def measure_distance(session):
         session.click(ARROW)
         xdotool("mousemove", "--window", session.document, *PARKED)
         try:
-            wait_for("the distance's mark and number", measured(session, "measured", A, B), CLICK_BOUND)
+            wait_for("the distance's mark and label", measured(session, "measured", A, B), CLICK_BOUND)
             break
         except Failure:
             if attempt == ATTEMPTS - 1:
@@ -115,9 +123,9 @@ def run(home, path):
 
     moved = session.drag(B, DRAG)
     xdotool("mousemove", "--window", session.document, *PARKED)
-    wait_for("the mark and its number to follow the dragged point", measured(session, "dragged", A, moved), STEP_BOUND)
-    check(not number_near(session, session.settled("dragged"), (A[0] + B[0]) / 2),
-          "the number stayed where the middle was before the drag")
+    wait_for("the mark and its label to follow the dragged point", measured(session, "dragged", A, moved), STEP_BOUND)
+    check(not label_from(session, session.settled("dragged"), (A[0] + B[0]) / 2),
+          "the label stayed where the middle was before the drag")
 
     saved = save_as(session, path)
     kinds = {key: element.tag for key, element in saved.elements.items()}
@@ -133,6 +141,9 @@ def run(home, path):
           f"the distance's outputs are {number} ({kinds.get(number)}) and {mark} ({kinds.get(mark)})")
     labels = [e.find("object_attributes") for e in saved.elements.values() if e.tag == "label_of_distance_mark3"]
     check(len(labels) == 1 and labels[0].findtext("in_object") == mark, "the mark has no label of its own saved")
+    text = saved.elements.get(labels[0].findtext("label_text"))
+    shown = text.findtext("value") if text is not None and text.tag == "text" else None
+    check(shown == WORDING, f"the label's text is saved as {shown!r}, not the distance's wording {WORDING!r}")
 
     # Undo goes back through the drag to the picture of the two points alone.
     undo_drag_and_tool(session, measured(session, "undone-drag", A, B), points, "the measure")

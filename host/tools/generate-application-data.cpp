@@ -2,8 +2,9 @@
 // application directory, from the tables of application-data.def, as engine objects serialised
 // by the engine itself. With --check it reads every file of the directory's etc and templates
 // folders back, applies them to an application as the application does, and reports each colour
-// cursor without its picture and each key of looked-up-keys.def (and each key given after the
-// folder) that no file gives a text; with --commands SOURCE, also each menu key the source
+// cursor without its picture, each key of looked-up-keys.def (and each key given after the
+// folder) that no file gives a text unless the list gives the reason, and each key the list gives
+// a reason for that a file gives a text; with --commands SOURCE, also each menu key the source
 // carries out that no menu a user opens holds; with --looked-up-in FOLDER, also each text key the
 // sources under the folders look up that looked-up-keys.def leaves out, and each listed key they
 // look up nowhere.
@@ -74,14 +75,16 @@ constexpr Entry kEntries[] = {
 #undef TIVRA_VIEW_ITEMS
 };
 
+// A key listed without a text carries the reason no user meets it missing; a key without a reason,
+// an empty one included, must have a text.
 struct LookedUp {
     const wchar_t* key;
-    bool hasText;
+    std::string_view withoutTextBecause;
 };
 
 constexpr LookedUp kLookedUp[] = {
-#define TIVRA_LOOKED_UP(key) {L"" key, true},
-#define TIVRA_LOOKED_UP_WITHOUT_TEXT(key) {L"" key, false},
+#define TIVRA_LOOKED_UP(key) {L"" key, {}},
+#define TIVRA_LOOKED_UP_WITHOUT_TEXT(key, reason) {L"" key, reason},
 #include "looked-up-keys.def"
 #undef TIVRA_LOOKED_UP
 #undef TIVRA_LOOKED_UP_WITHOUT_TEXT
@@ -1811,8 +1814,8 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
 
 // Every data file parses and defines each member once; the initialisation files apply to an
 // application completely, templates make a document; every colour cursor has its picture; then
-// every key looked up has a text, the prompts of the tools' constructions among them, and every
-// menu command of the sources is in a menu.
+// every key looked up has a text, the prompts of the tools' constructions among them, except the
+// keys listed with a reason, which have none; and every menu command of the sources is in a menu.
 int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vector<int>& madeByPicks,
           const std::vector<fs::path>& commandSources, const std::vector<fs::path>& lookUpFolders)
 {
@@ -1851,9 +1854,15 @@ int check(const fs::path& folder, std::vector<std::wstring> keys, const std::vec
     }
     problems += countMissingCursors(application);
     std::vector<std::wstring> listed;
-    for (const LookedUp& entry : kLookedUp)
-        if (entry.hasText)
+    for (const LookedUp& entry : kLookedUp) {
+        std::wstring text;
+        if (entry.withoutTextBecause.empty()) {
             listed.emplace_back(entry.key);
+        } else if (appendText(application, entry.key, text) && !text.empty()) {
+            std::printf("listed without a text, but it has one: %s\n", narrow(entry.key).c_str());
+            ++problems;
+        }
+    }
     keys.insert(keys.begin(), listed.begin(), listed.end());
     const std::vector<std::wstring> prompted = promptedClassKeys(application);
     keys.insert(keys.end(), prompted.begin(), prompted.end());

@@ -363,9 +363,10 @@ bool instanciateRealLabel(DEProcessConstructorInput* pci, sDEObject* relation, s
     sTKHandle* handle = nullptr;
     if (DEProcessMessage(text, id::get_text_handle, &handle) <= 0 || !handle)
         return false;
+    // The wording is localised: the application's strings hold it, unless the document has its own.
     std::wstring markup;
-    sDEObject* member = DEGetMemberByID(pci->owner, textMemberId);
-    if (!member || !appendStringValue(member, markup) || markup.empty())
+    const wchar_t* key = textMemberId > 0 ? DEGetString(textMemberId) : nullptr;
+    if (!key || !appendStringValue(pci->owner, key, markup) || markup.empty())
         markup = L"<t3object index=0 facet=x></t3object>";
     TKTextParse(handle, markup.c_str());
     return true;

@@ -56,8 +56,9 @@ bool instanciateMeasureRelation(DEProcessConstructorInput* pci, int measureClass
 // The label that shows a measure's number in the 3D view under the step's pointer: the measure is
 // linked and operated, then a label relation (of the anchor's label class, or a default label
 // placed at the pointer without an anchor) and its text are made in the owner, handed to the
-// created stream and given the owner's text member of that id, or the number's live value. False
-// when the view is no 3D view or a step fails; what was handed over stays the tool's.
+// created stream and given the text of the string key of that id (the owner's, else its owners'),
+// or the number's live value. False when the view is no 3D view or a step fails; what was handed
+// over stays the tool's.
 bool instanciateRealLabel(DEProcessConstructorInput* pci, sDEObject* relation, sDEObject* number, sDEObject* anchor,
                           int textMemberId);
 

@@ -378,6 +378,37 @@ TEST_F(MeasuresTest, DistanceAndDotProductStepsTakeTheirPicks)
     EXPECT_EQ(offer(dot, {vector({1, 0, 0})}).answer, -1) << "a step without its pick vector";
 }
 
+// The wording of a measure's label is localised: the application that owns the document holds it,
+// and a document may hold its own; with neither the label shows the live value alone.
+TEST_F(MeasuresTest, AMeasuresLabelTakesItsWordingFromTheDocumentElseFromItsApplication)
+{
+    registerViews();
+    sDEObject* application = DECreateObject(de::id::object, nullptr, nullptr);
+    ASSERT_NE(application, nullptr);
+    DESetOwner(document, application);
+    const int key = DEGetStringIndex(L"distance_between_two_objects_label_string", 1);
+    auto give = [key](sDEObject* owner, const wchar_t* text) {
+        sDEObject* s = DECreateObject(de::id::string, owner, nullptr);
+        DEAssignSpecificID(s, key);
+        DEProcessMessage(s, de::id::set_string_value, const_cast<wchar_t*>(text));
+    };
+    sDEObject* distance = DECreateObject(id::distance_between_two_objects3, document, nullptr);
+    sDEObject* a = point(0, 0, 0);
+    sDEObject* l = line({0, 1, 0}, {1, 1, 0});
+    auto inView = pointer(view3, l);
+    auto labelled = [&] {
+        EXPECT_EQ(offer(distance, {a, l}, at(*inView)).answer, 2);
+        return textInterface().parsed.empty() ? std::wstring() : textInterface().parsed.back().second;
+    };
+    EXPECT_EQ(labelled(), L"<t3object index=0 facet=x></t3object>");
+    give(application, L"d = <t3object index=0 facet=x></t3object>");
+    EXPECT_EQ(labelled(), L"d = <t3object index=0 facet=x></t3object>");
+    give(document, L"Abstand <t3object index=0 facet=x></t3object>");
+    EXPECT_EQ(labelled(), L"Abstand <t3object index=0 facet=x></t3object>");
+    DESetOwner(document, nullptr);
+    DEDestroyObject(application);
+}
+
 TEST_F(MeasuresTest, LengthAreaAndVolumeAreTheObjectsOwnAndNameWhatTheyMeasure)
 {
     registerViews();
