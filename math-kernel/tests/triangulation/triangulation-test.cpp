@@ -1153,8 +1153,9 @@ TEST(TriangulationRegions, PolygonsOfFiveThousandVertices)
             Vertex* previous = first;
             for (int i = 1; i <= n; ++i) {
                 Vertex* v = first;
-                if (i < n)
+                if (i < n) {
                     ASSERT_EQ(t.insertVertex(polygon[i].first, polygon[i].second, &v, p), 1) << i;
+                }
                 ASSERT_EQ(t.insertEdge(previous, v, 1, i - 1, nullptr, 0, p), 1) << i;
                 previous = v;
             }
@@ -1167,8 +1168,9 @@ TEST(TriangulationRegions, PolygonsOfFiveThousandVertices)
             int corners = 0;
             for (Edge* e = t.edgeList; e; e = e->next)
                 corners += e->origin == first || e->destination == first;
-            if (!delaunay && std::string(name) == "convex")
+            if (!delaunay && std::string(name) == "convex") {
                 EXPECT_GT(corners, 1000) << "no ring as long as the old bound";
+            }
 
             // A ring broken into an endless loop that never comes back to the vertex's edge: the
             // border walk still ends, with its failure code.
