@@ -18,20 +18,7 @@ protected:
 
     sDEObject* item(const wchar_t* key) { return menuItem(key); }
 
-    int choose(sDEObject* menuItem)
-    {
-        DEMenuActivated activated{menuItem, nullptr};
-        return send(id::notify_menu_activated, &activated);
-    }
-
-    int choose(const wchar_t* key) { return choose(item(key)); }
-
-    DEDocumentValues values()
-    {
-        DEDocumentValues v{};
-        DEProcessMessage(document, id::get_document_values, &v);
-        return v;
-    }
+    DEDocumentValues values() { return valuesOf(document); }
 
     sDEObject* window = nullptr;
     sDEObject* document = nullptr;
@@ -174,6 +161,112 @@ TEST_F(MenuCommandsTest, OtherItemsGoToTheActiveDocument)
     sDEObject* other = item(L"edit_select_all_menu");
     EXPECT_EQ(choose(other), 0);
     ASSERT_EQ(receivedBy(document, id::notify_menu_activated).size(), 1u);
+}
+
+// The zoom and page layout commands make no undo step of their own. A step made after one of them,
+// undone and redone, brings its object back and takes it away again, and leaves the document
+// shown as the command set it; the zoom, which the file holds, keeps the document modified.
+class ViewCommandsAndUndoTest : public FigureTest {
+protected:
+    void SetUp() override
+    {
+        FigureTest::SetUp();
+        // The window lays the workspace out as the rendering area does: a fitted zoom becomes the
+        // document's.
+        answer(id::document_window, id::update_workspace_layout, [](sDEObject* window, void*) {
+            sDEObject* shown = DEGetOwner(window);
+            DEDocumentValues values = valuesOf(shown);
+            DEDocumentWorkspaceLayout layout{};
+            layout.flags = values.layoutMode;
+            layout.xResolution = layout.yResolution = 40.0;
+            layout.width = 800;
+            layout.height = 600;
+            layout.zoom = values.displayScale;
+            layout.page = values.fitPage;
+            layout.view = values.fitView;
+            if (DEProcessMessage(shown, id::get_document_workspace_layout, &layout) == 0) {
+                values.displayScale = layout.zoom;
+                DEProcessMessage(shown, id::set_document_values, &values);
+            }
+            DEDestroyBoxHierarchy(layout.boxes);
+            return 0;
+        });
+        makeApplicationWindow();
+        document = newFromTemplate();
+        ASSERT_NE(document, nullptr);
+        // The window's first drawing makes the template's page and view the active ones.
+        sDEObject* view = nullptr;
+        ASSERT_EQ(DEProcessMessage(document, id::get_active_view, &view), 1);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+    }
+
+    std::size_t points() { return membersOf(document, L"point3").size(); }
+
+    sDEObject* document = nullptr;
+};
+
+TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutItsZoomOrLayout)
+{
+    // Each command changes what the one before it left.
+    constexpr double kFitted = -1.0;
+    constexpr double kKept = 0.0;
+    const struct {
+        const wchar_t* key;
+        double scale;
+        int layout;
+        bool modifies;
+    } cases[] = {
+        {L"document_scale_1_4_menu", 0.25, 0, true},
+        {L"document_scale_1_2_menu", 0.5, 0, true},
+        {L"document_scale_1_1_menu", 1.0, 0, true},
+        {L"document_scale_2_1_menu", 2.0, 0, true},
+        {L"document_scale_4_1_menu", 4.0, 0, true},
+        {L"document_scale_fit_view_menu", kFitted, 0, true},
+        {L"document_scale_fit_page_menu", kFitted, 0, true},
+        {L"horizontal_pages_layout_menu", kKept, 0x8, false},
+        {L"two_pages_layout_menu", kKept, 0x10, false},
+        {L"vertical_pages_layout_menu", kKept, 0, false},
+    };
+    double x = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
+        setDirty(document, false);
+        const DEDocumentValues before = valuesOf(document);
+        choose(c.key);
+        const DEDocumentValues shown = valuesOf(document);
+        if (c.scale == kKept) {
+            EXPECT_EQ(shown.displayScale, before.displayScale);
+        } else if (c.scale == kFitted) {
+            EXPECT_GT(shown.displayScale, 0.0);
+        } else {
+            EXPECT_EQ(shown.displayScale, c.scale);
+        }
+        if (c.scale != kKept) {
+            EXPECT_NE(shown.displayScale, before.displayScale);
+        }
+        EXPECT_EQ(shown.layoutMode, c.layout) << "no zoom mode left, the page layout chosen";
+        EXPECT_EQ(shown.fitPage, nullptr);
+        EXPECT_EQ(shown.fitView, nullptr);
+        EXPECT_EQ(dirty(document), c.modifies);
+
+        const std::size_t made = points();
+        freePoint(document, {x += 1.0, 0, 0});
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+        for (const auto& [item, count, modified] :
+             {std::tuple{L"edit_undo_menu", made, c.modifies}, std::tuple{L"edit_redo_menu", made + 1, true}}) {
+            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
+            EXPECT_EQ(choose(item), 1);
+            DEProcessTasks(0);
+            EXPECT_EQ(points(), count);
+            const DEDocumentValues now = valuesOf(document);
+            EXPECT_EQ(now.displayScale, shown.displayScale);
+            EXPECT_EQ(now.layoutMode, shown.layoutMode);
+            EXPECT_EQ(now.fitPage, nullptr);
+            EXPECT_EQ(now.fitView, nullptr);
+            EXPECT_EQ(dirty(document), modified) << "at the saved depth only a zoom since the save keeps it modified";
+        }
+    }
 }
 
 } // namespace

@@ -109,6 +109,7 @@ public:
     int redo(int n);
     int recoverLastState();
     void setDirty(bool dirty);
+    bool differsFromSaved() const;
     void clearStack(std::list<BidirTransitionInfo>& stack);
     void clearUndoRedoData();
     int getUndoStackSize() const;
@@ -209,6 +210,8 @@ public:
     std::list<BidirTransitionInfo> mRedoStack;
     bool mDirty = false;
     int mSavedIndex = 0;
+    // The display scale of the saved file, which no recorded state holds.
+    double mSavedDisplayScale = 1.0;
     int mAnimationState = 0;
     double mHiliteStartTime = -1.0;
     std::array<sDEObject*, 4> mHiliteReals{};

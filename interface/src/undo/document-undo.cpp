@@ -49,9 +49,9 @@ Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
     return {status, OwnedTree(forward), OwnedTree(back)};
 }
 
-const wchar_t* childText(sDETreeRep* element, int id)
+const wchar_t* childText(const sDETreeRep* element, int id)
 {
-    for (sDETreeRep* child = element->child; child; child = child->next)
+    for (const sDETreeRep* child = element->child; child; child = child->next)
         if (child->id == id)
             return child->text;
     return nullptr;
@@ -74,18 +74,13 @@ std::vector<std::wstring> crystalBallObjects(sDETreeRep* root)
     return objects;
 }
 
-// The view's crystal balls keep the orientation the user gave them: a recorded state holds
-// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
-// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
-// would remove that point and leave the view without a centre.
-void leaveOutCrystalBalls(sDETreeRep* root)
+// Unlinks and destroys the root's children that leftOut picks.
+template <typename LeftOut>
+void leaveOutChildren(sDETreeRep* root, LeftOut leftOut)
 {
-    const std::vector<std::wstring> outputs = crystalBallObjects(root);
     sDETreeRep** link = &root->child;
     while (sDETreeRep* child = *link) {
-        const wchar_t* name = childText(child, de::id::object_id);
-        const bool driven = name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end();
-        if (child->id != geometry::free_crystal_ball3 && !driven) {
+        if (!leftOut(child)) {
             link = &child->next;
             continue;
         }
@@ -95,12 +90,31 @@ void leaveOutCrystalBalls(sDETreeRep* root)
     }
 }
 
-// The document's serialisation as a recorded state.
+// The view's crystal balls keep the orientation the user gave them: a recorded state holds
+// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
+// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
+// would remove that point and leave the view without a centre.
+void leaveOutCrystalBalls(sDETreeRep* root)
+{
+    const std::vector<std::wstring> outputs = crystalBallObjects(root);
+    leaveOutChildren(root, [&](const sDETreeRep* child) {
+        const wchar_t* name = childText(child, de::id::object_id);
+        return child->id == geometry::free_crystal_ball3
+            || (name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end());
+    });
+}
+
+// The document's serialisation as a recorded state. The display scale is left out as the balls
+// are: the scale and fit commands change it without an undo step, and a state that held it would
+// have the next step carry the zoom, so that undoing that step took the zoom back too. The file
+// still holds it, which the modified flag heeds (differsFromSaved).
 OwnedTree recordedState(sDEObject* document)
 {
     OwnedTree state(DESerializeObjectForUndo(document));
-    if (state)
+    if (state) {
         leaveOutCrystalBalls(state.get());
+        leaveOutChildren(state.get(), [](const sDETreeRep* child) { return child->id == id::display_scale; });
+    }
     return state;
 }
 
@@ -174,9 +188,16 @@ int Document::stepThroughStack(int n, bool backwards)
         mLastState.reset();
         markRecoveryState(true);
     }
-    setDirty(mSavedIndex != getUndoStackSize());
+    setDirty(differsFromSaved());
     DEProcessMessage(mDocument, id::replay_construction_quit, nullptr);
     return done;
+}
+
+// The saved file holds the display scale as well as the recorded state: a zoom changed since the
+// save keeps the document modified at the saved depth.
+bool Document::differsFromSaved() const
+{
+    return mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale;
 }
 
 int Document::undo(int n)

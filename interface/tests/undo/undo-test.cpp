@@ -6,6 +6,7 @@
 
 #include "de-test/scripted-classes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ui::test {
@@ -44,6 +45,17 @@ protected:
     }
 
     double x() { return position(point)[0]; }
+
+    double scale() { return document->mDocumentValues.displayScale; }
+
+    // As the scale commands do: the values set, the document marked modified, no step recorded.
+    void zoom(double scale)
+    {
+        DEDocumentValues values = document->mDocumentValues;
+        values.displayScale = scale;
+        ASSERT_EQ(DEProcessMessage(documentObject, id::set_document_values, &values), 1);
+        DEProcessMessage(documentObject, id::set_document_dirty, reinterpret_cast<void*>(1));
+    }
 
     void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
 
@@ -257,6 +269,55 @@ TEST_F(UndoTest, TheLayoutFollowsAViewThatAStepTakesAwayOrBringsBack)
     }
     document->mDocumentWindow = nullptr;
     DEDestroyObject(window);
+}
+
+// The zoom is a way of looking at the document, which the scale and fit commands change without an
+// undo step: a step made after one is undone and redone without it, and a preview taken back leaves
+// it. The file holds it still.
+TEST_F(UndoTest, TheDisplayScaleIsNoPartOfAStepButIsSaved)
+{
+    zoom(2.0);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a zoom alone is no step";
+    EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 0);
+    EXPECT_EQ(scale(), 2.0);
+    moveTo(1);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_NEAR(x(), 0, 1e-9);
+    EXPECT_EQ(scale(), 2.0) << "Undo keeps the zoom";
+    EXPECT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_NEAR(x(), 1, 1e-9);
+    EXPECT_EQ(scale(), 2.0) << "Redo keeps the zoom";
+
+    OwnedTree saved(DESerializeObject(documentObject));
+    ASSERT_NE(saved, nullptr);
+    const auto elements = childrenOf(saved.get());
+    EXPECT_NE(std::ranges::find(elements, std::pair<std::wstring, std::wstring>{L"display_scale", L"2.000"}),
+              elements.end());
+}
+
+// The file holds the zoom that no step takes back: back at the saved depth, the document is clean
+// only at the saved zoom, the one a save or the file read gave.
+TEST_F(UndoTest, AZoomSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDepth)
+{
+    moveTo(1);
+    save();
+    zoom(2.0);
+    moveTo(2);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with another zoom";
+    zoom(1.0);
+    stack(id::operate_document_stack, 2, 1);
+    EXPECT_TRUE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty) << "at the saved depth and zoom";
+
+    zoom(2.0);
+    save();
+    stack(id::operate_document_stack, 1, 0);
+    EXPECT_FALSE(document->mDirty) << "saved with its zoom";
+    ASSERT_EQ(parseElement(documentObject, id::display_scale, L"3.000"), 1);
+    stack(id::operate_document_stack, 1, 0);
+    EXPECT_FALSE(document->mDirty) << "the zoom read from the file is the saved one";
 }
 
 } // namespace
