@@ -576,9 +576,11 @@ int Document::processLabelInputEventMessage(int, void* data)
 
 int Document::setDocumentDirty(int, void* data)
 {
-    // The pointer itself is the flag; a clean document is the saved one, zoom included.
-    if (!data)
+    // The pointer itself is the flag; a clean document is the saved one, zoom and toolbar included.
+    if (!data) {
         mSavedDisplayScale = mDocumentValues.displayScale;
+        mSavedToolbar = toolbarState();
+    }
     setDirty(data != nullptr);
     return 0;
 }

@@ -104,16 +104,29 @@ void leaveOutCrystalBalls(sDETreeRep* root)
     });
 }
 
-// The document's serialisation as a recorded state. The display scale is left out as the balls
-// are: the scale and fit commands change it without an undo step, and a state that held it would
-// have the next step carry the zoom, so that undoing that step took the zoom back too. The file
-// still holds it, which the modified flag heeds (differsFromSaved).
+// The document's own toolbar: its toolbars, its toolsets and the reference that names the toolbar
+// it shows.
+bool isToolbarPart(const sDETreeRep* child)
+{
+    if (child->id == id::toolbar || child->id == id::toolset)
+        return true;
+    const wchar_t* name = childText(child, de::id::object_id);
+    return child->id == de::id::reference && name && std::wstring_view(name) == L"document_toolbar";
+}
+
+// The document's serialisation as a recorded state. The display scale and the document's own
+// toolbar are left out as the balls are: the scale, fit and toolbar commands change them without
+// an undo step, and a state that held them would have the next step carry the change, so that
+// undoing that step took the zoom back too, or took the toolbar away from under the reference
+// that names it. The file still holds both, which the modified flag heeds (differsFromSaved).
 OwnedTree recordedState(sDEObject* document)
 {
     OwnedTree state(DESerializeObjectForUndo(document));
     if (state) {
         leaveOutCrystalBalls(state.get());
-        leaveOutChildren(state.get(), [](const sDETreeRep* child) { return child->id == id::display_scale; });
+        leaveOutChildren(state.get(), [](const sDETreeRep* child) {
+            return child->id == id::display_scale || isToolbarPart(child);
+        });
     }
     return state;
 }
@@ -142,6 +155,9 @@ int Document::markRecoveryState(bool markDirty)
     if (!current)
         return -1;
     if (!mLastState) {
+        // The first recording finds the toolbar that the file or template gave.
+        if (!mSavedToolbar)
+            mSavedToolbar = toolbarState();
         mLastState = std::move(current);
         return 1;
     }
@@ -193,11 +209,25 @@ int Document::stepThroughStack(int n, bool backwards)
     return done;
 }
 
-// The saved file holds the display scale as well as the recorded state: a zoom changed since the
-// save keeps the document modified at the saved depth.
+// The saved file holds the display scale and the toolbar as well as the recorded state: a zoom or
+// a toolbar changed since the save keeps the document modified at the saved depth.
 bool Document::differsFromSaved() const
 {
-    return mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale;
+    if (mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale)
+        return true;
+    if (!mSavedToolbar)
+        return false;
+    OwnedTree toolbar = toolbarState();
+    return !toolbar || buildDeltaTrees(mSavedToolbar.get(), toolbar.get()).status != 0;
+}
+
+// The document's serialisation with nothing but its own toolbar.
+OwnedTree Document::toolbarState() const
+{
+    OwnedTree state(DESerializeObjectForUndo(mDocument));
+    if (state)
+        leaveOutChildren(state.get(), [](const sDETreeRep* child) { return !isToolbarPart(child); });
+    return state;
 }
 
 int Document::undo(int n)

@@ -320,5 +320,141 @@ TEST_F(UndoTest, AZoomSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDepth)
     EXPECT_FALSE(document->mDirty) << "the zoom read from the file is the saved one";
 }
 
+// The root's child whose object_id is the name.
+const sDETreeRep* elementNamed(const sDETreeRep* root, const std::wstring& name)
+{
+    for (const sDETreeRep* child = root->child; child; child = child->next)
+        for (const auto& [key, text] : childrenOf(child))
+            if (key == L"object_id" && text == name)
+                return child;
+    return nullptr;
+}
+
+// The text of an attribute of the root's child of that name.
+std::wstring attributeOf(const sDETreeRep* root, const std::wstring& name, int attribute)
+{
+    const sDETreeRep* element = elementNamed(root, name);
+    for (const sDETreeRep* child = element ? element->child : nullptr; child; child = child->next)
+        if (child->id == de::id::object_attributes)
+            for (const sDETreeRep* a = child->child; a; a = a->next)
+                if (a->id == attribute)
+                    return a->text ? a->text : L"";
+    return L"(none)";
+}
+
+// A document whose toolbar reference names the application's full toolbar, saved so.
+class ToolbarUndoTest : public UndoTest {
+protected:
+    void SetUp() override
+    {
+        UndoTest::SetUp();
+        sDEObject* full = DECreateObject(id::toolbar, application, nullptr);
+        fullReference = DECreateObject(de::id::reference, application, nullptr);
+        DESetAttribute(fullReference, de::id::reference_target, 1, &full);
+        DEAssignSpecificID(fullReference, DEGetStringIndex(L"default_document_toolbar", 1));
+        reference = DECreateObject(de::id::reference, documentObject, nullptr);
+        DEAssignSpecificID(reference, DEGetStringIndex(L"document_toolbar", 1));
+        DESetAttribute(reference, de::id::reference_target, 1, &fullReference);
+        ASSERT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+        save();
+    }
+
+    // As OK in the toolbar dialog does: the document's toolbars and toolsets replaced by a toolbar of
+    // its own, which the reference names and the document shows.
+    void customize()
+    {
+        for (int kind : {id::toolbar, id::toolset})
+            for (sDEObject* old : membersOf(kind))
+                DEDestroyObject(old);
+        sDEObject* toolset = DECreateObject(id::toolset, documentObject, nullptr);
+        DEAssignID(toolset);
+        DESetAttribute(toolset, id::tools, 1, &arrowTool);
+        sDEObject* own = DECreateObject(id::toolbar, documentObject, nullptr);
+        DEAssignSpecificID(own, DEGetStringIndex(L"embedded_toolbar", 1));
+        DESetAttribute(own, id::toolsets, 1, &toolset);
+        show(own);
+    }
+
+    // As Full Toolbar and Custom Toolbar do.
+    void show(sDEObject* toolbar)
+    {
+        DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+        DEProcessMessage(documentObject, id::reload_document_toolbar, nullptr);
+        DEProcessMessage(documentObject, id::set_document_dirty, reinterpret_cast<void*>(1));
+    }
+
+    sDEObject* own() { return DEGetMemberByID(documentObject, DEGetStringIndex(L"embedded_toolbar", 0)); }
+
+    // The toolbar the reference names, and whether the document shows a clone of it.
+    sDEObject* named()
+    {
+        sDEObject* toolbar = DEDereference(reference);
+        sDEObject* shown = document->mToolbar;
+        const bool clone = shown && shown != toolbar && DEGetObjectStateBits(shown, DE_STATE_LEFT_OUT) != 0
+                        && DEGetAttributeSize(shown, id::toolsets) == DEGetAttributeSize(toolbar, id::toolsets);
+        return clone ? toolbar : nullptr;
+    }
+
+    sDEObject* fullReference = nullptr;
+    sDEObject* reference = nullptr;
+};
+
+// The document's own toolbar is changed by the toolbar commands without an undo step: a step made
+// after one is undone and redone without it, as is a preview taken back, and neither leaves the
+// reference without its toolbar. The file holds the toolbar and the reference still.
+TEST_F(ToolbarUndoTest, TheToolbarIsNoPartOfAStepButIsSaved)
+{
+    customize();
+    sDEObject* toolset = DEGetAttributeElement(own(), id::toolsets, 0);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a toolbar alone is no step";
+    EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 0);
+    EXPECT_EQ(named(), own());
+    moveTo(1);
+    for (int which : {1, 2}) {
+        EXPECT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        ASSERT_NE(own(), nullptr);
+        EXPECT_EQ(named(), own()) << "the toolbar shown is the one named";
+        EXPECT_EQ(DEGetAttributeElement(own(), id::toolsets, 0), toolset);
+        EXPECT_EQ(DEGetAttributeElement(toolset, id::tools, 0), arrowTool);
+    }
+
+    show(fullReference);
+    moveTo(2);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_EQ(named(), DEDereference(fullReference));
+    ASSERT_NE(own(), nullptr) << "the document keeps its own toolbar";
+    // The file names the full toolbar and holds the document's own one with its toolset.
+    OwnedTree saved(DESerializeObject(documentObject));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(attributeOf(saved.get(), L"document_toolbar", de::id::reference_target), L"../default_document_toolbar");
+    const sDETreeRep* written = elementNamed(saved.get(), attributeOf(saved.get(), L"embedded_toolbar", id::toolsets));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->id, id::toolset);
+}
+
+// The file holds the toolbar that no step takes back: back at the saved depth, the document is
+// clean only with the toolbar it was saved with.
+TEST_F(ToolbarUndoTest, AToolbarSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDepth)
+{
+    moveTo(1);
+    save();
+    customize();
+    moveTo(2);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with a toolbar of its own";
+
+    save();
+    show(fullReference);
+    stack(id::operate_document_stack, 2, 1);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with the full toolbar";
+    show(own());
+    stack(id::operate_document_stack, 2, 1);
+    EXPECT_TRUE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty) << "at the saved depth with the saved toolbar";
+}
+
 } // namespace
 } // namespace ui::test
