@@ -191,6 +191,8 @@ protected:
             DEDestroyBoxHierarchy(layout.boxes);
             return 0;
         });
+        // The tools and toolbars, which the template's toolbar reference names.
+        ASSERT_EQ(parse(L"etc/tools"), 1);
         makeApplicationWindow();
         document = newFromTemplate();
         ASSERT_NE(document, nullptr);
@@ -266,6 +268,122 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutIt
             EXPECT_EQ(now.fitView, nullptr);
             EXPECT_EQ(dirty(document), modified) << "at the saved depth only a zoom since the save keeps it modified";
         }
+    }
+}
+
+// The toolbar commands make no undo step of their own either: Customize Toolbar (here its OK, as
+// the dialog writes the edited toolbar into the document), Full Toolbar and Custom Toolbar. A step
+// made after one, undone and redone, leaves the document's toolbar and its reference to it as the
+// command set them; the file saved then names that toolbar and opens with it. The toolbar, which
+// the file holds, keeps the document modified at the saved depth.
+TEST_F(ViewCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithoutTheToolbar)
+{
+    // A toolbar's toolsets by the keys of their tools.
+    using Shape = std::vector<std::vector<std::wstring>>;
+    auto tool = [&](const wchar_t* name) { return DEGetMemberByID(application, key(name)); };
+    std::vector<sDEObject*> edited;
+    answer(id::toolbar_configuration_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
+        auto* configured = static_cast<sDEObject*>(data);
+        for (const wchar_t* kind : {L"toolbar", L"toolset"})
+            for (sDEObject* old : membersOf(configured, kind))
+                DEDestroyObject(old);
+        sDEObject* toolset = DECreateObject(id::toolset, configured, nullptr);
+        DEAssignID(toolset);
+        DESetAttribute(toolset, id::tools, int(edited.size()), edited.data());
+        sDEObject* toolbar = DECreateObject(id::toolbar, configured, nullptr);
+        DEAssignSpecificID(toolbar, DEGetStringIndex(L"embedded_toolbar", 1));
+        DESetAttribute(toolbar, id::toolsets, 1, &toolset);
+        DESetAttribute(DEGetMemberByID(configured, key(L"document_toolbar")), de::id::reference_target, 1, &toolbar);
+        DEProcessMessage(configured, id::reload_document_toolbar, nullptr);
+        DEProcessMessage(configured, id::set_window_toolbar, nullptr);
+        DEProcessMessage(configured, id::activate_tool, DEGetMemberByID(application, id::arrow_tool));
+        setDirty(configured, true);
+        return 1;
+    });
+    auto shape = [](sDEObject* toolbar) {
+        Shape sets;
+        for (int i = 0, n = DEGetAttributeSize(toolbar, id::toolsets); i < n; ++i) {
+            sDEObject* toolset = DEGetAttributeElement(toolbar, id::toolsets, i);
+            std::vector<std::wstring>& set = sets.emplace_back();
+            for (int j = 0, m = DEGetAttributeSize(toolset, id::tools); j < m; ++j) {
+                const wchar_t* name = DEGetString(DEGetID(DEGetAttributeElement(toolset, id::tools, j)));
+                set.emplace_back(name ? name : L"?");
+            }
+        }
+        return sets;
+    };
+    // The toolbar the document names, the one the window was last given, the document's own one.
+    auto toolbars = [&](sDEObject* shown) {
+        DEDocumentToolbarsInfo info{};
+        EXPECT_EQ(DEProcessMessage(shown, id::get_toolbars_info, &info), 1);
+        forgetReceived();
+        DEProcessMessage(shown, id::set_window_toolbar, nullptr);
+        const std::vector<Received> given =
+            receivedBy(membersOf(shown, L"document_window").at(0), id::set_window_toolbar);
+        return std::tuple{shape(info.documentToolbar),
+                          given.empty() ? Shape{} : shape(static_cast<sDEObject*>(given.back().data)),
+                          shape(info.embeddedToolbar)};
+    };
+    const Shape full = shape(DEDereference(tool(L"default_document_toolbar")));
+    ASSERT_GT(full.size(), 2u);
+
+    const struct {
+        const wchar_t* key;
+        std::vector<const wchar_t*> tools;
+        bool own;
+        bool modifies;
+    } cases[] = {
+        {L"toolbar_customize_menu", {L"arrow_tool", L"point_tool"}, true, true},
+        {L"toolbar_full_menu", {}, false, true},
+        {L"toolbar_full_menu", {}, false, false},
+        {L"toolbar_custom_menu", {}, true, true},
+        {L"edit_toolbar_menu", {L"arrow_tool", L"line_tool", L"plane_tool"}, true, true},
+        {L"toolbar_custom_menu", {}, true, false},
+    };
+    chosenPaths = {(home / "toolbar.kx3").wstring()};
+    ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
+    Shape own;
+    double x = 0.0;
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
+        edited.clear();
+        for (const wchar_t* name : c.tools)
+            edited.push_back(tool(name));
+        if (!edited.empty())
+            own = {{c.tools.begin(), c.tools.end()}};
+        EXPECT_EQ(choose(c.key), 1);
+        const auto chosen = std::tuple{c.own ? own : full, c.own ? own : full, own};
+        EXPECT_EQ(toolbars(document), chosen);
+        EXPECT_EQ(dirty(document), c.modifies);
+
+        const std::size_t made = points();
+        freePoint(document, {x += 1.0, 0, 0});
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+        for (const auto& [item, count, modified] :
+             {std::tuple{L"edit_undo_menu", made, c.modifies}, std::tuple{L"edit_redo_menu", made + 1, true}}) {
+            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
+            EXPECT_EQ(choose(item), 1);
+            DEProcessTasks(0);
+            EXPECT_EQ(points(), count);
+            EXPECT_EQ(toolbars(document), chosen);
+            EXPECT_EQ(dirty(document), modified)
+                << "at the saved depth only a toolbar since the save keeps it modified";
+        }
+
+        // Saved, and opened again from a copy of the file: the same toolbar, the same own one.
+        ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
+        const std::filesystem::path copy = home / ("reopened-" + std::to_string(++saved) + ".kx3");
+        std::filesystem::copy_file(home / "toolbar.kx3", copy);
+        ASSERT_TRUE(controller().loadDocument(copy.wstring().c_str(), false));
+        sDEObject* reopened = activeDocument();
+        ASSERT_NE(reopened, document);
+        EXPECT_EQ(toolbars(reopened), chosen);
+        EXPECT_FALSE(dirty(reopened));
+        EXPECT_EQ(choose(L"file_close_menu"), 0);
+        EXPECT_EQ(documents(), std::vector{document});
+        send(id::notify_document_activated, document);
+        ASSERT_EQ(activeDocument(), document);
     }
 }
 
