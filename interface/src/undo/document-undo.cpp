@@ -131,16 +131,49 @@ OwnedTree recordedState(sDEObject* document)
     return state;
 }
 
+// The toolsets, which no recorded state holds, may have taken the ids of objects that a delta
+// makes again (a new id is the lowest free one): they lend their ids while it applies, and take
+// them back where it left them free.
+struct LentId {
+    sDEObject* toolset;
+    int id;
+};
+
+std::vector<LentId> lendToolsetIds(sDEObject* document)
+{
+    std::vector<LentId> lent;
+    for (sDEObject* toolset : membersOfClass(document, id::toolset))
+        if (const int lentId = DEGetID(toolset); lentId < 0) {
+            lent.push_back({toolset, lentId});
+            DEAssignSpecificID(toolset, 0);
+        }
+    return lent;
+}
+
+void takeBackIds(sDEObject* document, const std::vector<LentId>& lent)
+{
+    std::vector<sDEObject*> displaced;
+    for (const LentId& l : lent)
+        if (DEGetMemberByID(document, l.id))
+            displaced.push_back(l.toolset);
+        else
+            DEAssignSpecificID(l.toolset, l.id);
+    for (sDEObject* toolset : displaced)
+        DEAssignID(toolset);
+}
+
 } // namespace
 
 // Applies a delta to the live document and has what it changed recomputed: the controlling
 // relation first, then the object.
 int Document::applyDelta(sDETreeRep* delta)
 {
+    const std::vector<LentId> lent = lendToolsetIds(mDocument);
     std::list<sDEObject*> changed;
     DEObjectStreamToList toChanged(changed);
     sDEObjectStream stream = toChanged.stream();
     const int status = DEParseObjectElements(delta, mDocument, &stream);
+    takeBackIds(mDocument, lent);
     for (sDEObject* object : changed) {
         if (sDEObject* relation = DEGetControllingRelation(object))
             DEScheduleOperate(relation);

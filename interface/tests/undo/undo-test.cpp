@@ -360,18 +360,22 @@ protected:
     }
 
     // As OK in the toolbar dialog does: the document's toolbars and toolsets replaced by a toolbar of
-    // its own, which the reference names and the document shows.
-    void customize()
+    // its own, of toolsets with new ids, which the reference names and the document shows.
+    void customize(int toolsetCount = 1)
     {
         for (int kind : {id::toolbar, id::toolset})
             for (sDEObject* old : membersOf(kind))
                 DEDestroyObject(old);
-        sDEObject* toolset = DECreateObject(id::toolset, documentObject, nullptr);
-        DEAssignID(toolset);
-        DESetAttribute(toolset, id::tools, 1, &arrowTool);
+        std::vector<sDEObject*> toolsets;
+        for (int i = 0; i < toolsetCount; ++i) {
+            sDEObject* toolset = DECreateObject(id::toolset, documentObject, nullptr);
+            DEAssignID(toolset);
+            DESetAttribute(toolset, id::tools, 1, &arrowTool);
+            toolsets.push_back(toolset);
+        }
         sDEObject* own = DECreateObject(id::toolbar, documentObject, nullptr);
         DEAssignSpecificID(own, DEGetStringIndex(L"embedded_toolbar", 1));
-        DESetAttribute(own, id::toolsets, 1, &toolset);
+        DESetAttribute(own, id::toolsets, toolsetCount, toolsets.data());
         show(own);
     }
 
@@ -454,6 +458,50 @@ TEST_F(ToolbarUndoTest, AToolbarSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDe
     EXPECT_TRUE(document->mDirty);
     stack(id::operate_document_stack, 1, 1);
     EXPECT_FALSE(document->mDirty) << "at the saved depth with the saved toolbar";
+}
+
+// New toolsets take the lowest ids that no member holds, which may be the ids of objects that an
+// undone step took away or a step made them lose: made again by Redo or Undo, those objects get
+// their own ids back and keep their links, and the toolsets keep theirs apart.
+TEST_F(ToolbarUndoTest, ObjectsMadeAgainAfterCustomizingGetTheirIdsBackFromTheToolsets)
+{
+    auto freePoints = [&] { return membersOf(geometry::free_point_in_space3).size(); };
+    const struct {
+        const char* sequence;
+        bool deleted;
+        int which;
+    } cases[] = {{"point, Undo, Customize, Redo", false, 2}, {"point, deletion, Customize, Undo", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        sDEObject* made = freePoint(3, 0, 0);
+        DEProcessTasks(0);
+        ASSERT_EQ(document->markRecoveryState(true), 1);
+        const std::size_t withIt = freePoints();
+        if (c.deleted) {
+            DEDestroyObject(DEGetControllingRelation(made));
+            DEDestroyObject(made);
+            ASSERT_EQ(document->markRecoveryState(true), 1);
+        } else {
+            ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+        }
+        customize(3);
+        ASSERT_EQ(stack(id::operate_document_stack, c.which, 1), 1);
+        ASSERT_EQ(freePoints(), withIt);
+
+        for (sDEObject* member : membersOf(0))
+            if (const int memberId = DEGetID(member))
+                EXPECT_EQ(DEGetMemberByID(documentObject, memberId), member) << "the id " << memberId << " names two";
+        for (sDEObject* relation : membersOf(geometry::free_point_in_space3)) {
+            sDEObject* out = DEGetAttributeElement(relation, geometry::out_point, 0);
+            ASSERT_NE(out, nullptr);
+            EXPECT_TRUE(DEIsA(out, geometry::point3) > 0) << "a free point makes a " << DEGetString(DEGetClass(out));
+            EXPECT_EQ(DEGetControllingRelation(out), relation);
+        }
+        ASSERT_NE(own(), nullptr);
+        ASSERT_EQ(DEGetAttributeSize(own(), id::toolsets), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(DEIsA(DEGetAttributeElement(own(), id::toolsets, i), id::toolset) > 0);
+    }
 }
 
 } // namespace
