@@ -205,7 +205,27 @@ protected:
 
     std::size_t points() { return membersOf(document, L"point3").size(); }
 
+    // A new point as the next step, then Edit > Undo and Edit > Redo, each followed by the check.
+    // At the saved depth after Undo the document is modified only when the command changed what
+    // the file holds.
+    void stepUndoneAndRedone(bool modifiedWhenUndone, const std::function<void()>& check)
+    {
+        const std::size_t made = points();
+        freePoint(document, {nextX += 1.0, 0, 0});
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+        for (const auto& [item, count, modified] : {std::tuple{L"edit_undo_menu", made, modifiedWhenUndone},
+                                                    std::tuple{L"edit_redo_menu", made + 1, true}}) {
+            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
+            EXPECT_EQ(choose(item), 1);
+            DEProcessTasks(0);
+            EXPECT_EQ(points(), count);
+            check();
+            EXPECT_EQ(dirty(document), modified);
+        }
+    }
+
     sDEObject* document = nullptr;
+    double nextX = 0.0;
 };
 
 TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutItsZoomOrLayout)
@@ -230,7 +250,6 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutIt
         {L"two_pages_layout_menu", kKept, 0x10, false},
         {L"vertical_pages_layout_menu", kKept, 0, false},
     };
-    double x = 0.0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
         setDirty(document, false);
@@ -252,22 +271,13 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutIt
         EXPECT_EQ(shown.fitView, nullptr);
         EXPECT_EQ(dirty(document), c.modifies);
 
-        const std::size_t made = points();
-        freePoint(document, {x += 1.0, 0, 0});
-        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
-        for (const auto& [item, count, modified] :
-             {std::tuple{L"edit_undo_menu", made, c.modifies}, std::tuple{L"edit_redo_menu", made + 1, true}}) {
-            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
-            EXPECT_EQ(choose(item), 1);
-            DEProcessTasks(0);
-            EXPECT_EQ(points(), count);
+        stepUndoneAndRedone(c.modifies, [&] {
             const DEDocumentValues now = valuesOf(document);
             EXPECT_EQ(now.displayScale, shown.displayScale);
             EXPECT_EQ(now.layoutMode, shown.layoutMode);
             EXPECT_EQ(now.fitPage, nullptr);
             EXPECT_EQ(now.fitView, nullptr);
-            EXPECT_EQ(dirty(document), modified) << "at the saved depth only a zoom since the save keeps it modified";
-        }
+        });
     }
 }
 
@@ -343,7 +353,6 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithou
     chosenPaths = {(home / "toolbar.kx3").wstring()};
     ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
     Shape own;
-    double x = 0.0;
     int saved = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
@@ -357,19 +366,7 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithou
         EXPECT_EQ(toolbars(document), chosen);
         EXPECT_EQ(dirty(document), c.modifies);
 
-        const std::size_t made = points();
-        freePoint(document, {x += 1.0, 0, 0});
-        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
-        for (const auto& [item, count, modified] :
-             {std::tuple{L"edit_undo_menu", made, c.modifies}, std::tuple{L"edit_redo_menu", made + 1, true}}) {
-            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
-            EXPECT_EQ(choose(item), 1);
-            DEProcessTasks(0);
-            EXPECT_EQ(points(), count);
-            EXPECT_EQ(toolbars(document), chosen);
-            EXPECT_EQ(dirty(document), modified)
-                << "at the saved depth only a toolbar since the save keeps it modified";
-        }
+        stepUndoneAndRedone(c.modifies, [&] { EXPECT_EQ(toolbars(document), chosen); });
 
         // Saved, and opened again from a copy of the file: the same toolbar, the same own one.
         ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
