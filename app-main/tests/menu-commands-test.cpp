@@ -281,36 +281,42 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutIt
     }
 }
 
-// The toolbar commands make no undo step of their own either: Customize Toolbar (here its OK, as
-// the dialog writes the edited toolbar into the document), Full Toolbar and Custom Toolbar. A step
-// made after one, undone and redone, leaves the document's toolbar and its reference to it as the
-// command set them; the file saved then names that toolbar and opens with it. The toolbar, which
-// the file holds, keeps the document modified at the saved depth.
-TEST_F(ViewCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithoutTheToolbar)
-{
-    // A toolbar's toolsets by the keys of their tools.
-    using Shape = std::vector<std::vector<std::wstring>>;
-    auto tool = [&](const wchar_t* name) { return DEGetMemberByID(application, key(name)); };
-    std::vector<sDEObject*> edited;
-    answer(id::toolbar_configuration_dialog, id::run_modal_dialog, [&](sDEObject*, void* data) {
-        auto* configured = static_cast<sDEObject*>(data);
-        for (const wchar_t* kind : {L"toolbar", L"toolset"})
-            for (sDEObject* old : membersOf(configured, kind))
-                DEDestroyObject(old);
-        sDEObject* toolset = DECreateObject(id::toolset, configured, nullptr);
-        DEAssignID(toolset);
-        DESetAttribute(toolset, id::tools, int(edited.size()), edited.data());
-        sDEObject* toolbar = DECreateObject(id::toolbar, configured, nullptr);
-        DEAssignSpecificID(toolbar, DEGetStringIndex(L"embedded_toolbar", 1));
-        DESetAttribute(toolbar, id::toolsets, 1, &toolset);
-        DESetAttribute(DEGetMemberByID(configured, key(L"document_toolbar")), de::id::reference_target, 1, &toolbar);
-        DEProcessMessage(configured, id::reload_document_toolbar, nullptr);
-        DEProcessMessage(configured, id::set_window_toolbar, nullptr);
-        DEProcessMessage(configured, id::activate_tool, DEGetMemberByID(application, id::arrow_tool));
-        setDirty(configured, true);
-        return 1;
-    });
-    auto shape = [](sDEObject* toolbar) {
+// A toolbar's toolsets by the keys of their tools.
+using Shape = std::vector<std::vector<std::wstring>>;
+
+// The toolbar dialog's OK writes the edited toolbar into the document, as the dialog does: the
+// document's toolbars and toolsets replaced by a toolbar of its own of one toolset, which the
+// document's reference names and the document shows.
+class ToolbarCommandsAndUndoTest : public ViewCommandsAndUndoTest {
+protected:
+    void SetUp() override
+    {
+        ViewCommandsAndUndoTest::SetUp();
+        answer(id::toolbar_configuration_dialog, id::run_modal_dialog, [this](sDEObject*, void* data) {
+            auto* configured = static_cast<sDEObject*>(data);
+            for (const wchar_t* kind : {L"toolbar", L"toolset"})
+                for (sDEObject* old : membersOf(configured, kind))
+                    DEDestroyObject(old);
+            sDEObject* toolset = DECreateObject(id::toolset, configured, nullptr);
+            DEAssignID(toolset);
+            DESetAttribute(toolset, id::tools, int(edited.size()), edited.data());
+            sDEObject* toolbar = DECreateObject(id::toolbar, configured, nullptr);
+            DEAssignSpecificID(toolbar, DEGetStringIndex(L"embedded_toolbar", 1));
+            DESetAttribute(toolbar, id::toolsets, 1, &toolset);
+            sDEObject* reference = DEGetMemberByID(configured, key(L"document_toolbar"));
+            DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+            DEProcessMessage(configured, id::reload_document_toolbar, nullptr);
+            DEProcessMessage(configured, id::set_window_toolbar, nullptr);
+            DEProcessMessage(configured, id::activate_tool, DEGetMemberByID(application, id::arrow_tool));
+            setDirty(configured, true);
+            return 1;
+        });
+    }
+
+    sDEObject* tool(const wchar_t* name) { return DEGetMemberByID(application, key(name)); }
+
+    static Shape shape(sDEObject* toolbar)
+    {
         Shape sets;
         for (int i = 0, n = DEGetAttributeSize(toolbar, id::toolsets); i < n; ++i) {
             sDEObject* toolset = DEGetAttributeElement(toolbar, id::toolsets, i);
@@ -321,19 +327,31 @@ TEST_F(ViewCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithou
             }
         }
         return sets;
-    };
-    // The toolbar the document names, the one the window was last given, the document's own one.
-    auto toolbars = [&](sDEObject* shown) {
+    }
+
+    // The toolbar the document names, the one its window is given, the document's own one.
+    std::tuple<Shape, Shape, Shape> toolbars(sDEObject* shown)
+    {
         DEDocumentToolbarsInfo info{};
         EXPECT_EQ(DEProcessMessage(shown, id::get_toolbars_info, &info), 1);
         forgetReceived();
         DEProcessMessage(shown, id::set_window_toolbar, nullptr);
         const std::vector<Received> given =
             receivedBy(membersOf(shown, L"document_window").at(0), id::set_window_toolbar);
-        return std::tuple{shape(info.documentToolbar),
-                          given.empty() ? Shape{} : shape(static_cast<sDEObject*>(given.back().data)),
-                          shape(info.embeddedToolbar)};
-    };
+        const Shape window = given.empty() ? Shape{} : shape(static_cast<sDEObject*>(given.back().data));
+        return {shape(info.documentToolbar), window, shape(info.embeddedToolbar)};
+    }
+
+    // The tools of the toolbar that the dialog's next OK writes.
+    std::vector<sDEObject*> edited;
+};
+
+// The toolbar commands make no undo step of their own either: Customize Toolbar, Full Toolbar and
+// Custom Toolbar. A step made after one, undone and redone, leaves the document's toolbar and its
+// reference to it as the command set them; the file saved then names that toolbar and opens with
+// it. The toolbar, which the file holds, keeps the document modified at the saved depth.
+TEST_F(ToolbarCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithoutTheToolbar)
+{
     const Shape full = shape(DEDereference(tool(L"default_document_toolbar")));
     ASSERT_GT(full.size(), 2u);
 
