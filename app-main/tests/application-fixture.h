@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,28 @@ protected:
         return found;
     }
 
+    Application& controller() { return **static_cast<Application**>(DEGetRep(application, id::application)); }
+
+    std::wstring templatePath() const
+    {
+        return (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
+    }
+
+    // The item chosen from a menu, as the menu handler reports it.
+    int choose(sDEObject* item)
+    {
+        DEMenuActivated activated{item, nullptr};
+        return send(id::notify_menu_activated, &activated);
+    }
+    int choose(const wchar_t* key) { return choose(menuItem(key)); }
+
+    static DEDocumentValues valuesOf(sDEObject* document)
+    {
+        DEDocumentValues values{};
+        DEProcessMessage(document, id::get_document_values, &values);
+        return values;
+    }
+
     int parse(const wchar_t* name) { return DEProcessMessage(application, id::parse_application_file, const_cast<wchar_t*>(name)); }
 
     int send(int message, void* data = nullptr) { return DEProcessMessage(application, message, data); }
@@ -254,6 +277,66 @@ protected:
     std::vector<Question> questions;
     std::vector<std::wstring> chosenPaths;
     std::vector<int> dialogModes;
+};
+
+// With the geometry module: figures of free points and lines that a test makes in a document of the
+// Empty template.
+class FigureTest : public ApplicationTest {
+protected:
+    std::vector<const wchar_t*> modules() const override { return {L"geometry3", L"interface"}; }
+
+    static int key(const wchar_t* name) { return DEGetStringIndex(name, 0); }
+
+    // A new document of the Empty template, as File > New opens it; the active one.
+    sDEObject* newFromTemplate()
+    {
+        EXPECT_TRUE(controller().loadDocument(templatePath().c_str(), true));
+        return activeDocument();
+    }
+
+    sDEObject* freePoint(sDEObject* document, std::array<double, 3> at)
+    {
+        sDEObject* relation = DECreateObject(key(L"free_point_in_space3"), document, nullptr);
+        sDEObject* point = DECreateObject(key(L"point3"), document, nullptr);
+        DESetAttribute(relation, key(L"out_point"), 1, &point);
+        DEAssignID(relation);
+        DEAssignID(point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        EXPECT_EQ(DEProcessMessage(relation, key(L"set_affine_double_coordinates"), at.data()), 1);
+        DEProcessTasks(0);
+        return point;
+    }
+
+    sDEObject* line(sDEObject* document, sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(key(L"line_by_two_points3"), document, nullptr);
+        sDEObject* points[] = {a, b};
+        DESetAttribute(relation, key(L"in_points"), 2, points);
+        sDEObject* out = DECreateObject(key(L"line3"), document, nullptr);
+        DESetAttribute(relation, key(L"out_line"), 1, &out);
+        DEAssignID(relation);
+        DEAssignID(out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        return out;
+    }
+
+    std::array<double, 3> affine(sDEObject* point)
+    {
+        std::array<double, 3> xyz{};
+        DEProcessMessage(point, key(L"get_affine_double_coordinates"), xyz.data());
+        return xyz;
+    }
+
+    std::vector<sDEObject*> membersOf(sDEObject* owner, const wchar_t* kind)
+    {
+        std::vector<sDEObject*> found;
+        DEObjectStreamToVector toFound(found);
+        sDEObjectStream stream = toFound.stream();
+        DEGetMembersMatchingClass(owner, key(kind), &stream);
+        return found;
+    }
 };
 
 } // namespace app::test

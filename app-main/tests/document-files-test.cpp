@@ -38,13 +38,6 @@ protected:
         });
     }
 
-    Application& controller() { return **static_cast<Application**>(DEGetRep(application, id::application)); }
-
-    std::wstring templatePath() const
-    {
-        return (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
-    }
-
     // A document file of the test's own.
     std::wstring writeFile(const char* name, const std::string& text = "<?xml version=\"1.0\"?><document/>")
     {
@@ -259,64 +252,12 @@ namespace app::test {
 namespace {
 
 // A figure of the geometry module, saved by the controller and opened again.
-class FigureFileTest : public ApplicationTest {
-protected:
-    std::vector<const wchar_t*> modules() const override { return {L"geometry3", L"interface"}; }
-
-    static int key(const wchar_t* name) { return DEGetStringIndex(name, 0); }
-
-    sDEObject* freePoint(sDEObject* document, std::array<double, 3> at)
-    {
-        sDEObject* relation = DECreateObject(key(L"free_point_in_space3"), document, nullptr);
-        sDEObject* point = DECreateObject(key(L"point3"), document, nullptr);
-        DESetAttribute(relation, key(L"out_point"), 1, &point);
-        DEAssignID(relation);
-        DEAssignID(point);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        EXPECT_EQ(DEProcessMessage(relation, key(L"set_affine_double_coordinates"), at.data()), 1);
-        DEProcessTasks(0);
-        return point;
-    }
-
-    sDEObject* line(sDEObject* document, sDEObject* a, sDEObject* b)
-    {
-        sDEObject* relation = DECreateObject(key(L"line_by_two_points3"), document, nullptr);
-        sDEObject* points[] = {a, b};
-        DESetAttribute(relation, key(L"in_points"), 2, points);
-        sDEObject* out = DECreateObject(key(L"line3"), document, nullptr);
-        DESetAttribute(relation, key(L"out_line"), 1, &out);
-        DEAssignID(relation);
-        DEAssignID(out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        return out;
-    }
-
-    std::array<double, 3> affine(sDEObject* point)
-    {
-        std::array<double, 3> xyz{};
-        DEProcessMessage(point, key(L"get_affine_double_coordinates"), xyz.data());
-        return xyz;
-    }
-
-    std::vector<sDEObject*> membersOf(sDEObject* owner, const wchar_t* kind)
-    {
-        std::vector<sDEObject*> found;
-        DEObjectStreamToVector toFound(found);
-        sDEObjectStream stream = toFound.stream();
-        DEGetMembersMatchingClass(owner, key(kind), &stream);
-        return found;
-    }
-};
+using FigureFileTest = FigureTest;
 
 TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
 {
     makeApplicationWindow();
-    Application& controller = **static_cast<Application**>(DEGetRep(application, id::application));
-    const std::wstring emptyTemplate = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
-    ASSERT_TRUE(controller.loadDocument(emptyTemplate.c_str(), true));
-    sDEObject* document = activeDocument();
+    sDEObject* document = newFromTemplate();
     ASSERT_NE(document, nullptr);
     sDEObject* a = freePoint(document, {0, 0, 0});
     sDEObject* b = freePoint(document, {2, 1, 0});
@@ -325,7 +266,7 @@ TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
     ASSERT_NE(DEGetObjectStateBits(l, DE_STATE_DEFINED), 0);
 
     chosenPaths = {(home / "figure.kx3").wstring()};
-    ASSERT_EQ(controller.saveDocumentWithCheck(document, false), 1);
+    ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
     const std::string text = contents(home / "figure.kx3");
     EXPECT_NE(text.find("<line_by_two_points3>"), std::string::npos) << text;
     EXPECT_NE(text.find("<tivraml_version>"), std::string::npos);
@@ -351,10 +292,7 @@ TEST_F(FigureFileTest, ASavedFigureOpensCleanWithItsDependantsRecomputed)
 TEST_F(FigureFileTest, AnExportedPageDocumentReadsBackWithEveryObjectAndItsView)
 {
     makeApplicationWindow();
-    Application& controller = **static_cast<Application**>(DEGetRep(application, id::application));
-    const std::wstring emptyTemplate = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "templates" / "Empty.kx3").wstring();
-    ASSERT_TRUE(controller.loadDocument(emptyTemplate.c_str(), true));
-    sDEObject* document = activeDocument();
+    sDEObject* document = newFromTemplate();
     ASSERT_NE(document, nullptr);
     line(document, freePoint(document, {0, 0, 0}), freePoint(document, {2, 1, 0}));
     DEProcessTasks(0);
@@ -364,7 +302,7 @@ TEST_F(FigureFileTest, AnExportedPageDocumentReadsBackWithEveryObjectAndItsView)
     ASSERT_EQ(DEProcessMessage(document, key(L"get_active_view"), &shown), 1);
     // The picture needs a drawing context, which the test has not; the document is written first.
     chosenPaths = {(home / "figure.html").wstring()};
-    controller.exportDocument(document);
+    controller().exportDocument(document);
     const std::string text = contents(home / "figure_html.kx3");
     ASSERT_FALSE(text.empty());
     std::unique_ptr<sDETreeRep, decltype(&DEDestroyTreeRep)> tree(DEParseTreeRepFromString(text.data(), text.size()),

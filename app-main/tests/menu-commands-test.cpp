@@ -18,20 +18,7 @@ protected:
 
     sDEObject* item(const wchar_t* key) { return menuItem(key); }
 
-    int choose(sDEObject* menuItem)
-    {
-        DEMenuActivated activated{menuItem, nullptr};
-        return send(id::notify_menu_activated, &activated);
-    }
-
-    int choose(const wchar_t* key) { return choose(item(key)); }
-
-    DEDocumentValues values()
-    {
-        DEDocumentValues v{};
-        DEProcessMessage(document, id::get_document_values, &v);
-        return v;
-    }
+    DEDocumentValues values() { return valuesOf(document); }
 
     sDEObject* window = nullptr;
     sDEObject* document = nullptr;
@@ -174,6 +161,245 @@ TEST_F(MenuCommandsTest, OtherItemsGoToTheActiveDocument)
     sDEObject* other = item(L"edit_select_all_menu");
     EXPECT_EQ(choose(other), 0);
     ASSERT_EQ(receivedBy(document, id::notify_menu_activated).size(), 1u);
+}
+
+// The zoom and page layout commands make no undo step of their own. A step made after one of them,
+// undone and redone, brings its object back and takes it away again, and leaves the document
+// shown as the command set it; the zoom, which the file holds, keeps the document modified.
+class ViewCommandsAndUndoTest : public FigureTest {
+protected:
+    void SetUp() override
+    {
+        FigureTest::SetUp();
+        // The window lays the workspace out as the rendering area does: a fitted zoom becomes the
+        // document's.
+        answer(id::document_window, id::update_workspace_layout, [](sDEObject* window, void*) {
+            sDEObject* shown = DEGetOwner(window);
+            DEDocumentValues values = valuesOf(shown);
+            DEDocumentWorkspaceLayout layout{};
+            layout.flags = values.layoutMode;
+            layout.xResolution = layout.yResolution = 40.0;
+            layout.width = 800;
+            layout.height = 600;
+            layout.zoom = values.displayScale;
+            layout.page = values.fitPage;
+            layout.view = values.fitView;
+            if (DEProcessMessage(shown, id::get_document_workspace_layout, &layout) == 0) {
+                values.displayScale = layout.zoom;
+                DEProcessMessage(shown, id::set_document_values, &values);
+            }
+            DEDestroyBoxHierarchy(layout.boxes);
+            return 0;
+        });
+        // The tools and toolbars, which the template's toolbar reference names.
+        ASSERT_EQ(parse(L"etc/tools"), 1);
+        makeApplicationWindow();
+        document = newFromTemplate();
+        ASSERT_NE(document, nullptr);
+        // The window's first drawing makes the template's page and view the active ones.
+        sDEObject* view = nullptr;
+        ASSERT_EQ(DEProcessMessage(document, id::get_active_view, &view), 1);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+    }
+
+    std::size_t points() { return membersOf(document, L"point3").size(); }
+
+    // A new point as the next step, then Edit > Undo and Edit > Redo, each followed by the check.
+    // At the saved depth after Undo the document is modified only when the command changed what
+    // the file holds.
+    void stepUndoneAndRedone(bool modifiedWhenUndone, const std::function<void()>& check)
+    {
+        const std::size_t made = points();
+        freePoint(document, {nextX += 1.0, 0, 0});
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+        for (const auto& [item, count, modified] : {std::tuple{L"edit_undo_menu", made, modifiedWhenUndone},
+                                                    std::tuple{L"edit_redo_menu", made + 1, true}}) {
+            SCOPED_TRACE(std::string(item, item + std::wcslen(item)));
+            EXPECT_EQ(choose(item), 1);
+            DEProcessTasks(0);
+            EXPECT_EQ(points(), count);
+            check();
+            EXPECT_EQ(dirty(document), modified);
+        }
+    }
+
+    sDEObject* document = nullptr;
+    double nextX = 0.0;
+};
+
+TEST_F(ViewCommandsAndUndoTest, AStepAfterAViewCommandIsUndoneAndRedoneWithoutItsZoomOrLayout)
+{
+    // Each command changes what the one before it left.
+    constexpr double kFitted = -1.0;
+    constexpr double kKept = 0.0;
+    const struct {
+        const wchar_t* key;
+        double scale;
+        int layout;
+        bool modifies;
+    } cases[] = {
+        {L"document_scale_1_4_menu", 0.25, 0, true},
+        {L"document_scale_1_2_menu", 0.5, 0, true},
+        {L"document_scale_1_1_menu", 1.0, 0, true},
+        {L"document_scale_2_1_menu", 2.0, 0, true},
+        {L"document_scale_4_1_menu", 4.0, 0, true},
+        {L"document_scale_fit_view_menu", kFitted, 0, true},
+        {L"document_scale_fit_page_menu", kFitted, 0, true},
+        {L"horizontal_pages_layout_menu", kKept, 0x8, false},
+        {L"two_pages_layout_menu", kKept, 0x10, false},
+        {L"vertical_pages_layout_menu", kKept, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
+        setDirty(document, false);
+        const DEDocumentValues before = valuesOf(document);
+        choose(c.key);
+        const DEDocumentValues shown = valuesOf(document);
+        if (c.scale == kKept) {
+            EXPECT_EQ(shown.displayScale, before.displayScale);
+        } else if (c.scale == kFitted) {
+            EXPECT_GT(shown.displayScale, 0.0);
+        } else {
+            EXPECT_EQ(shown.displayScale, c.scale);
+        }
+        if (c.scale != kKept) {
+            EXPECT_NE(shown.displayScale, before.displayScale);
+        }
+        EXPECT_EQ(shown.layoutMode, c.layout) << "no zoom mode left, the page layout chosen";
+        EXPECT_EQ(shown.fitPage, nullptr);
+        EXPECT_EQ(shown.fitView, nullptr);
+        EXPECT_EQ(dirty(document), c.modifies);
+
+        stepUndoneAndRedone(c.modifies, [&] {
+            const DEDocumentValues now = valuesOf(document);
+            EXPECT_EQ(now.displayScale, shown.displayScale);
+            EXPECT_EQ(now.layoutMode, shown.layoutMode);
+            EXPECT_EQ(now.fitPage, nullptr);
+            EXPECT_EQ(now.fitView, nullptr);
+        });
+    }
+}
+
+// A toolbar's toolsets by the keys of their tools.
+using Shape = std::vector<std::vector<std::wstring>>;
+
+// The toolbar dialog's OK writes the edited toolbar into the document, as the dialog does: the
+// document's toolbars and toolsets replaced by a toolbar of its own of one toolset, which the
+// document's reference names and the document shows.
+class ToolbarCommandsAndUndoTest : public ViewCommandsAndUndoTest {
+protected:
+    void SetUp() override
+    {
+        ViewCommandsAndUndoTest::SetUp();
+        answer(id::toolbar_configuration_dialog, id::run_modal_dialog, [this](sDEObject*, void* data) {
+            auto* configured = static_cast<sDEObject*>(data);
+            for (const wchar_t* kind : {L"toolbar", L"toolset"})
+                for (sDEObject* old : membersOf(configured, kind))
+                    DEDestroyObject(old);
+            sDEObject* toolset = DECreateObject(id::toolset, configured, nullptr);
+            DEAssignID(toolset);
+            DESetAttribute(toolset, id::tools, int(edited.size()), edited.data());
+            sDEObject* toolbar = DECreateObject(id::toolbar, configured, nullptr);
+            DEAssignSpecificID(toolbar, DEGetStringIndex(L"embedded_toolbar", 1));
+            DESetAttribute(toolbar, id::toolsets, 1, &toolset);
+            sDEObject* reference = DEGetMemberByID(configured, key(L"document_toolbar"));
+            DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+            DEProcessMessage(configured, id::reload_document_toolbar, nullptr);
+            DEProcessMessage(configured, id::set_window_toolbar, nullptr);
+            DEProcessMessage(configured, id::activate_tool, DEGetMemberByID(application, id::arrow_tool));
+            setDirty(configured, true);
+            return 1;
+        });
+    }
+
+    sDEObject* tool(const wchar_t* name) { return DEGetMemberByID(application, key(name)); }
+
+    static Shape shape(sDEObject* toolbar)
+    {
+        Shape sets;
+        for (int i = 0, n = DEGetAttributeSize(toolbar, id::toolsets); i < n; ++i) {
+            sDEObject* toolset = DEGetAttributeElement(toolbar, id::toolsets, i);
+            std::vector<std::wstring>& set = sets.emplace_back();
+            for (int j = 0, m = DEGetAttributeSize(toolset, id::tools); j < m; ++j) {
+                const wchar_t* name = DEGetString(DEGetID(DEGetAttributeElement(toolset, id::tools, j)));
+                set.emplace_back(name ? name : L"?");
+            }
+        }
+        return sets;
+    }
+
+    // The toolbar the document names, the one its window is given, the document's own one.
+    std::tuple<Shape, Shape, Shape> toolbars(sDEObject* shown)
+    {
+        DEDocumentToolbarsInfo info{};
+        EXPECT_EQ(DEProcessMessage(shown, id::get_toolbars_info, &info), 1);
+        forgetReceived();
+        DEProcessMessage(shown, id::set_window_toolbar, nullptr);
+        const std::vector<Received> given =
+            receivedBy(membersOf(shown, L"document_window").at(0), id::set_window_toolbar);
+        const Shape window = given.empty() ? Shape{} : shape(static_cast<sDEObject*>(given.back().data));
+        return {shape(info.documentToolbar), window, shape(info.embeddedToolbar)};
+    }
+
+    // The tools of the toolbar that the dialog's next OK writes.
+    std::vector<sDEObject*> edited;
+};
+
+// The toolbar commands make no undo step of their own either: Customize Toolbar, Full Toolbar and
+// Custom Toolbar. A step made after one, undone and redone, leaves the document's toolbar and its
+// reference to it as the command set them; the file saved then names that toolbar and opens with
+// it. The toolbar, which the file holds, keeps the document modified at the saved depth.
+TEST_F(ToolbarCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWithoutTheToolbar)
+{
+    const Shape full = shape(DEDereference(tool(L"default_document_toolbar")));
+    ASSERT_GT(full.size(), 2u);
+
+    const struct {
+        const wchar_t* key;
+        std::vector<const wchar_t*> tools;
+        bool own;
+        bool modifies;
+    } cases[] = {
+        {L"toolbar_customize_menu", {L"arrow_tool", L"point_tool"}, true, true},
+        {L"toolbar_full_menu", {}, false, true},
+        {L"toolbar_full_menu", {}, false, false},
+        {L"toolbar_custom_menu", {}, true, true},
+        {L"edit_toolbar_menu", {L"arrow_tool", L"line_tool", L"plane_tool"}, true, true},
+        {L"toolbar_custom_menu", {}, true, false},
+    };
+    chosenPaths = {(home / "toolbar.kx3").wstring()};
+    ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
+    Shape own;
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key, c.key + std::wcslen(c.key)));
+        edited.clear();
+        for (const wchar_t* name : c.tools)
+            edited.push_back(tool(name));
+        if (!edited.empty())
+            own = {{c.tools.begin(), c.tools.end()}};
+        EXPECT_EQ(choose(c.key), 1);
+        const auto chosen = std::tuple{c.own ? own : full, c.own ? own : full, own};
+        EXPECT_EQ(toolbars(document), chosen);
+        EXPECT_EQ(dirty(document), c.modifies);
+
+        stepUndoneAndRedone(c.modifies, [&] { EXPECT_EQ(toolbars(document), chosen); });
+
+        // Saved, and opened again from a copy of the file: the same toolbar, the same own one.
+        ASSERT_EQ(controller().saveDocumentWithCheck(document, false), 1);
+        const std::filesystem::path copy = home / ("reopened-" + std::to_string(++saved) + ".kx3");
+        std::filesystem::copy_file(home / "toolbar.kx3", copy);
+        ASSERT_TRUE(controller().loadDocument(copy.wstring().c_str(), false));
+        sDEObject* reopened = activeDocument();
+        ASSERT_NE(reopened, document);
+        EXPECT_EQ(toolbars(reopened), chosen);
+        EXPECT_FALSE(dirty(reopened));
+        EXPECT_EQ(choose(L"file_close_menu"), 0);
+        EXPECT_EQ(documents(), std::vector{document});
+        send(id::notify_document_activated, document);
+        ASSERT_EQ(activeDocument(), document);
+    }
 }
 
 } // namespace

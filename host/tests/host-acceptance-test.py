@@ -48,6 +48,8 @@ PLANE_SPOT = (300, 330)
 WHITE = (255, 255, 255)
 # Offsets from the application window's client area: the menu bar's titles.
 FILE_MENU, EDIT_MENU, VIEW_MENU = (19, 8), (56, 8), (96, 8)
+# The Document menu's title, after File, Edit and View.
+DOCUMENT_MENU = (158, 8)
 # Tries of a step that should open a window before it counts as not opening.
 ATTEMPTS = 3
 
@@ -653,6 +655,34 @@ def window_geometry(window):
     """The window's place and size as the X server has them: x, y, width, height."""
     found = dict(re.findall(r"(\w+)=(-?\d+)", xdotool("getwindowgeometry", "--shell", window)))
     return int(found["X"]), int(found["Y"]), int(found["WIDTH"]), int(found["HEIGHT"])
+
+
+def choose(session, title, *keys):
+    """Opens a menu of the menu bar with a click on its title and types the keys: the letters of a
+    submenu and of its item, or arrows and Return. A key lost on a busy machine leaves a menu open:
+    the menus are closed and the whole choice made again."""
+    for attempt in range(MENU_ATTEMPTS):
+        shown = set(windows_named(""))
+        xdotool("windowactivate", "--sync", session.application)
+
+        def click_title():
+            for place in ((title[0] - 1, title[1]), title):
+                xdotool("mousemove", "--window", session.application, *place)
+                time.sleep(0.3)
+            xdotool("click", 1)
+
+        popups = until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
+        for key in keys:
+            time.sleep(0.7)
+            xdotool("key", key)
+        try:
+            wait_for("the menus to close", lambda: not (set(windows_named("")) - shown) & popups or None, 10)
+            return
+        except Failure:
+            for _ in range(3):
+                xdotool("key", "Escape")
+                time.sleep(0.3)
+    raise Failure(f"the menu choice {keys} left a menu open {MENU_ATTEMPTS} times")
 
 
 def show_palette(session, mnemonic, caption):

@@ -29,13 +29,11 @@ _spec = importlib.util.spec_from_file_location(
 acceptance = importlib.util.module_from_spec(_spec)
 sys.modules["acceptance"] = acceptance
 _spec.loader.exec_module(acceptance)
-from acceptance import (ARROW, EDIT_MENU, LINE, MENU_ATTEMPTS, POINT, STEP_BOUND, Failure, Picture, SavedDocument,
-                        Session, blue, check, green, place_point, red, save_as, until_shown, wait_for, window_geometry,
+from acceptance import (ARROW, DOCUMENT_MENU, EDIT_MENU, LINE, POINT, STEP_BOUND, Picture, SavedDocument, Session,
+                        blue, check, choose, green, place_point, red, save_as, until_shown, wait_for, window_geometry,
                         windows_named, xdotool)
 
 FOLDER = acceptance.FOLDER
-# The Document menu's title on the menu bar, after File, Edit and View.
-DOCUMENT_MENU = (158, 8)
 P1, P2 = (299, 241), (549, 241)
 # Where the line between the points is drawn, and a place of the base plane away from both.
 ON_LINE = (424, 241)
@@ -50,34 +48,6 @@ LARGE_WINDOW = (2300, 1400)
 SCROLL_BAR = 20
 # Channel difference below which two pixels count as one colour.
 SAME_COLOUR = 12
-
-
-def choose(session, title, *keys):
-    """Opens a menu of the menu bar with a click on its title and types the keys: the letters of a
-    submenu and of its item, or arrows and Return. A key lost on a busy machine leaves a menu open:
-    the menus are closed and the whole choice made again."""
-    for attempt in range(MENU_ATTEMPTS):
-        shown = set(windows_named(""))
-        xdotool("windowactivate", "--sync", session.application)
-
-        def click_title():
-            for place in ((title[0] - 1, title[1]), title):
-                xdotool("mousemove", "--window", session.application, *place)
-                time.sleep(0.3)
-            xdotool("click", 1)
-
-        popups = until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
-        for key in keys:
-            time.sleep(0.7)
-            xdotool("key", key)
-        try:
-            wait_for("the menus to close", lambda: not (set(windows_named("")) - shown) & popups or None, 10)
-            return
-        except Failure:
-            for _ in range(3):
-                xdotool("key", "Escape")
-                time.sleep(0.3)
-    raise Failure(f"the menu choice {keys} left a menu open {MENU_ATTEMPTS} times")
 
 
 def context_menu(session, place, key):

@@ -296,8 +296,12 @@ int Document::parseElement(int messageId, void* data)
     auto* element = static_cast<const DEElement*>(data);
     if (UI_FAILS(element != nullptr, "element != 0"))
         return -1;
-    if (element->id == id::display_scale)
-        return DEParseDouble(element->text, nullptr, &mDocumentValues.displayScale);
+    if (element->id == id::display_scale) {
+        // Recorded states leave the scale out: only a file gives it, and that file is the saved one.
+        const int status = DEParseDouble(element->text, nullptr, &mDocumentValues.displayScale);
+        mSavedDisplayScale = mDocumentValues.displayScale;
+        return status;
+    }
     if (!element->text)
         return toBase(messageId, data);
     switch (element->id) {
@@ -572,7 +576,11 @@ int Document::processLabelInputEventMessage(int, void* data)
 
 int Document::setDocumentDirty(int, void* data)
 {
-    // The pointer itself is the flag.
+    // The pointer itself is the flag; a clean document is the saved one, zoom and toolbar included.
+    if (!data) {
+        mSavedDisplayScale = mDocumentValues.displayScale;
+        mSavedToolbar = toolbarState();
+    }
     setDirty(data != nullptr);
     return 0;
 }

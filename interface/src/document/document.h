@@ -109,6 +109,8 @@ public:
     int redo(int n);
     int recoverLastState();
     void setDirty(bool dirty);
+    bool differsFromSaved() const;
+    OwnedTree toolbarState() const;
     void clearStack(std::list<BidirTransitionInfo>& stack);
     void clearUndoRedoData();
     int getUndoStackSize() const;
@@ -209,6 +211,11 @@ public:
     std::list<BidirTransitionInfo> mRedoStack;
     bool mDirty = false;
     int mSavedIndex = 0;
+    // The display scale of the saved file, which no recorded state holds.
+    double mSavedDisplayScale = 1.0;
+    // The document's own toolbar as the saved file holds it, which no recorded state holds
+    // either; none before the first recording or save.
+    OwnedTree mSavedToolbar;
     int mAnimationState = 0;
     double mHiliteStartTime = -1.0;
     std::array<sDEObject*, 4> mHiliteReals{};

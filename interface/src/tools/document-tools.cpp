@@ -36,6 +36,17 @@ struct CloneTableDeleter {
     void operator()(sDECloneTable* table) const { DEDestroyCloneTable(table); }
 };
 
+// Whether the document shows a toolbar it was read with (a clone is left out of the file) while its
+// reference names another: a file saved after Full Toolbar holds the document's own toolbar too.
+bool showsAToolbarNotNamed(sDEObject* document, sDEObject* shown)
+{
+    if (DEGetObjectStateBits(shown, DE_STATE_LEFT_OUT) != 0)
+        return false;
+    sDEObject* reference = memberByKey(document, L"document_toolbar");
+    sDEObject* named = reference ? toolbarOrNull(DEDereference(reference)) : nullptr;
+    return named && named != shown;
+}
+
 } // namespace
 
 int Document::toolsAndWindowMessage(int messageId, void* data)
@@ -175,11 +186,14 @@ void Document::notifyLanguageChanged()
 }
 
 // The document's own toolbar is a clone of the toolbar that its reference names, or else of the
-// application's default one. The clone is not written with the document.
+// application's default one. The clone is not written with the document. A toolbar read with the
+// document is shown itself, as long as the reference names it.
 int Document::setDocumentToolbar()
 {
     if (mToolbar)
-        return 1;
+        return showsAToolbarNotNamed(mDocument, mToolbar)
+            ? DEProcessMessage(mDocument, id::reload_document_toolbar, nullptr)
+            : 1;
     sDEObject* reference = memberByKey(mDocument, L"document_toolbar");
     if (reference)
         DESetObjectStateBits(reference, toolbarMemberBit, toolbarMemberBit);

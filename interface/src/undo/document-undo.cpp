@@ -49,9 +49,9 @@ Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
     return {status, OwnedTree(forward), OwnedTree(back)};
 }
 
-const wchar_t* childText(sDETreeRep* element, int id)
+const wchar_t* childText(const sDETreeRep* element, int id)
 {
-    for (sDETreeRep* child = element->child; child; child = child->next)
+    for (const sDETreeRep* child = element->child; child; child = child->next)
         if (child->id == id)
             return child->text;
     return nullptr;
@@ -74,18 +74,13 @@ std::vector<std::wstring> crystalBallObjects(sDETreeRep* root)
     return objects;
 }
 
-// The view's crystal balls keep the orientation the user gave them: a recorded state holds
-// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
-// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
-// would remove that point and leave the view without a centre.
-void leaveOutCrystalBalls(sDETreeRep* root)
+// Unlinks and destroys the root's children that leftOut picks.
+template <typename LeftOut>
+void leaveOutChildren(sDETreeRep* root, LeftOut leftOut)
 {
-    const std::vector<std::wstring> outputs = crystalBallObjects(root);
     sDETreeRep** link = &root->child;
     while (sDETreeRep* child = *link) {
-        const wchar_t* name = childText(child, de::id::object_id);
-        const bool driven = name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end();
-        if (child->id != geometry::free_crystal_ball3 && !driven) {
+        if (!leftOut(child)) {
             link = &child->next;
             continue;
         }
@@ -95,13 +90,76 @@ void leaveOutCrystalBalls(sDETreeRep* root)
     }
 }
 
-// The document's serialisation as a recorded state.
+// The view's crystal balls keep the orientation the user gave them: a recorded state holds
+// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
+// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
+// would remove that point and leave the view without a centre.
+void leaveOutCrystalBalls(sDETreeRep* root)
+{
+    const std::vector<std::wstring> outputs = crystalBallObjects(root);
+    leaveOutChildren(root, [&](const sDETreeRep* child) {
+        const wchar_t* name = childText(child, de::id::object_id);
+        return child->id == geometry::free_crystal_ball3
+            || (name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end());
+    });
+}
+
+// The document's own toolbar: its toolbars, its toolsets and the reference that names the toolbar
+// it shows.
+bool isToolbarPart(const sDETreeRep* child)
+{
+    if (child->id == id::toolbar || child->id == id::toolset)
+        return true;
+    const wchar_t* name = childText(child, de::id::object_id);
+    return child->id == de::id::reference && name && std::wstring_view(name) == L"document_toolbar";
+}
+
+// The document's serialisation as a recorded state. The display scale and the document's own
+// toolbar are left out as the balls are: the scale, fit and toolbar commands change them without
+// an undo step, and a state that held them would have the next step carry the change, so that
+// undoing that step took the zoom back too, or took the toolbar away from under the reference
+// that names it. The file still holds both, which the modified flag heeds (differsFromSaved).
 OwnedTree recordedState(sDEObject* document)
 {
     OwnedTree state(DESerializeObjectForUndo(document));
-    if (state)
+    if (state) {
         leaveOutCrystalBalls(state.get());
+        leaveOutChildren(state.get(), [](const sDETreeRep* child) {
+            return child->id == id::display_scale || isToolbarPart(child);
+        });
+    }
     return state;
+}
+
+// The toolsets, which no recorded state holds, may have taken the ids of objects that a delta
+// makes again (a new id is the lowest free one): they lend their ids while it applies, and take
+// them back where it left them free.
+struct LentId {
+    sDEObject* toolset;
+    int id;
+};
+
+std::vector<LentId> lendToolsetIds(sDEObject* document)
+{
+    std::vector<LentId> lent;
+    for (sDEObject* toolset : membersOfClass(document, id::toolset))
+        if (const int lentId = DEGetID(toolset); lentId < 0) {
+            lent.push_back({toolset, lentId});
+            DEAssignSpecificID(toolset, 0);
+        }
+    return lent;
+}
+
+void takeBackIds(sDEObject* document, const std::vector<LentId>& lent)
+{
+    std::vector<sDEObject*> displaced;
+    for (const LentId& l : lent)
+        if (DEGetMemberByID(document, l.id))
+            displaced.push_back(l.toolset);
+        else
+            DEAssignSpecificID(l.toolset, l.id);
+    for (sDEObject* toolset : displaced)
+        DEAssignID(toolset);
 }
 
 } // namespace
@@ -110,10 +168,12 @@ OwnedTree recordedState(sDEObject* document)
 // relation first, then the object.
 int Document::applyDelta(sDETreeRep* delta)
 {
+    const std::vector<LentId> lent = lendToolsetIds(mDocument);
     std::list<sDEObject*> changed;
     DEObjectStreamToList toChanged(changed);
     sDEObjectStream stream = toChanged.stream();
     const int status = DEParseObjectElements(delta, mDocument, &stream);
+    takeBackIds(mDocument, lent);
     for (sDEObject* object : changed) {
         if (sDEObject* relation = DEGetControllingRelation(object))
             DEScheduleOperate(relation);
@@ -128,6 +188,9 @@ int Document::markRecoveryState(bool markDirty)
     if (!current)
         return -1;
     if (!mLastState) {
+        // The first recording finds the toolbar that the file or template gave.
+        if (!mSavedToolbar)
+            mSavedToolbar = toolbarState();
         mLastState = std::move(current);
         return 1;
     }
@@ -174,9 +237,30 @@ int Document::stepThroughStack(int n, bool backwards)
         mLastState.reset();
         markRecoveryState(true);
     }
-    setDirty(mSavedIndex != getUndoStackSize());
+    setDirty(differsFromSaved());
     DEProcessMessage(mDocument, id::replay_construction_quit, nullptr);
     return done;
+}
+
+// The saved file holds the display scale and the toolbar as well as the recorded state: a zoom or
+// a toolbar changed since the save keeps the document modified at the saved depth.
+bool Document::differsFromSaved() const
+{
+    if (mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale)
+        return true;
+    if (!mSavedToolbar)
+        return false;
+    OwnedTree toolbar = toolbarState();
+    return !toolbar || buildDeltaTrees(mSavedToolbar.get(), toolbar.get()).status != 0;
+}
+
+// The document's serialisation with nothing but its own toolbar.
+OwnedTree Document::toolbarState() const
+{
+    OwnedTree state(DESerializeObjectForUndo(mDocument));
+    if (state)
+        leaveOutChildren(state.get(), [](const sDETreeRep* child) { return !isToolbarPart(child); });
+    return state;
 }
 
 int Document::undo(int n)

@@ -199,6 +199,37 @@ TEST_F(DocumentToolsTest, TheApplicationsToolbarIsClonedIntoTheDocument)
     EXPECT_NE(document->mToolbar, first);
 }
 
+// A document read with a toolbar of its own shows that toolbar itself while its reference names
+// it; one saved after Full Toolbar names the application's, which is cloned and shown, and its own
+// stays as it was read.
+TEST_F(DocumentToolsTest, AToolbarReadWithTheDocumentShowsOnlyWhileItsReferenceNamesIt)
+{
+    sDEObject* full = make(id::toolbar, application);
+    sDEObject* toolset = make(id::toolset, application);
+    DESetAttribute(full, id::toolsets, 1, &toolset);
+    sDEObject* fullReference = make(de::id::reference, application);
+    DESetAttribute(fullReference, de::id::reference_target, 1, &full);
+    name(fullReference, L"default_document_toolbar");
+    sDEObject* own = make(id::toolbar);
+    name(own, L"embedded_toolbar");
+    ASSERT_EQ(document->mToolbar, own) << "as a toolbar arrives when the file is read";
+    sDEObject* reference = make(de::id::reference);
+    name(reference, L"document_toolbar");
+    DESetAttribute(reference, de::id::reference_target, 1, &own);
+    EXPECT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+    EXPECT_EQ(document->mToolbar, own);
+
+    DESetAttribute(reference, de::id::reference_target, 1, &fullReference);
+    EXPECT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+    ASSERT_NE(document->mToolbar, own);
+    EXPECT_EQ(DEGetAttributeElement(document->mToolbar, id::toolsets, 0), toolset) << "a clone of the full toolbar";
+    EXPECT_NE(DEGetObjectStateBits(document->mToolbar, DE_STATE_LEFT_OUT), 0);
+    EXPECT_EQ(DEGetOwner(own), documentObject);
+    const std::size_t toolbars = members(documentObject, id::toolbar).size();
+    EXPECT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+    EXPECT_EQ(members(documentObject, id::toolbar).size(), toolbars) << "nothing is cloned a second time";
+}
+
 TEST_F(DocumentToolsTest, TheWindowTitleCarriesTheModifiedMark)
 {
     EXPECT_EQ(DEProcessMessage(documentObject, id::set_window_title, nullptr), 0) << "no window";

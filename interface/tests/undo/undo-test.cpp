@@ -6,6 +6,7 @@
 
 #include "de-test/scripted-classes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ui::test {
@@ -44,6 +45,17 @@ protected:
     }
 
     double x() { return position(point)[0]; }
+
+    double scale() { return document->mDocumentValues.displayScale; }
+
+    // As the scale commands do: the values set, the document marked modified, no step recorded.
+    void zoom(double scale)
+    {
+        DEDocumentValues values = document->mDocumentValues;
+        values.displayScale = scale;
+        ASSERT_EQ(DEProcessMessage(documentObject, id::set_document_values, &values), 1);
+        DEProcessMessage(documentObject, id::set_document_dirty, reinterpret_cast<void*>(1));
+    }
 
     void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
 
@@ -257,6 +269,239 @@ TEST_F(UndoTest, TheLayoutFollowsAViewThatAStepTakesAwayOrBringsBack)
     }
     document->mDocumentWindow = nullptr;
     DEDestroyObject(window);
+}
+
+// The zoom is a way of looking at the document, which the scale and fit commands change without an
+// undo step: a step made after one is undone and redone without it, and a preview taken back leaves
+// it. The file holds it still.
+TEST_F(UndoTest, TheDisplayScaleIsNoPartOfAStepButIsSaved)
+{
+    zoom(2.0);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a zoom alone is no step";
+    EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 0);
+    EXPECT_EQ(scale(), 2.0);
+    moveTo(1);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_NEAR(x(), 0, 1e-9);
+    EXPECT_EQ(scale(), 2.0) << "Undo keeps the zoom";
+    EXPECT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_NEAR(x(), 1, 1e-9);
+    EXPECT_EQ(scale(), 2.0) << "Redo keeps the zoom";
+
+    OwnedTree saved(DESerializeObject(documentObject));
+    ASSERT_NE(saved, nullptr);
+    const auto elements = childrenOf(saved.get());
+    EXPECT_NE(std::ranges::find(elements, std::pair<std::wstring, std::wstring>{L"display_scale", L"2.000"}),
+              elements.end());
+}
+
+// The file holds the zoom that no step takes back: back at the saved depth, the document is clean
+// only at the saved zoom, the one a save or the file read gave.
+TEST_F(UndoTest, AZoomSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDepth)
+{
+    moveTo(1);
+    save();
+    zoom(2.0);
+    moveTo(2);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with another zoom";
+    zoom(1.0);
+    stack(id::operate_document_stack, 2, 1);
+    EXPECT_TRUE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty) << "at the saved depth and zoom";
+
+    zoom(2.0);
+    save();
+    stack(id::operate_document_stack, 1, 0);
+    EXPECT_FALSE(document->mDirty) << "saved with its zoom";
+    ASSERT_EQ(parseElement(documentObject, id::display_scale, L"3.000"), 1);
+    stack(id::operate_document_stack, 1, 0);
+    EXPECT_FALSE(document->mDirty) << "the zoom read from the file is the saved one";
+}
+
+// The root's child whose object_id is the name.
+const sDETreeRep* elementNamed(const sDETreeRep* root, const std::wstring& name)
+{
+    for (const sDETreeRep* child = root->child; child; child = child->next)
+        for (const auto& [key, text] : childrenOf(child))
+            if (key == L"object_id" && text == name)
+                return child;
+    return nullptr;
+}
+
+// The text of an attribute of the root's child of that name.
+std::wstring attributeOf(const sDETreeRep* root, const std::wstring& name, int attribute)
+{
+    const sDETreeRep* element = elementNamed(root, name);
+    for (const sDETreeRep* child = element ? element->child : nullptr; child; child = child->next)
+        if (child->id == de::id::object_attributes)
+            for (const sDETreeRep* a = child->child; a; a = a->next)
+                if (a->id == attribute)
+                    return a->text ? a->text : L"";
+    return L"(none)";
+}
+
+// A document whose toolbar reference names the application's full toolbar, saved so.
+class ToolbarUndoTest : public UndoTest {
+protected:
+    void SetUp() override
+    {
+        UndoTest::SetUp();
+        sDEObject* full = DECreateObject(id::toolbar, application, nullptr);
+        fullReference = DECreateObject(de::id::reference, application, nullptr);
+        DESetAttribute(fullReference, de::id::reference_target, 1, &full);
+        DEAssignSpecificID(fullReference, DEGetStringIndex(L"default_document_toolbar", 1));
+        reference = DECreateObject(de::id::reference, documentObject, nullptr);
+        DEAssignSpecificID(reference, DEGetStringIndex(L"document_toolbar", 1));
+        DESetAttribute(reference, de::id::reference_target, 1, &fullReference);
+        ASSERT_EQ(DEProcessMessage(documentObject, id::set_document_toolbar, nullptr), 1);
+        save();
+    }
+
+    // As OK in the toolbar dialog does: the document's toolbars and toolsets replaced by a toolbar of
+    // its own, of toolsets with new ids, which the reference names and the document shows.
+    void customize(int toolsetCount = 1)
+    {
+        for (int kind : {id::toolbar, id::toolset})
+            for (sDEObject* old : membersOf(kind))
+                DEDestroyObject(old);
+        std::vector<sDEObject*> toolsets;
+        for (int i = 0; i < toolsetCount; ++i) {
+            sDEObject* toolset = DECreateObject(id::toolset, documentObject, nullptr);
+            DEAssignID(toolset);
+            DESetAttribute(toolset, id::tools, 1, &arrowTool);
+            toolsets.push_back(toolset);
+        }
+        sDEObject* own = DECreateObject(id::toolbar, documentObject, nullptr);
+        DEAssignSpecificID(own, DEGetStringIndex(L"embedded_toolbar", 1));
+        DESetAttribute(own, id::toolsets, toolsetCount, toolsets.data());
+        show(own);
+    }
+
+    // As Full Toolbar and Custom Toolbar do.
+    void show(sDEObject* toolbar)
+    {
+        DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+        DEProcessMessage(documentObject, id::reload_document_toolbar, nullptr);
+        DEProcessMessage(documentObject, id::set_document_dirty, reinterpret_cast<void*>(1));
+    }
+
+    sDEObject* own() { return DEGetMemberByID(documentObject, DEGetStringIndex(L"embedded_toolbar", 0)); }
+
+    // The toolbar the reference names, and whether the document shows a clone of it.
+    sDEObject* named()
+    {
+        sDEObject* toolbar = DEDereference(reference);
+        sDEObject* shown = document->mToolbar;
+        const bool clone = shown && shown != toolbar && DEGetObjectStateBits(shown, DE_STATE_LEFT_OUT) != 0
+                        && DEGetAttributeSize(shown, id::toolsets) == DEGetAttributeSize(toolbar, id::toolsets);
+        return clone ? toolbar : nullptr;
+    }
+
+    sDEObject* fullReference = nullptr;
+    sDEObject* reference = nullptr;
+};
+
+// The document's own toolbar is changed by the toolbar commands without an undo step: a step made
+// after one is undone and redone without it, as is a preview taken back, and neither leaves the
+// reference without its toolbar. The file holds the toolbar and the reference still.
+TEST_F(ToolbarUndoTest, TheToolbarIsNoPartOfAStepButIsSaved)
+{
+    customize();
+    sDEObject* toolset = DEGetAttributeElement(own(), id::toolsets, 0);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a toolbar alone is no step";
+    EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 0);
+    EXPECT_EQ(named(), own());
+    moveTo(1);
+    for (int which : {1, 2}) {
+        EXPECT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        ASSERT_NE(own(), nullptr);
+        EXPECT_EQ(named(), own()) << "the toolbar shown is the one named";
+        EXPECT_EQ(DEGetAttributeElement(own(), id::toolsets, 0), toolset);
+        EXPECT_EQ(DEGetAttributeElement(toolset, id::tools, 0), arrowTool);
+    }
+
+    show(fullReference);
+    moveTo(2);
+    EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_EQ(named(), DEDereference(fullReference));
+    ASSERT_NE(own(), nullptr) << "the document keeps its own toolbar";
+    // The file names the full toolbar and holds the document's own one with its toolset.
+    OwnedTree saved(DESerializeObject(documentObject));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(attributeOf(saved.get(), L"document_toolbar", de::id::reference_target), L"../default_document_toolbar");
+    const sDETreeRep* written = elementNamed(saved.get(), attributeOf(saved.get(), L"embedded_toolbar", id::toolsets));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->id, id::toolset);
+}
+
+// The file holds the toolbar that no step takes back: back at the saved depth, the document is
+// clean only with the toolbar it was saved with.
+TEST_F(ToolbarUndoTest, AToolbarSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDepth)
+{
+    moveTo(1);
+    save();
+    customize();
+    moveTo(2);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with a toolbar of its own";
+
+    save();
+    show(fullReference);
+    stack(id::operate_document_stack, 2, 1);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_TRUE(document->mDirty) << "at the saved depth with the full toolbar";
+    show(own());
+    stack(id::operate_document_stack, 2, 1);
+    EXPECT_TRUE(document->mDirty);
+    stack(id::operate_document_stack, 1, 1);
+    EXPECT_FALSE(document->mDirty) << "at the saved depth with the saved toolbar";
+}
+
+// New toolsets take the lowest ids that no member holds, which may be the ids of objects that an
+// undone step took away or a step made them lose: made again by Redo or Undo, those objects get
+// their own ids back and keep their links, and the toolsets keep theirs apart.
+TEST_F(ToolbarUndoTest, ObjectsMadeAgainAfterCustomizingGetTheirIdsBackFromTheToolsets)
+{
+    auto freePoints = [&] { return membersOf(geometry::free_point_in_space3).size(); };
+    const struct {
+        const char* sequence;
+        bool deleted;
+        int which;
+    } cases[] = {{"point, Undo, Customize, Redo", false, 2}, {"point, deletion, Customize, Undo", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        sDEObject* made = freePoint(3, 0, 0);
+        DEProcessTasks(0);
+        ASSERT_EQ(document->markRecoveryState(true), 1);
+        const std::size_t withIt = freePoints();
+        if (c.deleted) {
+            DEDestroyObject(DEGetControllingRelation(made));
+            DEDestroyObject(made);
+            ASSERT_EQ(document->markRecoveryState(true), 1);
+        } else {
+            ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+        }
+        customize(3);
+        ASSERT_EQ(stack(id::operate_document_stack, c.which, 1), 1);
+        ASSERT_EQ(freePoints(), withIt);
+
+        for (sDEObject* member : membersOf(0))
+            if (const int memberId = DEGetID(member))
+                EXPECT_EQ(DEGetMemberByID(documentObject, memberId), member) << "the id " << memberId << " names two";
+        for (sDEObject* relation : membersOf(geometry::free_point_in_space3)) {
+            sDEObject* out = DEGetAttributeElement(relation, geometry::out_point, 0);
+            ASSERT_NE(out, nullptr);
+            EXPECT_TRUE(DEIsA(out, geometry::point3) > 0) << "a free point makes a " << DEGetString(DEGetClass(out));
+            EXPECT_EQ(DEGetControllingRelation(out), relation);
+        }
+        ASSERT_NE(own(), nullptr);
+        ASSERT_EQ(DEGetAttributeSize(own(), id::toolsets), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(DEIsA(DEGetAttributeElement(own(), id::toolsets, i), id::toolset) > 0);
+    }
 }
 
 } // namespace
