@@ -93,7 +93,7 @@ constexpr LookedUp kLookedUp[] = {
 // The colour cursors that the window layer asks the application for, by name.
 constexpr const wchar_t* kColorCursors[] = {
 #define DQ_COLOR_CURSOR(type, name) L"" name,
-#include "utils/color-cursors.def"
+#include "interface-qt/color-cursors.def"
 #undef DQ_COLOR_CURSOR
 };
 
