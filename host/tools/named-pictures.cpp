@@ -1,5 +1,6 @@
 #include "named-pictures.h"
 
+#include "de/de-sorted-table.h"
 #include "parameterised-pictures.h"
 
 #include <array>
@@ -55,12 +56,20 @@ void drawFourArrows(Canvas& canvas, double x, double y, double reach)
     }
 }
 
-struct ToolPicture {
+struct NamedPicture {
     std::wstring_view name;
     void (*paint)(Canvas&);
 };
 
-constexpr ToolPicture kToolPictures[] = {
+// Every picture the data files name, one row each, sorted by name: the tools' pictures, each
+// showing what its tool makes, the menus' and toolbar's own, and the colour cursors'.
+constexpr NamedPicture kNamedPictures[] = {
+    {L"angle", [](Canvas& c) {
+         // Two arms and the arc between them.
+         c.stroke(4, 27, 29, 27, 2);
+         c.stroke(4, 27, 24, 7, 2);
+         c.arc(4, 27, 14, 0, 45, 2);
+     }},
     {L"arc", [](Canvas& c) {
          c.arc(16, 22, 13, 10, 170, kLineWidth);
          dots(c, {onEllipse(16, 22, 13, 13, 10), onEllipse(16, 22, 13, 13, 90), onEllipse(16, 22, 13, 13, 170)});
@@ -75,6 +84,12 @@ constexpr ToolPicture kToolPictures[] = {
     {L"area", [](Canvas& c) {
          shade(c, {{4, 27}, {28, 27}, {18, 6}});
          path(c, {{4, 27}, {28, 27}, {18, 6}}, true);
+     }},
+    {L"arrow", [](Canvas& c) {
+         c.stroke(9, 5, 9, 25, 3);
+         c.stroke(9, 5, 23, 19, 3);
+         c.stroke(9, 25, 23, 19, 3);
+         c.stroke(15, 21, 20, 28, 3);
      }},
     {L"axis_circle", [](Canvas& c) {
          c.stroke(16, 1, 16, 31, kThinWidth);
@@ -114,6 +129,12 @@ constexpr ToolPicture kToolPictures[] = {
          for (double t : {30.0, 100.0, 170.0, 240.0, 310.0})
              dots(c, {onEllipse(16, 16, 14, 8, t)});
      }},
+    {L"convex_hull", [](Canvas& c) {
+         path(c, {{4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, true, 1.5);
+         for (const Spot& corner : {Spot{4, 20}, Spot{27, 7}, Spot{14, 29}})
+             c.stroke(16, 16, corner[0], corner[1], kThinWidth);
+         dots(c, {{16, 16}, {4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, 2);
+     }},
     {L"coordinates", [](Canvas& c) {
          dots(c, {{6, 9}}, 3);
          c.stroke(9, 12, 13, 16, kThinWidth);
@@ -133,6 +154,12 @@ constexpr ToolPicture kToolPictures[] = {
          arrowTo(c, {8, 25}, {8, 3});
          path(c, {{8, 21}, {12, 21}, {12, 25}}, false, 1);
      }},
+    {L"crystal_ball", [](Canvas& c) {
+         // A ball with its equator and a meridian.
+         ellipse(c, 16, 16, 13, 13);
+         ellipse(c, 16, 16, 13, 4);
+         ellipse(c, 16, 16, 4, 13);
+     }},
     {L"cut", [](Canvas& c) {
          cube(c, 3, 11, 16, 8);
          shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
@@ -145,10 +172,35 @@ constexpr ToolPicture kToolPictures[] = {
          path(c, {{26, 7}, {26, 25}});
          dashed(c, {16, 1}, {16, 31});
      }},
+    {L"dilation", [](Canvas& c) {
+         // A centre, a short and a long segment on one ray.
+         c.dot(5, 27, 3);
+         c.stroke(5, 27, 28, 4, 1);
+         c.stroke(12, 20, 12, 12, 2);
+         c.stroke(24, 8, 24, 24, 2);
+     }},
+    {L"distance", [](Canvas& c) {
+         // A dimension line between two ticks.
+         c.stroke(5, 8, 5, 26, 2);
+         c.stroke(27, 8, 27, 26, 2);
+         c.stroke(5, 16, 27, 16, 2);
+     }},
     {L"dotprod", [](Canvas& c) {
          arrowTo(c, {5, 26}, {26, 26});
          arrowTo(c, {5, 26}, {17, 7});
          dots(c, {{26, 13}}, 3);
+     }},
+    {L"drag", [](Canvas& c) {
+         // The arrow with a cross of four arrows below it: what is under it moves.
+         path(c, {{2, 2}, {2, 22}, {8, 17}, {12, 26}, {15, 25}, {11, 16}, {18, 16}}, true);
+         drawFourArrows(c, 24, 24, 7);
+     }},
+    {L"expression", [](Canvas& c) {
+         // A letter x and an equals sign: a calculation.
+         c.stroke(4, 9, 14, 23, 2);
+         c.stroke(14, 9, 4, 23, 2);
+         c.stroke(18, 13, 28, 13, 2);
+         c.stroke(18, 19, 28, 19, 2);
      }},
     {L"half_plane", [](Canvas& c) {
          shade(c, {{4, 27}, {14, 5}, {31, 5}, {31, 27}});
@@ -164,6 +216,17 @@ constexpr ToolPicture kToolPictures[] = {
          path(c, {{3, 9}, {29, 25}});
          dots(c, {{16, 17}}, 3.5);
      }},
+    {L"inversion", [](Canvas& c) {
+         // A circle, a point inside and its image outside.
+         c.arc(16, 16, 9, 0, 360, 2);
+         c.dot(19, 16, 3);
+         c.dot(29, 16, 3);
+     }},
+    {L"line", [](Canvas& c) {
+         c.stroke(3, 27, 29, 5, 2);
+         c.dot(9, 22, 4);
+         c.dot(23, 10, 4);
+     }},
     {L"line_plane_angle", [](Canvas& c) {
          ground(c);
          c.stroke(16, 16, 27, 2, kLineWidth);
@@ -174,6 +237,12 @@ constexpr ToolPicture kToolPictures[] = {
          ground(c, kThinWidth);
          path(c, {{2, 20}, {26, 11}});
          dots(c, {{19, 20}});
+     }},
+    {L"measure", [](Canvas& c) {
+         // A ruler.
+         c.stroke(3, 20, 29, 20, 2);
+         for (int tick = 0; tick <= 4; ++tick)
+             c.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
      }},
     {L"measure_transfer", [](Canvas& c) {
          c.stroke(3, 5, 19, 5, kLineWidth);
@@ -200,10 +269,15 @@ constexpr ToolPicture kToolPictures[] = {
          dashed(c, {23, 11}, {23, 26});
          dashed(c, {23, 11}, {6, 11});
      }},
+    {L"panning", [](Canvas& c) { drawFourArrows(c, 16, 16, 13); }},
     {L"parallel", [](Canvas& c) {
          path(c, {{2, 20}, {22, 4}});
          path(c, {{10, 28}, {30, 12}});
          dots(c, {{20, 20}});
+     }},
+    {L"pen", [](Canvas& c) {
+         // A pen whose tip, at the bottom left, is the hot spot.
+         path(c, {{5, 23}, {3, 29}, {9, 27}, {28, 8}, {24, 4}}, true);
      }},
     {L"perpendicular", [](Canvas& c) {
          path(c, {{2, 26}, {30, 26}});
@@ -217,10 +291,11 @@ constexpr ToolPicture kToolPictures[] = {
          dots(c, {{2, 17}, {30, 17}});
          dots(c, {{16, 17}}, 1.5);
      }},
-    {L"planes_line", [](Canvas& c) {
-         path(c, {{1, 25}, {9, 11}, {31, 11}, {23, 25}}, true, kThinWidth);
-         path(c, {{13, 2}, {19, 7}, {19, 30}, {13, 25}}, true, kThinWidth);
-         c.stroke(16, 4, 16, 28, 3);
+    {L"plane", [](Canvas& c) {
+         c.stroke(4, 24, 12, 8, 2);
+         c.stroke(12, 8, 28, 8, 2);
+         c.stroke(28, 8, 20, 24, 2);
+         c.stroke(20, 24, 4, 24, 2);
      }},
     {L"plane_circle", [](Canvas& c) {
          ground(c, kThinWidth);
@@ -239,6 +314,12 @@ constexpr ToolPicture kToolPictures[] = {
          path(c, {{12, 2}, {20, 8}, {20, 30}, {12, 24}}, true);
          dots(c, {{5, 14}, {27, 18}}, 3);
      }},
+    {L"planes_line", [](Canvas& c) {
+         path(c, {{1, 25}, {9, 11}, {31, 11}, {23, 25}}, true, kThinWidth);
+         path(c, {{13, 2}, {19, 7}, {19, 30}, {13, 25}}, true, kThinWidth);
+         c.stroke(16, 4, 16, 28, 3);
+     }},
+    {L"point", [](Canvas& c) { c.dot(16, 16, 6); }},
     {L"point_reflection", [](Canvas& c) {
          dashed(c, {5, 22}, {27, 10});
          c.arc(16, 16, 2.5, 0, 360, kThinWidth);
@@ -257,11 +338,10 @@ constexpr ToolPicture kToolPictures[] = {
          path(c, {{4, 22}, {10, 6}, {25, 5}, {29, 20}, {15, 28}}, true);
          dots(c, {{4, 22}, {10, 6}, {25, 5}, {29, 20}, {15, 28}}, 2);
      }},
-    {L"convex_hull", [](Canvas& c) {
-         path(c, {{4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, true, 1.5);
-         for (const Spot& corner : {Spot{4, 20}, Spot{27, 7}, Spot{14, 29}})
-             c.stroke(16, 16, corner[0], corner[1], kThinWidth);
-         dots(c, {{16, 16}, {4, 20}, {12, 4}, {27, 7}, {29, 22}, {14, 29}}, 2);
+    {L"popup_arrow", [](Canvas& c) {
+         // A small triangle pointing down in the lower right corner, over the tool's own picture.
+         for (int row = 0; row < 5; ++row)
+             c.stroke(23 + row, 25 + row, 31 - row, 25 + row, 1);
      }},
     {L"prism", [](Canvas& c) {
          path(c, {{3, 28}, {19, 28}, {10, 21}}, true);
@@ -284,6 +364,19 @@ constexpr ToolPicture kToolPictures[] = {
          dots(c, {{26, 23}}, 3.5);
          c.arc(16, 23, 10, 20, 160, 1.5);
          arrowTo(c, onEllipse(16, 23, 10, 10, 35), onEllipse(16, 23, 10, 10, 20), 1.5);
+     }},
+    {L"reflection", [](Canvas& c) {
+         // A mirror and a point on either side.
+         c.stroke(16, 3, 16, 29, 2);
+         c.dot(8, 12, 4);
+         c.dot(24, 12, 4);
+     }},
+    {L"rotation", [](Canvas& c) {
+         // A quarter arc about a centre, from a point to its image.
+         c.dot(8, 24, 3);
+         c.arc(8, 24, 16, 0, 90, 2);
+         c.dot(24, 24, 4);
+         c.dot(8, 8, 4);
      }},
     {L"rotation_by_points", [](Canvas& c) {
          dots(c, {{6, 26}}, 2.5);
@@ -308,6 +401,19 @@ constexpr ToolPicture kToolPictures[] = {
          path(c, {{5, 25}, {27, 7}});
          dots(c, {{5, 25}, {27, 7}}, 3);
      }},
+    {L"separator", [](Canvas& c) { c.stroke(16, 4, 16, 28, 3); }},
+    {L"solid", [](Canvas& c) {
+         // A cube seen from the front, above and aside: the application's own picture.
+         c.stroke(5, 12, 21, 12, 2);
+         c.stroke(21, 12, 21, 28, 2);
+         c.stroke(21, 28, 5, 28, 2);
+         c.stroke(5, 28, 5, 12, 2);
+         c.stroke(5, 12, 12, 5, 2);
+         c.stroke(21, 12, 28, 5, 2);
+         c.stroke(21, 28, 28, 21, 2);
+         c.stroke(12, 5, 28, 5, 2);
+         c.stroke(28, 5, 28, 21, 2);
+     }},
     {L"sphere", [](Canvas& c) {
          sphere(c, 16, 16, 13);
          c.stroke(16, 16, 25, 7, kThinWidth);
@@ -319,16 +425,16 @@ constexpr ToolPicture kToolPictures[] = {
          dots(c, {onEllipse(16, 16, 13, 13, 60), onEllipse(16, 16, 13, 13, 160), onEllipse(16, 16, 13, 13 / 3.0, 250),
                   onEllipse(16, 16, 13, 13 / 3.0, 320)});
      }},
+    {L"sphere_inversion", [](Canvas& c) {
+         sphere(c, 13, 17, 10);
+         dashed(c, {13, 17}, {30, 8});
+         dots(c, {{18, 14.5}, {30, 8}}, 2.5);
+     }},
     {L"sphere_radius", [](Canvas& c) {
          sphere(c, 13, 19, 11);
          dots(c, {{13, 19}}, 2);
          c.stroke(21, 3, 31, 3, kLineWidth);
          dots(c, {{21, 3}, {31, 3}}, 1.6);
-     }},
-    {L"sphere_inversion", [](Canvas& c) {
-         sphere(c, 13, 17, 10);
-         dashed(c, {13, 17}, {30, 8});
-         dots(c, {{18, 14.5}, {30, 8}}, 2.5);
      }},
     {L"spheres_circle", [](Canvas& c) {
          ellipse(c, 11, 16, 9, 9, kThinWidth);
@@ -346,6 +452,24 @@ constexpr ToolPicture kToolPictures[] = {
     {L"trace", [](Canvas& c) {
          for (int k = 0; k < 6; ++k)
              dots(c, {onEllipse(16, 30, 14, 22, 160 - 22 * k)}, 1 + 0.4 * k);
+     }},
+    {L"translation", [](Canvas& c) {
+         // A point and its image, the arrow between them.
+         c.dot(7, 22, 4);
+         c.dot(25, 10, 4);
+         c.stroke(11, 19, 20, 13, 2);
+         c.stroke(20, 13, 15, 12, 2);
+         c.stroke(20, 13, 18, 18, 2);
+     }},
+    {L"trashcan", [](Canvas& c) {
+         // A bin with its lid and handle.
+         c.stroke(6, 8, 26, 8, 2);
+         c.stroke(13, 5, 19, 5, 2);
+         c.stroke(8, 9, 10, 28, 2);
+         c.stroke(24, 9, 22, 28, 2);
+         c.stroke(10, 28, 22, 28, 2);
+         for (int stripe : {13, 16, 19})
+             c.stroke(stripe, 12, stripe, 25, 1);
      }},
     {L"triangle", [](Canvas& c) {
          path(c, {{4, 26}, {28, 26}, {13, 5}}, true);
@@ -378,133 +502,18 @@ constexpr ToolPicture kToolPictures[] = {
          shade(c, {{4, 12}, {20, 12}, {20, 28}, {4, 28}});
      }},
 };
-
-bool drawToolPicture(Canvas& c, std::wstring_view shape)
-{
-    for (const ToolPicture& picture : kToolPictures)
-        if (picture.name == shape) {
-            picture.paint(c);
-            return true;
-        }
-    return drawParameterised(c, shape);
-}
+static_assert(de::isStrictlyAscending(kNamedPictures, &NamedPicture::name),
+              "the pictures are sorted by name, each name once");
 
 } // namespace
 
-bool drawPicture(Canvas& canvas, std::wstring_view shape)
+bool drawPicture(Canvas& c, std::wstring_view shape)
 {
-    if (drawToolPicture(canvas, shape))
+    if (const NamedPicture* picture = de::findInSortedTable(kNamedPictures, shape, &NamedPicture::name)) {
+        picture->paint(c);
         return true;
-    if (shape == L"separator") {
-        canvas.stroke(16, 4, 16, 28, 3);
-    } else if (shape == L"popup_arrow") {
-        // A small triangle pointing down in the lower right corner, over the tool's own picture.
-        for (int row = 0; row < 5; ++row)
-            canvas.stroke(23 + row, 25 + row, 31 - row, 25 + row, 1);
-    } else if (shape == L"trashcan") {
-        // A bin with its lid and handle.
-        canvas.stroke(6, 8, 26, 8, 2);
-        canvas.stroke(13, 5, 19, 5, 2);
-        canvas.stroke(8, 9, 10, 28, 2);
-        canvas.stroke(24, 9, 22, 28, 2);
-        canvas.stroke(10, 28, 22, 28, 2);
-        for (int stripe : {13, 16, 19})
-            canvas.stroke(stripe, 12, stripe, 25, 1);
-    } else if (shape == L"arrow") {
-        canvas.stroke(9, 5, 9, 25, 3);
-        canvas.stroke(9, 5, 23, 19, 3);
-        canvas.stroke(9, 25, 23, 19, 3);
-        canvas.stroke(15, 21, 20, 28, 3);
-    } else if (shape == L"point") {
-        canvas.dot(16, 16, 6);
-    } else if (shape == L"line") {
-        canvas.stroke(3, 27, 29, 5, 2);
-        canvas.dot(9, 22, 4);
-        canvas.dot(23, 10, 4);
-    } else if (shape == L"solid") {
-        // A cube seen from the front, above and aside: the application's own picture.
-        canvas.stroke(5, 12, 21, 12, 2);
-        canvas.stroke(21, 12, 21, 28, 2);
-        canvas.stroke(21, 28, 5, 28, 2);
-        canvas.stroke(5, 28, 5, 12, 2);
-        canvas.stroke(5, 12, 12, 5, 2);
-        canvas.stroke(21, 12, 28, 5, 2);
-        canvas.stroke(21, 28, 28, 21, 2);
-        canvas.stroke(12, 5, 28, 5, 2);
-        canvas.stroke(28, 5, 28, 21, 2);
-    } else if (shape == L"plane") {
-        canvas.stroke(4, 24, 12, 8, 2);
-        canvas.stroke(12, 8, 28, 8, 2);
-        canvas.stroke(28, 8, 20, 24, 2);
-        canvas.stroke(20, 24, 4, 24, 2);
-    } else if (shape == L"translation") {
-        // A point and its image, the arrow between them.
-        canvas.dot(7, 22, 4);
-        canvas.dot(25, 10, 4);
-        canvas.stroke(11, 19, 20, 13, 2);
-        canvas.stroke(20, 13, 15, 12, 2);
-        canvas.stroke(20, 13, 18, 18, 2);
-    } else if (shape == L"rotation") {
-        // A quarter arc about a centre, from a point to its image.
-        canvas.dot(8, 24, 3);
-        canvas.arc(8, 24, 16, 0, 90, 2);
-        canvas.dot(24, 24, 4);
-        canvas.dot(8, 8, 4);
-    } else if (shape == L"dilation") {
-        // A centre, a short and a long segment on one ray.
-        canvas.dot(5, 27, 3);
-        canvas.stroke(5, 27, 28, 4, 1);
-        canvas.stroke(12, 20, 12, 12, 2);
-        canvas.stroke(24, 8, 24, 24, 2);
-    } else if (shape == L"reflection") {
-        // A mirror and a point on either side.
-        canvas.stroke(16, 3, 16, 29, 2);
-        canvas.dot(8, 12, 4);
-        canvas.dot(24, 12, 4);
-    } else if (shape == L"inversion") {
-        // A circle, a point inside and its image outside.
-        canvas.arc(16, 16, 9, 0, 360, 2);
-        canvas.dot(19, 16, 3);
-        canvas.dot(29, 16, 3);
-    } else if (shape == L"distance") {
-        // A dimension line between two ticks.
-        canvas.stroke(5, 8, 5, 26, 2);
-        canvas.stroke(27, 8, 27, 26, 2);
-        canvas.stroke(5, 16, 27, 16, 2);
-    } else if (shape == L"angle") {
-        // Two arms and the arc between them.
-        canvas.stroke(4, 27, 29, 27, 2);
-        canvas.stroke(4, 27, 24, 7, 2);
-        canvas.arc(4, 27, 14, 0, 45, 2);
-    } else if (shape == L"measure") {
-        // A ruler.
-        canvas.stroke(3, 20, 29, 20, 2);
-        for (int tick = 0; tick <= 4; ++tick)
-            canvas.stroke(4 + 6 * tick, 20, 4 + 6 * tick, tick % 2 ? 15 : 11, 2);
-    } else if (shape == L"drag") {
-        // The arrow with a cross of four arrows below it: what is under it moves.
-        path(canvas, {{2, 2}, {2, 22}, {8, 17}, {12, 26}, {15, 25}, {11, 16}, {18, 16}}, true);
-        drawFourArrows(canvas, 24, 24, 7);
-    } else if (shape == L"crystal_ball") {
-        // A ball with its equator and a meridian.
-        ellipse(canvas, 16, 16, 13, 13);
-        ellipse(canvas, 16, 16, 13, 4);
-        ellipse(canvas, 16, 16, 4, 13);
-    } else if (shape == L"pen") {
-        // A pen whose tip, at the bottom left, is the hot spot.
-        path(canvas, {{5, 23}, {3, 29}, {9, 27}, {28, 8}, {24, 4}}, true);
-    } else if (shape == L"panning") {
-        drawFourArrows(canvas, 16, 16, 13);
-    } else if (shape == L"expression") {
-        // A letter x and an equals sign: a calculation.
-        canvas.stroke(4, 9, 14, 23, 2);
-        canvas.stroke(14, 9, 4, 23, 2);
-        canvas.stroke(18, 13, 28, 13, 2);
-        canvas.stroke(18, 19, 28, 19, 2);
-    } else {
-        return false;
     }
-    return true;
+    return drawParameterised(c, shape);
 }
 
 } // namespace host::data
