@@ -4,6 +4,7 @@
 #include "de/de.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
+#include "host-ids.h"
 #include "source-keys.h"
 
 #include <algorithm>
@@ -26,29 +27,23 @@ constexpr const wchar_t* kColorCursors[] = {
 #undef DQ_COLOR_CURSOR
 };
 
-// The interface's settings class: the application and the scratch owners of the check are made of
-// it, as the application's own objects are.
-int gSettingsClass = 0;
-
 bool loadModules(const std::string& library, std::initializer_list<const wchar_t*> modules)
 {
     for (const wchar_t* module : modules)
         if (DELoadModule(module, nullptr, library.c_str()) < 0)
             return false;
-    gSettingsClass = DEGetStringIndex(L"settings", 0);
-    return gSettingsClass != 0;
+    return true;
 }
 
 // Members of one file defined twice under one id: the later definition silently replaces the
 // earlier one when the file is read, so one of them is lost.
 int countTwiceDefined(const sDETreeRep* tree, const fs::path& path)
 {
-    const int objectId = DEGetStringIndex(L"object_id", 1);
     std::set<std::wstring> ids;
     int twice = 0;
     for (const sDETreeRep* member = tree->child; member; member = member->next)
         for (const sDETreeRep* value = member->child; value; value = value->next)
-            if (value->id == objectId && value->text && !ids.insert(value->text).second) {
+            if (value->id == de::id::object_id && value->text && !ids.insert(value->text).second) {
                 std::printf("defined twice: %s in %s\n", narrow(value->text).c_str(), path.c_str());
                 ++twice;
             }
@@ -69,7 +64,7 @@ std::vector<sDEObject*> membersOf(sDEObject* owner, int classId)
 // would be made where it meets the ground.
 int promptWithNothingPicked(sDEObject* object)
 {
-    sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
+    sDEObject* scratch = DECreateObject(host::id::settings, nullptr, nullptr);
     DEPickVector pv{};
     pv.hasRay = true;
     pv.origin[2] = 10;
@@ -95,7 +90,7 @@ int promptWithNothingPicked(sDEObject* object)
 std::vector<std::wstring> promptedClassKeys(sDEObject* application)
 {
     std::set<std::wstring> keys;
-    for (sDEObject* tool : membersOf(application, DEGetStringIndex(L"construction_tool", 0)))
+    for (sDEObject* tool : membersOf(application, host::id::construction_tool))
         for (sDEObject* prototype : membersOf(tool, 0))
             if (promptWithNothingPicked(prototype) == DEGetClass(prototype))
                 keys.insert(DEGetString(DEGetClass(prototype)));
@@ -121,7 +116,7 @@ std::vector<int> classesMadeByPicks()
     for (int id = 1; id < end; ++id) {
         if (!DEGetClassMessageProc(id) || DEIsClassA(id, de::id::object) <= 0)
             continue;
-        sDEObject* scratch = DECreateObject(gSettingsClass, nullptr, nullptr);
+        sDEObject* scratch = DECreateObject(host::id::settings, nullptr, nullptr);
         if (sDEObject* object = DECreateObject(id, scratch, nullptr); object && promptWithNothingPicked(object) == id)
             found.push_back(id);
         DEDestroyObject(scratch);
@@ -135,12 +130,10 @@ std::vector<sDEObject*> toolbarTools(sDEObject* application)
 {
     std::vector<sDEObject*> tools;
     sDEObject* toolbar = DEGetMemberByID(application, DEGetStringIndex(L"full_toolbar", 0));
-    const int toolsets = DEGetStringIndex(L"toolsets", 0);
-    const int toolsOf = DEGetStringIndex(L"tools", 0);
-    for (int i = 0; toolbar && i < DEGetAttributeSize(toolbar, toolsets); ++i) {
-        sDEObject* toolset = DEDereference(DEGetAttributeElement(toolbar, toolsets, i));
-        for (int k = 0; toolset && k < DEGetAttributeSize(toolset, toolsOf); ++k)
-            if (sDEObject* tool = DEDereference(DEGetAttributeElement(toolset, toolsOf, k));
+    for (int i = 0; toolbar && i < DEGetAttributeSize(toolbar, host::id::toolsets); ++i) {
+        sDEObject* toolset = DEDereference(DEGetAttributeElement(toolbar, host::id::toolsets, i));
+        for (int k = 0; toolset && k < DEGetAttributeSize(toolset, host::id::tools); ++k)
+            if (sDEObject* tool = DEDereference(DEGetAttributeElement(toolset, host::id::tools, k));
                 tool && std::find(tools.begin(), tools.end(), tool) == tools.end())
                 tools.push_back(tool);
     }
@@ -257,11 +250,7 @@ std::vector<sDEObject*> shownMenus(sDEObject* application, const std::vector<sDE
     while (!owners.empty()) {
         sDEObject* owner = owners.back();
         owners.pop_back();
-        std::vector<sDEObject*> members;
-        DEObjectStreamToVector toMembers(members);
-        sDEObjectStream stream = toMembers.stream();
-        DEGetMembersMatchingClass(owner, 0, &stream);
-        for (sDEObject* member : members) {
+        for (sDEObject* member : membersOf(owner, 0)) {
             const wchar_t* key = DEGetID(member) > 0 ? DEGetString(DEGetID(member)) : nullptr;
             if (key && std::wstring_view(key).ends_with(L"_context_menu"))
                 roots.push_back(member);
@@ -271,6 +260,9 @@ std::vector<sDEObject*> shownMenus(sDEObject* application, const std::vector<sDE
     return roots;
 }
 
+// The state bit of a menu item that is a separator (de-records.h lists the bits of DEMenuInfo).
+constexpr unsigned kSeparatorState = 4;
+
 // Every menu command the sources carry out is an item of a menu a user can open, and every item
 // there that is no separator or colour picker has a text.
 int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& documents,
@@ -278,9 +270,6 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
 {
     int problems = 0;
     const std::set<std::wstring> commands = menuKeysIn(sources, problems);
-    const int menuClass = DEGetStringIndex(L"menu", 0);
-    const int paletteClass = DEGetStringIndex(L"palette", 0);
-    const int getMenuInfo = DEGetStringIndex(L"get_menu_info", 0);
     const std::vector<sDEObject*> roots = shownMenus(application, documents);
     std::vector<sDEObject*> pending = roots;
     std::set<int> reached;
@@ -288,25 +277,21 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
     while (!pending.empty()) {
         sDEObject* menu = pending.back();
         pending.pop_back();
-        if (!menu || DEIsA(menu, menuClass) <= 0 || !seen.insert(menu).second)
+        if (!menu || DEIsA(menu, host::id::menu) <= 0 || !seen.insert(menu).second)
             continue;
         reached.insert(DEGetID(menu));
-        std::vector<sDEObject*> palettes;
-        DEObjectStreamToVector toPalettes(palettes);
-        sDEObjectStream stream = toPalettes.stream();
-        DEGetMembersMatchingClass(menu, paletteClass, &stream);
         DEMenuInfo info{};
-        DEProcessMessage(menu, getMenuInfo, &info);
+        DEProcessMessage(menu, host::id::get_menu_info, &info);
         std::wstring text;
-        const bool separator = info.state & 4;
+        const bool separator = info.state & kSeparatorState;
         const bool item = std::find(roots.begin(), roots.end(), menu) == roots.end();
-        if (item && DEGetID(menu) > 0 && !separator && palettes.empty()
+        if (item && DEGetID(menu) > 0 && !separator && membersOf(menu, host::id::palette).empty()
             && (!de::appendStringValue(info.text, text) || text.empty())) {
             std::printf("menu item without a text: %s\n", narrow(DEGetString(DEGetID(menu))).c_str());
             ++problems;
         }
-        for (int i = 0, n = DEGetAttributeSize(menu, DEGetStringIndex(L"submenus", 0)); i < n; ++i)
-            pending.push_back(DEGetAttributeElement(menu, DEGetStringIndex(L"submenus", 0), i));
+        for (int i = 0, n = DEGetAttributeSize(menu, host::id::submenus); i < n; ++i)
+            pending.push_back(DEGetAttributeElement(menu, host::id::submenus, i));
     }
     for (const std::wstring& key : commands) {
         const int keyId = DEGetStringIndex(key.c_str(), 0);
@@ -401,7 +386,7 @@ bool loadModulesToCheck(const std::string& library, std::vector<int>& madeByPick
 
 int check(const CheckRequest& request, const std::vector<int>& madeByPicks)
 {
-    sDEObject* application = DECreateObject(gSettingsClass, nullptr, nullptr);
+    sDEObject* application = DECreateObject(host::id::settings, nullptr, nullptr);
     std::vector<sDEObject*> documents;
     int problems = readDataFiles(request.folder / "etc", false, application, documents);
     problems += readDataFiles(request.folder / "templates", true, application, documents);

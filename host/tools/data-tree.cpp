@@ -6,10 +6,9 @@ sDETreeRep* elementOf(sDETreeRep* root, std::wstring_view key)
 {
     if (key.empty())
         return root;
-    const int objectId = DEGetStringIndex(L"object_id", 1);
     for (sDETreeRep* member = root->child; member; member = member->next)
         for (sDETreeRep* value = member->child; value; value = value->next)
-            if (value->id == objectId && value->text && key == value->text)
+            if (value->id == de::id::object_id && value->text && key == value->text)
                 return member;
     return nullptr;
 }

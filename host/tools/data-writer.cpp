@@ -142,7 +142,7 @@ bool addOwnedPictures(sDETreeRep* root, const Entry& e, int size)
         }
         if (!elementOf(root, other->first)) {
             sDETreeRep* holder = DECreateTreeRep(owner->id, nullptr);
-            DEInsertTreeRepChild(holder, DECreateTreeRep(DEGetStringIndex(L"object_id", 1), other->first));
+            DEInsertTreeRepChild(holder, DECreateTreeRep(de::id::object_id, other->first));
             DEInsertTreeRepChild(root, holder);
         }
         ok = addPicture(root, *other, size);
@@ -222,7 +222,8 @@ bool writeFile(const fs::path& folder, const Entry* file, const Entry* end)
 } // namespace
 
 // The classes of the data files that the engine does not have: settings groups and documents.
-// Only their keys reach the files, so any free id serves.
+// Only their keys reach the files, so any free id serves; the interface, whose ids they have in
+// the application, is not loaded to write.
 bool registerDataClasses()
 {
     gSettingsClass = DEGetStringIndex(L"settings", 1);
