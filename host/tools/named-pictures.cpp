@@ -34,6 +34,14 @@ void cube(Canvas& c, double left, double top, double side, double depth, double 
     path(c, {{right + depth, top - depth}, {right + depth, bottom - depth}, {right, bottom}}, false, width);
 }
 
+// The cube and the plane that cuts it, shaded where it meets the cube.
+void cutCube(Canvas& c)
+{
+    cube(c, 3, 11, 16, 8);
+    shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
+    c.stroke(1, 24, 31, 7, kLineWidth);
+}
+
 // The tangents from a point to a circle touch it where the polar of the point crosses it.
 std::array<Spot, 2> tangentPoints(Spot centre, double radius, Spot from)
 {
@@ -160,11 +168,7 @@ constexpr NamedPicture kNamedPictures[] = {
          ellipse(c, 16, 16, 13, 4);
          ellipse(c, 16, 16, 4, 13);
      }},
-    {L"cut", [](Canvas& c) {
-         cube(c, 3, 11, 16, 8);
-         shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
-         c.stroke(1, 24, 31, 7, kLineWidth);
-     }},
+    {L"cut", cutCube},
     {L"cylinder", [](Canvas& c) {
          ellipse(c, 16, 7, 10, 3.5);
          ellipse(c, 16, 25, 10, 3.5);
@@ -492,9 +496,7 @@ constexpr NamedPicture kNamedPictures[] = {
          arrowTo(c, {4, 27}, {28, 9}, 2.5);
      }},
     {L"visible_cut", [](Canvas& c) {
-         cube(c, 3, 11, 16, 8);
-         shade(c, {{3, 19}, {19, 11}, {27, 3}, {27, 9}, {19, 21}, {3, 27}});
-         c.stroke(1, 24, 31, 7, kLineWidth);
+         cutCube(c);
          arrowTo(c, {22, 24}, {30, 30}, 1.5);
      }},
     {L"volume", [](Canvas& c) {

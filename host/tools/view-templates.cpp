@@ -197,7 +197,7 @@ bool addViewItems(sDETreeRep* root)
         if (e.kind == Kind::view) {
             const std::string kind = narrow(e.first);
             items += "<menu><object_id>" + kind + "_view_menu</object_id><reference><object_id>" + kind
-                     + "_view</object_id><object_attributes><reference_target>../../" + std::string(kViewTemplates) + "/" + kind
+                     + "_view</object_id><object_attributes><reference_target>../../" + kViewTemplates + "/" + kind
                      + "_view</reference_target></object_attributes></reference></menu>";
         }
     return addXml(root, items);
