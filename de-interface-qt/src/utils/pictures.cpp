@@ -23,7 +23,7 @@ struct ColorCursor {
 
 constexpr ColorCursor kColorCursors[] = {
 #define DQ_COLOR_CURSOR(type, name) {type, L"" name},
-#include "utils/color-cursors.def"
+#include "interface-qt/color-cursors.def"
 #undef DQ_COLOR_CURSOR
 };
 
