@@ -14,7 +14,7 @@
 #include "de/de-records.h"
 #include "de/de-streams.h"
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include <benchmark/benchmark.h>
 
