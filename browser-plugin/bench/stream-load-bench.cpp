@@ -13,7 +13,7 @@
 
 #include <QApplication>
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include <cstdio>
 #include <map>

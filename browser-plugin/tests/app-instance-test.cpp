@@ -78,9 +78,9 @@ TEST_F(StartUpTest, TheStandardEditionStartsInTheOrderOfItsSteps)
         L"load geometry3",
         L"load interface",
         L"load interface-qt",
-        L"isClassA 6007 6007",
+        L"isClassA application application",
         L"register classes",
-        L"create 6007",
+        L"create application",
         L"set_application_dir " + path(),
         L"parse etc/settings",
         L"io_settings",
@@ -91,8 +91,8 @@ TEST_F(StartUpTest, TheStandardEditionStartsInTheOrderOfItsSteps)
         L"parse etc/tools",
         L"parse etc/styles",
         L"parse etc/images",
-        L"class message 2091 to 2067",
-        L"class message 2091 to 6008",
+        L"class message engine_message_2091 to engine_class_2067",
+        L"class message engine_message_2091 to application_window",
         L"parse etc/views",
         L"io_settings",
         L"set app_settings/workspace_layout_margin",
@@ -162,7 +162,7 @@ TEST_F(StartUpTest, AFailedStartIsReportedAndTornDown)
     recording().moduleAnswers[L"base"] = -1;
     Tivra3Instance::setupApplication();
     EXPECT_EQ(callsStartingWith(L"load").size(), 4u);
-    EXPECT_TRUE(called(L"create 6007"));
+    EXPECT_TRUE(called(L"create application"));
 }
 
 TEST_F(StartUpTest, AnEngineThatDoesNotStartIsLeftAtOnce)
@@ -242,9 +242,10 @@ TEST_F(StartUpTest, TheEngineStartsWithTheFirstUserAndEndsWithTheLast)
     EXPECT_EQ(Tivra3Instance::instance(), nullptr);
     EXPECT_EQ(Tivra3Instance::application(), nullptr);
     const std::vector<std::wstring> shutDown(recording().calls.end() - 8, recording().calls.end());
-    EXPECT_EQ(shutDown, (std::vector<std::wstring>{L"tasks 0", L"class message 6257 to 6008", L"destroy application",
-                                                  L"unload base", L"unload geometry3", L"unload interface",
-                                                  L"unload interface-qt", L"terminate"}));
+    EXPECT_EQ(shutDown, (std::vector<std::wstring>{
+                            L"tasks 0", L"class message unload_application_constants to application_window",
+                            L"destroy application", L"unload base", L"unload geometry3", L"unload interface",
+                            L"unload interface-qt", L"terminate"}));
     Tivra3Instance::deleteInstance();
 }
 

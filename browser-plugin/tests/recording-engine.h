@@ -47,6 +47,24 @@ inline std::wstring wide(const char* text)
     return QString::fromUtf8(text).toStdWString();
 }
 
+// A recorded class or message by its key in the engine's or the interface's list, so that the
+// expected calls read as the instance's code does; an id that no list names by its number.
+inline std::wstring keyOf(int id)
+{
+    static const std::map<int, std::wstring> keys = [] {
+        std::map<int, std::wstring> listed;
+#define DE_ID(key, value) listed.emplace(value, L"" #key);
+#include "de/de-ids.def"
+#undef DE_ID
+#define UI_KEY(key, value) listed.emplace(value, L"" #key);
+#include "de/de-interface-keys.def"
+#undef UI_KEY
+        return listed;
+    }();
+    const auto found = keys.find(id);
+    return found == keys.end() ? std::to_wstring(id) : found->second;
+}
+
 struct RecordingEngine {
     static void mark(void*, int marker)
     {
@@ -83,12 +101,12 @@ struct RecordingEngine {
     }
     static int isClassA(int classId, int baseId)
     {
-        recording().calls.push_back(L"isClassA " + std::to_wstring(classId) + L" " + std::to_wstring(baseId));
+        recording().calls.push_back(L"isClassA " + keyOf(classId) + L" " + keyOf(baseId));
         return recording().classRegistered;
     }
     static sDEObject* createObject(int classId, sDEObject*, void*)
     {
-        recording().calls.push_back(L"create " + std::to_wstring(classId));
+        recording().calls.push_back(L"create " + keyOf(classId));
         return recording().createsApplication ? fakeApplication() : nullptr;
     }
     static void destroyObject(sDEObject*) { recording().calls.push_back(L"destroy application"); }
@@ -127,13 +145,13 @@ struct RecordingEngine {
             return 1;
         }
         default:
-            r.calls.push_back(L"message " + std::to_wstring(messageId));
+            r.calls.push_back(L"message " + keyOf(messageId));
             return 0;
         }
     }
     static int processClassMessage(int classId, int messageId, void*)
     {
-        recording().calls.push_back(L"class message " + std::to_wstring(messageId) + L" to " + std::to_wstring(classId));
+        recording().calls.push_back(L"class message " + keyOf(messageId) + L" to " + keyOf(classId));
         return 1;
     }
     static int processTasks(double budget)

@@ -4,6 +4,7 @@
 // rebuilds the text from its markup, lays the pane out again and repaints. Both are timed to the
 // end of the view's painting and reported against the 16.7 ms frame budget.
 #include "history/document-history.h"
+#include "ids/ids.h"
 #include "interface-qt/interface-qt.h"
 #include "text-kernel/text-kernel.h"
 
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kHistoryClass = 6106;
-constexpr int kDocumentClass = 6033;
 constexpr int kWarmUp = 3;
 constexpr int kFrames = 30;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -37,19 +36,19 @@ struct History {
 int historyProc(sDEObject* object, int messageId, void* data)
 {
     switch (messageId) {
-    case 6065: // get_history_values
+    case deqt::id::get_history_values:
         *static_cast<DEHistoryValues*>(data) = history.values;
         return 1;
-    case 6213: // set_history_values
+    case deqt::id::set_history_values:
         return 1;
-    case 2061: // get_text_handle
+    case de::id::get_text_handle:
         if (!history.text) {
             history.text = deqt::TKICreateText(object);
             deqt::TKITextParse(history.text, history.markup.c_str());
         }
         *static_cast<sTKHandle**>(data) = history.text;
         return 1;
-    case 6259: // update_history_data
+    case deqt::id::update_history_data:
         deqt::TKITextParse(history.text, history.markup.c_str());
         return 1;
     default:
@@ -82,7 +81,7 @@ using Ms = std::chrono::duration<double, std::milli>;
 void pane(benchmark::State& state)
 {
     history.markup = historyMarkup(int(state.range(0)));
-    sDEObject* document = DECreateObject(kDocumentClass, nullptr, nullptr);
+    sDEObject* document = DECreateObject(deqt::id::document, nullptr, nullptr);
     deqt::DocumentHistory pane(nullptr);
     pane.resize(220, 600);
     pane.show();
@@ -132,8 +131,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (DEInitialize(L"bench", "lib") < 0 || InitModule() != 0
-        || DERegisterClass(kHistoryClass, de::id::object, 0, historyProc) <= 0
-        || DERegisterClass(kDocumentClass, de::id::object, 0, DEGetClassMessageProc(de::id::object)) <= 0) {
+        || DERegisterClass(deqt::id::history, de::id::object, 0, historyProc) <= 0
+        || DERegisterClass(deqt::id::document, de::id::object, 0, DEGetClassMessageProc(de::id::object)) <= 0) {
         std::fprintf(stderr, "the engine and the library did not start\n");
         return 1;
     }

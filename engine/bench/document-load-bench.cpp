@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include <malloc.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 // table at the end gives the processor time per relation and how much the rate at 10,000
 // relations falls behind the rate at 1,000 (goals: at most 0.25 us and 1.2 times).
 #include "de/de.h"
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@ using ClassesTest = EngineTest;
 
 constexpr int kKind = 7001;
 constexpr int kDerived = 7002;
-constexpr int kPlaceholder = 6008;
+constexpr int kPlaceholder = interface_id::application_window;
 // Messages of the tests' own, which no engine class handles.
 constexpr int kAnswered = 7777;
 constexpr int kUnhandled = 7778;
@@ -190,9 +190,8 @@ TEST_F(ClassesTest, EngineClassesAreThereForModulesToDeriveFrom)
     EXPECT_EQ(DEIsClassA(id::text_interface, id::text_interface), 0);
     EXPECT_EQ(DEIsClassA(id::geometric_object, id::label), 0);
 
-    constexpr int kPoint = 5100;
-    ASSERT_GT(registerRecordingClass<kPoint>(id::geometric_object, 16), 0);
-    sDEObject* p = DECreateObject(kPoint, nullptr, nullptr);
+    ASSERT_GT(registerRecordingClass<geometry_id::point3>(id::geometric_object, 16), 0);
+    sDEObject* p = DECreateObject(geometry_id::point3, nullptr, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_GT(DEIsA(p, id::geometric_object), 0);
     EXPECT_NE(DEGetRep(p, id::geometric_object), nullptr);

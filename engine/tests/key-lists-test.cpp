@@ -75,10 +75,10 @@ TEST(KeyListsTest, TheRulesNameEachBrokenOrder)
 
 TEST(KeyListsTest, SharedKeysMustHaveOneId)
 {
-    const KeyBinding modules[] = {{L"position", 5214, 0}, {L"x", 2189, 0}};
-    const KeyBinding sameId[] = {{L"position", 5214, 0}};
+    const KeyBinding modules[] = {{L"position", geometry_id::position, 0}, {L"x", id::x, 0}};
+    const KeyBinding sameId[] = {{L"position", geometry_id::position, 0}};
     const KeyBinding otherId[] = {{L"position", 6300, 0}};
-    const KeyBinding otherKey[] = {{L"place", 5214, 0}};
+    const KeyBinding otherKey[] = {{L"place", geometry_id::position, 0}};
     EXPECT_TRUE(keys::sharedKeysAgree(modules, sameId));
     EXPECT_FALSE(keys::sharedKeysAgree(modules, otherId));
     EXPECT_FALSE(keys::sharedKeysAgree(modules, otherKey));

@@ -284,13 +284,12 @@ TEST_F(LabelsTest, ATextOwnsItsHandleFromFirstNeedToItsEnd)
 // A 3D view as the interface module answers get_gview3_info: a perspective lens of focal f
 // (x and y divided by the depth before the eye) over a model matrix that moves the figure 10
 // units away from the eye, and 6 units up.
-constexpr int gview3InfoMessage = 6064;
 constexpr int viewClass = 7612;
 constexpr double focal = 2;
 
 int viewProc(sDEObject* view, int message, void* data)
 {
-    if (message != gview3InfoMessage)
+    if (message != interface_id::get_gview3_info)
         return DEGetClassMessageProc(id::object)(view, message, data);
     auto* info = static_cast<DEGView3Info*>(data);
     *info = DEGView3Info{};
@@ -307,7 +306,7 @@ int viewProc(sDEObject* view, int message, void* data)
 
 TEST_F(LabelsTest, ATextTellsWhereItStandsInAView)
 {
-    ASSERT_GT(DESetStringIndex(L"get_gview3_info", gview3InfoMessage), 0);
+    ASSERT_GT(DESetStringIndex(L"get_gview3_info", interface_id::get_gview3_info), 0);
     ASSERT_GT(DERegisterClass(viewClass, id::object, 0, viewProc), 0);
     sDEObject* view = make(viewClass, document);
     sDEObject* p = point(document, 5);

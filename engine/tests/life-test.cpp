@@ -3,7 +3,6 @@
 namespace de::test {
 namespace {
 
-constexpr int kApplication = 6007;
 constexpr int kRecorded = 7201;
 
 TEST(Life, TheEngineStartsAndStopsRepeatedly)
@@ -12,9 +11,9 @@ TEST(Life, TheEngineStartsAndStopsRepeatedly)
     for (int round = 0; round < 3; ++round) {
         ASSERT_GT(DEInitialize(L"h64", "/opt/tivra/lib"), 0);
         EXPECT_NE(DEGetMathKernelInstance(), nullptr);
-        EXPECT_EQ(DEIsClassA(kApplication, kApplication), 0);
-        EXPECT_GT(DERegisterClass(kApplication, id::object, 16, DEGetClassMessageProc(id::object)), 0);
-        sDEObject* app = DECreateObject(kApplication, nullptr, nullptr);
+        EXPECT_EQ(DEIsClassA(interface_id::application, interface_id::application), 0);
+        EXPECT_GT(DERegisterClass(interface_id::application, id::object, 16, DEGetClassMessageProc(id::object)), 0);
+        sDEObject* app = DECreateObject(interface_id::application, nullptr, nullptr);
         ASSERT_NE(app, nullptr);
         EXPECT_NE(DECreateObject(id::string, app, nullptr), nullptr);
         DEDestroyObject(app);
@@ -28,12 +27,12 @@ TEST(Life, TheEngineStartsAndStopsRepeatedly)
 TEST(Life, StartingARunningEngineKeepsItsState)
 {
     ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
-    ASSERT_GT(DESetStringIndex(L"application", kApplication), 0);
-    ASSERT_GT(DERegisterClass(kApplication, id::object, 0, DEGetClassMessageProc(id::object)), 0);
-    sDEObject* app = DECreateObject(kApplication, nullptr, nullptr);
+    ASSERT_GT(DESetStringIndex(L"application", interface_id::application), 0);
+    ASSERT_GT(DERegisterClass(interface_id::application, id::object, 0, DEGetClassMessageProc(id::object)), 0);
+    sDEObject* app = DECreateObject(interface_id::application, nullptr, nullptr);
     EXPECT_GT(DEInitialize(L"h64", "lib"), 0);
-    EXPECT_EQ(DEGetStringIndex(L"application", 0), kApplication);
-    EXPECT_EQ(DEGetClass(app), kApplication);
+    EXPECT_EQ(DEGetStringIndex(L"application", 0), interface_id::application);
+    EXPECT_EQ(DEGetClass(app), interface_id::application);
     DEDestroyObject(app);
     DETerminate();
 }

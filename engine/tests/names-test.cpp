@@ -54,24 +54,24 @@ TEST_F(NamesTest, EngineKeysAnswerTheirIds)
 
 TEST_F(NamesTest, BindingAgainToTheSameIdSucceedsAndToAnotherFails)
 {
-    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
-    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_GT(DESetStringIndex(L"position", geometry_id::position), 0);
+    EXPECT_GT(DESetStringIndex(L"position", geometry_id::position), 0);
     EXPECT_GT(DESetStringIndex(L"in_object", id::in_object), 0);
     EXPECT_GT(DESetStringIndex(L"x", id::x), 0);
 
-    EXPECT_EQ(DESetStringIndex(L"position", 5215), 0);
+    EXPECT_EQ(DESetStringIndex(L"position", geometry_id::position + 1), 0);
     EXPECT_EQ(DESetStringIndex(L"in_object", 5084), 0);
-    EXPECT_EQ(DESetStringIndex(L"other_position", 5214), 0);
+    EXPECT_EQ(DESetStringIndex(L"other_position", geometry_id::position), 0);
     EXPECT_EQ(DESetStringIndex(L"my_render", id::render), 0);
-    EXPECT_EQ(DEGetStringIndex(L"position", 0), 5214);
-    EXPECT_EQ(std::wstring(DEGetString(5214)), L"position");
+    EXPECT_EQ(DEGetStringIndex(L"position", 0), geometry_id::position);
+    EXPECT_EQ(std::wstring(DEGetString(geometry_id::position)), L"position");
     EXPECT_EQ(std::wstring(DEGetString(id::render)), L"render");
 }
 
 TEST_F(NamesTest, InvalidBindingsAreRefused)
 {
-    EXPECT_EQ(DESetStringIndex(nullptr, 5000), 0);
-    EXPECT_EQ(DESetStringIndex(L"", 5000), 0);
+    EXPECT_EQ(DESetStringIndex(nullptr, geometry_id::position), 0);
+    EXPECT_EQ(DESetStringIndex(L"", geometry_id::position), 0);
     EXPECT_EQ(DESetStringIndex(L"zero", 0), 0);
     EXPECT_EQ(DESetStringIndex(L"negative", -3), 0);
     EXPECT_EQ(DEGetString(0), nullptr);
@@ -107,7 +107,7 @@ TEST_F(NamesTest, CreatedIdsAreDistinctAndSkipIdsBoundByModules)
 
 TEST(NamesWithoutEngine, AnswerNothing)
 {
-    EXPECT_EQ(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_EQ(DESetStringIndex(L"position", geometry_id::position), 0);
     EXPECT_EQ(DEGetStringIndex(L"x", 1), 0);
     EXPECT_EQ(DEGetString(id::x), nullptr);
 }
@@ -115,7 +115,7 @@ TEST(NamesWithoutEngine, AnswerNothing)
 TEST(NamesAcrossRestart, ModuleBindingsGoAndEngineKeysStay)
 {
     ASSERT_GT(DEInitialize(L"h64", "lib"), 0);
-    ASSERT_GT(DESetStringIndex(L"angle_by_circle_arc3", 5000), 0);
+    ASSERT_GT(DESetStringIndex(L"angle_by_circle_arc3", geometry_id::angle_by_circle_arc3), 0);
     int created = DEGetStringIndex(L"doc_settings", 1);
     DETerminate();
 

@@ -198,14 +198,14 @@ TEST_F(ObjectsTest, AnOwnerOfManyMembersFindsEachByItsCurrentId)
         ASSERT_EQ(DEGetMemberByID(owner, DEGetID(m)), m);
 
     const int old = DEGetID(made[10]);
-    DEAssignSpecificID(made[10], 5000);
-    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[10]);
+    DEAssignSpecificID(made[10], id::value);
+    EXPECT_EQ(DEGetMemberByID(owner, id::value), made[10]);
     EXPECT_EQ(DEGetMemberByID(owner, old), nullptr);
 
-    DEAssignSpecificID(made[20], 5000);
-    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[10]) << "the first member of an id";
+    DEAssignSpecificID(made[20], id::value);
+    EXPECT_EQ(DEGetMemberByID(owner, id::value), made[10]) << "the first member of an id";
     DEDestroyObject(made[10]);
-    EXPECT_EQ(DEGetMemberByID(owner, 5000), made[20]);
+    EXPECT_EQ(DEGetMemberByID(owner, id::value), made[20]);
 
     const int moved = DEGetID(made[30]);
     DESetOwner(made[30], other);

@@ -5,6 +5,8 @@
 // sides first check that the points then hold the highlight sizes. Each run prints the ratio to the
 // floor and the share of the 16.7 ms frame budget (goal: under a tenth at 1,000 points).
 #include "document/document.h"
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
 #include "interface/interface.h"
 
 #include "de/de-records.h"
@@ -18,12 +20,6 @@
 
 namespace {
 
-// Ids of the geometry module and the interface library that the bench names.
-constexpr int kFreePointInSpace3 = 5045;
-constexpr int kPoint3 = 5183;
-constexpr int kOutPoint = 5158;
-constexpr int kDocument = 6033;
-constexpr int kInsertInDocumentSet = 6109;
 constexpr int kCreatedSet = 4;
 constexpr int kKeptObjectBit = 512;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -37,11 +33,11 @@ struct Figure {
 
     explicit Figure(int n)
     {
-        document = DECreateObject(kDocument, nullptr, nullptr);
+        document = DECreateObject(ui::id::document, nullptr, nullptr);
         for (int i = 0; i < n; ++i) {
-            sDEObject* relation = DECreateObject(kFreePointInSpace3, document, nullptr);
-            sDEObject* point = DECreateObject(kPoint3, document, nullptr);
-            DESetAttribute(relation, kOutPoint, 1, &point);
+            sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
+            sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
+            DESetAttribute(relation, ui::geometry::out_point, 1, &point);
             DEProcessMessage(relation, de::id::link_attributes, nullptr);
             points.push_back(point);
         }
@@ -55,7 +51,7 @@ struct Figure {
         for (sDEObject* point : points) {
             sDEObject* one = point;
             DEDocumentSetInfo info{kCreatedSet, 1, &one, nullptr};
-            DEProcessMessage(document, kInsertInDocumentSet, &info);
+            DEProcessMessage(document, ui::id::insert_in_document_set, &info);
         }
     }
 };

@@ -6,13 +6,15 @@
 // checks that it did its work: the text lists every object, the filter hides the later steps.
 // The update should grow linearly with the objects: the table ends with the processor time at
 // 10,000 against 1,000 (goal: at most 12).
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
 #include "interface/interface.h"
 
 #include "de/de-geometry-records.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,24 +26,7 @@
 
 namespace {
 
-constexpr int kFreePointInSpace3 = 5045;
-constexpr int kPoint3 = 5183;
-constexpr int kLine3 = 5126;
-constexpr int kLineByTwoPoints3 = 5128;
-constexpr int kInPoints = 5090;
-constexpr int kOutLine = 5154;
-constexpr int kOutPoint = 5158;
-constexpr int kSetFpisCreationInfo = 5246;
-constexpr int kDocument = 6033;
-constexpr int kPage = 6152;
-constexpr int kView = 6261;
-constexpr int kViews = 6264;
-constexpr int kHistory = 6106;
-constexpr int kSettings = 6226;
-constexpr int kUpdateHistoryData = 6259;
-constexpr int kReplayEnter = 6183;
-constexpr int kReplayAction = 6185;
-constexpr int kReplayFilter = 6187;
+// The bench's own application: a settings object, as the toolkit's is.
 constexpr int kApplication = 7400;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
@@ -95,18 +80,18 @@ struct Figure {
     explicit Figure(int n)
     {
         application = DECreateObject(kApplication, nullptr, nullptr);
-        document = DECreateObject(kDocument, application, nullptr);
-        sDEObject* page = DECreateObject(kPage, document, nullptr);
-        sDEObject* view = DECreateObject(kView, document, nullptr);
-        DESetAttribute(page, kViews, 1, &view);
+        document = DECreateObject(ui::id::document, application, nullptr);
+        sDEObject* page = DECreateObject(ui::id::page, document, nullptr);
+        sDEObject* view = DECreateObject(ui::id::view, document, nullptr);
+        DESetAttribute(page, ui::id::views, 1, &view);
         for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
             DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
         DEPageInfo info{};
-        DEProcessMessage(page, 6072, &info);
+        DEProcessMessage(page, ui::id::get_page_info, &info);
         layer = info.defaultLayer;
         DEElement visible{de::id::value, L"1"};
         DEProcessMessage(layer, de::id::parse_element, &visible);
-        DESetAttribute(document, 6002, 1, &page);
+        DESetAttribute(document, ui::id::active_page, 1, &page);
         for (auto [key, text] : std::initializer_list<std::pair<const wchar_t*, const wchar_t*>>{
                  {L"point3_string", L"point"},
                  {L"the_point3_string", L"the point"},
@@ -127,7 +112,7 @@ struct Figure {
         while (int(objects.size()) < n)
             freePoint(-1, -1 - 0.1 * double(objects.size()));
         DEProcessTasks(0);
-        history = DECreateObject(kHistory, document, nullptr);
+        history = DECreateObject(ui::id::history, document, nullptr);
         DEAssignID(history);
     }
     // The document first: the application object leaves its members to the engine's end.
@@ -147,12 +132,12 @@ struct Figure {
 
     sDEObject* freePoint(double x, double y)
     {
-        sDEObject* relation = DECreateObject(kFreePointInSpace3, document, nullptr);
-        sDEObject* point = DECreateObject(kPoint3, document, nullptr);
-        DESetAttribute(relation, kOutPoint, 1, &point);
+        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
+        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
+        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEPointInSpaceInfo creation{0, 0, 0, false, false};
-        DEProcessMessage(relation, kSetFpisCreationInfo, &creation);
+        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
         DEPickVector pv = rayDown(x, y);
         DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
         DEProcessMessage(relation, de::id::operate, nullptr);
@@ -164,11 +149,11 @@ struct Figure {
 
     void line(sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(kLineByTwoPoints3, document, nullptr);
-        sDEObject* out = DECreateObject(kLine3, document, nullptr);
+        sDEObject* relation = DECreateObject(ui::geometry::line_by_two_points3, document, nullptr);
+        sDEObject* out = DECreateObject(ui::geometry::line3, document, nullptr);
         sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, kInPoints, 2, inputs);
-        DESetAttribute(relation, kOutLine, 1, &out);
+        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
+        DESetAttribute(relation, ui::geometry::out_line, 1, &out);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEAssignID(relation);
         DEAssignID(out);
@@ -192,9 +177,9 @@ void historyUpdate(benchmark::State& state)
     Figure figure(n);
     // One untimed update at every size: the first one finds the caches and the heap as the
     // figure's making left them.
-    DEProcessMessage(figure.history, kUpdateHistoryData, nullptr);
+    DEProcessMessage(figure.history, ui::id::update_history_data, nullptr);
     for (auto _ : state)
-        DEProcessMessage(figure.history, kUpdateHistoryData, nullptr);
+        DEProcessMessage(figure.history, ui::id::update_history_data, nullptr);
     if (count(figure.text(), L"<ts3li>") != figure.objects.size())
         state.SkipWithError("the history does not list every object");
 }
@@ -203,14 +188,14 @@ void replayFilter(benchmark::State& state)
 {
     const int n = int(state.range(0));
     Figure figure(n);
-    DEProcessMessage(figure.document, kReplayEnter, nullptr);
+    DEProcessMessage(figure.document, ui::id::replay_construction_enter, nullptr);
     DEReplayConstructionActionData middle{4, int(figure.objects.size()) / 2};
-    DEProcessMessage(figure.document, kReplayAction, &middle);
+    DEProcessMessage(figure.document, ui::id::replay_construction_process_action, &middle);
     int drawn = 0;
     for (auto _ : state) {
         drawn = 0;
         for (sDEObject* object : figure.objects)
-            drawn += DEProcessMessage(figure.document, kReplayFilter, object);
+            drawn += DEProcessMessage(figure.document, ui::id::replay_construction_rendering_object_filter, object);
     }
     if (drawn == 0 || drawn == int(figure.objects.size()))
         state.SkipWithError("the filter does not hide the later steps");
@@ -250,7 +235,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
         return 1;
     }
-    DERegisterClass(kApplication, kSettings, 0, DEGetClassMessageProc(kSettings));
+    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
     DERegisterClass(de::id::text_interface, de::id::object, 0, textInterfaceProc);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

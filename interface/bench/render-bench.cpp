@@ -13,6 +13,8 @@
 // The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
 // the same way against a floor of their own: the strips their renderers issue, captured once and
 // issued again by a bare loop, so that the ratio is what splitting, framing and placing cost.
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
 #include "interface/interface.h"
 #include "rendering/bezier-rendering.h"
 #include "rendering/gl-context-data.h"
@@ -46,25 +48,9 @@
 
 namespace {
 
-// Ids of the geometry module and the interface library that the bench names.
-constexpr int kPoint3 = 5183;
-constexpr int kLine3 = 5126;
-constexpr int kPlane3 = 5173;
-constexpr int kTransfo3 = 5274;
-constexpr int kLens = 5125;
-constexpr int kSetTransfo3 = 5257;
-constexpr int kDocument = 6033;
-constexpr int kGview3 = 6098;
-constexpr int kLayers = 6113;
-constexpr int kProjection = 6171;
-constexpr int kClipping = 6021;
-constexpr int kSurfaceClipping = 6242;
-constexpr int kOptics = 6151;
-constexpr int kSetViewValues = 6228;
 // The bench's own classes: planes with a surface style, and a lens with a fixed matrix.
 constexpr int kStyledPlane = 7300;
 constexpr int kFixedLens = 7301;
-constexpr int kGetLensMatrix = 5057;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
@@ -98,7 +84,7 @@ int styledPlaneProc(sDEObject* object, int messageId, void* data)
 
 int fixedLensProc(sDEObject* object, int messageId, void* data)
 {
-    if (messageId == kGetLensMatrix) {
+    if (messageId == ui::geometry::get_lens_matrix) {
         const double orthographic[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.05, 0, 0, 0, 0, 1};
         std::copy(orthographic, orthographic + 16, static_cast<double*>(data));
         return 1;
@@ -143,13 +129,13 @@ sDEObject* makeDocument(sDEObject* document, const Figure& f)
     const DEMathKernel* mk = DEGetMathKernelInstance();
     for (const auto& p : f.points) {
         void* h = nullptr;
-        kernelObject(kPoint3, document, &h);
+        kernelObject(ui::geometry::point3, document, &h);
         const double xyzw[4] = {p[0], p[1], p[2], 1};
         mk->SetPointDoubleCoordinates3(xyzw, static_cast<sMKPoint3*>(h));
     }
     for (const auto& s : f.segments) {
         void* h = nullptr;
-        kernelObject(kLine3, document, &h);
+        kernelObject(ui::geometry::line3, document, &h);
         sMKPoint3* a = mk->CreatePoint3();
         sMKPoint3* b = mk->CreatePoint3();
         const double xa[4] = {s[0], s[1], s[2], 1};
@@ -166,25 +152,25 @@ sDEObject* makeDocument(sDEObject* document, const Figure& f)
         const double abcd[4] = {0, 0, 1, -z};
         mk->SetPlaneDoubleCoordinates3(abcd, static_cast<sMKPlane3*>(h));
     }
-    sDEObject* view = DECreateObject(kGview3, document, nullptr);
+    sDEObject* view = DECreateObject(ui::id::gview3, document, nullptr);
     DEViewValues values{20, 15, 0, 0, false};
-    DEProcessMessage(view, kSetViewValues, &values);
+    DEProcessMessage(view, ui::id::set_view_values, &values);
     sDEObject* layer = DECreateObject(de::id::layer, document, nullptr);
     DEElement one{de::id::value, L"1"};
     DEProcessMessage(layer, de::id::parse_element, &one);
-    DESetAttribute(view, kLayers, 1, &layer);
+    DESetAttribute(view, ui::id::layers, 1, &layer);
     const double c = std::cos(kTiltDegrees * kPi / 180), s = std::sin(kTiltDegrees * kPi / 180);
     // Column by column, as OpenGL's glRotated about x would build it.
     const double tilt[16] = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
     const double box[16] = {1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1 / kHalf, 0, 0, 0, 0, 1};
-    for (auto [attribute, matrix] : {std::pair{kProjection, tilt}, std::pair{kClipping, box},
-                                     std::pair{kSurfaceClipping, box}}) {
-        sDEObject* t = DECreateObject(kTransfo3, document, nullptr);
-        DEProcessMessage(t, kSetTransfo3, const_cast<double*>(matrix));
+    for (auto [attribute, matrix] : {std::pair{ui::id::projection, tilt}, std::pair{ui::id::clipping, box},
+                                     std::pair{ui::id::surface_clipping, box}}) {
+        sDEObject* t = DECreateObject(ui::geometry::transfo3, document, nullptr);
+        DEProcessMessage(t, ui::geometry::set_transfo3_double_value, const_cast<double*>(matrix));
         DESetAttribute(view, attribute, 1, &t);
     }
     sDEObject* lens = DECreateObject(kFixedLens, document, nullptr);
-    DESetAttribute(view, kOptics, 1, &lens);
+    DESetAttribute(view, ui::id::optics, 1, &lens);
     return view;
 }
 
@@ -519,7 +505,7 @@ void renderView(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const Figure figure = makeFigure(n);
-    sDEObject* document = DECreateObject(kDocument, nullptr, nullptr);
+    sDEObject* document = DECreateObject(ui::id::document, nullptr, nullptr);
     sDEObject* view = makeDocument(document, figure);
     DEBoxHierarchy box{0, 0, kWidth, kHeight, view, nullptr, nullptr, nullptr};
     DERenderDocumentWorkspace request{};
@@ -793,10 +779,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the engine and its modules did not start\n");
         return 1;
     }
-    planeProc = DEGetClassMessageProc(kPlane3);
-    lensProc = DEGetClassMessageProc(kLens);
-    DERegisterClass(kStyledPlane, kPlane3, 0, styledPlaneProc);
-    DERegisterClass(kFixedLens, kLens, 0, fixedLensProc);
+    planeProc = DEGetClassMessageProc(ui::geometry::plane3);
+    lensProc = DEGetClassMessageProc(ui::geometry::lens);
+    DERegisterClass(kStyledPlane, ui::geometry::plane3, 0, styledPlaneProc);
+    DERegisterClass(kFixedLens, ui::geometry::lens, 0, fixedLensProc);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,8 @@
 // it did its work: the points moved by the drag, the paste made as many objects as were copied,
 // the file gave the document back whole.
 #include "clipboard/clipboard-copies.h"
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
 #include "interface/interface.h"
 #include "tools/selection-moves.h"
 
@@ -27,21 +29,6 @@
 
 namespace {
 
-// Ids of the geometry module and the interface library that the bench names.
-constexpr int kFreePointInSpace3 = 5045;
-constexpr int kPoint3 = 5183;
-constexpr int kLine3 = 5126;
-constexpr int kLineByTwoPoints3 = 5128;
-constexpr int kInPoints = 5090;
-constexpr int kOutLine = 5154;
-constexpr int kOutPoint = 5158;
-constexpr int kSetFpisCreationInfo = 5246;
-constexpr int kDocument = 6033;
-constexpr int kPage = 6152;
-constexpr int kView = 6261;
-constexpr int kViews = 6264;
-constexpr int kClipboard = 6020;
-constexpr int kSettings = 6226;
 // The bench's own application: a settings object, as the toolkit's is.
 constexpr int kApplication = 7400;
 constexpr double kBudgetMs = 1000.0 / 60.0;
@@ -77,10 +64,10 @@ struct Figure {
     explicit Figure(int n)
     {
         application = DECreateObject(kApplication, nullptr, nullptr);
-        document = DECreateObject(kDocument, application, nullptr);
-        page = DECreateObject(kPage, document, nullptr);
-        view = DECreateObject(kView, document, nullptr);
-        DESetAttribute(page, kViews, 1, &view);
+        document = DECreateObject(ui::id::document, application, nullptr);
+        page = DECreateObject(ui::id::page, document, nullptr);
+        view = DECreateObject(ui::id::view, document, nullptr);
+        DESetAttribute(page, ui::id::views, 1, &view);
         for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
             DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
         for (int i = 0; i < n; ++i)
@@ -95,12 +82,12 @@ struct Figure {
 
     sDEObject* freePoint(double x, double y)
     {
-        sDEObject* relation = DECreateObject(kFreePointInSpace3, document, nullptr);
-        sDEObject* point = DECreateObject(kPoint3, document, nullptr);
-        DESetAttribute(relation, kOutPoint, 1, &point);
+        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
+        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
+        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEPointInSpaceInfo creation{0, 0, 0, false, false};
-        DEProcessMessage(relation, kSetFpisCreationInfo, &creation);
+        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
         DEPickVector pv = rayDown(x, y);
         DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
         DEProcessMessage(relation, de::id::operate, nullptr);
@@ -111,11 +98,11 @@ struct Figure {
 
     void line(sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(kLineByTwoPoints3, document, nullptr);
-        sDEObject* out = DECreateObject(kLine3, document, nullptr);
+        sDEObject* relation = DECreateObject(ui::geometry::line_by_two_points3, document, nullptr);
+        sDEObject* out = DECreateObject(ui::geometry::line3, document, nullptr);
         sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, kInPoints, 2, inputs);
-        DESetAttribute(relation, kOutLine, 1, &out);
+        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
+        DESetAttribute(relation, ui::geometry::out_line, 1, &out);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEAssignID(relation);
         DEAssignID(out);
@@ -180,7 +167,7 @@ void copyAndPaste(benchmark::State& state)
     Set selection;
     for (sDEObject* point : figure.points)
         DEInsertObjectInSet(selection.set, point);
-    sDEObject* clipboard = DECreateObject(kClipboard, nullptr, nullptr);
+    sDEObject* clipboard = DECreateObject(ui::id::clipboard, nullptr, nullptr);
     const int before = figure.memberCount();
     using Ms = std::chrono::duration<double, std::milli>;
     Ms copying{0};
@@ -305,7 +292,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
         return 1;
     }
-    DERegisterClass(kApplication, kSettings, 0, DEGetClassMessageProc(kSettings));
+    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -19,11 +19,6 @@
 
 namespace ui::test {
 
-namespace geometry3 {
-constexpr int line3 = 5126;
-constexpr int line_by_two_points3 = 5128;
-} // namespace geometry3
-
 class GeometryDocumentTest : public EngineTest {
 protected:
     void SetUp() override
@@ -79,10 +74,9 @@ protected:
     // The output of a new relation of the class on the points, linked and operated once.
     sDEObject* construct(int relationClass, int outAttribute, int outClass, std::vector<sDEObject*> points)
     {
-        constexpr int in_points = 5090;
         sDEObject* relation = DECreateObject(relationClass, documentObject, nullptr);
         sDEObject* out = DECreateObject(outClass, documentObject, nullptr);
-        DESetAttribute(relation, in_points, int(points.size()), points.data());
+        DESetAttribute(relation, geometry::in_points, int(points.size()), points.data());
         DESetAttribute(relation, outAttribute, 1, &out);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEProcessMessage(relation, de::id::operate, nullptr);

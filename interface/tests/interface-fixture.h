@@ -8,6 +8,7 @@
 #include "de-test/scripted-classes.h"
 #include "de/de-streams.h"
 #include "document/document.h"
+#include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "interface/interface.h"
 
@@ -34,9 +35,9 @@ constexpr int recorded_document = 7100;
 constexpr int recorded_object = 7101;
 constexpr int recorded_tool = 7102;
 constexpr int recorded_clipboard = 7103;
-constexpr int point3 = 5183;
-constexpr int points_by_two_circles3 = 5198;
-constexpr int polynet3 = 5206;
+constexpr int point3 = geometry::point3;
+constexpr int points_by_two_circles3 = geometry::points_by_two_circles3;
+constexpr int polynet3 = geometry::polynet3;
 } // namespace cls
 
 class EngineTest : public ::testing::Test {

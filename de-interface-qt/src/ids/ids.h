@@ -1,5 +1,5 @@
 // The ids the library uses: the interface module's as deqt::id::key from the engine's
-// de-interface-keys.def, the geometry module's lens, and the engine's as de::id::key. The library
+// de-interface-keys.def, two of the geometry module's, and the engine's as de::id::key. The library
 // binds no key of its own: the modules bind these keys when they load.
 #ifndef KX3DE_INTERFACE_QT_IDS_H
 #define KX3DE_INTERFACE_QT_IDS_H
@@ -17,6 +17,9 @@ namespace geometry {
 } // namespace geometry
 // The view selection dialog recognises a view's lens by the geometry module's lens class.
 using geometry::lens;
+// The coordinates palette asks the geometry module whether the edited object, or a new free
+// point, takes the typed values.
+using geometry::query_set_affine_double_coordinates_values;
 // The engine's class that the library registers, listed with the library's own.
 using de::id::text_interface;
 } // namespace deqt::id

@@ -20,9 +20,6 @@ namespace deqt {
 
 namespace {
 
-// The geometry module's query whether the edited object, or a new free point, takes the values.
-constexpr int kQuerySetAffineDoubleCoordinatesValues = 5227;
-
 DEMessageProc baseProc = nullptr;
 
 PaletteWidget* makePalette(sDEObject*, QWidget* parent, Qt::WindowFlags flags)
@@ -127,7 +124,8 @@ bool CoordinatesPalette::areTextCoordinatesOK(double* values) const
                  mk->GetRealDoubleValue(real, &read[i]) >= 0;
         }
         sDEObject* document = ok ? getActiveDocument() : nullptr;
-        ok = ok && document && DEProcessMessage(document, kQuerySetAffineDoubleCoordinatesValues, read.data()) == 1;
+        ok = ok && document &&
+             DEProcessMessage(document, id::query_set_affine_double_coordinates_values, read.data()) == 1;
         mk->DestroyReal(real);
     }
     if (values)

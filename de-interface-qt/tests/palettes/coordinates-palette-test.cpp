@@ -11,8 +11,6 @@
 namespace deqt::test {
 namespace {
 
-constexpr int kQuerySetAffineDoubleCoordinatesValues = 5227;
-
 class CoordinatesPaletteTest : public PaletteWindowTest {
 protected:
     void SetUp() override
@@ -24,7 +22,8 @@ protected:
             std::copy(edited.begin(), edited.end(), record->coordinates);
             return editable;
         });
-        answer(kTestDocumentClass, kQuerySetAffineDoubleCoordinatesValues, [this](sDEObject*, void*) { return accepts; });
+        answer(kTestDocumentClass, id::query_set_affine_double_coordinates_values,
+               [this](sDEObject*, void*) { return accepts; });
         answer(kTestDocumentClass, id::set_edition_coordinates, [this](sDEObject*, void* data) {
             set = *static_cast<DEDocumentEditionCoordinatesData*>(data);
             return 1;
@@ -278,7 +277,7 @@ TEST_F(CoordinatesPaletteTest, ARefreshSendsOnlyQueries)
     refresh();
     activeDocument = document;
     refresh();
-    EXPECT_EQ(documentCommands({id::get_edition_coordinates, kQuerySetAffineDoubleCoordinatesValues}),
+    EXPECT_EQ(documentCommands({id::get_edition_coordinates, id::query_set_affine_double_coordinates_values}),
               std::vector<int>{});
     EXPECT_FALSE(set.has_value());
 }

@@ -25,6 +25,20 @@ namespace de::id {
 #undef DE_ID
 } // namespace de::id
 
+/* The modules' ids by their keys, from the modules' key lists, for the engine's own constants and
+   tests: de::geometry_id::point3, de::interface_id::toolbar. A module names them through its own
+   id header. */
+namespace de::geometry_id {
+#define G3_KEY(key, value) constexpr int key = value;
+#include "de/de-geometry-keys.def"
+#undef G3_KEY
+} // namespace de::geometry_id
+namespace de::interface_id {
+#define UI_KEY(key, value) constexpr int key = value;
+#include "de/de-interface-keys.def"
+#undef UI_KEY
+} // namespace de::interface_id
+
 typedef struct sDEObject sDEObject;
 /* A set of objects; an object leaves every set when it is destroyed. */
 typedef struct sDEObjectSet sDEObjectSet;
@@ -224,8 +238,8 @@ typedef struct DEBitmapData {
 
 constexpr int DE_C_BITMAP = de::id::bitmap;
 constexpr int DE_C_REF = de::id::reference;
-constexpr int DE_C_TOOLBAR = 6249;
-constexpr int DE_A_OUT_POINT = 5158;
+constexpr int DE_C_TOOLBAR = de::interface_id::toolbar;
+constexpr int DE_A_OUT_POINT = de::geometry_id::out_point;
 constexpr int DE_NB_MAX_VIEW_LAYERS = 10;
 constexpr double DE_PICKING_DISTANCE3 = 0.3;
 constexpr double DE_PICKING_LAMBDA3 = 200.0;

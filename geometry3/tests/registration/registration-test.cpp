@@ -24,16 +24,19 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
     EXPECT_TRUE(console.errors().empty());
 
     const std::pair<const wchar_t*, int> bound[] = {
-        {L"angle_by_circle_arc3", 5000}, {L"in_lines", 5083},  {L"in_object", 2075},       {L"in_objects", 2076},
-        {L"in_origin", 5086},            {L"out_object", 2099}, {L"out_real", 2100},        {L"value", 2188},
-        {L"position", 5214},             {L"point3", 5183},     {L"vanishing_angle", 5277}, {L"volume_of_object3", 5289},
+        {L"angle_by_circle_arc3", id::angle_by_circle_arc3}, {L"in_lines", id::in_lines},
+        {L"in_object", id::in_object}, {L"in_objects", id::in_objects},
+        {L"in_origin", id::in_origin}, {L"out_object", id::out_object},
+        {L"out_real", id::out_real}, {L"value", id::value},
+        {L"position", id::position}, {L"point3", id::point3},
+        {L"vanishing_angle", id::vanishing_angle}, {L"volume_of_object3", id::volume_of_object3},
     };
     for (const auto& [key, expected] : bound)
         EXPECT_EQ(keyId(key), expected) << key;
     for (int place : unboundPlaces)
         EXPECT_EQ(DEGetString(place), nullptr) << place;
     // A second module binds position again, to the same id.
-    EXPECT_GT(DESetStringIndex(L"position", 5214), 0);
+    EXPECT_GT(DESetStringIndex(L"position", id::position), 0);
 
     std::set<int> registered;
     for (const ClassEntry& c : classEntries()) {
@@ -68,7 +71,7 @@ TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTh
     ASSERT_GT(DESetStringIndex(L"someone_elses_key", id::in_point), 0);
     EXPECT_EQ(InitModule(), -1);
 
-    EXPECT_EQ(keyId(L"in_planes"), 5088);
+    EXPECT_EQ(keyId(L"in_planes"), id::in_planes);
     EXPECT_EQ(keyId(L"in_point"), 0);
     EXPECT_EQ(keyId(L"in_points"), 0);
     EXPECT_EQ(keyId(L"volume_of_object3"), 0);
@@ -89,7 +92,7 @@ TEST_F(RegistrationTest, ARefusedClassFailsTheModuleAndTheOtherClassesStillRegis
     ASSERT_GT(DERegisterClass(id::point3, de::id::object, 0, taken), 0);
     EXPECT_EQ(InitModule(), -1);
 
-    EXPECT_EQ(keyId(L"volume_of_object3"), 5289);
+    EXPECT_EQ(keyId(L"volume_of_object3"), id::volume_of_object3);
     for (const ClassEntry& c : classEntries())
         if (c.registration != Registration::unregistered) {
             EXPECT_NE(DEGetClassMessageProc(c.id), nullptr) << c.file;

@@ -18,8 +18,6 @@ namespace {
 
 // A relation of the test's own that computes a point: it answers no message of its own.
 constexpr int pointRelation = 7130;
-constexpr int in_points = 5090;
-constexpr int out_line = 5154;
 
 class ObjectCopiesTest : public GeometryDocumentTest {
 protected:
@@ -132,16 +130,16 @@ TEST_F(ObjectCopiesTest, ALineOnTwoConstructedPointsCopiesItsConstructionCutAtTh
 {
     sDEObject* a = constructedPoint(0, 0, 0, -10);
     sDEObject* b = constructedPoint(1, 0, 0, -11);
-    sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
+    sDEObject* relation = DECreateObject(geometry::line_by_two_points3, documentObject, nullptr);
     sDEObject* line = DECreateObject(geometry::line3, documentObject, nullptr);
     sDEObject* points[] = {a, b};
-    DESetAttribute(relation, in_points, 2, points);
-    DESetAttribute(relation, out_line, 1, &line);
+    DESetAttribute(relation, geometry::in_points, 2, points);
+    DESetAttribute(relation, geometry::out_line, 1, &line);
     DEProcessMessage(relation, de::id::link_attributes, nullptr);
     DEProcessMessage(relation, de::id::operate, nullptr);
     ASSERT_TRUE(copy({line}));
     const std::string text = stored(DE_CLIPBOARD_CONSTRUCTION);
-    EXPECT_EQ(classesIn(text), (std::multiset<int>{geometry3::line_by_two_points3, geometry::line3, geometry::point3,
+    EXPECT_EQ(classesIn(text), (std::multiset<int>{geometry::line_by_two_points3, geometry::line3, geometry::point3,
                                            geometry::point3, geometry::free_point_in_space3,
                                            geometry::free_point_in_space3}));
     EXPECT_EQ(text.find("7130"), std::string::npos) << "the points' own relations stay behind";
@@ -257,11 +255,11 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          [&] {
              sDEObject* a = constructedPoint(0, 0, 0, -10);
              sDEObject* b = constructedPoint(1, 0, 0, -11);
-             sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
+             sDEObject* relation = DECreateObject(geometry::line_by_two_points3, documentObject, nullptr);
              sDEObject* line = DECreateObject(geometry::line3, documentObject, nullptr);
              sDEObject* points[] = {a, b};
-             DESetAttribute(relation, in_points, 2, points);
-             DESetAttribute(relation, out_line, 1, &line);
+             DESetAttribute(relation, geometry::in_points, 2, points);
+             DESetAttribute(relation, geometry::out_line, 1, &line);
              DEProcessMessage(relation, de::id::link_attributes, nullptr);
              DEProcessMessage(relation, de::id::operate, nullptr);
              DEAssignID(relation);

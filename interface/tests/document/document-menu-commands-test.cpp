@@ -62,11 +62,11 @@ protected:
 
     sDEObject* lineThrough(sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
-        sDEObject* line = DECreateObject(geometry3::line3, documentObject, nullptr);
+        sDEObject* relation = DECreateObject(geometry::line_by_two_points3, documentObject, nullptr);
+        sDEObject* line = DECreateObject(geometry::line3, documentObject, nullptr);
         sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, 5090, 2, inputs);
-        DESetAttribute(relation, 5154, 1, &line);
+        DESetAttribute(relation, geometry::in_points, 2, inputs);
+        DESetAttribute(relation, geometry::out_line, 1, &line);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEAssignID(relation);
         DEAssignID(line);
@@ -334,7 +334,7 @@ TEST_F(MenuCommandsTest, ShowHiddenListsTheHiddenLayerUntilTheViewShowsItAndTogg
 TEST_F(MenuCommandsTest, CentringNeedsOneSelectedObjectAndAViewAndLeavesNoPointBehind)
 {
     ASSERT_TRUE(registerScripted<centredObject>(de::id::geometric_object));
-    answer(centredObject, 5052, [](sDEObject*, void*) { return 1; });
+    answer(centredObject, geometry::get_barycenter, [](sDEObject*, void*) { return 1; });
     DEAssignSpecificID(DECreateObject(id::menu, documentObject, nullptr),
                        DEGetStringIndex(L"context_center_current_view_on_selection_menu", 1));
     sDEObject* target = DECreateObject(centredObject, documentObject, nullptr);
@@ -506,8 +506,8 @@ protected:
     {
         sDEObject* relation = DECreateObject(geometry::trace_of_object3, documentObject, nullptr);
         sDEObject* trace = DECreateObject(geometry::trace3, documentObject, nullptr);
-        DESetAttribute(relation, 2075, 1, &object);
-        DESetAttribute(relation, 5166, 1, &trace);
+        DESetAttribute(relation, de::id::in_object, 1, &object);
+        DESetAttribute(relation, geometry::out_trace, 1, &trace);
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEAssignID(relation);
         DEAssignID(trace);

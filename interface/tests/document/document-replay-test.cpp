@@ -19,7 +19,7 @@ protected:
 
     sDEObject* lineThrough(sDEObject* p, sDEObject* q)
     {
-        sDEObject* relation = DECreateObject(geometry3::line_by_two_points3, documentObject, nullptr);
+        sDEObject* relation = DECreateObject(geometry::line_by_two_points3, documentObject, nullptr);
         sDEObject* line = DECreateObject(geometry::line3, documentObject, nullptr);
         sDEObject* points[] = {p, q};
         DESetAttribute(relation, DEGetStringIndex(L"in_points", 0), 2, points);

@@ -15,14 +15,14 @@ protected:
     {
         GeometryDocumentTest::SetUp();
         tool = DECreateObject(id::construction_tool, application, nullptr);
-        ASSERT_NE(DECreateObject(geometry3::line_by_two_points3, tool, nullptr), nullptr);
+        ASSERT_NE(DECreateObject(geometry::line_by_two_points3, tool, nullptr), nullptr);
         a = freePoint(0, 0, 0);
         b = freePoint(2, 1, 0);
         DEProcessTasks(0);
         activate(tool);
     }
 
-    std::vector<sDEObject*> lines() { return membersOf(geometry3::line_by_two_points3); }
+    std::vector<sDEObject*> lines() { return membersOf(geometry::line_by_two_points3); }
 
     sDEObject* tool = nullptr;
     sDEObject* a = nullptr;
@@ -49,7 +49,7 @@ TEST_F(LineToolTest, TwoClicksMakeTheLineThroughBothPoints)
 
     EXPECT_EQ(click(b), 2);
     ASSERT_EQ(lines().size(), 1u);
-    std::vector<sDEObject*> made = membersOf(geometry3::line3);
+    std::vector<sDEObject*> made = membersOf(geometry::line3);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NE(DEGetID(made.front()), 0) << "committed";
     EXPECT_EQ(DEGetObjectStateBits(made.front(), notCommittedBit), 0);
@@ -64,7 +64,7 @@ TEST_F(LineToolTest, WhatAStepMakesGoesToTheViewsFirstLayer)
     DESetAttribute(view, id::layers, 1, &layer);
     ASSERT_EQ(click(a), 1);
     ASSERT_EQ(click(b), 2);
-    std::vector<sDEObject*> made = membersOf(geometry3::line3);
+    std::vector<sDEObject*> made = membersOf(geometry::line3);
     ASSERT_EQ(made.size(), 1u);
     DEGraphicAttributesInfo info{};
     EXPECT_EQ(DEProcessMessage(made.front(), de::id::engine_message_2038, &info), 1);
@@ -84,13 +84,13 @@ TEST_F(LineToolTest, TheSameLineAgainGivesTheExistingLine)
     ASSERT_EQ(click(a), 1);
     ASSERT_EQ(click(b), 2);
     DEProcessTasks(0);
-    std::vector<sDEObject*> first = membersOf(geometry3::line3);
+    std::vector<sDEObject*> first = membersOf(geometry::line3);
     ASSERT_EQ(first.size(), 1u);
     document->clearDocumentSet(createdSet);
 
     EXPECT_EQ(click(b), 1);
     EXPECT_EQ(click(a), 2);
-    EXPECT_EQ(membersOf(geometry3::line3), first) << "the new line is destroyed";
+    EXPECT_EQ(membersOf(geometry::line3), first) << "the new line is destroyed";
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(set(createdSet), first);
     EXPECT_TRUE(document->mTemporaryObjects.empty());
@@ -185,7 +185,7 @@ TEST_F(LineToolTest, ACompletedStepIsOneUndoStep)
     DEUndoRedoData undo{1, 1};
     EXPECT_EQ(DEProcessMessage(documentObject, id::operate_document_stack, &undo), 1);
     DEProcessTasks(0);
-    EXPECT_TRUE(membersOf(geometry3::line3).empty());
+    EXPECT_TRUE(membersOf(geometry::line3).empty());
     EXPECT_FALSE(document->mDirty);
 }
 

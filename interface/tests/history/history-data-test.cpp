@@ -17,7 +17,6 @@ constexpr int nameText = 7171;
 constexpr int segmentKind = 7172;
 constexpr int segmentRelation = 7173;
 constexpr int chainRelation = 7174;
-constexpr int in_points = 5090;
 constexpr int out_object = de::id::out_object;
 
 class HistoryDataTest : public GeometryDocumentTest {
@@ -63,7 +62,7 @@ protected:
             } else if (std::wstring(request->name) == L"desc") {
                 text = L"segment from ${0} to ${1:end}";
                 for (int i = 0; i < 2; ++i)
-                    de::setDescriptionStringArg(text, i, DEGetAttributeElement(relation, in_points, i));
+                    de::setDescriptionStringArg(text, i, DEGetAttributeElement(relation, geometry::in_points, i));
             } else {
                 return 0;
             }
@@ -76,7 +75,7 @@ protected:
             if (std::wstring(request->name) != L"desc")
                 return 0;
             std::wstring text = L"image of ${0}";
-            de::setDescriptionStringArg(text, 0, DEGetAttributeElement(relation, in_points, 0));
+            de::setDescriptionStringArg(text, 0, DEGetAttributeElement(relation, geometry::in_points, 0));
             request->out->putString(request->out->data, text.data(), int(text.size()));
             return 1;
         });
@@ -110,8 +109,8 @@ protected:
         sDEObject* relation = DECreateObject(segmentRelation, documentObject, nullptr);
         sDEObject* s = DECreateObject(segmentKind, documentObject, nullptr);
         sDEObject* points[] = {a, b};
-        DESetAttribute(relation, in_points, 2, points);
-        DELinkInputAttribute(relation, in_points);
+        DESetAttribute(relation, geometry::in_points, 2, points);
+        DELinkInputAttribute(relation, geometry::in_points);
         DESetAttribute(relation, out_object, 1, &s);
         DELinkOutputAttribute(relation, out_object);
         DEAssignID(relation);
@@ -354,7 +353,7 @@ TEST_F(HistoryDataTest, TheParentListWritesEachInputOrTheRelationsParentsField)
             return 0;
         std::wstring text = L"from ${0} and ${1} (tail)";
         for (int i = 0; i < 2; ++i)
-            de::setDescriptionStringArg(text, i, DEGetAttributeElement(relation, in_points, i));
+            de::setDescriptionStringArg(text, i, DEGetAttributeElement(relation, geometry::in_points, i));
         r->out->putString(r->out->data, text.data(), int(text.size()));
         return 1;
     });
@@ -388,8 +387,8 @@ protected:
     {
         sDEObject* relation = DECreateObject(chainRelation, documentObject, nullptr);
         DEAssignSpecificID(relation, relationId);
-        DESetAttribute(relation, in_points, 1, &from);
-        DELinkInputAttribute(relation, in_points);
+        DESetAttribute(relation, geometry::in_points, 1, &from);
+        DELinkInputAttribute(relation, geometry::in_points);
         DESetAttribute(relation, out_object, 1, &to);
         DELinkOutputAttribute(relation, out_object);
     }

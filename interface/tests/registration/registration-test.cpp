@@ -15,15 +15,19 @@ int keyId(const wchar_t* key)
 // The first and last key of every run of ids, the keys out of ASCII order and those bound to ids
 // the engine or the geometry module own.
 constexpr std::pair<const wchar_t*, int> kBound[] = {
-    {L"activate_document", 6000},  {L"tivraml_version", 6014},    {L"check_settings_bool_value", 6016},
-    {L"document", 6033},           {L"font_dialog", 6039},        {L"font_family", 2027},
-    {L"font_point", 2028},         {L"font_style", 2029},         {L"free_expression_tool", 6043},
-    {L"get_application_dir", 6047}, {L"get_child_window_creation_data", 6050}, {L"layout_workspace", 6114},
-    {L"light", 6119},              {L"popup_context_menu", 6161}, {L"position", 5214},
-    {L"print", 6163},              {L"projection", 6171},         {L"query_can_auto_rotate", 2113},
-    {L"queue_document_tasks", 6173}, {L"run_print_dialog", 6195}, {L"save_window_info", 6197},
-    {L"set_application_dir", 6199}, {L"set_clipboard_data", 6202}, {L"wordwrap", 6267},
-    {L"x", 2189},                  {L"y", 2190},
+    {L"activate_document", id::activate_document}, {L"tivraml_version", id::tivraml_version},
+    {L"check_settings_bool_value", id::check_settings_bool_value}, {L"document", id::document},
+    {L"font_dialog", id::font_dialog}, {L"font_family", id::font_family},
+    {L"font_point", id::font_point}, {L"font_style", id::font_style},
+    {L"free_expression_tool", id::free_expression_tool}, {L"get_application_dir", id::get_application_dir},
+    {L"get_child_window_creation_data", id::get_child_window_creation_data}, {L"layout_workspace", id::layout_workspace},
+    {L"light", id::light}, {L"popup_context_menu", id::popup_context_menu},
+    {L"position", id::position}, {L"print", id::print},
+    {L"projection", id::projection}, {L"query_can_auto_rotate", id::query_can_auto_rotate},
+    {L"queue_document_tasks", id::queue_document_tasks}, {L"run_print_dialog", id::run_print_dialog},
+    {L"save_window_info", id::save_window_info}, {L"set_application_dir", id::set_application_dir},
+    {L"set_clipboard_data", id::set_clipboard_data}, {L"wordwrap", id::wordwrap},
+    {L"x", id::x}, {L"y", id::y},
 };
 
 constexpr int kUnbound[] = {6015, 6040, 6041, 6042, 6048, 6049, 6115, 6116, 6117, 6118, 6162, 6172, 6196, 6200, 6201};
@@ -58,9 +62,9 @@ TEST_F(RegistrationTest, KeysAreBoundToTheirIdsAndEveryClassToItsBase)
 // The geometry module binds position first.
 TEST_F(RegistrationTest, PositionIsBoundAgainToTheSameId)
 {
-    ASSERT_GT(DESetStringIndex(L"position", 5214), 0);
+    ASSERT_GT(DESetStringIndex(L"position", id::position), 0);
     EXPECT_EQ(InitModule(), 0);
-    EXPECT_EQ(keyId(L"position"), 5214);
+    EXPECT_EQ(keyId(L"position"), id::position);
 }
 
 TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTheClasses)
@@ -69,7 +73,7 @@ TEST_F(RegistrationTest, ARefusedKeyLeavesTheLaterKeysUnboundAndStillRegistersTh
     ASSERT_GT(DESetStringIndex(L"someone_elses_key", id::tivraml_version), 0);
     EXPECT_EQ(InitModule(), -1);
 
-    EXPECT_EQ(keyId(L"background_color"), 6013);
+    EXPECT_EQ(keyId(L"background_color"), id::background_color);
     // The engine's own keys (font_family, x, y) are bound whatever the library does.
     for (const wchar_t* later : {L"tivraml_version", L"check_settings_bool_value", L"position", L"wordwrap"})
         EXPECT_EQ(keyId(later), 0) << later;
@@ -87,7 +91,7 @@ TEST_F(RegistrationTest, ARefusedClassFailsTheModuleAndTheOtherClassesStillRegis
     EXPECT_EQ(DEGetClassMessageProc(id::document), +taken);
     for (const ClassEntry& c : classEntries())
         EXPECT_NE(DEGetClassMessageProc(c.id), nullptr) << c.file;
-    EXPECT_EQ(keyId(L"y"), 2190);
+    EXPECT_EQ(keyId(L"y"), id::y);
 }
 
 // A class that is not built answers as its base does: the 3D and text views as the view, the arrow
@@ -113,7 +117,7 @@ TEST_F(RegistrationTest, ClassesNotBuiltYetAnswerAsTheirBase)
 TEST_F(RegistrationTest, TheLibraryLoadsAsTheEnginesInterfaceModule)
 {
     EXPECT_EQ(DELoadModule(L"interface", nullptr, KX3DE_LIBRARY_FOLDER), 0);
-    EXPECT_EQ(keyId(L"document"), 6033);
+    EXPECT_EQ(keyId(L"document"), id::document);
     EXPECT_NE(DEGetClassMessageProc(id::tview), nullptr);
     EXPECT_EQ(DEUnloadModule(L"interface"), 0);
 }

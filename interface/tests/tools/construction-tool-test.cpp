@@ -10,18 +10,13 @@
 namespace ui::test {
 namespace {
 
-constexpr int out_line = 5154;
-constexpr int out_plane = 5157;
-constexpr int plane_by_three_points3 = 5176;
 constexpr int optionKey = 8;
-constexpr int polynet_copy_by_three_points3 = 5209;
-constexpr int out_polynet = 5160;
 
 namespace perpendicular {
-constexpr int lineToLine = 5132;
-constexpr int lineToLineInPlane = 5133;
-constexpr int lineToPlane = 5134;
-constexpr int planeToLine = 5182;
+constexpr int lineToLine = geometry::line_perpendicular_to_line_by_point3;
+constexpr int lineToLineInPlane = geometry::line_perpendicular_to_line_in_plane_by_point3;
+constexpr int lineToPlane = geometry::line_perpendicular_to_plane_by_point3;
+constexpr int planeToLine = geometry::plane_perpendicular_to_line_by_point3;
 constexpr int classes[] = {lineToLine, lineToLineInPlane, lineToPlane, planeToLine};
 } // namespace perpendicular
 
@@ -63,8 +58,8 @@ TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAs
     sDEObject* a = freePoint(0, 0, 0);
     sDEObject* b = freePoint(4, 0, 0);
     sDEObject* c = freePoint(0, 4, 0);
-    sDEObject* line = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {a, b});
-    sDEObject* plane = construct(plane_by_three_points3, out_plane, geometry::plane3, {a, b, c});
+    sDEObject* line = construct(geometry::line_by_two_points3, geometry::out_line, geometry::line3, {a, b});
+    sDEObject* plane = construct(geometry::plane_by_three_points3, geometry::out_plane, geometry::plane3, {a, b, c});
     sDEObject* onLine = freePoint(2, 0, 0);
     sDEObject* inPlane = freePoint(2, 3, 0);
     sDEObject* above = freePoint(1, 1, 5);
@@ -97,7 +92,7 @@ TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAs
         }
         if (c.made) {
             sDEObject* made = membersOf(c.made).back();
-            const int output = c.made == perpendicular::planeToLine ? out_plane : out_line;
+            const int output = c.made == perpendicular::planeToLine ? geometry::out_plane : geometry::out_line;
             EXPECT_GT(DECheckObjectStateBits(DEGetAttributeElement(made, output, 0), DE_STATE_DEFINED, DE_STATE_DEFINED), 0)
                 << "the perpendicular is defined";
         }
@@ -106,15 +101,15 @@ TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAs
 
 TEST_F(ConstructionToolTest, TheIntersectionToolMakesTheCrossingOfALineAndAPlane)
 {
-    constexpr int point_by_line_and_plane3 = 5184;
     sDEObject* intersectionTool = tool(L"intersection_tool");
     ASSERT_NE(intersectionTool, nullptr);
-    sDEObject* plane = construct(plane_by_three_points3, out_plane, geometry::plane3,
+    sDEObject* plane = construct(geometry::plane_by_three_points3, geometry::out_plane, geometry::plane3,
                                  {freePoint(0, 0, 0), freePoint(4, 0, 0), freePoint(0, 4, 0)});
-    sDEObject* line = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {freePoint(1, 1, 1), freePoint(3, 2, 3)});
+    sDEObject* line = construct(geometry::line_by_two_points3, geometry::out_line, geometry::line3,
+                                {freePoint(1, 1, 1), freePoint(3, 2, 3)});
     activate(intersectionTool);
     EXPECT_EQ(clicks({line, plane}, 0), (std::vector<int>{1, 2}));
-    const std::vector<sDEObject*> crossings = membersOf(point_by_line_and_plane3);
+    const std::vector<sDEObject*> crossings = membersOf(geometry::point_by_line_and_plane3);
     ASSERT_EQ(crossings.size(), 1u);
     EXPECT_TRUE(isAt(DEGetAttributeElement(crossings[0], geometry::out_point, 0), {0, 0.5, 0}));
 }
@@ -126,9 +121,9 @@ TEST_F(ConstructionToolTest, TheCopyToolPutsItsCubeOnThreeClickedPoints)
     activate(copyTool);
     const std::vector<int> answers = clicks({freePoint(0, 0, 0), freePoint(2, 0, 0), freePoint(2, 2, 0)}, 0);
     EXPECT_EQ(answers, (std::vector<int>{1, 1, 2}));
-    const std::vector<sDEObject*> copies = membersOf(polynet_copy_by_three_points3);
+    const std::vector<sDEObject*> copies = membersOf(geometry::polynet_copy_by_three_points3);
     ASSERT_EQ(copies.size(), 1u);
-    sDEObject* cube = DEGetAttributeElement(copies[0], out_polynet, 0);
+    sDEObject* cube = DEGetAttributeElement(copies[0], geometry::out_polynet, 0);
     EXPECT_GT(DECheckObjectStateBits(cube, DE_STATE_DEFINED, DE_STATE_DEFINED), 0);
     DEPolynet3Info info{};
     ASSERT_EQ(DEProcessMessage(cube, geometry::get_polynet3_info, &info), 1);

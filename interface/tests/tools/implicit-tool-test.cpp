@@ -13,8 +13,6 @@
 namespace ui::test {
 namespace {
 
-constexpr int in_points = 5090;
-constexpr int out_line = 5154;
 constexpr int pointOnLinePick = 16;
 constexpr int crossingPick = 7;
 
@@ -22,7 +20,7 @@ class ImplicitToolsTest : public GeometryDocumentTest {
 protected:
     sDEObject* line(sDEObject* a, sDEObject* b)
     {
-        sDEObject* out = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {a, b});
+        sDEObject* out = construct(geometry::line_by_two_points3, geometry::out_line, geometry::line3, {a, b});
         DEAssignID(DEGetControllingRelation(out));
         DEAssignID(out);
         return out;
@@ -161,8 +159,8 @@ TEST_F(ImplicitToolsTest, ARedefinitionThroughTheDocumentMovesTheLineOntoTheNewP
     EXPECT_TRUE(isAt(replacement, {1, 2, 0}));
     sDEObject* abRelation = DEGetControllingRelation(ab);
     ASSERT_NE(abRelation, nullptr);
-    EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 0), replacement);
-    EXPECT_EQ(DEGetAttributeElement(abRelation, in_points, 1), b);
+    EXPECT_EQ(DEGetAttributeElement(abRelation, geometry::in_points, 0), replacement);
+    EXPECT_EQ(DEGetAttributeElement(abRelation, geometry::in_points, 1), b);
     EXPECT_EQ(membersOf(de::id::engine_class_2095).size(), 0u);
     EXPECT_EQ(document->getUndoStackSize(), 1);
 }

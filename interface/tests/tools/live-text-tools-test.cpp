@@ -14,7 +14,6 @@ namespace {
 
 constexpr int view3 = 7170;
 constexpr int plainView = 7171;
-constexpr int line3 = 5126;
 
 class LiveTextToolsTest : public InterfaceTest {
 protected:
@@ -24,13 +23,13 @@ protected:
         registerTextInterfaceDouble();
         ASSERT_TRUE(registerScripted<view3>(id::gview3));
         ASSERT_TRUE(registerScripted<plainView>(id::view));
-        ASSERT_TRUE(registerScripted<line3>(de::id::geometric_object));
+        ASSERT_TRUE(registerScripted<geometry::line3>(de::id::geometric_object));
         answer(view3, id::get_gview3_info, [](sDEObject*, void*) { return 1; });
-        for (int kind : {line3, cls::point3}) {
+        for (int kind : {geometry::line3, cls::point3}) {
             answer(kind, de::id::get_label_class, [](sDEObject*, void*) { return de::id::label; });
             answer(kind, de::id::get_edit_field_name, [kind](sDEObject*, void* data) {
                 auto* out = static_cast<sDEOutStream*>(data);
-                if (kind == line3)
+                if (kind == geometry::line3)
                     out->putString(out->data, L"eqn", 3);
                 return 1;
             });
@@ -44,7 +43,7 @@ TEST_F(LiveTextToolsTest, TheCoordinatesToolLabelsAPickedLineWithItsEquations)
 {
     sDEObject* tool = make(id::coordinates_tool, application);
     EXPECT_EQ(DEProcessMessage(tool, de::id::get_constructor_flags, nullptr), 0x501);
-    sDEObject* line = make(line3);
+    sDEObject* line = make(geometry::line3);
     sDEObject* point = make(cls::point3);
 
     std::vector<sDEObject*> created;

@@ -362,11 +362,6 @@ TEST_F(ScriptedMoveTest, AnObjectIsShownOnlyOnALayerWhoseValueHasBitZero)
     EXPECT_TRUE(isObjectHidden(make(de::id::real))) << "a real in no label";
 }
 
-// Keys of the geometry module's constructions.
-constexpr int out_line = 5154;
-constexpr int out_plane = 5157;
-constexpr int plane_by_three_points3 = 5176;
-
 // Points under a ray on the geometry module's kinds.
 class PickingRayTest : public GeometryDocumentTest {
 protected:
@@ -388,8 +383,8 @@ TEST_F(PickingRayTest, APointUnderTheRayOnEachKind)
     sDEObject* a = freePoint(0, 0, 0);
     sDEObject* b = freePoint(1, 0, 0);
     sDEObject* c = freePoint(0, 1, 0);
-    sDEObject* line = construct(geometry3::line_by_two_points3, out_line, geometry::line3, {a, b});
-    sDEObject* plane = construct(plane_by_three_points3, out_plane, geometry::plane3, {a, b, c});
+    sDEObject* line = construct(geometry::line_by_two_points3, geometry::out_line, geometry::line3, {a, b});
+    sDEObject* plane = construct(geometry::plane_by_three_points3, geometry::out_plane, geometry::plane3, {a, b, c});
     sDEObject* far = DECreateObject(geometry::point3, documentObject, nullptr);
     sMKPoint3* handle = nullptr;
     ASSERT_EQ(DEProcessMessage(far, de::id::get_kernel_handle, &handle), 1);

@@ -12,7 +12,6 @@
 namespace ui::test {
 namespace {
 
-constexpr int set_affine_double_coordinates = 5241;
 // A window of the tests that records the views the page lists each time it is asked to lay the
 // document out again.
 constexpr int layoutWindow = 7140;
@@ -31,7 +30,7 @@ protected:
     void moveTo(double x)
     {
         double xyz[3] = {x, 0, 0};
-        ASSERT_EQ(DEProcessMessage(DEGetControllingRelation(point), set_affine_double_coordinates, xyz), 1);
+        ASSERT_EQ(DEProcessMessage(DEGetControllingRelation(point), geometry::set_affine_double_coordinates, xyz), 1);
         DEProcessTasks(0);
         ASSERT_EQ(DEProcessMessage(documentObject, id::mark_document_recovery_state, nullptr), 1);
     }
@@ -165,7 +164,7 @@ TEST_F(UndoTest, RecoveringTakesTheDocumentBackWithoutTouchingTheStacks)
 {
     moveTo(1);
     double xyz[3] = {4, 0, 0};
-    DEProcessMessage(DEGetControllingRelation(point), set_affine_double_coordinates, xyz);
+    DEProcessMessage(DEGetControllingRelation(point), geometry::set_affine_double_coordinates, xyz);
     DEProcessTasks(0);
     EXPECT_EQ(DEProcessMessage(documentObject, id::recover_last_document_state, nullptr), 1);
     DEProcessTasks(0);
@@ -197,13 +196,12 @@ TEST_F(UndoTest, RecoveringEndsAToolsUnfinishedStepBeforeTakingItsObjectsAway)
 // back.
 TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
 {
-    constexpr int transfo3 = 5274, in_center = 5074, azimuth = 5009;
     sDEObject* ball = DECreateObject(geometry::free_crystal_ball3, documentObject, nullptr);
-    sDEObject* projection = DECreateObject(transfo3, documentObject, nullptr);
+    sDEObject* projection = DECreateObject(geometry::transfo3, documentObject, nullptr);
     sDEObject* centre = DECreateObject(geometry::point3, ball, nullptr);
     DEAssignID(projection);
     DESetAttribute(ball, geometry::out_transfo, 1, &projection);
-    DESetAttribute(ball, in_center, 1, &centre);
+    DESetAttribute(ball, geometry::in_center, 1, &centre);
     DEProcessMessage(ball, de::id::link_attributes, nullptr);
     const double origin[4] = {0, 0, 0, 1};
     sMKPoint3* handle = nullptr;
@@ -214,7 +212,7 @@ TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
     ASSERT_EQ(document->markRecoveryState(true), 0) << "a ball and its output are no change";
 
     auto turnTo = [&](const wchar_t* degrees) {
-        DEElement element{azimuth, degrees};
+        DEElement element{geometry::azimuth, degrees};
         ASSERT_EQ(DEProcessMessage(ball, de::id::parse_element, &element), 1);
         DEScheduleOperate(ball);
         DEProcessTasks(0);

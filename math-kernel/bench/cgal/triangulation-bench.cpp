@@ -18,7 +18,7 @@
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <benchmark/benchmark.h>
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include "core/real-traits.h"
 #include "triangulation/triangulation.h"

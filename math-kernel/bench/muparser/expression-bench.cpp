@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include "kx3mk/mk-core.h"
 #include "kx3mk/mk-expressions.h"

@@ -26,7 +26,7 @@ extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
 
-#include "peer-times.h"
+#include "bench-support/peer-times.h"
 
 #include "kinds.h"
 #include "kx3mk/mk-core.h"

@@ -1,9 +1,9 @@
-// The console reporter of the benchmarks that compare the kernel with a peer library: it collects
-// the time of every run and, once all have run, hands them to the program's ratio table. With
-// repetitions (a loaded machine wants them, best with --benchmark_enable_random_interleaving)
-// each case's median stands for it, not its last repetition.
-#ifndef KX3MK_BENCH_PEER_TIMES_H
-#define KX3MK_BENCH_PEER_TIMES_H
+// The console reporter of the benchmarks that compare their work with a peer library or a budget:
+// it collects the time of every run and, once all have run, hands them to the program's ratio
+// table. With repetitions (a loaded machine wants them, best with
+// --benchmark_enable_random_interleaving) each case's median stands for it, not its last repetition.
+#ifndef TIVRA_BENCH_SUPPORT_PEER_TIMES_H
+#define TIVRA_BENCH_SUPPORT_PEER_TIMES_H
 
 #include <benchmark/benchmark.h>
 
