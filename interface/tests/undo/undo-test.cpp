@@ -486,9 +486,11 @@ TEST_F(ToolbarUndoTest, ObjectsMadeAgainAfterCustomizingGetTheirIdsBackFromTheTo
         ASSERT_EQ(stack(id::operate_document_stack, c.which, 1), 1);
         ASSERT_EQ(freePoints(), withIt);
 
-        for (sDEObject* member : membersOf(0))
-            if (const int memberId = DEGetID(member))
+        for (sDEObject* member : membersOf(0)) {
+            if (const int memberId = DEGetID(member)) {
                 EXPECT_EQ(DEGetMemberByID(documentObject, memberId), member) << "the id " << memberId << " names two";
+            }
+        }
         for (sDEObject* relation : membersOf(geometry::free_point_in_space3)) {
             sDEObject* out = DEGetAttributeElement(relation, geometry::out_point, 0);
             ASSERT_NE(out, nullptr);
