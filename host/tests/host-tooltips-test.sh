@@ -2,8 +2,8 @@
 # host-tooltips-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes a point with the point tool of an empty document without a base
 # plane (so that nothing but the point is drawn in the view) and hovers over it: with the arrow tool
-# a tooltip's text shows below the pointer, with the line tool the construction's prompt shows
-# above it, and either goes when the pointer leaves the view. Over empty space the point tool's
+# a tooltip's text shows below the pointer, whole up to its last word, with the line tool the
+# construction's prompt shows above it, and either goes when the pointer leaves the view. Over empty space the point tool's
 # prompt shows above the pointer. The chosen tool's button is drawn on the light blue background of
 # a chosen button, the other buttons on none.
 set -u
@@ -59,6 +59,27 @@ hovered() {
   [ "$n" -ge 40 ]
 }
 
+# reach NAME: in the tooltip below the place hovered, how far its frame and its letters reach to the
+# right, as "FRAME LETTERS" in screen columns. The frame's top and bottom edges are the rows with
+# the most dark pixels (no line of letters is dark all along); the letters are the dark pixels
+# between them, left of the frame's right edge. Empty when no frame shows there.
+reach() {
+  convert "$folder/$1.png" -crop "320x40+$((px - 4))+$((py + 14))" +repage -depth 8 txt:- |
+    awk -F'[(),:]+' -v left=$((px - 4)) '
+      NR > 1 && $4 < 90 && $5 < 90 && $6 < 90 { n++; xs[n] = $1; ys[n] = $2; dark[$2]++; if ($1 > right[$2] || !($2 in right)) right[$2] = $1 }
+      END {
+        most = 0
+        for (y in dark) if (dark[y] > most) most = dark[y]
+        top = -1; bottom = -1
+        for (y in dark) if (dark[y] >= most - 2) { if (top < 0 || y + 0 < top) top = y + 0; if (y + 0 > bottom) bottom = y + 0 }
+        if (most < 100 || bottom - top < 8) exit
+        edge = right[top]
+        letters = -1
+        for (i = 1; i <= n; i++) if (ys[i] > top && ys[i] < bottom && xs[i] < edge && xs[i] > letters) letters = xs[i]
+        print left + edge, left + letters
+      }'
+}
+
 # left NAME LEFT TOP: with the pointer off the view, the box holds no letters once the screen
 # stands still.
 left() {
@@ -106,6 +127,18 @@ for try in 1 2 3; do
   [ "$try" = 3 ] && fail "no tooltip below the pointer over the point with the arrow tool: $(cat "$folder/pixels.txt")"
   click "$document" "${arrowTool[@]}"
 done
+# Its box is as wide as its text measured: the whole text "Click to select, drag to move" shows on
+# its one line, its last letter a pixel or two from the frame. A box a pixel narrower than the text
+# wraps the last word onto a second line that the box cuts off, leaving a blank run as wide as it.
+whole=
+for _ in $(polls 10); do
+  read -r frame letters <<<"$(reach arrow)"
+  echo "arrow: frame to column ${frame:-none}, letters to ${letters:-none}" >>"$folder/pixels.txt"
+  [ -n "$frame" ] && [ "$letters" -ge $((frame - 4)) ] && whole=1 && break
+  pause 0.5
+  grab_screen "$folder/arrow.png" || fail "no screenshot arrow"
+done
+[ -n "$whole" ] || fail "the arrow tool's tooltip does not show its whole text: $(tail -1 "$folder/pixels.txt")"
 left arrow-left 0 20
 
 # The line tool's prompt: above and to the right of the pointer.

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace de {
 
@@ -58,6 +60,24 @@ Placement placement(double w, double h)
     return placed;
 }
 
+// Single-precision roundings in the projection GL keeps, with room to spare, relative to the product.
+constexpr double kProjectionError = 8 * std::numeric_limits<float>::epsilon();
+
+// The whole pixels a length of the view covers at the pixel scale. The projection maps the view
+// onto its box, a whole number of pixels, but GL hands the scale back from a matrix it keeps in
+// single precision, so that whole number comes back a hair on either side; truncated from a hair
+// below, it loses the box's last pixel, and a tooltip sized to its text exactly wraps its last word
+// onto a line that the box cuts away. A product within those roundings of a whole number is that
+// number; any other is truncated.
+int wholePixels(double scale, double length)
+{
+    const double pixels = scale * length;
+    const double nearest = std::round(pixels);
+    if (std::abs(pixels - nearest) <= kProjectionError * std::abs(pixels))
+        return static_cast<int>(nearest);
+    return static_cast<int>(pixels);
+}
+
 void pickText(sDEObject* view, sDEObject* textObject, sTKHandle* text, const Placement& placed, DEPickVector& pv)
 {
     pv.n = 0;
@@ -79,7 +99,8 @@ void pickText(sDEObject* view, sDEObject* textObject, sTKHandle* text, const Pla
 bool drawText(const DETViewInfo& info, sTKHandle* text, const Placement& placed, const DEGLRenderView& rv)
 {
     const double w = info.view.values.width, h = info.view.values.height;
-    int textWidth = static_cast<int>(placed.scale * w), textHeight = 0;
+    const int wt = wholePixels(placed.scale, w);
+    int textWidth = wt, textHeight = 0;
     {
         TextDevice measure(32, 32, nullptr);
         if (!measure.device)
@@ -88,8 +109,7 @@ bool drawText(const DETViewInfo& info, sTKHandle* text, const Placement& placed,
         if (TKGetTextBoundingRect(text, measure.device, &textWidth, &textHeight) != 1)
             return false;
     }
-    const int ht = std::min(static_cast<int>(placed.scale * h), textHeight);
-    const int wt = static_cast<int>(placed.scale * w);
+    const int ht = std::min(wholePixels(placed.scale, h), textHeight);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

@@ -282,6 +282,71 @@ TEST_F(TextViewTest, APickAsksForTheElementUnderThePointerAndTakesItsObject)
     EXPECT_EQ(pv.n, 0);
 }
 
+// A view drawn into a box a whole number of pixels wide lays its text out in every one of them.
+// A tooltip's view is as wide as its text measured in pixels, one unit a pixel: a single pixel
+// fewer wraps the last word onto a second line that the box, one line high, cuts away. A
+// document's text view, in cm, gets its box's whole width at every zoom the same way.
+TEST_F(TextViewTest, TheTextIsLaidOutInTheWholeBoxItIsDrawnIn)
+{
+    constexpr double kPixelsPerCm = 96 / 2.54;
+    struct Case {
+        const char* what;
+        double pixelsPerUnit;
+        double zoom;
+        int lineHeight;
+    };
+    const Case cases[] = {
+        {"tooltip", 1, 1, 14},
+        {"tooltip in a larger font", 1, 1, 17},
+        {"text view at 50 %", kPixelsPerCm / 2, 0.5, 7},
+        {"text view at 100 %", kPixelsPerCm, 1, 14},
+        {"text view at 150 %", kPixelsPerCm * 1.5, 1.5, 21},
+        {"text view at 200 %", kPixelsPerCm * 2, 2, 28},
+        {"text view at 400 %", kPixelsPerCm * 4, 4, 56},
+    };
+    Canvas canvas(400, 80);
+    sTKHandle* handle = nullptr;
+    ASSERT_EQ(DEProcessMessage(text, de::id::get_text_handle, &handle), 1);
+    de::testing::FakeText& measured = *textInterface().text(handle);
+    // Only the sizes handed to the text kernel count here, not the pixels.
+    textInterface().answers[de::id::tk_get_bitmap] = 0;
+    int failures = 0;
+    for (const Case& c : cases) {
+        // Every width a tooltip's text can measure: it is laid out in at most 300 pixels.
+        for (int width = 1; width <= 300; ++width) {
+            measured.width = width;
+            measured.height = c.lineHeight;
+            DEViewValues values{width / c.pixelsPerUnit, c.lineHeight / c.pixelsPerUnit, 0, 0, false};
+            DEProcessMessage(view, id::set_view_values, &values);
+            // How much of the box the window shows changes the projection too.
+            for (int shown : {400, width / 2 + 1}) {
+                DEBoxHierarchy b{0, 10, width, c.lineHeight, view, nullptr, nullptr, nullptr};
+                DERenderDocumentWorkspace r{};
+                r.box = &b;
+                r.zoom = c.zoom;
+                r.clipWidth = shown;
+                r.clipHeight = canvas.height;
+                r.height = canvas.height;
+                textInterface().layoutWidths.clear();
+                textInterface().renders.clear();
+                ASSERT_TRUE(de::renderWorkspaceNode(&r));
+                ASSERT_EQ(textInterface().layoutWidths.size(), 1u);
+                ASSERT_EQ(textInterface().renders.size(), 1u);
+                const DETKRenderText& drawn = textInterface().renders[0];
+                const bool whole = textInterface().layoutWidths[0] == width && drawn.clipWidth == width
+                                   && drawn.clipHeight == c.lineHeight;
+                EXPECT_TRUE(whole) << c.what << ": a text " << width << " x " << c.lineHeight << " with " << shown
+                                   << " pixels shown is laid out in "
+                                   << textInterface().layoutWidths[0] << " and drawn in " << drawn.clipWidth
+                                   << " x " << drawn.clipHeight;
+                failures += !whole;
+                if (failures > 10)
+                    FAIL() << "and more";
+            }
+        }
+    }
+}
+
 TEST_F(TextViewTest, AViewWithoutATextHasNothingToShowAndKeepsItsFont)
 {
     sDEObject* bare = make(id::tview);
