@@ -153,15 +153,15 @@ sDEObject* toolMember(sDEObject* tool, const wchar_t* suffix)
     return id ? DEGetMemberByID(tool, id) : nullptr;
 }
 
-// The picture's size and pixels, or nothing for an object that holds no picture.
-std::vector<unsigned char> pixelsOf(sDEObject* picture)
+// The picture's size and pixels as bytes, or nothing for an object that holds no picture.
+std::string pixelsOf(sDEObject* picture)
 {
     DEBitmapData data{};
     if (DEIsA(picture, de::id::bitmap) <= 0 || DEProcessMessage(picture, de::id::get_bitmap_data, &data) < 1 || !data.pixels
         || data.width <= 0 || data.height <= 0)
         return {};
-    std::vector<unsigned char> bytes{static_cast<unsigned char>(data.width), static_cast<unsigned char>(data.height)};
-    bytes.insert(bytes.end(), data.pixels, data.pixels + std::size_t(data.width) * std::size_t(data.height) * 4);
+    std::string bytes{static_cast<char>(data.width), static_cast<char>(data.height)};
+    bytes.append(reinterpret_cast<const char*>(data.pixels), std::size_t(data.width) * std::size_t(data.height) * 4);
     return bytes;
 }
 
@@ -172,7 +172,7 @@ int checkToolbar(sDEObject* application, const std::vector<int>& madeByPicks)
     int problems = 0;
     const std::vector<sDEObject*> tools = toolbarTools(application);
     std::set<int> onTools;
-    std::map<std::vector<unsigned char>, sDEObject*> pictures;
+    std::map<std::string, sDEObject*> pictures;
     for (sDEObject* tool : tools) {
         for (sDEObject* member : membersOf(tool, 0))
             onTools.insert(DEGetClass(member));
@@ -181,7 +181,7 @@ int checkToolbar(sDEObject* application, const std::vector<int>& madeByPicks)
             std::printf("tool without a help text: %s\n", keyOf(tool).c_str());
             ++problems;
         }
-        const std::vector<unsigned char> picture = pixelsOf(toolMember(tool, L"_bitmap"));
+        const std::string picture = pixelsOf(toolMember(tool, L"_bitmap"));
         if (picture.empty()) {
             std::printf("tool without a picture: %s\n", keyOf(tool).c_str());
             ++problems;

@@ -54,7 +54,7 @@ std::string viewXml(const Entry& e, int label)
 {
     const std::string kind = narrow(e.first);
     const std::string lens = narrow(e.second);
-    auto at = [label](int k) { return "#" + std::to_string(label + k); };
+    auto at = [label](int k) { return std::string("#").append(std::to_string(label + k)); };
     const std::string scale = "<value>((0.1,0,0,0),(0,0.1,0,0),(0,0,0.1,0),(0,0,0,1))</value>";
     const std::string lensNumbers = isPhotoLens(e)
                                         ? "<pcoef>" + fixed(e.numbers[2]) + "</pcoef>"
