@@ -294,32 +294,35 @@ protected:
         return activeDocument();
     }
 
+    // A relation of the class with its inputs under inAttribute and a new output of outKind under
+    // outAttribute, linked and operated; answers the relation, whose output is its outAttribute.
+    sDEObject* relation(sDEObject* document, const wchar_t* classKey, const wchar_t* inAttribute,
+                        std::vector<sDEObject*> inputs, const wchar_t* outKind, const wchar_t* outAttribute)
+    {
+        sDEObject* made = DECreateObject(key(classKey), document, nullptr);
+        if (!inputs.empty())
+            DESetAttribute(made, key(inAttribute), int(inputs.size()), inputs.data());
+        sDEObject* out = DECreateObject(key(outKind), document, nullptr);
+        DESetAttribute(made, key(outAttribute), 1, &out);
+        DEAssignID(made);
+        DEAssignID(out);
+        DEProcessMessage(made, de::id::link_attributes, nullptr);
+        DEProcessMessage(made, de::id::operate, nullptr);
+        return made;
+    }
+
     sDEObject* freePoint(sDEObject* document, std::array<double, 3> at)
     {
-        sDEObject* relation = DECreateObject(key(L"free_point_in_space3"), document, nullptr);
-        sDEObject* point = DECreateObject(key(L"point3"), document, nullptr);
-        DESetAttribute(relation, key(L"out_point"), 1, &point);
-        DEAssignID(relation);
-        DEAssignID(point);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        EXPECT_EQ(DEProcessMessage(relation, key(L"set_affine_double_coordinates"), at.data()), 1);
+        sDEObject* made = relation(document, L"free_point_in_space3", nullptr, {}, L"point3", L"out_point");
+        EXPECT_EQ(DEProcessMessage(made, key(L"set_affine_double_coordinates"), at.data()), 1);
         DEProcessTasks(0);
-        return point;
+        return DEGetAttributeElement(made, key(L"out_point"), 0);
     }
 
     sDEObject* line(sDEObject* document, sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(key(L"line_by_two_points3"), document, nullptr);
-        sDEObject* points[] = {a, b};
-        DESetAttribute(relation, key(L"in_points"), 2, points);
-        sDEObject* out = DECreateObject(key(L"line3"), document, nullptr);
-        DESetAttribute(relation, key(L"out_line"), 1, &out);
-        DEAssignID(relation);
-        DEAssignID(out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        return out;
+        sDEObject* made = relation(document, L"line_by_two_points3", L"in_points", {a, b}, L"line3", L"out_line");
+        return DEGetAttributeElement(made, key(L"out_line"), 0);
     }
 
     std::array<double, 3> affine(sDEObject* point)

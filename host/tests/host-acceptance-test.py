@@ -277,9 +277,9 @@ class Session:
             xdotool("keyup", key)
         return offset[0] + by[0], offset[1] + by[1]
 
-    def menu(self, title, mnemonic):
-        """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
-        self.alive()
+    def open_menu(self, title):
+        """Opens a menu of the menu bar with a click on its title; answers the windows that were
+        there before and the menu's new ones."""
         shown = set(windows_named(""))
         xdotool("windowactivate", "--sync", self.application)
 
@@ -291,7 +291,12 @@ class Session:
                 time.sleep(0.3)
             xdotool("click", 1)
 
-        popup = until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
+        return shown, until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
+
+    def menu(self, title, mnemonic):
+        """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
+        self.alive()
+        _, popup = self.open_menu(title)
 
         # A key typed while the menu is still taking the keyboard is lost, and the menu stays open:
         # the letter is typed again until the menu closes.
@@ -662,16 +667,7 @@ def choose(session, title, *keys):
     submenu and of its item, or arrows and Return. A key lost on a busy machine leaves a menu open:
     the menus are closed and the whole choice made again."""
     for attempt in range(MENU_ATTEMPTS):
-        shown = set(windows_named(""))
-        xdotool("windowactivate", "--sync", session.application)
-
-        def click_title():
-            for place in ((title[0] - 1, title[1]), title):
-                xdotool("mousemove", "--window", session.application, *place)
-                time.sleep(0.3)
-            xdotool("click", 1)
-
-        popups = until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
+        shown, popups = session.open_menu(title)
         for key in keys:
             time.sleep(0.7)
             xdotool("key", key)
