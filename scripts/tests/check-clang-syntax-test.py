@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """check-clang-syntax-test.py CHECK_CLANG_SYNTAX: the clang syntax check builds the headers a
 build generates before it compiles, names a source that only clang refuses with clang's own error
-and fails, and passes once the source compiles."""
+and fails, and passes once the source compiles; a unit test's source it leaves out."""
 import os
 import subprocess
 import sys
@@ -15,6 +15,7 @@ set(answer ${CMAKE_BINARY_DIR}/generated/answer.h)
 add_custom_command(OUTPUT ${answer}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/answer.h.in ${answer})
 add_library(fixture STATIC uses-generated.cpp captures-binding.cpp ${answer})
+add_library(fixture-tests STATIC tests/captures-binding-test.cpp)
 target_include_directories(fixture PRIVATE ${CMAKE_BINARY_DIR}/generated)
 """
 
@@ -25,6 +26,7 @@ SOURCES = {
     "captures-binding.cpp": "#include <utility>\n"
                             "int captured() { auto [a, b] = std::pair(1, 2); return [&] { return a + b; }(); }\n",
 }
+SOURCES["tests/captures-binding-test.cpp"] = SOURCES["captures-binding.cpp"]
 
 # The compiler ./test checks with.
 COMPILER = "clang++-14"
@@ -35,7 +37,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, "source")
         build = os.path.join(folder, "build")
-        os.makedirs(source)
+        os.makedirs(os.path.join(source, "tests"))
         for name, text in {"CMakeLists.txt": PROJECT, **SOURCES}.items():
             with open(os.path.join(source, name), "w", encoding="utf-8") as f:
                 f.write(text)
@@ -52,6 +54,8 @@ def main():
                 failures.append(f"a refused source: no {line!r} in:\n{refused.stdout}")
         if "uses-generated.cpp" in refused.stdout:
             failures.append(f"the generated header was not there before the check:\n{refused.stdout}")
+        if "captures-binding-test.cpp" in refused.stdout:
+            failures.append(f"a unit test's source was checked:\n{refused.stdout}")
 
         with open(os.path.join(source, "captures-binding.cpp"), "w", encoding="utf-8") as f:
             f.write("#include <utility>\n"
