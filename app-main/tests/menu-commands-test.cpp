@@ -33,7 +33,7 @@ TEST_F(MenuCommandsTest, UndoAndRedoOperateTheDocumentsStackAndRecompute)
     for (const auto& c : cases) {
         int which = 0;
         int steps = 0;
-        answer(kRecordedDocument, id::operate_document_stack, [&](sDEObject*, void* data) {
+        const ScopedAnswer operating(kRecordedDocument, id::operate_document_stack, [&](sDEObject*, void* data) {
             which = static_cast<DEUndoRedoData*>(data)->which;
             steps = static_cast<DEUndoRedoData*>(data)->count;
             return 1;

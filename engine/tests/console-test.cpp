@@ -1,7 +1,7 @@
 #include "engine-fixture.h"
 
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace de::test {
 namespace {
@@ -34,7 +34,8 @@ TEST_F(ConsoleTest, TheAssertionMacroReportsWhereItIsWritten)
 
     const int line = __LINE__ + 1;
     EXPECT_NE(DE_FAILS(static_cast<int*>(nullptr), "p != 0"), 0);
-    const std::wstring file(__FILE__, __FILE__ + std::strlen(__FILE__));
+    const std::string_view name = __FILE__;
+    const std::wstring file(name.begin(), name.end());
     ASSERT_EQ(console.messages.size(), 1u);
     EXPECT_EQ(console.messages[0].marker, DEError);
     EXPECT_EQ(console.messages[0].text, file + L":" + std::to_wstring(line) + L": p != 0");

@@ -302,9 +302,8 @@ TEST_F(UndoTest, TreesThatAreNoSerialisationsOfOneObjectMakeNoDelta)
 // text of the start, and redoing them all that of the end, step by step.
 class UndoModel {
 public:
-    UndoModel(UndoTest& test, sDEObject* document, unsigned seed)
-        : test_(test)
-        , document_(document)
+    UndoModel(sDEObject* document, unsigned seed)
+        : document_(document)
         , random_(seed)
     {
     }
@@ -410,7 +409,6 @@ private:
         return p;
     }
 
-    UndoTest& test_;
     sDEObject* document_;
     std::mt19937 random_;
     const int noteKey_ = DEGetStringIndex(L"test_note", 1);
@@ -421,7 +419,7 @@ TEST_F(UndoTest, UndoingEveryStepGivesTheStartAndRedoingThemTheEnd)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         sDEObject* doc = make(documentClass, application);
-        UndoModel model(*this, doc, seed);
+        UndoModel model(doc, seed);
         UndoStacks stacks(doc);
         sDEObject* previous = document;
         document = doc;

@@ -90,8 +90,9 @@ PaletteHexagonal::PaletteHexagonal(int base, int count, int itemSize)
     // Below the hexagon: an empty row, then rows one cell shorter and full by turns, as many as
     // it takes to give every colour a cell.
     addRow(0);
-    for (int j = 1; next < count; ++j)
-        addRow(mHexagonRows - (j % 2));
+    int j = 1;
+    while (next < count)
+        addRow(mHexagonRows - (j++ % 2));
 }
 
 void PaletteHexagonal::getPoints(QPolygon& points, int) const

@@ -193,8 +193,7 @@ int marginOr0(const StyleItem& item, StyleItem::Margin which)
 class Reader {
 public:
     Reader(QTextDocument& document, const KX3StyleSheet& styles)
-        : document_(document)
-        , cursor_(&document)
+        : cursor_(&document)
         , styles_(styles)
         , baseSize_(document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0)
     {
@@ -502,7 +501,6 @@ private:
         pending_.clear();
     }
 
-    QTextDocument& document_;
     QTextCursor cursor_;
     const KX3StyleSheet& styles_;
     const double baseSize_;

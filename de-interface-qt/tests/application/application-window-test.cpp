@@ -64,7 +64,8 @@ TEST_F(ApplicationWindowTest, DeletedFromTheToolkitItEndsItsEngineObject)
     int destroyed = 0;
     ASSERT_TRUE(registerScripted<9105>(de::id::object));
     sDEObject* watcher = DECreateObject(9105, object, nullptr);
-    answer(9105, de::id::destroy_rep, [&destroyed](sDEObject*, void*) { return ++destroyed; });
+    // A watcher the window failed to take with it is destroyed with the engine, after the test.
+    const ScopedAnswer counting(9105, de::id::destroy_rep, [&destroyed](sDEObject*, void*) { return ++destroyed; });
     ASSERT_NE(watcher, nullptr);
     delete window;
     object = nullptr;

@@ -151,18 +151,19 @@ int animationStep(sDEObject* relation, void* data)
         const bool circle = !info.subset && (info.type == DE_CONIC_CIRCULAR || info.type == DE_CONIC_CIRCLE);
         if (!circle && !isCircleArc(info))
             return -1;
-        auto [current, rep, mk] = free_point::runStart(relation, kRecord, {"point != 0", "p != 0", "rep!=0"});
-        if (!rep)
+        const auto start = free_point::runStart(relation, kRecord, {"point != 0", "p != 0", "rep!=0"});
+        if (!start.rep)
             return -1;
+        const DEMathKernel* mk = start.mk;
         TemporaryPoint3 next(mk);
         TemporaryReal length(mk);
         if (!next.get() || !length.get())
             return -1;
         mk->SetRealDoubleValue(distance, length.get());
-        if (mk->GetPointOnConicFromPointAndArcLength3(info.conic, current, length.get(), next.get()) != 1)
+        if (mk->GetPointOnConicFromPointAndArcLength3(info.conic, start.current, length.get(), next.get()) != 1)
             return -1;
         // The new place is worked out on a copy, so that a failed step leaves the point as it was.
-        return free_point::placeKept(*mk, *rep, kRecord.handles, [&](Rep& trial) {
+        return free_point::placeKept(*mk, *start.rep, kRecord.handles, [&](Rep& trial) {
             if (mk->GetParameterFromConicPoint3(next.get(), info.conic, trial.pos) < 0)
                 return -1;
             if (!info.subset)

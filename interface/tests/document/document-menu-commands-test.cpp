@@ -136,8 +136,9 @@ TEST_F(MenuCommandsTest, DeletingASelectedViewLaysItsWindowOutAgain)
     ASSERT_TRUE(registerScripted<recordingWindow>(de::id::object));
     sDEObject* window = DECreateObject(recordingWindow, nullptr, nullptr);
     document->mDocumentWindow = window;
+    // The window stays the document's to the end of the fixture, whose destruction lays it out again.
     std::vector<DEWorkspaceUpdate> updates;
-    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+    const ScopedAnswer recording(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
         updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
         return 1;
     });
@@ -701,7 +702,7 @@ TEST_F(LayoutCommandsTest, ANetPageComesRightAfterTheActivePageAndShowsTheTarget
         return 1;
     });
     std::vector<DEWorkspaceUpdate> updates;
-    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+    const ScopedAnswer recording(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
         updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
         return 1;
     });
@@ -767,7 +768,7 @@ TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
     EXPECT_EQ(DEProcessMessage(clipboard, id::has_clipboard_data, &layout), 1);
     const int steps = document->getUndoStackSize();
     std::vector<DEWorkspaceUpdate> updates;
-    answer(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
+    const ScopedAnswer recording(recordingWindow, id::update_workspace_layout, [&](sDEObject*, void* data) {
         updates.push_back(*static_cast<DEWorkspaceUpdate*>(data));
         return 1;
     });

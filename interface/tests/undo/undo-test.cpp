@@ -245,7 +245,7 @@ TEST_F(UndoTest, TheLayoutFollowsAViewThatAStepTakesAwayOrBringsBack)
     sDEObject* window = DECreateObject(layoutWindow, nullptr, nullptr);
     document->mDocumentWindow = window;
     std::vector<int> listed;
-    answer(layoutWindow, id::update_workspace_layout, [&](sDEObject*, void*) {
+    const ScopedAnswer recording(layoutWindow, id::update_workspace_layout, [&](sDEObject*, void*) {
         listed.push_back(DEGetAttributeSize(page, id::views));
         return 0;
     });

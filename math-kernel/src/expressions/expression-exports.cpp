@@ -90,10 +90,11 @@ MK_EXPORT int MKCopyExpression(const sMKExpression* source, sMKExpression* desti
 }
 
 // The evaluation's own failure code is not passed on. It runs whenever a variable changes, so
-// its body is inlined whole: one call per evaluation.
+// its body is inlined whole: one call per evaluation. The attribute stands where both compilers
+// take it for the call operator.
 MK_EXPORT int MKEvaluateExpression(const sMKExpression* expression, sMKReal* value, int* units)
 {
-    return mk::flat::status([&] [[gnu::always_inline]] {
+    return mk::flat::status([&]() __attribute__((always_inline)) {
         const auto& source = mk::in(expression);
         auto& real = mk::out(value);
         if (!units)

@@ -77,7 +77,8 @@ TEST(BSPTree1, CopiesAreDeep)
     const std::vector<Interval> before{{0, -1, -0.5}, {0, 0, 1}};
     EXPECT_EQ(segmentsOf(copy), before);
     EXPECT_EQ(segmentsOf(assigned), before);
-    assigned = assigned;
+    const Tree& same = assigned;
+    assigned = same;
     EXPECT_EQ(segmentsOf(assigned), before);
 }
 

@@ -73,6 +73,7 @@ std::wstring widened(const std::string& text)
 
 TEST(TextReader, NumbersReadAsTheStreamReadThem)
 {
+    // A literal split to end its escape stands in parentheses: it is one text.
     const char* const texts[] = {
         "", " ", "5", "-5", "+5", "-", "+", ".", "-.", "+.5", ".5", "5.", "-0", "0.0", "007", "00.10",
         "1e5", "1E5", "1e+5", "1e-5", "1e", "1e+", "1e-", "1ex", "1e5.5", "1.5.5", "1..5", ".e5", "-e5",
@@ -81,7 +82,7 @@ TEST(TextReader, NumbersReadAsTheStreamReadThem)
         "-1e309", "1e400", "1e-307", "2.2250738585072014e-308", "2.2250738585072011e-308", "4.9e-324",
         "5e-324", "2e-324", "3e-324", "1e-330", "1e-400", "-1e-400", "0e999999", "1e-99999999999",
         "1e99999999999", "0.10000000000000001", "0.30000000000000004", "9007199254740993",
-        "9007199254740992.5", "123456789012345678901234567890", "1,2,3,4", "(1,2)", "1 2", "1\xa0" "2",
+        "9007199254740992.5", "123456789012345678901234567890", "1,2,3,4", "(1,2)", "1 2", ("1\xa0" "2"),
     };
     for (const char* text : texts)
         expectSameAsTheStream(widened(text));

@@ -60,6 +60,34 @@ inline void answer(int classId, int messageId, Answer how)
     scripted().answers[{classId, messageId}] = std::move(how);
 }
 
+// An answer for as long as the guard lives, then the one before it again (or the base's). A test's
+// answer that captures its locals is declared after them, so that it goes before they do: objects
+// that outlive the test, as a document's window does, are sent messages until the fixture ends.
+class ScopedAnswer {
+public:
+    ScopedAnswer(int classId, int messageId, Answer how)
+        : key_{classId, messageId}
+    {
+        auto& answers = scripted().answers;
+        if (auto before = answers.find(key_); before != answers.end())
+            before_ = std::move(before->second);
+        answers[key_] = std::move(how);
+    }
+    ScopedAnswer(const ScopedAnswer&) = delete;
+    ScopedAnswer& operator=(const ScopedAnswer&) = delete;
+    ~ScopedAnswer()
+    {
+        if (before_)
+            scripted().answers[key_] = std::move(before_);
+        else
+            scripted().answers.erase(key_);
+    }
+
+private:
+    std::pair<int, int> key_;
+    Answer before_;
+};
+
 // The messages of that id an object received, in order.
 inline std::vector<Received> receivedBy(sDEObject* object, int message)
 {
