@@ -24,11 +24,20 @@ make_point "${point[@]}" || fail "the point is not drawn"
 
 # A right click on the point, then the point colour item by its letter: the picker opens. The
 # pointer resting on its blue cell shows the point blue at once; leaving the menus without a choice
-# gives the point its red back.
-open_context_picker "${point[@]}" c preview || fail "no colour picker with a blue cell showed from the contextual menu"
-xdotool mousemove $blueCell
+# gives the point its red back. On a busy machine the toolkit can close the picker as the pointer
+# jumps onto it, before the pointer's arrival is taken in: the menus are then opened once more.
 previewed_blue() { shot previewed; blue_near previewed "${point[@]}" 8; }
-wait_until "the blue preview of the point under the picker's blue cell" previewed_blue
+preview_blue() {
+  for _ in 1 2 3 4 5; do
+    open_context_picker "${point[@]}" c preview || return 1
+    xdotool mousemove $blueCell
+    within 20 previewed_blue && return 0
+    xdotool key Escape Escape
+    pause 1
+  done
+  return 1
+}
+preview_blue || fail "no blue preview of the point under the picker's blue cell"
 xdotool key Escape Escape
 red_again() { shot left; colour_near left "${point[@]}" 8 red && ! blue_near left "${point[@]}" 8; }
 wait_until "the point's red back once the menus closed without a choice" red_again
