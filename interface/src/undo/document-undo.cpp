@@ -12,6 +12,9 @@
 #include "de/de-streams.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <list>
 #include <string>
 #include <string_view>
@@ -49,12 +52,18 @@ Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
     return {status, OwnedTree(forward), OwnedTree(back)};
 }
 
+sDETreeRep* childElement(const sDETreeRep* element, int id)
+{
+    for (sDETreeRep* child = element->child; child; child = child->next)
+        if (child->id == id)
+            return child;
+    return nullptr;
+}
+
 const wchar_t* childText(const sDETreeRep* element, int id)
 {
-    for (const sDETreeRep* child = element->child; child; child = child->next)
-        if (child->id == id)
-            return child->text;
-    return nullptr;
+    const sDETreeRep* child = childElement(element, id);
+    return child ? child->text : nullptr;
 }
 
 // The transformations that the crystal balls among the root's children drive and the centres
@@ -131,49 +140,68 @@ OwnedTree recordedState(sDEObject* document)
     return state;
 }
 
-// The toolsets, which no recorded state holds, may have taken the ids of objects that a delta
-// makes again (a new id is the lowest free one): they lend their ids while it applies, and take
-// them back where it left them free.
-struct LentId {
-    sDEObject* toolset;
+struct MemberKey {
+    int classId;
     int id;
+    bool operator==(const MemberKey&) const = default;
 };
 
-std::vector<LentId> lendToolsetIds(sDEObject* document)
+// The id of an element's object_id when it is one the engine hands out (below 0), else 0.
+int handedOutId(const sDETreeRep* element)
 {
-    std::vector<LentId> lent;
-    for (sDEObject* toolset : membersOfClass(document, id::toolset))
-        if (const int lentId = DEGetID(toolset); lentId < 0) {
-            lent.push_back({toolset, lentId});
-            DEAssignSpecificID(toolset, 0);
-        }
-    return lent;
+    const wchar_t* text = childText(element, de::id::object_id);
+    if (!text || text[0] != L'-')
+        return 0;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long id = std::wcstol(text, &end, 10);
+    return *end == L'\0' && errno == 0 && id < 0 && id >= INT_MIN ? int(id) : 0;
 }
 
-void takeBackIds(sDEObject* document, const std::vector<LentId>& lent)
+// The members among the root's children that a delta removes, with ids the engine handed out.
+std::vector<MemberKey> removedMembers(const sDETreeRep* delta)
 {
-    std::vector<sDEObject*> displaced;
-    for (const LentId& l : lent)
-        if (DEGetMemberByID(document, l.id))
-            displaced.push_back(l.toolset);
-        else
-            DEAssignSpecificID(l.toolset, l.id);
-    for (sDEObject* toolset : displaced)
-        DEAssignID(toolset);
+    std::vector<MemberKey> removed;
+    for (const sDETreeRep* child = delta ? delta->child : nullptr; child; child = child->next)
+        if (childElement(child, de::id::object_removed))
+            if (const int id = handedOutId(child))
+                removed.push_back({child->id, id});
+    return removed;
+}
+
+// A delta makes again, with the ids a recorded state gave them, the members that the other tree
+// of its step removes. What came into the document without a step since (the toolbar that
+// Customize Toolbar writes, the centre that centring moves out of a crystal ball) may hold such an
+// id, a new id being one below the lowest in use: it takes another one first, below those the
+// delta makes, so that the delta neither takes it for the member it makes nor gives one id to two
+// objects.
+void freeIdsMadeAgain(sDEObject* document, const sDETreeRep* delta, const sDETreeRep* opposite)
+{
+    const std::vector<MemberKey> made = removedMembers(opposite);
+    if (made.empty())
+        return;
+    const std::vector<MemberKey> removed = removedMembers(delta);
+    const int lowestMade = std::ranges::min(made, {}, &MemberKey::id).id;
+    for (const MemberKey& member : made) {
+        sDEObject* holder = DEGetMemberByID(document, member.id);
+        if (!holder || std::ranges::find(removed, MemberKey{DEGetClass(holder), member.id}) != removed.end())
+            continue;
+        if (DEAssignID(holder) >= lowestMade && lowestMade > INT_MIN)
+            DEAssignSpecificID(holder, lowestMade - 1);
+    }
 }
 
 } // namespace
 
 // Applies a delta to the live document and has what it changed recomputed: the controlling
-// relation first, then the object.
-int Document::applyDelta(sDETreeRep* delta)
+// relation first, then the object. The opposite is the other tree of the delta's step.
+int Document::applyDelta(sDETreeRep* delta, sDETreeRep* opposite)
 {
-    const std::vector<LentId> lent = lendToolsetIds(mDocument);
+    freeIdsMadeAgain(mDocument, delta, opposite);
     std::list<sDEObject*> changed;
     DEObjectStreamToList toChanged(changed);
     sDEObjectStream stream = toChanged.stream();
     const int status = DEParseObjectElements(delta, mDocument, &stream);
-    takeBackIds(mDocument, lent);
     for (sDEObject* object : changed) {
         if (sDEObject* relation = DEGetControllingRelation(object))
             DEScheduleOperate(relation);
@@ -224,7 +252,9 @@ int Document::stepThroughStack(int n, bool backwards)
         else
             to.splice(to.end(), from, from.begin());
         const BidirTransitionInfo& record = backwards ? to.front() : to.back();
-        if (applyDelta(backwards ? record.back.get() : record.forward.get()) < 0)
+        sDETreeRep* delta = backwards ? record.back.get() : record.forward.get();
+        sDETreeRep* opposite = backwards ? record.forward.get() : record.back.get();
+        if (applyDelta(delta, opposite) < 0)
             return -1;
         ++done;
     }
@@ -292,7 +322,7 @@ int Document::recoverLastState()
         return deltas.status == 0 ? 0 : -1;
     if (!deltas.back)
         return -1;
-    return applyDelta(deltas.back.get()) < 0 ? -1 : 1;
+    return applyDelta(deltas.back.get(), deltas.forward.get()) < 0 ? -1 : 1;
 }
 
 // clear_document_stack, get_document_stack_size, operate_document_stack.
