@@ -365,6 +365,7 @@ TEST_F(MenuCommandsTest, CentringTurnsTheViewAboutTheSelectedPointWhichUndoKeeps
     ASSERT_NE(DEGetAttributeElement(ball, geometry::in_center, 0), nullptr);
     DESetAttribute(page, id::views, 1, &view3);
     DESetAttribute(documentObject, id::active_view, 1, &view3);
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "the view comes with its ball as a step";
     sDEObject* p = freePoint(1, 2, 3);
     document->insertInDocumentSet(1, p);
     document->markRecoveryState(true);

@@ -231,7 +231,7 @@ TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
     DEGetMathKernelInstance()->SetPointDoubleCoordinates3(origin, handle);
     DEScheduleOperate(ball);
     DEProcessTasks(0);
-    ASSERT_EQ(document->markRecoveryState(true), 0) << "a ball and its output are no change";
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "a new ball comes with its output as a step";
 
     auto turnTo = [&](const wchar_t* degrees) {
         DEElement element{geometry::azimuth, degrees};
@@ -332,6 +332,18 @@ protected:
         return DEProcessMessage(documentObject, id::notify_menu_activated, &info);
     }
 
+    // A press of the secondary button on the object, as the rendering area hands it to the
+    // document, which opens the contextual menu.
+    void rightPress(sDEObject* object)
+    {
+        Event e = over(clickEvent, {object}, 0, 0, 0x2);
+        e.pv.n = e.pv.nMax = 1;
+        e.pv.entries = e.entries.data();
+        e.event.pickVector = &e.pv;
+        DEProcessManipulatorInput input{&e.event, nullptr, documentObject, nullptr, 0, nullptr, 0, 0};
+        ASSERT_EQ(DEProcessMessage(documentObject, de::id::process_manipulator_input, &input), 1);
+    }
+
     void centreOn(sDEObject* object)
     {
         document->clearDocumentSet(1);
@@ -344,6 +356,60 @@ protected:
     sDEObject* ball = nullptr;
     sDEObject* viewTemplate = nullptr;
 };
+
+// Insert View brings a view with its crystal ball and the transformation the ball drives, which
+// take the lowest free ids: those of points deleted before. Undo takes the three away, and the
+// Undo of the deletion makes the points again with their ids, each naming one object; Redo brings
+// the view back with its ball.
+TEST_F(ViewUndoTest, UndoOfInsertViewTakesItsBallAwayAndTheDeletedPointsComeBackWithTheirIds)
+{
+    std::vector<sDEObject*> points;
+    std::vector<int> deletedIds;
+    for (double x : {1.0, 2.0, 3.0, 4.0})
+        points.push_back(madePoint(x, 0));
+    const std::vector<std::array<double, 3>> places = freePointPlaces();
+    const std::size_t balls = membersOf(geometry::free_crystal_ball3).size();
+    const std::size_t transformations = membersOf(geometry::transfo3).size();
+    for (sDEObject* made : points)
+        for (sDEObject* object : {DEGetControllingRelation(made), made}) {
+            deletedIds.push_back(DEGetID(object));
+            DEDestroyObject(object);
+        }
+    ASSERT_EQ(document->markRecoveryState(true), 1);
+
+    const std::vector<sDEObject*> before = membersOf(0);
+    ASSERT_EQ(document->insertView(viewTemplate), 1);
+    DEProcessTasks(0);
+    ASSERT_EQ(membersOf(geometry::free_crystal_ball3).size(), balls + 1);
+    bool reused = false;
+    for (sDEObject* member : membersOf(0))
+        reused = reused || (std::ranges::find(before, member) == before.end()
+                            && std::ranges::find(deletedIds, DEGetID(member)) != deletedIds.end());
+    ASSERT_TRUE(reused) << "the inserted view's objects take the deleted points' ids";
+
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_EQ(membersOf(geometry::free_crystal_ball3).size(), balls) << "Undo of Insert View leaves its ball";
+    EXPECT_EQ(membersOf(geometry::transfo3).size(), transformations) << "Undo of Insert View leaves a transformation";
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    expectEachIdNamesOneMember();
+    expectFreePointsMakeTheirPoints();
+    EXPECT_EQ(freePointPlaces(), places);
+
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 2), 2);
+    const std::vector<sDEObject*> balled = membersOf(geometry::free_crystal_ball3);
+    ASSERT_EQ(balled.size(), balls + 1);
+    for (sDEObject* each : balled) {
+        sDEObject* output = DEGetAttributeElement(each, geometry::out_transfo, 0);
+        ASSERT_NE(output, nullptr) << "Redo of Insert View brings back a ball without its transformation";
+        EXPECT_EQ(DEGetControllingRelation(output), each);
+    }
+    for (sDEObject* shown : membersOf(id::gview3)) {
+        sDEObject* projection = DEGetAttributeElement(shown, id::projection, 0);
+        ASSERT_NE(projection, nullptr) << "a view without its projection";
+        EXPECT_TRUE(DEIsA(DEGetControllingRelation(projection), geometry::free_crystal_ball3) > 0);
+    }
+    expectEachIdNamesOneMember();
+}
 
 // Centring the view moves its centre out of the crystal ball into the document with the lowest free
 // id: after an Undo, one that the point the Undo took away had. Redo makes that point again with
@@ -373,6 +439,44 @@ TEST_P(CentreAfterUndoTest, RedoMakesThePointAgainAndTheViewKeepsItsCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(IdOfBsPointOrRelation, CentreAfterUndoTest, ::testing::Bool());
+
+// The contextual menu sets its items' states from the selection when a right press opens it: that
+// changes nothing of the document, and Center View on Selection chosen from it, no step either,
+// leaves what Redo gives.
+TEST_F(ViewUndoTest, ARightPressRecordsNothingAndLeavesRedo)
+{
+    sDEObject* a = madePoint(1, 2);
+    madePoint(3, 4);
+    const std::vector<std::array<double, 3>> places = freePointPlaces();
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    rightPress(a);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a right press is no step";
+    rightPress(a);
+    centreOn(a);
+    EXPECT_EQ(stack(id::get_document_stack_size, 2), 1) << "Redo stays";
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_EQ(freePointPlaces(), places);
+}
+
+// A flick sets the view spinning and the replay palette cycles through the construction: neither
+// is a step of its own, and neither stops when the next step is undone or redone.
+TEST_F(ViewUndoTest, TheSpinAndTheReplaysCyclingStayOutOfTheNextStep)
+{
+    sDEObject* speed = DEGetMemberByID(ball, DEGetStringIndex(L"normal_auto_rotate", 0));
+    ASSERT_NE(speed, nullptr);
+    DEViewAttributes spinning{};
+    spinning.autoRotation = speed;
+    ASSERT_EQ(DEProcessMessage(view3, id::set_view_attributes, &spinning), 1);
+    document->mReplayConstructionData.cycling = true;
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a spin and the cycling are no step";
+    moveTo(1);
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        EXPECT_EQ(DEGetAttributeElement(view3, id::auto_rotate, 0), speed) << which;
+        EXPECT_TRUE(document->mReplayConstructionData.cycling) << which;
+    }
+}
 
 // A view taken away or brought back by a step is laid out from the page as the whole step left it,
 // before any task runs: while the step removes the view its page still lists it, and a layout kept
