@@ -215,10 +215,32 @@ private:
     std::map<sDETreeRep*, std::vector<sDETreeRep*>> kept_;
 };
 
+// The members a document gains without a step: the construction history that the history pane
+// makes when it first shows the document, and the reference through which it finds it.
+std::vector<Part> historyPaneParts(sDETreeRep* root)
+{
+    std::vector<Part> parts;
+    for (sDETreeRep* child = root->child; child; child = child->next) {
+        const wchar_t* name = childText(child, de::id::object_id);
+        if (child->id != de::id::reference || !name || std::wstring_view(name) != L"history_data")
+            continue;
+        parts.push_back({root, child});
+        const sDETreeRep* attributes = childElement(child, de::id::object_attributes);
+        const wchar_t* target = attributes ? childText(attributes, de::id::reference_target) : nullptr;
+        for (sDETreeRep* other = root->child; target && other; other = other->next)
+            if (const wchar_t* otherName = childText(other, de::id::object_id))
+                if (std::wstring_view(otherName) == target)
+                    parts.push_back({root, other});
+    }
+    return parts;
+}
+
 // The delta trees of a step between two recorded states. The viewing parts of the objects both
 // states hold are no part of it: no undo turns a view back, stops its spin or gives a menu item an
 // old state, and the contextual menu's items, set when it opens, make no step of the next command.
-// A step that brings or takes away a view brings or takes away its crystal ball with it.
+// A step that brings or takes away a view brings or takes away its crystal ball with it. Nor is
+// the history that the history pane made since the older state: undone, the step would take it
+// away from under the pane.
 Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
 {
     const std::map<std::wstring, std::vector<Part>> olderParts = viewingParts(older);
@@ -231,6 +253,9 @@ Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
             for (const Part& part : both->second)
                 aside.take(part);
         }
+    if (historyPaneParts(older).empty())
+        for (const Part& part : historyPaneParts(newer))
+            aside.take(part);
     return buildDeltaTrees(older, newer);
 }
 

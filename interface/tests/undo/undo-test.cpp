@@ -478,6 +478,26 @@ TEST_F(ViewUndoTest, TheSpinAndTheReplaysCyclingStayOutOfTheNextStep)
     }
 }
 
+// The history pane makes the document's construction history, with the reference it finds it by,
+// when it first shows the document: the next step does not carry them, so that its Undo leaves
+// them under the pane.
+TEST_F(UndoTest, TheHistoryThePaneMakesStaysThroughTheUndoOfTheNextStep)
+{
+    sDEObject* history = DECreateObject(id::history, documentObject, nullptr);
+    DEAssignID(history);
+    sDEObject* reference = DECreateObject(de::id::reference, documentObject, nullptr);
+    DEAssignSpecificID(reference, DEGetStringIndex(L"history_data", 1));
+    DESetAttribute(reference, de::id::reference_target, 1, &history);
+    moveTo(1);
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        ASSERT_EQ(membersOf(id::history), std::vector<sDEObject*>{history}) << which;
+        ASSERT_EQ(membersOf(de::id::reference), std::vector<sDEObject*>{reference}) << which;
+        EXPECT_EQ(DEDereference(reference), history);
+    }
+}
+
 // A view taken away or brought back by a step is laid out from the page as the whole step left it,
 // before any task runs: while the step removes the view its page still lists it, and a layout kept
 // from then would hold the view after it is gone, under the pointer's next move.
