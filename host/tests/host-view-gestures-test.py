@@ -126,7 +126,8 @@ def keeps_turning(session):
     return changes >= 4
 
 
-def flick(session):
+def spin(session):
+    """A flick of the crystal ball, which must leave the view turning."""
     x, y = FLICK_START
     # The pointer rests on the place first, as a hand does; then one timed burst.
     burst = ["mousemove", "--window", session.document, x - 1, y, "sleep", 0.5,
@@ -135,12 +136,21 @@ def flick(session):
         burst += ["mousemove", "--window", session.document, x + FLICK_STEP * step, y, "sleep", 0.05]
     xdotool(*burst[:-2], "mouseup", 3)
     check(keeps_turning(session), "the view did not keep turning after the flick")
+
+
+def stop(session):
+    """A right click on the view's frame, which must stop the view turning."""
     xdotool("mousemove", "--window", session.document, *FRAME)
     xdotool("click", 3)
     try:
         session.settled("stopped")
     except Failure:
         raise Failure("the view kept turning after a right click on its frame")
+
+
+def flick(session):
+    spin(session)
+    stop(session)
 
 
 def saved_checks(session, path):

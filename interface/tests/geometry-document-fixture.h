@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace ui::test {
@@ -81,6 +82,18 @@ protected:
         DEProcessMessage(relation, de::id::link_attributes, nullptr);
         DEProcessMessage(relation, de::id::operate, nullptr);
         return out;
+    }
+
+    // Members read into owner from the text of their elements, one after the other: a member
+    // refers only to those before it.
+    static void read(sDEObject* owner, const std::string& text)
+    {
+        const std::string wrapped = "<object>" + text + "</object>";
+        sDETreeRep* tree = DEParseTreeRepFromString(wrapped.data(), wrapped.size());
+        ASSERT_NE(tree, nullptr);
+        for (sDETreeRep* member = tree->child; member; member = member->next)
+            EXPECT_NE(DEParseObject(member, owner, 0), nullptr) << text;
+        DEDestroyTreeRep(tree);
     }
 
     static DEPickVector rayDown(double x, double y)

@@ -287,7 +287,7 @@ private:
     int setWindowTitle();
 
     // Undo.
-    int applyDelta(sDETreeRep* delta);
+    int applyDelta(sDETreeRep* delta, sDETreeRep* opposite);
     int stepThroughStack(int n, bool backwards);
 
     // Input events.

@@ -12,7 +12,12 @@
 #include "de/de-streams.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <list>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,29 +54,18 @@ Deltas buildDeltaTrees(sDETreeRep* older, sDETreeRep* newer)
     return {status, OwnedTree(forward), OwnedTree(back)};
 }
 
-const wchar_t* childText(const sDETreeRep* element, int id)
+sDETreeRep* childElement(const sDETreeRep* element, int id)
 {
-    for (const sDETreeRep* child = element->child; child; child = child->next)
+    for (sDETreeRep* child = element->child; child; child = child->next)
         if (child->id == id)
-            return child->text;
+            return child;
     return nullptr;
 }
 
-// The transformations that the crystal balls among the root's children drive and the centres
-// they turn about, by the ids they are named with.
-std::vector<std::wstring> crystalBallObjects(sDETreeRep* root)
+const wchar_t* childText(const sDETreeRep* element, int id)
 {
-    std::vector<std::wstring> objects;
-    for (sDETreeRep* child = root->child; child; child = child->next) {
-        if (child->id != geometry::free_crystal_ball3)
-            continue;
-        for (sDETreeRep* attributes = child->child; attributes; attributes = attributes->next)
-            if (attributes->id == de::id::object_attributes)
-                for (int attribute : {geometry::out_transfo, geometry::in_center})
-                    if (const wchar_t* object = childText(attributes, attribute))
-                        objects.emplace_back(object);
-    }
-    return objects;
+    const sDETreeRep* child = childElement(element, id);
+    return child ? child->text : nullptr;
 }
 
 // Unlinks and destroys the root's children that leftOut picks.
@@ -90,20 +84,6 @@ void leaveOutChildren(sDETreeRep* root, LeftOut leftOut)
     }
 }
 
-// The view's crystal balls keep the orientation the user gave them: a recorded state holds
-// neither a ball nor the transformation it drives, so that no undo step turns the view back. Nor
-// does it hold the centre a ball turns about once centring moved it out of the ball: an undo
-// would remove that point and leave the view without a centre.
-void leaveOutCrystalBalls(sDETreeRep* root)
-{
-    const std::vector<std::wstring> outputs = crystalBallObjects(root);
-    leaveOutChildren(root, [&](const sDETreeRep* child) {
-        const wchar_t* name = childText(child, de::id::object_id);
-        return child->id == geometry::free_crystal_ball3
-            || (name && std::ranges::find(outputs, std::wstring_view(name)) != outputs.end());
-    });
-}
-
 // The document's own toolbar: its toolbars, its toolsets and the reference that names the toolbar
 // it shows.
 bool isToolbarPart(const sDETreeRep* child)
@@ -114,66 +94,233 @@ bool isToolbarPart(const sDETreeRep* child)
     return child->id == de::id::reference && name && std::wstring_view(name) == L"document_toolbar";
 }
 
-// The document's serialisation as a recorded state. The display scale and the document's own
-// toolbar are left out as the balls are: the scale, fit and toolbar commands change them without
-// an undo step, and a state that held them would have the next step carry the change, so that
-// undoing that step took the zoom back too, or took the toolbar away from under the reference
-// that names it. The file still holds both, which the modified flag heeds (differsFromSaved).
+// The document's serialisation as a recorded state. The display scale, the replay's cycling and
+// the document's own toolbar are left out: the scale, fit and toolbar commands and the replay
+// palette change them without an undo step, and a state that held them would have the next step
+// carry the change, so that undoing that step took the zoom back too, stopped the cycling, or took
+// the toolbar away from under the reference that names it. The file still holds them all, which
+// the modified flag heeds for the scale and the toolbar (differsFromSaved).
 OwnedTree recordedState(sDEObject* document)
 {
     OwnedTree state(DESerializeObjectForUndo(document));
-    if (state) {
-        leaveOutCrystalBalls(state.get());
+    if (state)
         leaveOutChildren(state.get(), [](const sDETreeRep* child) {
-            return child->id == id::display_scale || isToolbarPart(child);
+            return child->id == id::display_scale || child->id == id::replay_construction_cycling_mode
+                || isToolbarPart(child);
         });
-    }
     return state;
 }
 
-// The toolsets, which no recorded state holds, may have taken the ids of objects that a delta
-// makes again (a new id is the lowest free one): they lend their ids while it applies, and take
-// them back where it left them free.
-struct LentId {
-    sDEObject* toolset;
-    int id;
+// A part of a state and the element whose children hold it.
+struct Part {
+    sDETreeRep* parent;
+    sDETreeRep* node;
 };
 
-std::vector<LentId> lendToolsetIds(sDEObject* document)
+// What an object's element holds of the way the document is looked at rather than of what it is
+// made of: a crystal ball's turn (the ball, the transformation it drives and the centre it turns
+// about once centring moved it out of the ball), the spin a view was given, a menu item's state,
+// which the contextual menu sets from the selection. None for objects of other kinds.
+std::optional<std::vector<Part>> viewingPartsOf(sDETreeRep* root,
+                                                const std::map<std::wstring_view, sDETreeRep*>& rootMembers,
+                                                sDETreeRep* parent, sDETreeRep* element)
 {
-    std::vector<LentId> lent;
-    for (sDEObject* toolset : membersOfClass(document, id::toolset))
-        if (const int lentId = DEGetID(toolset); lentId < 0) {
-            lent.push_back({toolset, lentId});
-            DEAssignSpecificID(toolset, 0);
-        }
-    return lent;
+    std::vector<Part> parts;
+    if (parent == root && element->id == geometry::free_crystal_ball3) {
+        parts.push_back({root, element});
+        if (const sDETreeRep* attributes = childElement(element, de::id::object_attributes))
+            for (int attribute : {geometry::out_transfo, geometry::in_center})
+                if (const wchar_t* name = childText(attributes, attribute))
+                    if (auto driven = rootMembers.find(name); driven != rootMembers.end())
+                        parts.push_back({root, driven->second});
+    } else if (element->id == id::menu) {
+        if (sDETreeRep* state = childElement(element, id::menu_state))
+            parts.push_back({element, state});
+    } else if (DEIsClassA(element->id, id::view) > 0) {
+        if (sDETreeRep* attributes = childElement(element, de::id::object_attributes))
+            if (sDETreeRep* spin = childElement(attributes, id::auto_rotate))
+                parts.push_back({attributes, spin});
+    } else {
+        return std::nullopt;
+    }
+    return parts;
 }
 
-void takeBackIds(sDEObject* document, const std::vector<LentId>& lent)
+// The objects of a state that have viewing parts, by their path: the class and id of each object
+// from the root down, as a delta matches them, with their parts.
+std::map<std::wstring, std::vector<Part>> viewingParts(sDETreeRep* root)
 {
-    std::vector<sDEObject*> displaced;
-    for (const LentId& l : lent)
-        if (DEGetMemberByID(document, l.id))
-            displaced.push_back(l.toolset);
-        else
-            DEAssignSpecificID(l.toolset, l.id);
-    for (sDEObject* toolset : displaced)
-        DEAssignID(toolset);
+    std::map<std::wstring_view, sDETreeRep*> rootMembers;
+    for (sDETreeRep* child = root->child; child; child = child->next)
+        if (const wchar_t* name = childText(child, de::id::object_id))
+            rootMembers.emplace(name, child);
+    std::map<std::wstring, std::vector<Part>> parts;
+    struct Frame {
+        sDETreeRep* element;
+        std::wstring path;
+    };
+    // Documents choose how deep objects nest: the walk keeps its own stack.
+    std::vector<Frame> frames{{root, {}}};
+    while (!frames.empty()) {
+        Frame frame = std::move(frames.back());
+        frames.pop_back();
+        for (sDETreeRep* child = frame.element->child; child; child = child->next) {
+            const wchar_t* name = childText(child, de::id::object_id);
+            if (!name)
+                continue;
+            std::wstring path = frame.path + L'/' + std::to_wstring(child->id) + L' ' + name;
+            if (std::optional<std::vector<Part>> own = viewingPartsOf(root, rootMembers, frame.element, child))
+                parts.emplace(path, std::move(*own));
+            frames.push_back({child, std::move(path)});
+        }
+    }
+    return parts;
+}
+
+// Takes parts out of their parents' children for a while; every child goes back to its place when
+// it ends.
+class SetAside {
+public:
+    SetAside() = default;
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+    ~SetAside()
+    {
+        for (auto& [parent, children] : kept_) {
+            sDETreeRep** link = &parent->child;
+            for (sDETreeRep* child : children) {
+                *link = child;
+                link = &child->next;
+            }
+            *link = nullptr;
+        }
+    }
+
+    void take(const Part& part)
+    {
+        if (!kept_.contains(part.parent)) {
+            std::vector<sDETreeRep*>& children = kept_[part.parent];
+            for (sDETreeRep* child = part.parent->child; child; child = child->next)
+                children.push_back(child);
+        }
+        for (sDETreeRep** link = &part.parent->child; *link; link = &(*link)->next)
+            if (*link == part.node) {
+                *link = part.node->next;
+                return;
+            }
+    }
+
+private:
+    std::map<sDETreeRep*, std::vector<sDETreeRep*>> kept_;
+};
+
+// The members a document gains without a step: the construction history that the history pane
+// makes when it first shows the document, and the reference through which it finds it.
+std::vector<Part> historyPaneParts(sDETreeRep* root)
+{
+    std::vector<Part> parts;
+    for (sDETreeRep* child = root->child; child; child = child->next) {
+        const wchar_t* name = childText(child, de::id::object_id);
+        if (child->id != de::id::reference || !name || std::wstring_view(name) != L"history_data")
+            continue;
+        parts.push_back({root, child});
+        const sDETreeRep* attributes = childElement(child, de::id::object_attributes);
+        const wchar_t* target = attributes ? childText(attributes, de::id::reference_target) : nullptr;
+        for (sDETreeRep* other = root->child; target && other; other = other->next)
+            if (const wchar_t* otherName = childText(other, de::id::object_id))
+                if (std::wstring_view(otherName) == target)
+                    parts.push_back({root, other});
+    }
+    return parts;
+}
+
+// The delta trees of a step between two recorded states. The viewing parts of the objects both
+// states hold are no part of it: no undo turns a view back, stops its spin or gives a menu item an
+// old state, and the contextual menu's items, set when it opens, make no step of the next command.
+// A step that brings or takes away a view brings or takes away its crystal ball with it. Nor is
+// the history that the history pane made since the older state: undone, the step would take it
+// away from under the pane.
+Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
+{
+    const std::map<std::wstring, std::vector<Part>> olderParts = viewingParts(older);
+    const std::map<std::wstring, std::vector<Part>> newerParts = viewingParts(newer);
+    SetAside aside;
+    for (const auto& [object, parts] : olderParts)
+        if (auto both = newerParts.find(object); both != newerParts.end()) {
+            for (const Part& part : parts)
+                aside.take(part);
+            for (const Part& part : both->second)
+                aside.take(part);
+        }
+    if (historyPaneParts(older).empty())
+        for (const Part& part : historyPaneParts(newer))
+            aside.take(part);
+    return buildDeltaTrees(older, newer);
+}
+
+struct MemberKey {
+    int classId;
+    int id;
+    bool operator==(const MemberKey&) const = default;
+};
+
+// The id of an element's object_id when it is one the engine hands out (below 0), else 0.
+int handedOutId(const sDETreeRep* element)
+{
+    const wchar_t* text = childText(element, de::id::object_id);
+    if (!text || text[0] != L'-')
+        return 0;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long id = std::wcstol(text, &end, 10);
+    return *end == L'\0' && errno == 0 && id < 0 && id >= INT_MIN ? int(id) : 0;
+}
+
+// The members among the root's children that a delta removes, with ids the engine handed out.
+std::vector<MemberKey> removedMembers(const sDETreeRep* delta)
+{
+    std::vector<MemberKey> removed;
+    for (const sDETreeRep* child = delta ? delta->child : nullptr; child; child = child->next)
+        if (childElement(child, de::id::object_removed))
+            if (const int id = handedOutId(child))
+                removed.push_back({child->id, id});
+    return removed;
+}
+
+// A delta makes again, with the ids a recorded state gave them, the members that the other tree
+// of its step removes. What came into the document without a step since (the toolbar that
+// Customize Toolbar writes, the centre that centring moves out of a crystal ball) may hold such an
+// id, a new id being one below the lowest in use: it takes another one first, below those the
+// delta makes, so that the delta neither takes it for the member it makes nor gives one id to two
+// objects.
+void freeIdsMadeAgain(sDEObject* document, const sDETreeRep* delta, const sDETreeRep* opposite)
+{
+    const std::vector<MemberKey> made = removedMembers(opposite);
+    if (made.empty())
+        return;
+    const std::vector<MemberKey> removed = removedMembers(delta);
+    const int lowestMade = std::ranges::min(made, {}, &MemberKey::id).id;
+    for (const MemberKey& member : made) {
+        sDEObject* holder = DEGetMemberByID(document, member.id);
+        if (!holder || std::ranges::find(removed, MemberKey{DEGetClass(holder), member.id}) != removed.end())
+            continue;
+        if (DEAssignID(holder) >= lowestMade && lowestMade > INT_MIN)
+            DEAssignSpecificID(holder, lowestMade - 1);
+    }
 }
 
 } // namespace
 
 // Applies a delta to the live document and has what it changed recomputed: the controlling
-// relation first, then the object.
-int Document::applyDelta(sDETreeRep* delta)
+// relation first, then the object. The opposite is the other tree of the delta's step.
+int Document::applyDelta(sDETreeRep* delta, sDETreeRep* opposite)
 {
-    const std::vector<LentId> lent = lendToolsetIds(mDocument);
+    freeIdsMadeAgain(mDocument, delta, opposite);
     std::list<sDEObject*> changed;
     DEObjectStreamToList toChanged(changed);
     sDEObjectStream stream = toChanged.stream();
     const int status = DEParseObjectElements(delta, mDocument, &stream);
-    takeBackIds(mDocument, lent);
     for (sDEObject* object : changed) {
         if (sDEObject* relation = DEGetControllingRelation(object))
             DEScheduleOperate(relation);
@@ -194,7 +341,7 @@ int Document::markRecoveryState(bool markDirty)
         mLastState = std::move(current);
         return 1;
     }
-    Deltas deltas = buildDeltaTrees(mLastState.get(), current.get());
+    Deltas deltas = buildStepTrees(mLastState.get(), current.get());
     if (deltas.status == 0)
         return 0;
     if (deltas.status < 0) {
@@ -224,7 +371,9 @@ int Document::stepThroughStack(int n, bool backwards)
         else
             to.splice(to.end(), from, from.begin());
         const BidirTransitionInfo& record = backwards ? to.front() : to.back();
-        if (applyDelta(backwards ? record.back.get() : record.forward.get()) < 0)
+        sDETreeRep* delta = backwards ? record.back.get() : record.forward.get();
+        sDETreeRep* opposite = backwards ? record.forward.get() : record.back.get();
+        if (applyDelta(delta, opposite) < 0)
             return -1;
         ++done;
     }
@@ -287,12 +436,12 @@ int Document::recoverLastState()
     OwnedTree current = recordedState(mDocument);
     if (!current)
         return -1;
-    Deltas deltas = buildDeltaTrees(mLastState.get(), current.get());
+    Deltas deltas = buildStepTrees(mLastState.get(), current.get());
     if (deltas.status <= 0)
         return deltas.status == 0 ? 0 : -1;
     if (!deltas.back)
         return -1;
-    return applyDelta(deltas.back.get()) < 0 ? -1 : 1;
+    return applyDelta(deltas.back.get(), deltas.forward.get()) < 0 ? -1 : 1;
 }
 
 // clear_document_stack, get_document_stack_size, operate_document_stack.

@@ -88,18 +88,6 @@ protected:
         return false;
     }
 
-    // Members read into owner from the text of their elements, one after the other: a member
-    // refers only to those before it.
-    static void read(sDEObject* owner, const std::string& text)
-    {
-        const std::string wrapped = "<object>" + text + "</object>";
-        sDETreeRep* tree = DEParseTreeRepFromString(wrapped.data(), wrapped.size());
-        ASSERT_NE(tree, nullptr);
-        for (sDETreeRep* member = tree->child; member; member = member->next)
-            EXPECT_NE(DEParseObject(member, owner, 0), nullptr) << text;
-        DEDestroyTreeRep(tree);
-    }
-
     sDEObject* recorder = nullptr;
     sDEObject* clipboard = nullptr;
     std::vector<DEGraphicAttributesInfo> styles;
@@ -377,6 +365,7 @@ TEST_F(MenuCommandsTest, CentringTurnsTheViewAboutTheSelectedPointWhichUndoKeeps
     ASSERT_NE(DEGetAttributeElement(ball, geometry::in_center, 0), nullptr);
     DESetAttribute(page, id::views, 1, &view3);
     DESetAttribute(documentObject, id::active_view, 1, &view3);
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "the view comes with its ball as a step";
     sDEObject* p = freePoint(1, 2, 3);
     document->insertInDocumentSet(1, p);
     document->markRecoveryState(true);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace ui::test {
 namespace {
@@ -57,6 +59,26 @@ protected:
     }
 
     void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
+
+    void expectEachIdNamesOneMember()
+    {
+        for (sDEObject* member : membersOf(0)) {
+            if (const int memberId = DEGetID(member)) {
+                EXPECT_EQ(DEGetMemberByID(documentObject, memberId), member) << "the id " << memberId << " names two";
+            }
+        }
+    }
+
+    // Each free point's relation makes a point of its own.
+    void expectFreePointsMakeTheirPoints()
+    {
+        for (sDEObject* relation : membersOf(geometry::free_point_in_space3)) {
+            sDEObject* out = DEGetAttributeElement(relation, geometry::out_point, 0);
+            ASSERT_NE(out, nullptr);
+            EXPECT_TRUE(DEIsA(out, geometry::point3) > 0) << "a free point makes a " << DEGetString(DEGetClass(out));
+            EXPECT_EQ(DEGetControllingRelation(out), relation);
+        }
+    }
 
     sDEObject* point = nullptr;
 };
@@ -209,7 +231,7 @@ TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
     DEGetMathKernelInstance()->SetPointDoubleCoordinates3(origin, handle);
     DEScheduleOperate(ball);
     DEProcessTasks(0);
-    ASSERT_EQ(document->markRecoveryState(true), 0) << "a ball and its output are no change";
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "a new ball comes with its output as a step";
 
     auto turnTo = [&](const wchar_t* degrees) {
         DEElement element{geometry::azimuth, degrees};
@@ -234,6 +256,246 @@ TEST_F(UndoTest, TheCrystalBallsTurnStaysOutOfTheRecordedSteps)
     EXPECT_EQ(stack(id::operate_document_stack, 1, 1), 1);
     EXPECT_NEAR(x(), 0, 1e-9);
     EXPECT_EQ(matrix(), turnedAgain) << "Undo keeps the turn";
+}
+
+// A document whose 3D view turns by a crystal ball about a point the ball holds, as a new
+// document's does, with the contextual menu's items; the application holds a template of the view
+// for Insert View.
+class ViewUndoTest : public UndoTest {
+protected:
+    void SetUp() override
+    {
+        UndoTest::SetUp();
+        read(documentObject, viewText("document"));
+        view3 = DEGetMemberByID(documentObject, DEGetStringIndex(L"document_view", 0));
+        ASSERT_NE(view3, nullptr);
+        DESetAttribute(page, id::views, 1, &view3);
+        DESetAttribute(documentObject, id::active_page, 1, &page);
+        DESetAttribute(documentObject, id::active_view, 1, &view3);
+        ball = membersOf(geometry::free_crystal_ball3).at(0);
+        read(documentObject, "<menu><object_id>document_context_menu</object_id></menu>"
+                             "<menu><object_id>context_lock_menu</object_id></menu>"
+                             "<menu><object_id>context_unlock_menu</object_id></menu>"
+                             "<menu><object_id>style_render_hidden_parts_menu</object_id></menu>"
+                             "<menu><object_id>context_center_current_view_on_selection_menu</object_id></menu>");
+        // View templates are members of a plain object of the application, as Insert View finds them.
+        sDEObject* templates = DECreateObject(de::id::object, application, nullptr);
+        read(templates, viewText("template"));
+        viewTemplate = DEGetMemberByID(templates, DEGetStringIndex(L"template_view", 0));
+        ASSERT_NE(viewTemplate, nullptr);
+        DEProcessTasks(0);
+        ASSERT_EQ(document->markRecoveryState(true), 1) << "the view comes as a step";
+        ASSERT_EQ(stack(id::clear_document_stack, 1), 1);
+    }
+
+    static std::string viewText(const std::string& name)
+    {
+        return "<transfo3><object_id>" + name + "_projection</object_id></transfo3>"
+             + "<gview3><object_id>" + name + "_view</object_id><width>19</width><height>15</height>"
+             + "<object_attributes><projection>" + name + "_projection</projection></object_attributes></gview3>"
+             + "<free_crystal_ball3><azimuth>30</azimuth><elevation>20</elevation>"
+             + "<point3><object_id>#1</object_id><value>(0,0,0,1)</value></point3>"
+             + "<real><object_id>no_auto_rotate</object_id><value>0</value></real>"
+             + "<real><object_id>normal_auto_rotate</object_id><value>2</value></real>"
+             + "<object_attributes><out_transfo>" + name + "_projection</out_transfo><in_center>#1</in_center>"
+             + "</object_attributes></free_crystal_ball3>";
+    }
+
+    // A point made and recorded as a step, with ids handed out to its point before its relation
+    // when pointFirst is set.
+    sDEObject* madePoint(double x, double y, bool pointFirst = false)
+    {
+        sDEObject* made = freePoint(x, y, 0);
+        if (pointFirst) {
+            sDEObject* relation = DEGetControllingRelation(made);
+            const int relationId = DEGetID(relation);
+            DEAssignSpecificID(relation, DEGetID(made));
+            DEAssignSpecificID(made, relationId);
+        }
+        DEProcessTasks(0);
+        EXPECT_EQ(document->markRecoveryState(true), 1);
+        return made;
+    }
+
+    std::vector<std::array<double, 3>> freePointPlaces()
+    {
+        std::vector<std::array<double, 3>> places;
+        for (sDEObject* relation : membersOf(geometry::free_point_in_space3))
+            places.push_back(position(DEGetAttributeElement(relation, geometry::out_point, 0)));
+        std::ranges::sort(places);
+        return places;
+    }
+
+    int activate(const wchar_t* key)
+    {
+        DEMenuActivated info{DEGetMemberByID(documentObject, DEGetStringIndex(key, 0)), nullptr};
+        return DEProcessMessage(documentObject, id::notify_menu_activated, &info);
+    }
+
+    // A press of the secondary button on the object, as the rendering area hands it to the
+    // document, which opens the contextual menu.
+    void rightPress(sDEObject* object)
+    {
+        Event e = over(clickEvent, {object}, 0, 0, 0x2);
+        e.pv.n = e.pv.nMax = 1;
+        e.pv.entries = e.entries.data();
+        e.event.pickVector = &e.pv;
+        DEProcessManipulatorInput input{&e.event, nullptr, documentObject, nullptr, 0, nullptr, 0, 0};
+        ASSERT_EQ(DEProcessMessage(documentObject, de::id::process_manipulator_input, &input), 1);
+    }
+
+    void centreOn(sDEObject* object)
+    {
+        document->clearDocumentSet(1);
+        document->insertInDocumentSet(1, object);
+        ASSERT_EQ(activate(L"context_center_current_view_on_selection_menu"), 1);
+        DEProcessTasks(0);
+    }
+
+    sDEObject* view3 = nullptr;
+    sDEObject* ball = nullptr;
+    sDEObject* viewTemplate = nullptr;
+};
+
+// Insert View brings a view with its crystal ball and the transformation the ball drives, which
+// take the lowest free ids: those of points deleted before. Undo takes the three away, and the
+// Undo of the deletion makes the points again with their ids, each naming one object; Redo brings
+// the view back with its ball.
+TEST_F(ViewUndoTest, UndoOfInsertViewTakesItsBallAwayAndTheDeletedPointsComeBackWithTheirIds)
+{
+    std::vector<sDEObject*> points;
+    std::vector<int> deletedIds;
+    for (double x : {1.0, 2.0, 3.0, 4.0})
+        points.push_back(madePoint(x, 0));
+    const std::vector<std::array<double, 3>> places = freePointPlaces();
+    const std::size_t balls = membersOf(geometry::free_crystal_ball3).size();
+    const std::size_t transformations = membersOf(geometry::transfo3).size();
+    for (sDEObject* made : points)
+        for (sDEObject* object : {DEGetControllingRelation(made), made}) {
+            deletedIds.push_back(DEGetID(object));
+            DEDestroyObject(object);
+        }
+    ASSERT_EQ(document->markRecoveryState(true), 1);
+
+    const std::vector<sDEObject*> before = membersOf(0);
+    ASSERT_EQ(document->insertView(viewTemplate), 1);
+    DEProcessTasks(0);
+    ASSERT_EQ(membersOf(geometry::free_crystal_ball3).size(), balls + 1);
+    bool reused = false;
+    for (sDEObject* member : membersOf(0))
+        reused = reused || (std::ranges::find(before, member) == before.end()
+                            && std::ranges::find(deletedIds, DEGetID(member)) != deletedIds.end());
+    ASSERT_TRUE(reused) << "the inserted view's objects take the deleted points' ids";
+
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_EQ(membersOf(geometry::free_crystal_ball3).size(), balls) << "Undo of Insert View leaves its ball";
+    EXPECT_EQ(membersOf(geometry::transfo3).size(), transformations) << "Undo of Insert View leaves a transformation";
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    expectEachIdNamesOneMember();
+    expectFreePointsMakeTheirPoints();
+    EXPECT_EQ(freePointPlaces(), places);
+
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 2), 2);
+    const std::vector<sDEObject*> balled = membersOf(geometry::free_crystal_ball3);
+    ASSERT_EQ(balled.size(), balls + 1);
+    for (sDEObject* each : balled) {
+        sDEObject* output = DEGetAttributeElement(each, geometry::out_transfo, 0);
+        ASSERT_NE(output, nullptr) << "Redo of Insert View brings back a ball without its transformation";
+        EXPECT_EQ(DEGetControllingRelation(output), each);
+    }
+    for (sDEObject* shown : membersOf(id::gview3)) {
+        sDEObject* projection = DEGetAttributeElement(shown, id::projection, 0);
+        ASSERT_NE(projection, nullptr) << "a view without its projection";
+        EXPECT_TRUE(DEIsA(DEGetControllingRelation(projection), geometry::free_crystal_ball3) > 0);
+    }
+    expectEachIdNamesOneMember();
+}
+
+// Centring the view moves its centre out of the crystal ball into the document with the lowest free
+// id: after an Undo, one that the point the Undo took away had. Redo makes that point again with
+// its ids and the centre takes another one: the point is back, and the view keeps its centre.
+class CentreAfterUndoTest : public ViewUndoTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CentreAfterUndoTest, RedoMakesThePointAgainAndTheViewKeepsItsCentre)
+{
+    sDEObject* a = madePoint(1, 2);
+    sDEObject* b = madePoint(3, 4, GetParam());
+    const int bIds[] = {DEGetID(DEGetControllingRelation(b)), DEGetID(b)};
+    const std::vector<std::array<double, 3>> places = freePointPlaces();
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    centreOn(a);
+    sDEObject* centre = DEGetAttributeElement(ball, geometry::in_center, 0);
+    ASSERT_EQ(DEGetOwner(centre), documentObject);
+    ASSERT_NE(std::ranges::find(bIds, DEGetID(centre)), std::end(bIds)) << "the centre takes an id of B's";
+    EXPECT_EQ(stack(id::get_document_stack_size, 2), 1) << "centring is no step";
+
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    expectEachIdNamesOneMember();
+    expectFreePointsMakeTheirPoints();
+    EXPECT_EQ(freePointPlaces(), places);
+    EXPECT_EQ(DEGetAttributeElement(ball, geometry::in_center, 0), centre) << "the view keeps its centre";
+    EXPECT_EQ(DEGetControllingRelation(centre), nullptr);
+    EXPECT_TRUE(isAt(centre, {1, 2, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(IdOfBsPointOrRelation, CentreAfterUndoTest, ::testing::Bool());
+
+// The contextual menu sets its items' states from the selection when a right press opens it: that
+// changes nothing of the document, and Center View on Selection chosen from it, no step either,
+// leaves what Redo gives.
+TEST_F(ViewUndoTest, ARightPressRecordsNothingAndLeavesRedo)
+{
+    sDEObject* a = madePoint(1, 2);
+    madePoint(3, 4);
+    const std::vector<std::array<double, 3>> places = freePointPlaces();
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    rightPress(a);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a right press is no step";
+    rightPress(a);
+    centreOn(a);
+    EXPECT_EQ(stack(id::get_document_stack_size, 2), 1) << "Redo stays";
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_EQ(freePointPlaces(), places);
+}
+
+// A flick sets the view spinning and the replay palette cycles through the construction: neither
+// is a step of its own, and neither stops when the next step is undone or redone.
+TEST_F(ViewUndoTest, TheSpinAndTheReplaysCyclingStayOutOfTheNextStep)
+{
+    sDEObject* speed = DEGetMemberByID(ball, DEGetStringIndex(L"normal_auto_rotate", 0));
+    ASSERT_NE(speed, nullptr);
+    DEViewAttributes spinning{};
+    spinning.autoRotation = speed;
+    ASSERT_EQ(DEProcessMessage(view3, id::set_view_attributes, &spinning), 1);
+    document->mReplayConstructionData.cycling = true;
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "a spin and the cycling are no step";
+    moveTo(1);
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        EXPECT_EQ(DEGetAttributeElement(view3, id::auto_rotate, 0), speed) << which;
+        EXPECT_TRUE(document->mReplayConstructionData.cycling) << which;
+    }
+}
+
+// The history pane makes the document's construction history, with the reference it finds it by,
+// when it first shows the document: the next step does not carry them, so that its Undo leaves
+// them under the pane.
+TEST_F(UndoTest, TheHistoryThePaneMakesStaysThroughTheUndoOfTheNextStep)
+{
+    sDEObject* history = DECreateObject(id::history, documentObject, nullptr);
+    DEAssignID(history);
+    sDEObject* reference = DECreateObject(de::id::reference, documentObject, nullptr);
+    DEAssignSpecificID(reference, DEGetStringIndex(L"history_data", 1));
+    DESetAttribute(reference, de::id::reference_target, 1, &history);
+    moveTo(1);
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        ASSERT_EQ(membersOf(id::history), std::vector<sDEObject*>{history}) << which;
+        ASSERT_EQ(membersOf(de::id::reference), std::vector<sDEObject*>{reference}) << which;
+        EXPECT_EQ(DEDereference(reference), history);
+    }
 }
 
 // A view taken away or brought back by a step is laid out from the page as the whole step left it,
@@ -486,17 +748,8 @@ TEST_F(ToolbarUndoTest, ObjectsMadeAgainAfterCustomizingGetTheirIdsBackFromTheTo
         ASSERT_EQ(stack(id::operate_document_stack, c.which, 1), 1);
         ASSERT_EQ(freePoints(), withIt);
 
-        for (sDEObject* member : membersOf(0)) {
-            if (const int memberId = DEGetID(member)) {
-                EXPECT_EQ(DEGetMemberByID(documentObject, memberId), member) << "the id " << memberId << " names two";
-            }
-        }
-        for (sDEObject* relation : membersOf(geometry::free_point_in_space3)) {
-            sDEObject* out = DEGetAttributeElement(relation, geometry::out_point, 0);
-            ASSERT_NE(out, nullptr);
-            EXPECT_TRUE(DEIsA(out, geometry::point3) > 0) << "a free point makes a " << DEGetString(DEGetClass(out));
-            EXPECT_EQ(DEGetControllingRelation(out), relation);
-        }
+        expectEachIdNamesOneMember();
+        expectFreePointsMakeTheirPoints();
         ASSERT_NE(own(), nullptr);
         ASSERT_EQ(DEGetAttributeSize(own(), id::toolsets), 3);
         for (int i = 0; i < 3; ++i)
