@@ -357,20 +357,25 @@ bool Document::checkImplicits(DEPickVector* pv, DERenderDocumentWorkspace* reque
 }
 
 // Objects made on the way to an implicit object (the line of a point on a line, say) that equal
-// existing ones give way to them.
+// existing ones give way to them. The other output of the relation that makes the implicit object
+// itself (the second point where a line meets a circle) stays: its relation goes with it.
 void Document::replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick)
 {
     bool replaced = false;
+    sDEObject* const ownRelation = DEGetControllingRelation(pick.implicit[0]);
     for (int slot = 1; slot < kImplicitSlots; ++slot) {
         sDEObject* companion = pick.implicit[slot];
         if (!companion || DEIsA(companion, de::id::geometric_object) <= 0)
+            continue;
+        // Read before the links move: then the relation makes the existing object.
+        sDEObject* relation = DEGetControllingRelation(companion);
+        if (relation && relation == ownRelation)
             continue;
         sDEObject* existing = nullptr;
         if (findExistingDouble(companion, &existing) != 1 || !existing)
             continue;
         if (UI_FAILS(DERedirectAllLinks(companion, existing) == 1, "status == 1"))
             continue;
-        sDEObject* relation = DEGetControllingRelation(companion);
         for (sDEObject*& other : pick.implicit)
             if (&other != &pick.implicit[0] && (other == companion || (relation && other == relation)))
                 other = nullptr;
@@ -381,9 +386,9 @@ void Document::replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick)
     }
     if (!replaced)
         return;
-    if (sDEObject* relation = DEGetControllingRelation(pick.implicit[0])) {
-        DEProcessMessage(relation, de::id::set_position_from_pick_vector, pv);
-        DEProcessMessage(relation, de::id::operate, nullptr);
+    if (ownRelation) {
+        DEProcessMessage(ownRelation, de::id::set_position_from_pick_vector, pv);
+        DEProcessMessage(ownRelation, de::id::operate, nullptr);
     }
     sDEObject** end = pick.implicit + kImplicitSlots;
     std::fill(std::remove(pick.implicit + 1, end, nullptr), end, nullptr);
