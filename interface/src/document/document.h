@@ -234,9 +234,9 @@ public:
     int mEventsInProcess = 0;
     bool mPointerMoveRequested = false;
     // The picks of those events, innermost last. Something the event sets off may destroy an
-    // implicit object before the event is over (Escape takes a paste back to the recorded state,
-    // an emptied label takes its measure and what depends on it): the object then leaves its
-    // pick, so that the event does not destroy it again.
+    // implicit object before the event is over (Escape takes a paste back to the last recorded
+    // state, which does not hold the object): the object then leaves its pick, so that the event
+    // does not destroy it again.
     std::vector<EventPicks*> mEventPicks;
 
 private:

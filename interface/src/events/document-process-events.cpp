@@ -215,8 +215,8 @@ int Document::processInputEvent(DEInputEvent* event)
     return status < 0 ? -1 : status;
 }
 
-// A member destroyed while an event goes on leaves the event's picks; what else its pick made
-// still goes at the end of the event.
+// A member that leaves the document while an event goes on leaves the event's picks too; what else
+// its pick made still goes at the end of the event.
 void Document::dropFromEventPicks(sDEObject* member)
 {
     for (EventPicks* event : mEventPicks) {
