@@ -2,8 +2,10 @@
 # host-edit-commands-test.sh HOST FOLDER [GL_DRIVER]: on the virtual display that the test's
 # registration started, makes two points and the line through them with the tools of a new
 # document. The Delete key on the selected first point removes it and the line; Edit > Undo brings
-# both back. The line selected, Edit > Copy then Edit > Paste gives a line that follows the pointer
-# until a click puts it down, and the saved file holds both lines.
+# both back. The line selected, Edit > Copy then Edit > Paste gives a line that follows the pointer;
+# Escape over the base plane takes it back, and the host lives on (the key's picks had made points
+# there, which taking the paste back destroyed before the key's end did once more). Pasted again,
+# the copy follows the pointer until a click puts it down, and the saved file holds both lines.
 set -u
 host=$1
 folder=$2
@@ -80,15 +82,27 @@ done
 edit c
 pasted=(${middle[0]} $((middle[1] + 150)))
 following() { grab_screen "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
-for _ in 1 2 3; do
-  edit p
-  xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
-  pause 0.5
-  xdotool mousemove --window "$document" "${pasted[@]}"
-  within 20 following && break
-  xdotool key Escape
-done
-colour_near following "${pasted[@]}" 10 green || fail "no pasted line follows the pointer"
+# paste_copy: Edit > Paste, given again after Escape while no copy follows the pointer.
+paste_copy() {
+  for _ in 1 2 3; do
+    edit p
+    xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
+    pause 0.5
+    xdotool mousemove --window "$document" "${pasted[@]}"
+    within 20 following && return 0
+    xdotool key Escape
+  done
+  fail "no pasted line follows the pointer"
+}
+paste_copy
+xdotool key Escape
+taken_back() {
+  running || fail "the host ended when Escape took the paste back"
+  shot taken-back && ! colour_near taken-back "${pasted[@]}" 10 green
+}
+wait_until "Escape to take the paste back" taken_back
+figure_shown taken-back || fail "taking the paste back changed the figure"
+paste_copy
 click "$document" "${pasted[@]}"
 # The copy put down is selected, glowing in place of its colour: Escape clears the selection.
 xdotool key Escape

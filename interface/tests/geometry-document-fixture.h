@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,35 @@ protected:
             document->mActiveTool = nullptr;
         DEDestroyObject(application);
         EngineTest::TearDown();
+    }
+
+    // The application's tools as its data defines them, read from the generated tools file.
+    void loadApplicationTools()
+    {
+        const std::wstring path = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "etc" / "tools.kx3").wstring();
+        sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.c_str());
+        ASSERT_NE(tree, nullptr);
+        // The file also names the toolkit's clipboard, whose class this test does not load.
+        EXPECT_GE(DEParseObjectElements(tree, application, nullptr), 0);
+        DEDestroyTreeRep(tree);
+    }
+
+    sDEObject* applicationTool(const wchar_t* key) { return DEGetMemberByID(application, DEGetStringIndex(key, 0)); }
+
+    // A document window that closes the circle of a tool's activation, with the arrow tool as the
+    // document's default tool.
+    void letTheWindowActivateTools()
+    {
+        ASSERT_TRUE(registerScripted<id::window>(de::id::object));
+        ASSERT_TRUE(registerScripted<id::document_window>(id::window));
+        answer(id::document_window, id::activate_tool, [this](sDEObject*, void* data) {
+            DEProcessMessage(documentObject, id::notify_tool_activated, data);
+            return 1;
+        });
+        ASSERT_NE(DECreateObject(id::document_window, documentObject, nullptr), nullptr);
+        sDEObject* reference = DECreateObject(de::id::reference, documentObject, nullptr);
+        DEAssignSpecificID(reference, DEGetStringIndex(L"default_document_tool", 1));
+        DESetAttribute(reference, de::id::reference_target, 1, &arrowTool);
     }
 
     // A free point in space at (x, y, z), placed by a ray straight down, with an engine id; its

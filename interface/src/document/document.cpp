@@ -257,6 +257,7 @@ int Document::memberRemoved(int messageId, void* data)
         mManipulationTarget = nullptr;
     if (mLabelTarget == member)
         mLabelTarget = nullptr;
+    dropFromEventPicks(member);
     // The window kept is the document window that arrived; whatever its base, it must not dangle.
     if (member == mDocumentWindow || DEIsA(member, id::window) > 0)
         mDocumentWindow = nullptr;

@@ -65,6 +65,14 @@ struct PointInSpaceInfo {
     bool option = false;
 };
 
+// The picks of an input event while it is processed, with the point in space it made for empty
+// space and that point's entry.
+struct EventPicks {
+    DEPickVector* picks;
+    sDEObject* newPoint;
+    int newPointIndex;
+};
+
 class Document {
 public:
     explicit Document(sDEObject* document);
@@ -225,6 +233,11 @@ public:
     // and whether a pointer move was asked for meanwhile.
     int mEventsInProcess = 0;
     bool mPointerMoveRequested = false;
+    // The picks of those events, innermost last. Something the event sets off may destroy an
+    // implicit object before the event is over (Escape takes a paste back to the last recorded
+    // state, which does not hold the object): the object then leaves its pick, so that the event
+    // does not destroy it again.
+    std::vector<EventPicks*> mEventPicks;
 
 private:
     using Handler = int (Document::*)(int messageId, void* data);
@@ -306,6 +319,7 @@ private:
     sDEObject* activeViewLayer(bool& answered);
     void placeInLayers(sDEObject* layer, bool completed);
     void addNewPointHints(sDEObject* point);
+    void dropFromEventPicks(sDEObject* member);
     // A name label for the object, showing the text, anchored next to it in the active 3D view;
     // false when it cannot be made or placed, and then nothing is left of it.
     bool createNameLabel(sDEObject* labelled, const std::wstring& value);

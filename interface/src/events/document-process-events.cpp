@@ -50,6 +50,13 @@ bool hasOwnImplicit(const DEPickInfo& pick)
     return pick.implicit[0] && pick.implicit[0] != pick.objects[0];
 }
 
+// The pick stands for the picked object itself (a direct pick, or a double that replaced what the
+// pick made); its slots hold nothing of its own.
+bool takesPickedObject(const DEPickInfo& pick)
+{
+    return pick.implicit[0] && pick.implicit[0] == pick.objects[0];
+}
+
 void destroyImplicits(DEPickInfo& pick, sDEObject* spared = nullptr)
 {
     for (sDEObject*& slot : pick.implicit) {
@@ -159,9 +166,13 @@ int Document::processInputEvent(DEInputEvent* event)
         return 0;
 
     DEPickVector* pv = event->pickVector;
-    sDEObject* newPoint = nullptr;
-    int newPointIndex = -1;
-    if (pv && pv->entries) {
+    EventPicks picks{pv && pv->entries ? pv : nullptr, nullptr, -1};
+    mEventPicks.push_back(&picks);
+    struct Processed {
+        std::vector<EventPicks*>& inProcess;
+        ~Processed() { inProcess.pop_back(); }
+    } processed{mEventPicks};
+    if (picks.picks) {
         for (int i = 0; i < pv->n && i < pv->nMax; ++i) {
             DEPickInfo& pick = pv->entries[i];
             std::ranges::fill(pick.implicit, nullptr);
@@ -180,8 +191,8 @@ int Document::processInputEvent(DEInputEvent* event)
             if (!createImplicitObjects(pv, i))
                 DEFails(0);
             if (pick.kind == emptySpacePick && pick.implicit[0]) {
-                newPoint = pick.implicit[0];
-                newPointIndex = i;
+                picks.newPoint = pick.implicit[0];
+                picks.newPointIndex = i;
             }
         }
         checkImplicits(pv, event->pickRequest);
@@ -190,18 +201,31 @@ int Document::processInputEvent(DEInputEvent* event)
     mPointMadeInSpace = nullptr;
     const int status = target.kind == manipulationTarget ? processManipulatorInputEvent(event, target)
                                                          : processConstructorInputEvent(event, target);
-    if (status >= 0 && newPoint && pv->entries[newPointIndex].implicit[0] == nullptr)
-        addNewPointHints(newPoint);
+    if (status >= 0 && picks.newPoint && pv->entries[picks.newPointIndex].implicit[0] == nullptr)
+        addNewPointHints(picks.newPoint);
     else if (status >= 0 && mPointMadeInSpace)
         addNewPointHints(mPointMadeInSpace);
     mPointMadeInSpace = nullptr;
     for (sDEObject* hint : mHints)
         insertInDocumentSet(hintsSet, hint);
-    if (pv && pv->entries)
+    if (picks.picks)
         for (int i = 0; i < pv->n && i < pv->nMax; ++i)
-            if (hasOwnImplicit(pv->entries[i]))
+            if (!takesPickedObject(pv->entries[i]))
                 destroyImplicits(pv->entries[i]);
     return status < 0 ? -1 : status;
+}
+
+// A member that leaves the document while an event goes on leaves the event's picks too; what else
+// its pick made still goes at the end of the event.
+void Document::dropFromEventPicks(sDEObject* member)
+{
+    for (EventPicks* event : mEventPicks) {
+        if (event->newPoint == member)
+            event->newPoint = nullptr;
+        DEPickVector* pv = event->picks;
+        for (int i = 0; pv && i < pv->n && i < pv->nMax; ++i)
+            std::ranges::replace(pv->entries[i].implicit, member, nullptr);
+    }
 }
 
 // A point in space that a tool took or made shows where it lies: a ring on its grid and arrows along the
@@ -333,20 +357,25 @@ bool Document::checkImplicits(DEPickVector* pv, DERenderDocumentWorkspace* reque
 }
 
 // Objects made on the way to an implicit object (the line of a point on a line, say) that equal
-// existing ones give way to them.
+// existing ones give way to them. The other output of the relation that makes the implicit object
+// itself (the second point where a line meets a circle) stays: its relation goes with it.
 void Document::replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick)
 {
     bool replaced = false;
+    sDEObject* const ownRelation = DEGetControllingRelation(pick.implicit[0]);
     for (int slot = 1; slot < kImplicitSlots; ++slot) {
         sDEObject* companion = pick.implicit[slot];
         if (!companion || DEIsA(companion, de::id::geometric_object) <= 0)
+            continue;
+        // Read before the links move: then the relation makes the existing object.
+        sDEObject* relation = DEGetControllingRelation(companion);
+        if (relation && relation == ownRelation)
             continue;
         sDEObject* existing = nullptr;
         if (findExistingDouble(companion, &existing) != 1 || !existing)
             continue;
         if (UI_FAILS(DERedirectAllLinks(companion, existing) == 1, "status == 1"))
             continue;
-        sDEObject* relation = DEGetControllingRelation(companion);
         for (sDEObject*& other : pick.implicit)
             if (&other != &pick.implicit[0] && (other == companion || (relation && other == relation)))
                 other = nullptr;
@@ -357,9 +386,9 @@ void Document::replaceImplicitCompanions(DEPickVector* pv, DEPickInfo& pick)
     }
     if (!replaced)
         return;
-    if (sDEObject* relation = DEGetControllingRelation(pick.implicit[0])) {
-        DEProcessMessage(relation, de::id::set_position_from_pick_vector, pv);
-        DEProcessMessage(relation, de::id::operate, nullptr);
+    if (ownRelation) {
+        DEProcessMessage(ownRelation, de::id::set_position_from_pick_vector, pv);
+        DEProcessMessage(ownRelation, de::id::operate, nullptr);
     }
     sDEObject** end = pick.implicit + kImplicitSlots;
     std::fill(std::remove(pick.implicit + 1, end, nullptr), end, nullptr);

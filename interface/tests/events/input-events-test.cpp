@@ -12,6 +12,9 @@ constexpr int boxObjectClass = 7110;
 constexpr int activeToolClass = 7111;
 constexpr int viewClass = 7112;
 constexpr int otherBoxObjectClass = 7113;
+constexpr int relationClass = 7114;
+constexpr int inAttribute = 7115;
+constexpr int outAttribute = 7116;
 
 class InputEventsTest : public InterfaceTest {
 protected:
@@ -22,6 +25,7 @@ protected:
         ASSERT_TRUE(registerScripted<activeToolClass>(id::tool));
         ASSERT_TRUE(registerScripted<viewClass>(id::view));
         ASSERT_TRUE(registerScripted<otherBoxObjectClass>(de::id::object));
+        ASSERT_TRUE(registerScripted<relationClass>(de::id::object));
         for (int c : {boxObjectClass, activeToolClass, viewClass, otherBoxObjectClass, int(cls::recorded_tool)}) {
             flags(c, 0, 0);
         }
@@ -62,6 +66,17 @@ protected:
             if (r.message == de::id::get_constructor_flags || r.message == de::id::get_manipulation_flags)
                 found.emplace_back(DEGetClass(r.object), r.message);
         return found;
+    }
+
+    // A relation of the test's own that makes the outputs from the inputs.
+    sDEObject* relationMaking(std::vector<sDEObject*> outputs, std::vector<sDEObject*> inputs = {})
+    {
+        sDEObject* relation = make(relationClass);
+        DESetAttribute(relation, outAttribute, int(outputs.size()), outputs.data());
+        DELinkOutputAttribute(relation, outAttribute);
+        DESetAttribute(relation, inAttribute, int(inputs.size()), inputs.data());
+        DELinkInputAttribute(relation, inAttribute);
+        return relation;
     }
 
     sDEObject* activeTool = nullptr;
@@ -263,6 +278,54 @@ TEST_F(InputEventsTest, AnImplicitObjectEqualToAnExistingOneGivesWayToIt)
     EXPECT_EQ(pick.implicit[1], nullptr);
     EXPECT_EQ(members(documentObject, cls::point3), std::vector<sDEObject*>{existing}) << "the made point is gone";
     ASSERT_EQ(receivedBy(documentObject, id::glrender_document_workspace).size(), 1u) << "the second pick pass";
+}
+
+TEST_F(InputEventsTest, ACompanionEqualToAnExistingObjectGivesWayWithItsRelationButNotTheImplicitObjectsOwn)
+{
+    sDEObject* existing = make(cls::point3);
+    DEAssignID(existing);
+    DESetObjectStateBits(existing, DE_STATE_DEFINED, DE_STATE_DEFINED);
+    sDEObject* existingRelation = relationMaking({existing});
+    sDEObject* equalToExisting = nullptr;
+    answer(cls::point3, de::id::is_incident_to, [&](sDEObject* object, void* other) {
+        return object == equalToExisting && other == existing ? 1 : 0;
+    });
+    sDEObject* curve = make(cls::recorded_object);
+    DERenderDocumentWorkspace request{};
+    // Kind 4 needs no second pick pass to count as seen.
+    auto check = [&](std::vector<sDEObject*> implicit) {
+        DEPickInfo pick{};
+        pick.kind = 4;
+        pick.objects[0] = curve;
+        std::ranges::copy(implicit, pick.implicit);
+        DEPickVector pv{1, 1, &pick, false, 0, 0, {}, {}, {}, {}};
+        EXPECT_TRUE(document->checkImplicits(&pv, &request));
+        return std::vector<sDEObject*>(std::begin(pick.implicit), std::end(pick.implicit));
+    };
+
+    // A point made on a line that is made for it too, the line equal to the existing object.
+    sDEObject* line = make(cls::point3);
+    sDEObject* lineRelation = relationMaking({line});
+    sDEObject* point = make(cls::point3);
+    sDEObject* pointRelation = relationMaking({point}, {line});
+    equalToExisting = line;
+    EXPECT_EQ(check({point, pointRelation, line, lineRelation}),
+              (std::vector<sDEObject*>{point, pointRelation, nullptr, nullptr, nullptr}));
+    EXPECT_EQ(DEGetAttributeElement(pointRelation, inAttribute, 0), existing) << "the point lies on the existing one";
+    EXPECT_EQ(members(documentObject, relationClass), (std::vector<sDEObject*>{existingRelation, pointRelation}))
+        << "the line's relation went with the line";
+    EXPECT_EQ(DEGetControllingRelation(existing), existingRelation);
+
+    // Two points of one relation, the second equal to the existing object: replacing it would take
+    // the relation of the first.
+    sDEObject* first = make(cls::point3);
+    sDEObject* second = make(cls::point3);
+    sDEObject* pair = relationMaking({first, second});
+    equalToExisting = second;
+    EXPECT_EQ(check({first, second, pair}), (std::vector<sDEObject*>{first, second, pair, nullptr, nullptr}));
+    EXPECT_EQ(DEGetControllingRelation(first), pair);
+    EXPECT_EQ(DEGetAttributeElement(pair, outAttribute, 1), second);
+    EXPECT_EQ(DEGetControllingRelation(existing), existingRelation);
 }
 
 } // namespace

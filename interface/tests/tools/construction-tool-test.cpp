@@ -3,8 +3,6 @@
 // decide with the Alt key which of them takes the picks.
 #include "geometry-document-fixture.h"
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace ui::test {
@@ -25,15 +23,8 @@ protected:
     void SetUp() override
     {
         GeometryDocumentTest::SetUp();
-        const std::wstring path = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "etc" / "tools.kx3").wstring();
-        sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.c_str());
-        ASSERT_NE(tree, nullptr);
-        // The file also names the toolkit's clipboard, whose class this test does not load.
-        EXPECT_GE(DEParseObjectElements(tree, application, nullptr), 0);
-        DEDestroyTreeRep(tree);
+        loadApplicationTools();
     }
-
-    sDEObject* tool(const wchar_t* key) { return DEGetMemberByID(application, DEGetStringIndex(key, 0)); }
 
     // The answers of the clicks on the objects in turn, Alt held or not.
     std::vector<int> clicks(std::vector<sDEObject*> picked, int modifiers)
@@ -51,7 +42,7 @@ protected:
 
 TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAskFor)
 {
-    sDEObject* perpendicularTool = tool(L"perpendicular_tool");
+    sDEObject* perpendicularTool = applicationTool(L"perpendicular_tool");
     ASSERT_NE(perpendicularTool, nullptr);
     // The ground plane z = 0 with the line y = 0 in it; a point in the plane on the line, one in
     // the plane off it and one above the plane.
@@ -101,7 +92,7 @@ TEST_F(ConstructionToolTest, ThePerpendicularToolMakesWhatThePicksAndTheAltKeyAs
 
 TEST_F(ConstructionToolTest, TheIntersectionToolMakesTheCrossingOfALineAndAPlane)
 {
-    sDEObject* intersectionTool = tool(L"intersection_tool");
+    sDEObject* intersectionTool = applicationTool(L"intersection_tool");
     ASSERT_NE(intersectionTool, nullptr);
     sDEObject* plane = construct(geometry::plane_by_three_points3, geometry::out_plane, geometry::plane3,
                                  {freePoint(0, 0, 0), freePoint(4, 0, 0), freePoint(0, 4, 0)});
@@ -116,7 +107,7 @@ TEST_F(ConstructionToolTest, TheIntersectionToolMakesTheCrossingOfALineAndAPlane
 
 TEST_F(ConstructionToolTest, TheCopyToolPutsItsCubeOnThreeClickedPoints)
 {
-    sDEObject* copyTool = tool(L"polyhedron_copy_tool");
+    sDEObject* copyTool = applicationTool(L"polyhedron_copy_tool");
     ASSERT_NE(copyTool, nullptr);
     activate(copyTool);
     const std::vector<int> answers = clicks({freePoint(0, 0, 0), freePoint(2, 0, 0), freePoint(2, 2, 0)}, 0);

@@ -15,17 +15,7 @@ protected:
     void SetUp() override
     {
         GeometryDocumentTest::SetUp();
-        // The window closes the circle of a tool's activation, and the arrow tool is the default.
-        ASSERT_TRUE(registerScripted<id::window>(de::id::object));
-        ASSERT_TRUE(registerScripted<id::document_window>(id::window));
-        answer(id::document_window, id::activate_tool, [this](sDEObject*, void* data) {
-            DEProcessMessage(documentObject, id::notify_tool_activated, data);
-            return 1;
-        });
-        ASSERT_NE(DECreateObject(id::document_window, documentObject, nullptr), nullptr);
-        sDEObject* reference = DECreateObject(de::id::reference, documentObject, nullptr);
-        DEAssignSpecificID(reference, DEGetStringIndex(L"default_document_tool", 1));
-        DESetAttribute(reference, de::id::reference_target, 1, &arrowTool);
+        letTheWindowActivateTools();
         tool = DECreateObject(id::paste_tool, documentObject, nullptr);
         ASSERT_NE(tool, nullptr);
         DEAssignSpecificID(tool, id::paste_tool);
