@@ -88,6 +88,18 @@ protected:
         return false;
     }
 
+    // A second page, numbered 2, whose layers are valued 3 and 4, or without layers as a net page.
+    sDEObject* secondPage(bool withLayers = true)
+    {
+        sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
+        if (withLayers)
+            read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
+                        "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
+        DEPageInfo size{21.0, 29.7, 2, nullptr, nullptr};
+        DEProcessMessage(other, id::set_page_info, &size);
+        return other;
+    }
+
     // Members read into owner from the text of their elements, one after the other: a member
     // refers only to those before it.
     static void read(sDEObject* owner, const std::string& text)
@@ -329,15 +341,12 @@ TEST_F(MenuCommandsTest, ShowHiddenListsTheHiddenLayerUntilTheViewShowsItAndTogg
 
     // Another page active, a page just pasted or one clicked beside its views, with layers of its
     // own or none (a net page): the view still takes the layers of the page that lists it.
-    for (const char* layers : {"<layer><object_id>default_layer</object_id><value>3</value></layer>"
-                               "<layer><object_id>hidden_layer</object_id><value>4</value></layer>",
-                               ""}) {
-        sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
-        read(other, layers);
+    for (bool withLayers : {true, false}) {
+        sDEObject* other = secondPage(withLayers);
         DESetAttribute(documentObject, id::active_page, 1, &other);
         DESetAttribute(view, id::layers, 1, &visible);
         EXPECT_EQ(activate(L"context_show_hidden_menu"), 1);
-        ASSERT_EQ(sent.back().nLayers, 2) << layers;
+        ASSERT_EQ(sent.back().nLayers, 2) << withLayers;
         EXPECT_EQ(sent.back().layers[0], visible);
         EXPECT_EQ(sent.back().layers[1], hidden);
     }
@@ -607,11 +616,7 @@ TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAVi
 // pasted view would show no layer, and drawing it would fail for every object.
 TEST_F(ClipboardCommandsTest, APastedViewShowsTheDefaultLayerOfThePageItIsPastedOn)
 {
-    sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
-    read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
-                "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
-    DEPageInfo size{21.0, 29.7, 2, nullptr, nullptr};
-    DEProcessMessage(other, id::set_page_info, &size);
+    sDEObject* other = secondPage();
     DEPageInfo shown{};
     ASSERT_EQ(DEProcessMessage(page, id::get_page_info, &shown), 1);
     ASSERT_NE(shown.defaultLayer, nullptr);
@@ -805,13 +810,9 @@ TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
 // draw nothing; Undo gives both views their layers back.
 TEST_F(LayoutCommandsTest, ViewsShowingTheLayersOfARemovedPageKeepALayerOfTheirOwn)
 {
-    sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
-    read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
-                "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
-    DEPageInfo second{21.0, 29.7, 2, nullptr, nullptr};
-    DEProcessMessage(other, id::set_page_info, &second);
+    sDEObject* other = secondPage();
     const DEPageInfo first = pageInfo(page);
-    second = pageInfo(other);
+    const DEPageInfo second = pageInfo(other);
     sDEObject* dragged = DECreateObject(id::view, documentObject, nullptr);
     sDEObject* both = DECreateObject(id::view, documentObject, nullptr);
     sDEObject* views[] = {dragged, both};
