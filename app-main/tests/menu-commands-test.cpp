@@ -1,5 +1,8 @@
 #include "application-fixture.h"
 
+#include <cwchar>
+#include <random>
+
 namespace app::test {
 namespace {
 
@@ -399,6 +402,165 @@ TEST_F(ToolbarCommandsAndUndoTest, AStepAfterAToolbarCommandIsUndoneAndRedoneWit
         EXPECT_EQ(documents(), std::vector{document});
         send(id::notify_document_activated, document);
         ASSERT_EQ(activeDocument(), document);
+    }
+}
+
+// The layout commands with their Undo and Redo: every view of a figure that a page lists shows a
+// layer after each step, since a view without one draws nothing.
+class LayoutCommandsAndUndoTest : public ViewCommandsAndUndoTest {
+protected:
+    void SetUp() override
+    {
+        ViewCommandsAndUndoTest::SetUp();
+        answer(id::template_selection_dialog, id::run_modal_dialog, [this](sDEObject*, void* data) {
+            auto* request = static_cast<DETemplateSelectionData*>(data);
+            std::wcsncpy(request->buffer, templatePath().c_str(), std::size_t(request->size) - 1);
+            return 1;
+        });
+        withFoldedNet();
+    }
+
+    // A folded net, which Insert Net Page unfolds, made in the document as its first step.
+    void withFoldedNet()
+    {
+        sDEObject* corners = relation(document, L"box_by_two_points3", L"in_points",
+                                      {freePoint(document, {0, 0, 0}), freePoint(document, {2, 2, 2})}, L"polynet3",
+                                      L"out_polynet");
+        relation(document, L"polynet_free_folding_from_polynet3", L"in_polynet",
+                 {DEGetAttributeElement(corners, key(L"out_polynet"), 0)}, L"polynet3", L"out_polynet");
+        DEProcessTasks(0);
+        ASSERT_EQ(DEProcessMessage(document, id::mark_document_recovery_state, nullptr), 1);
+    }
+
+    std::vector<sDEObject*> pages() { return membersOf(document, L"page"); }
+
+    static std::vector<sDEObject*> viewsOf(sDEObject* page)
+    {
+        std::vector<sDEObject*> views;
+        for (int i = 0, n = DEGetAttributeSize(page, id::views); i < n; ++i)
+            if (sDEObject* view = DEGetAttributeElement(page, id::views, i))
+                views.push_back(view);
+        return views;
+    }
+
+    // The views of a figure that a page lists and that show no layer, by their pages' numbers.
+    std::vector<int> pagesOfViewsWithoutLayers()
+    {
+        std::vector<int> found;
+        for (sDEObject* page : pages())
+            for (sDEObject* view : viewsOf(page)) {
+                DEViewInfo info{};
+                DEPageInfo where{};
+                if (DEIsA(view, id::gview3) > 0
+                    && (DEProcessMessage(view, id::get_view_info, &info) != 1 || info.attrValues.nLayers < 1)) {
+                    DEProcessMessage(page, id::get_page_info, &where);
+                    found.push_back(where.number);
+                }
+            }
+        return found;
+    }
+
+    sDEObject* activeView()
+    {
+        sDEObject* view = nullptr;
+        DEProcessMessage(document, id::get_active_view, &view);
+        return view;
+    }
+
+    // The item of the document, or else of its active view (a view's own menu), of the key.
+    sDEObject* documentItem(const wchar_t* name)
+    {
+        if (sDEObject* found = DEGetMemberByID(document, key(name)))
+            return found;
+        sDEObject* view = activeView();
+        return view ? DEGetMemberByID(view, key(name)) : nullptr;
+    }
+
+    // A click in a view, or on a page beside its views, as the window sends it: the page becomes
+    // the active one, and with a view that view.
+    void click(std::mt19937& random)
+    {
+        const std::vector<sDEObject*> all = pages();
+        if (all.empty())
+            return;
+        sDEObject* page = all[random() % all.size()];
+        DESetAttribute(document, id::active_page, 1, &page);
+        const std::vector<sDEObject*> views = viewsOf(page);
+        if (!views.empty() && random() % 2 == 0) {
+            sDEObject* view = views[random() % views.size()];
+            DESetAttribute(document, id::active_view, 1, &view);
+        }
+    }
+
+    // One step at random; what it was.
+    std::string step(std::mt19937& random)
+    {
+        static const wchar_t* const kItems[] = {
+            L"document_copy_page_menu", L"edit_paste_menu", L"document_remove_page_menu", L"document_insert_page_menu",
+            L"document_insert_net_page_menu", L"horizontal_pages_layout_menu", L"two_pages_layout_menu",
+            L"vertical_pages_layout_menu", L"edit_undo_menu", L"edit_redo_menu", L"parallel_front_view_menu",
+            L"normal_text_view_menu", L"context_show_hidden_menu", L"edit_delete_menu"};
+        const std::size_t pick = random() % (std::size(kItems) + 1);
+        if (pick == std::size(kItems)) {
+            click(random);
+            return "a click";
+        }
+        if (sDEObject* item = documentItem(kItems[pick]))
+            choose(item);
+        else
+            choose(kItems[pick]);
+        return std::string(kItems[pick], kItems[pick] + std::wcslen(kItems[pick]));
+    }
+};
+
+// A pasted page becomes the active page while the active view stays on the first one: Show Hidden
+// Objects gives that view its own page's layers, and removing the pasted page leaves them.
+TEST_F(LayoutCommandsAndUndoTest, AViewKeepsItsPagesLayersWhileAPastedPageIsActiveAndRemoved)
+{
+    sDEObject* view = activeView();
+    ASSERT_NE(view, nullptr);
+    const auto shown = [&] {
+        DEViewInfo info{};
+        DEProcessMessage(view, id::get_view_info, &info);
+        return std::vector<int>(info.attrValues.layers, info.attrValues.layers + info.attrValues.nLayers);
+    };
+    ASSERT_EQ(shown(), std::vector<int>{1});
+    EXPECT_EQ(choose(L"document_copy_page_menu"), 1);
+    EXPECT_EQ(choose(L"edit_paste_menu"), 1);
+    ASSERT_EQ(pages().size(), 2u);
+    ASSERT_EQ(activeView(), view);
+
+    EXPECT_EQ(choose(documentItem(L"context_show_hidden_menu")), 1);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(choose(L"document_remove_page_menu"), 1);
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+    for (const wchar_t* item : {L"edit_undo_menu", L"edit_undo_menu", L"edit_redo_menu", L"edit_redo_menu"}) {
+        EXPECT_EQ(choose(item), 1);
+        DEProcessTasks(0);
+        EXPECT_EQ(pagesOfViewsWithoutLayers(), std::vector<int>{});
+    }
+}
+
+// Pages copied, pasted, inserted from the template and as net pages, removed, laid out; views
+// inserted and deleted; the hidden layer shown; clicks on pages and views; Undo and Redo: in a
+// seeded random order from a new document for each seed.
+TEST_F(LayoutCommandsAndUndoTest, EveryViewOfAFigureShowsALayerAfterEachCommandUndoAndRedo)
+{
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        if (seed > 1) {
+            document = newFromTemplate();
+            activeView();
+            withFoldedNet();
+        }
+        std::mt19937 random(seed);
+        std::string done;
+        for (int i = 0; i < 60; ++i) {
+            done += " " + step(random);
+            DEProcessTasks(0);
+            ASSERT_EQ(pagesOfViewsWithoutLayers(), std::vector<int>{}) << "a view without a layer on these pages, seed "
+                                                                        << seed << " after:" << done;
+        }
     }
 }
 

@@ -6,8 +6,9 @@ the texts the code looks up: for each case the generated data files are copied, 
 needs is taken out of the copy (a tool, a tool's help text, a picture of its own, a command's menu
 item, the text of a looked-up key), and the check, given the ARGUMENTs (the sources of the menu
 commands), must fail and name what is missing; so must a copy that gives a text to a key the list of
-looked-up keys leaves without one for a reason that then no longer holds. The untouched copy, where
-only keys with a reason have no text, passes.
+looked-up keys leaves without one for a reason that then no longer holds, and one where two items of
+a menu, a contextual one or one of the menu bar, share the letter that chooses them. The untouched
+copy, where only keys with a reason have no text, passes.
 """
 import os
 import shutil
@@ -89,6 +90,17 @@ def without_item(menu, key):
     return change
 
 
+def menu_text(file, key, text):
+    """The menu item's text, wherever the file holds it, replaced."""
+    def change(folder):
+        path = os.path.join(folder, file)
+        tree = ET.parse(path)
+        value = next(e for e in tree.getroot().iter("string") if e.findtext("object_id") == key + "_string")
+        value.find("value").text = text
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+    return change
+
+
 # What is taken out, and the line the check must print for it.
 CASES = [
     ("no change", lambda folder: None, None),
@@ -106,6 +118,13 @@ CASES = [
      "key without a text: distance_between_two_objects_label_string"),
     ("a text for Qt's Clear, which no text menu asks for", with_text("te_clear_menu_string", "Clear"),
      "listed without a text, but it has one: te_clear_menu_string"),
+    ("Center View on Selection with the letter of Surface Thickness",
+     menu_text(os.path.join("templates", "Empty.kx3"), "context_center_current_view_on_selection_menu",
+               "Cen&ter View on Selection"),
+     "one letter for two items of document_context_menu: style_surface_thickness_menu and "
+     "context_center_current_view_on_selection_menu share t"),
+    ("Redo with the letter of Delete", menu_text(os.path.join("etc", "menus.kx3"), "edit_redo_menu", "Re&do"),
+     "one letter for two items of edit_menu: edit_redo_menu and edit_delete_menu share d"),
 ]
 
 

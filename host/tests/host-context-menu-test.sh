@@ -70,7 +70,7 @@ grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
 # view's middle, and the saved view turns about the point's place.
 centred() { shot centred; blue_near centred "${middle[@]}" 12; }
 for _ in 1 2 3; do
-  context_keys "${point[@]}" t
+  context_keys "${point[@]}" v
   within 20 centred && break
   xdotool key Escape Escape
 done

@@ -5,8 +5,9 @@ Edit > Customize Toolbar... in a new document, on the virtual display that the t
 started: the dialog opens, on the full toolbar, large enough for its whole editing area, within the
 screen. Its screenshot shows, inside the dialog's window, the divider band between the edited
 toolbar and the hidden tools, and the trash can picture at the editing area's bottom right, right
-of the divider. Cancel closes it. The sessions, pictures and checks are the acceptance test's, the
-menu choices the menu commands test's and the picture size the toolbar menu test's.
+of the divider. A click on OK, at the window's bottom right, closes it. The sessions, pictures and
+checks are the acceptance test's, the menu choices the menu commands test's and the picture size the
+toolbar menu test's.
 """
 import base64
 import importlib.util
@@ -33,13 +34,15 @@ DIVIDER = BAND + OUTLINE + BAND * 5 + OUTLINE
 AREA_HEIGHT = 300
 TRASH_MARGIN = 4
 WHITE = (255, 255, 255)
+# A place on OK, the last button of the row at the window's bottom right, from that corner: the
+# window's margin, then into the button, above the size grip.
+OK_FROM_CORNER = (31, 27)
 
 
-def trash_can():
-    """The trash can picture the application draws, for the settings' picture size: its opaque
-    pixels with their colours, and its transparent ones, as offsets from its top left."""
+def trash_can(size):
+    """The trash can picture the application draws for the picture size: its opaque pixels with
+    their colours, and its transparent ones, as offsets from its top left."""
     etc = os.path.join(os.path.dirname(os.path.dirname(acceptance.HOST)), "etc")
-    size = toolbar_menu.picture_size()
     with open(os.path.join(etc, f"bitmaps_{size}.kx3"), encoding="utf-8") as file:
         found = re.search(r"<object_id>trashcan_bitmap</object_id>\s*<engine_element_2105>([^<]+)<", file.read())
     check(found, f"no trash can picture in bitmaps_{size}.kx3")
@@ -102,9 +105,12 @@ def find_picture(picture, region, shown):
     return found
 
 
-def run(home):
-    session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    trash_picture = trash_can()
+def run(home, arguments=(), title="Untitled 1", full_toolbar=True, size=None):
+    """The dialog of the document the host opens with the arguments, whose window has the title,
+    with tool pictures of the size (by default the application's); the full toolbar makes the
+    dialog wider than its first size."""
+    session = Session(home, list(arguments), title, lambda s, picture: True)
+    trash_picture = trash_can(size or toolbar_menu.picture_size())
     height = trash_picture[2][1]
     menus.choose(session, EDIT_MENU, "t")
     dialog = wait_for("the toolbar dialog", lambda: windows_named("^Customize Toolbar$"), STEP_BOUND)[0]
@@ -135,13 +141,15 @@ def run(home):
     expected_top = area_bottom - 1 - height - TRASH_MARGIN
     check(trash[0][1] == expected_top, f"the trash can's top is at row {trash[0][1]}, not at the editing area's "
                                        f"bottom, row {expected_top} (see {picture.path})")
-    check(window[2] - window[0] > 600, f"the dialog opened at its first width, {window[2] - window[0]} pixels")
+    check(not full_toolbar or window[2] - window[0] > 600,
+          f"the dialog opened at its first width, {window[2] - window[0]} pixels")
     check(0 <= window[0] and window[2] <= picture.width and 0 <= window[1] and window[3] <= picture.height,
           f"the dialog's window {window} reaches past the screen (see {picture.path})")
 
-    xdotool("key", "Escape")
-    wait_for("Cancel to close the toolbar dialog", lambda: not windows_named("^Customize Toolbar$"), STEP_BOUND)
-    session.quit("the end")
+    xdotool("mousemove", window[2] - OK_FROM_CORNER[0], window[3] - OK_FROM_CORNER[1])
+    xdotool("click", 1)
+    wait_for("OK to close the toolbar dialog", lambda: not windows_named("^Customize Toolbar$"), STEP_BOUND)
+    session.quit("the end", discard=True)
 
 
 def main():

@@ -94,7 +94,7 @@ def precision_submenu(session):
     one = wait_for("the label with the point's coordinates",
                    lambda: label_extent(session, session.settled("one-decimal")), STEP_BOUND)
     # Down from the first choice, 0, to 4.
-    context_menu(session, (LABEL_BAND[0] + 40, AT[1] - 8), ["p", "Down Down Down Down Return"])
+    context_menu(session, (LABEL_BAND[0] + 40, AT[1] - 8), ["m", "Down Down Down Down Return"])
     xdotool("mousemove", "--window", session.document, *PARKED)
     four = wait_for("the label to show more digits",
                     lambda: (lambda width: width if width > one + 20 else 0)(label_extent(session, session.shot("four"))),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwctype>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -263,35 +264,58 @@ std::vector<sDEObject*> shownMenus(sDEObject* application, const std::vector<sDE
 // The state bit of a menu item that is a separator (de-records.h lists the bits of DEMenuInfo).
 constexpr unsigned kSeparatorState = 4;
 
-// Every menu command the sources carry out is an item of a menu a user can open, and every item
-// there that is no separator or colour picker has a text.
-int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& documents,
-                      const std::vector<fs::path>& sources)
+// The menus a user can open and every menu their items lead to, each once.
+std::vector<sDEObject*> reachedMenus(const std::vector<sDEObject*>& roots)
 {
-    int problems = 0;
-    const std::set<std::wstring> commands = menuKeysIn(sources, problems);
-    const std::vector<sDEObject*> roots = shownMenus(application, documents);
     std::vector<sDEObject*> pending = roots;
-    std::set<int> reached;
+    std::vector<sDEObject*> reached;
     std::set<sDEObject*> seen;
     while (!pending.empty()) {
         sDEObject* menu = pending.back();
         pending.pop_back();
         if (!menu || DEIsA(menu, host::id::menu) <= 0 || !seen.insert(menu).second)
             continue;
-        reached.insert(DEGetID(menu));
-        DEMenuInfo info{};
-        DEProcessMessage(menu, host::id::get_menu_info, &info);
-        std::wstring text;
-        const bool separator = info.state & kSeparatorState;
-        const bool item = std::find(roots.begin(), roots.end(), menu) == roots.end();
-        if (item && DEGetID(menu) > 0 && !separator && membersOf(menu, host::id::palette).empty()
-            && (!de::appendStringValue(info.text, text) || text.empty())) {
-            std::printf("menu item without a text: %s\n", narrow(DEGetString(DEGetID(menu))).c_str());
-            ++problems;
-        }
+        reached.push_back(menu);
         for (int i = 0, n = DEGetAttributeSize(menu, host::id::submenus); i < n; ++i)
             pending.push_back(DEGetAttributeElement(menu, host::id::submenus, i));
+    }
+    return reached;
+}
+
+std::wstring menuText(sDEObject* menu, unsigned* state = nullptr)
+{
+    DEMenuInfo info{};
+    DEProcessMessage(menu, host::id::get_menu_info, &info);
+    if (state)
+        *state = info.state;
+    std::wstring text;
+    de::appendStringValue(info.text, text);
+    return text;
+}
+
+std::string menuName(sDEObject* menu)
+{
+    const wchar_t* key = DEGetID(menu) > 0 ? DEGetString(DEGetID(menu)) : nullptr;
+    return key ? narrow(key) : "(unnamed)";
+}
+
+// Every menu command the sources carry out is an item of a menu a user can open, and every item
+// there that is no separator or colour picker has a text.
+int checkMenuCommands(const std::vector<sDEObject*>& roots, const std::vector<fs::path>& sources)
+{
+    int problems = 0;
+    const std::set<std::wstring> commands = menuKeysIn(sources, problems);
+    std::set<int> reached;
+    for (sDEObject* menu : reachedMenus(roots)) {
+        reached.insert(DEGetID(menu));
+        unsigned state = 0;
+        const std::wstring text = menuText(menu, &state);
+        const bool item = std::find(roots.begin(), roots.end(), menu) == roots.end();
+        if (item && DEGetID(menu) > 0 && !(state & kSeparatorState) && membersOf(menu, host::id::palette).empty()
+            && text.empty()) {
+            std::printf("menu item without a text: %s\n", menuName(menu).c_str());
+            ++problems;
+        }
     }
     for (const std::wstring& key : commands) {
         const int keyId = DEGetStringIndex(key.c_str(), 0);
@@ -303,6 +327,42 @@ int checkMenuCommands(sDEObject* application, const std::vector<sDEObject*>& doc
     if (problems == 0)
         std::printf("%zu menu commands are items of the menus\n", commands.size());
     return problems;
+}
+
+// The letter that chooses an item from the keyboard: the one after a single "&" ("&&" shows an
+// ampersand); 0 when the text has none.
+wchar_t mnemonicOf(std::wstring_view text)
+{
+    for (std::size_t at = text.find(L'&'); at != std::wstring_view::npos && at + 1 < text.size();
+         at = text.find(L'&', at + 2))
+        if (text[at + 1] != L'&')
+            return static_cast<wchar_t>(std::towlower(text[at + 1]));
+    return 0;
+}
+
+// No two items of a menu share a letter: the keyboard would only go back and forth between them
+// and choose neither. Items shown only for some selections count too, since a selection of
+// several kinds shows them all.
+int countSharedLetters(const std::vector<sDEObject*>& menus)
+{
+    int shared = 0;
+    for (sDEObject* menu : menus) {
+        std::map<wchar_t, sDEObject*> owners;
+        for (int i = 0, n = DEGetAttributeSize(menu, host::id::submenus); i < n; ++i) {
+            sDEObject* item = DEGetAttributeElement(menu, host::id::submenus, i);
+            const wchar_t letter = item && DEIsA(item, host::id::menu) > 0 ? mnemonicOf(menuText(item)) : 0;
+            if (letter == 0)
+                continue;
+            const auto [owner, first] = owners.try_emplace(letter, item);
+            if (!first && owner->second != item) {
+                std::printf("one letter for two items of %s: %s and %s share %s\n", menuName(menu).c_str(),
+                            menuName(owner->second).c_str(), menuName(item).c_str(),
+                            narrow(std::wstring(1, letter)).c_str());
+                ++shared;
+            }
+        }
+    }
+    return shared;
 }
 
 // The data files of one folder read into the application, each template making a document.
@@ -394,8 +454,10 @@ int check(const CheckRequest& request, const std::vector<int>& madeByPicks)
     const std::vector<std::wstring> keys = keysToLookUp(application, request.keys, problems);
     problems += countKeysWithoutText(application, keys);
     problems += checkToolbar(application, madeByPicks);
+    const std::vector<sDEObject*> roots = shownMenus(application, documents);
+    problems += countSharedLetters(reachedMenus(roots));
     if (!request.commandSources.empty())
-        problems += checkMenuCommands(application, documents, request.commandSources);
+        problems += checkMenuCommands(roots, request.commandSources);
     if (!request.lookUpFolders.empty())
         problems += checkLookedUpKeys(request.lookUpFolders);
     for (sDEObject* document : documents)

@@ -3,10 +3,10 @@
 // user would miss: each colour cursor without its picture, each tool of the full toolbar without
 // a help text or a picture of its own, each class made by picks on no tool, each key of
 // looked-up-keys.def (and each key given) that no file gives a text unless the list gives the
-// reason, and each key the list gives a reason for that a file gives a text; with command sources,
-// also each menu key a source carries out that no menu a user opens holds; with folders to look
-// up keys in, also each text key their sources look up that looked-up-keys.def leaves out, and
-// each listed key they look up nowhere.
+// reason, each key the list gives a reason for that a file gives a text, and each letter two items
+// of one menu a user opens share; with command sources, also each menu key a source carries out
+// that no menu a user opens holds; with folders to look up keys in, also each text key their
+// sources look up that looked-up-keys.def leaves out, and each listed key they look up nowhere.
 #ifndef TIVRA_TOOLS_DATA_CHECK_H
 #define TIVRA_TOOLS_DATA_CHECK_H
 

@@ -5,12 +5,15 @@
 #include "interface-qt/pictures.h"
 #include "registration/registration.h"
 
+#include "de/de-streams.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace deqt {
 
@@ -102,9 +105,22 @@ sDEObject* ViewPalette::getView() const
     return documentAttribute(id::active_view);
 }
 
+// The view shows the layers of the page that lists it. The active page may be another one (a page
+// just pasted, a page clicked beside its views), whose layers go with it or that has none.
 sDEObject* ViewPalette::getPage() const
 {
-    return documentAttribute(id::active_page);
+    sDEObject* view = getView();
+    sDEObject* document = view ? DEGetOwner(view) : nullptr;
+    std::vector<sDEObject*> pages;
+    DEObjectStreamToVector toPages(pages);
+    sDEObjectStream stream = toPages.stream();
+    if (document)
+        DEGetMembersMatchingClass(document, id::page, &stream);
+    for (sDEObject* page : pages)
+        for (int i = 0, n = DEGetAttributeSize(page, id::views); i < n; ++i)
+            if (DEGetAttributeElement(page, id::views, i) == view)
+                return page;
+    return nullptr;
 }
 
 void ViewPalette::updateContents()
@@ -170,11 +186,11 @@ void ViewPalette::updateLayers()
     sDEObject* view = getView();
     sDEObject* page = getPage();
     DEPageInfo pageInfo{};
-    if (!view || !page || DEProcessMessage(page, id::get_page_info, &pageInfo) != 1)
+    if (!view || !page || DEProcessMessage(page, id::get_page_info, &pageInfo) != 1 || !pageInfo.defaultLayer)
         return;
     DEViewAttributes attributes{};
     attributes.layers[attributes.nLayers++] = pageInfo.defaultLayer;
-    if (checkBoxShowHidden->isChecked())
+    if (checkBoxShowHidden->isChecked() && pageInfo.hiddenLayer)
         attributes.layers[attributes.nLayers++] = pageInfo.hiddenLayer;
     setViewAttributes(DEGetTopOwner(view), attributes);
     markRecoveryState(view);

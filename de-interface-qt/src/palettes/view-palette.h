@@ -38,7 +38,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The active document's active view and page; null at any missing step.
+    // The active document's active view and the page that lists it; null at any missing step.
     sDEObject* getView() const;
     sDEObject* getPage() const;
     sDEObject* documentAttribute(int attributeId) const;

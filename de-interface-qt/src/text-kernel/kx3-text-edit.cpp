@@ -4,6 +4,7 @@
 #include "ids/ids.h"
 #include "text-kernel/kx3-style-sheet.h"
 #include "text-kernel/rich-text-reader.h"
+#include "utils/events.h"
 
 #include <QContextMenuEvent>
 #include <QFontDialog>
@@ -70,10 +71,10 @@ void Kx3TextEdit::tkSetBackground(const QColor& color)
 void Kx3TextEdit::tkSetFont(const QFont& font, double zoom)
 {
     QFont zoomed = font;
-    zoomed.setPointSizeF(font.pointSize() * zoom);
+    // Without a zoom Qt can take the text shows at its own size.
+    fontZoom = setPointSizeWhereValid(zoomed, font.pointSize() * zoom) ? zoom : 1.0;
     setFont(zoomed);
-    fontZoom = zoom;
-    styleSheet->fixStyleSheetMargins(zoom, font);
+    styleSheet->fixStyleSheetMargins(fontZoom, font);
 }
 
 // The text replaces the document without counting as a change by the user.
@@ -177,12 +178,12 @@ void Kx3TextEdit::slotColor(unsigned int rgb)
 void Kx3TextEdit::slotFont()
 {
     QFont current = currentCharFormat().font();
-    current.setPointSizeF(current.pointSize() / fontZoom);
+    setPointSizeWhereValid(current, current.pointSize() / fontZoom);
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, current, this);
     if (!ok)
         return;
-    chosen.setPointSizeF(chosen.pointSize() * fontZoom);
+    setPointSizeWhereValid(chosen, chosen.pointSize() * fontZoom);
     // The tag format knows Qt 3's logical sizes: the size written back is the nearest of them.
     const double base = document()->defaultFont().pointSizeF();
     int logical = 1;

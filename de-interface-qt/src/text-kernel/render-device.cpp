@@ -5,8 +5,6 @@
 #include "text-kernel/text-kernel.h"
 #include "utils/events.h"
 
-#include <cmath>
-
 namespace deqt {
 
 RenderDevice::~RenderDevice() = default;
@@ -24,10 +22,7 @@ bool RenderDevice::getBitmap(int* width, int* height, const unsigned char** pixe
 QFont RenderDevice::zoomedFont(const DEFontInfo* font, double zoom)
 {
     QFont zoomed = convertDEFont(font);
-    const float size = static_cast<float>(zoomed.pointSizeF() * zoom);
-    // A size Qt cannot take (a zoom of 0, or none at all) leaves the font as it is.
-    if (std::isfinite(size) && size > 0)
-        zoomed.setPointSizeF(size);
+    setPointSizeWhereValid(zoomed, static_cast<float>(zoomed.pointSizeF() * zoom));
     return zoomed;
 }
 

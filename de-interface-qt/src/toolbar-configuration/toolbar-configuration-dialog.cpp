@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,6 +43,8 @@ constexpr int kMaxRows = 11;
 constexpr int kX0 = 13;
 constexpr int kY0 = 5;
 constexpr int kDividerWidth = 7;
+// The editing area ends this far below its lowest cell.
+constexpr int kAreaBottomMargin = 6;
 constexpr int kToolTipDelayMs = 300;
 constexpr int kDefaultBitmapSize = 48;
 constexpr QColor kAreaColor(255, 255, 255);
@@ -367,24 +370,23 @@ int ToolbarConfigurationDialog::forceSeparatorItemInMenu(toolMenu* menu)
     return 1;
 }
 
-void ToolbarConfigurationDialog::updateMenus()
+ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int maxRows)
 {
     const int w = cellWidth;
     const int h = cellHeight;
-    buildMenusGeometry(kMaxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h, maxWidth - w - 31);
+    buildMenusGeometry(maxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h, maxWidth - w - 31);
     int right = kX0;
-    bool anyMenu = false;
-    int bottom = 0;
+    Extent extent;
     auto extend = [&](const toolMenu* menu, bool countsForDivider) {
-        anyMenu = true;
+        extent.anyMenu = true;
         if (countsForDivider)
             right = std::max(right, menu->x + menu->width);
-        bottom = std::max(bottom, menu->y + menu->height);
+        extent.bottom = std::max(extent.bottom, menu->y + menu->height);
         for (int j = 0; j < menu->nItems; ++j)
             if (const toolItem* item = menu->items[j]) {
                 if (countsForDivider && j == menu->nItems - 1)
                     right = std::max(right, item->x + item->width);
-                bottom = std::max(bottom, item->y + item->height);
+                extent.bottom = std::max(extent.bottom, item->y + item->height);
             }
     };
     for (int i = 0; i < nShownToolsMenus; ++i)
@@ -397,18 +399,17 @@ void ToolbarConfigurationDialog::updateMenus()
         x = right + 31;
     }
     if (hiddenSeparatorMenu)
-        buildMenusGeometry(kMaxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h, 0);
+        buildMenusGeometry(maxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h, 0);
     if (hiddenToolsMenu) {
         forceSeparatorItemInMenu(hiddenToolsMenu);
-        buildMenusGeometry(kMaxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h, 0);
+        buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h, 0);
     }
     // The area grows to hold every region: the largest right and bottom edges.
-    int farRight = 0;
     auto reach = [&](const toolMenu* menu) {
-        farRight = std::max(farRight, menu->x + menu->width);
+        extent.right = std::max(extent.right, menu->x + menu->width);
         for (int j = 0; j < menu->nItems; ++j)
             if (const toolItem* item = menu->items[j])
-                farRight = std::max(farRight, item->x + item->width);
+                extent.right = std::max(extent.right, item->x + item->width);
     };
     for (int i = 0; i < nShownToolsMenus; ++i)
         if (shownToolsMenus[i] && shownToolsMenus[i]->visible)
@@ -417,11 +418,28 @@ void ToolbarConfigurationDialog::updateMenus()
         extend(hiddenToolsMenu, false);
         reach(hiddenToolsMenu);
     }
-    if (!anyMenu)
+    return extent;
+}
+
+void ToolbarConfigurationDialog::updateMenus()
+{
+    // The whole window stays within the screen's limit, its buttons included: what the window
+    // holds besides the area is taken from the limit, and on a screen too low for the area to
+    // hold its columns at full length they wrap after fewer rows, so that every tool stays within
+    // reach.
+    // The form's sizes, its help text's height among them, are taken in once the layout is
+    // brought up to date.
+    layout()->activate();
+    const int around = minimumSizeHint().height() - drawingArea->minimumHeight();
+    const int room = std::max(maxHeight - around, 0);
+    Extent extent = layOutMenus(kMaxRows);
+    for (int rows = kMaxRows - 1; rows > 0 && extent.bottom + kAreaBottomMargin > room; --rows)
+        extent = layOutMenus(rows);
+    if (!extent.anyMenu)
         return;
-    int width = farRight + 12;
+    int width = extent.right + 12;
     width = width > maxWidth ? maxWidth : std::max(width, 500);
-    drawingArea->setMinimumSize(width, std::min(bottom + 6, maxHeight));
+    drawingArea->setMinimumSize(width, std::min(extent.bottom + kAreaBottomMargin, room));
 }
 
 void ToolbarConfigurationDialog::drawBitmap(QPainter& painter, const QPoint* offset, sDEObject* bitmap, int flags,

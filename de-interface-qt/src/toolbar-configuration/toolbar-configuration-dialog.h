@@ -64,7 +64,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The regions' reach in the editing area once laid out.
+    struct Extent {
+        bool anyMenu = false;
+        int right = 0;
+        int bottom = 0;
+    };
+
     int runModalDialog(sDEObject* doc);
+    // Lays the three regions out with columns of at most maxRows cells.
+    Extent layOutMenus(int maxRows);
     void readCellSize();
     toolItem* appendHiddenTool(sDEObject* tool, sDEObject* separatorTool);
     void fillHiddenTools(sDEObject* fullToolbar, sDEObject* separatorTool, sDEObject* separatorToolset);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace deqt {
 
 namespace {
@@ -99,6 +101,14 @@ QFont convertDEFont(const DEFontInfo* info)
     if (info->style & 4)
         font.setStrikeOut(true);
     return font;
+}
+
+bool setPointSizeWhereValid(QFont& font, double size)
+{
+    if (!std::isfinite(size) || size <= 0)
+        return false;
+    font.setPointSizeF(size);
+    return true;
 }
 
 void getScreenResolution(const QWidget*, double* x, double* y)

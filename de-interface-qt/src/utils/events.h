@@ -23,6 +23,9 @@ int getKeyModifierFlags(const QKeyEvent* event);
 // 1 when out holds a usable key, else 0.
 int convertKeyEvent(const QKeyEvent* event, DEKeyEvent* out);
 QFont convertDEFont(const DEFontInfo* info);
+// Gives the font the point size unless Qt takes none such (0 or below, or no number at all: a
+// zoom of a window not laid out yet), which leaves the font as it is; whether the size was set.
+bool setPointSizeWhereValid(QFont& font, double size);
 // Pixels per centimetre of the main display; the widget does not change the result.
 void getScreenResolution(const QWidget* widget, double* x, double* y);
 

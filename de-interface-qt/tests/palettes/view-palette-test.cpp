@@ -14,7 +14,6 @@ namespace deqt::test {
 namespace {
 
 constexpr int kTestViewClass = 9104;
-constexpr int kTestPageClass = 9105;
 constexpr int kTestPaletteClass = 9106;
 
 // A message as the application or the document received it, with what a test looks at.
@@ -34,7 +33,7 @@ protected:
         ASSERT_TRUE(registerScripted<kTestViewClass>(de::id::object));
         ASSERT_TRUE(registerScripted<id::tview>(de::id::object));
         ASSERT_TRUE(registerScripted<id::gnetview3>(de::id::object));
-        ASSERT_TRUE(registerScripted<kTestPageClass>(de::id::object));
+        ASSERT_TRUE(registerScripted<id::page>(de::id::object));
         ASSERT_TRUE(registerScripted<kTestPaletteClass>(de::id::object));
         for (int viewClass : {kTestViewClass, int(id::tview), int(id::gnetview3)}) {
             answer(viewClass, id::get_view_info, [this](sDEObject*, void* data) {
@@ -43,10 +42,11 @@ protected:
             });
             answer(viewClass, de::id::query_can_auto_rotate, [this](sDEObject*, void*) { return canRotate; });
         }
-        answer(kTestPageClass, id::get_page_info, [this](sDEObject*, void* data) {
+        // The test's page has the layers, any other page none, as a net page.
+        answer(id::page, id::get_page_info, [this](sDEObject* asked, void* data) {
             auto* info = static_cast<DEPageInfo*>(data);
-            info->defaultLayer = defaultLayer;
-            info->hiddenLayer = hiddenLayer;
+            info->defaultLayer = asked == page ? defaultLayer : nullptr;
+            info->hiddenLayer = asked == page ? hiddenLayer : nullptr;
             return 1;
         });
         auto record = [this](sDEObject* to, int message) {
@@ -70,7 +70,7 @@ protected:
                             int(id::recover_last_document_state)})
             answer(kTestDocumentClass, message, record(document, message));
 
-        page = DECreateObject(kTestPageClass, document, nullptr);
+        page = DECreateObject(id::page, document, nullptr);
         defaultLayer = DECreateObject(de::id::object, document, nullptr);
         hiddenLayer = DECreateObject(de::id::object, document, nullptr);
         DESetAttribute(document, id::active_page, 1, &page);
@@ -86,9 +86,11 @@ protected:
         menu(nullptr, items, 0, nullptr, L"document_view_auto_rotate_menu");
     }
 
+    // A view of the test's page, the active one.
     void useView(int viewClass)
     {
         view = DECreateObject(viewClass, document, nullptr);
+        DESetAttribute(page, id::views, 1, &view);
         DESetAttribute(document, id::active_view, 1, &view);
     }
 
@@ -175,7 +177,7 @@ TEST_F(ViewPaletteTest, WithoutAViewOrPageThePaletteIsDisabledWithItsBoxesOff)
     viewInfo.values.showLocked = true;
     ViewPalette* palette = makeViewPalette();
     ASSERT_TRUE(palette->checkBoxShowLocked->isChecked());
-    DESetAttribute(document, id::active_page, 0, nullptr);
+    DEClearAttribute(page, id::views);
     DEProcessMessage(object, id::refresh_window, nullptr);
     EXPECT_FALSE(palette->isEnabled());
     EXPECT_FALSE(palette->checkBoxShowLocked->isChecked());
@@ -197,6 +199,20 @@ TEST_F(ViewPaletteTest, ShowHiddenSetsTheLayersThroughTheApplicationAndHidingTak
     ASSERT_EQ(sequence(), (std::vector<std::pair<sDEObject*, int>>{{application, id::set_view_attributes},
                                                                    {document, id::mark_document_recovery_state}}));
     EXPECT_EQ(sends[0].layers, (std::vector<sDEObject*>{defaultLayer}));
+}
+
+// Another page active, a page just pasted or one clicked beside its views, here without layers as
+// a net page: the view still takes the layers of the page that lists it.
+TEST_F(ViewPaletteTest, ShowHiddenTakesTheLayersOfTheViewsOwnPage)
+{
+    useView(kTestViewClass);
+    sDEObject* other = DECreateObject(id::page, document, nullptr);
+    DESetAttribute(document, id::active_page, 1, &other);
+    ViewPalette* palette = makeViewPalette();
+    DEProcessMessage(object, id::show_window, nullptr);
+    QTest::mouseClick(palette->checkBoxShowHidden, Qt::LeftButton);
+    ASSERT_FALSE(sends.empty());
+    EXPECT_EQ(sends[0].layers, (std::vector<sDEObject*>{defaultLayer, hiddenLayer}));
 }
 
 TEST_F(ViewPaletteTest, ShowLockedSendsTheMenuCommandAndTheSliderItsChoice)

@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QValidator>
 
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace deqt::test {
 namespace {
@@ -51,6 +54,29 @@ TEST_F(InPlaceEditingTest, TheWholeTextIsEditedOverTheViewInItsZoomedFont)
     EXPECT_EQ(editText(h, -2), -1);
     EXPECT_TRUE(running.isNull()) << "starting an edit ends the running one";
     EXPECT_EQ(of(h).editor, nullptr);
+}
+
+// A window whose workspace is not laid out answers a zoom of 0. The editor then shows the text at
+// its font's own size rather than ask Qt for a size it refuses with a warning ("point size <= 0").
+TEST_F(InPlaceEditingTest, WithoutAZoomTheWholeTextShowsAtItsFontsOwnSize)
+{
+    sTKHandle* h = documentText(L"Note");
+    const DEFontInfo twelve{L"Arial", 12, 0};
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings.push_back(message.toStdString()); });
+    for (double zoom : {0.0, -1.0, std::nan("")}) {
+        layout.zoom = zoom;
+        ASSERT_EQ(editText(h, -1, &twelve), 1);
+        auto* editor = editorOf<Kx3TextEdit>(h);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->font().pointSizeF(), 12.0) << zoom;
+        EXPECT_EQ(editor->fontZoom, 1.0) << zoom;
+        EXPECT_EQ(endEdit(h, true), 0);
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(InPlaceEditingTest, AnElementGetsTheEditorItsEditAttributeNames)

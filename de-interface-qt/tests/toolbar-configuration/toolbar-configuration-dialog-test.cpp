@@ -22,6 +22,18 @@ protected:
         return answer;
     }
 
+    // The full toolbar of fourteen toolsets, one tool each, and the document's own toolbar of the
+    // first: the other thirteen tools are hidden, in columns taller than the dialog's first size.
+    void oneOfFourteenToolsShown()
+    {
+        std::vector<std::vector<sDEObject*>> sets{{toolList[0]}};
+        while (sets.size() < 14)
+            sets.push_back({tool(nullptr, L"Tool")});
+        sDEObject* wide = toolbar(nullptr, sets);
+        DESetAttribute(member(application, L"default_document_toolbar"), de::id::reference_target, 1, &wide);
+        DEAssignSpecificID(toolbar(document, {{toolList[0]}}), DEGetStringIndex(L"embedded_toolbar", 1));
+    }
+
     // Every shown menu's tools dropped on the hidden tools.
     static void hideEverything(ToolbarConfigurationDialog* dialog)
     {
@@ -73,14 +85,8 @@ TEST_F(ToolbarDialogTest, ADocumentWithoutToolbarOpensOnTheFullToolbar)
 
 TEST_F(ToolbarDialogTest, TheWindowGrowsWithItsEditingAreaWithinTheScreen)
 {
-    // The document's own toolbar holds one tool, which leaves the other thirteen hidden in columns
-    // taller than the dialog's first size; the full toolbar, fourteen toolsets, is wider than it.
-    std::vector<std::vector<sDEObject*>> sets{{toolList[0]}};
-    while (sets.size() < 14)
-        sets.push_back({tool(nullptr, L"Tool")});
-    sDEObject* wide = toolbar(nullptr, sets);
-    DESetAttribute(member(application, L"default_document_toolbar"), de::id::reference_target, 1, &wide);
-    DEAssignSpecificID(toolbar(document, {{toolList[0]}}), DEGetStringIndex(L"embedded_toolbar", 1));
+    // The full toolbar is wider than the dialog's first size.
+    oneOfFourteenToolsShown();
 
     struct Look {
         int areaMinimum;
@@ -104,6 +110,41 @@ TEST_F(ToolbarDialogTest, TheWindowGrowsWithItsEditingAreaWithinTheScreen)
     EXPECT_GT(full.areaMinimum, 600) << "Reset shows the full toolbar";
     EXPECT_LE(full.areaMinimum, QGuiApplication::primaryScreen()->availableGeometry().width() * 95 / 100);
     EXPECT_TRUE(full.holdsArea) << "the window grew with its editing area";
+}
+
+// Pictures so large that the hidden tools' columns, eleven cells long, would leave the buttons no
+// room within 95 % of the screen: the columns wrap after fewer cells, each inside the editing area,
+// and the window keeps its buttons within the screen.
+TEST_F(ToolbarDialogTest, ColumnsTooLongForTheScreenWrapAndTheButtonsStayOnIt)
+{
+    oneOfFourteenToolsShown();
+    strings[L"app_settings/bitmaps_size"] = L"96";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int limit = (screen.bottom() - screen.top()) * 95 / 100;
+    int cellHeight = 0;
+    int rows = 0;
+    bool cellsInArea = true;
+    int height = 0;
+    bool buttonsInWindow = false;
+    runAnd(false, [&](ToolbarConfigurationDialog* dialog) {
+        QApplication::processEvents();
+        cellHeight = dialog->cellSize().height();
+        const toolMenu* hidden = dialog->regions().hiddenToolsMenu;
+        const QWidget* area = dialog->drawingArea;
+        for (int j = 0; j < hidden->nItems; ++j) {
+            const toolItem* item = hidden->items[j];
+            cellsInArea = cellsInArea && item->y + item->height <= area->height();
+            rows += item->x == hidden->items[0]->x ? 1 : 0;
+        }
+        height = dialog->height();
+        buttonsInWindow = dialog->rect().contains(dialog->buttonOk->geometry())
+                          && dialog->rect().contains(dialog->buttonCancel->geometry());
+    });
+    ASSERT_GT(11 * cellHeight, limit) << "eleven cells one below the other reach past the screen";
+    EXPECT_LT(rows, 11) << "the first column wraps early";
+    EXPECT_TRUE(cellsInArea);
+    EXPECT_LE(height, limit);
+    EXPECT_TRUE(buttonsInWindow);
 }
 
 TEST_F(ToolbarDialogTest, OkWritesTheEditedToolbarIntoTheDocument)

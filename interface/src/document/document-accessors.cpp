@@ -92,6 +92,12 @@ sDEObject* Document::getHiddenLayer()
     return page && DEProcessMessage(page, id::get_page_info, &info) == 1 ? info.hiddenLayer : nullptr;
 }
 
+bool Document::getViewPageInfo(sDEObject* view, DEPageInfo* info)
+{
+    sDEObject* page = pageListingView(mDocument, view);
+    return page && DEProcessMessage(page, id::get_page_info, info) == 1 && info->defaultLayer;
+}
+
 // Candidates are the nets folded by a folding relation: the one selected when exactly one is, or
 // the only one when none is selected.
 sDEObject* Document::getTargetNet(int)

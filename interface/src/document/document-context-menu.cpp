@@ -96,7 +96,8 @@ int Document::getMenuValue(DEMenuValue* value)
             value->state = grayed;
             return 1;
         }
-        sDEObject* hiddenLayer = getHiddenLayer();
+        DEPageInfo page{};
+        sDEObject* hiddenLayer = getViewPageInfo(view, &page) ? page.hiddenLayer : nullptr;
         bool shown = false;
         for (int i = 0; i < DEGetAttributeSize(view, id::layers); ++i)
             shown = shown || (hiddenLayer && DELookupAttributeElement(view, id::layers, i, 0, de::id::layer) == hiddenLayer);

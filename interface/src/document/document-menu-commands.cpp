@@ -521,14 +521,17 @@ int Document::showHiddenLayer(const MenuCall& call)
 {
     sDEObject* item = call.info->menu;
     sDEObject* view = getActiveView();
-    if (!view)
+    // The view shows the layers of its own page. The active page may be another one, a page just
+    // pasted or one clicked beside its views, whose layers go with it or that has none (a net page).
+    DEPageInfo page{};
+    if (!view || !getViewPageInfo(view, &page))
         return 0;
     DEMenuValue value{item, nullptr, 0};
     getMenuValue(&value);
     DEViewAttributes attributes{};
-    attributes.layers[attributes.nLayers++] = getVisibleLayer();
-    if (!(value.state & 2))
-        attributes.layers[attributes.nLayers++] = getHiddenLayer();
+    attributes.layers[attributes.nLayers++] = page.defaultLayer;
+    if (!(value.state & 2) && page.hiddenLayer)
+        attributes.layers[attributes.nLayers++] = page.hiddenLayer;
     DEProcessMessage(DEGetTopOwner(view), id::set_view_attributes, &attributes);
     value.state ^= 2;
     DEProcessMessage(item, id::set_menu_value, &value);

@@ -272,12 +272,42 @@ void Document::removeView(sDEObject* view)
     }
 }
 
+// A view of another page may show this page's layers, a view dragged over from it: the layers
+// leave its list as the page goes, and a view left with none shows its own page's default layer,
+// since a view without a layer draws nothing.
+void Document::forgetPageLayers(sDEObject* page)
+{
+    DEPageInfo going{};
+    if (DEProcessMessage(page, id::get_page_info, &going) != 1)
+        return;
+    for (sDEObject* other : membersOfClass(mDocument, id::page)) {
+        DEPageInfo own{};
+        if (other == page || DEProcessMessage(other, id::get_page_info, &own) != 1 || !own.defaultLayer)
+            continue;
+        for (int i = 0, n = DEGetAttributeSize(other, id::views); i < n; ++i) {
+            sDEObject* view = DEGetAttributeElement(other, id::views, i);
+            const int count = view ? DEGetAttributeSize(view, id::layers) : 0;
+            std::vector<sDEObject*> kept;
+            for (int j = 0; j < count; ++j)
+                if (sDEObject* layer = DEGetAttributeElement(view, id::layers, j))
+                    if (layer != going.defaultLayer && layer != going.hiddenLayer)
+                        kept.push_back(layer);
+            if (int(kept.size()) == count)
+                continue;
+            if (kept.empty())
+                kept.push_back(own.defaultLayer);
+            DESetAttribute(view, id::layers, int(kept.size()), kept.data());
+        }
+    }
+}
+
 void Document::removePage(sDEObject* page)
 {
     if (!page)
         return;
     if (DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page) == page)
         DEClearAttribute(mDocument, id::active_page);
+    forgetPageLayers(page);
     // Each round takes at least the first view out of the page's list.
     for (int count = DEGetAttributeSize(page, id::views); count > 0;) {
         removeView(DEGetAttributeElement(page, id::views, 0));

@@ -97,6 +97,9 @@ public:
     // The active page's layers; null without them.
     sDEObject* getVisibleLayer();
     sDEObject* getHiddenLayer();
+    // The record of the page that lists the view, whose layers the view shows; false when no page
+    // lists it or that page has no default layer.
+    bool getViewPageInfo(sDEObject* view, DEPageInfo* info);
     // The folded net that net commands act on; the argument has no effect.
     sDEObject* getTargetNet(int unused);
     void destroyHints();
@@ -166,6 +169,7 @@ public:
     // The page and view under the pointer become the active ones.
     void setActiveLayout(DEBoxHierarchy* box);
     void removeView(sDEObject* view);
+    void forgetPageLayers(sDEObject* page);
     void removePage(sDEObject* page);
     bool addPageFromTemplate(const std::wstring& path);
     int getMenuValue(DEMenuValue* value);

@@ -36,6 +36,15 @@ std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* statu
     return members;
 }
 
+sDEObject* pageListingView(sDEObject* document, sDEObject* view)
+{
+    for (sDEObject* page : membersOfClass(document, id::page))
+        for (int i = 0, n = DEGetAttributeSize(page, id::views); i < n; ++i)
+            if (view && DEGetAttributeElement(page, id::views, i) == view)
+                return page;
+    return nullptr;
+}
+
 bool pointCoordinates(const DEMathKernel* mk, sDEObject* point, double xyzw[4])
 {
     sMKPoint3* handle = nullptr;

@@ -88,6 +88,18 @@ protected:
         return false;
     }
 
+    // A second page, numbered 2, whose layers are valued 3 and 4, or without layers as a net page.
+    sDEObject* secondPage(bool withLayers = true)
+    {
+        sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
+        if (withLayers)
+            read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
+                        "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
+        DEPageInfo size{21.0, 29.7, 2, nullptr, nullptr};
+        DEProcessMessage(other, id::set_page_info, &size);
+        return other;
+    }
+
     sDEObject* recorder = nullptr;
     sDEObject* clipboard = nullptr;
     std::vector<DEGraphicAttributesInfo> styles;
@@ -314,6 +326,18 @@ TEST_F(MenuCommandsTest, ShowHiddenListsTheHiddenLayerUntilTheViewShowsItAndTogg
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].nLayers, 1) << "the view shows the hidden layer: only the visible one stays";
     EXPECT_FALSE(checked());
+
+    // Another page active, a page just pasted or one clicked beside its views, with layers of its
+    // own or none (a net page): the view still takes the layers of the page that lists it.
+    for (bool withLayers : {true, false}) {
+        sDEObject* other = secondPage(withLayers);
+        DESetAttribute(documentObject, id::active_page, 1, &other);
+        DESetAttribute(view, id::layers, 1, &visible);
+        EXPECT_EQ(activate(L"context_show_hidden_menu"), 1);
+        ASSERT_EQ(sent.back().nLayers, 2) << withLayers;
+        EXPECT_EQ(sent.back().layers[0], visible);
+        EXPECT_EQ(sent.back().layers[1], hidden);
+    }
 
     DEClearAttribute(page, id::views);
     DEClearAttribute(documentObject, id::active_view);
@@ -581,11 +605,7 @@ TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAVi
 // pasted view would show no layer, and drawing it would fail for every object.
 TEST_F(ClipboardCommandsTest, APastedViewShowsTheDefaultLayerOfThePageItIsPastedOn)
 {
-    sDEObject* other = DECreateObject(id::page, documentObject, nullptr);
-    read(other, "<layer><object_id>default_layer</object_id><value>3</value></layer>"
-                "<layer><object_id>hidden_layer</object_id><value>4</value></layer>");
-    DEPageInfo size{21.0, 29.7, 2, nullptr, nullptr};
-    DEProcessMessage(other, id::set_page_info, &size);
+    sDEObject* other = secondPage();
     DEPageInfo shown{};
     ASSERT_EQ(DEProcessMessage(page, id::get_page_info, &shown), 1);
     ASSERT_NE(shown.defaultLayer, nullptr);
@@ -770,6 +790,50 @@ TEST_F(LayoutCommandsTest, TheActivePageIsCopiedAsLayoutAndRemovedWithItsViews)
     EXPECT_EQ(document->getUndoStackSize(), steps + 1);
     EXPECT_EQ(activate(L"document_copy_page_menu"), 0) << "no active page";
     EXPECT_EQ(activate(L"document_remove_page_menu"), 0);
+    page = nullptr;
+    view = nullptr;
+}
+
+// A view dragged over from another page still shows that page's layers. When that page goes they
+// leave the view's list, and a view left with none shows its own page's default layer rather than
+// draw nothing; Undo gives both views their layers back.
+TEST_F(LayoutCommandsTest, ViewsShowingTheLayersOfARemovedPageKeepALayerOfTheirOwn)
+{
+    sDEObject* other = secondPage();
+    const DEPageInfo first = pageInfo(page);
+    const DEPageInfo second = pageInfo(other);
+    sDEObject* dragged = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* both = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* views[] = {dragged, both};
+    DESetAttribute(other, id::views, 2, views);
+    sDEObject* firstLayers[] = {first.defaultLayer, first.hiddenLayer};
+    sDEObject* mixed[] = {second.hiddenLayer, first.defaultLayer};
+    sDEObject* shownByView = first.defaultLayer;
+    DESetAttribute(view, id::layers, 1, &shownByView);
+    DESetAttribute(dragged, id::layers, 2, firstLayers);
+    DESetAttribute(both, id::layers, 2, mixed);
+    ASSERT_EQ(document->markRecoveryState(false), 1);
+    const auto shown = [](sDEObject* v) {
+        DEViewInfo info{};
+        DEProcessMessage(v, id::get_view_info, &info);
+        return std::vector<int>(info.attrValues.layers, info.attrValues.layers + info.attrValues.nLayers);
+    };
+
+    item(L"document_remove_page_menu");
+    ASSERT_EQ(document->getActivePage(), page);
+    EXPECT_EQ(activate(L"document_remove_page_menu"), 1);
+    EXPECT_EQ(shown(dragged), std::vector<int>{3});
+    EXPECT_EQ(shown(both), std::vector<int>{4});
+
+    // Undo makes the members without an id again by their places: the views are told by what
+    // they show.
+    ASSERT_EQ(document->undo(1), 1);
+    std::vector<std::vector<int>> listed;
+    for (sDEObject* p : membersOf(id::page))
+        for (int i = 0; i < DEGetAttributeSize(p, id::views); ++i)
+            listed.push_back(shown(DEGetAttributeElement(p, id::views, i)));
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (std::vector<std::vector<int>>{{1}, {1, 2}, {4, 1}}));
     page = nullptr;
     view = nullptr;
 }

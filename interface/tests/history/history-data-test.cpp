@@ -1,11 +1,14 @@
 // The construction history's text over the geometry module's points: the items and their exact
 // tags, automatic names, the state marks, the filters and the language without articles, the
-// parents' list, and documents whose constructions are deep or form a cycle.
+// parents' list, documents whose constructions are deep or form a cycle, and a new document of the
+// application's Empty template with its first point.
 #include "geometry-document-fixture.h"
 
 #include "history/history-data.h"
 
 #include "de-test/text-interface-double.h"
+
+#include <filesystem>
 
 namespace ui::test {
 namespace {
@@ -422,6 +425,83 @@ TEST_F(HistoryChainTest, RelationsThatFormACycleEndBothWalks)
     std::wstring around;
     HistoryAppendRelationDescription(chain.back(), nullptr, nullptr, data, around);
     EXPECT_EQ(around, L"image of image of image of (?)");
+}
+
+// A new document of the application's Empty template, the application's words and tools read as
+// the application reads them.
+class NewDocumentHistoryTest : public GeometryDocumentTest {
+protected:
+    void SetUp() override
+    {
+        GeometryDocumentTest::SetUp();
+        const std::filesystem::path folder(TIVRA_APPLICATION_FOLDER);
+        for (const char* file : {"etc/strings_en_us.kx3", "etc/tools.kx3"}) {
+            sDETreeRep* tree = DEParseTreeRepFromLocalFile((folder / file).wstring().c_str());
+            ASSERT_NE(tree, nullptr) << file;
+            EXPECT_GE(DEParseObjectElements(tree, application, nullptr), 0) << file;
+            DEDestroyTreeRep(tree);
+        }
+        sDETreeRep* tree = DEParseTreeRepFromLocalFile((folder / "templates/Empty.kx3").wstring().c_str());
+        ASSERT_NE(tree, nullptr);
+        DEDestroyObject(documentObject);
+        documentObject = DEParseObject(tree, application, 0);
+        DEDestroyTreeRep(tree);
+        ASSERT_NE(documentObject, nullptr);
+        document = documentOf(documentObject);
+        ASSERT_NE(document, nullptr);
+        DEProcessMessage(documentObject, id::queue_document_tasks, nullptr);
+        DEProcessTasks(0);
+        std::vector<sDEObject*> views = membersOf(id::gview3);
+        ASSERT_EQ(views.size(), 1u);
+        view = views.front();
+        box.object = view;
+        std::vector<sDEObject*> planes = membersOf(geometry::plane3);
+        ASSERT_EQ(planes.size(), 1u);
+        basePlane = planes.front();
+    }
+
+    // The history's items with their tags and the bullet left out.
+    std::vector<std::wstring> items()
+    {
+        sDEObject* history = DECreateObject(id::history, documentObject, nullptr);
+        HistoryData data(history);
+        std::wstring text;
+        EXPECT_EQ(data.updateData(), 1);
+        EXPECT_EQ(data.appendText(text), 1);
+        DEDestroyObject(history);
+        std::vector<std::wstring> found;
+        std::wstring plain;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.compare(at, 8, L"</ts3li>") == 0) {
+                found.push_back(plain);
+                plain.clear();
+            }
+            if (text[at] == L'<') {
+                at = text.find(L'>', at) + 1;
+            } else if (text.compare(at, 9, L"&#x25CF; ") == 0) {
+                at += 9;
+            } else {
+                plain += text[at++];
+            }
+        }
+        return found;
+    }
+
+    sDEObject* basePlane = nullptr;
+};
+
+TEST_F(NewDocumentHistoryTest, APointClickedOnTheBasePlaneNamesThePlaneItLiesOn)
+{
+
+    sDEObject* pointTool = DEGetMemberByID(application, DEGetStringIndex(L"point_tool", 0));
+    ASSERT_NE(pointTool, nullptr);
+    activate(pointTool);
+    Event e = over(clickEvent, {basePlane}, 1, 2);
+    ASSERT_GT(send(e), 0);
+    DEProcessTasks(0);
+    ASSERT_EQ(membersOf(geometry::free_point_on_plane3).size(), 1u);
+
+    EXPECT_EQ(items(), (std::vector<std::wstring>{L"base plane", L"point P1, Point on base plane"}));
 }
 
 } // namespace
