@@ -10,7 +10,6 @@ menu; Save As through the file dialog; Quit; a second start with the saved file;
 Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
 host's console output stay in FOLDER for a look after a failure.
 """
-import importlib.util
 import os
 import re
 import shutil
@@ -19,6 +18,8 @@ import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
+
+import siblings
 
 HOST = os.path.abspath(sys.argv[1])
 FOLDER = os.path.abspath(sys.argv[2])
@@ -62,17 +63,10 @@ LAST_DRAG = (-80, 40)
 STRAY_PIXELS = 20
 
 
-def _sibling(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-pictures = _sibling("pictures", "screen-picture.py")
+pictures = siblings.load("pictures", "screen-picture.py")
 # Input and window queries go to the X server from this process: a program started for each costs
 # more CPU than the host's own work on a busy machine.
-x_input = _sibling("x_input", "x-input.py")
+x_input = siblings.load("x_input", "x-input.py")
 xdotool = x_input.xdotool
 
 # Hosts started, ended at the latest when the test ends.

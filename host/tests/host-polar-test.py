@@ -11,23 +11,15 @@ the saved file holds the polar on the point and the circle; Edit > Undo, once fo
 once for the polar, brings back the picture without it. Clicks that a busy machine loses are made
 again, as a user would. The sessions, pictures and checks are the acceptance and crossing tests'.
 """
-import importlib.util
 import os
 import sys
 import time
 
+import siblings
 
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-acceptance = load("acceptance", "host-acceptance-test.py")
-crossing = load("crossing", "host-intersection-test.py")
-distance = load("distance", "host-distance-measure-test.py")
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
+crossing = siblings.load("crossing", "host-intersection-test.py")
+distance = siblings.load("distance", "host-distance-measure-test.py")
 from acceptance import (ARROW, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
                         run_in_a_home, save_as, toolset_button, wait_for, window_geometry, windows_named,
                         xdotool)

@@ -10,18 +10,15 @@ opens on the size 48, the buttons keep it and the style is still kept; the saved
 again, its first point, which stored no style, takes the kept style and is saved with it. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, FOLDER, POINT, STEP_BOUND, Picture, Session, check,
                         offsets_to_screen, place_point, red, run_in_a_home, save_as, until_shown, wait_for,
                         windows_named, xdotool)

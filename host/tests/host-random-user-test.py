@@ -12,19 +12,15 @@ or failed precondition in its console, read as it goes and after Quit (Don't Sav
 the actions done are printed, and the last actions on a failure, so that it replays with the same
 seed and count.
 """
-import importlib.util
-import os
 import random
 import re
 import subprocess
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (VIEW, Failure, Session, check, run_in_a_home, toolset_button, toolsets, windows_named,
                         xdotool)
 

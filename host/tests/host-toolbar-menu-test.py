@@ -12,17 +12,14 @@ that the test's registration started:
 The sessions, pictures and checks are the acceptance test's and the menu choices the menu commands
 test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "menus", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-menu-commands-test.py"))
-menus = importlib.util.module_from_spec(_spec)
-sys.modules["menus"] = menus
-_spec.loader.exec_module(menus)
+import siblings
+
+menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = menus.acceptance
 from acceptance import (ARROW, POINT, STEP_BOUND, Session, check, save_as, wait_for, window_geometry, window_name,
                         windows_named, xdotool)

@@ -20,13 +20,13 @@ blue-cell FILE: the screen kept in FILE, and the screen position of its first pu
 colour picker's blue cell), moved 4 pixels into the cell; fails when none shows.
 """
 import ctypes
-import importlib.util
-import os
 import struct
 import subprocess
 import sys
 import time
 import zlib
+
+import siblings
 
 # Polls of the screen while waiting for it to stand still.
 POLL_INTERVAL = 0.25
@@ -232,22 +232,12 @@ def blue_cell(pixels, width):
     return None if at < 0 else (at // 3 % width + 4, at // 3 // width + 4)
 
 
-# The input module, loaded when first needed; a program that has it loaded already sets it here.
-x_input = None
-
-
 def perform(command):
     """Runs a command of words; an xdotool command from this process."""
-    global x_input
     if command[:1] != ["xdotool"]:
         subprocess.run(command)
         return
-    if x_input is None:
-        found = importlib.util.spec_from_file_location(
-            "x_input", os.path.join(os.path.dirname(os.path.abspath(__file__)), "x-input.py"))
-        x_input = importlib.util.module_from_spec(found)
-        found.loader.exec_module(x_input)
-    x_input.run(*command[1:])
+    siblings.load("x_input", "x-input.py").run(*command[1:])
 
 
 def main(arguments):

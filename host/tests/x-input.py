@@ -26,7 +26,6 @@ outlives its test.
 """
 import contextlib
 import ctypes
-import importlib.util
 import io
 import os
 import re
@@ -34,6 +33,8 @@ import select
 import socket
 import sys
 import time
+
+import siblings
 
 # Pauses xdotool makes by default: between a button's press and release, and between keys.
 CLICK_PAUSE = 0.012
@@ -617,11 +618,9 @@ def serve():
     parent = os.getppid()
     d = display()
     connection = d.x.XConnectionNumber(d.display)
-    found = importlib.util.spec_from_file_location(
-        "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
-    pictures = importlib.util.module_from_spec(found)
-    found.loader.exec_module(pictures)
-    pictures.x_input = sys.modules[__name__]
+    # The looks at the screen send their input through this module, not a second copy of it.
+    sys.modules.setdefault("x_input", sys.modules[__name__])
+    pictures = siblings.load("pictures", "screen-picture.py")
     for words in _requests(sys.stdin, parent, connection):
         status, output, errors = _picture(pictures, words[1:]) if words[:1] == ["picture"] else run(*words)
         answer = [f"o{line}" for line in output.splitlines()] + [f"e{line}" for line in errors.splitlines()]
