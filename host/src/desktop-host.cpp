@@ -5,10 +5,12 @@
 //
 // tivra3d [--screenshot FILE] [DOCUMENT...]
 // With --screenshot the host saves a picture of the screen once the first document is drawn and
-// quits as the user would, so that it ends by itself where nobody is at the screen.
+// quits as the user would, so that it ends by itself where nobody is at the screen. A window test
+// may ask it whether it is idle (idle-answers.h).
 #include "app-instance.h"
 #include "app/application.h"
 #include "host-ids.h"
+#include "idle-answers.h"
 
 #include "de/de-records.h"
 
@@ -254,6 +256,7 @@ int main(int argc, char** argv)
     tivra::Tivra3Instance::setApplicationDir(directory);
     tivra::Tivra3Instance::setEdition(tivra::Edition::standard);
     tivra::Tivra3Instance::setClassRegistration(app::Application::registerClass);
+    const host::IdleAnswers idleAnswers;
 
     host::DesktopHost host(directory, documents, screenshot);
     QTimer::singleShot(0, &host, [&host] { host.start(); });
