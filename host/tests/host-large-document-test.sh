@@ -51,10 +51,10 @@ for _ in $(seq $((300 * patience))); do
   pause 1
 done
 [ "$shown" = 1 ] || fail "large.kx3 was not drawn"
-no_box 1 "opening large.kx3"
+no_box "opening large.kx3"
 focus "$document"
 xdotool key ctrl+q
-no_box 2 "Quit with the large document unchanged"
+no_box "Quit with the large document unchanged"
 wait_exit 300
 quiet_console
 kill "$wmpid" 2>/dev/null

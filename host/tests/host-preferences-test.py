@@ -23,10 +23,8 @@ from acceptance import (ARROW, EDIT_MENU, FOLDER, POINT, STEP_BOUND, Picture, Se
                         offsets_to_screen, place_point, red, run_in_a_home, save_as, until_shown, wait_for,
                         windows_named, xdotool)
 
-# The row of the tool bar's buttons in the document window, the frames of the chosen tool's button
-# in an active and in an inactive window, and the first buttons' span along the row.
+# The row of the tool bar's buttons in the document window, and the first buttons' span along it.
 TOOL_ROW = 21
-CHOSEN_FRAMES = ((0x4A, 0x7C, 0xB8), (0x9A, 0x9A, 0x9A))
 FIRST_BUTTONS = 110
 
 TITLE = "^Preferences$"
@@ -83,7 +81,8 @@ def chosen_button(session, name):
     the buttons' row; None without one."""
     picture = session.shot(name)
     left, top = session.screen((0, TOOL_ROW))
-    framed = [x for x in range(left, left + FIRST_BUTTONS) if picture.rgb(x, top) in CHOSEN_FRAMES]
+    frames = acceptance.pictures.CHOSEN_FRAMES
+    framed = [x for x in range(left, left + FIRST_BUTTONS) if bytes(picture.rgb(x, top)) in frames]
     return (framed[0] - left, framed[-1] - framed[0] + 1) if framed else None
 
 
