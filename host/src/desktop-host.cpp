@@ -60,10 +60,11 @@ bool exposed(const QWidget* widget)
 
 class DesktopHost : public QObject {
 public:
-    DesktopHost(QString directory, QStringList documents, QString screenshot)
+    DesktopHost(QString directory, QStringList documents, QString screenshot, IdleAnswers& idleAnswers)
         : mDirectory(std::move(directory))
         , mDocuments(std::move(documents))
         , mScreenshot(std::move(screenshot))
+        , mIdleAnswers(idleAnswers)
     {
     }
 
@@ -112,6 +113,7 @@ private:
             return;
         }
         showHelpWindow(application);
+        mIdleAnswers.started();
         openDocuments(application);
         if (!mScreenshot.isEmpty()) {
             mWaiting.start();
@@ -227,6 +229,7 @@ private:
     QString mDirectory;
     QStringList mDocuments;
     QString mScreenshot;
+    IdleAnswers& mIdleAnswers;
     QPointer<QWidget> mApplicationWindow;
     sDEObject* mApplicationWindowObject = nullptr;
     QElapsedTimer mWaiting;
@@ -256,9 +259,9 @@ int main(int argc, char** argv)
     tivra::Tivra3Instance::setApplicationDir(directory);
     tivra::Tivra3Instance::setEdition(tivra::Edition::standard);
     tivra::Tivra3Instance::setClassRegistration(app::Application::registerClass);
-    const host::IdleAnswers idleAnswers;
+    host::IdleAnswers idleAnswers;
 
-    host::DesktopHost host(directory, documents, screenshot);
+    host::DesktopHost host(directory, documents, screenshot, idleAnswers);
     QTimer::singleShot(0, &host, [&host] { host.start(); });
     const int code = QApplication::exec();
     tivra::Tivra3Instance::deleteInstance();

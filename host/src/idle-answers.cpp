@@ -22,6 +22,9 @@ constexpr char kAtomName[] = "_TIVRA_IDLE";
 constexpr int kCheckMs = 10;
 // The first step after a question may run before the events in front of it are delivered.
 constexpr std::uint64_t kStepsAfterQuestion = 2;
+// How long a host whose windows have no keyboard focus waits for the window manager to give one
+// of them the focus, under which the engine's steps run again, before it answers without them.
+constexpr qint64 kFocusWaitMs = 1000;
 
 std::uint64_t gSteps = 0;
 int gLastPending = 0;
@@ -100,17 +103,30 @@ bool IdleAnswers::nativeEventFilter(const QByteArray& eventType, void* message, 
     mStepsAtQuestion = gSteps;
     mAsked = true;
     mRestedOnce = false;
+    mWithoutFocus.invalidate();
     mCheck.start(kCheckMs);
     return true;
+}
+
+void IdleAnswers::started()
+{
+    mStarted = true;
 }
 
 void IdleAnswers::check()
 {
     if (!mAsked)
         return;
-    const bool stepsDone
-        = !QApplication::focusWidget() || (gSteps >= mStepsAtQuestion + kStepsAfterQuestion && gLastPending == 0);
-    if (stepsDone && everyShownWindowDrawn()) {
+    bool stepsDone = false;
+    if (QApplication::focusWidget()) {
+        mWithoutFocus.invalidate();
+        stepsDone = gSteps >= mStepsAtQuestion + kStepsAfterQuestion && gLastPending == 0;
+    } else if (!mWithoutFocus.isValid()) {
+        mWithoutFocus.start();
+    } else {
+        stepsDone = mWithoutFocus.elapsed() >= kFocusWaitMs;
+    }
+    if (mStarted && stepsDone && everyShownWindowDrawn()) {
         // What the last step asked to be drawn is drawn before this check comes again.
         if (mRestedOnce) {
             answer();

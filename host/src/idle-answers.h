@@ -8,11 +8,14 @@
 // of the same name once the engine has run two task steps since (the first may run before those
 // events are delivered), the last of them left no work, and no window that shows waits for its
 // first picture; the check after that step's drawing answers. A host whose windows have no keyboard
-// focus runs no steps, and answers without them.
+// focus runs no steps: it answers without them once none has had the focus for a second (the window
+// manager gives a window shown the focus a moment later). A starting host answers once it has
+// begun to open its documents, which it may stop at to ask something.
 #ifndef TIVRA_HOST_IDLE_ANSWERS_H
 #define TIVRA_HOST_IDLE_ANSWERS_H
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -27,6 +30,9 @@ public:
     IdleAnswers();
     ~IdleAnswers() override;
 
+    // The host has shown its windows and begins to open its documents.
+    void started();
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
@@ -39,6 +45,8 @@ private:
     std::uint64_t mStepsAtQuestion = 0;
     bool mAsked = false;
     bool mRestedOnce = false;
+    bool mStarted = false;
+    QElapsedTimer mWithoutFocus;
     QTimer mCheck;
 };
 

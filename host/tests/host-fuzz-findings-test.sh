@@ -42,17 +42,14 @@ reported_only_the_cut_file() {
 
 # drawn WINDOW NAME: the window's views have drawn (it is black until they have), looked at in
 # front of the others.
+shows_drawn() {
+  focus "$1"
+  import -window "$1" "$folder/$2.png" 2>/dev/null &&
+    [ "$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)" = 1 ]
+}
 drawn() {
-  local shown=
-  for _ in $(seq $((120 * patience))); do
-    focus "$1"
-    import -window "$1" "$folder/$2.png" 2>/dev/null &&
-      shown=$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
-    [ "$shown" = 1 ] && return 0
-    running || fail "the session ended while $2 opened"
-    pause 1
-  done
-  fail "$2 was not drawn"
+  within 120 shows_drawn "$@" || fail "$2 was not drawn"
+  running || fail "the session ended while $2 opened"
 }
 cp "$applicationFolder/templates/Empty.kx3" "$folder/fig.kx3"
 
