@@ -5,10 +5,12 @@
 //
 // tivra3d [--screenshot FILE] [DOCUMENT...]
 // With --screenshot the host saves a picture of the screen once the first document is drawn and
-// quits as the user would, so that it ends by itself where nobody is at the screen.
+// quits as the user would, so that it ends by itself where nobody is at the screen. A window test
+// may ask it whether it is idle (idle-answers.h).
 #include "app-instance.h"
 #include "app/application.h"
 #include "host-ids.h"
+#include "idle-answers.h"
 
 #include "de/de-records.h"
 
@@ -58,10 +60,11 @@ bool exposed(const QWidget* widget)
 
 class DesktopHost : public QObject {
 public:
-    DesktopHost(QString directory, QStringList documents, QString screenshot)
+    DesktopHost(QString directory, QStringList documents, QString screenshot, IdleAnswers& idleAnswers)
         : mDirectory(std::move(directory))
         , mDocuments(std::move(documents))
         , mScreenshot(std::move(screenshot))
+        , mIdleAnswers(idleAnswers)
     {
     }
 
@@ -110,6 +113,7 @@ private:
             return;
         }
         showHelpWindow(application);
+        mIdleAnswers.started();
         openDocuments(application);
         if (!mScreenshot.isEmpty()) {
             mWaiting.start();
@@ -225,6 +229,7 @@ private:
     QString mDirectory;
     QStringList mDocuments;
     QString mScreenshot;
+    IdleAnswers& mIdleAnswers;
     QPointer<QWidget> mApplicationWindow;
     sDEObject* mApplicationWindowObject = nullptr;
     QElapsedTimer mWaiting;
@@ -254,8 +259,9 @@ int main(int argc, char** argv)
     tivra::Tivra3Instance::setApplicationDir(directory);
     tivra::Tivra3Instance::setEdition(tivra::Edition::standard);
     tivra::Tivra3Instance::setClassRegistration(app::Application::registerClass);
+    host::IdleAnswers idleAnswers;
 
-    host::DesktopHost host(directory, documents, screenshot);
+    host::DesktopHost host(directory, documents, screenshot, idleAnswers);
     QTimer::singleShot(0, &host, [&host] { host.start(); });
     const int code = QApplication::exec();
     tivra::Tivra3Instance::deleteInstance();

@@ -10,7 +10,6 @@ menu; Save As through the file dialog; Quit; a second start with the saved file;
 Quit. Screenshots and the saved document text are checked at each step; the screenshots and the
 host's console output stay in FOLDER for a look after a failure.
 """
-import importlib.util
 import os
 import re
 import shutil
@@ -20,19 +19,32 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
+import siblings
+
 HOST = os.path.abspath(sys.argv[1])
 FOLDER = os.path.abspath(sys.argv[2])
 GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
 
 # The sanitized debug build starts and draws slowly: every wait polls for its condition, with
-# bounds far above what it needs. A slower machine raises them all by one setting, an integer
-# factor that the tests' registration hands over.
+# bounds far above what it needs, and a bound counts only once the host rests (a host still working
+# is waited for). A slower machine raises them all by one setting, an integer factor that the
+# tests' registration hands over.
 PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
 START_BOUND = 120 * PATIENCE
 STEP_BOUND = 60 * PATIENCE
 QUIT_BOUND = 120 * PATIENCE
 # How long the view must stay unchanged to count as standing still.
 QUIET = 1.0 * PATIENCE
+# How long a host that keeps working is waited for to rest; one that neither rests nor works fails
+# the wait much sooner (x-input.py's idle).
+BUSY_BOUND = 600 * PATIENCE
+# An answer that took longer than this came from a host that was working.
+WORKED = 5.0 * PATIENCE
+# How long what an action shows may lag behind the host's rest: the window manager and the X
+# server show a window or a picture a moment after the host asked for it.
+SHOWN_BOUND = 5 * PATIENCE
+# Within this time two presses at one place make a double click.
+DOUBLE_CLICK = 0.6
 # Clicks on a menu title before a menu counts as not opening.
 MENU_ATTEMPTS = 3
 
@@ -62,17 +74,10 @@ LAST_DRAG = (-80, 40)
 STRAY_PIXELS = 20
 
 
-def _sibling(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-pictures = _sibling("pictures", "screen-picture.py")
+pictures = siblings.load("pictures", "screen-picture.py")
 # Input and window queries go to the X server from this process: a program started for each costs
 # more CPU than the host's own work on a busy machine.
-x_input = _sibling("x_input", "x-input.py")
+x_input = siblings.load("x_input", "x-input.py")
 xdotool = x_input.xdotool
 
 # Hosts started, ended at the latest when the test ends.
@@ -88,28 +93,49 @@ def check(condition, message):
         raise Failure(message)
 
 
+def at_rest(process=None):
+    """Waits until the host (the newest one running, without process) has taken every event sent
+    to it so far and done the work they caused, as it answers when asked (x-input.py's idle), for as
+    long as it works; answers whether it had been working. A host that ended needs no wait."""
+    if process is None:
+        process = next((running for running in reversed(RUNNING) if running.poll() is None), None)
+    if process is None:
+        return False
+    asked = time.monotonic()
+    why = x_input.display().idle(process.pid, BUSY_BOUND)
+    if why and process.poll() is None:
+        raise Failure(f"the host did not come to rest: {why}")
+    return time.monotonic() - asked > WORKED
+
+
 def wait_for(what, probe, bound, interval=0.5):
-    """Polls probe until it answers something true, which is returned; fails after bound seconds."""
+    """Polls probe until it answers something true, which is returned. The bound counts while the
+    host rests: at the bound a host that was still working gives the probe another one, while one
+    at rest, with nothing more to do, fails the wait."""
     deadline = time.monotonic() + bound
     while True:
         answer = probe()
         if answer:
             return answer
         if time.monotonic() > deadline:
-            raise Failure(f"{what} did not happen within {bound} s")
+            if not at_rest():
+                raise Failure(f"{what} did not happen within {bound} s")
+            deadline = time.monotonic() + bound
         time.sleep(interval)
 
 
-def until_shown(what, act, probe):
-    """act(), then probe polled as by wait_for; act again while probe answered nothing within its
-    share of STEP_BOUND, up to MENU_ATTEMPTS times: a busy machine can lose a click or a key."""
-    for attempt in range(MENU_ATTEMPTS):
+def until_shown(what, act, probe, attempts=MENU_ATTEMPTS):
+    """act(), then probe, looked at once the host rests: what act did shows by then (and a moment
+    later on the screen). Act again while probe answered nothing, up to attempts times: a busy
+    machine can lose a click or a key, and one that the host took is not done twice."""
+    for attempt in range(attempts):
         act()
+        at_rest()
         try:
-            return wait_for(what, probe, STEP_BOUND // MENU_ATTEMPTS)
+            return wait_for(what, probe, SHOWN_BOUND, interval=pictures.POLL_INTERVAL)
         except Failure:
-            if attempt == MENU_ATTEMPTS - 1:
-                raise
+            if attempt == attempts - 1:
+                raise Failure(f"{what} did not happen in {attempts} tries")
 
 
 def windows_named(pattern):
@@ -182,6 +208,7 @@ class Session:
         self.process = subprocess.Popen([HOST, *arguments], stdout=self.log, stderr=subprocess.STDOUT,
                                         env=environment, cwd=home)
         RUNNING.append(self.process)
+        self.last_press = None
         pattern = "^" + re.escape(title)
         self.document = wait_for(f"a window named {title}", lambda: self.alive() and windows_named(pattern),
                                  START_BOUND)[0]
@@ -218,11 +245,13 @@ class Session:
         return left, top, left + TOOL_BAR[0], top + TOOL_BAR[1]
 
     def settled(self, name, ready=lambda session, picture: True):
-        """A screenshot once the view stands still (and is ready), with the document window active
-        and the pointer off the view: hovering and focus both change what the view draws."""
+        """A screenshot once the host rests and the view stands still (and is ready), with the
+        document window active and the pointer off the view: hovering and focus both change what
+        the view draws."""
         xdotool("mousemove", "--window", self.document, *PARKED)
         xdotool("windowactivate", "--sync", self.document)
         xdotool("mousemove", "--window", self.document, *PARKED)
+        at_rest(self.process)
         screen, previous, since = pictures.screen(), None, None
 
         def still():
@@ -241,70 +270,121 @@ class Session:
 
         return wait_for(f"a still picture for {name}", still, STEP_BOUND, interval=pictures.POLL_INTERVAL)
 
-    def click(self, offset, keys=()):
-        """A click at the offset with the keys (xdotool's names: shift, super) held."""
+    def ready(self, window):
+        """The host at rest with the window active. The document's view drops a press that comes
+        before its window has the keyboard, and one that comes right after the keyboard arrived
+        from elsewhere with no move in between: on a busy machine the window manager's focus
+        change, or a menu's or dialog's closing, reached the host after the test's next moves."""
+        at_rest(self.process)
+        if xdotool("getactivewindow").strip() != str(window):
+            xdotool("windowactivate", "--sync", window)
+            at_rest(self.process)
+
+    def approach(self, window, offset):
+        """The pointer moved onto the window offset from beside it, as a hand comes: the move is
+        what tells the view that a press there is meant for it."""
+        for place in ((offset[0] - 1, offset[1]), offset):
+            xdotool("mousemove", "--window", window, *place)
+
+    def apart(self, place):
+        """A pause before a press at the screen place of the last one, which would make a double
+        click; counted from when the host had taken the last one, so the X server's times of the two
+        are as far apart."""
+        if self.last_press and self.last_press[0] == place:
+            time.sleep(max(0.0, self.last_press[1] + DOUBLE_CLICK - time.monotonic()))
+
+    def click(self, offset, keys=(), again=False):
+        """A click at the offset with the keys (xdotool's names: shift, super) held, made once the
+        host rests with the document window active; answers once the host rests again. A click on a
+        button of the tool bar chooses its tool, which the button then shows framed: a click that
+        left it unframed was lost, and is made once more. A press on the button of the tool chosen
+        already opens the button's list of tools instead: it is left unclicked, unless again."""
         self.alive()
-        xdotool("mousemove", "--window", self.document, *offset)
-        time.sleep(0.3)
-        for key in keys:
-            xdotool("keydown", key)
-        xdotool("click", 1)
-        for key in reversed(keys):
-            xdotool("keyup", key)
-        # Two clicks in one place too quickly would make a double click.
-        time.sleep(0.7)
+        self.ready(self.document)
+        place = self.screen(offset)
+        button = offset[0] < TOOL_BAR[0] and offset[1] < TOOL_BAR[1]
+        if button and not again and self.tool_chosen(offset):
+            return
+        self.apart(place)
+        self.approach(self.document, offset)
+        for _ in range(2 if button and not again else 1):
+            for key in keys:
+                xdotool("keydown", key)
+            xdotool("click", 1)
+            for key in reversed(keys):
+                xdotool("keyup", key)
+            at_rest(self.process)
+            self.last_press = place, time.monotonic()
+            if not button or again or self.tool_chosen(offset):
+                return
+            self.apart(place)
+
+    def tool_chosen(self, button, picture=None):
+        """Whether the tool bar's button at the offset shows its tool chosen, on the screen now or
+        in the picture."""
+        if picture is None:
+            screen = pictures.screen()
+            pixels, width = screen.rgb(screen.raw()), screen.width
+        else:
+            pixels, width = picture.pixels, picture.width
+        return pictures.chosen_button(pixels, width, self.screen(button)[0], self.origin[1], self.origin[1] + TOOL_BAR[1])
+
+    def looked_at(self, rectangle):
+        screen = pictures.screen()
+        return pictures.region(screen.rgb(screen.raw()), screen.width, rectangle)
+
+    def parked_view(self):
+        xdotool("mousemove", "--window", self.document, *PARKED)
+        at_rest(self.process)
+        return self.looked_at(self.rectangle)
 
     def drag(self, offset, by, shift=False, steps=10, keys=()):
         """A drag from the offset by the step with Shift, or the keys, held from the press to the
-        release; answers where it ends."""
+        release; answers where it ends. The pointer rests before the release, so the drag ends
+        without speed (a view would take a quick end for a flick). A drag after which the view, the
+        pointer parked, shows what it showed before was lost: it is made again."""
         self.alive()
+        end = offset[0] + by[0], offset[1] + by[1]
         held = (("shift",) if shift else ()) + tuple(keys)
-        # The pointer rests on the point a moment first, as a hand does: a press that comes right
-        # after the keyboard focus arrived from elsewhere, with no move in between, is dropped.
-        for place in ((offset[0] - 1, offset[1]), offset):
-            xdotool("mousemove", "--window", self.document, *place)
-            time.sleep(0.5)
-        for key in held:
-            xdotool("keydown", key)
-        xdotool("mousedown", 1)
-        for step in range(1, steps + 1):
-            time.sleep(0.2)
-            xdotool("mousemove", "--window", self.document,
-                    offset[0] + by[0] * step // steps, offset[1] + by[1] * step // steps)
-        time.sleep(0.5)
-        xdotool("mouseup", 1)
-        for key in reversed(held):
-            xdotool("keyup", key)
-        return offset[0] + by[0], offset[1] + by[1]
+        for _ in range(ATTEMPTS):
+            self.ready(self.document)
+            before = self.parked_view()
+            self.apart(self.screen(offset))
+            self.approach(self.document, offset)
+            for key in held:
+                xdotool("keydown", key)
+            xdotool("mousedown", 1)
+            for step in range(1, steps + 1):
+                time.sleep(0.2)
+                xdotool("mousemove", "--window", self.document,
+                        offset[0] + by[0] * step // steps, offset[1] + by[1] * step // steps)
+            at_rest(self.process)
+            time.sleep(0.6)
+            xdotool("mouseup", 1)
+            for key in reversed(held):
+                xdotool("keyup", key)
+            if self.parked_view() != before:
+                return end
+        raise Failure(f"the drag from {offset} by {by} left the view as it was in {ATTEMPTS} tries")
 
     def open_menu(self, title):
         """Opens a menu of the menu bar with a click on its title; answers the windows that were
         there before and the menu's new ones."""
         shown = set(windows_named(""))
-        xdotool("windowactivate", "--sync", self.application)
 
-        # On a busy machine a click that arrives with the focus change can be lost: the title is
-        # clicked again while no menu showed, as a user would.
         def click_title():
-            for place in ((title[0] - 1, title[1]), title):
-                xdotool("mousemove", "--window", self.application, *place)
-                time.sleep(0.3)
+            self.ready(self.application)
+            self.approach(self.application, title)
             xdotool("click", 1)
 
         return shown, until_shown("the menu to open", click_title, lambda: set(windows_named("")) - shown)
 
     def menu(self, title, mnemonic):
-        """Opens a menu of the menu bar with a click and picks an item by its underlined letter."""
+        """Opens a menu of the menu bar with a click and picks an item by its underlined letter,
+        typed again while the menu stays open."""
         self.alive()
         _, popup = self.open_menu(title)
-
-        # A key typed while the menu is still taking the keyboard is lost, and the menu stays open:
-        # the letter is typed again until the menu closes.
-        def type_mnemonic():
-            time.sleep(0.5)
-            xdotool("key", mnemonic)
-
-        until_shown("the menu to close", type_mnemonic, lambda: not popup & set(windows_named("")))
+        until_shown("the menu to close", lambda: xdotool("key", mnemonic), lambda: not popup & set(windows_named("")))
 
     def print_stacks(self):
         """What the host is doing, printed from its threads' stacks, when it did not do what it was
@@ -456,16 +536,27 @@ def save_as(session, path):
     # menu is used again while no dialog shows, and the dialog is given the keyboard.
     dialog = until_shown("the Save As dialog", lambda: session.menu(FILE_MENU, "a"),
                          lambda: windows_named("^Save As$"))[0]
-    xdotool("windowactivate", "--sync", dialog)
-    time.sleep(1.0)
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", 20, path)
-    xdotool("key", "Return")
+    enter_into(dialog, path)
     wait_for(f"the saved file {path}", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
     wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
              STEP_BOUND)
     shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
     return SavedDocument(path)
+
+
+def enter_into(dialog, text):
+    """The text typed over what the dialog's field holds, and Return, once the host rests with the
+    dialog active; typed again while the dialog stays, since keys that came before the dialog had
+    the keyboard went elsewhere."""
+    def enter():
+        if xdotool("getactivewindow").strip() != str(dialog):
+            xdotool("windowactivate", "--sync", dialog)
+        at_rest()
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", 20, text)
+        xdotool("key", "Return")
+
+    until_shown(f"the dialog to take {text}", enter, lambda: dialog not in windows_named(""))
 
 
 def coordinates(value):
@@ -642,14 +733,15 @@ def made_with_tool(session, tool, places, name, shown):
 
 
 def place_point(session, place, attempts=3):
-    """A click of the point tool, made again while no point shows there: a busy machine can lose
-    a click. The pointer leaves the place, whose hovering would change what is drawn there."""
+    """A click of the point tool, made again while no point shows there once the host rests: a
+    busy machine can lose a click. The pointer leaves the place, whose hovering would change what
+    is drawn there."""
     for attempt in range(attempts):
         session.click(place)
         xdotool("mousemove", "--window", session.document, *PARKED)
         try:
             wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4),
-                     STEP_BOUND // 2)
+                     SHOWN_BOUND)
             return
         except Failure:
             if attempt == attempts - 1:
@@ -669,10 +761,11 @@ def choose(session, title, *keys):
     for attempt in range(MENU_ATTEMPTS):
         shown, popups = session.open_menu(title)
         for key in keys:
-            time.sleep(0.7)
+            at_rest(session.process)
             xdotool("key", key)
+        at_rest(session.process)
         try:
-            wait_for("the menus to close", lambda: not (set(windows_named("")) - shown) & popups or None, 10)
+            wait_for("the menus to close", lambda: not (set(windows_named("")) - shown) & popups or None, SHOWN_BOUND)
             return
         except Failure:
             for _ in range(3):
@@ -684,13 +777,8 @@ def choose(session, title, *keys):
 def show_palette(session, mnemonic, caption):
     """View > the palette's item, chosen again while no window with the caption showed; answers
     the palette's window."""
-    for attempt in range(ATTEMPTS):
-        session.menu(VIEW_MENU, mnemonic)
-        try:
-            return wait_for(f"the palette {caption}", lambda: windows_named(caption), STEP_BOUND // ATTEMPTS)[0]
-        except Failure:
-            if attempt == ATTEMPTS - 1:
-                raise
+    return until_shown(f"the palette {caption}", lambda: session.menu(VIEW_MENU, mnemonic),
+                       lambda: windows_named(caption), ATTEMPTS)[0]
 
 
 def run_in_a_home(run, done):

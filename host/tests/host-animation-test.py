@@ -9,7 +9,6 @@ a second apart show it at two places on the segment's row. Saved again from the 
 keeps the member, and opened once more the point moves again. The sessions, pictures and checks
 are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import shutil
@@ -18,11 +17,9 @@ import sys
 import tempfile
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, Session, check, plain_document,
                         red, save_as, toolset_button, wait_for, xdotool)
 

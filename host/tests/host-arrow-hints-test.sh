@@ -10,14 +10,10 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets in the document window: the tool bar's arrow and point buttons, the place of the point
-# and the drags, a place on the page outside the view where the pointer disturbs no picture.
-arrowTool=(18 21)
-pointTool=(52 21)
+# Offsets in the document window: the place of the point and the drags.
 point=(419 461)
 drag=(100 -60)
 lift=(0 -50)
-parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
@@ -27,24 +23,10 @@ document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 # position X Y pulses and is left out.
 settled() { still "$folder/$1.png" "${@:2}" || fail "the screen did not stand still for $1"; }
 
-# press_and_move X Y DX DY [shift]: the button pressed on X Y and moved by DX DY in steps, held.
-press_and_move() {
-  xdotool mousemove --window "$document" $(($1 - 1)) "$2"
-  pause 0.5
-  xdotool mousemove --window "$document" "$1" "$2"
-  pause 0.5
-  [ -n "${5:-}" ] && xdotool keydown shift
-  xdotool mousedown 1
-  for step in $(seq 10); do
-    pause 0.2
-    xdotool mousemove --window "$document" $(($1 + $3 * step / 10)) $(($2 + $4 * step / 10))
-  done
-}
-
 release() {
   xdotool mouseup 1
   [ -n "${1:-}" ] && xdotool keyup shift
-  pause 0.5
+  rest
   xdotool mousemove --window "$document" "${parked[@]}"
 }
 
@@ -71,11 +53,7 @@ arms() {
 shows() { awk -v side="$2" '$1 == side && $2 >= 3 && $3 >= 3 {found = 1} END {exit !found}' <<<"$1"; }
 
 settled start
-focus "$document"
-click "$document" "${pointTool[@]}"
-click "$document" "${point[@]}"
-xdotool mousemove --window "$document" "${parked[@]}"
-click "$document" "${arrowTool[@]}"
+make_point "${point[@]}" || fail "the point tool's click left no point: the screen shows $folder/made.png"
 xdotool mousemove --window "$document" "${parked[@]}"
 settled before
 
@@ -120,7 +98,7 @@ grep -q 'arrowhint3' "$folder/dragged.kx3" && fail "the saved document holds an 
 
 focus "$saved"
 xdotool key ctrl+q
-no_box 1 "Quit after Save As"
+no_box "Quit after Save As"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

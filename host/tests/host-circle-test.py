@@ -7,16 +7,13 @@ them; Edit > Undo takes it away and Redo brings it back; dragging one of the poi
 saved file holds the circle's relation on the three points. Clicks that a busy machine loses are
 made again, as a user would. The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import shutil
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, FOLDER, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
                         green, place_point, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 

@@ -10,18 +10,15 @@ apex and the circle's centre; Edit > Undo takes it away and Redo brings it back;
 holds the cone's relation on the circle and the apex. The sessions, pictures and checks are the
 acceptance test's.
 """
-import importlib.util
 import math
 import os
 import shutil
 import sys
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_and_redone, part, save_as
 
 FOLDER = acceptance.FOLDER

@@ -9,16 +9,13 @@ menu item hides the palette. After the saves and the undo, the View menu still o
 never shown: View > View Palette shows and hides the view palette. The sessions, pictures and checks
 are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ATTEMPTS, EDIT_MENU, FILE_MENU, STEP_BOUND, VIEW_MENU, Failure, SavedDocument, Session, check,
                         save_as, show_palette, wait_for, window_geometry, windows_named, xdotool)
 

@@ -10,16 +10,13 @@ the first triangle moves the image's corner, which carries the line; the saved f
 corner points' relations with their positions; Edit > Undo takes the drag back, then the line and
 its corners away. The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, LINE, POINT, STEP_BOUND, Session, check, part, place_point,
                         red, run_in_a_home, save_as, toolset_button, wait_for)
 

@@ -52,6 +52,7 @@ made_pulsing() {
     pause 0.1
   done
   [ -s "$samples" ] || fail "the screen sampler did not start"
+  rest
   xdotool click 1
   # The pointer leaves, so that no hint over the new point is read as its size.
   pause 0.05
@@ -82,8 +83,9 @@ settle "$document"
 
 pulsed=
 sizes=
-xdotool mousemove --window "$document" "${empty[@]}"
-pause 0.5
+focus "$document"
+approach "$document" "${empty[@]}"
+rest
 xdotool mousedown 1
 for try in $(seq 10); do
   grab "held$try" "$x" "$y"

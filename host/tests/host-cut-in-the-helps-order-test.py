@@ -11,17 +11,14 @@ corner, the plane and the cube, with seven faces, the cube less its front corner
 first, the tool took a point under the pointer for the side to keep, and the clicks after it
 went to other roles.) The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import HOST, PLANE, Session, check, made_with_tool, part, save_as, toolset_button
 
 # The square's centre and first vertex on the base plane, a place inside it for the cube tool, and

@@ -10,15 +10,12 @@ live number; Edit > Undo, once for the drag and once for the measure, brings bac
 the two points alone. Clicks that a busy machine loses are made again, as a user would. The sessions, pictures
 and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
                         run_in_a_home, same_view, save_as, toolset_button, wait_for, xdotool)
 

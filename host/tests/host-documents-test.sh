@@ -36,7 +36,7 @@ files=()
 for name in "${unreadable[@]}"; do files+=("$folder/$name.kx3"); done
 start_host "${files[@]}"
 for name in "${unreadable[@]}"; do answer_box Return "$name.kx3 given at start"; done
-no_box 2 "after the files given at start"
+no_box "after the files given at start"
 application=$(wait_window '^Tivra 3D$') || fail "no application window"
 [ -z "$(visible '\.kx3')" ] || fail "a window shows a file that could not be opened"
 
@@ -46,12 +46,8 @@ open_file "$application" "$folder/fig.kx3"
 document=$(wait_document '^fig\.kx3$') || fail "fig.kx3 did not open"
 settle "$document"
 click "$document" 52 21
-# A click that a busy machine loses, or takes as the start of a drag, makes no point: made again.
-for try in 1 2 3; do
-  click "$document" 299 241
-  wait_window '^fig\.kx3\*$' 20 >/dev/null && break
-  [ "$try" = 3 ] && fail "the new point does not mark the document changed"
-done
+click_took "$document" 299 241 shown_window '^fig\.kx3\*$' >/dev/null ||
+  fail "the new point does not mark the document changed"
 for name in damaged picture; do
   open_file "$document" "$folder/$name.kx3"
   answer_box Return "$name.kx3 chosen with File > Open"
@@ -67,7 +63,7 @@ wait_window '^partial\.kx3$' >/dev/null || fail "partial.kx3 did not open after 
 focus "$document"
 xdotool key ctrl+q
 answer_box Escape "Quit with a changed document"
-no_box 2 "after Cancel"
+no_box "after Cancel"
 running || fail "Cancel ended the program"
 [ -n "$(visible '^fig\.kx3\*$')" ] || fail "Cancel closed the changed document"
 [ -e "$settings" ] && fail "the settings were written although Quit was cancelled"
@@ -78,8 +74,8 @@ xdotool key ctrl+s
 wait_window '^fig\.kx3$' 20 >/dev/null || fail "Save left the document marked changed"
 [ "$(points)" -eq 1 ] || fail "the saved file holds $(points) points, not 1"
 focus "$document"
-click "$document" 549 241
-wait_window '^fig\.kx3\*$' 20 >/dev/null || fail "the second point does not mark the document changed"
+click_took "$document" 549 241 shown_window '^fig\.kx3\*$' >/dev/null ||
+  fail "the second point does not mark the document changed"
 focus "$document"
 xdotool key ctrl+q
 answer_box d "Quit with a changed document, not saved"
@@ -98,18 +94,11 @@ open_file "$untitled" "$folder/fig.kx3"
 document=$(wait_document '^fig\.kx3$') || fail "fig.kx3 did not open over the new document"
 wait_no_window '^Untitled 1' 20 || fail "the untouched new document stayed beside the file opened"
 open_file "$document" "$folder/fig.kx3"
-no_box 2 "opening an open, unchanged file again"
+no_box "opening an open, unchanged file again"
 [ "$(visible '^fig\.kx3' | wc -l)" -eq 1 ] || fail "opening fig.kx3 again opened a second window"
-xdotool mousemove --window "$document" 299 241
-pause 0.5
-xdotool mousedown 1
-for step in 10 20 30 40 50; do
-  xdotool mousemove --window "$document" $((299 + step)) $((241 + step))
-  pause 0.2
-done
-xdotool mouseup 1
+drag 299 241 50 50
 eval "$(xdotool mousemove --window "$document" 349 291 getmouselocation --shell)"
-xdotool mousemove --window "$document" 750 700
+xdotool mousemove --window "$document" "${parked[@]}"
 dragged() {
   grab_screen "$folder/dragged.png" || return 1
   [ "$(convert "$folder/dragged.png" -crop 7x7+$((X - 3))+$((Y - 3)) +repage -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)" = 1 ]
@@ -118,7 +107,7 @@ wait_until "the point's drag" dragged
 [ -z "$(visible '^fig\.kx3\*$')" ] || fail "the drag marked the document changed"
 focus "$document"
 xdotool key ctrl+q
-no_box 1 "Quit after drags"
+no_box "Quit after drags"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -9,18 +9,14 @@ that the test's registration started, under its window manager:
   click on its Show Hidden Objects box ticks the box.
 The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
-import os
 import re
 import subprocess
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (STEP_BOUND, Picture, Session, check, offsets_to_screen, run_in_a_home, show_palette,
                         until_shown, wait_for, window_geometry, xdotool)
 

@@ -7,15 +7,12 @@ key events and Return keep it. The label is drawn where the click was; the saved
 expression as typed, its evaluation and the label that shows it. Edit > Undo takes them away
 again, from the screen and from the file.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, STEP_BOUND, Session, check, save_as, toolset_button, wait_for, xdotool)
 
 FOLDER = acceptance.FOLDER

@@ -42,17 +42,14 @@ reported_only_the_cut_file() {
 
 # drawn WINDOW NAME: the window's views have drawn (it is black until they have), looked at in
 # front of the others.
+shows_drawn() {
+  focus "$1"
+  import -window "$1" "$folder/$2.png" 2>/dev/null &&
+    [ "$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)" = 1 ]
+}
 drawn() {
-  local shown=
-  for _ in $(seq $((120 * patience))); do
-    focus "$1"
-    import -window "$1" "$folder/$2.png" 2>/dev/null &&
-      shown=$(convert "$folder/$2.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
-    [ "$shown" = 1 ] && return 0
-    running || fail "the session ended while $2 opened"
-    pause 1
-  done
-  fail "$2 was not drawn"
+  within 120 shows_drawn "$@" || fail "$2 was not drawn"
+  running || fail "the session ended while $2 opened"
 }
 cp "$applicationFolder/templates/Empty.kx3" "$folder/fig.kx3"
 
@@ -68,11 +65,11 @@ done
 # The stored line's two points show in their colour.
 red=$(convert "$folder/stored-line-off-its-points.kx3.png" -fx "(r-g)>0.25" -format "%[fx:maxima]" info:)
 [ "$red" = 1 ] || fail "the points of stored-line-off-its-points.kx3 are not drawn"
-no_box 2 "after the files given at start"
+no_box "after the files given at start"
 [ -z "$(visible '^cut\.kx3')" ] || fail "a window shows cut.kx3, which could not be read"
 focus "$(wait_window "^${findings[0]}\.kx3\$")"
 xdotool key ctrl+q
-no_box 2 "Quit with the documents given at start unchanged"
+no_box "Quit with the documents given at start unchanged"
 wait_exit 120
 reported_only_the_cut_file
 
@@ -81,15 +78,15 @@ start_host "$folder/fig.kx3"
 document=$(wait_document '^fig\.kx3$' 120) || fail "fig.kx3 did not open"
 settle "$document"
 click "$document" 52 21
-click "$document" 299 241
-wait_window '^fig\.kx3\*$' 20 >/dev/null || fail "the new point does not mark the document changed"
+click_took "$document" 299 241 shown_window '^fig\.kx3\*$' >/dev/null ||
+  fail "the new point does not mark the document changed"
 for name in "${findings[@]}" cut; do
   open_file "$document" "$folder/$name.kx3"
   if [ "$name" = cut ]; then
     answer_box Return "cut.kx3 chosen with File > Open"
   else
     wait_window "^$name\.kx3\$" 120 >/dev/null || fail "$name.kx3 chosen with File > Open did not open"
-    no_box 1 "opening $name.kx3"
+    no_box "opening $name.kx3"
   fi
   running || fail "the program ended opening $name.kx3"
   [ -n "$(visible '^fig\.kx3\*$')" ] || fail "the changed document went when $name.kx3 was opened"

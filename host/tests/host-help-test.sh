@@ -112,14 +112,16 @@ first_row() {
 wait_until "the template dialog's preselected first row" first_row
 [ "$(convert "$folder/templates.png" -format "%[fx:p{60,64}.b > p{60,64}.r + 0.2 ? 1 : 0]" info:)" = 0 ] \
   || fail "the template dialog shows a second row preselected"
-xdotool mousemove --window "$templates" 60 44 click --repeat 2 --delay 120 1
+focus "$templates"
+approach "$templates" 60 44
+xdotool click --repeat 2 --delay 120 1
 wait_no_window '^New from Template$' 20 || fail "a double click did not end the template dialog"
 second=$(wait_window '^Untitled 2$' 30) || fail "no new document from the template"
 
 # Quit stores the pane's place; the next start shows it there.
 focus "$second"
 xdotool key ctrl+q
-no_box 1 "Quit with nothing changed"
+no_box "Quit with nothing changed"
 wait_exit
 quiet_console
 grep -A3 "<object_id>help_window</object_id>" "$settings" | grep -q "<x>" \

@@ -8,15 +8,12 @@ settings giving lines a red hidden-parts style. Only the second draws the half b
 tinted red (faded, as every hidden part is drawn); the half in front keeps its own colour. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import HOST, Session, blue, check, run_in_a_home
 
 # The line through a point below the plane and one above it, both in the view.

@@ -8,7 +8,6 @@ lines of text; the pane's context menu copies the history, whose text lists each
 automatic name and the line with its two points. The same menu item closes the pane again. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import shutil
 import subprocess
@@ -16,11 +15,9 @@ import sys
 import tempfile
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, LINE, P1, P2, P3, POINT, STEP_BOUND, VIEW_MENU, Failure, Session, check, plain_document,
                         same_view, until_shown, wait_for, windows_named, xdotool)
 

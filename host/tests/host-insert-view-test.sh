@@ -156,17 +156,14 @@ chosen=
 for _ in 1 2 3; do
   focus "$application"
   shown=$(windows_now)
-  click_title "$application" "${viewMenu[@]}"
+  click "$application" "${viewMenu[@]}"
   menus=$(appeared "$shown") || continue
-  pause 1
+  rest
   xdotool key d
-  pause 1.5
+  rest
   xdotool key h
-  for _ in $(seq 20); do
-    [ -z "$(comm -12 <(echo "$menus") <(windows_now))" ] && chosen=1 && break
-    pause 0.5
-  done
-  [ -n "$chosen" ] && break
+  rest
+  within 5 menu_gone "$menus" && chosen=1 && break
   for _ in 1 2 3; do xdotool key Escape; pause 0.3; done
 done
 [ -n "$chosen" ] || fail "View > Insert Default View > Construction History left its menus open"

@@ -72,7 +72,7 @@ print([texts.get(l.find("object_attributes").findtext("label_text")) for l in ro
 
 focus "$document"
 xdotool key ctrl+q
-no_box 1 "Quit after saving"
+no_box "Quit after saving"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

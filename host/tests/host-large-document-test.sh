@@ -42,19 +42,15 @@ PYTHON
 start_host "$folder/large.kx3"
 document=$(wait_window '^large\.kx3$' 400) || fail "large.kx3 did not open"
 # The window is black until its views have drawn the figure.
-shown=
-for _ in $(seq $((300 * patience))); do
+drawn() {
   import -window "$document" "$folder/large.png" 2>/dev/null &&
-    shown=$(convert "$folder/large.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)
-  [ "$shown" = 1 ] && break
-  running || fail "the session ended while large.kx3 opened"
-  pause 1
-done
-[ "$shown" = 1 ] || fail "large.kx3 was not drawn"
-no_box 1 "opening large.kx3"
+    [ "$(convert "$folder/large.png" -colorspace Gray -format "%[fx:mean>0.3]" info:)" = 1 ]
+}
+within 300 drawn || fail "large.kx3 was not drawn"
+no_box "opening large.kx3"
 focus "$document"
 xdotool key ctrl+q
-no_box 2 "Quit with the large document unchanged"
+no_box "Quit with the large document unchanged"
 wait_exit 300
 quiet_console
 kill "$wmpid" 2>/dev/null

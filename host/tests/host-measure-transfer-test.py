@@ -14,22 +14,14 @@ point shows behind the line's first point, and the saved file holds it inverted.
 machine loses are made again, as a user would. The sessions, pictures and checks are the
 acceptance, distance and polar tests'.
 """
-import importlib.util
 import os
 import sys
 
+import siblings
 
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-acceptance = load("acceptance", "host-acceptance-test.py")
-distance = load("distance", "host-distance-measure-test.py")
-polar = load("polar", "host-polar-test.py")
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
+distance = siblings.load("distance", "host-distance-measure-test.py")
+polar = siblings.load("polar", "host-polar-test.py")
 from acceptance import (ARROW, LINE, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
                         run_in_a_home, save_as, wait_for)
 

@@ -17,18 +17,15 @@ others', so that the page drawn at twice its size fits in the window):
   the view as Fit View did.
 The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import subprocess
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, DOCUMENT_MENU, EDIT_MENU, LINE, POINT, STEP_BOUND, Picture, SavedDocument, Session,
                         blue, check, choose, green, place_point, red, save_as, until_shown, wait_for, window_geometry,
                         windows_named, xdotool)

@@ -6,22 +6,14 @@ the tools, as the polyhedron net test makes it; View > Insert Net Page adds a pa
 the net, and the window scrolls away from the figure to it; the saved file holds the second page
 and the net view of the net. The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 import xml.etree.ElementTree as ET
 
+import siblings
 
-def _load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-acceptance = _load("acceptance", "host-acceptance-test.py")
-polyhedron = _load("polyhedron_net", "host-polyhedron-net-test.py")
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
+polyhedron = siblings.load("polyhedron_net", "host-polyhedron-net-test.py")
 from acceptance import STEP_BOUND, WHITE, Session, check, plain_document, save_as, wait_for
 
 VIEW_MENU = (96, 8)

@@ -22,7 +22,7 @@ arc='(1,0,0,1)(0,1,0,1)(-1,0,0,1)'
 
 start_host "$folder/solids.kx3"
 document=$(wait_document '^solids\.kx3$') || fail "solids.kx3 did not open"
-no_box 2 "opening solids.kx3"
+no_box "opening solids.kx3"
 settle "$document"
 
 # The view's centre, in window offsets: its box runs from (95, 77) to (812, 643) of the window.
@@ -48,7 +48,7 @@ saved=$(tr -d '\r' <"$folder/saved.kx3")
 
 focus "$(wait_window '^saved\.kx3$')"
 xdotool key ctrl+q
-no_box 1 "Quit after Save As"
+no_box "Quit after Save As"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -21,7 +21,7 @@ cp "$folder/point.kx3" "$folder/point.before"
 
 start_host "$folder/point.kx3"
 document=$(wait_window '^point\.kx3$') || fail "point.kx3 did not open"
-no_box 2 "opening point.kx3"
+no_box "opening point.kx3"
 settle "$document"
 # The point tool, then the view, then Escape, which gives the document its default tool back.
 focus "$document"
@@ -34,7 +34,7 @@ click "$document" 400 400
 settle "$document"
 focus "$document"
 xdotool key ctrl+q
-no_box 2 "Quit of an unchanged document"
+no_box "Quit of an unchanged document"
 wait_exit
 
 err=$folder/session$session.err

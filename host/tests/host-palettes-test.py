@@ -19,27 +19,21 @@ each is shown from the View menu, moved beside the document window, used and hid
   change the label, and the saved file holds the new expression.
 The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 
+import siblings
+
 # The animation test's look at a moving point; it loads the acceptance test, whose sessions and
 # checks this test shares.
-_spec = importlib.util.spec_from_file_location(
-    "animation", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-animation-test.py"))
-animation = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(animation)
+animation = siblings.load("animation", "host-animation-test.py")
 acceptance = animation.acceptance
 from acceptance import (ARROW, FILE_MENU, POINT, STEP_BOUND, Failure, SavedDocument, Session, check, plain_document, red, save_as,
                         show_palette, toolset_button, wait_for, windows_named, xdotool)
-# The free-expression test's look at a calculation's label; it loads an acceptance test of its own,
-# which the names above are not taken from.
-_spec = importlib.util.spec_from_file_location(
-    "calculation", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-free-expression-test.py"))
-calculation = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(calculation)
+# The free-expression test's look at a calculation's label.
+calculation = siblings.load("calculation", "host-free-expression-test.py")
 
 FOLDER = acceptance.FOLDER
 

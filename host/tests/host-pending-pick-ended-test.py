@@ -10,16 +10,12 @@ destroyed, which crashed it one time in two) and the view must show the figure a
 pick is also ended by a change of tool, by Edit > Undo (which takes the plane away) and by Quit.
 The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
-import os
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, made_with_tool, part, red,
                         same_view, toolset_button, wait_for, xdotool)
 

@@ -24,20 +24,10 @@ click "$window" 118 21
 click "$window" "${points[@]:0:2}"; click "$window" "${points[@]:2:2}"; click "$window" "${points[@]:4:2}"
 settle "$window"
 
-# File > Export: the menu's keys are typed again when a lost one left the dialog unopened.
-exporter=
-for _ in 1 2 3; do
-  focus "$(named_application wide)"
-  for key in alt+f e; do xdotool key "$key"; pause 0.7; done
-  exporter=$(wait_window '^Export$' 20) && break
-  xdotool key Escape Escape
-done
-[ -n "$exporter" ] || fail "no export dialog"
-focus "$exporter"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/figure.html"
-xdotool key Return
-wait_no_window '^Export$' || fail "the export dialog stayed"
+# File > Export, with the page's path typed into its dialog.
+menu_keys "$(named_application wide)" f e
+exporter=$(wait_window '^Export$' 5) || fail "no export dialog"
+enter_into "$exporter" "$folder/figure.html" || fail "the export dialog stayed"
 # The page is written last: once it is there, the export has ended.
 for name in figure.html figure_html.kx3 figure_html.png; do
   for _ in $(seq $((120 * patience))); do [ -s "$folder/$name" ] && break; pause 0.5; done
@@ -50,6 +40,8 @@ kill "$hostpid"
 wait "$hostpid" 2>/dev/null
 hostpid=
 
+# The test browser answers no question whether it rests: the session's steps wait by time.
+answersIdle=
 host=$browser
 start_host "$folder/figure.html"
 # The first window of the browser's name may be one that is replaced before it shows: the page is

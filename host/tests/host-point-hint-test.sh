@@ -10,12 +10,11 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Offsets in the document window: the tool bar's arrow and point buttons, the hovered place, a
-# place on the page outside the view where the pointer disturbs no picture.
+# Offsets in the document window: the tool bar's arrow and point buttons, the hovered place (the
+# session parks the pointer off the view, where it disturbs no picture).
 arrowTool=(18 21)
 pointTool=(52 21)
 hover=(419 461)
-parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"
@@ -71,7 +70,7 @@ echo "$shown $left $withArrow" >"$folder/marks.txt"
 
 focus "$document"
 xdotool key ctrl+q
-no_box 1 "Quit of a document that was only hovered"
+no_box "Quit of a document that was only hovered"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -11,26 +11,18 @@ the saved file holds the polar on the point and the circle; Edit > Undo, once fo
 once for the polar, brings back the picture without it. Clicks that a busy machine loses are made
 again, as a user would. The sessions, pictures and checks are the acceptance and crossing tests'.
 """
-import importlib.util
 import os
 import sys
 import time
 
+import siblings
 
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-acceptance = load("acceptance", "host-acceptance-test.py")
-crossing = load("crossing", "host-intersection-test.py")
-distance = load("distance", "host-distance-measure-test.py")
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
+crossing = siblings.load("crossing", "host-intersection-test.py")
+distance = siblings.load("distance", "host-distance-measure-test.py")
 from acceptance import (ARROW, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
-                        run_in_a_home, save_as, toolset_button, wait_for, window_geometry, windows_named,
-                        xdotool)
+                        run_in_a_home, save_as, toolset_button, until_shown, wait_for, window_geometry,
+                        windows_named, xdotool)
 
 # The crossing test's circle, seen symmetric about the screen's vertical through C, and a point
 # above it on that vertical: its polar lies level on the screen. The point is dragged up, away
@@ -51,24 +43,16 @@ ATTEMPTS = 3
 
 
 def choose_tool(session, toolset, entry):
-    """The tool at the entry of the toolset button's menu: the button clicked until it is checked
-    and its menu shows (a click on a checked button opens the menu), then the entry clicked. The
-    keyboard is not used: a key pressed as the menu maps, before it holds the keyboard, is lost."""
+    """The tool at the entry of the toolset button's menu: the button's tool chosen, then the button
+    clicked again, which opens its menu, then the entry clicked. The keyboard is not used: a key
+    pressed as the menu maps, before it holds the keyboard, is lost."""
     button = toolset_button(toolset)
-
-    def menus(shown):
-        # The button's tool tip shows as a new window too, one line high.
-        return [window for window in set(windows_named("")) - shown if window_geometry(window)[3] > MENU_HEIGHT]
-
-    for attempt in range(2 * ATTEMPTS):
-        shown = set(windows_named(""))
-        session.click(button)
-        try:
-            menu = wait_for("the tool menu", lambda: menus(shown), CLICK_BOUND // ATTEMPTS)[0]
-            break
-        except Failure:
-            if attempt == 2 * ATTEMPTS - 1:
-                raise
+    session.click(button)
+    shown = set(windows_named(""))
+    # The button's tool tip shows as a new window too, one line high.
+    menu = until_shown("the tool menu", lambda: session.click(button, again=True),
+                       lambda: [window for window in set(windows_named("")) - shown
+                                if window_geometry(window)[3] > MENU_HEIGHT])[0]
     x, y, width, _ = window_geometry(menu)
     xdotool("mousemove", x + width // 2, y + ENTRY_TOP + ENTRY_STEP * entry)
     time.sleep(0.5)

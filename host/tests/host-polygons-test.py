@@ -10,15 +10,12 @@ polygon on its four points and the square with its symbol; Edit > Undo takes the
 then the square away. The cube tool of the solids on a plane then puts a cube there, which a
 drag of a top corner turns, saved with its symbol. The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, P1, P2, P3, PLANE, POINT, STEP_BOUND, Session, check, part,
                         plain_document, run_in_a_home, save_as, toolset_button, wait_for)
 

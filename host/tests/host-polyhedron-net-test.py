@@ -11,7 +11,6 @@ file holds the tetrahedron and the folding with its state, whose opening puts th
 a whole step, and reopened it shows the same fold. The sessions, pictures and checks are the
 acceptance test's.
 """
-import importlib.util
 import itertools
 import math
 import os
@@ -20,11 +19,9 @@ import shutil
 import sys
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, WHITE, Session, check, place_point, plain_document,
                         save_as, same_view, toolset_button, wait_for)
 

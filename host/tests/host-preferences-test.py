@@ -10,26 +10,21 @@ opens on the size 48, the buttons keep it and the style is still kept; the saved
 again, its first point, which stored no style, takes the kept style and is saved with it. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, FOLDER, POINT, STEP_BOUND, Picture, Session, check,
                         offsets_to_screen, place_point, red, run_in_a_home, save_as, until_shown, wait_for,
                         windows_named, xdotool)
 
-# The row of the tool bar's buttons in the document window, the frames of the chosen tool's button
-# in an active and in an inactive window, and the first buttons' span along the row.
+# The row of the tool bar's buttons in the document window, and the first buttons' span along it.
 TOOL_ROW = 21
-CHOSEN_FRAMES = ((0x4A, 0x7C, 0xB8), (0x9A, 0x9A, 0x9A))
 FIRST_BUTTONS = 110
 
 TITLE = "^Preferences$"
@@ -86,7 +81,8 @@ def chosen_button(session, name):
     the buttons' row; None without one."""
     picture = session.shot(name)
     left, top = session.screen((0, TOOL_ROW))
-    framed = [x for x in range(left, left + FIRST_BUTTONS) if picture.rgb(x, top) in CHOSEN_FRAMES]
+    frames = acceptance.pictures.CHOSEN_FRAMES
+    framed = [x for x in range(left, left + FIRST_BUTTONS) if bytes(picture.rgb(x, top)) in frames]
     return (framed[0] - left, framed[-1] - framed[0] + 1) if framed else None
 
 

@@ -8,15 +8,12 @@ in its place. The first line then runs through the new point and the old point i
 screen; the saved file has the line through the new point, which lies on the second line; Edit >
 Undo brings the old point back, as the screen and a second save show.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, LINE, STEP_BOUND, Session, check, green, point_gone, points_show, red,
                         save_as, toolset_button, wait_for)
 

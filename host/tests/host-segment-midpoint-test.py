@@ -7,16 +7,13 @@ its colour on the screen; Edit > Undo takes the midpoint away and Redo brings it
 an end moves the midpoint; the saved file holds the segment and the midpoint relations. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import shutil
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, point_gone, points_show, red,
                         save_as, wait_for)
 

@@ -105,7 +105,7 @@ EOF
 
 focus "$document"
 xdotool key ctrl+q
-no_box 1 "Quit after Save As"
+no_box "Quit after Save As"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -16,7 +16,7 @@ recent="<recent_files>$folder/plain.kx3</recent_files>"
 quit() {
   focus "$1"
   xdotool key ctrl+q
-  no_box 1 "Quit with nothing changed"
+  no_box "Quit with nothing changed"
   wait_exit
   quiet_console
 }

@@ -6,16 +6,13 @@ started: two points on the base plane, the sphere centred on the first through t
 changes the picture around its centre; Edit > Undo takes it away; the saved file holds the sphere's
 relation on the two points. The sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import shutil
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import ARROW, POINT, SavedDocument, Session, check, made_undone_and_redone, part, save_as
 
 FOLDER = acceptance.FOLDER

@@ -7,17 +7,14 @@ the palette; its point colour button opens the colour picker, and blue chosen th
 point and is written in the saved file; Edit > Undo brings the point's red back. The sessions,
 pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, ATTEMPTS, EDIT_MENU, P1, PARKED, PLANE_SPOT, POINT, STEP_BOUND, WHITE, Failure, Picture,
                         Session, blue, check, place_point, plain_document, red, save_as, show_palette, wait_for, xdotool)
 

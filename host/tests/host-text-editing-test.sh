@@ -113,7 +113,7 @@ print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")
 
 focus "$document"
 xdotool key ctrl+q
-no_box 1 "Quit after saving"
+no_box "Quit after saving"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -12,15 +12,12 @@ test's registration started:
 Escape ends each editing, and each session quits without a failure report. The sessions, pictures
 and checks are the acceptance test's and the menu choices the menu commands test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "menus", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-menu-commands-test.py"))
-menus = importlib.util.module_from_spec(_spec)
-sys.modules["menus"] = menus
-_spec.loader.exec_module(menus)
+import siblings
+
+menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = menus.acceptance
 from acceptance import (STEP_BOUND, VIEW_MENU, Session, check, save_as, until_shown, wait_for, windows_named,
                         xdotool)

@@ -59,7 +59,7 @@ grep -q "<value>$markup</value>" "$folder/saved.kx3" || fail "the saved text's m
 
 focus "$(wait_window '^saved\.kx3$')"
 xdotool key ctrl+q
-no_box 1 "Quit after Save As"
+no_box "Quit after Save As"
 wait_exit
 quiet_console
 kill "$wmpid" 2>/dev/null

@@ -19,24 +19,16 @@ virtual display that the test's registration started, one scenario a run:
 Clicks that a busy machine loses are made again, as a user would. The sessions, pictures and
 checks are the acceptance test's, the tool menus the polar test's.
 """
-import importlib.util
 import math
 import os
 import sys
 
+import siblings
+
 SCENARIO = sys.argv.pop(1) if len(sys.argv) > 1 else ""
 
-
-def load(name, file):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), file))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-acceptance = load("acceptance", "host-acceptance-test.py")
-polar = load("polar", "host-polar-test.py")
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
+polar = siblings.load("polar", "host-polar-test.py")
 from acceptance import (ARROW, LINE, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
                         run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 

@@ -10,17 +10,14 @@ checks are the acceptance test's, the menu choices the menu commands test's and 
 toolbar menu test's.
 """
 import base64
-import importlib.util
 import os
 import re
 import subprocess
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "toolbar_menu", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-toolbar-menu-test.py"))
-toolbar_menu = importlib.util.module_from_spec(_spec)
-sys.modules["toolbar_menu"] = toolbar_menu
-_spec.loader.exec_module(toolbar_menu)
+import siblings
+
+toolbar_menu = siblings.load("toolbar_menu", "host-toolbar-menu-test.py")
 menus = toolbar_menu.menus
 acceptance = menus.acceptance
 from acceptance import (EDIT_MENU, STEP_BOUND, Picture, Session, check, offsets_to_screen, wait_for, window_geometry,

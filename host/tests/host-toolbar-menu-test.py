@@ -12,17 +12,14 @@ that the test's registration started:
 The sessions, pictures and checks are the acceptance test's and the menu choices the menu commands
 test's.
 """
-import importlib.util
 import os
 import re
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "menus", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-menu-commands-test.py"))
-menus = importlib.util.module_from_spec(_spec)
-sys.modules["menus"] = menus
-_spec.loader.exec_module(menus)
+import siblings
+
+menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = menus.acceptance
 from acceptance import (ARROW, POINT, STEP_BOUND, Session, check, save_as, wait_for, window_geometry, window_name,
                         windows_named, xdotool)
@@ -31,8 +28,6 @@ from acceptance import (ARROW, POINT, STEP_BOUND, Session, check, save_as, wait_
 # of their own across the window), and the room a press needs beside the buttons.
 BAR_TOP, BAR_BOTTOM = 11, 31
 EMPTY_RUN = 12
-# The chosen tool's button is filled with this colour in an active window.
-CHOSEN = (0x9C, 0xC4, 0xF0)
 # The toolbar dialog's editing area, as offsets in the dialog: the full toolbar's toolsets stand
 # in cells of the tool pictures' size plus 2 by three quarters of it plus 2, from (13, 5) of the
 # area and 12 pixels apart, their tools a cell and 4 pixels lower.
@@ -76,13 +71,6 @@ def empty_place(session, picture):
     return ((x + right) // 2 - session.origin[0], ARROW[1])
 
 
-def chosen(session, picture, button):
-    """Whether the button at the offset shows the chosen tool's fill."""
-    x, y = session.screen(button)
-    fill = sum(1 for dx in range(-14, 15) for dy in range(-14, 15) if picture.rgb(x + dx, y + dy) == CHOSEN)
-    return fill > 100
-
-
 def press(session, offset, button):
     xdotool("mousemove", "--window", session.document, *offset)
     time.sleep(0.3)
@@ -119,10 +107,10 @@ def run(home):
     place = empty_place(session, session.settled("start"))
 
     session.click(POINT)
-    check(chosen(session, session.settled("point-tool"), POINT), "the point tool's button is not shown chosen")
+    check(session.tool_chosen(POINT, session.settled("point-tool")), "the point tool's button is not shown chosen")
     press(session, place, 1)
     pressed = session.settled("pressed")
-    check(chosen(session, pressed, ARROW), "a press beside the buttons did not choose the arrow tool")
+    check(session.tool_chosen(ARROW, pressed), "a press beside the buttons did not choose the arrow tool")
     full = bar_end(session, pressed)
 
     customize(session, place)

@@ -10,16 +10,13 @@ toolbar and keeps the document's own one; the menu's Document's Toolbar shows th
 file saved with it opens on it. Quit then asks nothing. The sessions, pictures and checks are the
 acceptance test's, the tool bar's places and the dialog's drag the tool bar menu test's.
 """
-import importlib.util
 import os
 import re
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "toolbar_menu", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-toolbar-menu-test.py"))
-toolbar_menu = importlib.util.module_from_spec(_spec)
-sys.modules["toolbar_menu"] = toolbar_menu
-_spec.loader.exec_module(toolbar_menu)
+import siblings
+
+toolbar_menu = siblings.load("toolbar_menu", "host-toolbar-menu-test.py")
 acceptance = toolbar_menu.acceptance
 menus = toolbar_menu.menus
 from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, place_point,

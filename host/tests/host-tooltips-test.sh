@@ -13,13 +13,12 @@ folder=$2
 . "$(dirname "$0")/window-session.sh"
 
 # Offsets from the document window: the tool bar's buttons, the point, a place in the view away
-# from it, a place on the page outside the view.
+# from it (the session parks the pointer on the page outside the view).
 arrowTool=(18 21)
 pointTool=(52 21)
 lineTool=(85 21)
 point=(419 461)
 empty=(300 380)
-parked=(750 700)
 
 plain_document
 start_host "$folder/plain.kx3"

@@ -8,22 +8,14 @@ point stays drawn where it was dragged to, and Edit > Select None ends the selec
 Size > Big gives the selected trace the size of the "big" setting, which the saved file holds. The sessions, pictures and checks are the acceptance
 test's, the tracing is the trace test's and the menu choices the menu commands test's.
 """
-import importlib.util
 import os
 import re
 import sys
 
+import siblings
 
-def load(name, script):
-    found = importlib.util.spec_from_file_location(name, os.path.join(os.path.dirname(os.path.abspath(__file__)), script))
-    module = importlib.util.module_from_spec(found)
-    sys.modules[name] = module
-    found.loader.exec_module(module)
-    return module
-
-
-tracing = load("tracing", "host-trace-test.py")
-menus = load("menus", "host-menu-commands-test.py")
+tracing = siblings.load("tracing", "host-trace-test.py")
+menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = tracing.acceptance
 from acceptance import ARROW, EDIT_MENU, HOST, POINT, STEP_BOUND, Session, check, place_point, save_as, wait_for
 

@@ -7,15 +7,12 @@ arrow tool: the trace keeps a mark where the point was when the drag began, whil
 shows at the end. The saved file holds the trace's relation on the point. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, POINT, Failure, SavedDocument, Session, check, place_point, red, save_as,
                         toolset_button)
 

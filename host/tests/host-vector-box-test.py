@@ -9,16 +9,13 @@ of the flat box that is neither corner: the corner that gives the vertex its x a
 gives it its y move, each in that coordinate only. The sessions, pictures and checks are the
 acceptance test's.
 """
-import importlib.util
 import os
 import shutil
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, POINT, VIEW, Session, check, made_undone_and_redone, part, place_point, red,
                         save_as)
 

@@ -18,18 +18,15 @@ The sessions, pictures and checks are the acceptance test's.
 import base64
 import ctypes
 import ctypes.util
-import importlib.util
 import os
 import struct
 import sys
 import time
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, HOST, P1, PARKED, POINT, STEP_BOUND, Session, blue, check, place_point,
                         run_in_a_home, save_as, wait_for, xdotool)
 

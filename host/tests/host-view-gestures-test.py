@@ -17,17 +17,14 @@ test's registration started:
 The sessions, pictures and checks are the acceptance test's.
 """
 import html
-import importlib.util
 import os
 import re
 import sys
 import time
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, PARKED, POINT, STEP_BOUND, Failure, Session, check, place_point, run_in_a_home,
                         save_as, until_shown, wait_for, windows_named, xdotool)
 

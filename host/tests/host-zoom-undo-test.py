@@ -9,16 +9,13 @@ point alone, with the display scale 2.000. Edit > Redo brings the second point b
 file saved again holds, at the same scale; Quit then asks nothing. The sessions, pictures and
 checks are the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, DOCUMENT_MENU, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check,
                         choose, place_point, point_gone, red, same_view, save_as, wait_for)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """screen-picture.py shot FILE | still FILE QUIET BOUND [X Y] | blue-cell FILE
-                   | changes LEFT TOP RIGHT BOTTOM BOUND COMMAND... | chosen-tool LEFT TOP RIGHT BOTTOM BOUND
+                   | region LEFT TOP RIGHT BOTTOM | chosen-tool LEFT TOP RIGHT BOTTOM BOUND
+                   | chosen-button X TOP BOTTOM
 
 The screen of the test's display read straight from the X server and kept as a PNG, for the window
 tests' looks at what the program drew. One read costs a few milliseconds, where a screenshot program
@@ -11,19 +12,18 @@ shot FILE: the screen now, kept in FILE.
 still FILE QUIET BOUND [X Y]: the screen read until it has not changed for QUIET seconds, then kept
 in FILE; fails after BOUND seconds. With a screen position X Y, the 40 x 40 square around it (where
 a selected or hovered object pulses) is left out of the comparison.
-changes LEFT TOP RIGHT BOTTOM BOUND COMMAND...: COMMAND run, then the screen's rectangle read until
-it differs from what it showed before; fails after BOUND seconds without a change. An xdotool
-command is sent from this process, through x-input.py.
+region LEFT TOP RIGHT BOTTOM: a digest of what the screen's rectangle shows now, to compare with
+another.
 chosen-tool LEFT TOP RIGHT BOTTOM BOUND: the screen's rectangle (a document window's tool bar) read
 until it shows a chosen tool; fails after BOUND seconds.
+chosen-button X TOP BOTTOM: whether the tool bar's button at the screen column X, between the rows
+TOP and BOTTOM, shows its tool chosen now.
 blue-cell FILE: the screen kept in FILE, and the screen position of its first pure blue pixel (a
 colour picker's blue cell), moved 4 pixels into the cell; fails when none shows.
 """
 import ctypes
-import importlib.util
-import os
+import hashlib
 import struct
-import subprocess
 import sys
 import time
 import zlib
@@ -166,52 +166,42 @@ def region(pixels, width, rectangle):
     return b"".join(pixels[3 * (y * width + left):3 * (y * width + right)] for y in range(top, bottom))
 
 
-# How long a rectangle must stay unchanged before an act whose effect it should show: the pointer
-# just arrived on a button may still change it (a highlight), which is no effect of the act.
-SETTLING = 0.5
-
-
-def changes(rectangle, bound, act):
-    """act(), then whether the screen's rectangle differs from what it showed before, within bound
-    seconds; before is once it stood still for a moment, or the last look within bound seconds."""
-    s = screen()
-    before, since = None, time.monotonic()
-    deadline = since + bound
-    while True:
-        looked = region(s.rgb(s.raw()), s.width, rectangle)
-        now = time.monotonic()
-        if looked != before:
-            before, since = looked, now
-        if now - since >= SETTLING or now > deadline:
-            break
-        time.sleep(POLL_INTERVAL / 2)
-    act()
-    deadline = time.monotonic() + bound
-    while time.monotonic() < deadline:
-        time.sleep(POLL_INTERVAL)
-        if region(s.rgb(s.raw()), s.width, rectangle) != before:
-            return True
-    return False
-
-
-# A chosen tool's button is framed by an upright line of this grey on each side, as tall as the
-# button; no icon on the bar has so long a line of it. A document window shows its tool bar before
-# its document is set up, with no tool chosen yet, and clicks on it would be lost.
-CHOSEN_FRAME = b"\x9a\x9a\x9a"
+# A chosen tool's button is framed by an upright line on each side, as tall as the button: blue in
+# a window that has the keyboard, grey in one that has not; no icon on the bar has so long a line of
+# either. A document window shows its tool bar before its document is set up, with no tool chosen
+# yet, and clicks on it would be lost.
+CHOSEN_FRAMES = (b"\x4a\x7c\xb8", b"\x9a\x9a\x9a")
 CHOSEN_FRAME_HEIGHT = 28
 
 
-def shows_chosen_tool(pixels, width, rectangle):
+def framed_columns(pixels, width, rectangle):
+    """The screen columns of the rectangle along which a chosen tool's frame runs."""
     left, top, right, bottom = rectangle
     tall = {}
     for y in range(top, bottom):
         row = pixels[3 * (y * width + left):3 * (y * width + right)]
-        at = row.find(CHOSEN_FRAME)
-        while at >= 0:
-            if at % 3 == 0:
-                tall[at] = tall.get(at, 0) + 1
-            at = row.find(CHOSEN_FRAME, at + 1)
-    return any(count >= CHOSEN_FRAME_HEIGHT for count in tall.values())
+        for frame in CHOSEN_FRAMES:
+            at = row.find(frame)
+            while at >= 0:
+                if at % 3 == 0:
+                    tall[frame, left + at // 3] = tall.get((frame, left + at // 3), 0) + 1
+                at = row.find(frame, at + 1)
+    return {column for (_, column), count in tall.items() if count >= CHOSEN_FRAME_HEIGHT}
+
+
+def shows_chosen_tool(pixels, width, rectangle):
+    return bool(framed_columns(pixels, width, rectangle))
+
+
+# Half the width of the widest button of the tool bar, its pictures at their largest.
+BUTTON_REACH = 30
+
+
+def chosen_button(pixels, width, x, top, bottom):
+    """Whether the tool bar's button at the screen column x, between the rows top and bottom, shows
+    its tool chosen: framed on both sides of x, as only the chosen button is."""
+    columns = framed_columns(pixels, width, (x - BUTTON_REACH, top, x + BUTTON_REACH + 1, bottom))
+    return any(column < x for column in columns) and any(column > x for column in columns)
 
 
 def chosen_tool(rectangle, bound):
@@ -232,33 +222,18 @@ def blue_cell(pixels, width):
     return None if at < 0 else (at // 3 % width + 4, at // 3 // width + 4)
 
 
-# The input module, loaded when first needed; a program that has it loaded already sets it here.
-x_input = None
-
-
-def perform(command):
-    """Runs a command of words; an xdotool command from this process."""
-    global x_input
-    if command[:1] != ["xdotool"]:
-        subprocess.run(command)
-        return
-    if x_input is None:
-        found = importlib.util.spec_from_file_location(
-            "x_input", os.path.join(os.path.dirname(os.path.abspath(__file__)), "x-input.py"))
-        x_input = importlib.util.module_from_spec(found)
-        found.loader.exec_module(x_input)
-    x_input.run(*command[1:])
-
-
 def main(arguments):
     command, path = arguments[0], arguments[1]
     s = screen()
-    if command == "changes":
-        rectangle = tuple(map(int, arguments[1:5]))
-        return 0 if changes(rectangle, float(arguments[5]), lambda: perform(arguments[6:])) else 1
+    if command == "region":
+        print(hashlib.sha1(region(s.rgb(s.raw()), s.width, tuple(map(int, arguments[1:5])))).hexdigest())
+        return 0
     if command == "shot":
         shot(path)
         return 0
+    if command == "chosen-button":
+        x, top, bottom = map(int, arguments[1:4])
+        return 0 if chosen_button(s.rgb(s.raw()), s.width, x, top, bottom) else 1
     if command == "chosen-tool":
         return 0 if chosen_tool(tuple(map(int, arguments[1:5])), float(arguments[5])) else 1
     if command == "still":

@@ -2,9 +2,13 @@
 # a home folder of its own below the folder (emptied first) and a window manager, then starts
 # sessions of the host on the test's display, finds its windows and message boxes, and types and
 # clicks in them. Windows are polled rather than waited for: a window may close during a search.
-# Bounds are generous, in seconds, since the sanitizer build starts and draws slowly; a slower
-# machine raises them all by one setting, the integer factor TIVRA_WINDOW_TEST_PATIENCE that the
-# tests' registration hands over.
+# Each click, key or drag is made once the host rests (it has taken every event sent before and done
+# the work they caused, as it answers when asked), and a step that shows what it did is looked at
+# once the host rests again, and made again when it did not take: on a busy machine a focus change
+# can reach the host after the test's next moves, which then lose their press.
+# Bounds are generous, in seconds, since the sanitizer build starts and draws slowly, and count only
+# while the host rests (a host still working is waited for); a slower machine raises them all by one
+# setting, the integer factor TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
 rm -rf "$folder"
 mkdir -p "$folder/home"
 export HOME=$folder/home
@@ -57,11 +61,28 @@ screen_picture() { x_request picture "$@"; }
 # pause SECONDS: a wait without a program started for it: a read of a pipe that never delivers.
 exec {never}<> <(:)
 pause() { read -r -t "$1" -u "$never" _ || :; }
-# A document window's tool bar, in its offsets: how far down and right its buttons reach.
+# A document window's tool bar, in its offsets: how far down and right its buttons reach; its 3D
+# view, left, top, right and bottom; a place on its page off the view where the pointer disturbs no
+# picture.
 toolBar=(37 812)
+view=(95 77 812 643)
+parked=(750 700)
 
 # polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
 polls() { echo $(($1 * patience * 2)); }
+
+# rest: until the host has taken every event sent to it so far and done the work they caused, as
+# it answers when asked (x-input.py's idle), for as long as it works; fails when it neither answers
+# nor works. Answers whether it had been working (its answer took longer than a moment). A test of
+# a program that answers no such question empties answersIdle, and its steps wait by time.
+answersIdle=1
+rest() {
+  local asked=$SECONDS why
+  [ -n "$answersIdle" ] || { pause 0.5; return 1; }
+  [ -n "$hostpid" ] && running || return 1
+  why=$(x_request idle "$hostpid" $((600 * patience)) 2>&1 >/dev/null) || { running && fail "the host did not come to rest: $why"; }
+  [ $((SECONDS - asked)) -gt $((5 * patience)) ]
+}
 
 fail() {
   echo "FAILED: $*"
@@ -83,25 +104,19 @@ running() { kill -0 "$hostpid" 2>/dev/null; }
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 
-# wait_window PATTERN [BOUND]: prints the first visible window whose title matches.
-wait_window() {
+# shown_window PATTERN: prints the first visible window whose title matches; fails without one.
+shown_window() {
   local w
-  for _ in $(seq "$(polls "${2:-60}")"); do
-    w=$(visible "$1" | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    running || return 1
-    pause 0.5
-  done
-  return 1
+  w=$(visible "$1" | head -1)
+  [ -n "$w" ] && echo "$w"
 }
 
-wait_no_window() {
-  for _ in $(seq "$(polls "${2:-60}")"); do
-    [ -z "$(visible "$1")" ] && return 0
-    pause 0.5
-  done
-  return 1
-}
+# wait_window PATTERN [BOUND]: prints the first visible window whose title matches.
+wait_window() { within "${2:-60}" shown_window "$1"; }
+
+no_window() { [ -z "$(visible "$1")" ]; }
+
+wait_no_window() { within "${2:-60}" no_window "$1"; }
 
 # tool_bar WINDOW: the screen rectangle of a document window's tool bar: left, top, right, bottom.
 tool_bar() {
@@ -140,61 +155,48 @@ named_application() {
 
 message_box() { named_application narrow; }
 
-wait_box() {
-  for _ in $(seq "$(polls "${1:-60}")"); do
-    message_box && return 0
-    running || return 1
-    pause 0.5
-  done
-  return 1
-}
+wait_box() { within "${1:-60}" message_box; }
 
-# answer_box KEY WHAT: the box that WHAT should have shown is answered with KEY and goes.
+# Another box may follow at once: a box going is what counts.
+box_gone() { [ "$(message_box)" != "$1" ]; }
+
+# answer_box KEY WHAT: the box that WHAT should have shown is answered with KEY and goes; the key is
+# typed again while the box stays once the host rests.
 answer_box() {
   local box
   box=$(wait_box) || fail "no message box for $2"
-  xdotool windowactivate --sync "$box" 2>/dev/null
-  pause 0.3
-  xdotool key "$1"
-  # Another box may follow at once: this one going is what counts.
-  for _ in $(seq "$(polls 30)"); do
-    [ "$(message_box)" != "$box" ] && return 0
-    pause 0.5
+  for _ in 1 2 3; do
+    focus "$box"
+    xdotool key "$1"
+    rest
+    within 5 box_gone "$box" && return 0
   done
   fail "the message box for $2 stayed after $1"
 }
 
-# no_box SECONDS WHAT: no message box shows after WHAT, polled until the session has ended or, SECONDS
-# on at the least, the screen stands still.
+# no_box WHAT: no message box shows after WHAT, looked at once the host rests: a box it shows is
+# on the screen by then.
 no_box() {
-  local shot previous= current start=$SECONDS
-  shot=$(mktemp --suffix=.png)
-  for _ in $(seq "$(polls 60)"); do
-    if message_box >/dev/null; then
-      rm -f "$shot"
-      fail "a message box appeared: $2"
-    fi
-    running || break
-    if [ $((SECONDS - start)) -ge "${1:-2}" ] && grab_screen "$shot"; then
-      current=$(md5sum <"$shot")
-      [ "$current" = "$previous" ] && break
-      previous=$current
-    fi
-    pause 0.5
-  done
-  rm -f "$shot"
+  rest
+  message_box >/dev/null && fail "a message box appeared: $1"
   return 0
 }
 
-# within SECONDS COMMAND...: COMMAND run every half second until it succeeds, for at most SECONDS
-# (raised by the patience) of time, however long each run takes (one that waits for the screen to
-# stand still may take many seconds); answers whether it did.
+# within SECONDS COMMAND...: COMMAND run every half second until it succeeds, for SECONDS (raised
+# by the patience) of time, however long each run takes (one that waits for the screen to stand
+# still may take many seconds), and for SECONDS more each time the host was found still working at
+# the end; answers whether it did. A session that ended shows nothing more: the wait ends with it.
 within() {
-  local deadline=$((SECONDS + $1 * patience))
+  local bound=$(($1 * patience)) deadline
+  deadline=$((SECONDS + bound))
   shift
   while :; do
     "$@" && return 0
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    [ -n "$hostpid" ] && ! running && return 1
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      rest || return 1
+      deadline=$((SECONDS + bound))
+    fi
     pause 0.5
   done
 }
@@ -207,26 +209,72 @@ wait_until() {
   within 60 "$@" || fail "$what did not happen within $((60 * patience)) s"
 }
 
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null; pause 0.3; }
+# focus WINDOW: the window active once the host rests, and the host at rest after: keys and
+# presses that come before the window has the keyboard go elsewhere, or are dropped.
+focus() {
+  rest
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  rest
+  return 0
+}
 
-# click WINDOW X Y: a click at the window offset. A click on a document window's tool bar chooses a
-# tool, which the bar then shows; a click lost on a busy machine would leave the tool unchosen and
-# the test's next steps meaningless: when the bar shows no change, the button is clicked once more (a
-# tool chosen already shows none, and takes the clicks as they come).
+# approach WINDOW X Y: the pointer moved onto the window offset from beside it, as a hand comes: a
+# document's view drops a press that comes right after the keyboard arrived from elsewhere with no
+# move in between.
+approach() {
+  xdotool mousemove --window "$1" $(($2 - 1)) "$3"
+  xdotool mousemove --window "$1" "$2" "$3"
+}
+
+# apart PLACE: a pause before a press at the place of the last one, which would make a double
+# click; the last one was taken by the host already, so the X server's times are as far apart.
+lastPress=
+apart() { [ "$lastPress" != "$1" ] || pause 0.6; }
+
+# look LEFT TOP RIGHT BOTTOM: a digest of what the screen's rectangle shows.
+look() { screen_picture region "$@"; }
+
+# chosen X TOP: whether the button of a document window's tool bar at the screen column X, the bar's
+# top at the screen row TOP, shows its tool chosen.
+chosen() { screen_picture chosen-button "$1" "$2" $(($2 + toolBar[0])); }
+
+# click WINDOW X Y: a click at the window offset, made once the host rests with the window active;
+# answers once the host rests again. A click on a button of a document window's tool bar chooses its
+# tool, which the button then shows framed: a click that left it unframed was lost, and is made once
+# more. A press on the button of the tool chosen already opens the button's list of tools instead:
+# it is left unclicked.
 click() {
   local bar=()
-  if [ "$3" -lt "${toolBar[0]}" ] && [[ ! "$(xdotool getwindowname "$1")" =~ ^Tivra\ 3D$ ]]; then
-    read -r -a bar <<<"$(tool_bar "$1")"
+  focus "$1"
+  if [ "$2" -lt "${toolBar[1]}" ] && [ "$3" -lt "${toolBar[0]}" ] &&
+    [[ ! "$(xdotool getwindowname "$1")" =~ ^Tivra\ 3D$ ]]; then
+    read -r -a bar <<<"$(screen "$1" "$2" 0)"
+    chosen "${bar[@]}" && return 0
   fi
-  xdotool mousemove --window "$1" "$2" "$3"
-  pause 0.3
-  if [ ${#bar[@]} -gt 0 ]; then
-    screen_picture changes "${bar[@]}" "$patience" xdotool click 1 ||
-      screen_picture changes "${bar[@]}" "$patience" xdotool click 1
-  else
+  apart "$1 $2 $3"
+  approach "$1" "$2" "$3"
+  xdotool click 1
+  rest
+  if [ ${#bar[@]} -gt 0 ] && ! chosen "${bar[@]}"; then
+    pause 0.6
     xdotool click 1
+    rest
   fi
-  pause 0.7
+  lastPress="$1 $2 $3"
+}
+
+# click_took WINDOW X Y COMMAND...: a click as by click, made again while COMMAND, looked at once
+# the host rests, fails: a click that the host took and did not act on was lost. Up to three
+# tries; answers whether COMMAND succeeded.
+click_took() {
+  local window=$1 x=$2 y=$3
+  shift 3
+  for _ in 1 2 3; do
+    click "$window" "$x" "$y"
+    within 5 "$@" && return 0
+  done
+  return 1
 }
 
 windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null; }
@@ -246,42 +294,41 @@ beyond() {
   done
 }
 
-# appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
-appeared() {
+# new_windows LIST: the windows beyond LIST, failing without any.
+new_windows() {
   local new
-  for _ in $(seq "$(polls 20)"); do
-    new=$(beyond "$1")
-    [ -n "$new" ] && echo "$new" && return 0
-    pause 0.5
-  done
-  return 1
+  new=$(beyond "$1")
+  [ -n "$new" ] && echo "$new"
 }
 
-# pick_item MENU KEY: KEY typed into the open menu whose windows are MENU. A key typed while the
-# menu is still taking the keyboard is lost and the menu stays open: the key is typed again.
+# appeared BEFORE: the windows that show, within 20 s, beyond the list BEFORE (of windows_now).
+appeared() { within 20 new_windows "$1"; }
+
+menu_gone() { [ -z "$(beyond "$1" shown)" ]; }
+
+# pick_item MENU KEY: KEY typed into the open menu whose windows are MENU, typed again while the
+# menu stays open once the host rests: a key that came before the menu took the keyboard is lost.
 pick_item() {
   for _ in 1 2 3; do
-    pause 0.5
+    rest
     xdotool key "$2"
-    for _ in $(seq "$(polls 10)"); do
-      [ -z "$(beyond "$1" shown)" ] && pause 0.5 && return 0
-      pause 0.5
-    done
+    rest
+    within 5 menu_gone "$1" && return 0
   done
   fail "the menu stayed open after its item $2"
 }
 
 # menu_by WINDOW KEY OPEN...: the menu that the command OPEN... opens from WINDOW, then its item of
-# KEY. On a busy machine a click or key arriving with the focus change can be lost: OPEN... is run
-# again while no new window (the menu) showed.
+# KEY. OPEN... is run again while no new window (the menu) showed once the host rested.
 menu_by() {
-  local window=$1 key=$2 before menu attempt
+  local window=$1 key=$2 before menu
   shift 2
   focus "$window"
   before=$(windows_now)
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     "$@"
-    menu=$(appeared "$before") && pick_item "$menu" "$key" && return 0
+    rest
+    menu=$(within 5 new_windows "$before") && pick_item "$menu" "$key" && return 0
     focus "$window"
   done
   fail "no menu opened by $*"
@@ -290,12 +337,7 @@ menu_by() {
 # open_menu WINDOW X Y KEY: the menu whose title is at X Y of WINDOW opened with a click, then
 # its item of KEY.
 open_menu() {
-  menu_by "$1" "$4" click_title "$1" "$2" "$3"
-}
-click_title() {
-  xdotool mousemove --window "$1" $(($2 - 1)) "$3"
-  pause 0.3
-  click "$1" "$2" "$3"
+  menu_by "$1" "$4" click "$1" "$2" "$3"
 }
 
 # menu_keys WINDOW LETTER KEY: the menu of the strip opened from WINDOW with Alt and its letter,
@@ -304,17 +346,35 @@ menu_keys() {
   menu_by "$1" "$3" xdotool key "alt+$2"
 }
 
+window_gone() { ! visible "$1" | grep -qx "$2"; }
+
+# enter_into DIALOG TEXT: the text typed over what the dialog's field holds, and Return; typed
+# again while the dialog stays once the host rests. Answers whether the dialog went.
+enter_into() {
+  local title
+  title=$(xdotool getwindowname "$1") || return 0
+  for _ in 1 2 3; do
+    focus "$1"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    rest
+    within 5 window_gone "^$title\$" "$1" && return 0
+  done
+  return 1
+}
+
 # open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
 open_file() {
-  local dialog
-  focus "$1"
-  xdotool key ctrl+o
-  dialog=$(wait_window '^Open$') || fail "no open dialog"
-  focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  wait_no_window '^Open$' || fail "the open dialog stayed"
+  local dialog=
+  for _ in 1 2 3; do
+    focus "$1"
+    xdotool key ctrl+o
+    rest
+    dialog=$(wait_window '^Open$' 5) && break
+  done
+  [ -n "$dialog" ] || fail "no open dialog"
+  enter_into "$dialog" "$2" || fail "the open dialog stayed"
 }
 
 # wait_exit [BOUND]: the session ends by itself, with success.
@@ -361,7 +421,8 @@ settle_into() {
   local file=$1 at=()
   shift
   [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
-  xdotool mousemove --window "$1" 750 700
+  xdotool mousemove --window "$1" "${parked[@]}"
+  rest
   still "$file" "${at[@]}" || fail "the screen did not stand still"
 }
 
@@ -491,22 +552,49 @@ pick_blue_from_context_menu() {
   pause 1
 }
 
-# drag X Y DX DY: a press at the window offset, moved in ten steps, released.
-drag() {
+# parked_view: a digest of the document window's view once the host rests with the pointer
+# parked off it.
+parked_view() {
+  local left top
+  read -r left top <<<"$(screen "$document" "${view[0]}" "${view[1]}")"
+  xdotool mousemove --window "$document" "${parked[@]}"
+  rest
+  look "$left" "$top" $((left + view[2] - view[0])) $((top + view[3] - view[1]))
+}
+
+# press_and_move X Y DX DY [KEY]: the button pressed at the document window's offset, once the host
+# rests with the window active, with the key (shift) held from the press, and moved by DX DY in ten
+# steps; held, once the host has taken the moves.
+press_and_move() {
   local x=$1 y=$2 dx=$3 dy=$4 step
-  # The pointer rests on the place a moment first, as a hand does.
-  xdotool mousemove --window "$document" $((x - 1)) "$y"
-  pause 0.5
-  xdotool mousemove --window "$document" "$x" "$y"
-  pause 0.5
+  focus "$document"
+  apart "$document $x $y"
+  approach "$document" "$x" "$y"
+  [ -z "${5:-}" ] || xdotool keydown "$5"
   xdotool mousedown 1
   for step in $(seq 10); do
     pause 0.2
     xdotool mousemove --window "$document" $((x + dx * step / 10)) $((y + dy * step / 10))
   done
-  pause 0.5
-  xdotool mouseup 1
-  pause 0.7
+  rest
+}
+
+# drag X Y DX DY [KEY]: pressed and moved as by press_and_move, released once the pointer rested
+# there a moment (a quick end would be a flick). A drag after which the view shows what it showed
+# before was lost: it is made again.
+drag() {
+  local before
+  for _ in 1 2 3; do
+    focus "$document"
+    before=$(parked_view)
+    press_and_move "$@"
+    pause 0.6
+    xdotool mouseup 1
+    [ -z "${5:-}" ] || xdotool keyup "$5"
+    lastPress="$document $1 $2"
+    [ "$(parked_view)" != "$before" ] && return 0
+  done
+  fail "the drag from $1 $2 by $3 $4 left the view as it was"
 }
 
 # save_as NAME: File > Save As with the name in the test's folder; the window takes the name.

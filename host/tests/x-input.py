@@ -15,6 +15,10 @@ as there (`mousemove --window W X Y click 1`):
   getactivewindow     windowactivate [--sync] W     windowsize [--sync] W WIDTH HEIGHT
   windowmove [--sync] W X Y       sleep SECONDS
 KEY is a key's name (Return, Escape, a, F5), joined by + with its modifiers (ctrl+shift+s).
+Besides those, `idle PID BOUND` asks the program of process PID whether it is idle and waits for its
+answer while the program works (its processor time grows), for at most BOUND seconds; it fails when
+the program ends, neither answers nor works for a while, or is still busy after BOUND. A program
+without a window takes no input, and needs no wait.
 
 serve: commands read from standard input, and besides those `picture ARGUMENT...`, a command of
 screen-picture.py run in this process (a shell test looks at the screen as often as it moves the
@@ -26,7 +30,6 @@ outlives its test.
 """
 import contextlib
 import ctypes
-import importlib.util
 import io
 import os
 import re
@@ -35,8 +38,9 @@ import socket
 import sys
 import time
 
-# Pauses xdotool makes by default: between a button's press and release, and between keys.
-CLICK_PAUSE = 0.012
+import siblings
+
+# The pause xdotool makes by default between keys.
 KEY_DELAY_MS = 12
 # How long a --sync waits for the window manager to do what was asked.
 SYNC_BOUND = 15.0
@@ -85,6 +89,11 @@ ANY_PROPERTY_TYPE = 0
 MODIFIER_NAMES = {"ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "shift": "Shift_L",
                   "super": "Super_L", "meta": "Meta_L"}
 SHIFT = "Shift_L"
+# The property and message type by which a program tells that it is idle; how often its answer is
+# looked for, and how long a program that neither answers nor works is waited for.
+IDLE = "_TIVRA_IDLE"
+IDLE_POLL = 0.01
+IDLE_STALL = 15.0
 
 
 class XError(Exception):
@@ -137,6 +146,7 @@ class Display:
         x.XSetErrorHandler(self._handler)
         self.root = x.XDefaultRootWindow(self.display)
         self.atoms = {}
+        self.questions = 0
         self.keys = self._key_table()
 
     def _error(self, _display, event):
@@ -192,6 +202,17 @@ class Display:
         self.t.XTestFakeButtonEvent(self.display, button, 1 if press else 0, 0)
         self.sync()
 
+    def click(self, button, repeat=1, delay_ms=0):
+        """A press and its release, repeat times delay_ms apart (a pause the X server keeps: this
+        process, held up on a busy machine, would make a double click two clicks). The release goes
+        with its press, so the program reads both at once: with any pause between them, a program
+        busy in between (drawing) runs the timers that take a press as held (a tool button's list
+        after 200 ms, a drag's start after 600 ms) before it reads the release."""
+        for index in range(repeat):
+            self.t.XTestFakeButtonEvent(self.display, button, 1, delay_ms if index else 0)
+            self.t.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.sync()
+
     def pointer(self):
         """The pointer's screen position and the top-level window under it."""
         root, child = _c_window(), _c_window()
@@ -223,11 +244,15 @@ class Display:
             self.t.XTestFakeKeyEvent(self.display, code, 1 if press else 0, 0)
         self.sync()
 
-    def stroke(self, codes, delay):
-        self.keys_down(codes, True)
-        time.sleep(delay / 2)
-        self.keys_down(codes, False)
-        time.sleep(delay / 2)
+    def stroke(self, codes, delay_ms):
+        """The keys pressed and released together, as a click's press and release go (a key held
+        long enough repeats), then a pause of delay_ms before the next."""
+        for code in codes:
+            self.t.XTestFakeKeyEvent(self.display, code, 1, 0)
+        for code in reversed(codes):
+            self.t.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.sync()
+        time.sleep(delay_ms / 1000)
 
     # Windows.
 
@@ -300,29 +325,88 @@ class Display:
         self.errors = []
         return found
 
-    def active(self):
-        found = self.property(self.root, "_NET_ACTIVE_WINDOW")
-        self.sync()
-        if not found:
-            return 0
+    def number(self, window, name):
+        """The first item of a property of 32-bit items, or None."""
+        found = self.property(window, name)
+        if not found or found[1] != 32:
+            return None
         return ctypes.c_ulong.from_buffer_copy(found[0][:ctypes.sizeof(ctypes.c_ulong)]).value
 
-    def activate(self, window, wait):
-        self.attributes(window)
+    def active(self):
+        window = self.number(self.root, "_NET_ACTIVE_WINDOW")
+        self.sync()
+        return window or 0
+
+    def send(self, destination, window, name, data, mask):
+        """A client message of the type name about window, sent to destination: with no mask, to the
+        client that made it."""
         event = _Event()
         message = event.client
         message.type = CLIENT_MESSAGE
         message.send_event = 1
         message.display = self.display
         message.window = window
-        message.message_type = self.atom("_NET_ACTIVE_WINDOW")
+        message.message_type = self.atom(name)
         message.format = 32
-        # Sent as a pager would: the window manager then honours it without asking for a timestamp.
-        message.data[0], message.data[1], message.data[2] = 2, 0, self.active()
-        self.x.XSendEvent(self.display, self.root, 0, SUBSTRUCTURE_NOTIFY_AND_REDIRECT, ctypes.byref(event))
+        for index, word in enumerate(data):
+            message.data[index] = word
+        self.x.XSendEvent(self.display, destination, 0, mask, ctypes.byref(event))
         self.sync()
+
+    def activate(self, window, wait):
+        self.attributes(window)
+        # Sent as a pager would: the window manager then honours it without asking for a timestamp.
+        self.send(self.root, window, "_NET_ACTIVE_WINDOW", (2, 0, self.active()), SUBSTRUCTURE_NOTIFY_AND_REDIRECT)
         if wait:
             self.wait(lambda: self.active() == window)
+
+    def windows_of(self, pid):
+        """The windows that the process pid made and named itself by, the top-level ones first."""
+        found, level = [], [self.root]
+        self.errors = []
+        while level:
+            below = []
+            for parent in level:
+                children = self.tree(parent)[1]
+                found.extend(child for child in children if self.number(child, "_NET_WM_PID") == pid)
+                below.extend(children)
+            level = below
+        self.errors = []
+        return found
+
+    def idle(self, pid, bound):
+        """Asks the program of process pid whether it is idle (it has taken every event sent before
+        the question and done the work they caused, see the host's idle-answers.h), and waits for
+        the answer while the program works, for at most bound seconds. Answers None when it came, or
+        when the program has no window left to take input (it is ending), else why not."""
+        self.questions += 1
+        serial = (os.getpid() & 0xFFFF) << 16 | self.questions & 0xFFFF
+        asked = False
+        for window in self.windows_of(pid):
+            try:
+                self.send(window, window, IDLE, (serial,), 0)
+                asked = True
+                break
+            except XError:
+                # Gone since the search.
+                continue
+        if not asked:
+            return None if _cpu_time(pid) is not None else f"process {pid} ended"
+        start = time.monotonic()
+        worked, work = start, _cpu_time(pid)
+        while self.number(self.root, IDLE) != serial:
+            now = time.monotonic()
+            spent = _cpu_time(pid)
+            if spent is None:
+                return f"process {pid} ended"
+            if spent != work:
+                worked, work = now, spent
+            if now - worked > IDLE_STALL:
+                return f"process {pid} neither answered nor worked for {IDLE_STALL:.0f} s"
+            if now - start > bound:
+                return f"process {pid} was still busy after {bound:.0f} s"
+            time.sleep(IDLE_POLL)
+        return None
 
     def wait(self, done):
         deadline = time.monotonic() + SYNC_BOUND
@@ -351,6 +435,17 @@ class Display:
         if wait:
             # Within a frame the window's corner lands beside the place asked for: that it moved shows it done.
             self.wait(lambda: self.geometry(window)[:2] != before)
+
+
+def _cpu_time(pid):
+    """The processor time the process has taken, in clock ticks; None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    # The fields after the name start with the state; the user and system times are the 12th and 13th.
+    return None if fields[0] in ("Z", "X") else int(fields[11]) + int(fields[12])
 
 
 _display = None
@@ -422,17 +517,11 @@ def _mousemove(d, words, out):
 def _click(d, words, out):
     options = words.options((), ("repeat", "delay"))
     button = words.number()
-    repeat, delay = int(options.get("repeat", 1)), int(options.get("delay", 100)) / 1000
-    for index in range(repeat):
-        if index:
-            time.sleep(delay)
-        d.button(button, True)
-        time.sleep(CLICK_PAUSE)
-        d.button(button, False)
+    d.click(button, int(options.get("repeat", 1)), int(options.get("delay", 100)))
 
 
 def _key(d, words, out):
-    delay = int(words.options((), ("delay",)).get("delay", KEY_DELAY_MS)) / 1000
+    delay = int(words.options((), ("delay",)).get("delay", KEY_DELAY_MS))
     for name in words.keys():
         d.stroke(d.keycodes(name), delay)
 
@@ -452,7 +541,7 @@ def _buttons_down(press):
 
 
 def _type(d, words, out):
-    delay = int(words.options((), ("delay",)).get("delay", KEY_DELAY_MS)) / 1000
+    delay = int(words.options((), ("delay",)).get("delay", KEY_DELAY_MS))
     for character in words.take():
         sym = {"\n": "Return", "\t": "Tab", " ": "space"}.get(character)
         codes = d.keycodes(sym) if sym else _character_codes(d, character)
@@ -525,6 +614,13 @@ def _windowmove(d, words, out):
     d.place(window, words.number(), words.number(), wait)
 
 
+def _idle(d, words, out):
+    pid = words.number()
+    why = d.idle(pid, float(words.take()))
+    if why:
+        raise XError(why)
+
+
 def _sleep(d, words, out):
     word = words.take()
     try:
@@ -538,7 +634,7 @@ COMMANDS = {"mousemove": _mousemove, "click": _click, "mousedown": _buttons_down
             "type": _type, "search": _search, "getwindowname": _getwindowname,
             "getwindowgeometry": _getwindowgeometry, "getmouselocation": _getmouselocation,
             "getactivewindow": _getactivewindow, "windowactivate": _windowactivate, "windowsize": _windowsize,
-            "windowmove": _windowmove, "sleep": _sleep}
+            "windowmove": _windowmove, "idle": _idle, "sleep": _sleep}
 
 
 def run(*words):
@@ -617,11 +713,7 @@ def serve():
     parent = os.getppid()
     d = display()
     connection = d.x.XConnectionNumber(d.display)
-    found = importlib.util.spec_from_file_location(
-        "pictures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen-picture.py"))
-    pictures = importlib.util.module_from_spec(found)
-    found.loader.exec_module(pictures)
-    pictures.x_input = sys.modules[__name__]
+    pictures = siblings.load("pictures", "screen-picture.py")
     for words in _requests(sys.stdin, parent, connection):
         status, output, errors = _picture(pictures, words[1:]) if words[:1] == ["picture"] else run(*words)
         answer = [f"o{line}" for line in output.splitlines()] + [f"e{line}" for line in errors.splitlines()]
