@@ -8,15 +8,11 @@ point, then Edit > Undo and Edit > Redo: the pane keeps showing the history whil
 come back, the host runs on, and Quit, after Don't Save, finds no failure on its console. The
 sessions, pictures and checks are the acceptance test's.
 """
-import importlib.util
-import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import ARROW, EDIT_MENU, POINT, STEP_BOUND, VIEW_MENU, Session, place_point, red, wait_for
 
 # Places of the base plane in a new document's view, right of where the pane opens.

@@ -10,16 +10,13 @@ crystal ball, and the points at the places and with the ids they were first save
 again and saved, it holds the same. The sessions, pictures and checks are the acceptance test's.
 """
 import collections
-import importlib.util
 import os
 import sys
 import xml.etree.ElementTree as ET
 
-_spec = importlib.util.spec_from_file_location(
-    "acceptance", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-acceptance-test.py"))
-acceptance = importlib.util.module_from_spec(_spec)
-sys.modules["acceptance"] = acceptance
-_spec.loader.exec_module(acceptance)
+import siblings
+
+acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, VIEW_MENU, Session, check, choose, place_point,
                         points_show, red, save_as, until_shown, wait_for, windows_named, xdotool)
 

@@ -9,14 +9,12 @@ view turning, and the file saved then holds no point: the flick is no step of it
 the next. A right click on the view's frame then stops the view. The flick, the turning and the
 stop are the view gestures test's; the sessions, pictures and checks the acceptance test's.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "gestures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-view-gestures-test.py"))
-gestures = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(gestures)
+import siblings
+
+gestures = siblings.load("gestures", "host-view-gestures-test.py")
 acceptance = sys.modules["acceptance"]
 from acceptance import (ARROW, EDIT_MENU, FILE_MENU, POINT, STEP_BOUND, SavedDocument, Session, check, place_point,
                         save_as, wait_for)

@@ -8,15 +8,12 @@ other tool hidden, in columns eleven cells long at most. As on a larger screen, 
 within the screen, its editing area shows the divider and the trash can, and a click on OK at the
 window's bottom right closes it. The dialog test's run does all of it.
 """
-import importlib.util
 import os
 import sys
 
-_spec = importlib.util.spec_from_file_location(
-    "toolbar_dialog", os.path.join(os.path.dirname(os.path.abspath(__file__)), "host-toolbar-dialog-test.py"))
-toolbar_dialog = importlib.util.module_from_spec(_spec)
-sys.modules["toolbar_dialog"] = toolbar_dialog
-_spec.loader.exec_module(toolbar_dialog)
+import siblings
+
+toolbar_dialog = siblings.load("toolbar_dialog", "host-toolbar-dialog-test.py")
 acceptance = toolbar_dialog.acceptance
 
 # The template's reference to the full toolbar, and what takes its place: the document's own
