@@ -2,12 +2,14 @@
 """host-pending-pick-ended-test.py HOST FOLDER [GL_DRIVER]
 
 A tool's pick ended before the construction is made, as a user ends it, on the virtual display
-that the test's registration started: in a new document, a square made with the square tool and the
-plane tool clicked on three of its corners; then, round after round, the line tool clicked once on
-that plane, Escape, and the pointer moved over the view; the same with the cut tool. The host must
-live through every round (a pointer move once took an object that Escape's own event then
-destroyed, which crashed it one time in two) and the view must show the figure as it was. The
-pick is also ended by a change of tool, by Edit > Undo (which takes the plane away) and by Quit.
+that the test's registration started: in a new document, a square made with the square tool on the
+base plane; then, round after round, the line tool clicked once on the base plane beside the square,
+Escape, and the pointer moved over the view; the same with the cut tool. The host must live through
+every round (a pointer move once took an object that Escape's own event then destroyed, which
+crashed it one time in two) and the view must show the figure as it was. The pick is also ended by a
+change of tool, by Edit > Undo (which takes the square away) and by Quit. (A plane through three of
+the square's corners would be the base plane itself, which the plane tool hands on instead of
+making it again.)
 The sessions, pictures and checks are the acceptance test's.
 """
 import sys
@@ -16,15 +18,15 @@ import time
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, EDIT_MENU, PLANE, POINT, STEP_BOUND, Failure, Session, made_with_tool, part, red,
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Failure, Session, made_with_tool, part, red,
                         same_view, toolset_button, wait_for, xdotool)
 
-# The square's centre and first vertex on the base plane, and three of its corners as the new
-# document's view shows them.
+# The square's centre and first vertex on the base plane, and its corners as the new document's
+# view shows them.
 CENTRE, VERTEX = (424, 341), (504, 341)
 CORNERS = ((344, 341), (424, 314), (424, 368))
-# Where the tools are clicked on the plane, away from the square, and the pointer's way over the
-# view afterwards.
+# Where the tools are clicked on the base plane, away from the square, and the pointer's way over
+# the view afterwards.
 ON_PLANE = (300, 450)
 SWEEP = [(x, 400) for x in range(200, 620, 40)]
 # Rounds of Escape per tool: the fault showed in one round of two.
@@ -80,10 +82,9 @@ def change_to_point_tool(session, figure):
 
 def run(home):
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
-    square = made_with_tool(session, toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX), "square",
+    empty = session.settled("empty")
+    figure = made_with_tool(session, toolset_button("regular_polygon_toolset"), (CENTRE, CENTRE, VERTEX), "square",
                             lambda picture: all(picture.near(*session.screen(corner), red, 4) for corner in CORNERS))
-    # The plane lies on the base plane: only its edges show where it is drawn.
-    figure = made_with_tool(session, PLANE, CORNERS, "square-and-plane", lambda picture: picture.view != square.view)
     arrow_active = ARROW_BUTTON(session, figure)
 
     for toolset in ("line_toolset", "polyhedron_cut_toolset"):
@@ -96,8 +97,8 @@ def run(home):
     pick_on_plane(session, "polyhedron_cut_toolset")
     session.menu(EDIT_MENU, "u")
     sweep(session)
-    wait_for("Undo to take the plane away", lambda: session.shot("undone").view != figure.view, STEP_BOUND)
-    same_view(session.settled("undone"), square, "after Undo")
+    wait_for("Undo to take the square away", lambda: session.shot("undone").view != figure.view, STEP_BOUND)
+    same_view(session.settled("undone"), empty, "after Undo")
 
     pick_on_plane(session, "line_toolset")
     session.quit("the end", discard=True)

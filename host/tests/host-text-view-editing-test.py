@@ -4,9 +4,10 @@
 A text view's whole text edited in place, as a user reaches it, on the virtual display that the
 test's registration started:
 - in a new document, View > Insert Default View > Construction History puts the history on the
-  page as a text view; with the arrow tool, two clicks into it (the first gives the document
-  window the focus) open its editor over the view: typed letters show at the view's top left, over
-  the view's own white background, with no sanitizer report;
+  page as a text view, whose one line names the base plane; with the arrow tool, two clicks into it
+  (the first gives the document window the focus) open its editor over the view: typed letters show
+  among the text at the view's top left, over the view's own white background, with no sanitizer
+  report;
 - the document saved, its text view given a cyan background in the file and the file opened again,
   the same two clicks open the editor over that cyan.
 Escape ends each editing, and each session quits without a failure report. The sessions, pictures
@@ -29,9 +30,10 @@ INSIDE = (450, 560)
 # background unless its file names another.
 CYAN = (0, 170, 200)
 WHITE = (255, 255, 255)
-# What is typed into the editor: its ink shows within this many pixels of the view's top left.
+# What is typed into the editor: its ink shows, with the history's line that names the base plane,
+# within this many pixels of the view's top left.
 TYPED = "Tivra"
-TEXT_CORNER = (60, 30)
+TEXT_CORNER = (240, 40)
 # Pixels of a channel sum below this are the view's frame or the editor's letters.
 DARK = 200
 
@@ -75,35 +77,51 @@ def ink(picture, rectangle):
     return [(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1) if dark(picture.rgb(x, y))]
 
 
+def text_corner(rectangle):
+    """The view's top left, where its text and the typed letters show."""
+    left, top = rectangle[0], rectangle[1]
+    return left, top, left + TEXT_CORNER[0], top + TEXT_CORNER[1]
+
+
+def beside_text(picture, rectangle):
+    """The colours of the rectangle's pixels outside its text corner."""
+    left, top, right, bottom = text_corner(rectangle)
+    return [rgb for (x, y), rgb in zip(((x, y) for y in range(rectangle[1], rectangle[3] + 1)
+                                        for x in range(rectangle[0], rectangle[2] + 1)), colours(picture, rectangle))
+            if not (left <= x <= right and top <= y <= bottom)]
+
+
 def open_and_type(session, background, name):
     """Two clicks into the text view, then TYPED on the keyboard: the editor shows the letters at
     the view's top left over the background, which fills the rest of the view's rectangle (the
     letters' soft edges and the caret aside)."""
-    # The view shows once INSIDE lies in a rectangle of the background alone (the 3D view there
-    # before the history's view came shows the base plane), found the same in two looks in a row.
+    # The view shows once INSIDE lies in a rectangle of the background beside the text at its top
+    # left (the 3D view there before the history's view came shows the base plane), found the same
+    # in two looks in a row.
     found = []
 
     def shows_view():
         session.alive()
         shot = session.shot(f"{name}-view")
         rectangle = view_rectangle(session, shot)
-        if not rectangle or any(rgb != background for rgb in colours(shot, inset(rectangle))):
+        if not rectangle or any(rgb != background for rgb in beside_text(shot, inset(rectangle))):
             found.clear()
             return None
         found.append(rectangle)
         return (shot, rectangle) if found[-2:] == [rectangle] * 2 else None
 
-    _, rectangle = wait_for(f"the text view in the window for {name}", shows_view, STEP_BOUND)
+    before, rectangle = wait_for(f"the text view in the window for {name}", shows_view, STEP_BOUND)
     inside = inset(rectangle)
+    corner = text_corner(inside)
+    written = set(ink(before, corner))
 
     session.click(INSIDE)
     session.click(INSIDE)
-    corner = (inside[0], inside[1], inside[0] + TEXT_CORNER[0], inside[1] + TEXT_CORNER[1])
 
     def typed():
         session.alive()
         shot = session.shot(f"{name}-typed")
-        return shot if len(ink(shot, corner)) > 30 else None
+        return shot if len(set(ink(shot, corner)) ^ written) > 30 else None
 
     # The editor takes keys once it shows: letters typed before are the arrow tool's, which a new
     # document takes without effect, and are typed again.

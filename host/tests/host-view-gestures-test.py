@@ -32,8 +32,10 @@ from acceptance import (ARROW, PARKED, POINT, STEP_BOUND, Failure, Session, chec
 AT = (374, 361)
 LABEL_BAND = (376, 340, 640, 362)
 # A place on the frame of the view, within the border where nothing is picked: a click there
-# selects the view, a right click there stops it turning.
-FRAME = (97, 300)
+# selects the view, a right click there stops it turning. It lies on the top edge, which the base
+# plane of a turning view never reaches (its left edge does, and a right click on the plane is the
+# plane's).
+FRAME = (300, 79)
 # The view's bottom right size handle, the drag that makes the view smaller, and a place on the
 # view's right edge before the drag.
 CORNER = (810, 641)
@@ -136,13 +138,18 @@ def spin(session):
 
 
 def stop(session):
-    """A right click on the view's frame, which must stop the view turning."""
+    """A right click on the view's frame, which must stop the view turning; Escape then closes the
+    view's contextual menu that the click opened."""
+    before = set(windows_named(""))
+    session.ready(session.document)
     xdotool("mousemove", "--window", session.document, *FRAME)
     xdotool("click", 3)
     try:
         session.settled("stopped")
     except Failure:
         raise Failure("the view kept turning after a right click on its frame")
+    xdotool("key", "Escape")
+    wait_for("the view's contextual menu to close", lambda: not new_windows(before), STEP_BOUND)
 
 
 def flick(session):
