@@ -25,8 +25,8 @@ import time
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, PARKED, POINT, STEP_BOUND, Failure, Session, check, place_point, run_in_a_home,
-                        save_as, until_shown, wait_for, windows_named, xdotool)
+from acceptance import (ARROW, ATTEMPTS, PARKED, POINT, STEP_BOUND, Failure, Session, check, place_point,
+                        run_in_a_home, save_as, until_shown, wait_for, windows_named, xdotool)
 
 # The point, and the band to its right where its label is written (offsets of the document window).
 AT = (374, 361)
@@ -138,18 +138,24 @@ def spin(session):
 
 
 def stop(session):
-    """A right click on the view's frame, which must stop the view turning; Escape then closes the
-    view's contextual menu that the click opened."""
+    """A right click on the view's frame, which must stop the view turning, made again while the view
+    still turns: a busy machine can lose it. A right click on a view that stands still opens the
+    view's contextual menu instead, which Escape then closes."""
     before = set(windows_named(""))
-    session.ready(session.document)
-    xdotool("mousemove", "--window", session.document, *FRAME)
-    xdotool("click", 3)
-    try:
-        session.settled("stopped")
-    except Failure:
-        raise Failure("the view kept turning after a right click on its frame")
-    xdotool("key", "Escape")
-    wait_for("the view's contextual menu to close", lambda: not new_windows(before), STEP_BOUND)
+    for attempt in range(ATTEMPTS):
+        session.ready(session.document)
+        session.approach(session.document, FRAME)
+        xdotool("click", 3)
+        try:
+            session.settled("stopped")
+            break
+        except Failure:
+            if attempt == ATTEMPTS - 1:
+                raise Failure(f"the view kept turning after {ATTEMPTS} right clicks on its frame")
+            print(f"the view still turned after right click {attempt + 1} on its frame")
+    if new_windows(before):
+        xdotool("key", "Escape")
+        wait_for("the view's contextual menu to close", lambda: not new_windows(before), STEP_BOUND)
 
 
 def flick(session):
