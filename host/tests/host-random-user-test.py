@@ -51,8 +51,6 @@ VIEW_ITEMS = list("abcdefghiklmnoprstwxyz")
 # A press held this long is a drag's start to the view, however little the pointer moves after; a
 # pointer that rests this long before the release ends the drag without speed.
 HELD = 0.7
-# Within this time two presses at one place make a double click.
-DOUBLE_CLICK = 0.6
 
 
 class RandomUser:
@@ -62,7 +60,6 @@ class RandomUser:
         self.done = []
         self.known = {session.document, session.application, *session.help}
         self.toolsets = toolsets()
-        self.last_press = None
 
     def rest(self):
         at_rest(self.session.process)
@@ -78,13 +75,12 @@ class RandomUser:
         self.rest()
 
     def press(self, place):
-        """Before a press at the place of the last one, the pause that keeps the two from making a
-        double click, counted from when the host took the last one."""
-        if self.last_press and self.last_press[0] == place:
-            time.sleep(max(0.0, self.last_press[1] + DOUBLE_CLICK - time.monotonic()))
+        """Before a press at the place of the last one, the session's pause that keeps the two from
+        making a double click."""
+        self.session.apart(self.session.screen(place))
 
     def pressed(self, place):
-        self.last_press = place, time.monotonic()
+        self.session.last_press = self.session.screen(place), time.monotonic()
 
     def key(self, *keys):
         for key in keys:

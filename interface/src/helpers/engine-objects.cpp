@@ -36,12 +36,22 @@ std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* statu
     return members;
 }
 
+bool listsView(sDEObject* page, sDEObject* view)
+{
+    const int count = DEGetAttributeSize(page, id::views);
+    for (int i = 0; i < count; ++i)
+        if (DEGetAttributeElement(page, id::views, i) == view)
+            return true;
+    return false;
+}
+
 sDEObject* pageListingView(sDEObject* document, sDEObject* view)
 {
+    if (!view)
+        return nullptr;
     for (sDEObject* page : membersOfClass(document, id::page))
-        for (int i = 0, n = DEGetAttributeSize(page, id::views); i < n; ++i)
-            if (view && DEGetAttributeElement(page, id::views, i) == view)
-                return page;
+        if (listsView(page, view))
+            return page;
     return nullptr;
 }
 

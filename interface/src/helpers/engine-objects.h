@@ -38,6 +38,8 @@ std::vector<sDEObject*> membersOfClass(sDEObject* owner, int classId, int* statu
 bool pointCoordinates(const DEMathKernel* mk, sDEObject* point, double xyzw[4]);
 // Asks the document's window to lay its workspace out again, repainting it when repaint is set.
 void sendWorkspaceUpdate(sDEObject* document, bool repaint);
+// Whether the page's views list the view.
+bool listsView(sDEObject* page, sDEObject* view);
 // The page of the document whose views list the view; null when none does.
 sDEObject* pageListingView(sDEObject* document, sDEObject* view);
 

@@ -99,15 +99,6 @@ bool readDragText(const char* text, DraggedView& dragged)
         && DEParseDouble(cursor, &cursor, &dragged.dy) == 1;
 }
 
-bool listsView(sDEObject* page, sDEObject* view)
-{
-    const int count = DEGetAttributeSize(page, id::views);
-    for (int i = 0; i < count; ++i)
-        if (DEGetAttributeElement(page, id::views, i) == view)
-            return true;
-    return false;
-}
-
 // A view of the document dragged over the page moves onto it; none when the drag is no view of
 // the document.
 std::optional<int> moveDraggedView(sDEObject* page, DEInputEvent& event)
