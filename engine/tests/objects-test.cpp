@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -143,7 +144,7 @@ TEST_F(ObjectsTest, ObjectAcceptsMembersAndPointsTheirAnimationMember)
     DEDestroyObject(plain);
 }
 
-TEST_F(ObjectsTest, AssignedIdsGoDownBelowEveryIdInUse)
+TEST_F(ObjectsTest, AssignedIdsGoDownBelowEveryIdEverHeld)
 {
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
     sDEObject* other = DECreateObject(kOwner, nullptr, nullptr);
@@ -171,10 +172,10 @@ TEST_F(ObjectsTest, AssignedIdsGoDownBelowEveryIdInUse)
     EXPECT_EQ(DEGetMemberByID(other, key), nullptr);
     EXPECT_EQ(DEGetMemberByID(owner, 0), nullptr);
 
-    // Ids in use decide, not the ids handed out before.
+    // Undo makes objects again with their ids: the ids of destroyed members are not given again.
     DEDestroyObject(c);
     DEDestroyObject(b);
-    EXPECT_EQ(DEAssignID(named), -2);
+    EXPECT_EQ(DEAssignID(named), -12);
 
     sDEObject* alone = DECreateObject(kMember, nullptr, nullptr);
     EXPECT_EQ(DEAssignID(alone), -1);
@@ -229,26 +230,30 @@ TEST_F(ObjectsTest, NoIdIsLeftBelowTheLowestPossible)
     DEDestroyObject(owner);
 }
 
-TEST_F(ObjectsTest, IdsHandedOutAreNeverInUse)
+TEST_F(ObjectsTest, IdsHandedOutWereNeverHeldBefore)
 {
     sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
     const int specific[] = {-3, 7, -4, 0, -1, -20, 5000};
-    std::vector<sDEObject*> all;
+    std::set<int> held;
     for (int round = 0; round < 3; ++round)
         for (int id : specific) {
             sDEObject* m = DECreateObject(kMember, owner, nullptr);
             DEAssignSpecificID(m, id);
+            held.insert(id);
             sDEObject* fresh = DECreateObject(kMember, owner, nullptr);
-            int assigned = DEAssignID(fresh);
+            const int assigned = DEAssignID(fresh);
             EXPECT_LT(assigned, 0);
-            for (sDEObject* other : members(owner))
-                EXPECT_TRUE(other == fresh || DEGetID(other) != assigned) << assigned;
+            EXPECT_FALSE(held.contains(assigned)) << assigned;
+            held.insert(assigned);
+            if (round == 1)
+                DEDestroyObject(fresh);
         }
     DEDestroyObject(owner);
 }
 
-// Lookups by id and new ids answer as a walk over the members would, through random creations,
-// destructions, moves between owners and ids given twice, taken back or changed to 0.
+// Lookups by id answer as a walk over the members would, and new ids go below every id the owner
+// held, through random creations, destructions, moves between owners and ids given twice, taken
+// back or changed to 0.
 TEST_F(ObjectsTest, IdLookupsAnswerAsAWalkOverTheMembers)
 {
     std::mt19937 random(62);
@@ -259,13 +264,9 @@ TEST_F(ObjectsTest, IdLookupsAnswerAsAWalkOverTheMembers)
                 return m;
         return nullptr;
     };
-    auto walkLowest = [&](sDEObject* owner, sDEObject* besides) {
-        int lowest = 0;
-        for (sDEObject* m : members(owner))
-            if (m != besides)
-                lowest = std::min(lowest, DEGetID(m));
-        return lowest;
-    };
+    // The lowest id each owner has held, as a model of what DEAssignID goes below.
+    std::map<sDEObject*, int> lowestHeld;
+    auto held = [&](sDEObject* owner, int id) { lowestHeld[owner] = std::min(lowestHeld[owner], id); };
     std::uniform_int_distribution<int> step(0, 5), smallId(-6, 3);
     for (int i = 0; i < 1000; ++i) {
         SCOPED_TRACE(i);
@@ -276,20 +277,27 @@ TEST_F(ObjectsTest, IdLookupsAnswerAsAWalkOverTheMembers)
         case 0:
             DECreateObject(kMember, owner, nullptr);
             break;
-        case 1:
-            DEAssignSpecificID(some, smallId(random));
+        case 1: {
+            const int id = smallId(random);
+            DEAssignSpecificID(some, id);
+            held(owner, id);
             break;
+        }
         case 2: {
-            const int expected = walkLowest(owner, some) - 1;
+            const int expected = lowestHeld[owner] - 1;
             ASSERT_EQ(DEAssignID(some), expected);
+            held(owner, expected);
             break;
         }
         case 3:
             DEDestroyObject(some);
             break;
-        case 4:
-            DESetOwner(some, owners[0] == owner ? owners[1] : owners[0]);
+        case 4: {
+            sDEObject* to = owners[0] == owner ? owners[1] : owners[0];
+            DESetOwner(some, to);
+            held(to, DEGetID(some));
             break;
+        }
         default:
             DECreateObject(kMember, owner, nullptr);
             break;

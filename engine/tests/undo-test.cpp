@@ -277,6 +277,40 @@ TEST_F(UndoTest, ADeltasRootChildrenAreTheElementsOfChangedMembers)
         DEDestroyTreeRep(t);
 }
 
+// Members without an id are named by what the owner gave them when first named, not by their
+// place: one that goes leaves the names of the others alone, so a step that takes the first away
+// and its undo leave every other member the object it was, with the links to it.
+TEST_F(UndoTest, MembersWithoutAnIdKeepTheirNamesWhenAnotherGoes)
+{
+    std::vector<sDEObject*> anonymous;
+    for (double value : {1.0, 2.0, 3.0}) {
+        anonymous.push_back(make(valuePointClass, document));
+        setValue(anonymous.back(), value);
+    }
+    sDEObject* user = point(document, 0);
+    sDEObject* r = sum(document, {anonymous[1], anonymous[2]}, user);
+    DEProcessTasks(0);
+    UndoStacks stacks(document);
+    ASSERT_EQ(stacks.mark(), 1);
+    const std::wstring before = text();
+    DEDestroyObject(anonymous[0]);
+    ASSERT_EQ(stacks.mark(), 1);
+    const std::wstring after = text();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(stacks.undo());
+        EXPECT_EQ(text(), before);
+        EXPECT_EQ(valueOf(anonymous[1]), 2) << "the second keeps its value";
+        EXPECT_EQ(valueOf(anonymous[2]), 3);
+        EXPECT_FALSE(contains(stacks.reached, anonymous[1])) << "and nothing of it changed";
+        EXPECT_EQ(DEGetAttributeElement(r, id::in_objects, 0), anonymous[1]);
+        ASSERT_TRUE(stacks.redo());
+        EXPECT_EQ(text(), after);
+        EXPECT_EQ(valueOf(anonymous[1]), 2);
+        EXPECT_EQ(DEGetAttributeElement(r, id::in_objects, 1), anonymous[2]);
+    }
+}
+
 TEST_F(UndoTest, TreesThatAreNoSerialisationsOfOneObjectMakeNoDelta)
 {
     sDETreeRep* forward = reinterpret_cast<sDETreeRep*>(1);

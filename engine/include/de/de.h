@@ -307,8 +307,10 @@ DE_EXPORT void DESetReplayID(sDEObject* object, int replayId);
 
 /* State bits: one word per object, 0 for a new object. The engine reads three: an object is
    defined while it has DE_STATE_DEFINED, an object with DE_STATE_LEFT_OUT is not written when its
-   owner is serialised, and a relation with DE_STATE_REDEFINING is under redefinition. */
-enum DEStateBit { DE_STATE_DEFINED = 1, DE_STATE_LEFT_OUT = 512, DE_STATE_REDEFINING = 4096 };
+   owner is serialised, and a relation with DE_STATE_REDEFINING is under redefinition. The modules
+   agree on a fourth: an object with DE_STATE_HIDDEN, one the user did not make as such (a part a
+   pick made on the way, the centre a view turns about), is neither drawn nor picked. */
+enum DEStateBit { DE_STATE_DEFINED = 1, DE_STATE_HIDDEN = 256, DE_STATE_LEFT_OUT = 512, DE_STATE_REDEFINING = 4096 };
 DE_EXPORT int DEGetObjectStateBits(sDEObject* object, int mask);
 DE_EXPORT int DECheckObjectStateBits(sDEObject* object, int mask, int value);
 DE_EXPORT void DESetObjectStateBits(sDEObject* object, int mask, int value);

@@ -66,16 +66,17 @@ DE_EXPORT int DEGetID(sDEObject* object)
     return object ? object->id : 0;
 }
 
-// One below the lowest id in use in the owner: ids given with DEAssignSpecificID may lie anywhere,
-// so no counter could promise a free one.
+// Below every id the owner's members have ever held, so that no id is given twice while a document
+// is open: ids given with DEAssignSpecificID may lie anywhere, and undo makes objects again with the
+// ids it recorded.
 DE_EXPORT int DEAssignID(sDEObject* object)
 {
     if (!object)
         return 0;
-    const int lowest = object->owner ? object->owner->memberIds.lowestBesides(object) : 0;
-    if (lowest == INT_MIN)
+    const int fresh = object->owner ? object->owner->memberIds.fresh() : -1;
+    if (fresh == 0)
         return 0;
-    de::setMemberId(object, lowest - 1);
+    de::setMemberId(object, fresh);
     return object->id;
 }
 

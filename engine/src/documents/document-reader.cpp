@@ -305,9 +305,14 @@ private:
             return;
         if (identity->label != 0 && !labels_.try_emplace({scope_, identity->label}, WeakObject{object, object->serial}).second)
             partial_ = true;
-        if (withId && isIdToken(identity->reference))
+        if (!withId)
+            return;
+        if (isIdToken(identity->reference)) {
             if (int id = boundId(identity->reference))
                 setMemberId(object, id);
+        } else if (std::optional<Ordinal> ordinal = ordinalOfToken(identity->reference)) {
+            restoreOrdinal(object, *ordinal);
+        }
     }
 
     void readState(sDEObject* object, const sDETreeRep* element)

@@ -82,7 +82,7 @@ private:
         for (const Attribute& a : object->attributes) {
             std::wstring text;
             bool kept = false;
-            for (const sDEObject* target : a.elements) {
+            for (sDEObject* target : a.elements) {
                 if (!text.empty())
                     text += L' ';
                 const std::optional<std::wstring> path = pathTo(object, target);
@@ -96,7 +96,7 @@ private:
     }
 
     // None for an object that is left out on purpose and that no id reaches.
-    std::optional<std::wstring> pathTo(const sDEObject* from, const sDEObject* target)
+    std::optional<std::wstring> pathTo(const sDEObject* from, sDEObject* target)
     {
         if (!target)
             return L"0";
@@ -121,10 +121,10 @@ private:
 
     // Up from the referring object's owner to the first owner of the target, then down by ids;
     // none when an object on the way down has no id that finds it.
-    std::optional<std::wstring> idPath(const sDEObject* from, const sDEObject* target) const
+    std::optional<std::wstring> idPath(const sDEObject* from, sDEObject* target) const
     {
-        std::vector<const sDEObject*> chain;
-        for (const sDEObject* o = target; o; o = o->owner)
+        std::vector<sDEObject*> chain;
+        for (sDEObject* o = target; o; o = o->owner)
             chain.push_back(o);
         int ups = 0;
         const sDEObject* base = from->owner;
@@ -149,7 +149,7 @@ private:
     }
 
     // The token that finds the object among its owner's members.
-    std::optional<std::wstring> stepTo(const sDEObject* o) const
+    std::optional<std::wstring> stepTo(sDEObject* o) const
     {
         if (o->id != 0)
             return DEGetMemberByID(o->owner, o->id) == o ? std::optional(idToken(engine_.names, o->id)) : std::nullopt;

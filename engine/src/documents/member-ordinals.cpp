@@ -4,34 +4,31 @@ namespace de {
 
 namespace {
 
-bool counted(const sDEObject* member, int classId)
+bool counted(const sDEObject* member)
 {
-    return member->id == 0 && member->cls->id == classId && !(member->stateBits & DE_STATE_LEFT_OUT);
+    return member->id == 0 && !(member->stateBits & DE_STATE_LEFT_OUT);
 }
 
 } // namespace
 
-std::optional<Ordinal> ordinalOf(const sDEObject* object)
+std::optional<Ordinal> ordinalOf(sDEObject* object)
 {
-    if (!object->owner || !counted(object, object->cls->id))
+    if (!object->owner || !counted(object))
         return std::nullopt;
-    int index = 0;
-    for (const sDEObject* m : object->owner->members) {
-        if (m == object)
-            return Ordinal{index, object->cls->id};
-        if (counted(m, object->cls->id))
-            ++index;
-    }
-    return std::nullopt;
+    const int ordinal = object->owner->memberIds.ordinalOf(object);
+    return ordinal != 0 ? std::optional(Ordinal{ordinal, object->cls->id}) : std::nullopt;
 }
 
-sDEObject* memberAtOrdinal(const sDEObject* owner, Ordinal ordinal)
+sDEObject* memberAtOrdinal(sDEObject* owner, Ordinal ordinal)
 {
-    int index = 0;
-    for (sDEObject* m : owner->members)
-        if (counted(m, ordinal.classId) && index++ == ordinal.index)
-            return m;
-    return nullptr;
+    sDEObject* member = owner->memberIds.memberAtOrdinal(ordinal.index);
+    return member && member->cls->id == ordinal.classId && counted(member) ? member : nullptr;
+}
+
+void restoreOrdinal(sDEObject* object, Ordinal ordinal)
+{
+    if (object->owner && object->cls->id == ordinal.classId)
+        object->owner->memberIds.restoreOrdinal(object, ordinal.index);
 }
 
 } // namespace de

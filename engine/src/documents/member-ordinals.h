@@ -1,7 +1,7 @@
-// Members without an id named by place, for serialisations that must name them alike from one
-// state of a document to the next (undo): the k-th member without an id among the written
-// members (state bit 512 clear) of one class, in member order. The ordinal token of
-// document-tokens.h spells it.
+// Members without an id named for serialisations that must name them alike from one state of a
+// document to the next (undo): by an ordinal that the owner gives the member the first time one
+// names it and never gives again, with the member's class. Only written members (state bit 512
+// clear) are named so. The ordinal token of document-tokens.h spells it.
 #ifndef KX3DE_MEMBER_ORDINALS_H
 #define KX3DE_MEMBER_ORDINALS_H
 
@@ -13,8 +13,10 @@
 namespace de {
 
 // None for an object with an id, without an owner or left out.
-std::optional<Ordinal> ordinalOf(const sDEObject* object);
-sDEObject* memberAtOrdinal(const sDEObject* owner, Ordinal ordinal);
+std::optional<Ordinal> ordinalOf(sDEObject* object);
+sDEObject* memberAtOrdinal(sDEObject* owner, Ordinal ordinal);
+// A member made again from a state keeps the ordinal that state gave it.
+void restoreOrdinal(sDEObject* object, Ordinal ordinal);
 
 } // namespace de
 

@@ -32,15 +32,15 @@ bool liesWithinAny(const sDEObject* object, const std::vector<sDEObject*>& objec
     return false;
 }
 
-// An id no member of owner has: the original's, else one below the lowest.
+// The original's id when owner has never given it, else a fresh one: a copy must not take the id
+// of an object that undo may make again.
 int idIn(const sDEObject* owner, int id)
 {
     if (id == 0)
         return 0;
-    if (!owner->memberIds.find(id, owner->members))
+    if (!owner->memberIds.find(id, owner->members) && !owner->memberIds.mayHaveHeld(id))
         return id;
-    const int lowest = owner->memberIds.lowestBesides(nullptr);
-    return lowest == INT_MIN ? 0 : lowest - 1;
+    return owner->memberIds.fresh();
 }
 
 class Cloner {

@@ -3,6 +3,7 @@
 #include "graph/object-graph.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace de {
 
@@ -17,52 +18,99 @@ sDEObject* firstWithId(int id, const std::vector<sDEObject*>& members, const sDE
 
 } // namespace
 
+MemberIds::Lists& MemberIds::lists()
+{
+    if (!lists_)
+        lists_ = std::make_unique<Lists>();
+    return *lists_;
+}
+
 void MemberIds::add(sDEObject* member)
 {
     if (member->id == 0)
         return;
-    if (!byId_)
-        byId_ = std::make_unique<std::map<int, Holders>>();
-    auto [entry, added] = byId_->try_emplace(member->id, Holders{member, 1});
+    Lists& l = lists();
+    l.lowestEver = std::min(l.lowestEver, member->id);
+    auto [entry, added] = l.byId.try_emplace(member->id, Holders{member, 1});
     if (!added)
         ++entry->second.count;
 }
 
 void MemberIds::remove(const sDEObject* member, const std::vector<sDEObject*>& members)
 {
-    if (!byId_)
+    if (!lists_)
         return;
-    const auto entry = byId_->find(member->id);
-    if (entry == byId_->end())
+    const auto entry = lists_->byId.find(member->id);
+    if (entry == lists_->byId.end())
         return;
     Holders& holders = entry->second;
     if (--holders.count == 0)
-        byId_->erase(entry);
+        lists_->byId.erase(entry);
     else if (holders.count == 1)
         holders.only = firstWithId(member->id, members, member);
 }
 
+void MemberIds::leave(sDEObject* member, const std::vector<sDEObject*>& members)
+{
+    remove(member, members);
+    if (lists_ && member->undoOrdinal != 0)
+        lists_->byOrdinal.erase(member->undoOrdinal);
+    member->undoOrdinal = 0;
+}
+
 sDEObject* MemberIds::find(int id, const std::vector<sDEObject*>& members) const
 {
-    if (id == 0 || !byId_)
+    if (id == 0 || !lists_)
         return nullptr;
-    const auto entry = byId_->find(id);
-    if (entry == byId_->end())
+    const auto entry = lists_->byId.find(id);
+    if (entry == lists_->byId.end())
         return nullptr;
     return entry->second.count == 1 ? entry->second.only : firstWithId(id, members, nullptr);
 }
 
-int MemberIds::lowestBesides(const sDEObject* object) const
+int MemberIds::fresh() const
 {
-    if (!byId_)
-        return 0;
-    for (const auto& [id, holders] : *byId_) {
-        if (id >= 0)
-            break;
-        if (holders.count > 1 || holders.only != object)
-            return id;
+    const int lowest = lists_ ? lists_->lowestEver : 0;
+    return lowest == INT_MIN ? 0 : lowest - 1;
+}
+
+bool MemberIds::mayHaveHeld(int id) const
+{
+    return id < 0 && lists_ && id >= lists_->lowestEver;
+}
+
+int MemberIds::ordinalOf(sDEObject* member)
+{
+    if (member->undoOrdinal == 0) {
+        Lists& l = lists();
+        if (l.nextOrdinal == INT_MAX)
+            return 0;
+        member->undoOrdinal = ++l.nextOrdinal;
+        l.byOrdinal.emplace(member->undoOrdinal, member);
     }
-    return 0;
+    return member->undoOrdinal;
+}
+
+bool MemberIds::restoreOrdinal(sDEObject* member, int ordinal)
+{
+    if (ordinal <= 0 || member->undoOrdinal == ordinal)
+        return ordinal > 0;
+    Lists& l = lists();
+    if (!l.byOrdinal.try_emplace(ordinal, member).second)
+        return false;
+    if (member->undoOrdinal != 0)
+        l.byOrdinal.erase(member->undoOrdinal);
+    member->undoOrdinal = ordinal;
+    l.nextOrdinal = std::max(l.nextOrdinal, ordinal);
+    return true;
+}
+
+sDEObject* MemberIds::memberAtOrdinal(int ordinal) const
+{
+    if (!lists_)
+        return nullptr;
+    const auto entry = lists_->byOrdinal.find(ordinal);
+    return entry == lists_->byOrdinal.end() ? nullptr : entry->second;
 }
 
 void setMemberId(sDEObject* object, int id)

@@ -2,6 +2,11 @@
 // without a walk over the members. Ids repeat only where callers gave one twice; the first of
 // those members in the owner's order answers then, as a walk over the members would find it.
 // Members with id 0 are not listed: no lookup finds them.
+//
+// A new id lies below every id a member has ever held, not only those held now: undo makes
+// objects again under the ids it recorded, and no object may have taken one of them meanwhile.
+// For the same reason a member without an id that undo names gets an ordinal of its own, given
+// once in the owner's life and kept while the member stays.
 #ifndef KX3DE_MEMBER_IDS_H
 #define KX3DE_MEMBER_IDS_H
 
@@ -9,20 +14,31 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace de {
 
 class MemberIds {
 public:
-    // Lists the member under its id.
+    // Lists the member under its id and its ordinal.
     void add(sDEObject* member);
     // Takes the member off its id's entry; members are the owner's, the member still among them.
     void remove(const sDEObject* member, const std::vector<sDEObject*>& members);
+    // Takes the member off both lists as it leaves the owner: its ordinal was the owner's.
+    void leave(sDEObject* member, const std::vector<sDEObject*>& members);
     // The first of members with the id, or null.
     sDEObject* find(int id, const std::vector<sDEObject*>& members) const;
-    // The lowest id below 0 that a member other than object holds, or 0 when there is none.
-    int lowestBesides(const sDEObject* object) const;
+    // One below the lowest id below 0 that a member has ever held; 0 when there is none left.
+    int fresh() const;
+    // Whether a member may have held the id before: ids from 0 down to the lowest ever held.
+    bool mayHaveHeld(int id) const;
+
+    // The member's ordinal, given now when it has none.
+    int ordinalOf(sDEObject* member);
+    // Gives the member the ordinal it was recorded with; false when another member has it.
+    bool restoreOrdinal(sDEObject* member, int ordinal);
+    sDEObject* memberAtOrdinal(int ordinal) const;
 
 private:
     struct Holders {
@@ -30,10 +46,18 @@ private:
         sDEObject* only;
         int count;
     };
-    // Made with the first id listed: most objects have no members, and a lookup in one of them,
-    // as a search for a key string up an object's owners makes, then reads one pointer that lies
-    // on the record's line with the owner instead of a map on a line of its own.
-    std::unique_ptr<std::map<int, Holders>> byId_;
+    struct Lists {
+        std::map<int, Holders> byId;
+        int lowestEver = 0;
+        std::unordered_map<int, sDEObject*> byOrdinal;
+        int nextOrdinal = 0;
+    };
+    Lists& lists();
+
+    // Made with the first id or ordinal listed: most objects have no members, and a lookup in one
+    // of them, as a search for a key string up an object's owners makes, then reads one pointer
+    // that lies on the record's line with the owner instead of a map on a line of its own.
+    std::unique_ptr<Lists> lists_;
 };
 
 // Gives the object a new id, which its owner's list follows.

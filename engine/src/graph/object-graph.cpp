@@ -58,7 +58,7 @@ void ObjectGraph::detach(sDEObject* object)
         return;
     // Searched from the end: an owner being destroyed loses its last member first.
     auto& siblings = object->owner->members;
-    object->owner->memberIds.remove(object, siblings);
+    object->owner->memberIds.leave(object, siblings);
     siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), object).base()));
     object->owner = nullptr;
 }

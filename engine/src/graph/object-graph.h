@@ -66,6 +66,9 @@ struct alignas(64) sDEObject {
     std::vector<sDEObject*> members;
     // Integer of the construction replay; 0 for none.
     int replayId = 0;
+    // What names the object in undo's serialisations while it has no id; 0 until one names it.
+    // Kept by the owner's de::MemberIds.
+    int undoOrdinal = 0;
     // The file a document was read from or is saved to, as get_file_name answers it.
     std::wstring fileName;
 };

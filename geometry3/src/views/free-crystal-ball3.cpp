@@ -280,6 +280,15 @@ sDEObject* ownCenter(sDEObject* ball)
     return c && !DEGetControllingRelation(c) ? c : nullptr;
 }
 
+// A centre that centring moved into the ball's owner is no object the user made: hidden, it stays
+// out of what the user selects, and so out of what a command deletes.
+void hideMovedCenter(sDEObject* ball)
+{
+    sDEObject* c = ownCenter(ball);
+    if (c && DEGetOwner(c) == DEGetOwner(ball))
+        DESetObjectStateBits(c, DE_STATE_HIDDEN, DE_STATE_HIDDEN);
+}
+
 // The centre moves into the ball's owner when it lives elsewhere, then takes the point's value.
 int setProjectionCenter(sDEObject* ball, void* data)
 {
@@ -306,6 +315,7 @@ int setProjectionCenter(sDEObject* ball, void* data)
             return -1;
         }
         c = moved;
+        hideMovedCenter(ball);
     }
     if (DEProcessMessage(c, de::id::copy_from, p) < 0)
         return -1;
@@ -415,6 +425,7 @@ int dispatch(sDEObject* ball, int messageId, void* data)
     case de::id::link_attributes:
         DELinkOutputAttribute(ball, id::out_transfo);
         DELinkInputAttribute(ball, id::in_center);
+        hideMovedCenter(ball);
         return baseProc(ball, messageId, data);
     case de::id::create_rep: {
         Rep* rep = repOf(ball);

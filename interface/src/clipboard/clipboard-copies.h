@@ -44,6 +44,11 @@ bool copyLayoutObjectsToClipboard(sDEObject* document, sDEObjectSet* objects, sD
 // The clipboard's page layout: new views that no page lists go onto page at x, y (cm; below 0
 // centres), new pages come right after it (after the last page for a null page).
 bool pasteLayoutFromClipboard(sDEObject* document, sDEObject* page, sDEObject* clipboard, double x, double y);
+// Whether the view shows a layer that exists: a view without one draws nothing.
+bool showsLayer(sDEObject* view);
+// The layers a view shows belong to a page, which a copy of the view alone does not hold: a view
+// that shows none shows the page's default layer, when the page has one.
+void showPageLayerWhereNoneIsShown(sDEObject* view, const DEPageInfo& page);
 // Makes page the only page that lists the view (none for a null page) and places the view at x, y
 // (cm) within it, on the layout grid with snap.
 bool moveViewInPage(sDEObject* document, sDEObject* view, sDEObject* page, double x, double y, bool snap);

@@ -63,19 +63,6 @@ DEViewValues pastedViewValues(sDEObject* view, const DEPageInfo& page, double x,
     return values;
 }
 
-// The layers a view shows belong to a page, which a copy of the view alone does not hold: such a
-// view would show nothing, so it shows the default layer of the page it is placed on.
-void showPageLayerWhereNoneIsShown(sDEObject* view, const DEPageInfo& page)
-{
-    if (!page.defaultLayer)
-        return;
-    for (int i = 0; i < DEGetAttributeSize(view, id::layers); ++i)
-        if (DELookupAttributeElement(view, id::layers, i, 1, de::id::layer))
-            return;
-    sDEObject* layer = page.defaultLayer;
-    DESetAttribute(view, id::layers, 1, &layer);
-}
-
 // Places the views that no page lists onto the page; the first placed view, or null.
 std::optional<sDEObject*> placeOrphanViews(sDEObject* document, sDEObject* page, const DEPageInfo& info,
                                            const std::set<sDEObject*>& newViews, double x, double y)
@@ -148,6 +135,22 @@ bool renumberPages(sDEObject* document, sDEObject* target, const std::vector<sDE
 }
 
 } // namespace
+
+bool showsLayer(sDEObject* view)
+{
+    for (int i = 0; i < DEGetAttributeSize(view, id::layers); ++i)
+        if (DELookupAttributeElement(view, id::layers, i, 1, de::id::layer))
+            return true;
+    return false;
+}
+
+void showPageLayerWhereNoneIsShown(sDEObject* view, const DEPageInfo& page)
+{
+    if (!page.defaultLayer || showsLayer(view))
+        return;
+    sDEObject* layer = page.defaultLayer;
+    DESetAttribute(view, id::layers, 1, &layer);
+}
 
 bool copyLayoutObjectsToClipboard(sDEObject* document, sDEObjectSet* objects, sDEObject* clipboard)
 {

@@ -13,7 +13,6 @@
 #include "de/de-streams.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -26,8 +25,7 @@ namespace ui {
 
 namespace {
 
-constexpr int implicitBit = 256;
-constexpr int lockedOutBits = implicitBit | notCommittedBit;
+constexpr int lockedOutBits = hiddenBit | notCommittedBit;
 
 bool isPoint(sDEObject* object)
 {
@@ -181,8 +179,7 @@ struct CopyWalk {
     }
 };
 
-// An id that no member of the document has: the ids the engine gives go down from the lowest in
-// use.
+// An id that the document has never given: the ids the engine gives go down from the lowest it gave.
 int drawCounter(sDEObject* document)
 {
     sDEObject* probe = DECreateObject(de::id::object, document, nullptr);
@@ -262,24 +259,11 @@ public:
     TemporaryIds& operator=(const TemporaryIds&) = delete;
 
 private:
-    // Below the lowest id of the owner's members, as DEAssignID gives them, without a scan of
-    // the members for each object.
     void identify(const std::vector<sDEObject*>& objects)
     {
-        std::map<sDEObject*, int> lowest;
-        for (sDEObject* object : objects) {
-            if (DEGetID(object) != 0)
-                continue;
-            sDEObject* owner = DEGetOwner(object);
-            auto [below, added] = lowest.try_emplace(owner, 0);
-            if (added)
-                for (sDEObject* member : membersOfClass(owner, 0))
-                    below->second = std::min(below->second, DEGetID(member));
-            if (below->second == INT_MIN)
-                continue;
-            DEAssignSpecificID(object, --below->second);
-            DEInsertObjectInSet(given_.get(), object);
-        }
+        for (sDEObject* object : objects)
+            if (DEGetID(object) == 0 && DEAssignID(object) != 0)
+                DEInsertObjectInSet(given_.get(), object);
         for (sDEObject* object : objects) {
             std::vector<sDEObject*> members;
             for (sDEObject* member : membersOfClass(object, 0))

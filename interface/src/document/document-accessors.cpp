@@ -126,8 +126,10 @@ void Document::destroyHints()
     mHints.clear();
 }
 
+// A document read from a file comes here before its first step.
 int Document::queueDocumentTasks(int, void*)
 {
+    showPageLayersInBareViews();
     for (int mode = 1; mode <= 3; ++mode) {
         QueueTasks pass{mode};
         sDEObjectStream stream{QueueTasks::process, &pass};

@@ -189,6 +189,7 @@ int Document::deleteSelection(const MenuCall& call)
 {
     DEProcessMessage(mDocument, id::reset_document_state, nullptr);
     if (!call.layoutSelection.empty()) {
+        refreshLastLook();
         for (sDEObject* object : call.layoutSelection)
             removeView(object);
         // The window's layout still has boxes for the views: it is laid out again before it draws.
@@ -310,6 +311,7 @@ int Document::removeActivePage(const MenuCall&)
     sDEObject* page = DELookupAttributeElement(mDocument, id::active_page, 0, 1, id::page);
     if (!page)
         return 0;
+    refreshLastLook();
     removePage(page);
     markRecoveryState(true);
     return 1;

@@ -6,6 +6,7 @@
 
 #include "clipboard/clipboard-copies.h"
 #include "helpers/engine-objects.h"
+#include "helpers/document-sets.h"
 #include "helpers/failure.h"
 #include "ids/ids.h"
 #include "layout/layout-boxes.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -122,6 +125,46 @@ bool layOutPages(const Grid& grid, DEBoxHierarchy* root, double s, double m, dou
         }
     }
     return true;
+}
+
+// What goes with a view: the view and the document's members that nothing but what goes uses, up
+// its inputs: its transformations and lens, the crystal ball that turns it with the centre the ball
+// turns about, a text view's history. A member another view or any other relation still uses
+// stays, and so do the layers, which are their page's and which the objects on them name, and the
+// objects a user sees: a view's centre is hidden.
+std::vector<sDEObject*> neededOnlyBy(sDEObject* document, sDEObject* view)
+{
+    OwnedObjectSet inputs = newObjectSet();
+    if (!inputs)
+        return {};
+    DEInsertObjectInSet(inputs.get(), view);
+    DEExtendSetToInputs(inputs.get(), 1, document);
+    std::vector<sDEObject*> candidates;
+    for (sDEObject* object : objectsIn(inputs.get()))
+        if (object != view && DEGetOwner(object) == document && !isA(object, de::id::layer)
+            && (!isA(object, de::id::geometric_object) || DEGetObjectStateBits(object, hiddenBit)))
+            candidates.push_back(object);
+    std::set<sDEObject*> going{view};
+    auto usedOnlyByWhatGoes = [&](sDEObject* object) {
+        std::vector<sDEObject*> users;
+        DEObjectStreamToVector toUsers(users);
+        sDEObjectStream stream = toUsers.stream();
+        // A relation's outputs use it; an input is used by the relations that take it.
+        DEGetMatchingSubjects(object, DE_LINK_OUTPUT, 0, &stream);
+        DEGetMatchingObservers(object, DE_LINK_INPUT, 0, &stream);
+        return std::ranges::all_of(users, [&](sDEObject* user) { return going.contains(user); });
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (sDEObject* object : candidates)
+            if (!going.contains(object) && usedOnlyByWhatGoes(object))
+                grew = going.insert(object).second;
+    }
+    std::vector<sDEObject*> gone{view};
+    for (sDEObject* object : candidates)
+        if (going.contains(object))
+            gone.push_back(object);
+    return gone;
 }
 
 } // namespace
@@ -235,32 +278,9 @@ void Document::setActiveLayout(DEBoxHierarchy* box)
 // objects stay. Every page forgets it.
 void Document::removeView(sDEObject* view)
 {
-    if (view) {
-        std::unique_ptr<sDEObjectSet, void (*)(sDEObjectSet*)> set(DECreateObjectSet(), DEDestroyObjectSet);
-        if (!set)
-            return;
-        DEInsertObjectInSet(set.get(), view);
-        DEExtendSetToInputs(set.get(), 0, mDocument);
-        std::vector<sDEObject*> inSet;
-        DEObjectStreamToVector toInSet(inSet);
-        sDEObjectStream stream = toInSet.stream();
-        DEGetObjectsInSet(set.get(), &stream);
-        set.reset();
-        std::vector<sDEObject*> doomed;
-        auto doom = [&doomed](sDEObject* object) {
-            if (object && std::ranges::find(doomed, object) == doomed.end())
-                doomed.push_back(object);
-        };
-        for (sDEObject* object : inSet) {
-            if (!object || DEIsA(object, de::id::geometric_object) > 0)
-                continue;
-            sDEObject* relation = DEGetControllingRelation(object);
-            doom(object);
-            doom(relation);
-        }
-        for (sDEObject* object : doomed)
+    if (view)
+        for (sDEObject* object : neededOnlyBy(mDocument, view))
             DEDestroyObject(object);
-    }
     for (sDEObject* page : membersOfClass(mDocument, id::page)) {
         const int count = DEGetAttributeSize(page, id::views);
         std::vector<sDEObject*> kept;
@@ -299,6 +319,43 @@ void Document::forgetPageLayers(sDEObject* page)
             DESetAttribute(view, id::layers, int(kept.size()), kept.data());
         }
     }
+}
+
+// A file saved while the deletion of a view destroyed its page's layer holds 3D views that show no
+// layer and draw nothing: each shows its page's default layer again, made anew for a page that
+// lost it, with a number no layer of the document has.
+void Document::showPageLayersInBareViews()
+{
+    for (sDEObject* page : membersOfClass(mDocument, id::page)) {
+        DEPageInfo info{};
+        for (int i = 0; i < DEGetAttributeSize(page, id::views); ++i) {
+            sDEObject* view = DELookupAttributeElement(page, id::views, i, 1, id::gview3);
+            if (!view || showsLayer(view) || DEProcessMessage(page, id::get_page_info, &info) != 1)
+                continue;
+            if (!info.defaultLayer)
+                info.defaultLayer = newDefaultLayer(page);
+            showPageLayerWhereNoneIsShown(view, info);
+        }
+    }
+}
+
+sDEObject* Document::newDefaultLayer(sDEObject* page)
+{
+    int highest = 0;
+    for (sDEObject* other : membersOfClass(mDocument, id::page))
+        for (sDEObject* layer : membersOfClass(other, de::id::layer)) {
+            int number = 0;
+            if (DEProcessMessage(layer, de::id::get_int_value, &number) == 1)
+                highest = std::max(highest, number);
+        }
+    sDEObject* layer = DECreateObject(de::id::layer, page, nullptr);
+    if (!layer)
+        return nullptr;
+    DEAssignSpecificID(layer, DEGetStringIndex(L"default_layer", 1));
+    const std::wstring number = std::to_wstring(highest + 1);
+    DEElement value{de::id::value, number.c_str()};
+    DEProcessMessage(layer, de::id::parse_element, &value);
+    return layer;
 }
 
 void Document::removePage(sDEObject* page)

@@ -169,6 +169,8 @@ public:
     // The page and view under the pointer become the active ones.
     void setActiveLayout(DEBoxHierarchy* box);
     void removeView(sDEObject* view);
+    void showPageLayersInBareViews();
+    sDEObject* newDefaultLayer(sDEObject* page);
     void forgetPageLayers(sDEObject* page);
     void removePage(sDEObject* page);
     bool addPageFromTemplate(const std::wstring& path);
@@ -304,7 +306,8 @@ private:
     int setWindowTitle();
 
     // Undo.
-    int applyDelta(sDETreeRep* delta, sDETreeRep* opposite);
+    int applyDelta(sDETreeRep* delta);
+    void refreshLastLook();
     int stepThroughStack(int n, bool backwards);
 
     // Input events.

@@ -4,6 +4,8 @@
 #ifndef KX3DE_INTERFACE_DOCUMENT_SETS_H
 #define KX3DE_INTERFACE_DOCUMENT_SETS_H
 
+#include "de/de.h"
+
 namespace ui {
 
 // The document sets, by index.
@@ -13,6 +15,7 @@ constexpr int kDocumentSetCount = 5;
 // State bits that the document and its tools give meaning to.
 constexpr int selectedBit = 4;
 constexpr int takenInputBit = 32;
+constexpr int hiddenBit = DE_STATE_HIDDEN;
 constexpr int notCommittedBit = 1024;
 constexpr int noActivityUpdateBit = 2048;
 constexpr int toolbarMemberBit = 0x100000;

@@ -1,5 +1,6 @@
 #include "history/history-data.h"
 
+#include "helpers/document-sets.h"
 #include "helpers/engine-objects.h"
 #include "helpers/failure.h"
 #include "helpers/number-text.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int definedBit = 1;
 constexpr int selectedStateBit = 4;
 constexpr int highlightedBit = 8;
-constexpr int implicitBit = 256;
 
 std::vector<sDEObject*> streamed(auto&& query)
 {
@@ -550,7 +550,7 @@ static bool isOnLayers(sDEObject* object, sDEObject* defaultLayer, sDEObject* hi
 
 bool HistoryData::isListable(sDEObject* object, sDEObject* document) const
 {
-    if (DEGetObjectStateBits(object, implicitBit) || isA(object, geometry::angle_mark3)
+    if (DEGetObjectStateBits(object, hiddenBit) || isA(object, geometry::angle_mark3)
         || isA(object, geometry::distance_mark3) || isA(object, de::id::text))
         return false;
     sDEObject* drawn = object;

@@ -11,15 +11,12 @@
 
 #include "de/de-streams.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cwchar>
 #include <list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -94,19 +91,20 @@ bool isToolbarPart(const sDETreeRep* child)
     return child->id == de::id::reference && name && std::wstring_view(name) == L"document_toolbar";
 }
 
-// The document's serialisation as a recorded state. The display scale, the replay's cycling and
-// the document's own toolbar are left out: the scale, fit and toolbar commands and the replay
-// palette change them without an undo step, and a state that held them would have the next step
-// carry the change, so that undoing that step took the zoom back too, stopped the cycling, or took
-// the toolbar away from under the reference that names it. The file still holds them all, which
-// the modified flag heeds for the scale and the toolbar (differsFromSaved).
+// The document's serialisation as a recorded state. The display scale, the replay's cycling, the
+// animation's state and the document's own toolbar are left out: the scale, fit and toolbar
+// commands, the replay palette and the animation change them without an undo step, and a state
+// that held them would have the next step carry the change, so that undoing that step took the
+// zoom back too, stopped the cycling, set a running animation back to its start, which restarts
+// its clocks, or took the toolbar away from under the reference that names it. The file still
+// holds them all, which the modified flag heeds for the scale and the toolbar (differsFromSaved).
 OwnedTree recordedState(sDEObject* document)
 {
     OwnedTree state(DESerializeObjectForUndo(document));
     if (state)
         leaveOutChildren(state.get(), [](const sDETreeRep* child) {
             return child->id == id::display_scale || child->id == id::replay_construction_cycling_mode
-                || isToolbarPart(child);
+                || child->id == id::animation_state || isToolbarPart(child);
         });
     return state;
 }
@@ -119,11 +117,11 @@ struct Part {
 
 // What an object's element holds of the way the document is looked at rather than of what it is
 // made of: a crystal ball's turn (the ball, the transformation it drives and the centre it turns
-// about once centring moved it out of the ball), the spin a view was given, a menu item's state,
-// which the contextual menu sets from the selection. None for objects of other kinds.
-std::optional<std::vector<Part>> viewingPartsOf(sDETreeRep* root,
-                                                const std::map<std::wstring_view, sDETreeRep*>& rootMembers,
-                                                sDETreeRep* parent, sDETreeRep* element)
+// about once centring moved it out of the ball: the root's members that driven names), the spin a
+// view was given, a menu item's state, which the contextual menu sets from the selection. None for
+// objects of other kinds.
+std::optional<std::vector<Part>> viewingPartsOf(sDETreeRep* root, sDETreeRep* parent, sDETreeRep* element,
+                                                std::vector<const wchar_t*>& driven)
 {
     std::vector<Part> parts;
     if (parent == root && element->id == geometry::free_crystal_ball3) {
@@ -131,8 +129,7 @@ std::optional<std::vector<Part>> viewingPartsOf(sDETreeRep* root,
         if (const sDETreeRep* attributes = childElement(element, de::id::object_attributes))
             for (int attribute : {geometry::out_transfo, geometry::in_center})
                 if (const wchar_t* name = childText(attributes, attribute))
-                    if (auto driven = rootMembers.find(name); driven != rootMembers.end())
-                        parts.push_back({root, driven->second});
+                    driven.push_back(name);
     } else if (element->id == id::menu) {
         if (sDETreeRep* state = childElement(element, id::menu_state))
             parts.push_back({element, state});
@@ -147,33 +144,52 @@ std::optional<std::vector<Part>> viewingPartsOf(sDETreeRep* root,
 }
 
 // The objects of a state that have viewing parts, by their path: the class and id of each object
-// from the root down, as a delta matches them, with their parts.
+// from the root down, as a delta matches them, with their parts. Only those objects get a path.
 std::map<std::wstring, std::vector<Part>> viewingParts(sDETreeRep* root)
 {
-    std::map<std::wstring_view, sDETreeRep*> rootMembers;
-    for (sDETreeRep* child = root->child; child; child = child->next)
-        if (const wchar_t* name = childText(child, de::id::object_id))
-            rootMembers.emplace(name, child);
-    std::map<std::wstring, std::vector<Part>> parts;
-    struct Frame {
+    struct Named {
         sDETreeRep* element;
-        std::wstring path;
+        const wchar_t* name;
+        std::size_t parent;
     };
+    std::vector<Named> named{{root, L"", 0}};
+    auto pathOf = [&](std::size_t at) {
+        std::vector<std::size_t> chain;
+        for (; at != 0; at = named[at].parent)
+            chain.push_back(at);
+        std::wstring path;
+        for (auto step = chain.rbegin(); step != chain.rend(); ++step)
+            path += L'/' + std::to_wstring(named[*step].element->id) + L' ' + named[*step].name;
+        return path;
+    };
+    std::map<std::wstring, std::vector<Part>> parts;
+    // The members a ball drives, found by their names in one pass over the root's children.
+    std::unordered_multimap<std::wstring_view, std::vector<Part>*> drivenBy;
     // Documents choose how deep objects nest: the walk keeps its own stack.
-    std::vector<Frame> frames{{root, {}}};
-    while (!frames.empty()) {
-        Frame frame = std::move(frames.back());
-        frames.pop_back();
-        for (sDETreeRep* child = frame.element->child; child; child = child->next) {
+    std::vector<std::size_t> pending{0};
+    while (!pending.empty()) {
+        const std::size_t at = pending.back();
+        pending.pop_back();
+        sDETreeRep* parent = named[at].element;
+        for (sDETreeRep* child = parent->child; child; child = child->next) {
             const wchar_t* name = childText(child, de::id::object_id);
             if (!name)
                 continue;
-            std::wstring path = frame.path + L'/' + std::to_wstring(child->id) + L' ' + name;
-            if (std::optional<std::vector<Part>> own = viewingPartsOf(root, rootMembers, frame.element, child))
-                parts.emplace(path, std::move(*own));
-            frames.push_back({child, std::move(path)});
+            named.push_back({child, name, at});
+            std::vector<const wchar_t*> driven;
+            if (std::optional<std::vector<Part>> own = viewingPartsOf(root, parent, child, driven)) {
+                std::vector<Part>& kept = parts.emplace(pathOf(named.size() - 1), std::move(*own)).first->second;
+                for (const wchar_t* drivenName : driven)
+                    drivenBy.emplace(drivenName, &kept);
+            }
+            pending.push_back(named.size() - 1);
         }
     }
+    if (!drivenBy.empty())
+        for (sDETreeRep* child = root->child; child; child = child->next)
+            if (const wchar_t* name = childText(child, de::id::object_id))
+                for (auto [ball, last] = drivenBy.equal_range(name); ball != last; ++ball)
+                    ball->second->push_back({root, child});
     return parts;
 }
 
@@ -259,64 +275,24 @@ Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
     return buildDeltaTrees(older, newer);
 }
 
-struct MemberKey {
-    int classId;
-    int id;
-    bool operator==(const MemberKey&) const = default;
-};
-
-// The id of an element's object_id when it is one the engine hands out (below 0), else 0.
-int handedOutId(const sDETreeRep* element)
+// The centres that centring moved out of the crystal balls into the document.
+OwnedObjectSet movedCentres(sDEObject* document)
 {
-    const wchar_t* text = childText(element, de::id::object_id);
-    if (!text || text[0] != L'-')
-        return 0;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long id = std::wcstol(text, &end, 10);
-    return *end == L'\0' && errno == 0 && id < 0 && id >= INT_MIN ? int(id) : 0;
-}
-
-// The members among the root's children that a delta removes, with ids the engine handed out.
-std::vector<MemberKey> removedMembers(const sDETreeRep* delta)
-{
-    std::vector<MemberKey> removed;
-    for (const sDETreeRep* child = delta ? delta->child : nullptr; child; child = child->next)
-        if (childElement(child, de::id::object_removed))
-            if (const int id = handedOutId(child))
-                removed.push_back({child->id, id});
-    return removed;
-}
-
-// A delta makes again, with the ids a recorded state gave them, the members that the other tree
-// of its step removes. What came into the document without a step since (the toolbar that
-// Customize Toolbar writes, the centre that centring moves out of a crystal ball) may hold such an
-// id, a new id being one below the lowest in use: it takes another one first, below those the
-// delta makes, so that the delta neither takes it for the member it makes nor gives one id to two
-// objects.
-void freeIdsMadeAgain(sDEObject* document, const sDETreeRep* delta, const sDETreeRep* opposite)
-{
-    const std::vector<MemberKey> made = removedMembers(opposite);
-    if (made.empty())
-        return;
-    const std::vector<MemberKey> removed = removedMembers(delta);
-    const int lowestMade = std::ranges::min(made, {}, &MemberKey::id).id;
-    for (const MemberKey& member : made) {
-        sDEObject* holder = DEGetMemberByID(document, member.id);
-        if (!holder || std::ranges::find(removed, MemberKey{DEGetClass(holder), member.id}) != removed.end())
-            continue;
-        if (DEAssignID(holder) >= lowestMade && lowestMade > INT_MIN)
-            DEAssignSpecificID(holder, lowestMade - 1);
-    }
+    OwnedObjectSet centres = newObjectSet();
+    for (sDEObject* ball : membersOfClass(document, geometry::free_crystal_ball3))
+        if (sDEObject* centre = DEGetAttributeElement(ball, geometry::in_center, 0); DEGetOwner(centre) == document)
+            DEInsertObjectInSet(centres.get(), centre);
+    return centres;
 }
 
 } // namespace
 
 // Applies a delta to the live document and has what it changed recomputed: the controlling
-// relation first, then the object. The opposite is the other tree of the delta's step.
-int Document::applyDelta(sDETreeRep* delta, sDETreeRep* opposite)
+// relation first, then the object. A centre moved out of its ball came without a step: when the
+// delta takes the ball away, the centre goes with it.
+int Document::applyDelta(sDETreeRep* delta)
 {
-    freeIdsMadeAgain(mDocument, delta, opposite);
+    OwnedObjectSet centres = movedCentres(mDocument);
     std::list<sDEObject*> changed;
     DEObjectStreamToList toChanged(changed);
     sDEObjectStream stream = toChanged.stream();
@@ -326,6 +302,10 @@ int Document::applyDelta(sDETreeRep* delta, sDETreeRep* opposite)
             DEScheduleOperate(relation);
         DEScheduleOperate(object);
     }
+    if (centres)
+        for (sDEObject* centre : objectsIn(centres.get()))
+            if (!DEGetFirstMatchingObserver(centre, DE_LINK_INPUT, 0))
+                DEDestroyObject(centre);
     return status;
 }
 
@@ -342,20 +322,33 @@ int Document::markRecoveryState(bool markDirty)
         return 1;
     }
     Deltas deltas = buildStepTrees(mLastState.get(), current.get());
-    if (deltas.status == 0)
-        return 0;
     if (deltas.status < 0) {
         warnUndoRedoFailed();
         return -1;
     }
+    // Without a step the last state still takes the way the views are looked at now: a step that
+    // later takes a view away records it turned and centred as it was then.
+    mLastState = std::move(current);
+    if (deltas.status == 0)
+        return 0;
     clearStack(mRedoStack);
     if (mSavedIndex > getUndoStackSize())
         mSavedIndex = -1;
     mUndoStack.push_back({std::move(deltas.back), std::move(deltas.forward)});
-    mLastState = std::move(current);
     if (markDirty)
         setDirty(true);
     return 1;
+}
+
+// A spin turns a view without a recording: the last state takes the turn, without a step, before a
+// command takes views away.
+void Document::refreshLastLook()
+{
+    if (!mLastState)
+        return;
+    OwnedTree current = recordedState(mDocument);
+    if (current && buildStepTrees(mLastState.get(), current.get()).status == 0)
+        mLastState = std::move(current);
 }
 
 // Moves up to n records from one stack to the other, applying each record's tree; a record whose
@@ -371,9 +364,7 @@ int Document::stepThroughStack(int n, bool backwards)
         else
             to.splice(to.end(), from, from.begin());
         const BidirTransitionInfo& record = backwards ? to.front() : to.back();
-        sDETreeRep* delta = backwards ? record.back.get() : record.forward.get();
-        sDETreeRep* opposite = backwards ? record.forward.get() : record.back.get();
-        if (applyDelta(delta, opposite) < 0)
+        if (applyDelta(backwards ? record.back.get() : record.forward.get()) < 0)
             return -1;
         ++done;
     }
@@ -441,7 +432,7 @@ int Document::recoverLastState()
         return deltas.status == 0 ? 0 : -1;
     if (!deltas.back)
         return -1;
-    return applyDelta(deltas.back.get(), deltas.forward.get()) < 0 ? -1 : 1;
+    return applyDelta(deltas.back.get()) < 0 ? -1 : 1;
 }
 
 // clear_document_stack, get_document_stack_size, operate_document_stack.

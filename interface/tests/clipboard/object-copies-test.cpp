@@ -168,7 +168,8 @@ std::vector<std::string> rootAndChildren(const std::string& text)
 }
 
 // The texts copies wrote before their text was written in one pass, byte for byte but for the
-// order of the root's children: a copy of free points, of a free point whose relation holds a
+// order of the root's children and for the ids, which a document no longer gives twice, so that
+// each case's objects take ids below the earlier cases' ones: a copy of free points, of a free point whose relation holds a
 // state of its own or has yet to operate, of a line cut at two constructed points, of two outputs
 // of one relation, and of the whole document and its layout.
 TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
@@ -217,14 +218,14 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_CONSTRUCTION,
          R"(<document>
   <point3>
-    <object_id>-2</object_id>
+    <object_id>-7</object_id>
     <value>(4,5,6,1)</value>
   </point3>
   <free_point_in_space3>
-    <object_id>-1</object_id>
+    <object_id>-6</object_id>
     <position>(4,5,6,1)</position>
     <object_attributes>
-      <out_point>-2</out_point>
+      <out_point>-7</out_point>
     </object_attributes>
   </free_point_in_space3>
 </document>
@@ -239,14 +240,14 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_CONSTRUCTION,
          R"(<document>
   <point3>
-    <object_id>-2</object_id>
+    <object_id>-10</object_id>
     <value>(1,1,0,1)</value>
   </point3>
   <free_point_in_space3>
-    <object_id>-1</object_id>
+    <object_id>-9</object_id>
     <position>(1,1,0,1)</position>
     <object_attributes>
-      <out_point>-2</out_point>
+      <out_point>-10</out_point>
     </object_attributes>
   </free_point_in_space3>
 </document>
@@ -269,36 +270,36 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_CONSTRUCTION,
          R"(<document>
   <point3>
-    <object_id>-1</object_id>
+    <object_id>-12</object_id>
     <value>(0,0,0,1)</value>
   </point3>
   <point3>
-    <object_id>-11</object_id>
+    <object_id>-13</object_id>
     <value>(1,0,0,1)</value>
   </point3>
   <line_by_two_points3>
-    <object_id>-12</object_id>
+    <object_id>-14</object_id>
     <object_attributes>
-      <in_points>-1 -11</in_points>
-      <out_line>-13</out_line>
+      <in_points>-12 -13</in_points>
+      <out_line>-15</out_line>
     </object_attributes>
   </line_by_two_points3>
   <line3>
-    <object_id>-13</object_id>
+    <object_id>-15</object_id>
     <value>(-1,0,0,0,0,0)</value>
   </line3>
   <free_point_in_space3>
     <object_id>-10</object_id>
     <position>(0,0,0,1)</position>
     <object_attributes>
-      <out_point>-1</out_point>
+      <out_point>-12</out_point>
     </object_attributes>
   </free_point_in_space3>
   <free_point_in_space3>
     <object_id>-11</object_id>
     <position>(1,0,0,1)</position>
     <object_attributes>
-      <out_point>-11</out_point>
+      <out_point>-13</out_point>
     </object_attributes>
   </free_point_in_space3>
 </document>
@@ -321,7 +322,7 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_CONSTRUCTION,
          R"(<document>
   <point3>
-    <object_id>-1</object_id>
+    <object_id>-17</object_id>
     <value>(1,0,0,1)</value>
   </point3>
   <point3>
@@ -332,7 +333,7 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
     <object_id>-20</object_id>
     <position>(1,0,0,1)</position>
     <object_attributes>
-      <out_point>-1</out_point>
+      <out_point>-17</out_point>
     </object_attributes>
   </free_point_in_space3>
   <free_point_in_space3>
@@ -352,11 +353,11 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_DOCUMENT,
          R"(<document>
   <page>
-    <object_id>-3</object_id>
+    <object_id>-25</object_id>
     <width>21.000</width>
     <height>29.700</height>
     <object_attributes>
-      <views>-4</views>
+      <views>-26</views>
     </object_attributes>
     <layer>
       <object_id>default_layer</object_id>
@@ -368,7 +369,7 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
     </layer>
   </page>
   <view>
-    <object_id>-4</object_id>
+    <object_id>-26</object_id>
     <width>0.000</width>
     <height>0.000</height>
     <x>0.000</x>
@@ -376,14 +377,14 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
     <show_locked>false</show_locked>
   </view>
   <free_point_in_space3>
-    <object_id>-1</object_id>
+    <object_id>-23</object_id>
     <position>(1,2,3,1)</position>
     <object_attributes>
-      <out_point>-2</out_point>
+      <out_point>-24</out_point>
     </object_attributes>
   </free_point_in_space3>
   <point3>
-    <object_id>-2</object_id>
+    <object_id>-24</object_id>
     <value>(1,2,3,1)</value>
   </point3>
 </document>
@@ -398,11 +399,11 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
          DE_CLIPBOARD_LAYOUT,
          R"(<document>
   <page>
-    <object_id>-1</object_id>
+    <object_id>-27</object_id>
     <width>21.000</width>
     <height>29.700</height>
     <object_attributes>
-      <views>-2</views>
+      <views>-28</views>
     </object_attributes>
     <layer>
       <object_id>default_layer</object_id>
@@ -414,7 +415,7 @@ TEST_F(ObjectCopiesTest, CopiesWriteTheirTextsByteForByteAsBefore)
     </layer>
   </page>
   <view>
-    <object_id>-2</object_id>
+    <object_id>-28</object_id>
     <width>0.000</width>
     <height>0.000</height>
     <x>0.000</x>

@@ -1,6 +1,7 @@
 // Undo and redo by delta trees on a document of free points, and the modified flag that follows
 // the undo depth at which the document was last saved.
 #include "geometry-document-fixture.h"
+#include "new-document-fixture.h"
 
 #include "events/event-target.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,8 +359,8 @@ protected:
     sDEObject* viewTemplate = nullptr;
 };
 
-// Insert View brings a view with its crystal ball and the transformation the ball drives, which
-// take the lowest free ids: those of points deleted before. Undo takes the three away, and the
+// Insert View brings a view with its crystal ball and the transformation the ball drives, with ids
+// the document never gave, not those of points deleted before. Undo takes the three away, and the
 // Undo of the deletion makes the points again with their ids, each naming one object; Redo brings
 // the view back with its ball.
 TEST_F(ViewUndoTest, UndoOfInsertViewTakesItsBallAwayAndTheDeletedPointsComeBackWithTheirIds)
@@ -385,7 +387,7 @@ TEST_F(ViewUndoTest, UndoOfInsertViewTakesItsBallAwayAndTheDeletedPointsComeBack
     for (sDEObject* member : membersOf(0))
         reused = reused || (std::ranges::find(before, member) == before.end()
                             && std::ranges::find(deletedIds, DEGetID(member)) != deletedIds.end());
-    ASSERT_TRUE(reused) << "the inserted view's objects take the deleted points' ids";
+    EXPECT_FALSE(reused) << "the inserted view's objects take the deleted points' ids";
 
     ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
     EXPECT_EQ(membersOf(geometry::free_crystal_ball3).size(), balls) << "Undo of Insert View leaves its ball";
@@ -411,9 +413,9 @@ TEST_F(ViewUndoTest, UndoOfInsertViewTakesItsBallAwayAndTheDeletedPointsComeBack
     expectEachIdNamesOneMember();
 }
 
-// Centring the view moves its centre out of the crystal ball into the document with the lowest free
-// id: after an Undo, one that the point the Undo took away had. Redo makes that point again with
-// its ids and the centre takes another one: the point is back, and the view keeps its centre.
+// Centring the view moves its centre out of the crystal ball into the document with an id of its
+// own, not one that the point an Undo took away had: Redo makes that point again with its ids, the
+// point is back, and the view keeps its centre.
 class CentreAfterUndoTest : public ViewUndoTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CentreAfterUndoTest, RedoMakesThePointAgainAndTheViewKeepsItsCentre)
@@ -426,7 +428,7 @@ TEST_P(CentreAfterUndoTest, RedoMakesThePointAgainAndTheViewKeepsItsCentre)
     centreOn(a);
     sDEObject* centre = DEGetAttributeElement(ball, geometry::in_center, 0);
     ASSERT_EQ(DEGetOwner(centre), documentObject);
-    ASSERT_NE(std::ranges::find(bIds, DEGetID(centre)), std::end(bIds)) << "the centre takes an id of B's";
+    EXPECT_EQ(std::ranges::find(bIds, DEGetID(centre)), std::end(bIds)) << "the centre takes an id of B's";
     EXPECT_EQ(stack(id::get_document_stack_size, 2), 1) << "centring is no step";
 
     ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
@@ -756,6 +758,212 @@ TEST_F(ToolbarUndoTest, ObjectsMadeAgainAfterCustomizingGetTheirIdsBackFromTheTo
             EXPECT_TRUE(DEIsA(DEGetAttributeElement(own(), id::toolsets, i), id::toolset) > 0);
     }
 }
+
+
+// A running animation moves on by itself, from starting to running: the next step does not carry
+// that state, or its Undo would set the animation back to starting, whose clocks start again.
+TEST_F(UndoTest, TheAnimationsStateStaysOutOfTheSteps)
+{
+    auto setAnimation = [&](int state) {
+        ASSERT_EQ(DEProcessMessage(documentObject, id::set_document_animation_data, &state), 1);
+    };
+    auto animation = [&] {
+        int state = -1;
+        DEProcessMessage(documentObject, id::get_document_animation_data, &state);
+        return state;
+    };
+    setAnimation(1);
+    EXPECT_EQ(document->markRecoveryState(true), 0) << "Start is no step";
+    setAnimation(2);
+    moveTo(1);
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(id::operate_document_stack, which, 1), 1);
+        EXPECT_NEAR(x(), which == 1 ? 0 : 1, 1e-9);
+        EXPECT_EQ(animation(), 2) << which;
+    }
+}
+
+class ViewDeletionUndoTest : public NewDocumentTest {
+protected:
+    sDEObject* pointMadeAt(double x, double y)
+    {
+        sDEObject* made = freePoint(x, y, 0);
+        DEProcessTasks(0);
+        EXPECT_EQ(document->markRecoveryState(true), 1);
+        return made;
+    }
+
+    void deleteObject(sDEObject* object)
+    {
+        document->clearDocumentSet(3);
+        document->clearDocumentSet(1);
+        document->insertInDocumentSet(1, object);
+        ASSERT_EQ(activate(L"edit_delete_menu"), 1);
+    }
+
+    void deleteView(sDEObject* shown)
+    {
+        selectView(shown);
+        ASSERT_EQ(activate(L"edit_delete_menu"), 1);
+    }
+
+    std::array<double, 16> matrixOf(sDEObject* shown)
+    {
+        sMKTransfo3* t = nullptr;
+        DEProcessMessage(DEGetAttributeElement(shown, id::projection, 0), de::id::get_kernel_handle, &t);
+        std::array<double, 16> m{};
+        mk->GetTransfoDoubleMatrix3(t, m.data());
+        return m;
+    }
+};
+
+// A centre moved out of the ball after a deletion, a point made, the view deleted, then Undo and
+// Redo back and forth across all of it: the view comes back with a ball that has its centre, and no
+// id names two objects.
+TEST_F(ViewDeletionUndoTest, UndoAndRedoAcrossACentringBringTheViewBackWithItsCentre)
+{
+    sDEObject* a = pointMadeAt(1, 2);
+    sDEObject* b = pointMadeAt(3, 4);
+    deleteObject(b);
+    centreOn(a);
+    pointMadeAt(5, 6);
+    deleteView(view);
+    ASSERT_TRUE(membersOf(id::gview3).empty());
+    ASSERT_EQ(stack(1, 3), 3);
+    ASSERT_TRUE(isWhole());
+    ASSERT_EQ(stack(2, 3), 3);
+    ASSERT_TRUE(isWhole());
+    ASSERT_EQ(stack(1, 1), 1);
+    ASSERT_EQ(membersOf(id::gview3).size(), 1u);
+    EXPECT_TRUE(isWhole());
+    sDEObject* centre = centreOf(membersOf(id::gview3).at(0));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(isAt(centre, {1, 2, 0}));
+}
+
+// Two views whose balls carry no id, as files written elsewhere have them: deleting the first and
+// undoing leaves each ball its own view, transformation and centre.
+TEST_F(ViewDeletionUndoTest, BallsWithoutIdsArePairedWithTheirOwnViews)
+{
+    sDEObject* second = insertedView(viewTemplate);
+    for (sDEObject* shown : {view, second}) {
+        OwnedObjectSet inputs = newObjectSet();
+        DEInsertObjectInSet(inputs.get(), shown);
+        DEExtendSetToInputs(inputs.get(), 1, documentObject);
+        for (sDEObject* object : objectsIn(inputs.get()))
+            if (DEGetOwner(object) == documentObject && !isA(object, de::id::layer))
+                DEAssignSpecificID(object, 0);
+    }
+    ASSERT_EQ(DEGetID(ballOf(view)), 0);
+    ASSERT_EQ(DEGetID(ballOf(second)), 0);
+    DESetAttribute(documentObject, id::active_view, 1, &second);
+    centreOn(membersOf(geometry::plane3).at(0));
+    ASSERT_EQ(document->markRecoveryState(true), 0);
+    const auto secondMatrix = matrixOf(second);
+
+    deleteView(view);
+    ASSERT_EQ(membersOf(id::gview3), std::vector<sDEObject*>{second});
+    EXPECT_TRUE(isWhole());
+    for (int which : {1, 2, 1}) {
+        ASSERT_EQ(stack(which, 1), 1);
+        EXPECT_TRUE(isWhole()) << which;
+        EXPECT_EQ(matrixOf(second), secondMatrix) << which;
+        EXPECT_EQ(membersOf(id::gview3).size(), which == 1 ? 2u : 1u);
+    }
+}
+
+// A view turned or centred, with or without a recording, and then deleted comes back with Undo as
+// it was when it was deleted, not as the last step before found it.
+TEST_F(ViewDeletionUndoTest, UndoOfADeletionBringsTheViewBackTurnedAndCentredAsItWas)
+{
+    const struct {
+        const char* change;
+        bool recorded;
+        bool centred;
+    } cases[] = {{"a drag's turn, recorded", true, false}, {"a spin's turn", false, false}, {"a centring", true, true}};
+    sDEObject* plane = membersOf(geometry::plane3).at(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        sDEObject* shown = insertedView(viewTemplate);
+        DESetAttribute(documentObject, id::active_view, 1, &shown);
+        pointMadeAt(1, 1);
+        if (c.centred) {
+            centreOn(membersOf(geometry::point3).back());
+        } else {
+            DEElement turn{geometry::azimuth, L"123"};
+            ASSERT_EQ(DEProcessMessage(ballOf(shown), de::id::parse_element, &turn), 1);
+            DEScheduleOperate(ballOf(shown));
+            DEProcessTasks(0);
+        }
+        if (c.recorded) {
+            ASSERT_EQ(document->markRecoveryState(true), 0) << "a way of looking is no step";
+        }
+        const auto turned = matrixOf(shown);
+        deleteView(shown);
+        ASSERT_EQ(stack(1, 1), 1);
+        const std::vector<sDEObject*> views = membersOf(id::gview3);
+        ASSERT_EQ(views.size(), 2u);
+        EXPECT_EQ(matrixOf(views.back()), turned);
+        EXPECT_TRUE(isWhole());
+        DESetAttribute(documentObject, id::active_view, 1, &view);
+        deleteView(views.back());
+        ASSERT_TRUE(membersOf(geometry::plane3) == std::vector<sDEObject*>{plane});
+    }
+}
+
+// Seeded runs of what a user does to points and views, with runs of Undo and Redo back and forth:
+// after each action the document is whole.
+class SeededViewUndoTest : public ViewDeletionUndoTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SeededViewUndoTest, RunsOfCommandsUndoAndRedoLeaveTheDocumentWhole)
+{
+    std::mt19937 random(GetParam());
+    auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        const std::vector<sDEObject*> views = membersOf(id::gview3);
+        const std::vector<sDEObject*> points = membersOf(geometry::free_point_in_space3);
+        const std::size_t action = pick(8);
+        SCOPED_TRACE(action);
+        switch (action) {
+        case 0:
+        case 1:
+            pointMadeAt(double(pick(9)), double(pick(9)));
+            break;
+        case 2:
+            if (!points.empty())
+                deleteObject(DEGetAttributeElement(points[pick(points.size())], geometry::out_point, 0));
+            break;
+        case 3:
+            if (views.size() < 4)
+                insertedView(pick(2) ? viewTemplate : historyTemplate);
+            break;
+        case 4:
+            if (!views.empty() && !points.empty()) {
+                sDEObject* active = views[pick(views.size())];
+                DESetAttribute(documentObject, id::active_view, 1, &active);
+                centreOn(DEGetAttributeElement(points[pick(points.size())], geometry::out_point, 0));
+            }
+            break;
+        case 5: {
+            const std::vector<sDEObject*> all = membersOf(id::view);
+            if (!all.empty())
+                deleteView(all[pick(all.size())]);
+            break;
+        }
+        default: {
+            const int back = int(pick(4));
+            stack(1, back);
+            ASSERT_TRUE(isWhole());
+            stack(2, int(pick(std::size_t(back) + 1)));
+            break;
+        }
+        }
+        ASSERT_TRUE(isWhole());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededViewUndoTest, ::testing::Range(1u, 9u));
 
 } // namespace
 } // namespace ui::test
