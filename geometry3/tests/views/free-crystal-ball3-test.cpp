@@ -184,6 +184,26 @@ TEST_F(FreeCrystalBall3Test, TheCentreMovesOnlyWhenItIsTheBallsOwn)
     EXPECT_EQ(DEProcessMessage(ball, id::set_projection_center, point(7, 8, 9)), 0);
 }
 
+// The centre a ball moves into its owner, or one a file written before holds there, is no object
+// the user made: hidden, it is neither drawn, picked nor selected. A centre of the ball's own stays
+// as it is.
+TEST_F(FreeCrystalBall3Test, ACentreInTheBallsOwnerIsHidden)
+{
+    sDEObject* own = DECreateObject(id::point3, ball, nullptr);
+    DESetAttribute(ball, id::in_center, 1, &own);
+    DEProcessMessage(ball, de::id::link_attributes, nullptr);
+    EXPECT_EQ(DEGetObjectStateBits(own, DE_STATE_HIDDEN), 0);
+    ASSERT_EQ(DEProcessMessage(ball, id::set_projection_center, point(4, 5, 6)), 1);
+    sDEObject* moved = DEGetAttributeElement(ball, id::in_center, 0);
+    ASSERT_EQ(DEGetOwner(moved), document);
+    EXPECT_EQ(DEGetObjectStateBits(moved, DE_STATE_HIDDEN), DE_STATE_HIDDEN);
+
+    DESetObjectStateBits(centre, DE_STATE_HIDDEN, 0);
+    DESetAttribute(ball, id::in_center, 1, &centre);
+    DEProcessMessage(ball, de::id::link_attributes, nullptr);
+    EXPECT_EQ(DEGetObjectStateBits(centre, DE_STATE_HIDDEN), DE_STATE_HIDDEN) << "as a file written before holds it";
+}
+
 TEST_F(FreeCrystalBall3Test, DragsTurnTheBall)
 {
     struct Case {
