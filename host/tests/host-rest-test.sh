@@ -22,26 +22,8 @@ restSeconds=10
 # In hundredths of the rest: 5 % of a core.
 boundPercent=5
 
-# Object ids from #101 on, clear of the template's own.
-"$python" - "$applicationFolder/templates/Empty.kx3" "$folder/chain.kx3" <<'PYTHON'
-import math, sys
-n = 10000
-parts = []
-def ref(i):
-    return "#%d" % (101 + i)
-for i in range(n):
-    t = 0.001 * i
-    value = "(%r,%r,%r,1)" % (math.cos(7 * t) * (1 + t), math.sin(7 * t) * (1 + t), math.sin(3 * t))
-    parts.append("<free_point_in_space3><position>%s</position><object_attributes><out_point>%s</out_point>"
-                 "</object_attributes></free_point_in_space3><point3><object_id>%s</object_id><value>%s</value>"
-                 "</point3>" % (value, ref(i), ref(i), value))
-for i in range(n - 1):
-    parts.append("<segment_by_two_points3><object_attributes><in_points>%s %s</in_points><out_subline>%s"
-                 "</out_subline></object_attributes></segment_by_two_points3><subline3><object_id>%s</object_id>"
-                 "</subline3>" % (ref(i), ref(i + 1), ref(n + i), ref(n + i)))
-template = open(sys.argv[1]).read()
-open(sys.argv[2], "w").write(template.replace("</document>", "\n".join(parts) + "\n</document>"))
-PYTHON
+"$python" "$(dirname "$0")/many-points-document.py" "$applicationFolder/templates/Empty.kx3" "$folder/chain.kx3" \
+  10000 segments
 [ "$(grep -o '<segment_by_two_points3>' "$folder/chain.kx3" | wc -l)" -eq 9999 ] ||
   fail "the document to open holds no chain of 10,000 points"
 
