@@ -430,10 +430,27 @@ void Tivra3Instance::updateStandard()
     }
 }
 
+namespace {
+
+// A timer event of an object that belongs to no window and is no timer of the program (a QTimer,
+// or the object of a single shot, which the event dispatcher owns) is the toolkit's own upkeep,
+// such as its picture cache's flush: it changes nothing that a document shows.
+bool housekeeping(const QObject* watched, const QEvent* event)
+{
+    return event->type() == QEvent::Timer && !watched->parent() && !watched->isWidgetType()
+           && !qobject_cast<const QTimer*>(watched);
+}
+
+} // namespace
+
+// A step follows every event that may have changed what a document shows, since the step is what
+// draws it. The highlight timer's beat acts only while highlighting runs, when the steps go on
+// anyway, and the toolkit's upkeep changes nothing: a step after them would redraw the whole
+// document of a resting window, twice a second.
 bool Tivra3Instance::eventFilter(QObject* watched, QEvent* event)
 {
     const double idle = DEGetTimeInMS() - mLastTickTime;
-    if (idle > kNotifyUpdatePeriod) {
+    if (watched != mHiliteTimer && !housekeeping(watched, event) && idle > kNotifyUpdatePeriod) {
         if (gEdition == Edition::online) {
             mRefreshTimer->start(10);
         } else if (mPendingCustomEvents == 0) {

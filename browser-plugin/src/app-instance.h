@@ -107,6 +107,7 @@ public:
     double lastTickTime() const { return mLastTickTime; }
     int pendingCustomEvents() const { return mPendingCustomEvents; }
     QTimer* refreshTimer() const { return mRefreshTimer; }
+    QTimer* hiliteTimer() const { return mHiliteTimer; }
 
 public slots:
     void updateDynamicEngine();

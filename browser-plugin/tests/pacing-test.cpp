@@ -2,9 +2,12 @@
 // class that takes the time a step should seem to take.
 #include "recording-engine.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace tivra::test {
 namespace {
@@ -12,6 +15,7 @@ namespace {
 double gNow = 1000.0;
 double gStepMs = 0.0;
 bool gRefreshes = true;
+bool gHiliting = false;
 std::vector<int> gReceived;
 
 double clock(void*)
@@ -26,6 +30,8 @@ int applicationProc(sDEObject*, int messageId, void*)
         gNow += gStepMs;
         return gRefreshes ? 1 : 0;
     }
+    if (messageId == id::get_free_points_hilite_mode)
+        return gHiliting ? 1 : 0;
     return 0;
 }
 
@@ -42,6 +48,7 @@ protected:
         gReceived.clear();
         gStepMs = 0.0;
         gRefreshes = true;
+        gHiliting = false;
         focused.show();
         focused.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
@@ -67,6 +74,28 @@ protected:
     sDEObject* application = nullptr;
     QWidget focused;
     std::unique_ptr<Tivra3Instance> instance;
+};
+
+// An instance whose last step left nothing to do, 60 ms ago: an event that may change a document
+// restarts the pacing.
+class RestTest : public PacingTest {
+protected:
+    void rest(Edition edition)
+    {
+        Tivra3Instance::setEdition(edition);
+        makeInstance();
+        gRefreshes = false;
+        instance->updateDynamicEngine();
+        ASSERT_FALSE(instance->refreshTimer()->isActive());
+        gNow = instance->lastTickTime() + 60.0;
+        gReceived.clear();
+    }
+
+    bool restarted() const
+    {
+        return Tivra3Instance::edition() == Edition::online ? instance->refreshTimer()->isActive()
+                                                            : instance->pendingCustomEvents() == 1;
+    }
 };
 
 struct StepCase {
@@ -163,6 +192,77 @@ TEST_F(PacingTest, UnderAModalDialogTheStandardEditionRefreshesNothing)
             EXPECT_EQ(gReceived, std::vector<int>{id::refresh_active_document_window});
             EXPECT_TRUE(instance->refreshTimer()->isActive());
         }
+    }
+}
+
+struct Arrival {
+    const char* what;
+    std::function<void(Tivra3Instance&)> send;
+    bool restarts;
+};
+
+void timerEventTo(QObject* receiver)
+{
+    QTimerEvent beat(0);
+    QCoreApplication::sendEvent(receiver, &beat);
+}
+
+TEST_F(RestTest, OnlyEventsThatMayChangeADocumentRestartThePacing)
+{
+    QObject upkeep;
+    QTimer programTimer;
+    QWidget widget;
+    QObject child(&widget);
+    const Arrival arrivals[] = {
+        {"the highlight timer's beat", [](Tivra3Instance& i) { timerEventTo(i.hiliteTimer()); }, false},
+        {"a timer event of the toolkit's upkeep", [&](Tivra3Instance&) { timerEventTo(&upkeep); }, false},
+        {"a timer of the program", [&](Tivra3Instance&) { timerEventTo(&programTimer); }, true},
+        {"a single shot of the program",
+         [&](Tivra3Instance&) {
+             const QObjectList before = QAbstractEventDispatcher::instance()->children();
+             bool fired = false;
+             QTimer::singleShot(60000, &widget, [&fired] { fired = true; });
+             QObject* shot = nullptr;
+             for (QObject* made : QAbstractEventDispatcher::instance()->children())
+                 if (!before.contains(made))
+                     shot = made;
+             ASSERT_NE(shot, nullptr);
+             timerEventTo(shot);
+             EXPECT_TRUE(fired);
+         },
+         true},
+        {"a timer event of a widget", [&](Tivra3Instance&) { timerEventTo(&widget); }, true},
+        {"a timer event of an object of a window", [&](Tivra3Instance&) { timerEventTo(&child); }, true},
+        {"another event", [&](Tivra3Instance&) {
+             QEvent nudge(QEvent::User);
+             QCoreApplication::sendEvent(&upkeep, &nudge);
+         },
+         true},
+    };
+    for (Edition edition : {Edition::standard, Edition::online})
+        for (const Arrival& arrival : arrivals) {
+            SCOPED_TRACE(testing::Message() << (edition == Edition::online ? "online: " : "standard: ")
+                                            << arrival.what);
+            rest(edition);
+            arrival.send(*instance);
+            EXPECT_EQ(restarted(), arrival.restarts);
+        }
+}
+
+TEST_F(RestTest, TheHighlightBeatSendsTheHighlightOnlyWhileItRuns)
+{
+    for (bool hiliting : {false, true}) {
+        SCOPED_TRACE(hiliting ? "highlighting" : "not highlighting");
+        rest(Edition::standard);
+        gHiliting = hiliting;
+        QTimerEvent beat(instance->hiliteTimer()->timerId());
+        QCoreApplication::sendEvent(instance->hiliteTimer(), &beat);
+        std::vector<int> expected{id::get_free_points_hilite_mode};
+        if (hiliting)
+            expected.push_back(id::hilite_free_points);
+        EXPECT_EQ(gReceived, expected);
+        EXPECT_TRUE(instance->hiliteTimer()->isActive());
+        EXPECT_FALSE(restarted());
     }
 }
 

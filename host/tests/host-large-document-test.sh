@@ -11,31 +11,8 @@ folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
 
-# Object ids from #101 on, clear of the template's own.
-"$python" - "$applicationFolder/templates/Empty.kx3" "$folder/large.kx3" <<'PYTHON'
-import math, sys
-n = 10000
-parts = []
-def ref(i):
-    return "#%d" % (101 + i)
-for i in range(n):
-    t = 0.001 * i
-    value = "(%r,%r,%r,1)" % (math.cos(7 * t) * (1 + t), math.sin(7 * t) * (1 + t), math.sin(3 * t))
-    parts.append("<free_point_in_space3><position>%s</position><object_attributes><out_point>%s</out_point>"
-                 "</object_attributes></free_point_in_space3><point3><object_id>%s</object_id><value>%s</value>"
-                 "</point3>" % (value, ref(i), ref(i), value))
-for k, i in enumerate(range(0, n - 1, 2)):
-    parts.append("<line_by_two_points3><object_attributes><in_points>%s %s</in_points><out_line>%s</out_line>"
-                 "</object_attributes></line_by_two_points3><line3><object_id>%s</object_id></line3>"
-                 % (ref(i), ref(i + 1), ref(n + k), ref(n + k)))
-for k, i in enumerate(range(0, n - 2, 10)):
-    parts.append("<plane_by_three_points3><object_attributes><in_points>%s %s %s</in_points>"
-                 "<out_plane>%s</out_plane></object_attributes></plane_by_three_points3>"
-                 "<plane3><object_id>%s</object_id></plane3>"
-                 % (ref(i), ref(i + 1), ref(i + 2), ref(2 * n + k), ref(2 * n + k)))
-template = open(sys.argv[1]).read()
-open(sys.argv[2], "w").write(template.replace("</document>", "\n".join(parts) + "\n</document>"))
-PYTHON
+"$python" "$(dirname "$0")/many-points-document.py" "$applicationFolder/templates/Empty.kx3" "$folder/large.kx3" \
+  10000 lines planes
 [ "$(grep -o '<free_point_in_space3>' "$folder/large.kx3" | wc -l)" -eq 10000 ] ||
   fail "the document to open holds no 10,000 points"
 
