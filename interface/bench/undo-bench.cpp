@@ -1,0 +1,381 @@
+// What the undo machinery costs a document of N objects, over the geometry module's own kinds:
+// Undo (back to the saved depth, which compares the toolbar with the saved one), Redo, one
+// recorded step (a free point made and recorded, as a click of the point tool records it) and
+// Save, each against the floor a user meets anyway: one serialisation of the same document
+// (DESerializeObject), timed in the same run. Undo and Redo serialise the document afresh once
+// by design, so their floor is one serialisation; Save also writes the file, whose time is
+// measured apart and taken off. The documents hold N free points, or N free points each with a
+// segment to the next. Each case first checks that it did its work: the point gone and back, the
+// step recorded, the document clean after the save. The table ends with each case's growth from
+// 1,000 to 10,000 points (goal: at most 12, linear).
+#include "ids/geometry-ids.h"
+#include "ids/ids.h"
+#include "interface/interface.h"
+
+#include "de/de-geometry-records.h"
+#include "de/de-records.h"
+#include "de/de-streams.h"
+
+#include "bench-support/peer-times.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// The bench's own application: a settings object, as the toolkit's is.
+constexpr int kApplication = 7400;
+
+DEPickVector rayDown(double x, double y)
+{
+    DEPickVector pv{};
+    pv.hasRay = true;
+    pv.origin[0] = x;
+    pv.origin[1] = y;
+    pv.origin[2] = 30;
+    pv.direction[2] = -1;
+    return pv;
+}
+
+// A document with one page and view, its own toolbar of one toolset named by its toolbar
+// reference, and N free points, each with a segment to the next one when asked. Made once per
+// size and kind: each case leaves it at the depth it found it.
+struct Figure {
+    sDEObject* application = nullptr;
+    sDEObject* document = nullptr;
+
+    Figure(int n, bool segments)
+    {
+        application = DECreateObject(kApplication, nullptr, nullptr);
+        sDEObject* arrowTool = DECreateObject(ui::id::arrow_tool, application, nullptr);
+        DEAssignSpecificID(arrowTool, ui::id::arrow_tool);
+        document = DECreateObject(ui::id::document, application, nullptr);
+        // The tool that Undo and Redo go back to.
+        sDEObject* defaultTool = DECreateObject(de::id::reference, document, nullptr);
+        DEAssignSpecificID(defaultTool, DEGetStringIndex(L"default_document_tool", 1));
+        DESetAttribute(defaultTool, de::id::reference_target, 1, &arrowTool);
+        sDEObject* page = DECreateObject(ui::id::page, document, nullptr);
+        sDEObject* view = DECreateObject(ui::id::view, document, nullptr);
+        DESetAttribute(page, ui::id::views, 1, &view);
+        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
+            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        sDEObject* toolset = DECreateObject(ui::id::toolset, document, nullptr);
+        DEAssignID(toolset);
+        sDEObject* toolbar = DECreateObject(ui::id::toolbar, document, nullptr);
+        DEAssignSpecificID(toolbar, DEGetStringIndex(L"embedded_toolbar", 1));
+        DESetAttribute(toolbar, ui::id::toolsets, 1, &toolset);
+        sDEObject* reference = DECreateObject(de::id::reference, document, nullptr);
+        DEAssignSpecificID(reference, DEGetStringIndex(L"document_toolbar", 1));
+        DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
+        sDEObject* previous = nullptr;
+        for (int i = 0; i < n; ++i) {
+            sDEObject* point = freePoint(i % 100 * 0.1, i / 100 * 0.1);
+            if (segments && previous)
+                segment(previous, point);
+            previous = point;
+        }
+        DEProcessTasks(0);
+        // The baseline, as an open records it, and the file it came from.
+        DEProcessMessage(document, ui::id::mark_document_recovery_state, nullptr);
+        save();
+    }
+    ~Figure() { DEDestroyObject(application); }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    sDEObject* freePoint(double x, double y)
+    {
+        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
+        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
+        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEPointInSpaceInfo creation{0, 0, 0, false, false};
+        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
+        DEPickVector pv = rayDown(x, y);
+        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
+        DEProcessMessage(relation, de::id::operate, nullptr);
+        DEAssignID(relation);
+        DEAssignID(point);
+        return point;
+    }
+
+    void segment(sDEObject* a, sDEObject* b)
+    {
+        sDEObject* relation = DECreateObject(ui::geometry::segment_by_two_points3, document, nullptr);
+        sDEObject* out = DECreateObject(ui::geometry::subline3, document, nullptr);
+        sDEObject* inputs[] = {a, b};
+        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
+        DESetAttribute(relation, ui::geometry::out_subline, 1, &out);
+        DEProcessMessage(relation, de::id::link_attributes, nullptr);
+        DEAssignID(relation);
+        DEAssignID(out);
+    }
+
+    // A point clicked into the document and the step recorded; false when no step was recorded.
+    bool step()
+    {
+        freePoint(-1, -1);
+        DEProcessTasks(0);
+        return DEProcessMessage(document, ui::id::mark_document_recovery_state, nullptr) == 1;
+    }
+
+    // The steps done, at most one.
+    int undo() { return stack(1); }
+    int redo() { return stack(2); }
+
+    int undoDepth()
+    {
+        DEUndoRedoData data{1, 0};
+        return DEProcessMessage(document, ui::id::get_document_stack_size, &data);
+    }
+
+    // Back to the depth of the last save, without the step the cases make: the saved document.
+    void atSavedDepth()
+    {
+        while (undoDepth() > 0)
+            undo();
+    }
+
+    // The document part of a save, after the file is written.
+    void save() { DEProcessMessage(document, ui::id::set_document_dirty, nullptr); }
+
+    bool dirty() { return DEProcessMessage(document, ui::id::is_document_dirty, nullptr) == 1; }
+
+    int memberCount()
+    {
+        std::vector<sDEObject*> members;
+        DEObjectStreamToVector to(members);
+        sDEObjectStream stream = to.stream();
+        DEGetMembersMatchingClass(document, 0, &stream);
+        return int(members.size());
+    }
+
+private:
+    int stack(int which)
+    {
+        DEUndoRedoData data{which, 1};
+        const int done = DEProcessMessage(document, ui::id::operate_document_stack, &data);
+        DEProcessTasks(0);
+        return done;
+    }
+};
+
+// By number of points and with segments or not; emptied before the engine ends.
+std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<Figure>> figures;
+
+Figure& figureOf(const benchmark::State& state)
+{
+    std::unique_ptr<Figure>& figure = figures[{state.range(0), state.range(1)}];
+    if (!figure)
+        figure = std::make_unique<Figure>(int(state.range(0)), state.range(1) != 0);
+    return *figure;
+}
+
+// The processor time of the bench's thread: the cases and their floor are compared on a machine
+// that other programs may keep busy, whose waits for a processor would count otherwise.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double secondsSince(double start)
+{
+    return threadSeconds() - start;
+}
+
+void serialise(benchmark::State& state)
+{
+    Figure& figure = figureOf(state);
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        sDETreeRep* tree = DESerializeObject(figure.document);
+        state.SetIterationTime(secondsSince(start));
+        if (!tree)
+            return state.SkipWithError("the document was not serialised");
+        DEDestroyTreeRep(tree);
+    }
+}
+
+void recordedStep(benchmark::State& state)
+{
+    Figure& figure = figureOf(state);
+    figure.atSavedDepth();
+    const int members = figure.memberCount();
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        const bool recorded = figure.step();
+        state.SetIterationTime(secondsSince(start));
+        if (!recorded || figure.memberCount() != members + 2)
+            return state.SkipWithError("the point was not made or its step not recorded");
+        figure.undo();
+    }
+}
+
+// Undo back to the saved depth, or Redo away from it, of the step that made one point.
+void undoOrRedo(benchmark::State& state, bool undo)
+{
+    Figure& figure = figureOf(state);
+    figure.atSavedDepth();
+    const int members = figure.memberCount();
+    if (!figure.step())
+        return state.SkipWithError("the step was not recorded");
+    for (auto _ : state) {
+        if (!undo)
+            figure.undo();
+        const double start = threadSeconds();
+        const int done = undo ? figure.undo() : figure.redo();
+        state.SetIterationTime(secondsSince(start));
+        if (done != 1 || figure.memberCount() != members + (undo ? 0 : 2) || figure.dirty() != !undo)
+            return state.SkipWithError("the step was not undone or redone, or the modified flag is wrong");
+        if (undo)
+            figure.redo();
+    }
+    figure.atSavedDepth();
+}
+
+void undo(benchmark::State& state)
+{
+    undoOrRedo(state, true);
+}
+
+void redo(benchmark::State& state)
+{
+    undoOrRedo(state, false);
+}
+
+std::filesystem::path benchFile()
+{
+    return std::filesystem::temp_directory_path() / ("tivra-undo-bench-" + std::to_string(getpid()) + ".kx3");
+}
+
+// A save at the saved depth: the document serialised, its file written, the document marked
+// clean (which takes the toolbar it was saved with).
+void save(benchmark::State& state)
+{
+    Figure& figure = figureOf(state);
+    figure.atSavedDepth();
+    const std::wstring path = benchFile().wstring();
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        sDETreeRep* tree = DESerializeObject(figure.document);
+        const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.c_str()) == 1;
+        DEDestroyTreeRep(tree);
+        figure.save();
+        state.SetIterationTime(secondsSince(start));
+        if (!written || figure.dirty())
+            return state.SkipWithError("the file was not written or the document not marked clean");
+    }
+    std::filesystem::remove(benchFile());
+}
+
+// The file's write alone, to be taken off a save.
+void writeFile(benchmark::State& state)
+{
+    Figure& figure = figureOf(state);
+    const std::wstring path = benchFile().wstring();
+    sDETreeRep* tree = DESerializeObject(figure.document);
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.c_str()) == 1;
+        state.SetIterationTime(secondsSince(start));
+        if (!written)
+            break;
+    }
+    DEDestroyTreeRep(tree);
+    std::filesystem::remove(benchFile());
+    if (!tree)
+        state.SkipWithError("the document was not serialised");
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"points", "segments"});
+    for (int segments : {0, 1})
+        for (int n : {1000, 10000})
+            b->Args({n, segments});
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(serialise)->Apply(sizes);
+BENCHMARK(undo)->Apply(sizes);
+BENCHMARK(redo)->Apply(sizes);
+BENCHMARK(recordedStep)->Apply(sizes);
+BENCHMARK(save)->Apply(sizes);
+BENCHMARK(writeFile)->Apply(sizes);
+
+class RatioReporter : public PeerTimesReporter {
+protected:
+    void printRatios(const std::map<std::string, double>& times) const override
+    {
+        struct Goal {
+            const char* name;
+            const char* what;
+            double atMost;
+        };
+        static constexpr Goal kGoals[] = {{"undo", "Undo", 1.2},
+                                          {"redo", "Redo", 1.2},
+                                          {"recordedStep", "a recorded step", 2.5},
+                                          {"save", "Save, less the file's write", 1.2}};
+        auto timeOf = [&](const std::string& name, const std::string& args) {
+            auto found = times.find(name + "/" + args + "/manual_time");
+            return found == times.end() ? 0.0 : found->second;
+        };
+        std::printf("\n");
+        for (const char* kind : {"0", "1"}) {
+            const char* shape = *kind == '0' ? "free points" : "points with segments";
+            for (const char* n : {"1000", "10000"}) {
+                const std::string args = std::string("points:") + n + "/segments:" + kind;
+                const double floor = timeOf("serialise", args);
+                if (floor <= 0)
+                    continue;
+                for (const Goal& goal : kGoals) {
+                    double ms = timeOf(goal.name, args);
+                    if (ms <= 0)
+                        continue;
+                    if (std::string(goal.name) == "save")
+                        ms -= timeOf("writeFile", args);
+                    std::printf("%s of %s %s: %.2f serialisations (goal at 10000: at most %.1f)\n", goal.what, n, shape,
+                                ms / floor, goal.atMost);
+                }
+            }
+            for (const char* name : {"serialise", "undo", "redo", "recordedStep", "save"}) {
+                const double small = timeOf(name, std::string("points:1000/segments:") + kind);
+                const double large = timeOf(name, std::string("points:10000/segments:") + kind);
+                if (small > 0 && large > 0)
+                    std::printf("%s of %s, 10000 against 1000: %.2f (goal: at most 12)\n", name, shape,
+                                large / small);
+            }
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
+        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
+        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+        return 1;
+    }
+    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    figures.clear();
+    DETerminate();
+    return 0;
+}
