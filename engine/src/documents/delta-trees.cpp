@@ -4,28 +4,23 @@
 #include "support/trees.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace de {
 
 namespace {
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 // A member's class and id token; the token points into the tree it was read from.
 struct MemberKey {
     int classId;
     std::wstring_view token;
     bool operator==(const MemberKey&) const = default;
-};
-
-struct MemberKeyHash {
-    std::size_t operator()(const MemberKey& key) const
-    {
-        return std::hash<std::wstring_view>{}(key.token) * 31 + static_cast<unsigned>(key.classId);
-    }
 };
 
 struct Member {
@@ -39,15 +34,14 @@ std::optional<std::wstring_view> identityOf(const sDETreeRep* element)
     for (const sDETreeRep* c = element->child; c; c = c->next) {
         if (c->id != id::object_id || !c->text)
             continue;
-        const std::wstring_view text(c->text);
-        for (std::size_t end = 0; end < text.size();) {
-            const std::size_t start = end;
-            while (end < text.size() && !isBlank(text[end]))
+        for (const wchar_t* start = c->text; *start;) {
+            const wchar_t* end = start;
+            while (*end && !isBlank(*end))
                 ++end;
-            const std::wstring_view token = text.substr(start, end - start);
+            const std::wstring_view token(start, static_cast<std::size_t>(end - start));
             if (!token.empty() && !labelOfToken(token))
                 return token;
-            end += end < text.size() ? 1 : 0;
+            start = *end ? end + 1 : end;
         }
     }
     return std::nullopt;
@@ -88,23 +82,54 @@ bool readParts(const Engine& engine, const sDETreeRep* element, Parts& parts)
     return true;
 }
 
-using MemberPlaces = std::unordered_map<MemberKey, std::size_t, MemberKeyHash>;
+// The places of members by their keys, in a table of open addressing: it is made for every object
+// with members, the document's thousands among them.
+class MemberPlaces {
+public:
+    // False when two members share a key, which no match could tell apart.
+    bool index(const std::vector<Member>& members)
+    {
+        members_ = &members;
+        std::size_t size = 4;
+        while (size < 2 * members.size())
+            size *= 2;
+        slots_.assign(size, kNone);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            std::size_t slot = hash(members[i].key);
+            for (; slots_[slot] != kNone; slot = (slot + 1) & (size - 1))
+                if (members[slots_[slot]].key == members[i].key)
+                    return false;
+            slots_[slot] = i;
+        }
+        return true;
+    }
 
-// Each member's place by its key; none when two members share a key, which no match could tell
-// apart.
-std::optional<MemberPlaces> placesOf(const std::vector<Member>& members)
-{
-    MemberPlaces places(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (!places.emplace(members[i].key, i).second)
-            return std::nullopt;
-    return places;
-}
+    // The place of the member with the key, kNone when there is none.
+    std::size_t find(const MemberKey& key) const
+    {
+        for (std::size_t slot = hash(key);; slot = (slot + 1) & (slots_.size() - 1))
+            if (slots_[slot] == kNone || (*members_)[slots_[slot]].key == key)
+                return slots_[slot];
+    }
 
-constexpr std::size_t kNoMatch = static_cast<std::size_t>(-1);
+private:
+    // Ids are short texts, mostly numbers that differ in their last digits: each character goes
+    // into the hash, and the end mixes the high bits into the low ones that choose the slot.
+    std::size_t hash(const MemberKey& key) const
+    {
+        std::uint64_t h = static_cast<std::uint32_t>(key.classId);
+        for (wchar_t c : key.token)
+            h = h * 131 + static_cast<std::uint32_t>(c);
+        h *= 0x9e3779b97f4a7c15u;
+        return static_cast<std::size_t>(h ^ (h >> 32)) & (slots_.size() - 1);
+    }
+
+    const std::vector<Member>* members_ = nullptr;
+    std::vector<std::size_t> slots_;
+};
 
 // How the members of two states of one object match: whether the other state holds each member
-// too, and the older place of each newer member (kNoMatch for one that is created).
+// too, and the older place of each newer member (kNone for one that is created).
 struct Matching {
     std::vector<bool> olderKept;
     std::vector<bool> newerKept;
@@ -114,11 +139,11 @@ struct Matching {
 // None when a state names two members alike.
 std::optional<Matching> matchMembers(const Parts& older, const Parts& newer)
 {
-    std::optional<MemberPlaces> olderPlaces = placesOf(older.members);
-    if (!olderPlaces)
-        return std::nullopt;
     Matching matching{std::vector<bool>(older.members.size(), true), std::vector<bool>(newer.members.size(), true),
                       std::vector<std::size_t>(newer.members.size())};
+    MemberPlaces olderPlaces;
+    if (older.members.size() > 1 && !olderPlaces.index(older.members))
+        return std::nullopt;
     // Most steps keep the members and their order: the keys of one state then stand for both.
     if (std::equal(older.members.begin(), older.members.end(), newer.members.begin(), newer.members.end(),
                    [](const Member& a, const Member& b) { return a.key == b.key; })) {
@@ -126,17 +151,24 @@ std::optional<Matching> matchMembers(const Parts& older, const Parts& newer)
             matching.olderPlace[i] = i;
         return matching;
     }
-    std::optional<MemberPlaces> newerPlaces = placesOf(newer.members);
-    if (!newerPlaces)
+    MemberPlaces newerPlaces;
+    if (!newerPlaces.index(newer.members))
         return std::nullopt;
+    if (older.members.size() <= 1)
+        olderPlaces.index(older.members);
     for (std::size_t i = 0; i < older.members.size(); ++i)
-        matching.olderKept[i] = newerPlaces->contains(older.members[i].key);
+        matching.olderKept[i] = newerPlaces.find(older.members[i].key) != kNone;
     for (std::size_t i = 0; i < newer.members.size(); ++i) {
-        auto found = olderPlaces->find(newer.members[i].key);
-        matching.newerKept[i] = found != olderPlaces->end();
-        matching.olderPlace[i] = matching.newerKept[i] ? found->second : kNoMatch;
+        matching.olderPlace[i] = olderPlaces.find(newer.members[i].key);
+        matching.newerKept[i] = matching.olderPlace[i] != kNone;
     }
     return matching;
+}
+
+// Whether two texts are the same, a missing one standing for absent.
+bool sameText(const wchar_t* a, const wchar_t* b, const wchar_t* absent)
+{
+    return std::wcscmp(a ? a : absent, b ? b : absent) == 0;
 }
 
 std::wstring_view textOr(const sDETreeRep* element, std::wstring_view absent)
@@ -144,20 +176,21 @@ std::wstring_view textOr(const sDETreeRep* element, std::wstring_view absent)
     return element && element->text ? std::wstring_view(element->text) : absent;
 }
 
+// A value without text differs from one with an empty text.
 bool sameValues(const std::vector<const sDETreeRep*>& a, const std::vector<const sDETreeRep*>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const sDETreeRep* x, const sDETreeRep* y) {
-        return x->id == y->id && textOf(x) == textOf(y);
+        return x->id == y->id && !x->text == !y->text && sameText(x->text, y->text, L"");
     });
 }
 
-// The text of the first attribute element of that id, empty when there is none.
-std::wstring_view attributeText(const sDETreeRep* attributes, int attributeId)
+// The first attribute element of that id, null when there is none.
+const sDETreeRep* attributeOf(const sDETreeRep* attributes, int attributeId)
 {
     for (const sDETreeRep* a = attributes ? attributes->child : nullptr; a; a = a->next)
         if (a->id == attributeId)
-            return textOr(a, L"");
-    return L"";
+            return a;
+    return nullptr;
 }
 
 // Whether each attribute has the same text in both, one that is not written counting as empty.
@@ -166,13 +199,14 @@ bool sameAttributes(const sDETreeRep* from, const sDETreeRep* to)
     // Attributes mostly come back as they were, in the same order.
     const sDETreeRep* a = from ? from->child : nullptr;
     const sDETreeRep* b = to ? to->child : nullptr;
-    for (; a && b && a->id == b->id && textOr(a, L"") == textOr(b, L""); a = a->next, b = b->next) {
+    for (; a && b && a->id == b->id && sameText(a->text, b->text, L""); a = a->next, b = b->next) {
     }
     if (!a && !b)
         return true;
+    auto textOf = [](const sDETreeRep* attribute) { return attribute ? attribute->text : nullptr; };
     for (const sDETreeRep* list : {from, to})
         for (const sDETreeRep* e = list ? list->child : nullptr; e; e = e->next)
-            if (attributeText(from, e->id) != attributeText(to, e->id))
+            if (!sameText(textOf(attributeOf(from, e->id)), textOf(attributeOf(to, e->id)), L""))
                 return false;
     return true;
 }
@@ -192,7 +226,7 @@ sDETreeRep* attributesTowards(const sDETreeRep* from, const sDETreeRep* to)
     OwnedTree all(newTreeElement(id::object_attributes, std::nullopt));
     sDETreeRep** slot = &all->child;
     for (int id : ids) {
-        *slot = newTreeElement(id, attributeText(to, id));
+        *slot = newTreeElement(id, textOr(attributeOf(to, id), L""));
         slot = &(*slot)->next;
     }
     return all.release();
@@ -256,6 +290,7 @@ private:
 };
 
 // The changes of one object from one state to the other, without those of its matched members.
+// Values that the other state does not hold leave nothing to write that way, but the way back.
 Chain changesTowards(const Parts& from, const std::vector<bool>& fromKept, const Parts& to,
                      const std::vector<bool>& toKept)
 {
@@ -267,7 +302,7 @@ Chain changesTowards(const Parts& from, const std::vector<bool>& fromKept, const
     if (!sameValues(from.values, to.values))
         for (const sDETreeRep* v : to.values)
             changes.append(copyTree(v));
-    if (textOr(from.state, L"0") != textOr(to.state, L"0"))
+    if (!sameText(from.state ? from.state->text : nullptr, to.state ? to.state->text : nullptr, L"0"))
         changes.append(newTreeElement(id::object_state, textOr(to.state, L"0")));
     if (sDETreeRep* attributes = attributesTowards(from.attributes, to.attributes))
         changes.append(attributes);
@@ -291,12 +326,16 @@ struct MadeElement {
     }
 };
 
-// The element of one pair in one delta: its class, its id and its own changes. It belongs to the
-// caller.
-MadeElement deltaElement(int classId, const sDETreeRep* identity, Chain& changes)
+// The element of one pair in one delta: its class, its id (the last object_id of the state it
+// leads to) and its own changes. It belongs to the caller.
+MadeElement deltaElement(const sDETreeRep* to, Chain& changes)
 {
-    OwnedTree element(newTreeElement(classId, std::nullopt));
+    OwnedTree element(newTreeElement(to->id, std::nullopt));
     MadeElement made{element.get()};
+    const sDETreeRep* identity = nullptr;
+    for (const sDETreeRep* c = to->child; c; c = c->next)
+        if (c->id == id::object_id)
+            identity = c;
     if (identity)
         made.append(copyTree(identity));
     if (!changes.empty()) {
@@ -310,24 +349,19 @@ MadeElement deltaElement(int classId, const sDETreeRep* identity, Chain& changes
 
 // A pair of matched elements, each after its owner's pair and in the newer member order.
 struct Frame {
-    Frame(const sDETreeRep* olderElement, const sDETreeRep* newerElement, std::size_t ownerFrame)
-        : older(olderElement)
-        , newer(newerElement)
-        , owner(ownerFrame)
-    {
-    }
-
     const sDETreeRep* older;
     const sDETreeRep* newer;
     std::size_t owner;
-    const sDETreeRep* olderIdentity = nullptr;
-    const sDETreeRep* newerIdentity = nullptr;
+    // The pair's place among those whose elements the deltas hold, once it is known to be one.
+    std::size_t entry = kNone;
+};
+
+// A pair whose elements the deltas hold: the object or one of its members changed.
+struct Entry {
     Chain forward;
     Chain back;
-    // Whether the deltas hold the pair's elements: the object or one of its members changed.
-    bool changed = false;
-    MadeElement forwardElement;
-    MadeElement backElement;
+    MadeElement forwardElement{};
+    MadeElement backElement{};
 };
 
 } // namespace
@@ -337,8 +371,8 @@ DeltaTrees buildDeltaTrees(const Engine& engine, const sDETreeRep* older, const 
     if (!older || !newer || older->id != newer->id)
         return {-1, nullptr, nullptr};
     // Documents choose how deep they nest, so the walk keeps its own list.
-    std::vector<Frame> frames;
-    frames.emplace_back(older, newer, 0);
+    std::vector<Frame> frames{{older, newer, 0}};
+    std::vector<Entry> entries;
     Parts olderParts;
     Parts newerParts;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -347,34 +381,39 @@ DeltaTrees buildDeltaTrees(const Engine& engine, const sDETreeRep* older, const 
         std::optional<Matching> matching = matchMembers(olderParts, newerParts);
         if (!matching)
             return {-1, nullptr, nullptr};
-        Frame& f = frames[i];
-        f.olderIdentity = olderParts.identity;
-        f.newerIdentity = newerParts.identity;
-        f.forward = changesTowards(olderParts, matching->olderKept, newerParts, matching->newerKept);
-        f.back = changesTowards(newerParts, matching->newerKept, olderParts, matching->olderKept);
-        f.changed = !f.forward.empty() || !f.back.empty();
+        Chain forward = changesTowards(olderParts, matching->olderKept, newerParts, matching->newerKept);
+        Chain back = changesTowards(newerParts, matching->newerKept, olderParts, matching->olderKept);
+        if (!forward.empty() || !back.empty()) {
+            frames[i].entry = entries.size();
+            entries.push_back({std::move(forward), std::move(back)});
+        }
         for (std::size_t m = 0; m < newerParts.members.size(); ++m)
             if (matching->newerKept[m])
-                frames.emplace_back(olderParts.members[matching->olderPlace[m]].element, newerParts.members[m].element, i);
+                frames.push_back({olderParts.members[matching->olderPlace[m]].element, newerParts.members[m].element, i});
     }
-    for (std::size_t i = frames.size(); i-- > 1;)
-        if (frames[i].changed)
-            frames[frames[i].owner].changed = true;
-    if (!frames[0].changed)
+    for (std::size_t i = frames.size(); i-- > 1;) {
+        Frame& owner = frames[frames[i].owner];
+        if (frames[i].entry != kNone && owner.entry == kNone) {
+            owner.entry = entries.size();
+            entries.emplace_back();
+        }
+    }
+    if (frames[0].entry == kNone)
         return {0, nullptr, nullptr};
-    frames[0].forwardElement = deltaElement(newer->id, frames[0].newerIdentity, frames[0].forward);
-    OwnedTree forward(frames[0].forwardElement.element);
-    frames[0].backElement = deltaElement(older->id, frames[0].olderIdentity, frames[0].back);
-    OwnedTree back(frames[0].backElement.element);
+    Entry& root = entries[frames[0].entry];
+    root.forwardElement = deltaElement(newer, root.forward);
+    OwnedTree forward(root.forwardElement.element);
+    root.backElement = deltaElement(older, root.back);
+    OwnedTree back(root.backElement.element);
     for (std::size_t i = 1; i < frames.size(); ++i) {
-        Frame& f = frames[i];
-        if (!f.changed)
+        if (frames[i].entry == kNone)
             continue;
-        Frame& owner = frames[f.owner];
-        f.forwardElement = deltaElement(f.newer->id, f.newerIdentity, f.forward);
-        owner.forwardElement.append(f.forwardElement.element);
-        f.backElement = deltaElement(f.older->id, f.olderIdentity, f.back);
-        owner.backElement.append(f.backElement.element);
+        Entry& pair = entries[frames[i].entry];
+        Entry& owner = entries[frames[frames[i].owner].entry];
+        pair.forwardElement = deltaElement(frames[i].newer, pair.forward);
+        owner.forwardElement.append(pair.forwardElement.element);
+        pair.backElement = deltaElement(frames[i].older, pair.back);
+        owner.backElement.append(pair.backElement.element);
     }
     return {1, forward.release(), back.release()};
 }
