@@ -4,10 +4,10 @@
 // Save, each against the floor a user meets anyway: one serialisation of the same document
 // (DESerializeObject), timed in the same run. Undo and Redo serialise the document afresh once
 // by design, so their floor is one serialisation; Save also writes the file, whose time is
-// measured apart and taken off. The documents hold N free points, or N free points each with a
-// segment to the next. Each case first checks that it did its work: the point gone and back, the
-// step recorded, the document clean after the save. The table ends with each case's growth from
-// 1,000 to 10,000 points (goal: at most 12, linear).
+// measured apart and left out. The documents hold N free points, or N free points each with a
+// segment to the next. Each case checks that it did its work: the point gone and back, the step
+// recorded, the document clean after the save. The table ends with each case's growth from 1,000
+// to 10,000 points (goal: at most 12, linear).
 #include "ids/geometry-ids.h"
 #include "ids/ids.h"
 #include "interface/interface.h"
@@ -195,29 +195,53 @@ double secondsSince(double start)
     return threadSeconds() - start;
 }
 
-void serialise(benchmark::State& state)
-{
-    Figure& figure = figureOf(state);
-    for (auto _ : state) {
-        const double start = threadSeconds();
-        sDETreeRep* tree = DESerializeObject(figure.document);
-        state.SetIterationTime(secondsSince(start));
-        if (!tree)
-            return state.SkipWithError("the document was not serialised");
-        DEDestroyTreeRep(tree);
+// A case's time and its floor, one serialisation of the same document, taken in turn in each
+// iteration, so that both meet the machine in the same state; the floor is the counter floor_ms.
+class Timing {
+public:
+    Timing(benchmark::State& state, Figure& figure)
+        : state_(state)
+        , figure_(figure)
+    {
     }
-}
+    Timing(const Timing&) = delete;
+    Timing& operator=(const Timing&) = delete;
+    ~Timing()
+    {
+        if (state_.iterations() > 0)
+            state_.counters["floor_ms"] = 1000 * floor_ / double(state_.iterations());
+    }
+
+    void start() { start_ = threadSeconds(); }
+
+    // Ends the case's time, less what was timed apart; false when the floor's serialisation fails.
+    bool stop(double apart = 0)
+    {
+        state_.SetIterationTime(secondsSince(start_) - apart);
+        const double floorStart = threadSeconds();
+        sDETreeRep* tree = DESerializeObject(figure_.document);
+        floor_ += secondsSince(floorStart);
+        DEDestroyTreeRep(tree);
+        return tree != nullptr;
+    }
+
+private:
+    benchmark::State& state_;
+    Figure& figure_;
+    double start_ = 0;
+    double floor_ = 0;
+};
 
 void recordedStep(benchmark::State& state)
 {
     Figure& figure = figureOf(state);
     figure.atSavedDepth();
     const int members = figure.memberCount();
+    Timing timing(state, figure);
     for (auto _ : state) {
-        const double start = threadSeconds();
+        timing.start();
         const bool recorded = figure.step();
-        state.SetIterationTime(secondsSince(start));
-        if (!recorded || figure.memberCount() != members + 2)
+        if (!timing.stop() || !recorded || figure.memberCount() != members + 2)
             return state.SkipWithError("the point was not made or its step not recorded");
         figure.undo();
     }
@@ -231,13 +255,14 @@ void undoOrRedo(benchmark::State& state, bool undo)
     const int members = figure.memberCount();
     if (!figure.step())
         return state.SkipWithError("the step was not recorded");
+    Timing timing(state, figure);
     for (auto _ : state) {
         if (!undo)
             figure.undo();
-        const double start = threadSeconds();
+        timing.start();
         const int done = undo ? figure.undo() : figure.redo();
-        state.SetIterationTime(secondsSince(start));
-        if (done != 1 || figure.memberCount() != members + (undo ? 0 : 2) || figure.dirty() != !undo)
+        if (!timing.stop() || done != 1 || figure.memberCount() != members + (undo ? 0 : 2)
+            || figure.dirty() != !undo)
             return state.SkipWithError("the step was not undone or redone, or the modified flag is wrong");
         if (undo)
             figure.redo();
@@ -255,48 +280,30 @@ void redo(benchmark::State& state)
     undoOrRedo(state, false);
 }
 
-std::filesystem::path benchFile()
-{
-    return std::filesystem::temp_directory_path() / ("tivra-undo-bench-" + std::to_string(getpid()) + ".kx3");
-}
-
 // A save at the saved depth: the document serialised, its file written, the document marked
-// clean (which takes the toolbar it was saved with).
+// clean (which takes the toolbar it was saved with). The file's write is timed apart and left out.
 void save(benchmark::State& state)
 {
     Figure& figure = figureOf(state);
     figure.atSavedDepth();
-    const std::wstring path = benchFile().wstring();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tivra-undo-bench-" + std::to_string(getpid()) + ".kx3");
+    Timing timing(state, figure);
+    double writing = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        timing.start();
         sDETreeRep* tree = DESerializeObject(figure.document);
-        const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.c_str()) == 1;
+        const double writeStart = threadSeconds();
+        const bool written = tree && DESerializeTreeRepToLocalFile(tree, file.wstring().c_str()) == 1;
+        const double write = secondsSince(writeStart);
         DEDestroyTreeRep(tree);
         figure.save();
-        state.SetIterationTime(secondsSince(start));
-        if (!written || figure.dirty())
+        writing += write;
+        if (!timing.stop(write) || !written || figure.dirty())
             return state.SkipWithError("the file was not written or the document not marked clean");
     }
-    std::filesystem::remove(benchFile());
-}
-
-// The file's write alone, to be taken off a save.
-void writeFile(benchmark::State& state)
-{
-    Figure& figure = figureOf(state);
-    const std::wstring path = benchFile().wstring();
-    sDETreeRep* tree = DESerializeObject(figure.document);
-    for (auto _ : state) {
-        const double start = threadSeconds();
-        const bool written = tree && DESerializeTreeRepToLocalFile(tree, path.c_str()) == 1;
-        state.SetIterationTime(secondsSince(start));
-        if (!written)
-            break;
-    }
-    DEDestroyTreeRep(tree);
-    std::filesystem::remove(benchFile());
-    if (!tree)
-        state.SkipWithError("the document was not serialised");
+    state.counters["write_ms"] = 1000 * writing / double(state.iterations());
+    std::filesystem::remove(file);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -308,14 +315,28 @@ void sizes(benchmark::internal::Benchmark* b)
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(serialise)->Apply(sizes);
 BENCHMARK(undo)->Apply(sizes);
 BENCHMARK(redo)->Apply(sizes);
 BENCHMARK(recordedStep)->Apply(sizes);
 BENCHMARK(save)->Apply(sizes);
-BENCHMARK(writeFile)->Apply(sizes);
 
 class RatioReporter : public PeerTimesReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        PeerTimesReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto floor = run.counters.find("floor_ms");
+            if (run.error_occurred || floor == run.counters.end())
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                floorMedians_[name] = floor->second.value;
+            else if (run.run_type == Run::RT_Iteration)
+                floors_[name] = floor->second.value;
+        }
+    }
+
 protected:
     void printRatios(const std::map<std::string, double>& times) const override
     {
@@ -326,39 +347,50 @@ protected:
         };
         static constexpr Goal kGoals[] = {{"undo", "Undo", 1.2},
                                           {"redo", "Redo", 1.2},
-                                          {"recordedStep", "a recorded step", 2.5},
-                                          {"save", "Save, less the file's write", 1.2}};
-        auto timeOf = [&](const std::string& name, const std::string& args) {
-            auto found = times.find(name + "/" + args + "/manual_time");
-            return found == times.end() ? 0.0 : found->second;
+                                          {"recordedStep", "A recorded step", 2.5},
+                                          {"save", "Save, its file's write left out", 1.2}};
+        // A median stands for its repetitions.
+        auto valueOf = [](const std::map<std::string, double>& medians, const std::map<std::string, double>& values,
+                          const std::string& name) {
+            for (const auto* map : {&medians, &values})
+                if (auto found = map->find(name); found != map->end())
+                    return found->second;
+            return 0.0;
+        };
+        auto nameOf = [](const char* goal, const char* n, const char* kind) {
+            return std::string(goal) + "/points:" + n + "/segments:" + kind + "/manual_time";
         };
         std::printf("\n");
         for (const char* kind : {"0", "1"}) {
             const char* shape = *kind == '0' ? "free points" : "points with segments";
-            for (const char* n : {"1000", "10000"}) {
-                const std::string args = std::string("points:") + n + "/segments:" + kind;
-                const double floor = timeOf("serialise", args);
-                if (floor <= 0)
-                    continue;
+            for (const char* n : {"1000", "10000"})
                 for (const Goal& goal : kGoals) {
-                    double ms = timeOf(goal.name, args);
-                    if (ms <= 0)
-                        continue;
-                    if (std::string(goal.name) == "save")
-                        ms -= timeOf("writeFile", args);
-                    std::printf("%s of %s %s: %.2f serialisations (goal at 10000: at most %.1f)\n", goal.what, n, shape,
-                                ms / floor, goal.atMost);
+                    const std::string name = nameOf(goal.name, n, kind);
+                    const double ms = valueOf({}, times, name);
+                    const double floor = valueOf(floorMedians_, floors_, name);
+                    if (ms > 0 && floor > 0)
+                        std::printf("%s, %s %s: %.2f serialisations (goal at 10000: at most %.1f)\n", goal.what, n,
+                                    shape, ms / floor, goal.atMost);
                 }
-            }
-            for (const char* name : {"serialise", "undo", "redo", "recordedStep", "save"}) {
-                const double small = timeOf(name, std::string("points:1000/segments:") + kind);
-                const double large = timeOf(name, std::string("points:10000/segments:") + kind);
+            for (const Goal& goal : kGoals) {
+                const double small = valueOf({}, times, nameOf(goal.name, "1000", kind));
+                const double large = valueOf({}, times, nameOf(goal.name, "10000", kind));
                 if (small > 0 && large > 0)
-                    std::printf("%s of %s, 10000 against 1000: %.2f (goal: at most 12)\n", name, shape,
+                    std::printf("%s, %s, 10000 against 1000: %.2f (goal: at most 12)\n", goal.what, shape,
                                 large / small);
             }
+            // The floor's own growth, as Undo's floor measured it, beside which the cases' growth
+            // reads.
+            const double small = valueOf(floorMedians_, floors_, nameOf("undo", "1000", kind));
+            const double large = valueOf(floorMedians_, floors_, nameOf("undo", "10000", kind));
+            if (small > 0 && large > 0)
+                std::printf("One serialisation, %s, 10000 against 1000: %.2f\n", shape, large / small);
         }
     }
+
+private:
+    std::map<std::string, double> floors_;
+    std::map<std::string, double> floorMedians_;
 };
 
 } // namespace
