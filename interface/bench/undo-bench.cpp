@@ -8,11 +8,8 @@
 // segment to the next. Each case checks that it did its work: the point gone and back, the step
 // recorded, the document clean after the save. The table ends with each case's growth from 1,000
 // to 10,000 points (goal: at most 12, linear).
-#include "ids/geometry-ids.h"
-#include "ids/ids.h"
-#include "interface/interface.h"
+#include "bench-figures.h"
 
-#include "de/de-geometry-records.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
 
@@ -33,20 +30,6 @@
 
 namespace {
 
-// The bench's own application: a settings object, as the toolkit's is.
-constexpr int kApplication = 7400;
-
-DEPickVector rayDown(double x, double y)
-{
-    DEPickVector pv{};
-    pv.hasRay = true;
-    pv.origin[0] = x;
-    pv.origin[1] = y;
-    pv.origin[2] = 30;
-    pv.direction[2] = -1;
-    return pv;
-}
-
 // A document with one page and view, its own toolbar of one toolset named by its toolbar
 // reference, and N free points, each with a segment to the next one when asked. Made once per
 // size and kind: each case leaves it at the depth it found it.
@@ -56,7 +39,7 @@ struct Figure {
 
     Figure(int n, bool segments)
     {
-        application = DECreateObject(kApplication, nullptr, nullptr);
+        application = DECreateObject(bench::kApplication, nullptr, nullptr);
         sDEObject* arrowTool = DECreateObject(ui::id::arrow_tool, application, nullptr);
         DEAssignSpecificID(arrowTool, ui::id::arrow_tool);
         document = DECreateObject(ui::id::document, application, nullptr);
@@ -64,11 +47,7 @@ struct Figure {
         sDEObject* defaultTool = DECreateObject(de::id::reference, document, nullptr);
         DEAssignSpecificID(defaultTool, DEGetStringIndex(L"default_document_tool", 1));
         DESetAttribute(defaultTool, de::id::reference_target, 1, &arrowTool);
-        sDEObject* page = DECreateObject(ui::id::page, document, nullptr);
-        sDEObject* view = DECreateObject(ui::id::view, document, nullptr);
-        DESetAttribute(page, ui::id::views, 1, &view);
-        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
-            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        bench::addPageAndView(document);
         sDEObject* toolset = DECreateObject(ui::id::toolset, document, nullptr);
         DEAssignID(toolset);
         sDEObject* toolbar = DECreateObject(ui::id::toolbar, document, nullptr);
@@ -79,9 +58,10 @@ struct Figure {
         DESetAttribute(reference, de::id::reference_target, 1, &toolbar);
         sDEObject* previous = nullptr;
         for (int i = 0; i < n; ++i) {
-            sDEObject* point = freePoint(i % 100 * 0.1, i / 100 * 0.1);
+            sDEObject* point = bench::freePoint(document, i % 100 * 0.1, i / 100 * 0.1);
             if (segments && previous)
-                segment(previous, point);
+                bench::throughTwoPoints(document, ui::geometry::segment_by_two_points3, ui::geometry::out_subline,
+                                        ui::geometry::subline3, previous, point);
             previous = point;
         }
         DEProcessTasks(0);
@@ -93,38 +73,10 @@ struct Figure {
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
 
-    sDEObject* freePoint(double x, double y)
-    {
-        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
-        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
-        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEPointInSpaceInfo creation{0, 0, 0, false, false};
-        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
-        DEPickVector pv = rayDown(x, y);
-        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        DEAssignID(relation);
-        DEAssignID(point);
-        return point;
-    }
-
-    void segment(sDEObject* a, sDEObject* b)
-    {
-        sDEObject* relation = DECreateObject(ui::geometry::segment_by_two_points3, document, nullptr);
-        sDEObject* out = DECreateObject(ui::geometry::subline3, document, nullptr);
-        sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
-        DESetAttribute(relation, ui::geometry::out_subline, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEAssignID(relation);
-        DEAssignID(out);
-    }
-
     // A point clicked into the document and the step recorded; false when no step was recorded.
     bool step()
     {
-        freePoint(-1, -1);
+        bench::freePoint(document, -1, -1);
         DEProcessTasks(0);
         return DEProcessMessage(document, ui::id::mark_document_recovery_state, nullptr) == 1;
     }
@@ -397,16 +349,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
-        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
-        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+    if (!bench::startEngine())
         return 1;
-    }
-    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv, &reporter);
     figures.clear();
     DETerminate();
     return 0;
