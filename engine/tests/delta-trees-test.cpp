@@ -381,7 +381,8 @@ private:
         switch (pick(6)) {
         case 0:
             // A new member, where the members stand.
-            DEInsertTreeRepChild(element, object(memberClass(), 1, pick(2) ? token() : L"new" + std::to_wstring(pick(1000))));
+            DEInsertTreeRepChild(element,
+                                 object(memberClass(), 1, pick(2) ? token() : L"new" + std::to_wstring(pick(1000))));
             break;
         case 1:
             if (members > 0)
@@ -441,7 +442,9 @@ TEST_F(DeltaTreesTest, EveryPairGivesTheDeltaOfTheObviousMatch)
         TreeMaker maker(seed);
         Tree older = maker.document();
         // Now and then no edit at all, or another document altogether.
-        Tree newer = seed % 9 == 0 ? Tree(copyOf(older.get())) : seed % 7 == 0 ? maker.document() : maker.edited(older.get());
+        Tree newer = seed % 9 == 0   ? Tree(copyOf(older.get()))
+                     : seed % 7 == 0 ? maker.document()
+                                     : maker.edited(older.get());
         for (auto [from, to] : {std::pair{older.get(), newer.get()}, std::pair{newer.get(), older.get()}}) {
             reference::Delta expected = reference::deltaTrees(from, to);
             sDETreeRep* forward = nullptr;

@@ -389,7 +389,8 @@ DeltaTrees buildDeltaTrees(const Engine& engine, const sDETreeRep* older, const 
         }
         for (std::size_t m = 0; m < newerParts.members.size(); ++m)
             if (matching->newerKept[m])
-                frames.push_back({olderParts.members[matching->olderPlace[m]].element, newerParts.members[m].element, i});
+                frames.push_back(
+                    {olderParts.members[matching->olderPlace[m]].element, newerParts.members[m].element, i});
     }
     for (std::size_t i = frames.size(); i-- > 1;) {
         Frame& owner = frames[frames[i].owner];
