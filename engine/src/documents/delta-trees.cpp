@@ -83,13 +83,15 @@ bool readParts(const Engine& engine, const sDETreeRep* element, Parts& parts)
 }
 
 // The places of members by their keys, in a table of open addressing: it is made for every object
-// with members, the document's thousands among them.
+// with members, the document's thousands among them, and costs nothing for one without.
 class MemberPlaces {
 public:
     // False when two members share a key, which no match could tell apart.
     bool index(const std::vector<Member>& members)
     {
         members_ = &members;
+        if (members.empty())
+            return true;
         std::size_t size = 4;
         while (size < 2 * members.size())
             size *= 2;
@@ -107,6 +109,8 @@ public:
     // The place of the member with the key, kNone when there is none.
     std::size_t find(const MemberKey& key) const
     {
+        if (slots_.empty())
+            return kNone;
         for (std::size_t slot = hash(key);; slot = (slot + 1) & (slots_.size() - 1))
             if (slots_[slot] == kNone || (*members_)[slots_[slot]].key == key)
                 return slots_[slot];
@@ -142,7 +146,7 @@ std::optional<Matching> matchMembers(const Parts& older, const Parts& newer)
     Matching matching{std::vector<bool>(older.members.size(), true), std::vector<bool>(newer.members.size(), true),
                       std::vector<std::size_t>(newer.members.size())};
     MemberPlaces olderPlaces;
-    if (older.members.size() > 1 && !olderPlaces.index(older.members))
+    if (!olderPlaces.index(older.members))
         return std::nullopt;
     // Most steps keep the members and their order: the keys of one state then stand for both.
     if (std::equal(older.members.begin(), older.members.end(), newer.members.begin(), newer.members.end(),
@@ -154,8 +158,6 @@ std::optional<Matching> matchMembers(const Parts& older, const Parts& newer)
     MemberPlaces newerPlaces;
     if (!newerPlaces.index(newer.members))
         return std::nullopt;
-    if (older.members.size() <= 1)
-        olderPlaces.index(older.members);
     for (std::size_t i = 0; i < older.members.size(); ++i)
         matching.olderKept[i] = newerPlaces.find(older.members[i].key) != kNone;
     for (std::size_t i = 0; i < newer.members.size(); ++i) {
