@@ -205,10 +205,10 @@ bool sameAttributes(const sDETreeRep* from, const sDETreeRep* to)
     }
     if (!a && !b)
         return true;
-    auto textOf = [](const sDETreeRep* attribute) { return attribute ? attribute->text : nullptr; };
+    auto written = [](const sDETreeRep* attribute) { return attribute ? attribute->text : nullptr; };
     for (const sDETreeRep* list : {from, to})
         for (const sDETreeRep* e = list ? list->child : nullptr; e; e = e->next)
-            if (!sameText(textOf(attributeOf(from, e->id)), textOf(attributeOf(to, e->id)), L""))
+            if (!sameText(written(attributeOf(from, e->id)), written(attributeOf(to, e->id)), L""))
                 return false;
     return true;
 }
