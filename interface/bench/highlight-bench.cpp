@@ -4,10 +4,8 @@
 // clock is the bench's own and never lets the pulse end, so every frame does the whole work. Both
 // sides first check that the points then hold the highlight sizes. Each run prints the ratio to the
 // floor and the share of the 16.7 ms frame budget (goal: under a tenth at 1,000 points).
+#include "bench-figures.h"
 #include "document/document.h"
-#include "ids/geometry-ids.h"
-#include "ids/ids.h"
-#include "interface/interface.h"
 
 #include "de/de-records.h"
 
@@ -148,16 +146,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
-        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
-        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+    if (!bench::startEngine())
         return 1;
-    }
     DESetTimeSource([](void*) { return gNow; }, nullptr);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv, &reporter);
     DESetTimeSource(nullptr, nullptr);
     DETerminate();
     return 0;

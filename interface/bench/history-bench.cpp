@@ -6,11 +6,8 @@
 // checks that it did its work: the text lists every object, the filter hides the later steps.
 // The update should grow linearly with the objects: the table ends with the processor time at
 // 10,000 against 1,000 (goal: at most 12).
-#include "ids/geometry-ids.h"
-#include "ids/ids.h"
-#include "interface/interface.h"
+#include "bench-figures.h"
 
-#include "de/de-geometry-records.h"
 #include "de/de-records.h"
 #include "de/de-streams.h"
 
@@ -26,8 +23,6 @@
 
 namespace {
 
-// The bench's own application: a settings object, as the toolkit's is.
-constexpr int kApplication = 7400;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 // The text interface: handles that keep the last text parsed.
@@ -57,17 +52,6 @@ int textInterfaceProc(sDEObject* object, int messageId, void* data)
     return 1;
 }
 
-DEPickVector rayDown(double x, double y)
-{
-    DEPickVector pv{};
-    pv.hasRay = true;
-    pv.origin[0] = x;
-    pv.origin[1] = y;
-    pv.origin[2] = 30;
-    pv.direction[2] = -1;
-    return pv;
-}
-
 // A document with one page and view, N / 2 free points and a line from each to the next, all on
 // the page's visible layer; the words the history writes are the application's, as in tivra3d.
 struct Figure {
@@ -79,13 +63,9 @@ struct Figure {
 
     explicit Figure(int n)
     {
-        application = DECreateObject(kApplication, nullptr, nullptr);
+        application = DECreateObject(bench::kApplication, nullptr, nullptr);
         document = DECreateObject(ui::id::document, application, nullptr);
-        sDEObject* page = DECreateObject(ui::id::page, document, nullptr);
-        sDEObject* view = DECreateObject(ui::id::view, document, nullptr);
-        DESetAttribute(page, ui::id::views, 1, &view);
-        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
-            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        sDEObject* page = bench::addPageAndView(document).page;
         DEPageInfo info{};
         DEProcessMessage(page, ui::id::get_page_info, &info);
         layer = info.defaultLayer;
@@ -132,32 +112,15 @@ struct Figure {
 
     sDEObject* freePoint(double x, double y)
     {
-        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
-        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
-        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEPointInSpaceInfo creation{0, 0, 0, false, false};
-        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
-        DEPickVector pv = rayDown(x, y);
-        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        DEAssignID(relation);
-        DEAssignID(point);
+        sDEObject* point = bench::freePoint(document, x, y);
         placed(point);
         return point;
     }
 
     void line(sDEObject* a, sDEObject* b)
     {
-        sDEObject* relation = DECreateObject(ui::geometry::line_by_two_points3, document, nullptr);
-        sDEObject* out = DECreateObject(ui::geometry::line3, document, nullptr);
-        sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
-        DESetAttribute(relation, ui::geometry::out_line, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEAssignID(relation);
-        DEAssignID(out);
-        placed(out);
+        placed(bench::throughTwoPoints(document, ui::geometry::line_by_two_points3, ui::geometry::out_line,
+                                       ui::geometry::line3, a, b));
     }
 
     const std::wstring& text() const { return *texts.at(de::getTextHandle(history)); }
@@ -230,17 +193,11 @@ protected:
 
 int main(int argc, char** argv)
 {
-    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
-        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
-        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+    if (!bench::startEngine())
         return 1;
-    }
-    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
     DERegisterClass(de::id::text_interface, de::id::object, 0, textInterfaceProc);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv, &reporter);
     DETerminate();
     return 0;
 }

@@ -13,9 +13,7 @@
 // The curved primitives (conic arcs, Bezier curves, cone and frustum sheets, N of each) are timed
 // the same way against a floor of their own: the strips their renderers issue, captured once and
 // issued again by a bare loop, so that the ratio is what splitting, framing and placing cost.
-#include "ids/geometry-ids.h"
-#include "ids/ids.h"
-#include "interface/interface.h"
+#include "bench-figures.h"
 #include "rendering/bezier-rendering.h"
 #include "rendering/gl-context-data.h"
 #include "rendering/gl-render-node.h"
@@ -774,19 +772,14 @@ int main(int argc, char** argv)
     framebuffer.bind();
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
-        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
-        std::fprintf(stderr, "the engine and its modules did not start\n");
+    if (!bench::startEngine())
         return 1;
-    }
     planeProc = DEGetClassMessageProc(ui::geometry::plane3);
     lensProc = DEGetClassMessageProc(ui::geometry::lens);
     DERegisterClass(kStyledPlane, ui::geometry::plane3, 0, styledPlaneProc);
     DERegisterClass(kFixedLens, ui::geometry::lens, 0, fixedLensProc);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv, nullptr);
     de::releaseGLContextData();
     DETerminate();
     return 0;

@@ -5,13 +5,10 @@
 // also meet: saving the same document to a file and opening it again. Each side first checks that
 // it did its work: the points moved by the drag, the paste made as many objects as were copied,
 // the file gave the document back whole.
+#include "bench-figures.h"
 #include "clipboard/clipboard-copies.h"
-#include "ids/geometry-ids.h"
-#include "ids/ids.h"
-#include "interface/interface.h"
 #include "tools/selection-moves.h"
 
-#include "de/de-geometry-records.h"
 #include "de/de-streams.h"
 
 #include <benchmark/benchmark.h>
@@ -29,20 +26,7 @@
 
 namespace {
 
-// The bench's own application: a settings object, as the toolkit's is.
-constexpr int kApplication = 7400;
 constexpr double kBudgetMs = 1000.0 / 60.0;
-
-DEPickVector rayDown(double x, double y)
-{
-    DEPickVector pv{};
-    pv.hasRay = true;
-    pv.origin[0] = x;
-    pv.origin[1] = y;
-    pv.origin[2] = 30;
-    pv.direction[2] = -1;
-    return pv;
-}
 
 std::vector<sDEObject*> membersOf(sDEObject* owner)
 {
@@ -63,50 +47,21 @@ struct Figure {
 
     explicit Figure(int n)
     {
-        application = DECreateObject(kApplication, nullptr, nullptr);
+        application = DECreateObject(bench::kApplication, nullptr, nullptr);
         document = DECreateObject(ui::id::document, application, nullptr);
-        page = DECreateObject(ui::id::page, document, nullptr);
-        view = DECreateObject(ui::id::view, document, nullptr);
-        DESetAttribute(page, ui::id::views, 1, &view);
-        for (const wchar_t* key : {L"default_layer", L"hidden_layer"})
-            DEAssignSpecificID(DECreateObject(de::id::layer, page, nullptr), DEGetStringIndex(key, 1));
+        const bench::PageAndView pageAndView = bench::addPageAndView(document);
+        page = pageAndView.page;
+        view = pageAndView.view;
         for (int i = 0; i < n; ++i)
-            points.push_back(freePoint(i % 100 * 0.1, i / 100 * 0.1));
+            points.push_back(bench::freePoint(document, i % 100 * 0.1, i / 100 * 0.1));
         for (int i = 0; i + 1 < n; ++i)
-            line(points[std::size_t(i)], points[std::size_t(i) + 1]);
+            bench::throughTwoPoints(document, ui::geometry::line_by_two_points3, ui::geometry::out_line,
+                                    ui::geometry::line3, points[std::size_t(i)], points[std::size_t(i) + 1]);
         DEProcessTasks(0);
     }
     ~Figure() { DEDestroyObject(application); }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
-
-    sDEObject* freePoint(double x, double y)
-    {
-        sDEObject* relation = DECreateObject(ui::geometry::free_point_in_space3, document, nullptr);
-        sDEObject* point = DECreateObject(ui::geometry::point3, document, nullptr);
-        DESetAttribute(relation, ui::geometry::out_point, 1, &point);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEPointInSpaceInfo creation{0, 0, 0, false, false};
-        DEProcessMessage(relation, ui::geometry::set_fpis_creation_info, &creation);
-        DEPickVector pv = rayDown(x, y);
-        DEProcessMessage(relation, de::id::set_position_from_pick_vector, &pv);
-        DEProcessMessage(relation, de::id::operate, nullptr);
-        DEAssignID(relation);
-        DEAssignID(point);
-        return point;
-    }
-
-    void line(sDEObject* a, sDEObject* b)
-    {
-        sDEObject* relation = DECreateObject(ui::geometry::line_by_two_points3, document, nullptr);
-        sDEObject* out = DECreateObject(ui::geometry::line3, document, nullptr);
-        sDEObject* inputs[] = {a, b};
-        DESetAttribute(relation, ui::geometry::in_points, 2, inputs);
-        DESetAttribute(relation, ui::geometry::out_line, 1, &out);
-        DEProcessMessage(relation, de::id::link_attributes, nullptr);
-        DEAssignID(relation);
-        DEAssignID(out);
-    }
 
     int memberCount() const { return int(membersOf(document).size()); }
 
@@ -138,7 +93,7 @@ void dragStep(benchmark::State& state)
     for (sDEObject* point : figure.points)
         DEInsertObjectInSet(selection.set, point);
     DEInputEvent event{};
-    DEPickVector pv = rayDown(0, 0);
+    DEPickVector pv = bench::rayDown(0, 0);
     event.kind = 4;
     event.pickVector = &pv;
     DEProcessManipulatorInput input{&event, nullptr, figure.document, nullptr, 0, nullptr, 0, 0};
@@ -287,16 +242,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (DEInitialize(L"bench", KX3DE_LIBRARY_FOLDER) < 0 || InitModule() < 0
-        || DELoadModule(L"geometry3", nullptr, KX3DE_LIBRARY_FOLDER) < 0) {
-        std::fprintf(stderr, "the engine, the library or the geometry module did not start\n");
+    if (!bench::startEngine())
         return 1;
-    }
-    DERegisterClass(kApplication, ui::id::settings, 0, DEGetClassMessageProc(ui::id::settings));
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv, &reporter);
     DETerminate();
     return 0;
 }

@@ -12,7 +12,8 @@
 //   - object_order with the ids of the members in the newer order, when it differs from the order
 //     that removing and creating leave;
 //   - the elements of members that changed.
-// Members are matched by class and id, ordinal tokens included, so ids survive.
+// Members are matched by class and id, ordinal tokens included, so ids survive; they are matched
+// by hash, so that a delta takes time in proportion to the trees it compares.
 #ifndef KX3DE_DELTA_TREES_H
 #define KX3DE_DELTA_TREES_H
 

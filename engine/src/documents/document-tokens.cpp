@@ -80,11 +80,6 @@ int decimal(std::wstring_view digits, bool negative)
 
 } // namespace
 
-bool isBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
-}
-
 bool isStepSeparator(wchar_t c)
 {
     return c == L'/';

@@ -47,7 +47,10 @@ std::wstring ordinalToken(Ordinal ordinal);
 std::optional<Ordinal> ordinalOfToken(std::wstring_view token);
 
 std::vector<std::wstring_view> splitAt(std::wstring_view text, bool (*isSeparator)(wchar_t));
-bool isBlank(wchar_t c);
+inline bool isBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
+}
 bool isStepSeparator(wchar_t c);
 
 } // namespace de

@@ -91,6 +91,18 @@ bool isToolbarPart(const sDETreeRep* child)
     return child->id == de::id::reference && name && std::wstring_view(name) == L"document_toolbar";
 }
 
+// isToolbarPart for a member of the live document.
+bool isToolbarMember(sDEObject* member)
+{
+    const int classId = DEGetClass(member);
+    if (classId == id::toolbar || classId == id::toolset)
+        return true;
+    if (classId != de::id::reference)
+        return false;
+    const int name = DEGetStringIndex(L"document_toolbar", 0);
+    return name > 0 && DEGetID(member) == name;
+}
+
 // The document's serialisation as a recorded state. The display scale, the replay's cycling, the
 // animation's state and the document's own toolbar are left out: the scale, fit and toolbar
 // commands, the replay palette and the animation change them without an undo step, and a state
@@ -394,12 +406,28 @@ bool Document::differsFromSaved() const
     return !toolbar || buildDeltaTrees(mSavedToolbar.get(), toolbar.get()).status != 0;
 }
 
-// The document's serialisation with nothing but its own toolbar.
+// The document's serialisation with nothing but its own toolbar: the toolbar parts serialised
+// one by one, in member order, under an element of the document's class. The rest of the
+// document, which may be large, is not serialised for it.
 OwnedTree Document::toolbarState() const
 {
-    OwnedTree state(DESerializeObjectForUndo(mDocument));
-    if (state)
-        leaveOutChildren(state.get(), [](const sDETreeRep* child) { return !isToolbarPart(child); });
+    if (!mDocument)
+        return nullptr;
+    OwnedTree state(DECreateTreeRep(DEGetClass(mDocument), nullptr));
+    if (!state)
+        return nullptr;
+    std::vector<sDEObject*> members;
+    DEObjectStreamToVector toMembers(members);
+    sDEObjectStream stream = toMembers.stream();
+    DEGetMembersMatchingClass(mDocument, 0, &stream);
+    for (sDEObject* member : members) {
+        if (!isToolbarMember(member) || DEGetObjectStateBits(member, DE_STATE_LEFT_OUT) != 0)
+            continue;
+        sDETreeRep* element = DESerializeObjectForUndo(member);
+        if (!element)
+            return nullptr;
+        DEInsertTreeRepChild(state.get(), element);
+    }
     return state;
 }
 

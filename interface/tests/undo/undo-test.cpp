@@ -722,6 +722,41 @@ TEST_F(ToolbarUndoTest, AToolbarSinceTheSaveKeepsTheDocumentModifiedAtTheSavedDe
     EXPECT_FALSE(document->mDirty) << "at the saved depth with the saved toolbar";
 }
 
+// What the modified flag compares of the toolbar is what the document's serialisation holds of
+// it, in member order: the toolbars, the toolsets, one named by its place among them, and the
+// reference that names the toolbar shown; not the copy the document shows, which is never written.
+TEST_F(ToolbarUndoTest, TheToolbarComparedIsWhatTheSerialisationHoldsOfIt)
+{
+    customize(2);
+    DECreateObject(id::toolset, documentObject, nullptr);
+    OwnedTree whole(DESerializeObjectForUndo(documentObject));
+    ASSERT_NE(whole, nullptr);
+    for (sDETreeRep** link = &whole->child; *link;) {
+        sDETreeRep* child = *link;
+        const auto elements = childrenOf(child);
+        const bool named = !elements.empty()
+                        && elements.front() == std::pair<std::wstring, std::wstring>{L"object_id", L"document_toolbar"};
+        if (child->id == id::toolbar || child->id == id::toolset || (child->id == de::id::reference && named)) {
+            link = &child->next;
+            continue;
+        }
+        *link = child->next;
+        child->next = nullptr;
+        DEDestroyTreeRep(child);
+    }
+    auto text = [](sDETreeRep* tree) {
+        std::wstring xml;
+        DEOutStreamToString toXml(xml);
+        sDEOutStream stream = toXml.stream();
+        EXPECT_EQ(DESerializeTreeRep(tree, &stream), 1);
+        return xml;
+    };
+    const OwnedTree compared = document->toolbarState();
+    ASSERT_NE(compared, nullptr);
+    EXPECT_EQ(text(compared.get()), text(whole.get()));
+    EXPECT_NE(text(whole.get()).find(L"~"), std::wstring::npos) << "a toolset is named by its place";
+}
+
 // New toolsets take the lowest ids that no member holds, which may be the ids of objects that an
 // undone step took away or a step made them lose: made again by Redo or Undo, those objects get
 // their own ids back and keep their links, and the toolsets keep theirs apart.
