@@ -94,6 +94,7 @@ private:
     void areaPressed(QPoint position, AreaRequests& requests);
     void areaReleased(QPoint position, AreaRequests& requests);
     void evaluatePointer(QPoint position, AreaRequests& requests);
+    void scrollWhileDragging();
     void refreshToolTip();
     void setHover(const DragTarget& target);
     DragTarget hover() const { return {hoverMenu, hoverItem, 0}; }
@@ -120,6 +121,8 @@ private:
     QPoint mLastPointer;
     // Qt has no setter of the tooltip's wake-up delay: the dialog waits itself.
     QTimer mToolTipTimer;
+    // Steps of the scrolling while a drag holds the pointer at an edge of the visible area.
+    QTimer mScrollTimer;
 };
 
 } // namespace deqt

@@ -254,8 +254,7 @@ int cleanupMenus(int* nMenus, toolMenu*** menus, bool removeSeparators)
     return 1;
 }
 
-int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight,
-                       int maxRight)
+int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight)
 {
     constexpr int kGap = 4;
     constexpr int kMenuGap = 12;
@@ -272,7 +271,6 @@ int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0
         menu->y = y0;
         menu->width = menu->isSeparator ? kSeparatorWidth : cellWidth;
         menu->height = cellHeight;
-        menu->visible = maxRight < 1 || menu->x + menu->width + kMenuGap < maxRight ? 1 : 0;
         if (menu->isSeparator) {
             x += kSeparatorWidth + kMenuGap;
             continue;
@@ -327,7 +325,7 @@ toolMenu* pickMenu(int nMenus, toolMenu** menus, int px, int py, int mask, int* 
         return nullptr;
     for (int i = 0; i < nMenus; ++i) {
         toolMenu* menu = menus[i];
-        if (menu && menu->visible && inside(menu->x, menu->y, menu->width, menu->height, 6, 2, px, py)) {
+        if (menu && inside(menu->x, menu->y, menu->width, menu->height, 6, 2, px, py)) {
             getPickBit(menu->x, menu->y, menu->width, menu->height, px, py, mask, bit);
             return menu;
         }
@@ -343,7 +341,7 @@ toolItem* pickItem(int nMenus, toolMenu** menus, int px, int py, int mask, int* 
         return nullptr;
     for (int i = 0; i < nMenus; ++i) {
         toolMenu* menu = menus[i];
-        if (!menu || !menu->visible)
+        if (!menu)
             continue;
         for (int j = 0; j < menu->nItems; ++j) {
             toolItem* item = menu->items[j];

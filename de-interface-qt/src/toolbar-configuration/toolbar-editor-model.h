@@ -36,8 +36,6 @@ struct toolMenu {
     toolItem** items;
     int x, y, width, height;
     int flags;
-    // Set by the layout: the menu fits the available width. Only visible menus are drawn and hit.
-    int visible;
     // A separator between two toolsets; it holds no items.
     int isSeparator;
 };
@@ -71,9 +69,8 @@ int getNeighbourMenus(toolMenu* menu, int nMenus, toolMenu** menus, toolMenu** p
 // never left empty: it then holds one new empty menu.
 int cleanupMenus(int* nMenus, toolMenu*** menus, bool removeSeparators);
 // Lays the menus out in one row from x0, y0, each menu's items in columns of at most maxRows
-// below its header; menus reaching maxRight are invisible (none when maxRight is below 1).
-int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight,
-                       int maxRight);
+// below its header.
+int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight);
 
 // The edge of the rectangle nearest to the point among the edges in mask (left, right, top,
 // bottom win ties in that order); 0 when the mask holds none.

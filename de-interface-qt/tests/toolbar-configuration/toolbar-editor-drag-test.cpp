@@ -2,6 +2,9 @@
 #include "toolbar-configuration-fixture.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -117,6 +120,47 @@ TEST_F(ToolbarDragTest, MenusMoveAsOneBodyAndSeparatorsComeAndGo)
         drag(dialog, middle(menuAt(dialog, 2)), QPoint(source->x + 4, source->y + 400));
         EXPECT_EQ(shown(dialog), (Menus{{0, 4, 1, 2}, {-1, 3}, {5}}));
     });
+}
+
+// Twenty-four toolsets, at either picture size, are wider than the screen (800 pixels offscreen):
+// the dialog stays on the screen and its editing area, which holds every toolset, scrolls to its
+// far end. A drag held at the left edge of what shows scrolls the area back under it, so that the
+// last toolset's tool reaches the first toolset.
+TEST_F(ToolbarDragTest, AnAreaWiderThanTheScreenScrollsToEveryToolsetAndUnderADrag)
+{
+    wideFullToolbar(24);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const wchar_t* size : {L"32", L"48"}) {
+        strings[L"app_settings/bitmaps_size"] = size;
+        const std::string what = "pictures of " + QString::fromWCharArray(size).toStdString();
+        withDialog([&](ToolbarConfigurationDialog* dialog) {
+            QApplication::processEvents();
+            EXPECT_LE(dialog->frameGeometry().width(), screen.width()) << what;
+            const QWidget* area = dialog->drawingArea;
+            QScrollBar* across = dialog->drawingScroll->horizontalScrollBar();
+            const int count = *dialog->regions().nShownMenus;
+            ASSERT_EQ(count, 24) << what;
+            for (int i = 0; i < count; ++i)
+                EXPECT_LE(menuAt(dialog, i)->x + menuAt(dialog, i)->width, area->width()) << what << ", toolset " << i;
+            ASSERT_GT(across->maximum(), 0) << what << ": the area is not wider than what shows";
+            EXPECT_EQ(across->maximum() + dialog->drawingScroll->viewport()->width(), area->width()) << what;
+
+            across->setValue(across->maximum());
+            sDEObject* last = itemAt(dialog, count - 1, 0)->tool;
+            const QPoint from = middle(itemAt(dialog, count - 1, 0));
+            press(dialog, from);
+            QTest::mouseMove(dialog->drawingArea, {across->value() + 2, from.y()});
+            for (int waited = 0; across->value() > 0 && waited < 10000; waited += 20)
+                QTest::qWait(20);
+            EXPECT_EQ(across->value(), 0) << what << ": the drag did not scroll back";
+            const QPoint onto = lowerHalf(itemAt(dialog, 0, 0));
+            QTest::mouseMove(dialog->drawingArea, onto);
+            QTest::mouseRelease(dialog->drawingArea, Qt::LeftButton, {}, onto);
+            ASSERT_EQ(menuAt(dialog, 0)->nItems, 2) << what;
+            EXPECT_EQ(itemAt(dialog, 0, 1)->tool, last) << what;
+            EXPECT_EQ(*dialog->regions().nShownMenus, 23) << what;
+        });
+    }
 }
 
 TEST_F(ToolbarDragTest, EscapeEndsADragAndWithoutOneCancelsTheDialog)

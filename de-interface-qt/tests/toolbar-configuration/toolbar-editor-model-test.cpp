@@ -150,7 +150,7 @@ TEST_F(ToolbarEditorModelTest, FindingAndTransferring)
 TEST_F(ToolbarEditorModelTest, LayoutPutsItemsInColumnsBelowTheirHeaders)
 {
     MenuList list("Ttttttttttttt S Ttstt");
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 0), 1);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38), 1);
     const toolMenu* tools = list.menus[0];
     for (int j = 0; j < 11; ++j) {
         EXPECT_EQ(tools->items[j]->x, 13);
@@ -165,17 +165,7 @@ TEST_F(ToolbarEditorModelTest, LayoutPutsItemsInColumnsBelowTheirHeaders)
     EXPECT_EQ(last->items[1]->y, 89);
     EXPECT_EQ(last->items[1]->height, 6);
     EXPECT_EQ(last->items[2]->y, 99);
-    for (int i = 0; i < list.count; ++i)
-        EXPECT_TRUE(list.menus[i]->visible) << "no right limit";
-
-    // Visible only while x + width + 12 < maxRight; an invisible menu's items still get cells.
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 148 + 50 + 12), 1);
-    EXPECT_TRUE(list.menus[1]->visible);
-    EXPECT_FALSE(last->visible);
-    EXPECT_EQ(last->items[2]->y, 99);
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 148 + 50 + 13), 1);
-    EXPECT_TRUE(last->visible);
-    EXPECT_EQ(buildMenusGeometry(11, 0, nullptr, 13, 5, 50, 38, 0), 0);
+    EXPECT_EQ(buildMenusGeometry(11, 0, nullptr, 13, 5, 50, 38), 0);
 }
 
 TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
@@ -191,7 +181,7 @@ TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
     EXPECT_EQ(bit, 0);
 
     MenuList list("Tt E");
-    buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 0);
+    buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38);
     const toolMenu* menu = list.menus[0];
     const struct {
         int px, py;
@@ -205,8 +195,7 @@ TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
     const toolItem* item = menu->items[0];
     EXPECT_EQ(pickItem(list.count, list.menus, item->x - 2, item->y + 30, 12, &bit), item);
     EXPECT_EQ(bit, kDropBottom);
-    list.menus[0]->visible = 0;
-    EXPECT_EQ(pickItem(list.count, list.menus, item->x + 5, item->y + 5, 12, &bit), nullptr) << "invisible menu";
+    EXPECT_EQ(pickItem(list.count, list.menus, item->x + 5, item->y - 20, 12, &bit), nullptr) << "above the item";
     EXPECT_EQ(bit, 0);
 }
 
