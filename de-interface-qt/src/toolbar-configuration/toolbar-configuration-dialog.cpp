@@ -45,8 +45,12 @@ constexpr int kMaxRows = 11;
 constexpr int kX0 = 13;
 constexpr int kY0 = 5;
 constexpr int kDividerWidth = 7;
-// The editing area ends this far below its lowest cell.
+// The editing area ends this far below its lowest cell and right of its rightmost one.
 constexpr int kAreaBottomMargin = 6;
+constexpr int kAreaRightMargin = 12;
+// From the edited toolbar's right edge to the hidden tools' left edge: the divider and the
+// separator source between them.
+constexpr int kHiddenToolsFromEdited = 31 + kDividerWidth + 12;
 constexpr int kToolTipDelayMs = 300;
 // A drag whose pointer comes this close to an edge of the visible part of the editing area, or
 // goes past it, scrolls the area by a step at each interval.
@@ -97,6 +101,16 @@ std::vector<sDEObject*> toolsOf(sDEObject* toolset)
 bool isDocument(sDEObject* object)
 {
     return object && DEIsA(object, id::document) > 0;
+}
+
+// The right edge of a menu laid out and of its items.
+int rightEdge(const toolMenu* menu)
+{
+    int right = menu->x + menu->width;
+    for (int j = 0; j < menu->nItems; ++j)
+        if (const toolItem* item = menu->items[j])
+            right = std::max(right, item->x + item->width);
+    return right;
 }
 
 void setFlags(int& flags, int lowBits)
@@ -378,11 +392,23 @@ int ToolbarConfigurationDialog::forceSeparatorItemInMenu(toolMenu* menu)
     return 1;
 }
 
-ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int maxRows)
+ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int maxRows, bool wrap)
 {
     const int w = cellWidth;
     const int h = cellHeight;
-    buildMenusGeometry(maxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h);
+    if (hiddenToolsMenu)
+        forceSeparatorItemInMenu(hiddenToolsMenu);
+    // Wrapped, the edited toolbar's bands leave the hidden tools' columns the rest of the width.
+    int maxRight = 0;
+    if (wrap) {
+        int hiddenWidth = 0;
+        if (hiddenToolsMenu) {
+            buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, 0, kY0, w, h, 0);
+            hiddenWidth = rightEdge(hiddenToolsMenu);
+        }
+        maxRight = std::max(maxWidth - kAreaRightMargin - kHiddenToolsFromEdited - hiddenWidth, 1);
+    }
+    buildMenusGeometry(maxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h, maxRight);
     int right = kX0;
     Extent extent;
     auto extend = [&](const toolMenu* menu, bool countsForDivider) {
@@ -407,49 +433,48 @@ ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int m
         x = right + 31;
     }
     if (hiddenSeparatorMenu)
-        buildMenusGeometry(maxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h);
+        buildMenusGeometry(maxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h, 0);
     if (hiddenToolsMenu) {
-        forceSeparatorItemInMenu(hiddenToolsMenu);
-        buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h);
+        buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h, 0);
+        extend(hiddenToolsMenu, false);
     }
     // The area grows to hold every region: the largest right and bottom edges.
-    auto reach = [&](const toolMenu* menu) {
-        extent.right = std::max(extent.right, menu->x + menu->width);
-        for (int j = 0; j < menu->nItems; ++j)
-            if (const toolItem* item = menu->items[j])
-                extent.right = std::max(extent.right, item->x + item->width);
-    };
     for (int i = 0; i < nShownToolsMenus; ++i)
         if (shownToolsMenus[i])
-            reach(shownToolsMenus[i]);
-    if (hiddenToolsMenu) {
-        extend(hiddenToolsMenu, false);
-        reach(hiddenToolsMenu);
-    }
+            extent.right = std::max(extent.right, rightEdge(shownToolsMenus[i]));
+    if (hiddenToolsMenu)
+        extent.right = std::max(extent.right, rightEdge(hiddenToolsMenu));
     return extent;
 }
 
 void ToolbarConfigurationDialog::updateMenus()
 {
     // The whole window stays within the screen's limits, its buttons included: what the window
-    // holds besides the editing area is taken from the limit. On a screen too low for the area to
-    // hold its columns at full length they wrap after fewer rows; an area still wider or higher
-    // than the room left is scrolled, so that every tool and every toolset stays within reach.
+    // holds besides the editing area is taken from the limit. The edited toolbar wraps into bands
+    // within the width, its columns shortened as far as the height needs; where no such layout
+    // fits, it stands in one band, shortened the same way, and the area scrolls what the window
+    // cannot hold, so that every tool and every toolset stays within reach.
     // The form's sizes, its help text's height among them, are taken in once the layout is
     // brought up to date.
     layout()->activate();
     const int around = minimumSizeHint().height() - drawingScroll->minimumHeight();
     const int room = std::max(maxHeight - around, 0);
     const int bar = drawingScroll->horizontalScrollBar()->sizeHint().height();
-    const auto whole = [](const Extent& e) { return QSize(std::max(e.right + 12, 500), e.bottom + kAreaBottomMargin); };
+    const auto whole = [](const Extent& e) {
+        return QSize(std::max(e.right + kAreaRightMargin, 500), e.bottom + kAreaBottomMargin);
+    };
     // The height the area takes in the window, with the bar that scrolls it across.
     const auto heightShown = [&](const Extent& e) {
         const QSize size = whole(e);
         return size.height() + (size.width() > maxWidth ? bar : 0);
     };
-    Extent extent = layOutMenus(kMaxRows);
-    for (int rows = kMaxRows - 1; rows > 0 && heightShown(extent) > room; --rows)
-        extent = layOutMenus(rows);
+    Extent extent;
+    bool fits = false;
+    for (const bool wrap : {true, false})
+        for (int rows = kMaxRows; rows > 0 && !fits; --rows) {
+            extent = layOutMenus(rows, wrap);
+            fits = heightShown(extent) <= room && (!wrap || whole(extent).width() <= maxWidth);
+        }
     if (!extent.anyMenu)
         return;
     drawingArea->setMinimumSize(whole(extent));

@@ -72,8 +72,9 @@ private:
     };
 
     int runModalDialog(sDEObject* doc);
-    // Lays the three regions out with columns of at most maxRows cells.
-    Extent layOutMenus(int maxRows);
+    // Lays the three regions out with columns of at most maxRows cells; wrapped, the edited
+    // toolbar takes as many bands as the screen's width needs.
+    Extent layOutMenus(int maxRows, bool wrap);
     void readCellSize();
     toolItem* appendHiddenTool(sDEObject* tool, sDEObject* separatorTool);
     void fillHiddenTools(sDEObject* fullToolbar, sDEObject* separatorTool, sDEObject* separatorToolset);

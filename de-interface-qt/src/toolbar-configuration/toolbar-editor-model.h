@@ -68,9 +68,11 @@ int getNeighbourMenus(toolMenu* menu, int nMenus, toolMenu** menus, toolMenu** p
 // end of a menu or after another, and separator menus at the start or after another. The list is
 // never left empty: it then holds one new empty menu.
 int cleanupMenus(int* nMenus, toolMenu*** menus, bool removeSeparators);
-// Lays the menus out in one row from x0, y0, each menu's items in columns of at most maxRows
-// below its header.
-int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight);
+// Lays the menus out in a row from x0, y0, each menu's items in columns of at most maxRows below
+// its header. A menu that would reach past maxRight starts a new band of the row, at x0 below the
+// band before, unless it is the first of its band (no bands when maxRight is below 1).
+int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight,
+                       int maxRight);
 
 // The edge of the rectangle nearest to the point among the edges in mask (left, right, top,
 // bottom win ties in that order); 0 when the mask holds none.

@@ -122,45 +122,71 @@ TEST_F(ToolbarDragTest, MenusMoveAsOneBodyAndSeparatorsComeAndGo)
     });
 }
 
-// Twenty-four toolsets, at either picture size, are wider than the screen (800 pixels offscreen):
-// the dialog stays on the screen and its editing area, which holds every toolset, scrolls to its
-// far end. A drag held at the left edge of what shows scrolls the area back under it, so that the
-// last toolset's tool reaches the first toolset.
-TEST_F(ToolbarDragTest, AnAreaWiderThanTheScreenScrollsToEveryToolsetAndUnderADrag)
+// Toolbars of twenty-four toolsets are wider than the screen (800 x 600 offscreen), at either
+// picture size: toolsets of one tool wrap into bands within the window, and toolsets of eleven
+// tools, whose bands the screen is too low for, stand in one band that the area scrolls across.
+// Either way every toolset lies within the area, all of which the scroll bars reach, and the
+// window stays on the screen.
+TEST_F(ToolbarDragTest, EveryToolsetOfAToolbarWiderThanTheScreenIsWithinReach)
 {
-    wideFullToolbar(24);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const wchar_t* size : {L"32", L"48"}) {
-        strings[L"app_settings/bitmaps_size"] = size;
-        const std::string what = "pictures of " + QString::fromWCharArray(size).toStdString();
-        withDialog([&](ToolbarConfigurationDialog* dialog) {
-            QApplication::processEvents();
-            EXPECT_LE(dialog->frameGeometry().width(), screen.width()) << what;
-            const QWidget* area = dialog->drawingArea;
-            QScrollBar* across = dialog->drawingScroll->horizontalScrollBar();
-            const int count = *dialog->regions().nShownMenus;
-            ASSERT_EQ(count, 24) << what;
-            for (int i = 0; i < count; ++i)
-                EXPECT_LE(menuAt(dialog, i)->x + menuAt(dialog, i)->width, area->width()) << what << ", toolset " << i;
-            ASSERT_GT(across->maximum(), 0) << what << ": the area is not wider than what shows";
-            EXPECT_EQ(across->maximum() + dialog->drawingScroll->viewport()->width(), area->width()) << what;
-
-            across->setValue(across->maximum());
-            sDEObject* last = itemAt(dialog, count - 1, 0)->tool;
-            const QPoint from = middle(itemAt(dialog, count - 1, 0));
-            press(dialog, from);
-            QTest::mouseMove(dialog->drawingArea, {across->value() + 2, from.y()});
-            for (int waited = 0; across->value() > 0 && waited < 10000; waited += 20)
-                QTest::qWait(20);
-            EXPECT_EQ(across->value(), 0) << what << ": the drag did not scroll back";
-            const QPoint onto = lowerHalf(itemAt(dialog, 0, 0));
-            QTest::mouseMove(dialog->drawingArea, onto);
-            QTest::mouseRelease(dialog->drawingArea, Qt::LeftButton, {}, onto);
-            ASSERT_EQ(menuAt(dialog, 0)->nItems, 2) << what;
-            EXPECT_EQ(itemAt(dialog, 0, 1)->tool, last) << what;
-            EXPECT_EQ(*dialog->regions().nShownMenus, 23) << what;
-        });
+    const struct {
+        std::size_t toolsEach;
+        bool scrolls;
+    } toolbars[] = {{1, false}, {11, true}};
+    for (const auto& t : toolbars) {
+        wideFullToolbar(24, t.toolsEach);
+        for (const wchar_t* size : {L"32", L"48"}) {
+            strings[L"app_settings/bitmaps_size"] = size;
+            const std::string what = std::to_string(t.toolsEach) + " tools each, pictures of "
+                                     + QString::fromWCharArray(size).toStdString();
+            withDialog([&](ToolbarConfigurationDialog* dialog) {
+                QApplication::processEvents();
+                EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << what;
+                const QRect area = dialog->drawingArea->rect();
+                const int count = *dialog->regions().nShownMenus;
+                ASSERT_EQ(count, 24) << what;
+                for (int i = 0; i < count; ++i) {
+                    const toolMenu* menu = menuAt(dialog, i);
+                    const toolItem* last = menu->items[menu->nItems - 1];
+                    EXPECT_TRUE(area.contains(QRect(menu->x, menu->y, menu->width, menu->height))
+                                && area.contains(QRect(last->x, last->y, last->width, last->height)))
+                        << what << ", toolset " << i;
+                }
+                const QScrollArea* scroll = dialog->drawingScroll;
+                const QSize shown = scroll->viewport()->size();
+                EXPECT_EQ(scroll->horizontalScrollBar()->maximum() + shown.width(), area.width()) << what;
+                EXPECT_EQ(scroll->verticalScrollBar()->maximum() + shown.height(), area.height()) << what;
+                EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, t.scrolls) << what;
+            });
+        }
     }
+}
+
+// A drag held at the left edge of the area's visible part scrolls the area back under it, so that
+// the last toolset's tool reaches the first toolset.
+TEST_F(ToolbarDragTest, ADragHeldAtTheEdgeOfTheVisibleAreaScrollsIt)
+{
+    wideFullToolbar(24, 11);
+    withDialog([&](ToolbarConfigurationDialog* dialog) {
+        QApplication::processEvents();
+        QScrollBar* across = dialog->drawingScroll->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0) << "the area does not scroll";
+        across->setValue(across->maximum());
+        const int count = *dialog->regions().nShownMenus;
+        sDEObject* last = itemAt(dialog, count - 1, 0)->tool;
+        const QPoint from = middle(itemAt(dialog, count - 1, 0));
+        press(dialog, from);
+        QTest::mouseMove(dialog->drawingArea, {across->value() + 2, from.y()});
+        for (int waited = 0; across->value() > 0 && waited < 10000; waited += 20)
+            QTest::qWait(20);
+        EXPECT_EQ(across->value(), 0) << "the drag did not scroll back";
+        const QPoint onto = lowerHalf(itemAt(dialog, 0, 0));
+        QTest::mouseMove(dialog->drawingArea, onto);
+        QTest::mouseRelease(dialog->drawingArea, Qt::LeftButton, {}, onto);
+        ASSERT_EQ(menuAt(dialog, 0)->nItems, 2);
+        EXPECT_EQ(itemAt(dialog, 0, 1)->tool, last);
+    });
 }
 
 TEST_F(ToolbarDragTest, EscapeEndsADragAndWithoutOneCancelsTheDialog)

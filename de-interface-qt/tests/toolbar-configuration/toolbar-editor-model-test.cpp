@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deqt::test {
@@ -150,7 +151,7 @@ TEST_F(ToolbarEditorModelTest, FindingAndTransferring)
 TEST_F(ToolbarEditorModelTest, LayoutPutsItemsInColumnsBelowTheirHeaders)
 {
     MenuList list("Ttttttttttttt S Ttstt");
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38), 1);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 0), 1);
     const toolMenu* tools = list.menus[0];
     for (int j = 0; j < 11; ++j) {
         EXPECT_EQ(tools->items[j]->x, 13);
@@ -165,7 +166,21 @@ TEST_F(ToolbarEditorModelTest, LayoutPutsItemsInColumnsBelowTheirHeaders)
     EXPECT_EQ(last->items[1]->y, 89);
     EXPECT_EQ(last->items[1]->height, 6);
     EXPECT_EQ(last->items[2]->y, 99);
-    EXPECT_EQ(buildMenusGeometry(11, 0, nullptr, 13, 5, 50, 38), 0);
+
+    // A menu reaching past maxRight starts a band below the lowest cell of the band before (the
+    // first menu's eleventh tool, at 467), at x0, its cells as they were but for the move; one
+    // ending at maxRight stays, and the first menu of a band never moves.
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 198), 1);
+    EXPECT_EQ(last->x, 148);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 197), 1);
+    EXPECT_EQ(std::pair(last->x, last->y), std::pair(13, 467 + 38 + 12));
+    EXPECT_EQ(last->items[1]->y, 89 + 512);
+    EXPECT_EQ(last->items[2]->y, 99 + 512);
+    EXPECT_EQ(list.menus[1]->x, 129);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 1), 1);
+    EXPECT_EQ(std::pair(tools->x, tools->items[11]->x), std::pair(13, 67)) << "alone in its band";
+    EXPECT_EQ(list.menus[1]->y, 517);
+    EXPECT_EQ(buildMenusGeometry(11, 0, nullptr, 13, 5, 50, 38, 0), 0);
 }
 
 TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
@@ -181,7 +196,7 @@ TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
     EXPECT_EQ(bit, 0);
 
     MenuList list("Tt E");
-    buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38);
+    buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 0);
     const toolMenu* menu = list.menus[0];
     const struct {
         int px, py;
