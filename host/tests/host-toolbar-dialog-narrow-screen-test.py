@@ -13,15 +13,14 @@ toolbar dialog test's and the settings the low screen test's.
 import os
 import re
 import sys
-import time
 
 import siblings
 
 toolbar_dialog = siblings.load("toolbar_dialog", "host-toolbar-dialog-test.py")
 low_screen = siblings.load("low_screen", "host-toolbar-dialog-low-screen-test.py")
 acceptance = toolbar_dialog.acceptance
-from acceptance import (EDIT_MENU, STEP_BOUND, Picture, Session, at_rest, check, offsets_to_screen, save_as, wait_for,
-                        window_geometry, windows_named, xdotool)
+from acceptance import (EDIT_MENU, STEP_BOUND, Picture, Session, at_rest, check, drag_on_screen, offsets_to_screen,
+                        save_as, wait_for, window_geometry, windows_named, xdotool)
 
 LAST_TOOL = "folding_tool"
 # The full toolbar's toolsets, and the one the folding tool stands in alone.
@@ -56,21 +55,6 @@ def find_tool(dialog, shown, name):
     return (picture, found[0]) if len(found) == 1 else (picture, None)
 
 
-def drag(start, end, steps=10):
-    xdotool("mousemove", start[0] - 1, start[1])
-    time.sleep(0.3)
-    xdotool("mousemove", *start)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    for step in range(1, steps + 1):
-        time.sleep(0.15)
-        xdotool("mousemove", start[0] + (end[0] - start[0]) * step // steps,
-                start[1] + (end[1] - start[1]) * step // steps)
-    at_rest()
-    time.sleep(0.5)
-    xdotool("mouseup", 1)
-
-
 def hide_last_tool(home, size):
     low_screen.with_large_pictures(home, size)
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
@@ -96,7 +80,7 @@ def hide_last_tool(home, size):
     check(band, f"at {size} pixels no divider shows beside the folding tool (see {picture.path})")
     divider_x, area_top, area_bottom = band
     width, height = shown[2]
-    drag((tool[0] + width // 2, tool[1] + height // 2), (divider_x + INTO_HIDDEN, (area_top + area_bottom) // 2))
+    drag_on_screen((tool[0] + width // 2, tool[1] + height // 2), (divider_x + INTO_HIDDEN, (area_top + area_bottom) // 2))
     picture, tool = find_tool(dialog, shown, f"dialog-{size}-hidden")
     check(tool and tool[0] > divider_x, f"at {size} pixels the folding tool was not dropped right of the divider "
                                         f"(see {picture.path})")

@@ -13,14 +13,13 @@ the menu choices the menu commands test's.
 import os
 import re
 import sys
-import time
 
 import siblings
 
 menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = menus.acceptance
-from acceptance import (ARROW, DOCUMENT_MENU, EDIT_MENU, STEP_BOUND, Session, at_rest, check, choose, save_as,
-                        wait_for, window_geometry, xdotool)
+from acceptance import (ARROW, DOCUMENT_MENU, EDIT_MENU, STEP_BOUND, Session, check, choose, drag_on_screen, save_as,
+                        wait_for, window_geometry)
 
 # The rendering area's top left in the document window, below the tool bar, and what the window's
 # scroll bars take at its right and bottom.
@@ -67,23 +66,6 @@ def views_shown(session, name):
     return picture, []
 
 
-def drag(start, end, steps=12):
-    """A press at the screen place, moved to the other as a hand moves, and released there once the
-    host rests."""
-    xdotool("mousemove", start[0] - 1, start[1])
-    time.sleep(0.3)
-    xdotool("mousemove", *start)
-    time.sleep(0.5)
-    xdotool("mousedown", 1)
-    for step in range(1, steps + 1):
-        time.sleep(0.2)
-        xdotool("mousemove", start[0] + (end[0] - start[0]) * step // steps,
-                start[1] + (end[1] - start[1]) * step // steps)
-    at_rest()
-    time.sleep(0.6)
-    xdotool("mouseup", 1)
-
-
 def pages_views(saved):
     """Each page's number with the number of views its views attribute lists."""
     listed = {}
@@ -110,7 +92,7 @@ def run(home):
     press = (middle, first[1] - 1)
     below = ((second[0] + second[2]) // 2, (second[3] + page_bottom) // 2)
     check(page_bottom - second[3] > 40, f"page 2 has no room below its view (see {picture.path})")
-    drag(press, below)
+    drag_on_screen(press, below)
 
     picture, views = wait_for("the view moved off page 1",
                               lambda: (lambda found: found if found[1] and found[1][0][0][0] > first[2] else None)(
