@@ -732,6 +732,23 @@ def made_with_tool(session, tool, places, name, shown):
     raise Failure(f"the {name} was not made in {ATTEMPTS} tries")
 
 
+def drag_on_screen(start, end, steps=10):
+    """A press at the screen place, moved to the other as a hand moves, and released there once the
+    host rests and the pointer has stood still a moment (a quick end could count as a flick)."""
+    xdotool("mousemove", start[0] - 1, start[1])
+    time.sleep(0.3)
+    xdotool("mousemove", *start)
+    time.sleep(0.5)
+    xdotool("mousedown", 1)
+    for step in range(1, steps + 1):
+        time.sleep(0.2)
+        xdotool("mousemove", start[0] + (end[0] - start[0]) * step // steps,
+                start[1] + (end[1] - start[1]) * step // steps)
+    at_rest()
+    time.sleep(0.6)
+    xdotool("mouseup", 1)
+
+
 def place_point(session, place, attempts=3):
     """A click of the point tool, made again while no point shows there once the host rests: a
     busy machine can lose a click. The pointer leaves the place, whose hovering would change what

@@ -7,9 +7,10 @@ test's registration started:
   page as a text view, whose one line names the base plane; with the arrow tool, two clicks into it
   (the first gives the document window the focus) open its editor over the view: typed letters show
   among the text at the view's top left, over the view's own white background, with no sanitizer
-  report;
-- the document saved, its text view given a cyan background in the file and the file opened again,
-  the same two clicks open the editor over that cyan.
+  report; the edit changes nothing of the document, so that one Edit > Undo after it takes the
+  history view away, as the file then saved shows;
+- the document saved before that Undo, its text view given a cyan background in the file and the
+  file opened again, the same two clicks open the editor over that cyan.
 Escape ends each editing, and each session quits without a failure report. The sessions, pictures
 and checks are the acceptance test's and the menu choices the menu commands test's.
 """
@@ -20,8 +21,8 @@ import siblings
 
 menus = siblings.load("menus", "host-menu-commands-test.py")
 acceptance = menus.acceptance
-from acceptance import (STEP_BOUND, VIEW_MENU, Session, check, save_as, until_shown, wait_for, windows_named,
-                        xdotool)
+from acceptance import (EDIT_MENU, STEP_BOUND, VIEW_MENU, Session, check, save_as, until_shown, wait_for,
+                        windows_named, xdotool)
 
 # A place inside the text view in both sessions, as an offset in the document window: the history
 # view stands below the 3D view, and the window shows its upper part.
@@ -156,6 +157,9 @@ def run(home):
     open_and_type(session, WHITE, "new")
     path = os.path.join(home, "history.kx3")
     saved = save_as(session, path)
+    menus.choose(session, EDIT_MENU, "u")
+    undone = save_as(session, os.path.join(home, "undone.kx3"))
+    check("<tview>" not in undone.text, "one Undo after the edit of the history left its view in the saved file")
     session.quit("the first session")
 
     coloured = os.path.join(home, "cyan.kx3")

@@ -27,13 +27,13 @@ OWN_TOOLBAR = ("<toolset><object_id>-100</object_id><object_attributes><tools>..
 PICTURE_SIZE = 48
 
 
-def with_large_pictures(home):
+def with_large_pictures(home, size=PICTURE_SIZE):
     """The user's settings, in the folder the application reads them from, with the picture size."""
     folder = os.path.join(home, ".Tivra3D-2.1")
     os.makedirs(folder, mode=0o700, exist_ok=True)
     with open(os.path.join(folder, "settings.kx3"), "w", encoding="utf-8") as settings:
         settings.write('<?xml version="1.0" encoding="UTF-8"?>\n<application><settings><object_id>app_settings'
-                       f"</object_id><bitmaps_size>{PICTURE_SIZE}</bitmaps_size></settings></application>\n")
+                       f"</object_id><bitmaps_size>{size}</bitmaps_size></settings></application>\n")
 
 
 def own_toolbar_document(home):

@@ -36,24 +36,28 @@ WHITE = (255, 255, 255)
 OK_FROM_CORNER = (31, 27)
 
 
-def trash_can(size):
-    """The trash can picture the application draws for the picture size: its opaque pixels with
-    their colours, and its transparent ones, as offsets from its top left."""
+def data_picture(key, size):
+    """The picture of the key that the application draws for the picture size: its opaque pixels
+    with their colours, and its transparent ones, as offsets from its top left."""
     etc = os.path.join(os.path.dirname(os.path.dirname(acceptance.HOST)), "etc")
     with open(os.path.join(etc, f"bitmaps_{size}.kx3"), encoding="utf-8") as file:
-        found = re.search(r"<object_id>trashcan_bitmap</object_id>\s*<engine_element_2105>([^<]+)<", file.read())
-    check(found, f"no trash can picture in bitmaps_{size}.kx3")
+        found = re.search(rf"<object_id>{key}</object_id>\s*<engine_element_2105>([^<]+)<", file.read())
+    check(found, f"no picture {key} in bitmaps_{size}.kx3")
     png = base64.b64decode(found[1])
     width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
     rgba = subprocess.run(["convert", "png:-", "-depth", "8", "rgba:-"], input=png, check=True,
                           capture_output=True).stdout
-    check(len(rgba) == 4 * width * height, "the trash can picture did not read")
+    check(len(rgba) == 4 * width * height, f"the picture {key} did not read")
     pixels = [(x, y, tuple(rgba[4 * (y * width + x):4 * (y * width + x) + 4]))
               for y in range(height) for x in range(width)]
     opaque = [(x, y, colour[:3]) for x, y, colour in pixels if colour[3] == 255]
     clear = [(x, y) for x, y, colour in pixels if colour[3] == 0]
-    check(opaque, "the trash can picture has no opaque pixel")
+    check(opaque, f"the picture {key} has no opaque pixel")
     return opaque, clear, (width, height)
+
+
+def trash_can(size):
+    return data_picture("trashcan_bitmap", size)
 
 
 def divider(picture, window):
@@ -81,9 +85,10 @@ def divider(picture, window):
     return best if best and best[2] - best[1] >= AREA_HEIGHT else None
 
 
-def find_picture(picture, region, shown):
-    """The top left corners, in screen coordinates, where the picture of trash_can() shows whole
-    within the region (its opaque pixels in their colours, its transparent ones white)."""
+def find_picture(picture, region, shown, background=WHITE):
+    """The top left corners, in screen coordinates, where the picture of data_picture() shows whole
+    within the region: its opaque pixels in their colours, its transparent ones the background
+    (any colour when None)."""
     left, top, right, bottom = region
     opaque, clear, (width, height) = shown
     first_x, first_y, first = opaque[0]
@@ -96,7 +101,8 @@ def find_picture(picture, region, shown):
             x = left + at // 3 - first_x
             if at % 3 == 0 and left <= x and x + width <= right \
                     and all(picture.rgb(x + dx, y - first_y + dy) == rgb for dx, dy, rgb in opaque) \
-                    and all(picture.rgb(x + dx, y - first_y + dy) == WHITE for dx, dy in clear):
+                    and (background is None
+                         or all(picture.rgb(x + dx, y - first_y + dy) == background for dx, dy in clear)):
                 found.append((x, y - first_y))
             at = line.find(bytes(first), at + 1)
     return found

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -52,11 +53,18 @@ ToolbarConfigurationDialogUI::ToolbarConfigurationDialogUI(QWidget* parent, cons
     layout1 = new QHBoxLayout;
     layout1->setObjectName(QStringLiteral("layout1"));
     layout1->setSpacing(6);
-    drawingArea = new QWidget(this);
+    drawingScroll = new QScrollArea(this);
+    drawingScroll->setObjectName(QStringLiteral("drawingScroll"));
+    drawingScroll->setFrameShape(QFrame::NoFrame);
+    drawingScroll->setWidgetResizable(true);
+    drawingScroll->setMinimumSize(300, 300);
+    drawingScroll->setFocusPolicy(Qt::NoFocus);
+    drawingArea = new QWidget;
     drawingArea->setObjectName(QStringLiteral("drawingArea"));
     drawingArea->setMinimumSize(300, 300);
     drawingArea->setFocusPolicy(Qt::NoFocus);
-    layout1->addWidget(drawingArea);
+    drawingScroll->setWidget(drawingArea);
+    layout1->addWidget(drawingScroll);
     ToolbarConfigurationDialogUILayout->addLayout(layout1);
 
     layoutDialogButtons = new QHBoxLayout;

@@ -1,5 +1,5 @@
-// The form of the toolbar configuration dialog: a help line, the editing area, and Reset,
-// Restore, Cancel and OK below.
+// The form of the toolbar configuration dialog: a help line, the editing area in a view that
+// scrolls what the screen cannot hold, and Reset, Restore, Cancel and OK below.
 #ifndef KX3DE_INTERFACE_QT_TOOLBAR_CONFIGURATION_DIALOG_UI_H
 #define KX3DE_INTERFACE_QT_TOOLBAR_CONFIGURATION_DIALOG_UI_H
 
@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class ToolbarConfigurationDialogUI : public QDialog {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     ~ToolbarConfigurationDialogUI() override;
 
     QLabel* helpText;
+    QScrollArea* drawingScroll;
     QWidget* drawingArea;
     QPushButton* buttonReset;
     QPushButton* buttonRestore;

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -43,9 +45,18 @@ constexpr int kMaxRows = 11;
 constexpr int kX0 = 13;
 constexpr int kY0 = 5;
 constexpr int kDividerWidth = 7;
-// The editing area ends this far below its lowest cell.
+// The editing area ends this far below its lowest cell and right of its rightmost one.
 constexpr int kAreaBottomMargin = 6;
+constexpr int kAreaRightMargin = 12;
+// From the edited toolbar's right edge to the hidden tools' left edge: the divider and the
+// separator source between them.
+constexpr int kHiddenToolsFromEdited = 31 + kDividerWidth + 12;
 constexpr int kToolTipDelayMs = 300;
+// A drag whose pointer comes this close to an edge of the visible part of the editing area, or
+// goes past it, scrolls the area by a step at each interval.
+constexpr int kScrollEdge = 24;
+constexpr int kScrollStep = 16;
+constexpr int kScrollIntervalMs = 40;
 constexpr int kDefaultBitmapSize = 48;
 constexpr QColor kAreaColor(255, 255, 255);
 constexpr QColor kHoverColor(255, 255, 255);
@@ -90,6 +101,16 @@ std::vector<sDEObject*> toolsOf(sDEObject* toolset)
 bool isDocument(sDEObject* object)
 {
     return object && DEIsA(object, id::document) > 0;
+}
+
+// The right edge of a menu laid out and of its items.
+int rightEdge(const toolMenu* menu)
+{
+    int right = menu->x + menu->width;
+    for (int j = 0; j < menu->nItems; ++j)
+        if (const toolItem* item = menu->items[j])
+            right = std::max(right, item->x + item->width);
+    return right;
 }
 
 void setFlags(int& flags, int lowBits)
@@ -174,6 +195,9 @@ ToolbarConfigurationDialog::ToolbarConfigurationDialog(sDEObject* object, QWidge
         if (toolTipSet)
             QToolTip::showText(drawingArea->mapToGlobal(mLastPointer), mToolTipText, drawingArea);
     });
+    mScrollTimer.setSingleShot(true);
+    mScrollTimer.setInterval(kScrollIntervalMs);
+    connect(&mScrollTimer, &QTimer::timeout, this, &ToolbarConfigurationDialog::scrollWhileDragging);
 }
 
 ToolbarConfigurationDialog::~ToolbarConfigurationDialog()
@@ -241,11 +265,9 @@ sDEObject* ToolbarConfigurationDialog::getEmbeddedToolbar()
         return nullptr;
     if (sDEObject* embedded = memberNamed(document, L"embedded_toolbar"))
         return embedded;
-    if (sDEObject* reference = memberNamed(document, L"document_toolbar")) {
-        sDEObject* embedToolbar = DEDereference(reference);
-        if (!DQ_FAILS(embedToolbar != nullptr, "embedToolbar!=0"))
-            return embedToolbar;
-    }
+    // A reference that names nothing gives the application's toolbar, as the document does.
+    if (sDEObject* named = DEDereference(memberNamed(document, L"document_toolbar")))
+        return named;
     sDEObject* full = getFullToolbar();
     std::vector<sDEObject*> toolbars;
     DEObjectStreamToVector toToolbars(toolbars);
@@ -370,11 +392,23 @@ int ToolbarConfigurationDialog::forceSeparatorItemInMenu(toolMenu* menu)
     return 1;
 }
 
-ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int maxRows)
+ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int maxRows, bool wrap)
 {
     const int w = cellWidth;
     const int h = cellHeight;
-    buildMenusGeometry(maxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h, maxWidth - w - 31);
+    if (hiddenToolsMenu)
+        forceSeparatorItemInMenu(hiddenToolsMenu);
+    // Wrapped, the edited toolbar's bands leave the hidden tools' columns the rest of the width.
+    int maxRight = 0;
+    if (wrap) {
+        int hiddenWidth = 0;
+        if (hiddenToolsMenu) {
+            buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, 0, kY0, w, h, 0);
+            hiddenWidth = rightEdge(hiddenToolsMenu);
+        }
+        maxRight = std::max(maxWidth - kAreaRightMargin - kHiddenToolsFromEdited - hiddenWidth, 1);
+    }
+    buildMenusGeometry(maxRows, nShownToolsMenus, shownToolsMenus, kX0, kY0, w, h, maxRight);
     int right = kX0;
     Extent extent;
     auto extend = [&](const toolMenu* menu, bool countsForDivider) {
@@ -390,7 +424,7 @@ ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int m
             }
     };
     for (int i = 0; i < nShownToolsMenus; ++i)
-        if (shownToolsMenus[i] && shownToolsMenus[i]->visible)
+        if (shownToolsMenus[i])
             extend(shownToolsMenus[i], true);
     int x = 32;
     dividerX = kX0;
@@ -401,45 +435,50 @@ ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int m
     if (hiddenSeparatorMenu)
         buildMenusGeometry(maxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h, 0);
     if (hiddenToolsMenu) {
-        forceSeparatorItemInMenu(hiddenToolsMenu);
         buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h, 0);
+        extend(hiddenToolsMenu, false);
     }
     // The area grows to hold every region: the largest right and bottom edges.
-    auto reach = [&](const toolMenu* menu) {
-        extent.right = std::max(extent.right, menu->x + menu->width);
-        for (int j = 0; j < menu->nItems; ++j)
-            if (const toolItem* item = menu->items[j])
-                extent.right = std::max(extent.right, item->x + item->width);
-    };
     for (int i = 0; i < nShownToolsMenus; ++i)
-        if (shownToolsMenus[i] && shownToolsMenus[i]->visible)
-            reach(shownToolsMenus[i]);
-    if (hiddenToolsMenu) {
-        extend(hiddenToolsMenu, false);
-        reach(hiddenToolsMenu);
-    }
+        if (shownToolsMenus[i])
+            extent.right = std::max(extent.right, rightEdge(shownToolsMenus[i]));
+    if (hiddenToolsMenu)
+        extent.right = std::max(extent.right, rightEdge(hiddenToolsMenu));
     return extent;
 }
 
 void ToolbarConfigurationDialog::updateMenus()
 {
-    // The whole window stays within the screen's limit, its buttons included: what the window
-    // holds besides the area is taken from the limit, and on a screen too low for the area to
-    // hold its columns at full length they wrap after fewer rows, so that every tool stays within
-    // reach.
+    // The whole window stays within the screen's limits, its buttons included: what the window
+    // holds besides the editing area is taken from the limit. The edited toolbar wraps into bands
+    // within the width, its columns shortened as far as the height needs; where no such layout
+    // fits, it stands in one band, shortened the same way, and the area scrolls what the window
+    // cannot hold, so that every tool and every toolset stays within reach.
     // The form's sizes, its help text's height among them, are taken in once the layout is
     // brought up to date.
     layout()->activate();
-    const int around = minimumSizeHint().height() - drawingArea->minimumHeight();
+    const int around = minimumSizeHint().height() - drawingScroll->minimumHeight();
     const int room = std::max(maxHeight - around, 0);
-    Extent extent = layOutMenus(kMaxRows);
-    for (int rows = kMaxRows - 1; rows > 0 && extent.bottom + kAreaBottomMargin > room; --rows)
-        extent = layOutMenus(rows);
+    const int bar = drawingScroll->horizontalScrollBar()->sizeHint().height();
+    const auto whole = [](const Extent& e) {
+        return QSize(std::max(e.right + kAreaRightMargin, 500), e.bottom + kAreaBottomMargin);
+    };
+    // The height the area takes in the window, with the bar that scrolls it across.
+    const auto heightShown = [&](const Extent& e) {
+        const QSize size = whole(e);
+        return size.height() + (size.width() > maxWidth ? bar : 0);
+    };
+    Extent extent;
+    bool fits = false;
+    for (const bool wrap : {true, false})
+        for (int rows = kMaxRows; rows > 0 && !fits; --rows) {
+            extent = layOutMenus(rows, wrap);
+            fits = heightShown(extent) <= room && (!wrap || whole(extent).width() <= maxWidth);
+        }
     if (!extent.anyMenu)
         return;
-    int width = extent.right + 12;
-    width = width > maxWidth ? maxWidth : std::max(width, 500);
-    drawingArea->setMinimumSize(width, std::min(extent.bottom + kAreaBottomMargin, room));
+    drawingArea->setMinimumSize(whole(extent));
+    drawingScroll->setMinimumSize(std::min(whole(extent).width(), maxWidth), std::min(heightShown(extent), room));
 }
 
 void ToolbarConfigurationDialog::drawBitmap(QPainter& painter, const QPoint* offset, sDEObject* bitmap, int flags,
@@ -496,7 +535,7 @@ void ToolbarConfigurationDialog::drawMenus(QPainter& painter, const QPoint* offs
     sDEObject* popupArrow = memberUpward(document, L"popup_arrow_bitmap");
     for (int i = 0; i < count; ++i) {
         const toolMenu* menu = menus[i];
-        if (!menu || !menu->visible)
+        if (!menu)
             continue;
         drawBitmap(painter, offset, menu->nItems > 0 ? popupArrow : nullptr, flags | menu->flags, menu->x, menu->y,
                    menu->width, menu->height);
@@ -510,10 +549,7 @@ void ToolbarConfigurationDialog::drawDragGhost(QPainter& painter)
         const QPoint offset(pointerX - dragMenu->x - grabX, pointerY - dragMenu->y - grabY);
         const int saved = dragMenu->flags;
         dragMenu->flags = kHover;
-        const int wasVisible = dragMenu->visible;
-        dragMenu->visible = 1;
         drawMenus(painter, &offset, 0, 1, &dragMenu);
-        dragMenu->visible = wasVisible;
         dragMenu->flags = saved;
     } else if (dragItem) {
         const QPoint offset(pointerX - dragItem->x - grabX, pointerY - dragItem->y - grabY);
@@ -808,6 +844,33 @@ void ToolbarConfigurationDialog::evaluatePointer(QPoint position, AreaRequests& 
         setFlags(hoverItem->flags, found.side);
 }
 
+void ToolbarConfigurationDialog::scrollWhileDragging()
+{
+    if (!dragMenu && !dragItem) {
+        mScrollTimer.stop();
+        return;
+    }
+    const QPoint shown = drawingArea->mapTo(drawingScroll->viewport(), mLastPointer);
+    const QSize view = drawingScroll->viewport()->size();
+    const auto step = [](int at, int length) {
+        return at < kScrollEdge ? -kScrollStep : at >= length - kScrollEdge ? kScrollStep : 0;
+    };
+    QScrollBar* across = drawingScroll->horizontalScrollBar();
+    QScrollBar* down = drawingScroll->verticalScrollBar();
+    const QPoint before(across->value(), down->value());
+    across->setValue(before.x() + step(shown.x(), view.width()));
+    down->setValue(before.y() + step(shown.y(), view.height()));
+    const QPoint moved = QPoint(across->value(), down->value()) - before;
+    if (moved.isNull())
+        return;
+    // The pointer stays where it is while the area moves under it: it now points at what came
+    // there.
+    AreaRequests requests;
+    evaluatePointer(mLastPointer + moved, requests);
+    drawingArea->update();
+    mScrollTimer.start();
+}
+
 void ToolbarConfigurationDialog::refreshToolTip()
 {
     if (toolTipSet) {
@@ -850,6 +913,8 @@ bool ToolbarConfigurationDialog::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseMove:
         evaluatePointer(static_cast<QMouseEvent*>(event)->position().toPoint(), requests);
+        if (!mScrollTimer.isActive())
+            scrollWhileDragging();
         break;
     default:
         break;

@@ -72,8 +72,9 @@ private:
     };
 
     int runModalDialog(sDEObject* doc);
-    // Lays the three regions out with columns of at most maxRows cells.
-    Extent layOutMenus(int maxRows);
+    // Lays the three regions out with columns of at most maxRows cells; wrapped, the edited
+    // toolbar takes as many bands as the screen's width needs.
+    Extent layOutMenus(int maxRows, bool wrap);
     void readCellSize();
     toolItem* appendHiddenTool(sDEObject* tool, sDEObject* separatorTool);
     void fillHiddenTools(sDEObject* fullToolbar, sDEObject* separatorTool, sDEObject* separatorToolset);
@@ -94,6 +95,7 @@ private:
     void areaPressed(QPoint position, AreaRequests& requests);
     void areaReleased(QPoint position, AreaRequests& requests);
     void evaluatePointer(QPoint position, AreaRequests& requests);
+    void scrollWhileDragging();
     void refreshToolTip();
     void setHover(const DragTarget& target);
     DragTarget hover() const { return {hoverMenu, hoverItem, 0}; }
@@ -120,6 +122,8 @@ private:
     QPoint mLastPointer;
     // Qt has no setter of the tooltip's wake-up delay: the dialog waits itself.
     QTimer mToolTipTimer;
+    // Steps of the scrolling while a drag holds the pointer at an edge of the visible area.
+    QTimer mScrollTimer;
 };
 
 } // namespace deqt

@@ -165,7 +165,7 @@ DragTarget emptySpaceTarget(const Drag& drag, int px)
     const toolMenu* boundary = regions.hiddenSeparatorMenu ? regions.hiddenSeparatorMenu : regions.hiddenToolsMenu;
     if (boundary && px >= boundary->x && regions.hiddenToolsMenu)
         return {regions.hiddenToolsMenu, nullptr, drag.menu && drag.menu->isSeparator ? kDropLeft : kDropBottom};
-    if (toolMenu* lonely = drag.lonelyEmptyMenu(); lonely && lonely->visible && px <= lonely->x + lonely->width)
+    if (toolMenu* lonely = drag.lonelyEmptyMenu(); lonely && px <= lonely->x + lonely->width)
         return {lonely, nullptr, kDropBottom};
     return {};
 }

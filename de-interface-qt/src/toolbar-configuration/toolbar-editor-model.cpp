@@ -2,6 +2,7 @@
 
 #include "utils/failure.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -254,47 +255,75 @@ int cleanupMenus(int* nMenus, toolMenu*** menus, bool removeSeparators)
     return 1;
 }
 
+namespace {
+
+constexpr int kGap = 4;
+constexpr int kMenuGap = 12;
+constexpr int kSeparatorWidth = 7;
+constexpr int kSeparatorItemHeight = 6;
+
+struct MenuExtent {
+    int right;
+    int bottom;
+};
+
+// The menu's header at (x, top) and its items in columns below it, a column ending columnEnd
+// below top when maxRows is above 0.
+MenuExtent placeMenu(toolMenu* menu, int x, int top, int maxRows, int columnEnd, int cellWidth, int cellHeight)
+{
+    menu->x = x;
+    menu->y = top;
+    menu->width = menu->isSeparator ? kSeparatorWidth : cellWidth;
+    menu->height = cellHeight;
+    MenuExtent extent{x + menu->width, top + cellHeight};
+    if (menu->isSeparator)
+        return extent;
+    const int firstY = top + cellHeight + kGap;
+    toolItem* previous = nullptr;
+    for (int j = 0; j < menu->nItems; ++j) {
+        toolItem* item = menu->items[j];
+        if (!item)
+            continue;
+        int y = previous ? previous->y + previous->height + kGap : firstY;
+        if (maxRows > 0 && y - top > columnEnd) {
+            x += cellWidth + kGap;
+            y = firstY;
+        }
+        item->x = x;
+        item->y = y;
+        item->width = cellWidth;
+        item->height = item->isSeparator ? kSeparatorItemHeight : cellHeight;
+        extent.right = std::max(extent.right, x + cellWidth);
+        extent.bottom = std::max(extent.bottom, y + item->height);
+        previous = item;
+    }
+    return extent;
+}
+
+} // namespace
+
 int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight,
                        int maxRight)
 {
-    constexpr int kGap = 4;
-    constexpr int kMenuGap = 12;
-    constexpr int kSeparatorWidth = 7;
-    constexpr int kSeparatorItemHeight = 6;
     if (nMenus == 0 || !menus)
         return 0;
+    // Every column ends where one of the first band ends.
+    const int columnEnd = cellHeight * (maxRows + 2) - y0;
     int x = x0;
+    int top = y0;
+    int bandBottom = y0;
     for (int i = 0; i < nMenus; ++i) {
         toolMenu* menu = menus[i];
         if (!menu)
             continue;
-        menu->x = x;
-        menu->y = y0;
-        menu->width = menu->isSeparator ? kSeparatorWidth : cellWidth;
-        menu->height = cellHeight;
-        menu->visible = maxRight < 1 || menu->x + menu->width + kMenuGap < maxRight ? 1 : 0;
-        if (menu->isSeparator) {
-            x += kSeparatorWidth + kMenuGap;
-            continue;
+        MenuExtent extent = placeMenu(menu, x, top, maxRows, columnEnd, cellWidth, cellHeight);
+        if (maxRight > 0 && x > x0 && extent.right > maxRight) {
+            top = bandBottom + kMenuGap;
+            x = x0;
+            extent = placeMenu(menu, x, top, maxRows, columnEnd, cellWidth, cellHeight);
         }
-        const int firstY = y0 + cellHeight + kGap;
-        toolItem* previous = nullptr;
-        for (int j = 0; j < menu->nItems; ++j) {
-            toolItem* item = menu->items[j];
-            if (!item)
-                continue;
-            int y = previous ? previous->y + previous->height + kGap : firstY;
-            if (maxRows > 0 && y > cellHeight * (maxRows + 2)) {
-                x += cellWidth + kGap;
-                y = firstY;
-            }
-            item->x = x;
-            item->y = y;
-            item->width = cellWidth;
-            item->height = item->isSeparator ? kSeparatorItemHeight : cellHeight;
-            previous = item;
-        }
-        x += cellWidth + kMenuGap;
+        bandBottom = std::max(bandBottom, extent.bottom);
+        x = extent.right + kMenuGap;
     }
     return 1;
 }
@@ -327,7 +356,7 @@ toolMenu* pickMenu(int nMenus, toolMenu** menus, int px, int py, int mask, int* 
         return nullptr;
     for (int i = 0; i < nMenus; ++i) {
         toolMenu* menu = menus[i];
-        if (menu && menu->visible && inside(menu->x, menu->y, menu->width, menu->height, 6, 2, px, py)) {
+        if (menu && inside(menu->x, menu->y, menu->width, menu->height, 6, 2, px, py)) {
             getPickBit(menu->x, menu->y, menu->width, menu->height, px, py, mask, bit);
             return menu;
         }
@@ -343,7 +372,7 @@ toolItem* pickItem(int nMenus, toolMenu** menus, int px, int py, int mask, int* 
         return nullptr;
     for (int i = 0; i < nMenus; ++i) {
         toolMenu* menu = menus[i];
-        if (!menu || !menu->visible)
+        if (!menu)
             continue;
         for (int j = 0; j < menu->nItems; ++j) {
             toolItem* item = menu->items[j];

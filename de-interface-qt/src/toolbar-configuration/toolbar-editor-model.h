@@ -36,8 +36,6 @@ struct toolMenu {
     toolItem** items;
     int x, y, width, height;
     int flags;
-    // Set by the layout: the menu fits the available width. Only visible menus are drawn and hit.
-    int visible;
     // A separator between two toolsets; it holds no items.
     int isSeparator;
 };
@@ -70,8 +68,9 @@ int getNeighbourMenus(toolMenu* menu, int nMenus, toolMenu** menus, toolMenu** p
 // end of a menu or after another, and separator menus at the start or after another. The list is
 // never left empty: it then holds one new empty menu.
 int cleanupMenus(int* nMenus, toolMenu*** menus, bool removeSeparators);
-// Lays the menus out in one row from x0, y0, each menu's items in columns of at most maxRows
-// below its header; menus reaching maxRight are invisible (none when maxRight is below 1).
+// Lays the menus out in a row from x0, y0, each menu's items in columns of at most maxRows below
+// its header. A menu that would reach past maxRight starts a new band of the row, at x0 below the
+// band before, unless it is the first of its band (no bands when maxRight is below 1).
 int buildMenusGeometry(int maxRows, int nMenus, toolMenu** menus, int x0, int y0, int cellWidth, int cellHeight,
                        int maxRight);
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
 
@@ -26,11 +27,7 @@ protected:
     // first: the other thirteen tools are hidden, in columns taller than the dialog's first size.
     void oneOfFourteenToolsShown()
     {
-        std::vector<std::vector<sDEObject*>> sets{{toolList[0]}};
-        while (sets.size() < 14)
-            sets.push_back({tool(nullptr, L"Tool")});
-        sDEObject* wide = toolbar(nullptr, sets);
-        DESetAttribute(member(application, L"default_document_toolbar"), de::id::reference_target, 1, &wide);
+        wideFullToolbar(14);
         DEAssignSpecificID(toolbar(document, {{toolList[0]}}), DEGetStringIndex(L"embedded_toolbar", 1));
     }
 
@@ -94,9 +91,9 @@ TEST_F(ToolbarDialogTest, TheWindowGrowsWithItsEditingAreaWithinTheScreen)
     };
     const auto look = [](ToolbarConfigurationDialog* dialog) {
         QApplication::processEvents();
-        const QWidget* area = dialog->drawingArea;
-        return Look{area->minimumWidth(),
-                    dialog->rect().contains(area->geometry()) && area->width() >= area->minimumWidth()};
+        const QWidget* shown = dialog->drawingScroll;
+        return Look{shown->minimumWidth(),
+                    dialog->rect().contains(shown->geometry()) && shown->width() >= shown->minimumWidth()};
     };
     Look own{};
     Look full{};

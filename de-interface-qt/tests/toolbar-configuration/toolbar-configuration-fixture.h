@@ -84,6 +84,20 @@ protected:
         return sets;
     }
 
+    // A full toolbar of count toolsets, the arrow tool's and then each of new tools, as many as
+    // given, behind the application's reference.
+    void wideFullToolbar(std::size_t count, std::size_t toolsEach = 1)
+    {
+        std::vector<std::vector<sDEObject*>> sets{{toolList[0]}};
+        while (sets.size() < count) {
+            sets.emplace_back();
+            while (sets.back().size() < toolsEach)
+                sets.back().push_back(tool(nullptr, L"Tool"));
+        }
+        sDEObject* wide = toolbar(nullptr, sets);
+        DESetAttribute(member(application, L"default_document_toolbar"), de::id::reference_target, 1, &wide);
+    }
+
     sDEObject* member(sDEObject* owner, const wchar_t* key)
     {
         return DEGetMemberByID(owner, DEGetStringIndex(key, 1));

@@ -2,6 +2,9 @@
 #include "toolbar-configuration-fixture.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -116,6 +119,73 @@ TEST_F(ToolbarDragTest, MenusMoveAsOneBodyAndSeparatorsComeAndGo)
         const toolMenu* source = dialog->regions().hiddenSeparatorMenu;
         drag(dialog, middle(menuAt(dialog, 2)), QPoint(source->x + 4, source->y + 400));
         EXPECT_EQ(shown(dialog), (Menus{{0, 4, 1, 2}, {-1, 3}, {5}}));
+    });
+}
+
+// Toolbars of twenty-four toolsets are wider than the screen (800 x 600 offscreen), at either
+// picture size: toolsets of one tool wrap into bands within the window, and toolsets of eleven
+// tools, whose bands the screen is too low for, stand in one band that the area scrolls across.
+// Either way every toolset lies within the area, all of which the scroll bars reach, and the
+// window stays on the screen.
+TEST_F(ToolbarDragTest, EveryToolsetOfAToolbarWiderThanTheScreenIsWithinReach)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        std::size_t toolsEach;
+        bool scrolls;
+    } toolbars[] = {{1, false}, {11, true}};
+    for (const auto& t : toolbars) {
+        wideFullToolbar(24, t.toolsEach);
+        for (const wchar_t* size : {L"32", L"48"}) {
+            strings[L"app_settings/bitmaps_size"] = size;
+            const std::string what = std::to_string(t.toolsEach) + " tools each, pictures of "
+                                     + QString::fromWCharArray(size).toStdString();
+            withDialog([&](ToolbarConfigurationDialog* dialog) {
+                QApplication::processEvents();
+                EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << what;
+                const QRect area = dialog->drawingArea->rect();
+                const int count = *dialog->regions().nShownMenus;
+                ASSERT_EQ(count, 24) << what;
+                for (int i = 0; i < count; ++i) {
+                    const toolMenu* menu = menuAt(dialog, i);
+                    const toolItem* last = menu->items[menu->nItems - 1];
+                    EXPECT_TRUE(area.contains(QRect(menu->x, menu->y, menu->width, menu->height))
+                                && area.contains(QRect(last->x, last->y, last->width, last->height)))
+                        << what << ", toolset " << i;
+                }
+                const QScrollArea* scroll = dialog->drawingScroll;
+                const QSize shown = scroll->viewport()->size();
+                EXPECT_EQ(scroll->horizontalScrollBar()->maximum() + shown.width(), area.width()) << what;
+                EXPECT_EQ(scroll->verticalScrollBar()->maximum() + shown.height(), area.height()) << what;
+                EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, t.scrolls) << what;
+            });
+        }
+    }
+}
+
+// A drag held at the left edge of the area's visible part scrolls the area back under it, so that
+// the last toolset's tool reaches the first toolset.
+TEST_F(ToolbarDragTest, ADragHeldAtTheEdgeOfTheVisibleAreaScrollsIt)
+{
+    wideFullToolbar(24, 11);
+    withDialog([&](ToolbarConfigurationDialog* dialog) {
+        QApplication::processEvents();
+        QScrollBar* across = dialog->drawingScroll->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0) << "the area does not scroll";
+        across->setValue(across->maximum());
+        const int count = *dialog->regions().nShownMenus;
+        sDEObject* last = itemAt(dialog, count - 1, 0)->tool;
+        const QPoint from = middle(itemAt(dialog, count - 1, 0));
+        press(dialog, from);
+        QTest::mouseMove(dialog->drawingArea, {across->value() + 2, from.y()});
+        for (int waited = 0; across->value() > 0 && waited < 10000; waited += 20)
+            QTest::qWait(20);
+        EXPECT_EQ(across->value(), 0) << "the drag did not scroll back";
+        const QPoint onto = lowerHalf(itemAt(dialog, 0, 0));
+        QTest::mouseMove(dialog->drawingArea, onto);
+        QTest::mouseRelease(dialog->drawingArea, Qt::LeftButton, {}, onto);
+        ASSERT_EQ(menuAt(dialog, 0)->nItems, 2);
+        EXPECT_EQ(itemAt(dialog, 0, 1)->tool, last);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deqt::test {
@@ -165,16 +166,20 @@ TEST_F(ToolbarEditorModelTest, LayoutPutsItemsInColumnsBelowTheirHeaders)
     EXPECT_EQ(last->items[1]->y, 89);
     EXPECT_EQ(last->items[1]->height, 6);
     EXPECT_EQ(last->items[2]->y, 99);
-    for (int i = 0; i < list.count; ++i)
-        EXPECT_TRUE(list.menus[i]->visible) << "no right limit";
 
-    // Visible only while x + width + 12 < maxRight; an invisible menu's items still get cells.
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 148 + 50 + 12), 1);
-    EXPECT_TRUE(list.menus[1]->visible);
-    EXPECT_FALSE(last->visible);
-    EXPECT_EQ(last->items[2]->y, 99);
-    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 148 + 50 + 13), 1);
-    EXPECT_TRUE(last->visible);
+    // A menu reaching past maxRight starts a band below the lowest cell of the band before (the
+    // first menu's eleventh tool, at 467), at x0, its cells as they were but for the move; one
+    // ending at maxRight stays, and the first menu of a band never moves.
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 198), 1);
+    EXPECT_EQ(last->x, 148);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 197), 1);
+    EXPECT_EQ(std::pair(last->x, last->y), std::pair(13, 467 + 38 + 12));
+    EXPECT_EQ(last->items[1]->y, 89 + 512);
+    EXPECT_EQ(last->items[2]->y, 99 + 512);
+    EXPECT_EQ(list.menus[1]->x, 129);
+    ASSERT_EQ(buildMenusGeometry(11, list.count, list.menus, 13, 5, 50, 38, 1), 1);
+    EXPECT_EQ(std::pair(tools->x, tools->items[11]->x), std::pair(13, 67)) << "alone in its band";
+    EXPECT_EQ(list.menus[1]->y, 517);
     EXPECT_EQ(buildMenusGeometry(11, 0, nullptr, 13, 5, 50, 38, 0), 0);
 }
 
@@ -205,8 +210,7 @@ TEST_F(ToolbarEditorModelTest, HitTestsFindTheNearestAllowedEdge)
     const toolItem* item = menu->items[0];
     EXPECT_EQ(pickItem(list.count, list.menus, item->x - 2, item->y + 30, 12, &bit), item);
     EXPECT_EQ(bit, kDropBottom);
-    list.menus[0]->visible = 0;
-    EXPECT_EQ(pickItem(list.count, list.menus, item->x + 5, item->y + 5, 12, &bit), nullptr) << "invisible menu";
+    EXPECT_EQ(pickItem(list.count, list.menus, item->x + 5, item->y - 20, 12, &bit), nullptr) << "above the item";
     EXPECT_EQ(bit, 0);
 }
 

@@ -205,12 +205,12 @@ int Document::deleteSelection(const MenuCall& call)
     return 1;
 }
 
-int Document::cutSelection(const MenuCall&)
+// Both steps take the selections as they stood when Cut was chosen: the picture that the copy of a
+// view makes resets the document's state, which empties them.
+int Document::cutSelection(const MenuCall& call)
 {
-    DEMenuActivated copy{memberNamed(mDocument, L"edit_copy_menu"), nullptr};
-    DEMenuActivated erase{memberNamed(mDocument, L"edit_delete_menu"), nullptr};
-    DEProcessMessage(mDocument, id::notify_menu_activated, &copy);
-    return DEProcessMessage(mDocument, id::notify_menu_activated, &erase);
+    copySelection(call);
+    return deleteSelection(call);
 }
 
 int Document::clearTraces(const MenuCall& call)

@@ -100,19 +100,19 @@ bool readDragText(const char* text, DraggedView& dragged)
 }
 
 // A view of the document dragged over the page moves onto it; none when the drag is no view of
-// the document.
+// the document. The dragged view is the drag's source, which only a drag from the document's own
+// window has, and which the drag text names: by its id, or 0 for a view that has none, as a new
+// document's first view.
 std::optional<int> moveDraggedView(sDEObject* page, DEInputEvent& event)
 {
-    if (!event.dragSource)
+    sDEObject* view = event.dragSource;
+    sDEObject* document = DEGetOwner(page);
+    if (!view || DEIsA(view, id::view) <= 0 || !document || DEGetOwner(view) != document)
         return std::nullopt;
     DEClipboardData text{DE_CLIPBOARD_OBJECT_ID, nullptr};
     DraggedView dragged;
     if (!event.dragData || DEProcessMessage(event.dragData, id::get_clipboard_data, &text) != 1 || !text.mData
-        || !readDragText(text.mData, dragged))
-        return std::nullopt;
-    sDEObject* document = DEGetOwner(page);
-    sDEObject* view = document ? DEGetMemberByID(document, dragged.id) : nullptr;
-    if (!view || DEIsA(view, id::view) <= 0)
+        || !readDragText(text.mData, dragged) || dragged.id != DEGetID(view))
         return std::nullopt;
     event.cursor = DE_CURSOR_SIZE_ALL;
     const double x = event.localX * event.scale - dragged.dx;

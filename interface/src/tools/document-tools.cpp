@@ -187,7 +187,9 @@ void Document::notifyLanguageChanged()
 
 // The document's own toolbar is a clone of the toolbar that its reference names, or else of the
 // application's default one. The clone is not written with the document. A toolbar read with the
-// document is shown itself, as long as the reference names it.
+// document is shown itself, as long as the reference names it. A reference that names nothing, as
+// one read where the application's toolbar it names was not to be found and written so, gives the
+// default toolbar too.
 int Document::setDocumentToolbar()
 {
     if (mToolbar)
@@ -197,7 +199,7 @@ int Document::setDocumentToolbar()
     sDEObject* reference = memberByKey(mDocument, L"document_toolbar");
     if (reference)
         DESetObjectStateBits(reference, toolbarMemberBit, toolbarMemberBit);
-    else
+    if (!reference || !DEDereference(reference))
         reference = memberByKey(mOwner, L"default_document_toolbar");
     if (!reference)
         return 0;

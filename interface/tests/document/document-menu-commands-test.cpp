@@ -576,6 +576,45 @@ TEST_F(ClipboardCommandsTest, ASelectedViewIsCopiedAsLayoutDocumentAndPictureAnd
     EXPECT_EQ(activate(L"edit_copy_menu"), 0);
 }
 
+// The window makes a view's picture as the print context does, after a reset of the document's
+// state: the default tool it activates empties the selection, and the window's answer the layout
+// selection. Cut still takes away the view that was selected when it was chosen, in one step.
+TEST_F(ClipboardCommandsTest, CutTakesTheSelectedViewAwayInOneStepAndLeavesItOnTheClipboard)
+{
+    sDEObject* defaultTool = DECreateObject(de::id::reference, documentObject, nullptr);
+    DEAssignSpecificID(defaultTool, DEGetStringIndex(L"default_document_tool", 1));
+    DESetAttribute(defaultTool, de::id::reference_target, 1, &arrowTool);
+    answer(recordingWindow, id::activate_tool, [this](sDEObject*, void* tool) {
+        DEProcessMessage(documentObject, id::notify_tool_activated, tool);
+        return 1;
+    });
+    answer(recordingWindow, id::print_to_bitmap, [this](sDEObject*, void* data) {
+        DEProcessMessage(documentObject, id::reset_document_state, nullptr);
+        pictures.push_back(*static_cast<DEPrintToBitmap*>(data));
+        return 1;
+    });
+    sDEObject* kept = DECreateObject(id::view, documentObject, nullptr);
+    sDEObject* views[] = {view, kept};
+    DESetAttribute(page, id::views, 2, views);
+    sDEObject* other = secondPage();
+    DESetAttribute(other, id::views, 1, &view);
+    ASSERT_EQ(document->markRecoveryState(false), 1);
+    const int steps = document->getUndoStackSize();
+
+    document->insertInDocumentSet(3, view);
+    EXPECT_EQ(activate(L"edit_cut_menu"), 1);
+    ASSERT_EQ(pictures.size(), 1u) << "the view's picture was made";
+    EXPECT_FALSE(inPage(view));
+    EXPECT_EQ(DEGetAttributeSize(other, id::views), 0) << "the view leaves every page";
+    EXPECT_TRUE(inPage(kept));
+    EXPECT_TRUE(holds(DE_CLIPBOARD_LAYOUT));
+    EXPECT_TRUE(holds(DE_CLIPBOARD_DOCUMENT));
+    EXPECT_EQ(document->getUndoStackSize(), steps + 1) << "one step";
+
+    EXPECT_EQ(document->undo(1), 1);
+    EXPECT_EQ(DEGetAttributeSize(page, id::views), 2) << "Undo brings the view back";
+}
+
 TEST_F(ClipboardCommandsTest, PasteTakesLayoutFirstAndNeedsAPageAndForObjectsAView)
 {
     document->insertInDocumentSet(3, view);

@@ -211,6 +211,32 @@ TEST_F(PageTest, AViewOfTheDocumentDroppedOnThePageMovesOntoIt)
     EXPECT_EQ(event.dragData, nullptr);
 }
 
+// A new document's first view has no id, and its drag text names it by 0: dropped from its page
+// onto this one, it moves, listed by this page alone and not copied. A view of another owner
+// dragged with the same text is page layout.
+TEST_F(PageTest, AViewWithoutAnIdDroppedFromAnotherPageMovesOntoThisOne)
+{
+    sDEObject* first = make(id::page);
+    sDEObject* view = make(id::view);
+    DESetAttribute(first, id::views, 1, &view);
+    ASSERT_EQ(DEGetID(view), 0);
+    event.dragSource = view;
+    event.dragData = clipboard("0 0.5 0.25", true);
+    event.localX = 40;
+    EXPECT_EQ(manipulate(11), 1);
+    EXPECT_EQ(event.dragData, nullptr);
+    EXPECT_EQ(DEGetAttributeSize(first, id::views), 0);
+    ASSERT_EQ(DEGetAttributeSize(page, id::views), 1);
+    EXPECT_EQ(DEGetAttributeElement(page, id::views, 0), view);
+    EXPECT_EQ(members(documentObject, id::view).size(), 1u) << "nothing pasted";
+
+    sDEObject* foreign = make(id::view, application);
+    event.dragSource = foreign;
+    event.dragData = clipboard("0 0.5 0.25", true);
+    EXPECT_EQ(manipulate(10), 1) << "taken as page layout";
+    EXPECT_EQ(DEGetAttributeSize(page, id::views), 1);
+}
+
 // Drag text that does not read, or that names no view of the document, is page layout.
 TEST_F(PageTest, OtherDragsAreHandledAsPageLayout)
 {

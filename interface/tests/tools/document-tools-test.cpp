@@ -199,6 +199,29 @@ TEST_F(DocumentToolsTest, TheApplicationsToolbarIsClonedIntoTheDocument)
     EXPECT_NE(document->mToolbar, first);
 }
 
+// A file written where the application's toolbar that the document's reference names was not to
+// be found holds a reference to nothing (its target 0, read as a null element, or no target): the
+// document opens on a clone of the application's toolbar, without a report.
+TEST_F(DocumentToolsTest, AReferenceThatNamesNoToolbarGivesTheApplicationsWithoutAReport)
+{
+    sDEObject* toolbar = make(id::toolbar, application);
+    sDEObject* fullReference = make(de::id::reference, application);
+    DESetAttribute(fullReference, de::id::reference_target, 1, &toolbar);
+    name(fullReference, L"default_document_toolbar");
+    sDEObject* reference = make(de::id::reference);
+    name(reference, L"document_toolbar");
+    for (const bool nullElement : {false, true}) {
+        sDEObject* none = nullptr;
+        if (nullElement)
+            DESetAttribute(reference, de::id::reference_target, 1, &none);
+        EXPECT_EQ(DEProcessMessage(documentObject, id::reload_document_toolbar, nullptr), 1) << nullElement;
+        ASSERT_NE(document->mToolbar, nullptr);
+        EXPECT_NE(document->mToolbar, toolbar);
+        EXPECT_EQ(DEGetOwner(document->mToolbar), documentObject);
+    }
+    EXPECT_EQ(console.errors(), std::vector<std::wstring>{});
+}
+
 // A document read with a toolbar of its own shows that toolbar itself while its reference names
 // it; one saved after Full Toolbar names the application's, which is cloned and shown, and its own
 // stays as it was read.

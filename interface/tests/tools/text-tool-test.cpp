@@ -219,6 +219,33 @@ TEST_F(TextToolTest, ATextViewsWholeTextIsEditedInTheViewsFontOverItsBackground)
     EXPECT_EQ(edited(), text);
 }
 
+// An edit in place ends with an undo step only when it changed the document: a text view's own
+// text is the document's, while the construction history's is rebuilt from the construction and no
+// part of it, so that one Undo after an edit of the history takes the step before it away.
+TEST_F(TextToolTest, OnlyAnEditThatChangesTheDocumentEndsWithAStep)
+{
+    const struct {
+        int textClass;
+        int steps;
+    } cases[] = {{de::id::text, 1}, {id::history, 0}};
+    for (const auto& c : cases) {
+        sDEObject* text = make(c.textClass);
+        answer(textView, id::get_tview_info, [text](sDEObject*, void* data) {
+            static_cast<DETViewInfo*>(data)->text = text;
+            return 1;
+        });
+        sDEObject* tview = make(textView);
+        document->markRecoveryState(false);
+        const int steps = document->getUndoStackSize();
+        DEOpenTextEditor request{tview, -1, nullptr, 0, 0};
+        ASSERT_EQ(DEProcessMessage(tool, id::open_text_editor, &request), 1) << c.textClass;
+        TKSetLabelText(de::getTextHandle(text), L"typed");
+        DEProcessMessage(tool, id::notify_tool_deactivated, nullptr);
+        EXPECT_EQ(edited(), nullptr) << c.textClass;
+        EXPECT_EQ(document->getUndoStackSize(), steps + c.steps) << c.textClass;
+    }
+}
+
 TEST_F(TextToolTest, AClickOnTheEditedTextMovesTheCaretAndAClickElsewhereEndsTheEditing)
 {
     sDEObject* text = label(point, L"A");
