@@ -213,7 +213,7 @@ within() {
       [ "$SECONDS" -ge "$hard" ] || { rest $((hard - SECONDS)) && status=0 || status=$?; }
       case $status in
         0) deadline=$((SECONDS + bound)) ;;
-        1) seen="the host was at rest" ;;
+        1) seen=${answersIdle:+the host was at rest} && seen=${seen:-the program answers no question whether it rests} ;;
         *) seen="the host still worked at the hard bound" ;;
       esac
     fi
