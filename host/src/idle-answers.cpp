@@ -25,6 +25,10 @@ constexpr std::uint64_t kStepsAfterQuestion = 2;
 // How long a host whose windows have no keyboard focus waits for the window manager to give one
 // of them the focus, under which the engine's steps run again, before it answers without them.
 constexpr qint64 kFocusWaitMs = 1000;
+// A window's single-shot timer set this far ahead at most holds back the effect of what came
+// before the question (a press handed to the view once held, a pick made again after a fast move,
+// a tool button's list, a picker's opening); one set further ahead waits for the user instead.
+constexpr int kPendingTimerMs = 1000;
 
 std::uint64_t gSteps = 0;
 int gLastPending = 0;
@@ -57,6 +61,18 @@ bool everyShownWindowDrawn()
         const QWindow* window = widget->windowHandle();
         if (widget->isVisible() && !widget->isMinimized() && window && !window->isExposed())
             return false;
+    }
+    return true;
+}
+
+bool noTimerPending()
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        for (const QTimer* timer : widget->findChildren<QTimer*>())
+            if (timer->isActive() && timer->isSingleShot() && timer->interval() <= kPendingTimerMs)
+                return false;
     }
     return true;
 }
@@ -126,7 +142,7 @@ void IdleAnswers::check()
     } else {
         stepsDone = mWithoutFocus.elapsed() >= kFocusWaitMs;
     }
-    if (mStarted && stepsDone && everyShownWindowDrawn()) {
+    if (mStarted && stepsDone && noTimerPending() && everyShownWindowDrawn()) {
         // What the last step asked to be drawn is drawn before this check comes again.
         if (mRestedOnce) {
             answer();

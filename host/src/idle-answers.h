@@ -6,11 +6,14 @@
 // of the host. It arrives behind the test's input events, which the toolkit has therefore read when
 // it hands the message over. The host answers by writing the serial into the root window's property
 // of the same name once the engine has run two task steps since (the first may run before those
-// events are delivered), the last of them left no work, and no window that shows waits for its
-// first picture; the check after that step's drawing answers. A host whose windows have no keyboard
-// focus runs no steps: it answers without them once none has had the focus for a second (the window
-// manager gives a window shown the focus a moment later). A starting host answers once it has
-// begun to open its documents, which it may stop at to ask something.
+// events are delivered), the last of them left no work, no window that shows waits for its first
+// picture, and no timer of a shown window holds back what the events caused (a press the view
+// takes once held, a pick made again after a fast move, a tool button's list); the check after
+// that step's drawing answers. A view that turns or animates does so in every step, so the steps
+// since the question have moved it. A host whose windows have no keyboard focus runs no steps,
+// and no turn or animation moves: it answers without them once none has had the focus for a second
+// (the window manager gives a window shown the focus a moment later). A starting host answers once
+// it has begun to open its documents, which it may stop at to ask something.
 #ifndef TIVRA_HOST_IDLE_ANSWERS_H
 #define TIVRA_HOST_IDLE_ANSWERS_H
 

@@ -27,8 +27,8 @@ GL_DRIVER = sys.argv[3] if len(sys.argv) > 3 else ""
 
 # The sanitized debug build starts and draws slowly: every wait polls for its condition, with
 # bounds far above what it needs, and a bound counts only once the host rests (a host still working
-# is waited for). A slower machine raises them all by one setting, an integer factor that the
-# tests' registration hands over.
+# is waited for), up to a hard bound of HARD_BOUNDS times the bound. A slower machine raises them
+# all by one setting, an integer factor that the tests' registration hands over.
 PATIENCE = max(1, int(os.environ.get("TIVRA_WINDOW_TEST_PATIENCE") or 1))
 START_BOUND = 120 * PATIENCE
 STEP_BOUND = 60 * PATIENCE
@@ -38,6 +38,8 @@ QUIET = 1.0 * PATIENCE
 # How long a host that keeps working is waited for to rest; one that neither rests nor works fails
 # the wait much sooner (x-input.py's idle).
 BUSY_BOUND = 600 * PATIENCE
+# How many of its bounds a wait lasts at most, however long the host keeps working.
+HARD_BOUNDS = 4
 # An answer that took longer than this came from a host that was working.
 WORKED = 5.0 * PATIENCE
 # How long what an action shows may lag behind the host's rest: the window manager and the X
@@ -93,33 +95,50 @@ def check(condition, message):
         raise Failure(message)
 
 
-def at_rest(process=None):
+def newest_host():
+    return next((running for running in reversed(RUNNING) if running.poll() is None), None)
+
+
+def at_rest(process=None, bound=BUSY_BOUND):
     """Waits until the host (the newest one running, without process) has taken every event sent
     to it so far and done the work they caused, as it answers when asked (x-input.py's idle), for as
-    long as it works; answers whether it had been working. A host that ended needs no wait."""
-    if process is None:
-        process = next((running for running in reversed(RUNNING) if running.poll() is None), None)
+    long as it works, up to bound seconds; answers whether it had been working. A host that ended
+    needs no wait."""
+    process = process or newest_host()
     if process is None:
         return False
     asked = time.monotonic()
-    why = x_input.display().idle(process.pid, BUSY_BOUND)
-    if why and process.poll() is None:
-        raise Failure(f"the host did not come to rest: {why}")
+    try:
+        x_input.display().idle(process.pid, bound)
+    except x_input.XError as why:
+        if process.poll() is None:
+            raise Failure(f"the host did not come to rest: {why}") from None
     return time.monotonic() - asked > WORKED
 
 
 def wait_for(what, probe, bound, interval=0.5):
     """Polls probe until it answers something true, which is returned. The bound counts while the
     host rests: at the bound a host that was still working gives the probe another one, while one
-    at rest, with nothing more to do, fails the wait."""
-    deadline = time.monotonic() + bound
+    at rest, with nothing more to do, fails the wait; no wait lasts past HARD_BOUNDS times its
+    bound. A wait that fails says what it waited for, how long, and what the host and the probe
+    answered last."""
+    start = time.monotonic()
+    deadline, hard = start + bound, start + HARD_BOUNDS * bound
     while True:
         answer = probe()
         if answer:
             return answer
-        if time.monotonic() > deadline:
-            if not at_rest():
-                raise Failure(f"{what} did not happen within {bound} s")
+        now = time.monotonic()
+        if now > deadline:
+            try:
+                worked = now < hard and at_rest(bound=hard - now)
+            except Failure as busy:
+                raise Failure(f"{what} did not happen within {now - start:.0f} s: {busy}") from None
+            if not worked:
+                host = "the host still worked at the hard bound" if now >= hard else (
+                    "the host rested" if newest_host() else "no host ran")
+                raise Failure(f"{what} did not happen within {time.monotonic() - start:.0f} s: {host}, "
+                              f"and the last look answered {answer!r}")
             deadline = time.monotonic() + bound
         time.sleep(interval)
 
@@ -247,7 +266,9 @@ class Session:
     def settled(self, name, ready=lambda session, picture: True):
         """A screenshot once the host rests and the view stands still (and is ready), with the
         document window active and the pointer off the view: hovering and focus both change what
-        the view draws."""
+        the view draws. The pointer leaves once the host rests: a view that has not yet taken a
+        click's release would take the move for a drag."""
+        at_rest(self.process)
         xdotool("mousemove", "--window", self.document, *PARKED)
         xdotool("windowactivate", "--sync", self.document)
         xdotool("mousemove", "--window", self.document, *PARKED)
@@ -334,6 +355,9 @@ class Session:
         return pictures.region(screen.rgb(screen.raw()), screen.width, rectangle)
 
     def parked_view(self):
+        """The view once the host rests with the pointer parked off it; the pointer leaves once the
+        host has taken what came before (a release the view has not taken would make the move a drag)."""
+        at_rest(self.process)
         xdotool("mousemove", "--window", self.document, *PARKED)
         at_rest(self.process)
         return self.looked_at(self.rectangle)

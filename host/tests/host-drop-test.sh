@@ -18,30 +18,56 @@ document=$(wait_document '^Untitled 1') || fail "no document window"
 settle "$document"
 
 # The peer's window sits below the application strip; a press in it starts the drag.
-"$peer" 900 500 source "$folder/dropped.kx3" >"$folder/peer.out" 2>"$folder/peer.err" &
+"$peer" 900 500 source "$folder/dropped.kx3" >"$folder/peer.out" 2>"$folder/peer.err" {toInput}>&- {fromInput}<&- {never}<&- &
 peerpid=$!
-for _ in $(seq 60); do
-  grep -q ready "$folder/peer.out" && break
+peer_says() { grep -q "$1" "$folder/peer.out"; }
+within 30 peer_says ready || fail "the drag peer did not start"
+
+# drags_ended: how many drags the peer has ended (it says so once the drop was answered).
+drags_ended() { grep -c '^drag ' "$folder/peer.out"; }
+more_drags_than() { [ "$(drags_ended)" -gt "$1" ]; }
+
+# drag_onto_application: the peer's window pressed, the pointer carried onto the middle of the
+# application window's strip and let go there, as a hand drags a file from a file manager; answers
+# once the peer has ended the drag. The button is let go once the host rests: a release that comes
+# before the host has answered the pointer's arrival ends the drag where the peer saw it last, and
+# the data the host then asks for is gone with the drag.
+drag_onto_application() {
+  local before x y
+  before=$(drags_ended)
+  eval "$(xdotool getwindowgeometry --shell "$application")"
+  x=$((X + WIDTH / 2))
+  y=$((Y + 10))
+  xdotool mousemove 960 560
+  pause 0.3
+  xdotool mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove $((960 + (x - 960) * step / 10)) $((560 + (y - 560) * step / 10))
+    pause 0.1
+  done
   pause 0.5
+  xdotool mousemove $((x + 1)) $((y + 1))
+  rest
+  pause 0.5
+  rest
+  xdotool mouseup 1
+  within 30 more_drags_than "$before"
+}
+
+# A drag the host did not take (the peer may start it late on a busy machine, or the host see the
+# release first) leaves no window for the document: it is made again.
+dropped=
+for attempt in 1 2 3; do
+  drag_onto_application || echo "the peer did not end drag $attempt" >&2
+  rest
+  dropped=$(within 20 shown_window '^dropped\.kx3$') && break
+  echo "drag $attempt did not open the document; the peer said: $(tr '\n' ' ' <"$folder/peer.out")" >&2
 done
-grep -q ready "$folder/peer.out" || fail "the drag peer did not start"
-eval "$(xdotool getwindowgeometry --shell "$application")"
-xdotool mousemove 960 560
-pause 0.3
-xdotool mousedown 1
-for step in $(seq 1 10); do
-  xdotool mousemove $((960 + (X + WIDTH / 2 - 960) * step / 10)) $((560 + (Y + 10 - 560) * step / 10))
-  pause 0.1
-done
-pause 0.5
-xdotool mousemove $((X + WIDTH / 2 + 1)) $((Y + 11))
-pause 0.5
-xdotool mouseup 1
-wait_window '^dropped\.kx3$' 60 >/dev/null || fail "the dropped document did not open"
+[ -n "$dropped" ] || fail "the dropped document did not open after three drags"
 kill "$peerpid" 2>/dev/null
 
 # Printing goes to a PDF file, the print dialog's choice where no printer is set up.
-document=$(wait_window '^dropped\.kx3$') || fail "the dropped document has no window"
+document=$dropped
 focus "$document"
 xdotool key ctrl+p
 dialog=$(wait_window '^Print' 60) || fail "no print dialog"

@@ -7,8 +7,9 @@
 # once the host rests again, and made again when it did not take: on a busy machine a focus change
 # can reach the host after the test's next moves, which then lose their press.
 # Bounds are generous, in seconds, since the sanitizer build starts and draws slowly, and count only
-# while the host rests (a host still working is waited for); a slower machine raises them all by one
-# setting, the integer factor TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
+# while the host rests (a host still working is waited for, up to a hard bound of hardBounds times
+# the bound); a slower machine raises them all by one setting, the integer factor
+# TIVRA_WINDOW_TEST_PATIENCE that the tests' registration hands over.
 rm -rf "$folder"
 mkdir -p "$folder/home"
 export HOME=$folder/home
@@ -19,6 +20,7 @@ wmpid=$!
 session=0
 hostpid=
 patience=${TIVRA_WINDOW_TEST_PATIENCE:-1}
+hardBounds=4
 # The system's interpreter by its path: a version manager's launcher in front of python3 can cost
 # seconds per start on a busy machine, and the screen is looked at through it many times.
 python=/usr/bin/python3
@@ -71,22 +73,30 @@ parked=(750 700)
 # polls SECONDS: how many half-second polls a bound of SECONDS gives, raised by the patience.
 polls() { echo $(($1 * patience * 2)); }
 
-# rest: until the host has taken every event sent to it so far and done the work they caused, as
-# it answers when asked (x-input.py's idle), for as long as it works; fails when it neither answers
-# nor works. Answers whether it had been working (its answer took longer than a moment). A test of
-# a program that answers no such question empties answersIdle, and its steps wait by time.
+# rest [BOUND]: until the host has taken every event sent to it so far and done the work they
+# caused, as it answers when asked (x-input.py's idle), for as long as it works, up to BOUND seconds
+# (600, raised by the patience, without one); fails the test when it neither answers nor works, or
+# works past the bound. Answers 0 when it had been working (its answer took longer than a moment),
+# 1 when it was at rest, and with a BOUND, 2 when it still worked at the bound. A test of a program
+# that answers no such question empties answersIdle, and its steps wait by time.
 answersIdle=1
 rest() {
-  local asked=$SECONDS why
+  local asked=$SECONDS why status=0
   [ -n "$answersIdle" ] || { pause 0.5; return 1; }
   [ -n "$hostpid" ] && running || return 1
-  why=$(x_request idle "$hostpid" $((600 * patience)) 2>&1 >/dev/null) || { running && fail "the host did not come to rest: $why"; }
+  why=$(x_request idle "$hostpid" "${1:-$((600 * patience))}" 2>&1 >/dev/null) || status=$?
+  if [ "$status" -ne 0 ] && running; then
+    [ "$status" -eq 2 ] && [ $# -gt 0 ] && return 2
+    fail "the host did not come to rest: $why"
+  fi
   [ $((SECONDS - asked)) -gt $((5 * patience)) ]
 }
 
+# fail WHY: the test ends as failed, saying why on the error output: a failure inside a command
+# substitution would leave it in the caller's variable.
 fail() {
-  echo "FAILED: $*"
-  import -window root "$folder/failure.png" 2>/dev/null && echo "the screen is in $folder/failure.png"
+  echo "FAILED: $*" >&2
+  import -window root "$folder/failure.png" 2>/dev/null && echo "the screen is in $folder/failure.png" >&2
   [ -n "$hostpid" ] && kill "$hostpid" 2>/dev/null
   kill "$wmpid" 2>/dev/null
   exit 1
@@ -185,20 +195,32 @@ no_box() {
 # within SECONDS COMMAND...: COMMAND run every half second until it succeeds, for SECONDS (raised
 # by the patience) of time, however long each run takes (one that waits for the screen to stand
 # still may take many seconds), and for SECONDS more each time the host was found still working at
-# the end; answers whether it did. A session that ended shows nothing more: the wait ends with it.
+# the end, but never past hardBounds times SECONDS in all; answers whether it did. A session that
+# ended shows nothing more: the wait ends with it. A wait that ends without success says on the
+# error output what it waited for, how long, and how it found the host at the end (it may run in a
+# command substitution, whose variables the caller never sees).
 within() {
-  local bound=$(($1 * patience)) deadline
-  deadline=$((SECONDS + bound))
+  local bound=$(($1 * patience)) start=$SECONDS deadline hard status seen=
+  deadline=$((start + bound))
+  hard=$((start + hardBounds * bound))
   shift
-  while :; do
+  while [ -z "$seen" ]; do
     "$@" && return 0
-    [ -n "$hostpid" ] && ! running && return 1
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      rest || return 1
-      deadline=$((SECONDS + bound))
+    if [ -n "$hostpid" ] && ! running; then
+      seen="the session ended"
+    elif [ "$SECONDS" -ge "$deadline" ]; then
+      status=2
+      [ "$SECONDS" -ge "$hard" ] || { rest $((hard - SECONDS)) && status=0 || status=$?; }
+      case $status in
+        0) deadline=$((SECONDS + bound)) ;;
+        1) seen=${answersIdle:+the host was at rest} && seen=${seen:-the program answers no question whether it rests} ;;
+        *) seen="the host still worked at the hard bound" ;;
+      esac
     fi
-    pause 0.5
+    [ -n "$seen" ] || pause 0.5
   done
+  echo "waited $((SECONDS - start)) s for $*: $seen" >&2
+  return 1
 }
 
 # wait_until WHAT COMMAND...: COMMAND run as by within for the bound of a step; the test fails with
@@ -206,7 +228,7 @@ within() {
 wait_until() {
   local what=$1
   shift
-  within 60 "$@" || fail "$what did not happen within $((60 * patience)) s"
+  within 60 "$@" || fail "$what did not happen"
 }
 
 # focus WINDOW: the window active once the host rests, and the host at rest after: keys and
@@ -412,14 +434,15 @@ still() {
 
 # settle WINDOW [X Y]: until the screen stands still, with the pointer parked on the window off its
 # view (a busy machine may still be setting the document up, or a new point still be highlighted,
-# and clicks would land early); X Y a window offset left out as by still. The still screen is kept
-# as settled.png in the folder.
+# and clicks would land early) once the host rests; X Y a window offset left out as by still. The
+# still screen is kept as settled.png in the folder.
 settle() { settle_into "$folder/settled.png" "$@"; }
 
 # settle_into FILE WINDOW [X Y]: settle, with the still screen kept in FILE.
 settle_into() {
   local file=$1 at=()
   shift
+  rest
   [ $# -ge 3 ] && read -r -a at <<<"$(screen "$1" "$2" "$3")"
   xdotool mousemove --window "$1" "${parked[@]}"
   rest
@@ -553,9 +576,11 @@ pick_blue_from_context_menu() {
 }
 
 # parked_view: a digest of the document window's view once the host rests with the pointer
-# parked off it.
+# parked off it. The pointer leaves once the host has taken what came before: a release the view
+# has not taken would make the move a drag.
 parked_view() {
   local left top
+  rest
   read -r left top <<<"$(screen "$document" "${view[0]}" "${view[1]}")"
   xdotool mousemove --window "$document" "${parked[@]}"
   rest

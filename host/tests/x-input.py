@@ -17,8 +17,9 @@ as there (`mousemove --window W X Y click 1`):
 KEY is a key's name (Return, Escape, a, F5), joined by + with its modifiers (ctrl+shift+s).
 Besides those, `idle PID BOUND` asks the program of process PID whether it is idle and waits for its
 answer while the program works (its processor time grows), for at most BOUND seconds; it fails when
-the program ends, neither answers nor works for a while, or is still busy after BOUND. A program
-without a window takes no input, and needs no wait.
+the program ends or neither answers nor works for a while, and fails with the status 2 when it is
+still busy after BOUND. A program without a window takes no input, and needs no wait. Every wait
+has such a bound, and a wait that ends without what it waited for fails with what it saw.
 
 serve: commands read from standard input, and besides those `picture ARGUMENT...`, a command of
 screen-picture.py run in this process (a shell test looks at the screen as often as it moves the
@@ -97,7 +98,13 @@ IDLE_STALL = 15.0
 
 
 class XError(Exception):
-    pass
+    """A command that failed, with the exit status it answers."""
+    status = 1
+
+
+class StillBusy(XError):
+    """A program that had not answered whether it is idle, and still worked, when the wait's bound came."""
+    status = 2
 
 
 class Display:
@@ -358,7 +365,8 @@ class Display:
         # Sent as a pager would: the window manager then honours it without asking for a timestamp.
         self.send(self.root, window, "_NET_ACTIVE_WINDOW", (2, 0, self.active()), SUBSTRUCTURE_NOTIFY_AND_REDIRECT)
         if wait:
-            self.wait(lambda: self.active() == window)
+            self.wait(f"window {window} to become active", lambda: self.active() == window,
+                      lambda: f"the active window is {self.active()}")
 
     def windows_of(self, pid):
         """The windows that the process pid made and named itself by, the top-level ones first."""
@@ -377,8 +385,10 @@ class Display:
     def idle(self, pid, bound):
         """Asks the program of process pid whether it is idle (it has taken every event sent before
         the question and done the work they caused, see the host's idle-answers.h), and waits for
-        the answer while the program works, for at most bound seconds. Answers None when it came, or
-        when the program has no window left to take input (it is ending), else why not."""
+        the answer while the program works, for at most bound seconds. Answers once it came, or at
+        once when the program has no window left to take input (it is ending). Fails when the program
+        ends or neither answers nor works for IDLE_STALL seconds, and with StillBusy when it still
+        works at the bound, each time saying how much it worked while it was waited for."""
         self.questions += 1
         serial = (os.getpid() & 0xFFFF) << 16 | self.questions & 0xFFFF
         asked = False
@@ -391,26 +401,37 @@ class Display:
                 # Gone since the search.
                 continue
         if not asked:
-            return None if _cpu_time(pid) is not None else f"process {pid} ended"
+            if _cpu_time(pid) is None:
+                raise XError(f"process {pid} ended")
+            return
         start = time.monotonic()
-        worked, work = start, _cpu_time(pid)
+        worked, first = start, _cpu_time(pid)
+        work = first
+
+        def seen():
+            return (f"it worked {(work - first) / _TICKS:.1f} s of the {time.monotonic() - start:.0f} s it was "
+                    f"waited for, and had not answered question {serial}")
+
         while self.number(self.root, IDLE) != serial:
             now = time.monotonic()
             spent = _cpu_time(pid)
             if spent is None:
-                return f"process {pid} ended"
+                raise XError(f"process {pid} ended while it was asked whether it is idle")
             if spent != work:
                 worked, work = now, spent
             if now - worked > IDLE_STALL:
-                return f"process {pid} neither answered nor worked for {IDLE_STALL:.0f} s"
+                raise XError(f"process {pid} neither answered nor worked for {IDLE_STALL:.0f} s: {seen()}")
             if now - start > bound:
-                return f"process {pid} was still busy after {bound:.0f} s"
+                raise StillBusy(f"process {pid} was still busy after {bound:.0f} s: {seen()}")
             time.sleep(IDLE_POLL)
-        return None
 
-    def wait(self, done):
+    def wait(self, what, done, seen):
+        """Polls done until it holds, for at most SYNC_BOUND seconds; fails with what was awaited and
+        seen(), what there is instead."""
         deadline = time.monotonic() + SYNC_BOUND
-        while not done() and time.monotonic() < deadline:
+        while not done():
+            if time.monotonic() > deadline:
+                raise XError(f"the window manager did not bring {what} within {SYNC_BOUND:.0f} s: {seen()}")
             time.sleep(SYNC_POLL)
 
     def geometry(self, window):
@@ -426,7 +447,8 @@ class Display:
         self.x.XResizeWindow(self.display, window, width, height)
         self.sync()
         if wait:
-            self.wait(lambda: self.geometry(window)[2:] == (width, height))
+            self.wait(f"window {window} to the size {width} x {height}", lambda: self.geometry(window)[2:] == (width, height),
+                      lambda: "it is {} x {}".format(*self.geometry(window)[2:]))
 
     def place(self, window, x, y, wait):
         before = self.geometry(window)[:2]
@@ -434,7 +456,12 @@ class Display:
         self.sync()
         if wait:
             # Within a frame the window's corner lands beside the place asked for: that it moved shows it done.
-            self.wait(lambda: self.geometry(window)[:2] != before)
+            self.wait(f"window {window} away from {before}", lambda: self.geometry(window)[:2] != before,
+                      lambda: "it stayed")
+
+
+# The clock ticks of a second, the unit of a process's processor time.
+_TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def _cpu_time(pid):
@@ -616,9 +643,7 @@ def _windowmove(d, words, out):
 
 def _idle(d, words, out):
     pid = words.number()
-    why = d.idle(pid, float(words.take()))
-    if why:
-        raise XError(why)
+    d.idle(pid, float(words.take()))
 
 
 def _sleep(d, words, out):
@@ -653,7 +678,7 @@ def run(*words):
                 break
         return status, "".join(line + "\n" for line in out), ""
     except XError as failure:
-        return 1, "".join(line + "\n" for line in out), f"{failure}\n"
+        return failure.status, "".join(line + "\n" for line in out), f"{failure}\n"
     except (OSError, ValueError) as failure:
         return 1, "".join(line + "\n" for line in out), f"{failure!r}\n"
 

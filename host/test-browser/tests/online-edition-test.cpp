@@ -267,18 +267,18 @@ TEST_F(OnlineTest, ArrowKeysInTheViewStepThroughTheToolBar)
     NPEvent focus{};
     focus.what = NPEventFocusGained;
     browser->event(instance, focus);
-    // A click picks the second button's tool, as a user starts.
+    // A click picks the second button's tool, as a user starts. Its press and release reach the
+    // plug-in together, as a hand's do: the loop run between them on a busy machine could hold the
+    // press long enough to open the button's list of tools, whose menu waits in a loop of its own.
     const QPoint button = buttons[1]->mapToGlobal(buttons[1]->rect().center());
     for (std::uint16_t what : {std::uint16_t(NPEventMouseDown), std::uint16_t(NPEventMouseUp)}) {
         NPEvent click{};
         click.what = what;
         click.where = {button.x(), button.y()};
-        browser->event(instance, click);
+        EXPECT_EQ(browser->plugin().event(&instance->npp, &click), 1);
     }
-    for (int i = 0; i < 100 && checked() != 1; ++i)
-        Browser::processEvents(50);
+    ASSERT_TRUE(eventsUntil("the second button's tool chosen", [&] { return checked() == 1; }));
     const int first = checked();
-    ASSERT_EQ(first, 1);
     // The view takes the focus back, as a click in it would.
     area->setFocus();
     auto arrow = [&](std::uint32_t keyCode) {

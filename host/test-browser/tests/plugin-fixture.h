@@ -6,6 +6,7 @@
 #include "test-browser.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +17,33 @@
 #include <memory>
 
 namespace testbrowser {
+
+// A wait's pass of the event loop, and how many times its bound a wait lasts at most.
+constexpr int kWaitPassMs = 50;
+constexpr int kHardBounds = 4;
+
+// Runs the browser's event loop until done() holds. The bound counts only the loop's idle passes
+// (one that took far longer than asked was busy, as drawing on a loaded machine is), so a slow
+// machine is waited for, but never past kHardBounds times the bound; a wait that fails says what it
+// waited for, how long, and whether the loop was still busy.
+template <typename Done>
+::testing::AssertionResult eventsUntil(const char* what, Done done, int boundMs = 10000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qint64 idle = 0;
+    while (!done()) {
+        if (idle >= boundMs || waited.elapsed() >= qint64(kHardBounds) * boundMs)
+            return ::testing::AssertionFailure() << what << " did not happen within " << waited.elapsed() << " ms, "
+                                                 << (idle >= boundMs ? "the event loop idle" : "the event loop still busy");
+        QElapsedTimer pass;
+        pass.start();
+        Browser::processEvents(kWaitPassMs);
+        if (pass.elapsed() < 2 * kWaitPassMs)
+            idle += pass.elapsed();
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class PluginTest : public ::testing::Test {
 protected:
@@ -34,8 +62,7 @@ protected:
     {
         page.resize(720, 520);
         page.show();
-        for (int i = 0; i < 100 && !page.isVisible(); ++i)
-            Browser::processEvents(20);
+        ASSERT_TRUE(eventsUntil("the page to show", [this] { return page.isVisible(); }));
         browser = std::make_unique<Browser>(library(), QStringLiteral(TIVRA_APPLICATION_FOLDER), minor());
     }
 
