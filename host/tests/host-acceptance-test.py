@@ -564,6 +564,8 @@ def save_as(session, path):
     wait_for(f"the saved file {path}", lambda: not session.other_window() and os.path.exists(path), STEP_BOUND)
     wait_for("the document window named after the file", lambda: window_name(session.document) == os.path.basename(path),
              STEP_BOUND)
+    # The window takes the name before the file is written: the file is whole once the host rests.
+    at_rest(session.process)
     shutil.copy(path, os.path.join(FOLDER, os.path.basename(path)))
     return SavedDocument(path)
 

@@ -85,18 +85,11 @@ shows "$vertical" above && shows "$vertical" below ||
   fail "no arrows above and below the point held with Shift: $(echo $vertical)"
 
 # The hints are not part of the figure: the saved document holds the point and no arrow.
-focus "$document"
-xdotool key ctrl+shift+s
-dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/dragged.kx3"
-xdotool key Return
-saved=$(wait_window '^dragged\.kx3$') || fail "the document was not saved as dragged.kx3"
+save_as dragged.kx3
 grep -q '<point3>' "$folder/dragged.kx3" || fail "the saved document holds no point"
 grep -q 'arrowhint3' "$folder/dragged.kx3" && fail "the saved document holds an arrow hint"
 
-focus "$saved"
+focus "$document"
 xdotool key ctrl+q
 no_box "Quit after Save As"
 wait_exit

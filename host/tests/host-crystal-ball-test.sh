@@ -67,18 +67,6 @@ drag() {
   pause 0.7
 }
 
-save_as() {
-  focus "$document"
-  xdotool key ctrl+shift+s
-  local dialog
-  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-  focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$folder/$1"
-  xdotool key Return
-  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
-}
-
 # azimuth FILE: the azimuth its crystal ball holds.
 azimuth() {
   "$python" - "$folder/$1" <<'EOF'

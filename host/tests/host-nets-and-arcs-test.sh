@@ -34,19 +34,12 @@ drawn=$(convert "$folder/solids.png" -crop "300x300+$left+$top" +repage txt:- |
   awk -F'[,: ]+' 'NR == 2 {corner = $NF} NR > 1 && $NF != corner {n++} END {print n + 0}')
 [ "$drawn" -ge 2000 ] || fail "the net is not drawn around the view's centre: $drawn pixels"
 
-focus "$document"
-xdotool key ctrl+shift+s
-dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/saved.kx3"
-xdotool key Return
-wait_window '^saved\.kx3$' >/dev/null || fail "the document was not saved as saved.kx3"
+save_as saved.kx3
 saved=$(tr -d '\r' <"$folder/saved.kx3")
 [[ $saved == *"<value>$net</value>"* ]] || fail "the net's value changed: $(grep -A3 '<polynet3>' "$folder/saved.kx3")"
 [[ $saved == *"<value>$arc</value>"* ]] || fail "the arc's value changed: $(grep -A2 '<subconic3>' "$folder/saved.kx3")"
 
-focus "$(wait_window '^saved\.kx3$')"
+focus "$document"
 xdotool key ctrl+q
 no_box "Quit after Save As"
 wait_exit

@@ -236,6 +236,8 @@ def save(session, user, name):
                              lambda: windows_named("^Save As$"))[0]
         enter_into(dialog, path)
         wait_for(f"the saved file {path}", lambda: os.path.exists(path), SHOWN_BOUND)
+        # The file is made before it is written: it is whole once the host rests.
+        user.rest()
         return path
     except Failure as failure:
         return f"the document could not be saved: {failure}"

@@ -83,16 +83,6 @@ grown=$(ink_right typed)
 [ -n "$grown" ] && [ "$grown" -ge $((right + 10)) ] ||
   fail "the typed text is not drawn: the ink ended at $right and now at ${grown:-nothing}"
 
-save_as() {
-  focus "$document"
-  xdotool key ctrl+shift+s
-  dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-  focus "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$folder/$1"
-  xdotool key Return
-  document=$(wait_window "^${1//./\\.}\$") || fail "the document was not saved as $1"
-}
 save_as typed.kx3
 value=$("$python" -c 'import sys, xml.etree.ElementTree as ET
 print([t.findtext("value") for t in ET.parse(sys.argv[1]).getroot().iter("text")])' "$folder/typed.kx3")

@@ -47,17 +47,10 @@ read -r minX maxX minY maxY <<<"$(echo "$ink" | awk 'NR == 1 {a = c = $1; b = d 
   fail "the ink is no short line of text: x $minX to $maxX, y $minY to $maxY"
 
 # Save As keeps the markup as it was read.
-focus "$document"
-xdotool key ctrl+shift+s
-dialog=$(wait_window '^Save As$') || fail "no Save As dialog"
-focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$folder/saved.kx3"
-xdotool key Return
-wait_window '^saved\.kx3$' >/dev/null || fail "the document was not saved as saved.kx3"
+save_as saved.kx3
 grep -q "<value>$markup</value>" "$folder/saved.kx3" || fail "the saved text's markup changed: $(grep -A1 '<text>' "$folder/saved.kx3")"
 
-focus "$(wait_window '^saved\.kx3$')"
+focus "$document"
 xdotool key ctrl+q
 no_box "Quit after Save As"
 wait_exit

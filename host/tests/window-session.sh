@@ -622,7 +622,8 @@ drag() {
   fail "the drag from $1 $2 by $3 $4 left the view as it was"
 }
 
-# save_as NAME: File > Save As with the name in the test's folder; the window takes the name.
+# save_as NAME: File > Save As with the name in the test's folder; the window takes the name, and
+# the file is written when it returns.
 save_as() {
   focus "$document"
   xdotool key ctrl+shift+s
@@ -632,5 +633,7 @@ save_as() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$folder/$1"
   xdotool key Return
-  wait_window "^${1//./\\.}\$" >/dev/null || fail "the document was not saved as $1"
+  document=$(wait_window "^${1//./\\.}\$") || fail "the document was not saved as $1"
+  # The window takes the name before the file is written: the file is whole once the host rests.
+  rest || :
 }
