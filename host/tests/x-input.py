@@ -124,7 +124,6 @@ class Display:
         x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
         x.XInternAtom.restype = _c_atom
         x.XInternAtom.argtypes = [p, ctypes.c_char_p, i]
-        x.XWarpPointer.argtypes = [p, w, w, i, i, u, u, i, i]
         x.XTranslateCoordinates.argtypes = [p, w, w, i, i, pi, pi, pw]
         x.XQueryTree.argtypes = [p, w, pw, pw, ctypes.POINTER(ctypes.POINTER(_c_window)), pu]
         x.XGetWindowAttributes.argtypes = [p, w, ctypes.POINTER(_WindowAttributes)]
@@ -142,6 +141,7 @@ class Display:
         x.XGetKeyboardMapping.argtypes = [p, ctypes.c_ubyte, i, pi]
         t.XTestFakeButtonEvent.argtypes = [p, u, i, ctypes.c_ulong]
         t.XTestFakeKeyEvent.argtypes = [p, u, i, ctypes.c_ulong]
+        t.XTestFakeMotionEvent.argtypes = [p, i, i, i, ctypes.c_ulong]
 
         self.display = x.XOpenDisplay(None)
         if not self.display:
@@ -194,7 +194,10 @@ class Display:
     # The pointer.
 
     def move(self, x, y):
-        self.x.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, x, y)
+        # Moved as a device moves it, behind the buttons and keys sent before: a warp would pass a
+        # release that a window manager's grab of the press still holds back, and the program would
+        # see the move with the button down, which starts a drag.
+        self.t.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.sync()
 
     def origin(self, window, offset=(0, 0)):
