@@ -48,9 +48,11 @@ constexpr int kDividerWidth = 7;
 // The editing area ends this far below its lowest cell and right of its rightmost one.
 constexpr int kAreaBottomMargin = 6;
 constexpr int kAreaRightMargin = 12;
-// From the edited toolbar's right edge to the hidden tools' left edge: the divider and the
-// separator source between them.
-constexpr int kHiddenToolsFromEdited = 31 + kDividerWidth + 12;
+// Right of the edited toolbar: the divider, then the separator source, then the hidden tools.
+constexpr int kDividerFromEdited = 12;
+constexpr int kSeparatorSourceFromEdited = 31;
+constexpr int kHiddenToolsFromSeparatorSource = kDividerWidth + 12;
+constexpr int kHiddenToolsFromEdited = kSeparatorSourceFromEdited + kHiddenToolsFromSeparatorSource;
 constexpr int kToolTipDelayMs = 300;
 // A drag whose pointer comes this close to an edge of the visible part of the editing area, or
 // goes past it, scrolls the area by a step at each interval.
@@ -429,13 +431,13 @@ ToolbarConfigurationDialog::Extent ToolbarConfigurationDialog::layOutMenus(int m
     int x = 32;
     dividerX = kX0;
     if (nShownToolsMenus > 0) {
-        dividerX = right + 12;
-        x = right + 31;
+        dividerX = right + kDividerFromEdited;
+        x = right + kSeparatorSourceFromEdited;
     }
     if (hiddenSeparatorMenu)
         buildMenusGeometry(maxRows, 1, &hiddenSeparatorMenu, x, kY0, w, h, 0);
     if (hiddenToolsMenu) {
-        buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kDividerWidth + 12, kY0, w, h, 0);
+        buildMenusGeometry(maxRows, 1, &hiddenToolsMenu, x + kHiddenToolsFromSeparatorSource, kY0, w, h, 0);
         extend(hiddenToolsMenu, false);
     }
     // The area grows to hold every region: the largest right and bottom edges.

@@ -21,7 +21,7 @@ namespace de {
 
 class MemberIds {
 public:
-    // Lists the member under its id and its ordinal.
+    // Lists the member under its id, which then counts as held.
     void add(sDEObject* member);
     // Takes the member off its id's entry; members are the owner's, the member still among them.
     void remove(const sDEObject* member, const std::vector<sDEObject*>& members);

@@ -24,8 +24,6 @@ bool noArticleInDescription = false;
 
 namespace {
 
-constexpr int definedBit = 1;
-constexpr int selectedStateBit = 4;
 constexpr int highlightedBit = 8;
 
 std::vector<sDEObject*> streamed(auto&& query)
@@ -252,10 +250,10 @@ sDEObject* getPrimitiveTarget(sDEObject* object)
 void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const wchar_t* facet, int flags,
                             std::wstring& out)
 {
-    int state = DEGetObjectStateBits(object, selectedStateBit | highlightedBit);
+    int state = DEGetObjectStateBits(object, selectedBit | highlightedBit);
     sDEObject* coloured = object;
     if (sDEObject* label = containingLabel(object)) {
-        state |= DEGetObjectStateBits(label, selectedStateBit | highlightedBit);
+        state |= DEGetObjectStateBits(label, selectedBit | highlightedBit);
         coloured = label;
     }
     bool font = false;
@@ -280,7 +278,7 @@ void HistoryAppendFacetData(sDEObject* object, const std::wstring& text, const w
         out += (flags & 8) ? L"<font color=#0000FF>" : L"<font color=#FF0000>";
         font = true;
     }
-    const bool underline = (flags & 4) && (state & selectedStateBit);
+    const bool underline = (flags & 4) && (state & selectedBit);
     if (underline)
         out += L"<u>";
     const int id = DEGetID(object);
@@ -758,7 +756,7 @@ int HistoryData::updateData()
 void HistoryData::appendOneObjectInfo(sDEObject* object, bool bullet, bool brief, std::wstring& out)
 {
     const bool hidden = isObjectHidden(object);
-    const bool undefined = DEGetObjectStateBits(getPrimitiveTarget(object), definedBit) == 0;
+    const bool undefined = DEGetObjectStateBits(getPrimitiveTarget(object), DE_STATE_DEFINED) == 0;
     if (bullet)
         HistoryAppendFacetData(object,
                                DEProcessMessage(object, de::id::query_is_animated, nullptr) == 1
