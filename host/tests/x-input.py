@@ -194,9 +194,6 @@ class Display:
     # The pointer.
 
     def move(self, x, y):
-        # Moved as a device moves it, behind the buttons and keys sent before: a warp would pass a
-        # release that a window manager's grab of the press still holds back, and the program would
-        # see the move with the button down, which starts a drag.
         self.t.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.sync()
 
@@ -211,6 +208,16 @@ class Display:
     def button(self, button, press):
         self.t.XTestFakeButtonEvent(self.display, button, 1 if press else 0, 0)
         self.sync()
+        self.held(button, press)
+
+    def held(self, button, down):
+        """Waits until the server holds the button as pressed or not. A window manager's grab of a
+        press holds back the events after it until the manager lets them go, while a move sent
+        meanwhile still moves the pointer: the program would then see the move before the release,
+        with the button down, and take the click for a drag."""
+        mask = 1 << (7 + button) if 1 <= button <= 5 else 0
+        self.wait(f"button {button} {'down' if down else 'up'}", lambda: bool(self.query()[3] & mask) == down,
+                  lambda: f"it stayed {'up' if down else 'down'}")
 
     def click(self, button, repeat=1, delay_ms=0):
         """A press and its release, repeat times delay_ms apart (a pause the X server keeps: this
@@ -222,15 +229,21 @@ class Display:
             self.t.XTestFakeButtonEvent(self.display, button, 1, delay_ms if index else 0)
             self.t.XTestFakeButtonEvent(self.display, button, 0, 0)
         self.sync()
+        self.held(button, False)
 
     def pointer(self):
         """The pointer's screen position and the top-level window under it."""
+        return self.query()[:3]
+
+    def query(self):
+        """The pointer's screen position, the top-level window under it and the state of its buttons
+        and modifiers."""
         root, child = _c_window(), _c_window()
         rx, ry, wx, wy, mask = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint()
         self.x.XQueryPointer(self.display, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(rx),
                              ctypes.byref(ry), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
         self.sync()
-        return rx.value, ry.value, child.value
+        return rx.value, ry.value, child.value, mask.value
 
     # The keyboard.
 
