@@ -124,6 +124,7 @@ class Display:
         x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
         x.XInternAtom.restype = _c_atom
         x.XInternAtom.argtypes = [p, ctypes.c_char_p, i]
+        x.XWarpPointer.argtypes = [p, w, w, i, i, u, u, i, i]
         x.XTranslateCoordinates.argtypes = [p, w, w, i, i, pi, pi, pw]
         x.XQueryTree.argtypes = [p, w, pw, pw, ctypes.POINTER(ctypes.POINTER(_c_window)), pu]
         x.XGetWindowAttributes.argtypes = [p, w, ctypes.POINTER(_WindowAttributes)]
@@ -141,7 +142,6 @@ class Display:
         x.XGetKeyboardMapping.argtypes = [p, ctypes.c_ubyte, i, pi]
         t.XTestFakeButtonEvent.argtypes = [p, u, i, ctypes.c_ulong]
         t.XTestFakeKeyEvent.argtypes = [p, u, i, ctypes.c_ulong]
-        t.XTestFakeMotionEvent.argtypes = [p, i, i, i, ctypes.c_ulong]
 
         self.display = x.XOpenDisplay(None)
         if not self.display:
@@ -194,7 +194,7 @@ class Display:
     # The pointer.
 
     def move(self, x, y):
-        self.t.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x.XWarpPointer(self.display, 0, self.root, 0, 0, 0, 0, x, y)
         self.sync()
 
     def origin(self, window, offset=(0, 0)):
@@ -214,8 +214,11 @@ class Display:
         """Waits until the server holds the button as pressed or not. A window manager's grab of a
         press holds back the events after it until the manager lets them go, while a move sent
         meanwhile still moves the pointer: the program would then see the move before the release,
-        with the button down, and take the click for a drag."""
-        mask = 1 << (7 + button) if 1 <= button <= 5 else 0
+        with the button down, and take the click for a drag. The pointer's state holds buttons 1 to
+        5 only; another is not waited for."""
+        if not 1 <= button <= 5:
+            return
+        mask = 1 << (7 + button)
         self.wait(f"button {button} {'down' if down else 'up'}", lambda: bool(self.query()[3] & mask) == down,
                   lambda: f"it stayed {'up' if down else 'down'}")
 
