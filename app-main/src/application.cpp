@@ -290,13 +290,20 @@ int Application::memberRemoved(sDEObject* member)
 {
     if (sDEObject** slot = singletonSlot(member); slot && *slot == member)
         *slot = nullptr;
-    if (DEIsA(member, id::document) > 0) {
-        mDocuments.remove(member);
-        if (mActiveDocument == member)
-            mActiveDocument = nullptr;
-    }
+    if (DEIsA(member, id::document) > 0)
+        forgetDocument(member);
     forgetLanguageString(member);
     return passOn(de::id::member_removed, member);
+}
+
+// However a document goes, no list of the application names it afterwards: not the open documents,
+// not the active one, and no window-list item reaches it until the next rebuild drops the item.
+void Application::forgetDocument(sDEObject* document)
+{
+    mDocuments.remove(document);
+    if (mActiveDocument == document)
+        mActiveDocument = nullptr;
+    std::erase_if(mWindowListItems, [document](const auto& item) { return item.second == document; });
 }
 
 int Application::queryAcceptMember(const DEQueryAcceptMember* query)
@@ -325,6 +332,9 @@ int Application::notifyDocumentActivated(sDEObject* target)
 {
     if (!target && !mDocuments.empty())
         target = mDocuments.back() != mActiveDocument ? mDocuments.back() : mDocuments.front();
+    // A document on its way out (replaced, destroyed in a later step) never becomes active again.
+    if (target && !isDocumentOpen(target))
+        return 0;
     if (mActiveDocument)
         for (sDEObject* view : membersOf(mActiveDocument, id::view))
             send(view, de::id::reset_animation_clock);

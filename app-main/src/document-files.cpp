@@ -163,6 +163,9 @@ bool Application::loadDocument(const wchar_t* path, bool asTemplate, const char*
     send(document, id::activate_document);
     DEProcessTasks(kTaskBudgetInMS);
     if (replaced) {
+        // It stays a member until a later step destroys it, but from here on no list names it: the
+        // menus rebuilt below list the new document alone.
+        forgetDocument(replaced);
         send(replaced, id::hide_window);
         DEProcessTasks(kTaskBudgetInMS);
         DEDestroyObjectLater(replaced);

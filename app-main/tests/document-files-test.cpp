@@ -245,6 +245,105 @@ TEST_F(DocumentFilesTest, DroppedFilesOpenTheDocumentsAmongThem)
     EXPECT_EQ(setting(L"app_settings/recent_files").find(L"__clipboard"), std::wstring::npos);
 }
 
+class DocumentLeavesTest;
+
+// A way a document leaves: what the test opens first (a.kx3 and b.kx3 when asked), then what
+// makes one of them go; the names the Documents menu lists afterwards, in order.
+struct LeavingWay {
+    const char* name;
+    void (DocumentLeavesTest::*leave)();
+    std::vector<std::wstring> listed;
+
+    friend void PrintTo(const LeavingWay& way, std::ostream* out) { *out << way.name; }
+};
+
+class DocumentLeavesTest : public DocumentFilesTest, public ::testing::WithParamInterface<LeavingWay> {
+public:
+    void closed()
+    {
+        open(a);
+        open(b);
+        choose(L"file_close_menu");
+    }
+    void revertedToSaved()
+    {
+        open(b);
+        open(a);
+        setDirty(activeDocument(), true);
+        boxAnswers = {2};
+        choose(L"file_revert_to_save_menu");
+    }
+    void openedAgainAnsweredYes()
+    {
+        open(a);
+        setDirty(activeDocument(), true);
+        open(b);
+        boxAnswers = {2};
+        open(a);
+    }
+    void untitledReplacedByAFile()
+    {
+        controller().loadDocument(templatePath().c_str(), true);
+        open(a);
+    }
+
+protected:
+    void SetUp() override
+    {
+        DocumentFilesTest::SetUp();
+        // The default tool, which each document opened is given.
+        ASSERT_EQ(parse(L"etc/tools"), 1);
+        a = writeFile("a.kx3");
+        b = writeFile("b.kx3");
+    }
+
+    std::wstring a;
+    std::wstring b;
+};
+
+// Right after a document left, and again once the step that destroys a replaced document has run,
+// the Documents menu lists every open document once, each item brings its own document forward,
+// and nothing is reported.
+TEST_P(DocumentLeavesTest, TheDocumentsMenuListsTheOpenDocumentsOnly)
+{
+    makeApplicationWindow();
+    menuItem(L"application_menu");
+    sDEObject* windows = menuItem(L"window_list_menu");
+    ASSERT_EQ(setSetting(L"app_settings/recent_directory", home.wstring()), 1);
+    (this->*GetParam().leave)();
+    for (const char* when : {"at once", "after the next step"}) {
+        if (std::string_view(when) != "at once")
+            DEProcessTasks(0);
+        std::vector<sDEObject*> items;
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < DEGetAttributeSize(windows, id::submenus); ++i) {
+            items.push_back(DEGetAttributeElement(windows, id::submenus, i));
+            texts.emplace_back();
+            de::appendStringValue(DEGetAttributeElement(items.back(), id::menu_string, 0), texts.back());
+        }
+        ASSERT_EQ(texts, GetParam().listed) << when;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(choose(items[i]), 1) << when;
+            std::wstring name;
+            getDocumentFileName(activeDocument(), name);
+            EXPECT_EQ(std::filesystem::path(name).filename().wstring(), texts[i])
+                << when << ": another document came forward";
+        }
+        EXPECT_EQ(console.errors(), std::vector<std::wstring>{}) << when;
+    }
+    EXPECT_EQ(documents().size(), GetParam().listed.size());
+}
+
+const LeavingWay kLeavingWays[] = {
+    {"Closed", &DocumentLeavesTest::closed, {L"a.kx3"}},
+    {"RevertedToSaved", &DocumentLeavesTest::revertedToSaved, {L"b.kx3", L"a.kx3"}},
+    {"OpenedAgainAnsweredYes", &DocumentLeavesTest::openedAgainAnsweredYes, {L"b.kx3", L"a.kx3"}},
+    {"UntitledReplacedByAFile", &DocumentLeavesTest::untitledReplacedByAFile, {L"a.kx3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DocumentLeavesTest, ::testing::ValuesIn(kLeavingWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace app::test
 

@@ -78,6 +78,7 @@ private:
 
     int memberAdded(sDEObject* member);
     int memberRemoved(sDEObject* member);
+    void forgetDocument(sDEObject* document);
     int queryAcceptMember(const DEQueryAcceptMember* query);
     int activateTool(sDEObject* tool);
     int notifyDocumentActivated(sDEObject* target);
