@@ -577,10 +577,12 @@ int Document::processLabelInputEventMessage(int, void* data)
 
 int Document::setDocumentDirty(int, void* data)
 {
-    // The pointer itself is the flag; a clean document is the saved one, zoom and toolbar included.
+    // The pointer itself is the flag; a clean document is the saved one, zoom, toolbar and the way
+    // its views are looked at included.
     if (!data) {
         mSavedDisplayScale = mDocumentValues.displayScale;
         mSavedToolbar = toolbarState();
+        mLookChangedSinceSave = false;
     }
     setDirty(data != nullptr);
     return 0;

@@ -230,6 +230,9 @@ public:
     // The document's own toolbar as the saved file holds it, which no recorded state holds
     // either; none before the first recording or save.
     OwnedTree mSavedToolbar;
+    // Whether a view's spin or a crystal ball's centre changed since the save, which no recorded
+    // step holds either.
+    bool mLookChangedSinceSave = false;
     int mAnimationState = 0;
     double mHiliteStartTime = -1.0;
     std::array<sDEObject*, 4> mHiliteReals{};

@@ -11,6 +11,7 @@
 
 #include "de/de-streams.h"
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <optional>
@@ -40,6 +41,8 @@ struct Deltas {
     int status;
     OwnedTree forward;
     OwnedTree back;
+    // Whether the way the views are looked at changed in what the file keeps of it (lookOf).
+    bool lookChanged = false;
 };
 
 // The engine owns neither input; whatever trees it hands out are ours, also on failure.
@@ -243,6 +246,39 @@ private:
     std::map<sDETreeRep*, std::vector<sDETreeRep*>> kept_;
 };
 
+// What the viewing parts of a state hold that the file keeps and that a command changes without a
+// step: the spin each view was given, and each crystal ball with the point it turns about, which
+// centring moves, and its panning. A ball's turn and the transformation it drives are left out, as
+// are the menu items' states: drags and the spin turn a view all the time without marking the
+// document modified, and the items' states are set whenever a menu opens.
+std::wstring lookOf(const std::map<std::wstring, std::vector<Part>>& viewing)
+{
+    std::wstring look;
+    DEOutStreamToString toLook(look);
+    sDEOutStream stream = toLook.stream();
+    for (const auto& [object, parts] : viewing) {
+        if (parts.empty() || parts.front().node->id == id::menu_state)
+            continue;
+        look += object;
+        sDETreeRep* element = parts.front().node;
+        if (element->id != geometry::free_crystal_ball3) {
+            DESerializeTreeRep(element, &stream);
+            continue;
+        }
+        SetAside turn;
+        for (sDETreeRep* child = element->child; child; child = child->next)
+            if (child->id == geometry::azimuth || child->id == geometry::elevation)
+                turn.take({element, child});
+        DESerializeTreeRep(element, &stream);
+        const sDETreeRep* attributes = childElement(element, de::id::object_attributes);
+        const wchar_t* centre = attributes ? childText(attributes, geometry::in_center) : nullptr;
+        for (auto driven = std::next(parts.begin()); centre && driven != parts.end(); ++driven)
+            if (const wchar_t* name = childText(driven->node, de::id::object_id); name && std::wstring_view(name) == centre)
+                DESerializeTreeRep(driven->node, &stream);
+    }
+    return look;
+}
+
 // The members a document gains without a step: the construction history that the history pane
 // makes when it first shows the document, and the reference through which it finds it.
 std::vector<Part> historyPaneParts(sDETreeRep* root)
@@ -273,6 +309,7 @@ Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
 {
     const std::map<std::wstring, std::vector<Part>> olderParts = viewingParts(older);
     const std::map<std::wstring, std::vector<Part>> newerParts = viewingParts(newer);
+    const bool lookChanged = lookOf(olderParts) != lookOf(newerParts);
     SetAside aside;
     for (const auto& [object, parts] : olderParts)
         if (auto both = newerParts.find(object); both != newerParts.end()) {
@@ -284,7 +321,9 @@ Deltas buildStepTrees(sDETreeRep* older, sDETreeRep* newer)
     if (historyPaneParts(older).empty())
         for (const Part& part : historyPaneParts(newer))
             aside.take(part);
-    return buildDeltaTrees(older, newer);
+    Deltas deltas = buildDeltaTrees(older, newer);
+    deltas.lookChanged = lookChanged;
+    return deltas;
 }
 
 // The centres that centring moved out of the crystal balls into the document.
@@ -341,6 +380,12 @@ int Document::markRecoveryState(bool markDirty)
     // Without a step the last state still takes the way the views are looked at now: a step that
     // later takes a view away records it turned and centred as it was then.
     mLastState = std::move(current);
+    // A spin chosen or a centre moved is no step, but the file keeps it: the document is modified,
+    // and stays so through undo and redo until it is saved.
+    if (markDirty && deltas.lookChanged) {
+        mLookChangedSinceSave = true;
+        setDirty(true);
+    }
     if (deltas.status == 0)
         return 0;
     clearStack(mRedoStack);
@@ -394,11 +439,13 @@ int Document::stepThroughStack(int n, bool backwards)
     return done;
 }
 
-// The saved file holds the display scale and the toolbar as well as the recorded state: a zoom or
-// a toolbar changed since the save keeps the document modified at the saved depth.
+// The saved file holds the display scale, the toolbar and the views' spins and centres as well as
+// the recorded state: any of them changed since the save keeps the document modified at the saved
+// depth.
 bool Document::differsFromSaved() const
 {
-    if (mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale)
+    if (mSavedIndex != getUndoStackSize() || mDocumentValues.displayScale != mSavedDisplayScale
+        || mLookChangedSinceSave)
         return true;
     if (!mSavedToolbar)
         return false;

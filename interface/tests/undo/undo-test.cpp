@@ -1000,5 +1000,93 @@ TEST_P(SeededViewUndoTest, RunsOfCommandsUndoAndRedoLeaveTheDocumentWhole)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededViewUndoTest, ::testing::Range(1u, 9u));
 
+// A new document with the application's auto-rotation choices as its data gives them, and an
+// application that passes view attributes on to the document, as the controller does.
+class LookChangeTest : public ViewDeletionUndoTest {
+protected:
+    void SetUp() override
+    {
+        ViewDeletionUndoTest::SetUp();
+        const std::wstring path = (std::filesystem::path(TIVRA_APPLICATION_FOLDER) / "etc" / "views.kx3").wstring();
+        sDETreeRep* tree = DEParseTreeRepFromLocalFile(path.c_str());
+        ASSERT_NE(tree, nullptr);
+        ASSERT_GE(DEParseObjectElements(tree, application, nullptr), 0);
+        DEDestroyTreeRep(tree);
+        answer(id::application, id::set_view_attributes,
+               [this](sDEObject*, void* data) { return DEProcessMessage(documentObject, id::set_view_attributes, data); });
+        sDEObject* menu = DEGetMemberByID(application, DEGetStringIndex(L"document_view_auto_rotate_menu", 0));
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < DEGetAttributeSize(menu, id::submenus); ++i)
+            choices.push_back(DEGetAttributeElement(menu, id::submenus, i));
+        ASSERT_EQ(choices.size(), 7u);
+    }
+
+    void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
+
+    // The spin of a choice item, chosen from the view's menu or set with the view palette's slider
+    // and recorded when the slider is let go.
+    void spin(sDEObject* item, bool fromPalette)
+    {
+        if (!fromPalette) {
+            DEMenuActivated info{item, nullptr};
+            ASSERT_EQ(DEProcessMessage(documentObject, id::notify_menu_activated, &info), 1);
+            return;
+        }
+        DEViewAttributes attributes{};
+        attributes.autoRotation = speedOf(item);
+        ASSERT_EQ(DEProcessMessage(application, id::set_view_attributes, &attributes), 1);
+        DEProcessMessage(documentObject, id::mark_document_recovery_state, nullptr);
+    }
+
+    // The application's real that a choice item picks.
+    static sDEObject* speedOf(sDEObject* item)
+    {
+        std::wstring key = DEGetString(DEGetID(item));
+        key.resize(key.size() - std::wstring_view(L"_menu").size());
+        return DEDereference(DEGetMemberByID(item, DEGetStringIndex(key.c_str(), 0)));
+    }
+
+    std::vector<sDEObject*> choices;
+};
+
+// Each auto-rotation choice, from the view's menu or from the palette, marks the saved document
+// modified: the file keeps the spin, though no step holds it. Choosing the spin the view has already
+// changes nothing.
+TEST_F(LookChangeTest, EachSpinChosenMarksTheSavedDocumentModified)
+{
+    for (bool fromPalette : {false, true})
+        for (sDEObject* item : choices) {
+            SCOPED_TRACE(std::wstring(DEGetString(DEGetID(item))) + (fromPalette ? L" from the palette" : L" from the menu"));
+            save();
+            spin(item, fromPalette);
+            EXPECT_EQ(DEGetAttributeElement(view, id::auto_rotate, 0), speedOf(item));
+            EXPECT_TRUE(document->mDirty);
+            save();
+            spin(item, fromPalette);
+            EXPECT_FALSE(document->mDirty) << "the same spin again";
+        }
+}
+
+// Centring the view marks the saved document modified, and it stays so when Undo takes back the
+// step before the centring and Redo brings it again, back at the saved depth, until it is saved.
+TEST_F(LookChangeTest, CentringMarksTheSavedDocumentModifiedThroughUndoAndRedo)
+{
+    sDEObject* point = pointMadeAt(1, 2);
+    save();
+    centreOn(point);
+    EXPECT_TRUE(document->mDirty);
+    ASSERT_TRUE(isAt(centreOf(view), {1, 2, 0}));
+    for (int which : {1, 2}) {
+        ASSERT_EQ(stack(which, 1), 1);
+        EXPECT_TRUE(document->mDirty) << which;
+        EXPECT_TRUE(isAt(centreOf(view), {1, 2, 0})) << "the view keeps its centre through " << which;
+    }
+    save();
+    EXPECT_FALSE(document->mDirty);
+    // Redo made the point again.
+    centreOn(DEGetAttributeElement(membersOf(geometry::free_point_in_space3).back(), geometry::out_point, 0));
+    EXPECT_FALSE(document->mDirty) << "centred again where it was";
+}
+
 } // namespace
 } // namespace ui::test
