@@ -247,8 +247,8 @@ TEST_F(DocumentFilesTest, DroppedFilesOpenTheDocumentsAmongThem)
 
 class DocumentLeavesTest;
 
-// A way a document leaves: what the test opens first (a.kx3 and b.kx3 when asked), then what
-// makes one of them go; the names the Documents menu lists afterwards, in order.
+// A way a document leaves: what opens a.kx3, b.kx3 or a new document and then makes one of the
+// documents go; the names the Documents menu lists afterwards, in order.
 struct LeavingWay {
     const char* name;
     void (DocumentLeavesTest::*leave)();
@@ -303,7 +303,7 @@ protected:
 
 // Right after a document left, and again once the step that destroys a replaced document has run,
 // the Documents menu lists every open document once, each item brings its own document forward,
-// and nothing is reported.
+// a replaced document that is still there never becomes active, and nothing is reported.
 TEST_P(DocumentLeavesTest, TheDocumentsMenuListsTheOpenDocumentsOnly)
 {
     makeApplicationWindow();
@@ -322,13 +322,22 @@ TEST_P(DocumentLeavesTest, TheDocumentsMenuListsTheOpenDocumentsOnly)
             de::appendStringValue(DEGetAttributeElement(items.back(), id::menu_string, 0), texts.back());
         }
         ASSERT_EQ(texts, GetParam().listed) << when;
+        std::set<sDEObject*> listed;
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(choose(items[i]), 1) << when;
+            listed.insert(activeDocument());
             std::wstring name;
             getDocumentFileName(activeDocument(), name);
             EXPECT_EQ(std::filesystem::path(name).filename().wstring(), texts[i])
                 << when << ": another document came forward";
         }
+        sDEObject* active = activeDocument();
+        for (sDEObject* document : documents())
+            if (!listed.contains(document)) {
+                // As its window tells when the toolkit brings it to the front.
+                send(id::notify_document_activated, document);
+                EXPECT_EQ(activeDocument(), active) << when << ": the replaced document became active";
+            }
         EXPECT_EQ(console.errors(), std::vector<std::wstring>{}) << when;
     }
     EXPECT_EQ(documents().size(), GetParam().listed.size());

@@ -87,7 +87,8 @@ wait_no_window '^a\.kx3\*$' 20 || fail "the changed document stayed after Revert
 
 # Window > Documents lists a.kx3 once; its item brings the document forward.
 documents_list
-[ "$height" -eq "$alone" ] || fail "Window > Documents lists more than a.kx3 after Revert to Saved ($height pixels high, $alone before)"
+[ "$height" -eq "$alone" ] ||
+  fail "Window > Documents lists more than a.kx3 after Revert to Saved: $height pixels high, $alone before"
 xdotool key Return
 rest
 forward() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(shown_window '^a\.kx3$')" ]; }

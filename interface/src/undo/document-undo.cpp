@@ -272,9 +272,11 @@ std::wstring lookOf(const std::map<std::wstring, std::vector<Part>>& viewing)
         DESerializeTreeRep(element, &stream);
         const sDETreeRep* attributes = childElement(element, de::id::object_attributes);
         const wchar_t* centre = attributes ? childText(attributes, geometry::in_center) : nullptr;
-        for (auto driven = std::next(parts.begin()); centre && driven != parts.end(); ++driven)
-            if (const wchar_t* name = childText(driven->node, de::id::object_id); name && std::wstring_view(name) == centre)
+        for (auto driven = std::next(parts.begin()); centre && driven != parts.end(); ++driven) {
+            const wchar_t* name = childText(driven->node, de::id::object_id);
+            if (name && std::wstring_view(name) == centre)
                 DESerializeTreeRep(driven->node, &stream);
+        }
     }
     return look;
 }

@@ -1012,8 +1012,9 @@ protected:
         ASSERT_NE(tree, nullptr);
         ASSERT_GE(DEParseObjectElements(tree, application, nullptr), 0);
         DEDestroyTreeRep(tree);
-        answer(id::application, id::set_view_attributes,
-               [this](sDEObject*, void* data) { return DEProcessMessage(documentObject, id::set_view_attributes, data); });
+        answer(id::application, id::set_view_attributes, [this](sDEObject*, void* data) {
+            return DEProcessMessage(documentObject, id::set_view_attributes, data);
+        });
         sDEObject* menu = DEGetMemberByID(application, DEGetStringIndex(L"document_view_auto_rotate_menu", 0));
         ASSERT_NE(menu, nullptr);
         for (int i = 0; i < DEGetAttributeSize(menu, id::submenus); ++i)
@@ -1056,7 +1057,8 @@ TEST_F(LookChangeTest, EachSpinChosenMarksTheSavedDocumentModified)
 {
     for (bool fromPalette : {false, true})
         for (sDEObject* item : choices) {
-            SCOPED_TRACE(std::wstring(DEGetString(DEGetID(item))) + (fromPalette ? L" from the palette" : L" from the menu"));
+            SCOPED_TRACE(std::wstring(DEGetString(DEGetID(item)))
+                         + (fromPalette ? L" from the palette" : L" from the menu"));
             save();
             spin(item, fromPalette);
             EXPECT_EQ(DEGetAttributeElement(view, id::auto_rotate, 0), speedOf(item));
