@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace g3::test {
 namespace {
@@ -50,6 +51,26 @@ protected:
         for (sDEObject* o : all)
             DEScheduleOperate(o);
         DEProcessTasks(0);
+    }
+
+    // The elements that say where a label sits on its object, taken out of the labels of the class
+    // in a document's tree.
+    static void dropAnchors(sDETreeRep* tree, int labelClass)
+    {
+        const int anchors[] = {id::label_anchor, id::label_arc_anchor, id::label_poly_anchor};
+        for (sDETreeRep* member = tree->child; member; member = member->next) {
+            if (member->id != labelClass)
+                continue;
+            for (sDETreeRep** e = &member->child; *e;) {
+                if (std::ranges::find(anchors, (*e)->id) == std::end(anchors)) {
+                    e = &(*e)->next;
+                    continue;
+                }
+                sDETreeRep* dropped = std::exchange(*e, (*e)->next);
+                dropped->next = nullptr;
+                DEDestroyTreeRep(dropped);
+            }
+        }
     }
 
     Anchor anchor(sDEObject* l)
@@ -444,6 +465,19 @@ TEST_F(LabelsTest, APlacedLabelKeepsItsPlaceWhenReadBackAndAfterDeleteAndUndo)
         sDEObject* readLabel = DEGetMemberByID(read, labelId);
         ASSERT_NE(readLabel, nullptr);
         expectAnchor(readLabel, k.at);
+        DEDestroyObject(read);
+
+        // A file saved without the label's anchor, as before labels wrote it, still reads whole.
+        tree = DESerializeObject(document);
+        dropAnchors(tree, k.classId);
+        int status = -1;
+        read = DEParseObjectChecked(tree, nullptr, 0, &status);
+        DEDestroyTreeRep(tree);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(status, DE_PARSE_COMPLETE);
+        operateAll(read);
+        EXPECT_NE(DEGetMemberByID(read, labelId), nullptr);
+        EXPECT_TRUE(console.errors().empty());
         DEDestroyObject(read);
 
         // Delete takes the object's construction, the label and its text.
