@@ -122,6 +122,7 @@ TEST_F(LabelsTest, AMeasureLabelPlacedByThePointerShowsItsRealAtItsOffset)
 
     EXPECT_EQ(DEGetControllingRelation(t), l);
     EXPECT_TRUE(defined(t)) << "a label without anchor object shows its text by its offset";
+    EXPECT_TRUE(defined(l));
     EXPECT_EQ(de::getFirstContainingLabel(real), t);
     EXPECT_EQ(de::getLabelTarget(t), real);
     EXPECT_EQ(de::getTextHandle(l), handle) << "a label answers with its text's handle";
@@ -154,6 +155,7 @@ TEST_F(LabelsTest, ANameLabelFollowsTheAnchorOfItsObject)
     EXPECT_EQ(de::getFirstContainingLabel(p), nullptr);
     EXPECT_EQ(de::getLabelTarget(p), nullptr) << "a point is no label's text";
     EXPECT_TRUE(defined(text));
+    EXPECT_TRUE(defined(name)) << "the label is defined with its anchor";
 
     TextDevice device;
     DEGraphicDevice d = device.device();
@@ -170,10 +172,14 @@ TEST_F(LabelsTest, ANameLabelFollowsTheAnchorOfItsObject)
     EXPECT_EQ(device.positions.back(), (std::vector<double>{5, 0, 0, 1}));
     EXPECT_GT(textInterface().text(de::getTextHandle(text))->invalidations, invalidations) << "live values refresh";
 
-    // An object without an anchor now leaves its label's text undefined.
+    // An object without an anchor now leaves its label and the label's text undefined.
     setValue(p, -1);
     DEProcessTasks(0);
     EXPECT_FALSE(defined(text));
+    EXPECT_FALSE(defined(name));
+    setValue(p, 3);
+    DEProcessTasks(0);
+    EXPECT_TRUE(defined(name));
 }
 
 TEST_F(LabelsTest, TextsKeepTheirMarkupAndOffsetInDocuments)

@@ -12,17 +12,20 @@ sDEObject* textOf(sDEObject* label)
 
 // Places the text where the label's class anchors it. A label without an anchor object (a
 // measure placed by the pointer) shows its text by its offset alone; one whose object gives no
-// anchor now (a point at infinity) leaves its text undefined.
+// anchor now (a point at infinity) is undefined, and so is its text. The label's own bit is what
+// its class reads before it writes where the anchor sits on the object.
 int operate(sDEObject* label)
 {
+    double anchor[4] = {0, 0, 0, 1};
+    const bool anchored = DEProcessMessage(label, id::get_label_anchor, anchor) > 0;
+    const bool free = DEGetAttributeElement(label, id::in_object, 0) == nullptr;
+    const int defined = anchored || free ? DE_STATE_DEFINED : 0;
+    DESetObjectStateBits(label, DE_STATE_DEFINED, defined);
     sDEObject* text = textOf(label);
     if (!text)
         return 1;
-    double anchor[4] = {0, 0, 0, 1};
-    bool anchored = DEProcessMessage(label, id::get_label_anchor, anchor) > 0;
-    bool free = DEGetAttributeElement(label, id::in_object, 0) == nullptr;
     placeText(text, anchored ? anchor : nullptr);
-    DESetObjectStateBits(text, DE_STATE_DEFINED, anchored || free ? DE_STATE_DEFINED : 0);
+    DESetObjectStateBits(text, DE_STATE_DEFINED, defined);
     DENotifyObservers(text, 1);
     return 1;
 }

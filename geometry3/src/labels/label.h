@@ -77,6 +77,8 @@ struct Sliding {
     // The rep's handles, made (false after a report) and released.
     bool (*create)(const DEMathKernel& mk, Rep& rep);
     void (*destroy)(const DEMathKernel& mk, Rep& rep);
+    // operate: the label class's answer once the anchor is computed; below 1 when it stopped
+    // short of it.
     int (*operate)(sDEObject* label, void* data);
     // Reads an element of the class's own: 1, 0 refused, -1 failed; notOwn for another element.
     int (*parse)(const DEMathKernel& mk, Rep& rep, const DEElement& element);
@@ -114,8 +116,14 @@ int dispatch(const Sliding<Rep>& s, DEMessageProc baseProc, sDEObject* label, in
             *rep = {};
         }
         return baseProc(label, messageId, data);
-    case de::id::operate:
-        return s.operate(label, data);
+    case de::id::operate: {
+        // The label class sets the label's defined bit once the anchor is computed; an operate
+        // that stops short of it leaves the label undefined.
+        const int answer = s.operate(label, data);
+        if (answer < 1)
+            DESetObjectStateBits(label, DE_STATE_DEFINED, 0);
+        return answer;
+    }
     case de::id::parse_element: {
         auto* element = static_cast<DEElement*>(data);
         if (fails(element != nullptr, __LINE__, "element != 0"))

@@ -160,50 +160,6 @@ TEST_F(FigureTest, ADraggedPointCarriesTheLineAndPlaneThroughIt)
     EXPECT_EQ(de::areOutputsEqual(a, b), 0);
 }
 
-// Undo as the document does it: serialisations before and after a change, and the tree that
-// leads back applied with what it reached scheduled after its controlling relation.
-class UndoStep {
-public:
-    explicit UndoStep(sDEObject* document)
-        : document_(document)
-        , before_(DESerializeObjectForUndo(document))
-    {
-    }
-    ~UndoStep()
-    {
-        for (sDETreeRep* t : {before_, forward_, back_})
-            DEDestroyTreeRep(t);
-    }
-
-    int record()
-    {
-        sDETreeRep* after = DESerializeObjectForUndo(document_);
-        int answer = DEBuildDeltaTrees(before_, after, &forward_, &back_);
-        DEDestroyTreeRep(after);
-        return answer;
-    }
-
-    void apply(bool back)
-    {
-        std::vector<sDEObject*> reached;
-        DEObjectStreamToVector collect(reached);
-        sDEObjectStream stream = collect.stream();
-        ASSERT_GE(DEParseObjectElements(back ? back_ : forward_, document_, &stream), 0);
-        for (sDEObject* o : reached) {
-            if (sDEObject* relation = DEGetControllingRelation(o))
-                DEScheduleOperate(relation);
-            DEScheduleOperate(o);
-        }
-        DEProcessTasks(0);
-    }
-
-private:
-    sDEObject* document_;
-    sDETreeRep* before_;
-    sDETreeRep* forward_ = nullptr;
-    sDETreeRep* back_ = nullptr;
-};
-
 TEST_F(FigureTest, UndoPutsADraggedPointBackAndMakesADeletedLineAgain)
 {
     sDEObject* a = pickedPoint(ray({0, 0, 10}, {0, 0, -1}));
