@@ -193,7 +193,7 @@ void AnimationPalette::buttonStopPressed()
 
 void AnimationPalette::sliderSpeedPressed()
 {
-    speedSteps.pressed();
+    mSpeedSteps.pressed();
 }
 
 void AnimationPalette::sliderSpeedChanged()
@@ -214,7 +214,7 @@ void AnimationPalette::sliderSpeedChanged()
     if (record.speed != speed) {
         record.speed = speed;
         DEProcessMessage(document, id::set_selection_animation_data, &record);
-        if (speedSteps.stepAtChange())
+        if (mSpeedSteps.stepAtChange())
             recordStep(document);
     }
     sliderObjectAnimationSpeed->repaint();
@@ -223,7 +223,7 @@ void AnimationPalette::sliderSpeedChanged()
 void AnimationPalette::sliderSpeedReleased()
 {
     sDEObject* document = getActiveDocument();
-    if (speedSteps.stepAtRelease() && document)
+    if (mSpeedSteps.stepAtRelease() && document)
         recordStep(document);
 }
 

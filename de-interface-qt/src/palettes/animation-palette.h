@@ -41,7 +41,7 @@ private:
     // its font, never below the form's size.
     void fitSpeedLabel();
 
-    SliderSteps speedSteps{sliderObjectAnimationSpeed};
+    SliderSteps mSpeedSteps{sliderObjectAnimationSpeed};
     QSize mLeastLabelSize;
 };
 

@@ -57,11 +57,11 @@ private:
     int mRepClass = 0;
 };
 
-// When the changes of a slider that a palette applies as they come are taken as undo steps. A
-// drag of the handle is one step, taken at its release when the value then differs from the one
-// at the press. A click on the track, a key or the wheel moves the value with no press of the
-// handle, so each of those changes is a step of its own, taken as soon as it is applied: left
-// unrecorded, it would be taken back by the next preview's recovery of the last recorded state.
+// Where the changes of a slider, which a palette applies to the document as they come, end an undo
+// step. A drag of the handle is one step, ended at its release when the value then differs from
+// the one at the press. A click on the track, a key or the wheel moves the value without a press
+// of the handle, so each such change is a step of its own, ended as soon as it is applied: left
+// unrecorded, it would be taken back by the next preview's return to the last recorded state.
 class SliderSteps {
 public:
     explicit SliderSteps(const QAbstractSlider* slider)

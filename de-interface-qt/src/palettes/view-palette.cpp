@@ -239,7 +239,7 @@ void ViewPalette::updateBackgroundColor()
     button->setDown(false);
     button->releaseMouse();
     DEViewAttributes attributes{};
-    previewShown = false;
+    mPreviewShown = false;
     const int key = DEGetStringIndex(L"default_palette", 0);
     if (sDEObject* palette = key != 0 ? DEGetMemberByID(view, key) : nullptr) {
         ColorPicker picker(palette, info.attributes.backgroundColor, button);
@@ -253,9 +253,9 @@ void ViewPalette::updateBackgroundColor()
     }
     // The hover previews go, whether a colour was chosen or not. Without one the document is left
     // alone: the recovery would take back whatever else has changed since the last recorded state.
-    if (previewShown)
+    if (mPreviewShown)
         send(DEGetOwner(view), id::recover_last_document_state);
-    previewShown = false;
+    mPreviewShown = false;
     if (attributes.backgroundColor) {
         setViewAttributes(DEGetTopOwner(view), attributes);
         markRecoveryState(view);
@@ -278,7 +278,7 @@ void ViewPalette::colorHovered()
     if (!attributes.backgroundColor)
         return;
     setViewAttributes(DEGetOwner(view), attributes);
-    previewShown = true;
+    mPreviewShown = true;
 }
 
 void ViewPalette::hideEvent(QHideEvent* event)

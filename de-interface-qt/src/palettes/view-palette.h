@@ -47,7 +47,7 @@ private:
 
     QList<ChoiceItem> choiceItems;
     // A hovered colour has been shown in the view since the colour button was pressed.
-    bool previewShown = false;
+    bool mPreviewShown = false;
 };
 
 } // namespace deqt
