@@ -260,7 +260,9 @@ def expression_palette(home):
     session.quit("the end", discard=True)
 
 
-def run(home):
+def segment_figure(home):
+    """A session on a plain document where two points, the segment between them and a point on
+    the segment were made with the tools."""
     session = Session(home, [plain_document(home)], "plain.kx3", lambda s, picture: True)
     session.click(POINT)
     for place in (P1, P2):
@@ -273,6 +275,11 @@ def run(home):
     session.click(ARROW)
     made = session.settled("made")
     check(all(made.near(*session.screen(place), red, 4) for place in (P1, P2, ON_SEGMENT)), "the points are not drawn")
+    return session
+
+
+def run(home):
+    session = segment_figure(home)
 
     # The replay and the animation look for the points where they were made: the view turns last.
     replay_palette(session)

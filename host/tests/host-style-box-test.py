@@ -50,37 +50,41 @@ def point_colour_button(palette):
     return wait_for("the point colour button", found, STEP_BOUND)
 
 
-def choose_blue(session, button):
-    """Opens the colour picker with a click on the button and clicks its blue cell; again while the
-    point does not turn blue."""
+def choose_colour(button, cell_rgb, shown):
+    """Opens the colour picker with a click on the button, hovers over the cell of the colour and
+    clicks it; again while shown() does not hold."""
     for attempt in range(ATTEMPTS):
         xdotool("mousemove", *button)
         time.sleep(0.5)
         xdotool("click", 1)
 
-        def blue_cell():
+        def colour_cell():
             picture = Picture("picker")
             cells = [(px, py) for py in range(button[1] - 10, min(button[1] + 120, picture.height))
                      for px in range(button[0] - 20, min(button[0] + 200, picture.width))
-                     if picture.rgb(px, py) == (0, 0, 255)]
+                     if picture.rgb(px, py) == cell_rgb]
             return centre(cells) if len(cells) > 20 else None
         try:
-            cell = wait_for("the colour picker's blue cell", blue_cell, STEP_BOUND // ATTEMPTS)
+            cell = wait_for(f"the colour picker's cell of {cell_rgb}", colour_cell, STEP_BOUND // ATTEMPTS)
             xdotool("mousemove", cell[0] - 2, cell[1])
             time.sleep(0.3)
             xdotool("mousemove", *cell)
             time.sleep(0.5)
             xdotool("click", 1)
-            return wait_for("the point in blue", lambda: point_shows(session, blue), STEP_BOUND // ATTEMPTS)
+            return wait_for(f"the colour {cell_rgb} chosen", shown, STEP_BOUND // ATTEMPTS)
         except Failure:
             xdotool("key", "Escape")
             if attempt == ATTEMPTS - 1:
                 raise
 
 
-def point_shows(session, colour):
+def choose_blue(session, button):
+    return choose_colour(button, (0, 0, 255), lambda: point_shows(session, blue))
+
+
+def point_shows(session, colour, place=P1):
     picture = session.shot("point-colour")
-    return picture.near(*session.screen(P1), colour, 4)
+    return picture.near(*session.screen(place), colour, 4)
 
 
 def run(home):

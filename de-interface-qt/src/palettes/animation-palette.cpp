@@ -178,7 +178,7 @@ void AnimationPalette::setDocumentAnimation(int state)
         return;
     DEDocumentAnimationData wanted{state};
     DEProcessMessage(document, id::set_document_animation_data, &wanted);
-    DEProcessMessage(document, id::mark_document_recovery_state, nullptr);
+    recordStep(document);
 }
 
 void AnimationPalette::buttonStartPressed()
@@ -193,7 +193,7 @@ void AnimationPalette::buttonStopPressed()
 
 void AnimationPalette::sliderSpeedPressed()
 {
-    pressedValue = sliderObjectAnimationSpeed->value();
+    mSpeedSteps.pressed();
 }
 
 void AnimationPalette::sliderSpeedChanged()
@@ -214,6 +214,8 @@ void AnimationPalette::sliderSpeedChanged()
     if (record.speed != speed) {
         record.speed = speed;
         DEProcessMessage(document, id::set_selection_animation_data, &record);
+        if (mSpeedSteps.stepAtChange())
+            recordStep(document);
     }
     sliderObjectAnimationSpeed->repaint();
 }
@@ -221,8 +223,8 @@ void AnimationPalette::sliderSpeedChanged()
 void AnimationPalette::sliderSpeedReleased()
 {
     sDEObject* document = getActiveDocument();
-    if (sliderObjectAnimationSpeed->value() != pressedValue && document)
-        DEProcessMessage(document, id::mark_document_recovery_state, nullptr);
+    if (mSpeedSteps.stepAtRelease() && document)
+        recordStep(document);
 }
 
 void AnimationPalette::checkBoxObjectFrozenPressed()
@@ -233,7 +235,7 @@ void AnimationPalette::checkBoxObjectFrozenPressed()
         return;
     record.animated = !checkBoxObjectAnimationFrozenState->isChecked();
     DEProcessMessage(document, id::set_selection_animation_data, &record);
-    DEProcessMessage(document, id::mark_document_recovery_state, nullptr);
+    recordStep(document);
 }
 
 } // namespace deqt

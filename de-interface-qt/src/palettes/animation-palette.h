@@ -5,6 +5,8 @@
 
 #include "palettes/animation-palette-ui.h"
 
+#include <QSlider>
+
 namespace deqt {
 
 class AnimationPalette : public AnimationPaletteUI {
@@ -39,7 +41,7 @@ private:
     // its font, never below the form's size.
     void fitSpeedLabel();
 
-    int pressedValue = 0;
+    SliderSteps mSpeedSteps{sliderObjectAnimationSpeed};
     QSize mLeastLabelSize;
 };
 

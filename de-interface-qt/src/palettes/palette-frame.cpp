@@ -7,6 +7,7 @@
 #include "de/de-class-registration.h"
 #include "platform/platform.h"
 
+#include <QAbstractSlider>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLayout>
@@ -101,6 +102,26 @@ void PaletteWidget::disconnectFrom(std::initializer_list<QObject*> widgets)
 int PaletteWidget::send(sDEObject* receiver, int messageId, void* data) const
 {
     return receiver ? DEProcessMessage(receiver, messageId, data) : -1;
+}
+
+void PaletteWidget::recordStep(sDEObject* document) const
+{
+    send(document, id::mark_document_recovery_state);
+}
+
+void SliderSteps::pressed()
+{
+    mPressedValue = mSlider->value();
+}
+
+bool SliderSteps::stepAtChange() const
+{
+    return !mSlider->isSliderDown();
+}
+
+bool SliderSteps::stepAtRelease() const
+{
+    return mSlider->value() != mPressedValue;
 }
 
 QWidget* createPaletteWindow(sDEObject* object, void* parentWindow, const PaletteClass& palette, PaletteWidget** made)

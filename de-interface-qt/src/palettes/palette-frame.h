@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+class QAbstractSlider;
 class QKeyEvent;
 class QLineEdit;
 
@@ -46,12 +47,38 @@ protected:
     // Cuts every signal of the widgets to this palette, so values set by a refresh send nothing.
     void disconnectFrom(std::initializer_list<QObject*> widgets);
     int send(sDEObject* receiver, int messageId, void* data = nullptr) const;
+    // Ends a change of the document as one undo step (a recovery state of the document).
+    void recordStep(sDEObject* document) const;
 
     sDEObject* object = nullptr;
 
 private:
     sDEObject* mRepOwner = nullptr;
     int mRepClass = 0;
+};
+
+// Where the changes of a slider, which a palette applies to the document as they come, end an undo
+// step. A drag of the handle is one step, ended at its release when the value then differs from
+// the one at the press. A click on the track, a key or the wheel moves the value without a press
+// of the handle, so each such change is a step of its own, ended as soon as it is applied: left
+// unrecorded, it would be taken back by the next preview's return to the last recorded state.
+class SliderSteps {
+public:
+    explicit SliderSteps(const QAbstractSlider* slider)
+        : mSlider(slider)
+    {
+    }
+
+    // The handle was pressed.
+    void pressed();
+    // Whether the change applied just now is a step: false while the handle is held.
+    bool stepAtChange() const;
+    // Whether the handle's release ends a drag that changed the value.
+    bool stepAtRelease() const;
+
+private:
+    const QAbstractSlider* mSlider;
+    int mPressedValue = 0;
 };
 
 // One palette class: its ids, names and place, and how its widget is made.

@@ -178,7 +178,7 @@ void ViewPalette::setViewAttributes(sDEObject* receiver, const DEViewAttributes&
 
 void ViewPalette::markRecoveryState(sDEObject* view)
 {
-    send(DEGetOwner(view), id::mark_document_recovery_state);
+    recordStep(DEGetOwner(view));
 }
 
 void ViewPalette::updateLayers()
@@ -239,6 +239,7 @@ void ViewPalette::updateBackgroundColor()
     button->setDown(false);
     button->releaseMouse();
     DEViewAttributes attributes{};
+    mPreviewShown = false;
     const int key = DEGetStringIndex(L"default_palette", 0);
     if (sDEObject* palette = key != 0 ? DEGetMemberByID(view, key) : nullptr) {
         ColorPicker picker(palette, info.attributes.backgroundColor, button);
@@ -250,8 +251,11 @@ void ViewPalette::updateBackgroundColor()
         if (chosen)
             attributes.backgroundColor = picker.selectedColor();
     }
-    // The hover previews go, whether a colour was chosen or not.
-    send(DEGetOwner(view), id::recover_last_document_state);
+    // The hover previews go, whether a colour was chosen or not. Without one the document is left
+    // alone: the recovery would take back whatever else has changed since the last recorded state.
+    if (mPreviewShown)
+        send(DEGetOwner(view), id::recover_last_document_state);
+    mPreviewShown = false;
     if (attributes.backgroundColor) {
         setViewAttributes(DEGetTopOwner(view), attributes);
         markRecoveryState(view);
@@ -271,8 +275,10 @@ void ViewPalette::colorHovered()
         return;
     DEViewAttributes attributes{};
     attributes.backgroundColor = picker->selectedColor();
-    if (attributes.backgroundColor)
-        setViewAttributes(DEGetOwner(view), attributes);
+    if (!attributes.backgroundColor)
+        return;
+    setViewAttributes(DEGetOwner(view), attributes);
+    mPreviewShown = true;
 }
 
 void ViewPalette::hideEvent(QHideEvent* event)

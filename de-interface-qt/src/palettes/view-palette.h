@@ -46,6 +46,8 @@ private:
     void markRecoveryState(sDEObject* view);
 
     QList<ChoiceItem> choiceItems;
+    // A hovered colour has been shown in the view since the colour button was pressed.
+    bool mPreviewShown = false;
 };
 
 } // namespace deqt

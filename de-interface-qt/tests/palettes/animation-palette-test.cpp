@@ -7,7 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
 
 namespace deqt::test {
 namespace {
@@ -44,6 +50,45 @@ protected:
     }
 
     void refresh() { ASSERT_EQ(DEProcessMessage(object, id::refresh_window, nullptr), 1); }
+
+    // The slider's parts where its style draws them.
+    static QRect sliderPart(const QSlider* slider, QStyle::SubControl part)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.singleStep = slider->singleStep();
+        option.pageStep = slider->pageStep();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+    }
+
+    static void turnWheel(QWidget* widget, QPoint at)
+    {
+        QWheelEvent wheel(at, widget->mapToGlobal(QPointF(at)), {}, QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+
+    // A press at the place, moves by the offsets to the right, and the release where the last
+    // move ended.
+    static void drag(QWidget* widget, QPoint from, std::initializer_list<int> offsets)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QPoint at = from;
+        for (int offset : offsets) {
+            at = from + QPoint(offset, 0);
+            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(widget, &move);
+        }
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    }
     std::size_t marks() const { return documentReceived(id::mark_document_recovery_state); }
 
     sDEObject* object = nullptr;
@@ -124,19 +169,55 @@ TEST_F(AnimationPaletteTest, SmallSpeedsSnapToZeroInBold)
     }
 }
 
-TEST_F(AnimationPaletteTest, ASliderReleaseRecordsOneUndoStepOnlyWhereTheValueChanged)
+// Every way a user moves the speed slider ends in one undo step, so that no preview's recovery of
+// the last recorded state takes the speed back: a click on the track, a key and a wheel turn
+// each record their change at once (none of them presses the handle), and a key that moves onto a
+// speed too small to use records the snapped zero once.
+TEST_F(AnimationPaletteTest, EveryChangeOfTheSpeedWithoutTheHandleIsOneStep)
 {
     QSlider* slider = palette->sliderObjectAnimationSpeed;
-    emit slider->sliderPressed();
-    emit slider->sliderReleased();
-    EXPECT_EQ(marks(), 0u);
+    struct Case {
+        const char* name;
+        double from;
+        std::function<void()> act;
+        double speed;
+    };
+    const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+    const QPoint rightOfHandle(groove.right() - 4, groove.center().y());
+    const Case cases[] = {
+        {"a click on the track", 0.0, [&] { QTest::mouseClick(slider, Qt::LeftButton, {}, rightOfHandle); }, 1.0},
+        {"a key", 0.0, [&] { QTest::keyClick(slider, Qt::Key_PageUp); }, 1.0},
+        {"a key onto a speed too small", 0.5, [&] { QTest::keyClick(slider, Qt::Key_Left); }, 0.0},
+        {"the wheel", 0.0, [&] { turnWheel(slider, rightOfHandle); },
+         std::min(QApplication::wheelScrollLines(), slider->pageStep()) * 0.25},
+    };
+    for (const Case& c : cases) {
+        record.speed = c.from;
+        refresh();
+        forgetReceived();
+        speedsSent = 0;
+        c.act();
+        EXPECT_EQ(record.speed, c.speed) << c.name;
+        EXPECT_EQ(speedsSent, 1) << c.name;
+        EXPECT_EQ(marks(), 1u) << c.name;
+    }
+}
 
-    emit slider->sliderPressed();
-    for (int value : {4, 8, 12, 16})
-        slider->setValue(value);
-    EXPECT_EQ(speedsSent, 4);
-    EXPECT_EQ(record.speed, 4.0);
-    emit slider->sliderReleased();
+// A drag of the handle sends the speed at every step but records one step, at the release, and
+// none when the handle is let go where it was pressed.
+TEST_F(AnimationPaletteTest, AHandleDragIsOneStepAndAPressWithoutAMoveNone)
+{
+    QSlider* slider = palette->sliderObjectAnimationSpeed;
+    refresh();
+    const QPoint handle = sliderPart(slider, QStyle::SC_SliderHandle).center();
+    drag(slider, handle, {});
+    EXPECT_EQ(marks(), 0u);
+    EXPECT_EQ(speedsSent, 0);
+
+    drag(slider, handle, {10, 20, 30, 40, 50});
+    EXPECT_GT(speedsSent, 1);
+    EXPECT_GT(record.speed, 1.0);
+    EXPECT_EQ(record.speed, slider->value() * 0.25);
     EXPECT_EQ(marks(), 1u);
 }
 

@@ -261,12 +261,28 @@ TEST_F(ViewPaletteTest, HoveredColoursPreviewInTheDocumentAndAPopupClosedWithout
     EXPECT_EQ(sends[0].color, hovered);
 }
 
-TEST_F(ViewPaletteTest, WithoutAColourPaletteThePressOnlyRecovers)
+// The recovery takes the document back to its last recorded state: without a hovered colour shown
+// there is nothing of the button's to take back, and a recovery would take back another change.
+TEST_F(ViewPaletteTest, APressThatShowedNoColourLeavesTheDocumentAlone)
 {
     useView(kTestViewClass);
     ViewPalette* widget = makeViewPalette();
     emit widget->buttonBackgroundColor->pressed();
-    EXPECT_EQ(sequence(), (std::vector<std::pair<sDEObject*, int>>{{document, id::recover_last_document_state}}));
+    EXPECT_EQ(sequence(), (std::vector<std::pair<sDEObject*, int>>{}));
+
+    keyed(kTestPaletteClass, L"default_palette", view);
+    std::vector<sDEObject*> colors{DECreateObject(de::id::color, application, nullptr)};
+    answer(kTestPaletteClass, id::get_palette_value, [&colors](sDEObject*, void* data) {
+        *static_cast<DEPaletteValue*>(data) = DEPaletteValue{colors.data(), int(colors.size()), 0, 6, 0, 0};
+        return 0;
+    });
+    QTimer::singleShot(0, [] {
+        QWidget* picker = QApplication::activePopupWidget();
+        ASSERT_NE(picker, nullptr);
+        picker->close();
+    });
+    emit widget->buttonBackgroundColor->pressed();
+    EXPECT_EQ(sequence(), (std::vector<std::pair<sDEObject*, int>>{}));
 }
 
 } // namespace
