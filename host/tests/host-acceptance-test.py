@@ -77,6 +77,7 @@ STRAY_PIXELS = 20
 
 
 pictures = siblings.load("pictures", "screen-picture.py")
+made_again_line = siblings.load("made_again", "made-again.py").line
 # Input and window queries go to the X server from this process: a program started for each costs
 # more CPU than the host's own work on a busy machine.
 x_input = siblings.load("x_input", "x-input.py")
@@ -93,6 +94,28 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+# Why this test makes no action again, when it says so (no_second_tries).
+SECOND_TRIES_REFUSED = None
+
+
+def no_second_tries(why):
+    """From now on an action that does not show what it should fails the test, saying why, instead of
+    being made again: for a test whose point is that a click, key or drag is taken, a second try
+    would hide a program that drops one."""
+    global SECOND_TRIES_REFUSED
+    SECOND_TRIES_REFUSED = why
+
+
+def made_again(action, why):
+    """Says on the test's output, in the form ./test counts, that the action is made again, and why
+    (what the try before showed); every try after the first says so. In a test that makes no
+    action again, the test fails here instead."""
+    if SECOND_TRIES_REFUSED:
+        raise Failure(f"{action} was lost ({why}), and this test makes no action again: {SECOND_TRIES_REFUSED}")
+    sys.stdout.flush()
+    print(made_again_line(os.path.basename(sys.argv[0]), action, why), file=sys.stderr, flush=True)
 
 
 def newest_host():
@@ -145,16 +168,18 @@ def wait_for(what, probe, bound, interval=0.5):
 
 def until_shown(what, act, probe, attempts=MENU_ATTEMPTS):
     """act(), then probe, looked at once the host rests: what act did shows by then (and a moment
-    later on the screen). Act again while probe answered nothing, up to attempts times: a busy
-    machine can lose a click or a key, and one that the host took is not done twice."""
+    later on the screen). Act again while probe answered nothing, up to attempts times, saying so
+    each time: a busy machine can lose a click or a key, and one that the host took is not done
+    twice."""
     for attempt in range(attempts):
         act()
         at_rest()
         try:
             return wait_for(what, probe, SHOWN_BOUND, interval=pictures.POLL_INTERVAL)
-        except Failure:
+        except Failure as lost:
             if attempt == attempts - 1:
                 raise Failure(f"{what} did not happen in {attempts} tries")
+            made_again(f"the step for {what}", lost)
 
 
 def windows_named(pattern):
@@ -328,7 +353,9 @@ class Session:
             return
         self.apart(place)
         self.approach(self.document, offset)
-        for _ in range(2 if button and not again else 1):
+        for attempt in range(2 if button and not again else 1):
+            if attempt:
+                made_again(f"the click on the tool bar's button at {offset}", "the button did not show its tool chosen")
             for key in keys:
                 xdotool("keydown", key)
             xdotool("click", 1)
@@ -370,7 +397,9 @@ class Session:
         self.alive()
         end = offset[0] + by[0], offset[1] + by[1]
         held = (("shift",) if shift else ()) + tuple(keys)
-        for _ in range(ATTEMPTS):
+        for attempt in range(ATTEMPTS):
+            if attempt:
+                made_again(f"the drag from {offset} by {by}", "the view, the pointer parked, showed what it showed before")
             self.ready(self.document)
             before = self.parked_view()
             self.apart(self.screen(offset))
@@ -451,6 +480,8 @@ class Session:
                 # still shown and nothing asking, Quit is chosen once more by its shortcut. A host
                 # that cannot end ignores that one too.
                 again = True
+                made_again("Quit", f"the application window still showed {time.monotonic() - chosen:.0f} s after the "
+                                   "menu's item, with nothing asking")
                 xdotool("windowactivate", "--sync", self.application)
                 xdotool("key", "ctrl+q")
             return False
@@ -747,7 +778,9 @@ def made_with_tool(session, tool, places, name, shown):
     """Clicks the tool's button and the places, then the arrow, which drops the picks of a try that
     lost a click, and answers the settled picture once shown(picture) says the object is drawn;
     tried again while it is not: a busy machine can lose a click."""
-    for _ in range(ATTEMPTS):
+    for attempt in range(ATTEMPTS):
+        if attempt:
+            made_again(f"the clicks of the tool at {tool} on {places}", f"the {name} did not show")
         session.click(tool)
         for place in places:
             session.click(place)
@@ -786,9 +819,10 @@ def place_point(session, place, attempts=3):
             wait_for(f"a point at {place}", lambda: session.shot("point").near(*session.screen(place), red, 4),
                      SHOWN_BOUND)
             return
-        except Failure:
+        except Failure as lost:
             if attempt == attempts - 1:
                 raise
+            made_again(f"the point tool's click at {place}", lost)
 
 
 def window_geometry(window):
@@ -810,10 +844,12 @@ def choose(session, title, *keys):
         try:
             wait_for("the menus to close", lambda: not (set(windows_named("")) - shown) & popups or None, SHOWN_BOUND)
             return
-        except Failure:
+        except Failure as lost:
             for _ in range(3):
                 xdotool("key", "Escape")
                 time.sleep(0.3)
+            if attempt < MENU_ATTEMPTS - 1:
+                made_again(f"the menu choice {keys}", lost)
     raise Failure(f"the menu choice {keys} left a menu open {MENU_ATTEMPTS} times")
 
 

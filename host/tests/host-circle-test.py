@@ -15,7 +15,7 @@ import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, EDIT_MENU, FOLDER, PARKED, POINT, STEP_BOUND, Failure, SavedDocument, Session, check,
-                        green, place_point, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
+                        green, made_again, place_point, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # Three points of the base plane, and the part of the screen around them where their circle shows
 # and the base plane's green outline does not.
@@ -51,9 +51,10 @@ def make_circle(session):
         try:
             wait_for("the circle", lambda: len(circle_pixels(session, session.shot("circle"))) > 100, CLICK_BOUND)
             return
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again("the circle tool's clicks on the three points", lost)
 
 
 def run(home, path):

@@ -28,7 +28,10 @@ make_point "${point[@]}" || fail "the point is not drawn"
 # jumps onto it, before the pointer's arrival is taken in: the menus are then opened once more.
 previewed_blue() { shot previewed; blue_near previewed "${point[@]}" 8; }
 preview_blue() {
-  for _ in 1 2 3 4 5; do
+  local try
+  for try in 1 2 3 4 5; do
+    [ "$try" = 1 ] || made_again "the pointer on the blue cell of the picker from the point's contextual menu" \
+      "the point did not show blue"
     open_context_picker "${point[@]}" c preview || return 1
     xdotool mousemove $blueCell
     within 20 previewed_blue && return 0
@@ -51,7 +54,8 @@ wait_until "the point to turn blue" turned_blue
 # its large item by their letters, made again while the point did not grow.
 small=$(blue_pixels picked "${point[@]}" 30)
 grown() { shot large; [ "$(blue_pixels large "${point[@]}" 30)" -gt $((small * 2)) ]; }
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the contextual menu's point size Large" "the point did not grow"
   context_keys "${point[@]}" z l
   within 20 grown && break
   xdotool key Escape Escape
@@ -69,7 +73,8 @@ grep -q '<point_size>[^<]*large_point_size</point_size>' "$folder/blue.kx3" ||
 # Centring the view on the point from its menu turns the view about it: the point moves to the
 # view's middle, and the saved view turns about the point's place.
 centred() { shot centred; blue_near centred "${middle[@]}" 12; }
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the contextual menu's centring on the point" "the point did not come to the view's middle"
   context_keys "${point[@]}" v
   within 20 centred && break
   xdotool key Escape Escape

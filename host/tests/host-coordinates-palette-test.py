@@ -17,7 +17,7 @@ import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ATTEMPTS, EDIT_MENU, FILE_MENU, STEP_BOUND, VIEW_MENU, Failure, SavedDocument, Session, check,
-                        save_as, show_palette, wait_for, window_geometry, windows_named, xdotool)
+                        made_again, save_as, show_palette, wait_for, window_geometry, windows_named, xdotool)
 
 SCREEN = (1280, 854)
 # The palette's caption, and its X field's centre as an offset from the palette window's
@@ -45,6 +45,8 @@ def type_point(session, palette, path):
         saved = save_as(session, path)
         if saved.free_points:
             return saved
+        if attempt < ATTEMPTS - 1:
+            made_again("the coordinates typed into the palette", "the saved document held no new point")
     raise Failure(f"no point made from the palette after {ATTEMPTS} tries")
 
 

@@ -73,6 +73,8 @@ click "$document" "${pointTool[@]}"
 # A busy machine may draw no frame within the pulse: up to five points are made.
 made_pulsing "${p1[@]}" ||
   for try in 1 2 3 4; do
+    made_again "a point made with the point tool, at $((300 + 60 * try)) 200" \
+      "the screen read while the one before was made showed it no larger than at rest"
     made_pulsing $((300 + 60 * try)) 200 && break
     [ "$try" = 4 ] && fail "a point just made did not pulse: $(cat "$folder/sizes.txt")"
   done

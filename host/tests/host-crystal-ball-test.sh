@@ -81,7 +81,8 @@ EOF
 settle "$document"
 # A click lost while the machine is busy is made again: the point is drawn once it is made.
 made=
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the point made at ${p1[*]} with the point tool" "no point showed in the view"
   click "$document" "${pointTool[@]}"
   click "$document" "${p1[@]}"
   click "$document" "${arrowTool[@]}"

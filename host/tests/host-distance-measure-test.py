@@ -16,8 +16,8 @@ import sys
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
-                        run_in_a_home, same_view, save_as, toolset_button, wait_for, xdotool)
+from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, made_again,
+                        place_point, run_in_a_home, same_view, save_as, toolset_button, wait_for, xdotool)
 
 # Two points at one height on the screen, so at one depth: the mark lies level between them,
 # raised above the plane, and its number sits at its middle. The second point is dragged along the
@@ -81,9 +81,10 @@ def measure_distance(session):
         try:
             wait_for("the distance's mark and label", measured(session, "measured", A, B), CLICK_BOUND)
             break
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again("the measure tool's clicks on the two points", lost)
     text = band_pixels(session, session.settled("measured"), dark)
     return round(sum(x for x, y in text) / len(text)), round(sum(y for x, y in text) / len(text))
 

@@ -61,7 +61,9 @@ for attempt in 1 2 3; do
   drag_onto_application || echo "the peer did not end drag $attempt" >&2
   rest
   dropped=$(within 20 shown_window '^dropped\.kx3$') && break
-  echo "drag $attempt did not open the document; the peer said: $(tr '\n' ' ' <"$folder/peer.out")" >&2
+  [ "$attempt" = 3 ] ||
+    made_again "the drag of the document onto the application window" \
+      "no window for it showed; the peer said: $(tr '\n' ' ' <"$folder/peer.out")"
 done
 [ -n "$dropped" ] || fail "the dropped document did not open after three drags"
 kill "$peerpid" 2>/dev/null

@@ -40,7 +40,8 @@ click "$document" "${pointTool[@]}"
 click "$document" "${p1[@]}"
 click "$document" "${p2[@]}"
 # A click lost while the machine is busy is made again: the line is drawn once it is made.
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the line tool's clicks on the two points" "the two points and their line did not show"
   settle "$document"
   click "$document" "${lineTool[@]}"
   click "$document" "${p1[@]}"
@@ -75,7 +76,8 @@ glows() {
   grab_screen "$folder/selected.png" &&
     [ "$(compare -metric AE -fuzz 3% "$folder/unselected.png" "$folder/selected.png" null: 2>&1 | cut -d' ' -f1)" -gt 100 ]
 }
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the arrow tool's click on the line" "the line did not glow"
   click "$document" "${middle[@]}"
   within 10 glows && break
 done
@@ -84,7 +86,9 @@ pasted=(${middle[0]} $((middle[1] + 150)))
 following() { grab_screen "$folder/following.png" && colour_near following "${pasted[@]}" 10 green; }
 # paste_copy: Edit > Paste, given again after Escape while no copy follows the pointer.
 paste_copy() {
-  for _ in 1 2 3; do
+  local try
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "Edit > Paste" "no pasted line followed the pointer"
     edit p
     xdotool mousemove --window "$document" $((pasted[0] - 40)) $((pasted[1] - 40))
     pause 0.5

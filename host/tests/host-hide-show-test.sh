@@ -24,6 +24,7 @@ make_point "${point[@]}" || fail "the point is not drawn"
 context_item() {
   local attempt
   for attempt in 1 2 3; do
+    [ "$attempt" = 1 ] || made_again "the contextual menu's item $3 at $1 $2" "the point was not drawn $5"
     context_keys "$1" "$2" "$3"
     within 20 drawn_as "$4" "$5" && return 0
     xdotool key Escape Escape

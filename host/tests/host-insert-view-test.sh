@@ -36,7 +36,8 @@ document=$(wait_document '^plain\.kx3') || fail "no document window appeared"
 application=$(named_application wide) || fail "no application window"
 
 settle "$document"
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the clicks of the point and line tools" "the first and the third point did not both show"
   click "$document" "${pointTool[@]}"
   for p in p1 p2 p3; do
     eval "click \"\$document\" \"\${$p[@]}\""
@@ -76,7 +77,9 @@ dialog_drawn() {
 
 # open_dialog: View > Insert View, made again when a busy machine lost the click or the key.
 open_dialog() {
-  for _ in 1 2 3; do
+  local try
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "View > Insert View" "no dialog on the medium central view showed"
     open_menu "$application" "${viewMenu[@]}" v
     dialog=$(wait_window '^Insert View$' 20) && { within 20 dialog_drawn && focus "$dialog" && return 0; }
     xdotool key Escape
@@ -153,7 +156,8 @@ text_rows() {
 # submenu shows, and the whole choice is made again while a lost key leaves the menus open.
 [ "$(text_rows undone)" -eq 0 ] || fail "text shows on the page before the history view was inserted"
 chosen=
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "View > Insert Default View > Construction History" "no menu showed, or its menus stayed open"
   focus "$application"
   shown=$(windows_now)
   click "$application" "${viewMenu[@]}"

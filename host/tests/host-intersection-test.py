@@ -16,7 +16,7 @@ import sys
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, EDIT_MENU, LINE, PARKED, POINT, STEP_BOUND, Failure, Session, check, green,
+from acceptance import (ARROW, EDIT_MENU, LINE, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, made_again,
                         place_point, red, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # Three points of the base plane for the circle, the ends of a line across it below its centre,
@@ -76,9 +76,10 @@ def make_with(session, toolset, places, shows, name):
         try:
             wait_for(name, lambda: shows(session.shot(name)), CLICK_BOUND)
             return
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again(f"the clicks of the tool at {toolset} on {places}", lost)
 
 
 def point_at(session, picture, place):

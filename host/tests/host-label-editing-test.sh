@@ -9,6 +9,7 @@ host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
+no_second_tries "its point is that clicks and keys in the label are taken"
 
 sed "s|</document>|<free_point_in_space3><position>(0,0,0,1)</position><object_attributes><out_point>#101</out_point>\
 </object_attributes></free_point_in_space3><point3><object_id>#101</object_id><value>(0,0,0,1)</value></point3>\

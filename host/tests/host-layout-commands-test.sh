@@ -21,7 +21,8 @@ pages() { grep -c '^  <page>' "$folder/$1"; }
 
 # View > Insert Page..., made again while no dialog showed.
 shot before
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "View > Insert Page..." "no template dialog showed"
   open_menu "$application" "${viewMenu[@]}" p
   templates=$(wait_window '^Insert Page from Template$' 20) && break
 done

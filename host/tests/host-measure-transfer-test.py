@@ -22,7 +22,7 @@ import siblings
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 distance = siblings.load("distance", "host-distance-measure-test.py")
 polar = siblings.load("polar", "host-polar-test.py")
-from acceptance import (ARROW, LINE, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
+from acceptance import (ARROW, LINE, POINT, STEP_BOUND, Failure, Session, check, green, made_again, place_point, red,
                         run_in_a_home, save_as, wait_for)
 
 # The distance test's two points, 160 pixels apart, and a line through two points of a row nearer
@@ -72,9 +72,10 @@ def carry(session, number, lands_there, keys=()):
         try:
             wait_for("the point carried at the distance along the line", lands_there, polar.CLICK_BOUND)
             break
-        except Failure:
+        except Failure as lost:
             if attempt == polar.ATTEMPTS - 1:
                 raise
+            made_again("the measure carrying tool's clicks on the number, the line and its point", lost)
     session.settled("carried")
 
 

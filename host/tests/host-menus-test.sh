@@ -33,7 +33,8 @@ menu() {
 # Each document closes with Ctrl+W in its window; a key lost while the window system is busy is
 # typed again.
 for name in b a; do
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "Ctrl+W in $name.kx3" "the window stayed"
     focus "$(visible "^$name\\.kx3\$" | head -1)"
     xdotool key ctrl+w
     wait_no_window "^$name\\.kx3\$" 20 && break

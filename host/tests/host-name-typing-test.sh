@@ -9,6 +9,7 @@ host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
+no_second_tries "its point is that keys typed are taken"
 
 # Offsets from the document window: the tool bar's buttons and the point.
 arrowTool=(18 21)
@@ -27,18 +28,15 @@ ink() {
   convert "$folder/$1.png" -crop "200x200+$left+$top" +repage -depth 8 txt:- |
     awk -F'[(),: ]+' 'NR > 1 && $3 < 90 && $4 < 90 && $5 < 90 {n++} END {print n + 0}'
 }
-# typed KEY COUNT NAME: types the key and polls until the ink exceeds COUNT; prints the last
-# count. A busy machine can lose a key: when nothing has changed after 40 seconds it is typed once
-# more.
+# typed KEY COUNT NAME: types the key once and polls, for 40 seconds, until the ink exceeds COUNT;
+# prints the last count.
 typed() {
-  local now=0 attempt
-  for attempt in 1 2; do
-    xdotool type --delay 80 "$1"
-    for _ in $(seq $((40 * patience))); do
-      now=$(ink "$3")
-      [ "$now" -gt "$2" ] && break 2
-      pause 1
-    done
+  local now=0
+  xdotool type --delay 80 "$1"
+  for _ in $(seq $((40 * patience))); do
+    now=$(ink "$3")
+    [ "$now" -gt "$2" ] && break
+    pause 1
   done
   echo "$now"
 }

@@ -27,7 +27,7 @@ import siblings
 palettes = siblings.load("palettes", "host-palettes-test.py")
 styles = siblings.load("styles", "host-style-box-test.py")
 acceptance = palettes.acceptance
-from acceptance import ATTEMPTS, Failure, at_rest, check, save_as, show_palette, xdotool
+from acceptance import ATTEMPTS, Failure, at_rest, check, made_again, save_as, show_palette, xdotool
 
 # The animation palette where the palettes test looks for its controls, the others below it.
 ANIMATION_PLACE, STYLES_PLACE, VIEW_PLACE = palettes.PALETTE_PLACE, (940, 290), (940, 620)
@@ -70,6 +70,8 @@ def speed_changed(session, home, name, change, before):
             check(records[0][0] == 1, f"{name}: the saved animation is frozen")
             palettes.select_animatable_point(session)
             return records[0][1]
+        if attempt < ATTEMPTS - 1:
+            made_again(f"{name}: the slider's change", f"the saved speed stayed {before}")
     raise Failure(f"{name}: the speed stayed {before} in {ATTEMPTS} tries")
 
 

@@ -84,9 +84,10 @@ def retried(what, action, done):
         action()
         try:
             return wait_for(what, done, STEP_BOUND // acceptance.ATTEMPTS)
-        except Failure:
+        except Failure as lost:
             if attempt == acceptance.ATTEMPTS - 1:
                 raise
+            acceptance.made_again(f"the step for {what}", lost)
 
 
 def turning(session, where):
@@ -170,9 +171,10 @@ def select_animatable_point(session):
             wait_for("the animation palette's object controls", lambda: written_dark(session.shot("selected"), FROZEN),
                      STEP_BOUND // acceptance.ATTEMPTS)
             return
-        except Failure:
+        except Failure as lost:
             if attempt == acceptance.ATTEMPTS - 1:
                 raise
+            acceptance.made_again("the arrow tool's click on the point on the segment", lost)
 
 
 def moving(session, where):

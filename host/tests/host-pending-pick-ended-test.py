@@ -18,7 +18,7 @@ import time
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Failure, Session, made_with_tool, part, red,
+from acceptance import (ARROW, EDIT_MENU, POINT, STEP_BOUND, Failure, Session, made_again, made_with_tool, part, red,
                         same_view, toolset_button, wait_for, xdotool)
 
 # The square's centre and first vertex on the base plane, and its corners as the new document's
@@ -53,7 +53,9 @@ def sweep(session):
 def escape_after_one_pick(session, toolset, figure, arrow_active):
     """One round of Escape. Escape keeps the tool only when it held a pick, so a round after which
     the arrow is active lost its click and is given again."""
-    for _ in range(ATTEMPTS):
+    for attempt in range(ATTEMPTS):
+        if attempt:
+            made_again(f"the {toolset}'s pick on the plane, then Escape", "the arrow tool was chosen after Escape")
         pick_on_plane(session, toolset)
         xdotool("key", "Escape")
         sweep(session)
@@ -75,9 +77,10 @@ def change_to_point_tool(session, figure):
         try:
             same_view(session.settled("tool-changed"), figure, "after a change of tool")
             return
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again("the click on the point tool's button", lost)
 
 
 def run(home):

@@ -118,7 +118,8 @@ grep -E "^(ERROR|WARNING):" "$folder/session$session.err" && fail "the plug-in w
 # A drag of the lowest point with the arrow tool, down and to the right: the point follows. A
 # press lost on a busy machine is made again.
 moved=
-for _ in 1 2 3; do
+for try in 1 2 3; do
+  [ "$try" = 1 ] || made_again "the drag of the point at $px $py in the plug-in" "the point stayed, at ${px2:-no place} ${py2:-}"
   xdotool mousemove $((px - 1)) "$py"
   pause 0.5
   xdotool mousemove "$px" "$py"

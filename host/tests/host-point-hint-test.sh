@@ -47,12 +47,16 @@ click "$document" "${pointTool[@]}"
 
 # Clicking the tool may be lost on a busy machine: the hint is looked for until it shows.
 shown=0
-for _ in $(seq 5); do
+for try in 1 2 3 4 5; do
+  if [ "$try" != 1 ]; then
+    made_again "the click on the point tool's button, then the pointer over the view" \
+      "no point hint showed: $shown pixels changed"
+    click "$document" "${pointTool[@]}"
+  fi
   hover
   settled hovered
   shown=$(marks hovered)
   [ "$shown" -ge 300 ] && break
-  click "$document" "${pointTool[@]}"
 done
 [ "$shown" -ge 300 ] || fail "no point hint around the hovered place: $shown pixels changed"
 

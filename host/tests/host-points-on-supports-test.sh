@@ -66,6 +66,7 @@ EOF
 point() {
   local attempt
   for attempt in 1 2; do
+    [ "$attempt" = 1 ] || made_again "the click of the active tool at $1 $2" "no point showed there"
     click "$document" "$1" "$2"
     for _ in $(seq $((20 * patience))); do
       grab_screen "$folder/point.png" && colour_near point "$1" "$2" 6 red && return 0

@@ -20,9 +20,9 @@ import siblings
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 crossing = siblings.load("crossing", "host-intersection-test.py")
 distance = siblings.load("distance", "host-distance-measure-test.py")
-from acceptance import (ARROW, POINT, STEP_BOUND, Failure, Session, check, green, place_point,
-                        run_in_a_home, save_as, toolset_button, until_shown, wait_for, window_geometry,
-                        windows_named, xdotool)
+from acceptance import (ARROW, POINT, STEP_BOUND, Failure, Session, check, green, made_again, place_point,
+                        run_in_a_home, save_as, toolset_button, until_shown, wait_for, window_geometry, windows_named,
+                        xdotool)
 
 # The crossing test's circle, seen symmetric about the screen's vertical through C, and a point
 # above it on that vertical: its polar lies level on the screen. The point is dragged up, away
@@ -98,9 +98,10 @@ def run(home, path):
             wait_for("the polar between the circle's top and its middle",
                      lambda: level_line(session, session.shot("polar"), top, round(middle)), CLICK_BOUND)
             break
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again("the polar tool's clicks on the point and the circle", lost)
     made = level_line(session, session.settled("polar"), top, round(middle))
 
     session.drag(P, DRAG)

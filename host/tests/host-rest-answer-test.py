@@ -31,6 +31,7 @@ def held_press_shows_the_list(session):
 
 
 def run(home):
+    acceptance.no_second_tries("its point is that a press is taken by the time the host says it rests")
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     held_press_shows_the_list(session)
     session.quit("the end")

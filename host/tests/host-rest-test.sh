@@ -13,6 +13,7 @@ host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
+no_second_tries "its point is that a click is taken and drawn at once"
 
 pointTool=(52 21)
 arrowTool=(18 21)
@@ -59,7 +60,7 @@ red_at() {
 # parked off the view (where it was, the tool shows in red the point it would make), shows the new
 # point there at once. The screen is looked at without asking the host whether it rests, since a
 # host asked takes steps, which draw: a point that shows only once the host was asked was not drawn
-# when made. One that does not show even then was lost on a busy machine, and is made again.
+# when made, and one that does not show even then was not taken. The click is made once.
 drawn_at_once() {
   local x y shot=$folder/click-$which.png
   click "$document" "${pointTool[@]}"
@@ -68,21 +69,18 @@ drawn_at_once() {
   rest
   grab_screen "$shot"
   red_at "$shot" "$x" "$y" && fail "the $1 shows a point where the click is to make one"
-  for _ in 1 2 3; do
-    approach "$document" "${target[@]}"
-    xdotool click 1
-    xdotool mousemove --window "$document" "${parked[@]}"
-    for _ in $(seq $((120 * patience))); do
-      pause 0.5
-      grab_screen "$shot"
-      red_at "$shot" "$x" "$y" && break 2
-    done
-    rest
+  approach "$document" "${target[@]}"
+  xdotool click 1
+  xdotool mousemove --window "$document" "${parked[@]}"
+  for _ in $(seq $((120 * patience))); do
+    pause 0.5
     grab_screen "$shot"
-    red_at "$shot" "$x" "$y" && fail "the point made on the $1 was drawn only once the host was asked to rest"
+    red_at "$shot" "$x" "$y" && { click "$document" "${arrowTool[@]}"; return 0; }
   done
-  red_at "$shot" "$x" "$y" || fail "no click with the point tool made a point on the $1"
-  click "$document" "${arrowTool[@]}"
+  rest
+  grab_screen "$shot"
+  red_at "$shot" "$x" "$y" && fail "the point made on the $1 was drawn only once the host was asked to rest"
+  fail "the click with the point tool on the $1 was not taken: no point showed where it was made, even once the host rested"
 }
 
 # One session per document: the new one from the template, then the chain.

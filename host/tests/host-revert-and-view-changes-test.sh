@@ -26,7 +26,8 @@ documents_list() {
   local strip before new w HEIGHT
   strip=$(named_application wide) || fail "no application window"
   submenu=
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "Alt+W, D for Window > Documents" "its list did not open"
     focus "$strip"
     before=$(windows_now)
     xdotool key alt+w

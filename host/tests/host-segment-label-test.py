@@ -20,7 +20,7 @@ import siblings
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 polar = siblings.load("polar", "host-polar-test.py")
 from acceptance import (ARROW, EDIT_MENU, PARKED, POINT, STEP_BOUND, VIEW, Failure, Session, at_rest, check, choose,
-                        green, place_point, red, run_in_a_home, save_as, wait_for, xdotool)
+                        green, made_again, place_point, red, run_in_a_home, save_as, wait_for, xdotool)
 
 # The segment tool's button, after the point, line and plane tools.
 SEGMENT = (151, 21)
@@ -136,9 +136,10 @@ def again_while_lost(what, act, look):
         try:
             wait_for(what, look, CLICK_BOUND)
             return
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again(what, lost)
 
 
 def make_segment_and_length(session):
@@ -192,10 +193,11 @@ def copy_and_paste(session):
             wait_for("the pasted copy to follow the pointer",
                      lambda: points_near(session, session.shot("following"), PASTED), CLICK_BOUND)
             break
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
             xdotool("key", "Escape")
+            made_again("Edit > Paste", lost)
     session.click(PASTED)
     # The copy put down is selected, drawn glowing: Escape clears the selection.
     xdotool("key", "Escape")

@@ -16,7 +16,8 @@ import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 from acceptance import (ARROW, ATTEMPTS, EDIT_MENU, P1, PARKED, PLANE_SPOT, POINT, STEP_BOUND, WHITE, Failure, Picture,
-                        Session, blue, check, place_point, plain_document, red, save_as, show_palette, wait_for, xdotool)
+                        Session, blue, check, made_again, place_point, plain_document, red, save_as, show_palette,
+                        wait_for, xdotool)
 
 CAPTION = "^Styles$"
 # The swatch of a colour button: the colour, or light gray crossed in red for no common colour.
@@ -72,10 +73,11 @@ def choose_colour(button, cell_rgb, shown):
             time.sleep(0.5)
             xdotool("click", 1)
             return wait_for(f"the colour {cell_rgb} chosen", shown, STEP_BOUND // ATTEMPTS)
-        except Failure:
+        except Failure as lost:
             xdotool("key", "Escape")
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again(f"the colour picker's cell of {cell_rgb}, from a click on the button at {button}", lost)
 
 
 def choose_blue(session, button):

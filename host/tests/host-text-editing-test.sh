@@ -10,6 +10,7 @@ host=$1
 folder=$2
 . "$(dirname "$0")/preload-gl-driver.sh" "${3:-}"
 . "$(dirname "$0")/window-session.sh"
+no_second_tries "its point is that clicks and keys in the text are taken"
 
 sed "s|</document>|<text><value>Note</value><x>0</x><y>0</y></text></document>|" \
   "$applicationFolder/templates/Empty.kx3" >"$folder/note.kx3"

@@ -29,8 +29,8 @@ SCENARIO = sys.argv.pop(1) if len(sys.argv) > 1 else ""
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
 polar = siblings.load("polar", "host-polar-test.py")
-from acceptance import (ARROW, LINE, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, place_point, red,
-                        run_in_a_home, save_as, toolset_button, wait_for, xdotool)
+from acceptance import (ARROW, LINE, PARKED, POINT, STEP_BOUND, Failure, Session, check, green, made_again, place_point,
+                        red, run_in_a_home, save_as, toolset_button, wait_for, xdotool)
 
 # How long a click's effect may take to show before it counts as lost, and how often it is tried.
 CLICK_BOUND = 30
@@ -73,9 +73,10 @@ def with_tool(session, toolset, entry, places, shows, name, keys=()):
         try:
             wait_for(name, lambda: shows(session.shot(name)), CLICK_BOUND)
             return session.settled(name)
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise
+            made_again(f"the clicks of the tool at entry {entry} of the {toolset} on {places}", lost)
 
 
 def plain_session(home):

@@ -108,6 +108,7 @@ made() {
 for try in 1 2 3; do
   made && break
   [ "$try" = 3 ] && fail "no point was made"
+  made_again "the point tool's clicks on its button and at ${point[*]}" "no point showed there"
   click "$document" "${pointTool[@]}"
   click "$document" "${point[@]}"
 done
@@ -124,6 +125,7 @@ click "$document" "${arrowTool[@]}"
 for try in 1 2 3; do
   hovered arrow 0 20 && break
   [ "$try" = 3 ] && fail "no tooltip below the pointer over the point with the arrow tool: $(cat "$folder/pixels.txt")"
+  made_again "the click on the arrow tool's button, then the pointer over the point" "no tooltip showed below the pointer"
   click "$document" "${arrowTool[@]}"
 done
 # Its box is as wide as its text measured: the whole text "Click to select, drag to move" shows on
@@ -145,6 +147,7 @@ click "$document" "${lineTool[@]}"
 for try in 1 2 3; do
   hovered line 16 -60 && break
   [ "$try" = 3 ] && fail "no prompt above the pointer over the point with the line tool: $(cat "$folder/pixels.txt")"
+  made_again "the click on the line tool's button, then the pointer over the point" "no prompt showed above the pointer"
   click "$document" "${lineTool[@]}"
 done
 left line-left 16 -60
@@ -157,6 +160,7 @@ click "$document" "${pointTool[@]}"
 for try in 1 2 3; do
   hovered empty 16 -60 "${empty[@]}" && break
   [ "$try" = 3 ] && fail "no prompt above the pointer over empty space with the point tool: $(cat "$folder/pixels.txt")"
+  made_again "the click on the point tool's button, then the pointer over empty space" "no prompt showed above the pointer"
   click "$document" "${pointTool[@]}"
 done
 left empty-left 16 -60

@@ -13,7 +13,7 @@ import sys
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, POINT, Failure, SavedDocument, Session, check, place_point, red, save_as,
+from acceptance import (ARROW, POINT, Failure, SavedDocument, Session, check, made_again, place_point, red, save_as,
                         toolset_button)
 
 # Where the point is placed and how far each drag takes it (offsets in the document window).
@@ -38,10 +38,13 @@ def trace_and_drag(session):
         end = session.drag(start, DRAG)
         picture = session.settled(f"dragged-{attempt}")
         if not shows_red(session, picture, end):
-            continue  # The drag was lost: the point stayed where it was.
-        if shows_red(session, picture, start):
+            why = "the point stayed where it was"
+        elif shows_red(session, picture, start):
             return start, end
-        start = end
+        else:
+            why, start = "no trace showed where the point was", end
+        if attempt < ATTEMPTS - 1:
+            made_again(f"the trace tool's click on the point at {start}, then its drag", why)
     raise Failure(f"no trace left where the dragged point was after {ATTEMPTS} tries")
 
 

@@ -16,7 +16,7 @@ import sys
 import siblings
 
 acceptance = siblings.load("acceptance", "host-acceptance-test.py")
-from acceptance import (ARROW, POINT, VIEW, Session, check, made_undone_and_redone, part, place_point, red,
+from acceptance import (ARROW, POINT, VIEW, Session, check, made_again, made_undone_and_redone, part, place_point, red,
                         save_as)
 
 FOLDER = acceptance.FOLDER
@@ -112,7 +112,9 @@ def run(home, path):
           f"the box's vertex at {vertex} is not inside the view")
     # The vertex takes its y from the first corner, which leaves its place on the screen; a drag
     # that a busy machine lost is made again.
-    for _ in range(2):
+    for attempt in range(2):
+        if attempt:
+            made_again(f"the drag of the vertex at {vertex}", "the first corner stayed in its place")
         session.drag(vertex, DRAG)
         if not session.settled("dragged").near(*session.screen(CORNER_A), red, 2):
             break

@@ -20,8 +20,8 @@ import siblings
 
 centred = siblings.load("centred", "host-centred-view-delete-test.py")
 acceptance = sys.modules["acceptance"]
-from acceptance import (ARROW, ATTEMPTS, EDIT_MENU, POINT, Failure, Session, check, choose, place_point, points_show,
-                        red, same_view, save_as, until_shown, xdotool)
+from acceptance import (ARROW, ATTEMPTS, EDIT_MENU, POINT, Failure, Session, check, choose, made_again, place_point,
+                        points_show, red, same_view, save_as, until_shown, xdotool)
 
 # Places of the base plane in a new document's view for A and B; the middle of the view, where
 # centring brings A; a place beside it for C; a place on the view's frame where a click selects the
@@ -48,7 +48,9 @@ def turned(session):
     """A drag with the secondary button from an empty place, the pointer resting before the release
     (a quick end would set the view spinning); made again while the view shows what it showed
     before."""
-    for _ in range(ATTEMPTS):
+    for attempt in range(ATTEMPTS):
+        if attempt:
+            made_again(f"the drag with the secondary button from {TURN_FROM}", "the view showed what it showed before")
         session.ready(session.document)
         before = session.parked_view()
         session.approach(session.document, TURN_FROM)

@@ -166,6 +166,7 @@ def zoom(session, home):
 
 def main():
     def run(home):
+        acceptance.no_second_tries("its point is that drags are taken as they are made")
         session = Session(home, [], "Untitled 1", lambda s, picture: True)
         session.click(POINT)
         place_point(session, P1)

@@ -178,6 +178,7 @@ def saved_checks(session, path):
 
 
 def run(home):
+    acceptance.no_second_tries("its point is that a flick, taken as made, keeps the view turning")
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     precision_submenu(session)
     flick(session)

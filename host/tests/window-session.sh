@@ -5,7 +5,8 @@
 # Each click, key or drag is made once the host rests (it has taken every event sent before and done
 # the work they caused, as it answers when asked), and a step that shows what it did is looked at
 # once the host rests again, and made again when it did not take: on a busy machine a focus change
-# can reach the host after the test's next moves, which then lose their press.
+# can reach the host after the test's next moves, which then lose their press. Each try after the
+# first says so (made_again); a test whose point is that input is taken makes none (no_second_tries).
 # Bounds are generous, in seconds, since the sanitizer build starts and draws slowly, and count only
 # while the host rests (a host still working is waited for, up to a hard bound of hardBounds times
 # the bound); a slower machine raises them all by one setting, the integer factor
@@ -92,6 +93,21 @@ rest() {
   [ $((SECONDS - asked)) -gt $((5 * patience)) ]
 }
 
+# made_again WHAT WHY: says on the error output, in the form ./test counts (made-again.py), that the
+# action WHAT is made again since the try before showed WHY; every try after the first says so. In a
+# test that makes no action again, the test fails here instead. The error output, since a step may
+# run in a command substitution, which keeps its output.
+secondTriesRefused=
+made_again() {
+  [ -z "$secondTriesRefused" ] || fail "$1 was lost ($2), and this test makes no action again: $secondTriesRefused"
+  "$python" "$(dirname "${BASH_SOURCE[0]}")/made-again.py" "$(basename "$0")" "$1" "$2" >&2
+}
+
+# no_second_tries WHY: from now on an action that does not show what it should fails the test,
+# saying WHY, instead of being made again: for a test whose point is that a click, key or drag is
+# taken, a second try would hide a program that drops one.
+no_second_tries() { secondTriesRefused=$1; }
+
 # fail WHY: the test ends as failed, saying why on the error output: a failure inside a command
 # substitution would leave it in the caller's variable.
 fail() {
@@ -173,9 +189,10 @@ box_gone() { [ "$(message_box)" != "$1" ]; }
 # answer_box KEY WHAT: the box that WHAT should have shown is answered with KEY and goes; the key is
 # typed again while the box stays once the host rests.
 answer_box() {
-  local box
+  local box try
   box=$(wait_box) || fail "no message box for $2"
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "the key $1 in the message box for $2" "the box stayed"
     focus "$box"
     xdotool key "$1"
     rest
@@ -279,6 +296,7 @@ click() {
   xdotool click 1
   rest
   if [ ${#bar[@]} -gt 0 ] && ! chosen "${bar[@]}"; then
+    made_again "the click on the tool bar's button at $2 $3" "the button did not show its tool chosen"
     pause 0.6
     xdotool click 1
     rest
@@ -290,9 +308,10 @@ click() {
 # the host rests, fails: a click that the host took and did not act on was lost. Up to three
 # tries; answers whether COMMAND succeeded.
 click_took() {
-  local window=$1 x=$2 y=$3
+  local window=$1 x=$2 y=$3 try
   shift 3
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "the click at $x $y" "$* did not hold once the host rested"
     click "$window" "$x" "$y"
     within 5 "$@" && return 0
   done
@@ -331,7 +350,9 @@ menu_gone() { [ -z "$(beyond "$1" shown)" ]; }
 # pick_item MENU KEY: KEY typed into the open menu whose windows are MENU, typed again while the
 # menu stays open once the host rests: a key that came before the menu took the keyboard is lost.
 pick_item() {
-  for _ in 1 2 3; do
+  local try
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "the menu's item $2" "the menu stayed open"
     rest
     xdotool key "$2"
     rest
@@ -343,11 +364,12 @@ pick_item() {
 # menu_by WINDOW KEY OPEN...: the menu that the command OPEN... opens from WINDOW, then its item of
 # KEY. OPEN... is run again while no new window (the menu) showed once the host rested.
 menu_by() {
-  local window=$1 key=$2 before menu
+  local window=$1 key=$2 before menu try
   shift 2
   focus "$window"
   before=$(windows_now)
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "$* to open a menu" "no menu showed"
     "$@"
     rest
     menu=$(within 5 new_windows "$before") && pick_item "$menu" "$key" && return 0
@@ -373,9 +395,10 @@ window_gone() { ! visible "$1" | grep -qx "$2"; }
 # enter_into DIALOG TEXT: the text typed over what the dialog's field holds, and Return; typed
 # again while the dialog stays once the host rests. Answers whether the dialog went.
 enter_into() {
-  local title
+  local title try
   title=$(xdotool getwindowname "$1") || return 0
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "the text $2 typed into the dialog $title" "the dialog stayed"
     focus "$1"
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
@@ -388,8 +411,9 @@ enter_into() {
 
 # open_file WINDOW PATH: File > Open from WINDOW, with the path typed into the file dialog.
 open_file() {
-  local dialog=
-  for _ in 1 2 3; do
+  local dialog= try
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "File > Open by Ctrl+O" "no Open dialog showed"
     focus "$1"
     xdotool key ctrl+o
     rest
@@ -501,6 +525,7 @@ blue_cell() { screen_picture blue-cell "$folder/$1.png" 2>/dev/null; }
 make_point() {
   local attempt
   for attempt in 1 2 3; do
+    [ "$attempt" = 1 ] || made_again "the point made at $1 $2 with the point tool" "no red point showed there"
     click "$document" 52 21
     click "$document" "$1" "$2"
     click "$document" 18 21
@@ -554,6 +579,7 @@ open_context_picker() {
   local attempt
   blueCell=
   for attempt in 1 2 3; do
+    [ "$attempt" = 1 ] || made_again "the contextual menu's item $3 at $1 $2" "no colour picker with a blue cell showed"
     context_keys "$1" "$2" "$3"
     for _ in $(seq $((10 * patience))); do
       pause 1
@@ -608,8 +634,9 @@ press_and_move() {
 # there a moment (a quick end would be a flick). A drag after which the view shows what it showed
 # before was lost: it is made again.
 drag() {
-  local before
-  for _ in 1 2 3; do
+  local before try
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || made_again "the drag from $1 $2 by $3 $4" "the view showed what it showed before"
     focus "$document"
     before=$(parked_view)
     press_and_move "$@"
