@@ -424,9 +424,9 @@ DE_EXPORT int DEParseAndCloneObjectElements(sDETreeRep* tree, sDEObject* owner, 
    with two trees: DEParseObjectElements of forward takes the object from the older state to the
    newer one, of back from the newer to the older. The root children of a delta are the elements
    of changed members, named by class and id; members are removed and made again with their ids;
-   a value element that the state a delta leads to lacks is taken back (take_back_element). Only
-   deltas name members by their place: in any other tree such a name is no id. The inputs stay
-   the caller's. */
+   a value element that the state a delta leads to lacks is taken back (take_back_element). A name
+   by place is read only by DEParseObjectElements, which applies deltas; the other reads take it
+   for no id. The inputs stay the caller's. */
 DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document);
 DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back);
 
@@ -463,8 +463,8 @@ DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
    bit 512 clear, and the objects made or given attributes get link_attributes in the next task
    step. It answers null when the root cannot be made. DEParseObjectChecked also writes the status:
    DE_PARSE_PARTIAL when some element was not taken (an unknown or failed value element, a member
-   that could not be made, a reference that leads nowhere, an object_id that holds more than one
-   id and one label, or a member's place, an id beyond the 65536 new keys one read may bind), else
+   that could not be made, a reference that leads nowhere, an object_id that holds more than an id
+   and a label, or a name by place, an id beyond the 65536 new keys one read may bind), else
    DE_PARSE_COMPLETE.
    DEParseObjectElements applies a tree, such as a delta, to an existing object of the root's
    class: a member element whose id names a member of the same class updates it, one marked
