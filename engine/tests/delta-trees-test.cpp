@@ -146,9 +146,21 @@ bool ownChanges(const Parts& from, const Parts& to, sDETreeRep* element)
     for (std::size_t i = 0; sameValues && i < from.values.size(); ++i)
         sameValues = from.values[i]->id == to.values[i]->id && !from.values[i]->text == !to.values[i]->text
                   && textOr(from.values[i], L"") == textOr(to.values[i], L"");
-    if (!sameValues)
+    if (!sameValues) {
         for (const sDETreeRep* v : to.values)
             DEInsertTreeRepChild(element, copyOf(v));
+        std::vector<int> takenBack;
+        for (const sDETreeRep* v : from.values) {
+            auto sameId = [v](const sDETreeRep* w) { return w->id == v->id; };
+            if (std::any_of(to.values.begin(), to.values.end(), sameId)
+                || std::find(takenBack.begin(), takenBack.end(), v->id) != takenBack.end())
+                continue;
+            takenBack.push_back(v->id);
+            sDETreeRep* mark = DECreateTreeRep(v->id, nullptr);
+            DEInsertTreeRepChild(mark, DECreateTreeRep(id::object_removed, nullptr));
+            DEInsertTreeRepChild(element, mark);
+        }
+    }
     if (textOr(from.state, L"0") != textOr(to.state, L"0"))
         DEInsertTreeRepChild(element, DECreateTreeRep(id::object_state, textOr(to.state, L"0").c_str()));
     std::vector<int> ids;

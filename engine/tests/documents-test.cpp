@@ -513,7 +513,8 @@ TEST_F(DocumentTest, AReadBindsABoundedNumberOfNewKeys)
     DEDestroyObject(document);
 }
 
-// An object_id holds a label and an id or ordinal, each at most once; other text names nothing.
+// An object_id holds a label and an id, each at most once; other text names nothing, a member's
+// place among it, which only deltas name members by.
 TEST_F(DocumentTest, IdentityTextsThatAreNotOneLabelAndOneIdAreRefused)
 {
     struct Case {
@@ -522,7 +523,7 @@ TEST_F(DocumentTest, IdentityTextsThatAreNotOneLabelAndOneIdAreRefused)
     };
     const Case cases[] = {
         {"#1", true},          {"#1 given_key", true}, {"given_key #1", true}, {"-3 #1", true},
-        {"+7 #1", true},       {"~0.7603 #1", true},   {"#1 #2", false},       {"#2 #1", false},
+        {"+7 #1", true},       {"~0.7603 #1", false},  {"#1 #2", false},       {"#2 #1", false},
         {"#1 #1", false},      {"#1 a b", false},      {"#1 #0", false},       {"#1 +x", false},
         {"#1 -0", false},      {"#1 ~1", false},       {"#1 .", false},        {"#1 ~0.7603 a", false},
     };

@@ -18,8 +18,9 @@ TEST_F(NamesTest, EveryEngineIdBelow5000IsNamedBothWays)
         ++named;
         EXPECT_EQ(DEGetStringIndex(name, 0), id) << id;
     }
-    // 147 the system names, and the five elements of the engine's own document and delta format.
-    EXPECT_EQ(named, 152);
+    // 147 the system names, the five elements of the engine's own document and delta format, and
+    // the message by which a delta takes a value back.
+    EXPECT_EQ(named, 153);
     for (int unnamed : {1006, 2066, 2184})
         EXPECT_EQ(DEGetString(unnamed), nullptr) << unnamed;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DE_TEST_ADDRESS_SANITIZER 1
@@ -219,15 +220,41 @@ TEST_F(ObjectsTest, AnOwnerOfManyMembersFindsEachByItsCurrentId)
     DEDestroyObject(other);
 }
 
-TEST_F(ObjectsTest, NoIdIsLeftBelowTheLowestPossible)
+// A document may hold the lowest id: once no id is left below the lowest held, the highest id
+// never held serves, and the ids handed out stay apart from every id held before, the members
+// that held them gone or not.
+TEST_F(ObjectsTest, OnceNoIdIsLeftBelowTheLowestTheHighestNeverHeldServes)
 {
-    sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
-    sDEObject* a = DECreateObject(kMember, owner, nullptr);
-    sDEObject* b = DECreateObject(kMember, owner, nullptr);
-    DEAssignSpecificID(a, INT_MIN);
-    EXPECT_EQ(DEAssignID(b), 0);
-    EXPECT_EQ(DEGetID(b), 0);
-    DEDestroyObject(owner);
+    struct Case {
+        std::vector<int> held;
+        std::vector<int> assigned;
+    };
+    const Case cases[] = {
+        {{INT_MIN}, {-1, -2, -3}},
+        {{INT_MIN + 1}, {INT_MIN, -1, -2}},
+        {{-1, INT_MIN, -2, -4}, {-3, -5, -6}},
+        {{-2, INT_MIN}, {-1, -3}},
+        {{-3, INT_MIN + 1, -1, INT_MIN, -2}, {-4, -5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.held));
+        sDEObject* owner = DECreateObject(kOwner, nullptr, nullptr);
+        std::vector<sDEObject*> holders;
+        for (int id : c.held) {
+            holders.push_back(DECreateObject(kMember, owner, nullptr));
+            DEAssignSpecificID(holders.back(), id);
+        }
+        // The ids stay held once their members are gone.
+        for (sDEObject* holder : holders)
+            DEDestroyObject(holder);
+        for (int expected : c.assigned) {
+            sDEObject* member = DECreateObject(kMember, owner, nullptr);
+            EXPECT_EQ(DEAssignID(member), expected);
+            EXPECT_EQ(DEGetMemberByID(owner, expected), member);
+            DEDestroyObject(member);
+        }
+        DEDestroyObject(owner);
+    }
 }
 
 TEST_F(ObjectsTest, IdsHandedOutWereNeverHeldBefore)

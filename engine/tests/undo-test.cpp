@@ -68,8 +68,9 @@ public:
     bool redo() { return move(redo_, undo_, false); }
 
     std::size_t undoSize() const { return undo_.size(); }
-    // The objects the last delta applied reported.
+    // The objects the last delta applied reported, and its answer.
     std::vector<sDEObject*> reached;
+    int status = DE_PARSE_COMPLETE;
 
 private:
     bool move(std::vector<std::pair<sDETreeRep*, sDETreeRep*>>& from, std::vector<std::pair<sDETreeRep*, sDETreeRep*>>& to,
@@ -83,7 +84,8 @@ private:
         reached.clear();
         DEObjectStreamToVector collect(reached);
         sDEObjectStream stream = collect.stream();
-        if (DEParseObjectElements(back ? step.first : step.second, document_, &stream) < 0)
+        status = DEParseObjectElements(back ? step.first : step.second, document_, &stream);
+        if (status < 0)
             return false;
         for (sDEObject* o : reached) {
             if (sDEObject* relation = DEGetControllingRelation(o))
@@ -153,6 +155,53 @@ TEST_F(UndoTest, UndoingAMoveRestoresTheValueAndReportsThePoint)
     ASSERT_TRUE(stacks.redo());
     EXPECT_EQ(valueOf(a), 5);
     EXPECT_EQ(valueOf(c), 5);
+}
+
+// Some values are written only while they are set: Undo takes back such a value that the older
+// state lacks, whole and without leaving the read partial, and Redo sets it again.
+TEST_F(UndoTest, UndoTakesBackAValueWrittenOnlyWhileSet)
+{
+    struct Case {
+        const char* what;
+        int classId;
+        int message;
+        void* data;
+    };
+    DEGraphicAttributesInfo hidden{};
+    hidden.state[0] = 2 | 1;
+    DEGraphicAttributesInfo font{};
+    font.labelFont = DEFontInfo{L"Times", 14, 2};
+    int precision[2] = {4, 0};
+    int exact[2] = {0, 0};
+    double three = 3;
+    DEBitmapData pixels{2, 2, 0, 0, nullptr};
+    const Case cases[] = {
+        {"hidden parts", valuePointClass, id::engine_message_2136, &hidden},
+        {"label font", valuePointClass, id::engine_message_2136, &font},
+        {"a number's precision", id::real, id::set_numerical_precision, precision},
+        {"a number's approximation", id::real, id::set_allow_approx, exact},
+        {"a number's value", id::real, id::engine_message_2146, &three},
+        {"a picture's pixels", id::bitmap, id::allocate_bitmap_data, &pixels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sDEObject* object = make(c.classId, document);
+        DEAssignID(object);
+        UndoStacks stacks(document);
+        ASSERT_EQ(stacks.mark(), 1);
+        const std::wstring before = text();
+        ASSERT_EQ(DEProcessMessage(object, c.message, c.data), 1);
+        ASSERT_EQ(stacks.mark(), 1);
+        const std::wstring after = text();
+        ASSERT_NE(after, before);
+
+        ASSERT_TRUE(stacks.undo());
+        EXPECT_EQ(stacks.status, DE_PARSE_COMPLETE);
+        EXPECT_EQ(text(), before);
+        ASSERT_TRUE(stacks.redo());
+        EXPECT_EQ(text(), after);
+        DEDestroyObject(object);
+    }
 }
 
 TEST_F(UndoTest, SelectingAndLeftOutMembersAreNoStep)
@@ -349,7 +398,7 @@ public:
         // Only free points are moved: an output set by hand would be recomputed by undo.
         std::vector<sDEObject*> free;
         std::copy_if(points.begin(), points.end(), std::back_inserter(free), [](sDEObject* p) { return !DEGetControllingRelation(p); });
-        switch (pick(points.empty() ? 2 : 9)) {
+        switch (pick(points.empty() ? 2 : 10)) {
         case 0:
             point(true);
             break;
@@ -403,6 +452,16 @@ public:
             if (pick(2))
                 DEAssignID(t);
             TKTextParse(de::getTextHandle(t), (L"text " + std::to_wstring(pick(5))).c_str());
+            break;
+        }
+        case 8: {
+            // Hidden parts and a label font are written only while set.
+            DEGraphicAttributesInfo style{};
+            if (pick(2))
+                style.state[0] = 2 | pick(2);
+            else
+                style.labelFont = DEFontInfo{pick(2) ? L"Times" : L"Courier", 10, 0};
+            DEProcessMessage(any(points), id::engine_message_2136, &style);
             break;
         }
         default: {

@@ -83,7 +83,10 @@ typedef struct sDEConsole {
 
 enum DEConsoleMarker { DEDebug = 1, DEWarning = 2, DEError = 3, DEEnd = 4 };
 
-/* Data of parse_element (1022): one value element of a tree; text may be null. */
+/* Data of parse_element (1022): one value element of a tree; text may be null. Data of
+   take_back_element (1027), sent as an undo delta leads to a state that lacks an element the
+   object wrote: the element's id, text null. A class that writes the element only while its value
+   is set unsets that value and answers 1; 0 leaves it as it is. */
 typedef struct DEElement {
     int id;
     const wchar_t* text;
@@ -420,8 +423,10 @@ DE_EXPORT int DEParseAndCloneObjectElements(sDETreeRep* tree, sDEObject* owner, 
    (no tree is made), below 0 when they are no undo serialisations of one object, and above 0
    with two trees: DEParseObjectElements of forward takes the object from the older state to the
    newer one, of back from the newer to the older. The root children of a delta are the elements
-   of changed members, named by class and id; members are removed and made again with their ids.
-   The inputs stay the caller's. */
+   of changed members, named by class and id; members are removed and made again with their ids;
+   a value element that the state a delta leads to lacks is taken back (take_back_element). A name
+   by place is read only by DEParseObjectElements, which applies deltas; the other reads take it
+   for no id. The inputs stay the caller's. */
 DE_EXPORT sDETreeRep* DESerializeObjectForUndo(sDEObject* document);
 DE_EXPORT int DEBuildDeltaTrees(sDETreeRep* older, sDETreeRep* newer, sDETreeRep** forward, sDETreeRep** back);
 
@@ -458,11 +463,13 @@ DE_EXPORT void DEDestroyTreeRep(sDETreeRep* tree);
    bit 512 clear, and the objects made or given attributes get link_attributes in the next task
    step. It answers null when the root cannot be made. DEParseObjectChecked also writes the status:
    DE_PARSE_PARTIAL when some element was not taken (an unknown or failed value element, a member
-   that could not be made, a reference that leads nowhere, an id beyond the 65536 new keys one
-   read may bind), else DE_PARSE_COMPLETE.
+   that could not be made, a reference that leads nowhere, an object_id that holds more than an id
+   and a label, or a name by place, an id beyond the 65536 new keys one read may bind), else
+   DE_PARSE_COMPLETE.
    DEParseObjectElements applies a tree, such as a delta, to an existing object of the root's
    class: a member element whose id names a member of the same class updates it, one marked
-   removed destroys it, any other makes a new member; an order element puts members in order.
+   removed destroys it, any other makes a new member; a value element marked removed is taken
+   back; an order element puts members in order.
    The objects made or given attributes get link_attributes before it returns. The stream, when
    given, receives every object an element reached that is still alive at the end. It answers
    DE_PARSE_COMPLETE or DE_PARSE_PARTIAL, and below 0 when the tree cannot apply. The flags are

@@ -66,9 +66,9 @@ DE_EXPORT int DEGetID(sDEObject* object)
     return object ? object->id : 0;
 }
 
-// Below every id the owner's members have ever held, so that no id is given twice while a document
-// is open: ids given with DEAssignSpecificID may lie anywhere, and undo makes objects again with the
-// ids it recorded.
+// An id that none of the owner's members has ever held, so that no id is given twice while a
+// document is open: ids given with DEAssignSpecificID may lie anywhere, and undo makes objects again
+// with the ids it recorded.
 DE_EXPORT int DEAssignID(sDEObject* object)
 {
     if (!object)

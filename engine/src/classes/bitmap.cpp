@@ -127,13 +127,18 @@ int bitmapMessageProc(sDEObject* object, int messageId, void* data)
         if (serializePicture(picture, static_cast<sDETreeRep*>(data)) < 0)
             return -1;
         break;
-    case id::parse_element: {
+    case id::parse_element:
+    case id::take_back_element: {
         auto* element = static_cast<const DEElement*>(data);
         if (DE_FAILS(element != nullptr, "element != 0"))
             return -1;
-        if (element->id == id::engine_element_2105)
+        if (element->id != id::engine_element_2105)
+            break;
+        if (messageId == id::parse_element)
             return parsePicture(picture, element->text);
-        break;
+        // Only pixels are written: taken back, the bitmap has none.
+        picture = Picture{};
+        return 1;
     }
     default:
         break;

@@ -314,6 +314,22 @@ int parseStyleElement(GeometricObjectRep& rep, const DEElement* element)
     return parseFont(element, &rep.labelFont);
 }
 
+// The label font and the hidden parts are written only while set: either taken back is unset.
+int takeBackStyleElement(GeometricObjectRep& rep, const DEElement* element)
+{
+    if (DE_FAILS(element != nullptr, "element != 0"))
+        return -1;
+    if (element->id == DEGetStringIndex(kHiddenPartsKey, 0)) {
+        rep.hiddenParts = 0;
+        return 1;
+    }
+    if (element->id != id::font_family && element->id != id::font_point && element->id != id::font_style)
+        return 0;
+    delete[] rep.labelFont.family;
+    rep.labelFont = DEFontInfo{};
+    return 1;
+}
+
 void serializeStyle(const GeometricObjectRep& rep, sDETreeRep* parent)
 {
     if (!parent)
@@ -414,10 +430,13 @@ int geometricObjectMessageProc(sDEObject* object, int messageId, void* data)
         }
         break;
     case id::parse_element:
+    case id::take_back_element:
         if (rep) {
-            const int parsed = parseStyleElement(*rep, static_cast<const DEElement*>(data));
-            if (parsed != 0)
-                return parsed;
+            const auto* element = static_cast<const DEElement*>(data);
+            const int answer = messageId == id::parse_element ? parseStyleElement(*rep, element)
+                                                               : takeBackStyleElement(*rep, element);
+            if (answer != 0)
+                return answer;
         }
         break;
     case id::serialize_elements:

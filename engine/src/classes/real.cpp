@@ -71,6 +71,19 @@ void serializeShowValues(const RealRep& rep, sDETreeRep* parent)
         DEInsertTreeRepChild(parent, DECreateTreeRep(DEGetStringIndex(approxKey, 1), std::to_wstring(rep.allowApprox).c_str()));
 }
 
+// The show values are written only when they differ from the defaults: either taken back is the
+// default again.
+int takeBackShowValue(RealRep& rep, const DEElement* element)
+{
+    if (element->id == DEGetStringIndex(precisionKey, 0))
+        rep.precision = defaultPrecision;
+    else if (element->id == DEGetStringIndex(approxKey, 0))
+        rep.allowApprox = defaultAllowApprox;
+    else
+        return 0;
+    return 1;
+}
+
 // A number of its own (no relation computes it) travels with its value; without a value it
 // writes none. Read values are finite, and written ones must be: others could not be read back.
 bool writesValue(sDEObject* object, const RealRep& rep)
@@ -221,6 +234,20 @@ int realMessageProc(sDEObject* object, int messageId, void* data)
             break;
         writeValue(object, *rep, *field);
         return 1;
+    }
+    case id::take_back_element: {
+        auto* element = static_cast<const DEElement*>(data);
+        if (DE_FAILS(element != nullptr, "element != 0"))
+            return -1;
+        if (rep && element->id == id::value) {
+            rep->status = noValue;
+            DESetObjectStateBits(object, DE_STATE_DEFINED, 0);
+            return 1;
+        }
+        if (rep)
+            if (const int taken = takeBackShowValue(*rep, element); taken != 0)
+                return taken;
+        break;
     }
     case id::copy_from: {
         auto* source = static_cast<sDEObject*>(data);

@@ -266,6 +266,20 @@ sDETreeRep* removal(const MemberKey& key)
     return marker.release();
 }
 
+sDETreeRep* takeBack(int valueId)
+{
+    OwnedTree marker(newTreeElement(valueId, std::nullopt));
+    marker->child = newTreeElement(id::object_removed, std::nullopt);
+    return marker.release();
+}
+
+// Whether one of the first count values has the id.
+bool holdsValue(const std::vector<const sDETreeRep*>& values, std::size_t count, int valueId)
+{
+    return std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count),
+                       [valueId](const sDETreeRep* v) { return v->id == valueId; });
+}
+
 // Sibling elements appended one after another.
 class Chain {
 public:
@@ -292,7 +306,8 @@ private:
 };
 
 // The changes of one object from one state to the other, without those of its matched members.
-// Values that the other state does not hold leave nothing to write that way, but the way back.
+// A class writes some values only while they are set: one that to lacks is taken back, once
+// however often from holds it.
 Chain changesTowards(const Parts& from, const std::vector<bool>& fromKept, const Parts& to,
                      const std::vector<bool>& toKept)
 {
@@ -301,9 +316,15 @@ Chain changesTowards(const Parts& from, const std::vector<bool>& fromKept, const
     for (std::size_t i = from.members.size(); i-- > 0;)
         if (!fromKept[i])
             changes.append(removal(from.members[i].key));
-    if (!sameValues(from.values, to.values))
+    if (!sameValues(from.values, to.values)) {
         for (const sDETreeRep* v : to.values)
             changes.append(copyTree(v));
+        for (std::size_t i = 0; i < from.values.size(); ++i) {
+            const int valueId = from.values[i]->id;
+            if (!holdsValue(to.values, to.values.size(), valueId) && !holdsValue(from.values, i, valueId))
+                changes.append(takeBack(valueId));
+        }
+    }
     if (!sameText(from.state ? from.state->text : nullptr, to.state ? to.state->text : nullptr, L"0"))
         changes.append(newTreeElement(id::object_state, textOr(to.state, L"0")));
     if (sDETreeRep* attributes = attributesTowards(from.attributes, to.attributes))

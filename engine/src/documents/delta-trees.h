@@ -4,7 +4,9 @@
 // changed or holds a member that changed carries its id, and then, in this order,
 //   - for each member to remove (last first), the member's element with its id and an
 //     object_removed element;
-//   - all its value elements, when any differ (a class reads its values whole);
+//   - all its value elements, when any differ (a class reads its values whole), then, for each
+//     value element that the other state holds and it lacks, that element without text holding an
+//     object_removed element, which takes the value back;
 //   - object_state, when the state differs;
 //   - object_attributes with every attribute of either state, when any differs (an attribute
 //     that is gone is written empty);

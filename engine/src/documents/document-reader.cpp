@@ -100,8 +100,9 @@ public:
                 else if (sDEObject* member = memberFor(*c, o, element))
                     frames.push_back({{member, member->serial}, element->child});
             } else {
-                DEElement value{element->id, element->text};
-                if (send(o, id::parse_element, &value) <= 0)
+                const bool takenBack = update_ && isRemoval(element);
+                DEElement value{element->id, takenBack ? nullptr : element->text};
+                if (send(o, takenBack ? id::take_back_element : id::parse_element, &value) <= 0)
                     partial_ = true;
                 touch(o);
             }
@@ -193,7 +194,7 @@ private:
     std::optional<Ordinal> ordinalOf(const sDETreeRep* element)
     {
         std::optional<Identity> identity = identityOf(element);
-        return identity ? ordinalOfToken(identity->reference) : std::nullopt;
+        return identity ? placeOf(identity->reference) : std::nullopt;
     }
 
     static bool isRemoval(const sDETreeRep* element)
@@ -222,7 +223,7 @@ private:
         std::unordered_set<const sDEObject*> named;
         for (std::wstring_view token : splitAt(element->text ? element->text : L"", isBlank)) {
             sDEObject* member = nullptr;
-            if (std::optional<Ordinal> ordinal = ordinalOfToken(token))
+            if (std::optional<Ordinal> ordinal = placeOf(token))
                 member = memberAtOrdinal(owner, *ordinal);
             else if (int id = idOfToken(engine_.names, token, false))
                 member = DEGetMemberByID(owner, id);
@@ -236,6 +237,13 @@ private:
         for (sDEObject*& slot : owner->members)
             if (named.count(slot))
                 slot = *next++;
+    }
+
+    // Only deltas name members by their place, given once in an owner's life: a file that did
+    // would name no member, or move the owner's count of places to its end.
+    std::optional<Ordinal> placeOf(std::wstring_view token) const
+    {
+        return update_ ? ordinalOfToken(token) : std::nullopt;
     }
 
     static const sDETreeRep* identityElement(const sDETreeRep* element)
@@ -264,7 +272,7 @@ private:
         for (std::wstring_view token : splitAt(given->text, isBlank)) {
             if (int label = labelOfToken(token); label > 0 && identity.label == 0) {
                 identity.label = label;
-            } else if ((isIdToken(token) || ordinalOfToken(token)) && identity.reference.empty()) {
+            } else if ((isIdToken(token) || placeOf(token)) && identity.reference.empty()) {
                 identity.reference = token;
             } else {
                 partial_ = true;
@@ -310,7 +318,7 @@ private:
         if (isIdToken(identity->reference)) {
             if (int id = boundId(identity->reference))
                 setMemberId(object, id);
-        } else if (std::optional<Ordinal> ordinal = ordinalOfToken(identity->reference)) {
+        } else if (std::optional<Ordinal> ordinal = placeOf(identity->reference)) {
             restoreOrdinal(object, *ordinal);
         }
     }
@@ -347,7 +355,7 @@ private:
         for (std::size_t i = first; i < steps.size() && at; ++i) {
             if (steps[i] == L"..") {
                 at = at->owner;
-            } else if (std::optional<Ordinal> ordinal = ordinalOfToken(steps[i])) {
+            } else if (std::optional<Ordinal> ordinal = placeOf(steps[i])) {
                 at = memberAtOrdinal(at, *ordinal);
             } else if (steps[i] != L".") {
                 int id = idOfToken(engine_.names, steps[i], false);

@@ -24,8 +24,10 @@ sDEObject* parseNewObject(Engine& engine, const sDETreeRep* tree, sDEObject* own
 
 // The tree applied to an existing object of the root's class (or of a class derived from it): a
 // member element whose id names a member of the same class updates that member, one marked
-// removed destroys it, any other member element makes a new member, and an order element puts
-// members in order (delta-trees.h). The objects made or given attributes are linked before it
+// removed destroys it, any other member element makes a new member, a value element marked
+// removed is taken back (take_back_element), and an order element puts members in order
+// (delta-trees.h). Only here are members named by their place (member-ordinals.h): the other
+// reads take such a name for no id. The objects made or given attributes are linked before it
 // returns. The stream, when given, receives each object that an element reached and that is
 // still alive, in the order they were first reached.
 ReadOutcome applyTree(Engine& engine, const sDETreeRep* tree, sDEObject* object, sDEObjectStream* changed);

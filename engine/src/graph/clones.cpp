@@ -38,7 +38,7 @@ int idIn(const sDEObject* owner, int id)
 {
     if (id == 0)
         return 0;
-    if (!owner->memberIds.find(id, owner->members) && !owner->memberIds.mayHaveHeld(id))
+    if (!owner->memberIds.find(id, owner->members) && !owner->memberIds.hasHeld(id))
         return id;
     return owner->memberIds.fresh();
 }

@@ -4,10 +4,34 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace de {
 
 namespace {
+
+// Adds the id, below 0, to the runs, joining those it lies between.
+void markHeld(std::map<int, int>& runs, int id)
+{
+    auto after = runs.upper_bound(id);
+    auto before = after == runs.begin() ? runs.end() : std::prev(after);
+    if (before != runs.end() && before->second >= id)
+        return;
+    // id + 1 is at most 0; id - 1 is reached only when a run lies below id.
+    const bool joinsBefore = before != runs.end() && before->second == id - 1;
+    const bool joinsAfter = after != runs.end() && after->first == id + 1;
+    if (joinsBefore && joinsAfter) {
+        before->second = after->second;
+        runs.erase(after);
+    } else if (joinsBefore) {
+        before->second = id;
+    } else if (joinsAfter) {
+        runs.emplace(id, after->second);
+        runs.erase(after);
+    } else {
+        runs.emplace(id, id);
+    }
+}
 
 sDEObject* firstWithId(int id, const std::vector<sDEObject*>& members, const sDEObject* besides)
 {
@@ -30,7 +54,8 @@ void MemberIds::add(sDEObject* member)
     if (member->id == 0)
         return;
     Lists& l = lists();
-    l.lowestEver = std::min(l.lowestEver, member->id);
+    if (member->id < 0)
+        markHeld(l.heldRuns, member->id);
     auto [entry, added] = l.byId.try_emplace(member->id, Holders{member, 1});
     if (!added)
         ++entry->second.count;
@@ -70,13 +95,24 @@ sDEObject* MemberIds::find(int id, const std::vector<sDEObject*>& members) const
 
 int MemberIds::fresh() const
 {
-    const int lowest = lists_ ? lists_->lowestEver : 0;
-    return lowest == INT_MIN ? 0 : lowest - 1;
+    if (!lists_ || lists_->heldRuns.empty())
+        return -1;
+    const std::map<int, int>& runs = lists_->heldRuns;
+    if (const int lowest = runs.begin()->first; lowest != INT_MIN)
+        return lowest - 1;
+    // Runs are apart: one below the highest run, no id is held.
+    const auto& [low, high] = *runs.rbegin();
+    if (high != -1)
+        return -1;
+    return low == INT_MIN ? 0 : low - 1;
 }
 
-bool MemberIds::mayHaveHeld(int id) const
+bool MemberIds::hasHeld(int id) const
 {
-    return id < 0 && lists_ && id >= lists_->lowestEver;
+    if (id >= 0 || !lists_)
+        return false;
+    const auto after = lists_->heldRuns.upper_bound(id);
+    return after != lists_->heldRuns.begin() && std::prev(after)->second >= id;
 }
 
 int MemberIds::ordinalOf(sDEObject* member)

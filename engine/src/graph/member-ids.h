@@ -3,8 +3,10 @@
 // those members in the owner's order answers then, as a walk over the members would find it.
 // Members with id 0 are not listed: no lookup finds them.
 //
-// A new id lies below every id a member has ever held, not only those held now: undo makes
-// objects again under the ids it recorded, and no object may have taken one of them meanwhile.
+// A new id is one that no member has ever held, not only those held now: undo makes objects again
+// under the ids it recorded, and no object may have taken one of them meanwhile. It lies below
+// every id ever held while there are such ids; a document may hold the lowest, and then the
+// highest id never held serves.
 // For the same reason a member without an id that undo names gets an ordinal of its own, given
 // once in the owner's life and kept while the member stays.
 #ifndef KX3DE_MEMBER_IDS_H
@@ -29,10 +31,10 @@ public:
     void leave(sDEObject* member, const std::vector<sDEObject*>& members);
     // The first of members with the id, or null.
     sDEObject* find(int id, const std::vector<sDEObject*>& members) const;
-    // One below the lowest id below 0 that a member has ever held; 0 when there is none left.
+    // An id below 0 that no member has ever held; 0 when there is none left.
     int fresh() const;
-    // Whether a member may have held the id before: ids from 0 down to the lowest ever held.
-    bool mayHaveHeld(int id) const;
+    // Whether a member has held the id; only ids below 0, which fresh gives, are followed.
+    bool hasHeld(int id) const;
 
     // The member's ordinal, given now when it has none.
     int ordinalOf(sDEObject* member);
@@ -48,7 +50,9 @@ private:
     };
     struct Lists {
         std::map<int, Holders> byId;
-        int lowestEver = 0;
+        // The ids below 0 ever held, as runs of consecutive ids: each run's lowest id and its
+        // highest. Ids are mostly handed out one below another, so there are few runs.
+        std::map<int, int> heldRuns;
         std::unordered_map<int, sDEObject*> byOrdinal;
         int nextOrdinal = 0;
     };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +63,22 @@ protected:
     }
 
     void save() { DEProcessMessage(documentObject, id::set_document_dirty, nullptr); }
+
+    static std::wstring xmlOf(sDETreeRep* tree)
+    {
+        std::wstring xml;
+        DEOutStreamToString toXml(xml);
+        sDEOutStream stream = toXml.stream();
+        EXPECT_EQ(DESerializeTreeRep(tree, &stream), 1);
+        return xml;
+    }
+
+    // The document's text as Save writes it.
+    std::wstring savedText()
+    {
+        OwnedTree tree(DESerializeObject(documentObject));
+        return xmlOf(tree.get());
+    }
 
     void expectEachIdNamesOneMember()
     {
@@ -460,6 +478,109 @@ TEST_F(ViewUndoTest, ARightPressRecordsNothingAndLeavesRedo)
     EXPECT_EQ(freePointPlaces(), places);
 }
 
+// Show Hidden Parts and a label font are written only while they are set: Undo takes either back,
+// so that the document saves as it did before the command and is no longer modified.
+TEST_F(ViewUndoTest, UndoTakesBackShowHiddenPartsAndALabelFont)
+{
+    // The application applies a style record to its active document as one step.
+    const ScopedAnswer styles(id::application, de::id::engine_message_2136, [this](sDEObject*, void* data) {
+        DEProcessMessage(documentObject, de::id::engine_message_2136, data);
+        return DEProcessMessage(documentObject, id::mark_document_recovery_state, nullptr);
+    });
+    sDEObject* a = madePoint(1, 2);
+    DEGraphicAttributesInfo font{};
+    font.labelFont = DEFontInfo{L"Times", 14, 2};
+    const struct {
+        const char* what;
+        std::function<int()> command;
+    } cases[] = {
+        {"Show Hidden Parts", [this] { return activate(L"style_render_hidden_parts_menu"); }},
+        {"a label font", [this, &font] { return DEProcessMessage(application, de::id::engine_message_2136, &font); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        save();
+        const std::wstring saved = savedText();
+        document->clearDocumentSet(1);
+        document->insertInDocumentSet(1, a);
+        ASSERT_EQ(c.command(), 1);
+        const std::wstring changed = savedText();
+        ASSERT_NE(changed, saved);
+        ASSERT_TRUE(document->mDirty);
+
+        ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+        EXPECT_EQ(savedText(), saved);
+        EXPECT_FALSE(document->mDirty);
+        ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+        EXPECT_EQ(savedText(), changed);
+        ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    }
+}
+
+// A document may hold the lowest ids there are. Points made afterwards still get ids that no
+// object held, after the object of the lowest is deleted too, and Center View on Selection gives
+// the centre it moves into the document an id of its own.
+class LowestIdsTest : public ViewUndoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LowestIdsTest, PointsMadeAfterwardsGetIdsAndTheViewCentresOnThem)
+{
+    read(documentObject, "<point3><object_id>" + std::to_string(GetParam()) + "</object_id><value>(0,0,0,1)</value></point3>");
+    sDEObject* lowest = DEGetMemberByID(documentObject, GetParam());
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_EQ(document->markRecoveryState(true), 1);
+    std::vector<int> held{GetParam()};
+    sDEObject* made = nullptr;
+    for (int n = 0; n < 4; ++n) {
+        if (n == 2) {
+            DEDestroyObject(lowest);
+            ASSERT_EQ(document->markRecoveryState(true), 1);
+        }
+        made = madePoint(n, 1);
+        for (sDEObject* object : {made, DEGetControllingRelation(made)}) {
+            ASSERT_NE(DEGetID(object), 0) << n;
+            EXPECT_EQ(std::ranges::find(held, DEGetID(object)), held.end()) << n << ": an id held before";
+            held.push_back(DEGetID(object));
+        }
+    }
+    expectEachIdNamesOneMember();
+    console.messages.clear();
+    centreOn(made);
+    EXPECT_EQ(console.errors(), std::vector<std::wstring>{});
+    sDEObject* centre = DEGetAttributeElement(ball, geometry::in_center, 0);
+    ASSERT_EQ(DEGetOwner(centre), documentObject);
+    EXPECT_EQ(std::ranges::find(held, DEGetID(centre)), held.end());
+    EXPECT_TRUE(isAt(centre, {3, 1, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LowestAndNextToLowest, LowestIdsTest, ::testing::Values(INT_MIN, INT_MIN + 1));
+
+// Only undo's steps name members without ids by their place. A file whose object_id looks like
+// one, at the end of the places there are, leaves its object without an id, reads as partial and
+// moves no count of places: the next step with new members without ids and its Undo work.
+TEST_F(ViewUndoTest, AFilesPlaceLikeIdLeavesTheNextStepsWithoutIdsWorking)
+{
+    const std::string file = "<object><point3><object_id>~2147483646." + std::to_string(geometry::point3)
+                           + "</object_id><value>(1,2,3,1)</value></point3></object>";
+    sDETreeRep* tree = DEParseTreeRepFromString(file.data(), file.size());
+    ASSERT_NE(tree, nullptr);
+    int status = DE_PARSE_COMPLETE;
+    sDEObject* read = DEParseObjectChecked(tree->child, documentObject, 0, &status);
+    DEDestroyTreeRep(tree);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(status, DE_PARSE_PARTIAL);
+    EXPECT_EQ(DEGetID(read), 0);
+    ASSERT_EQ(document->markRecoveryState(true), 1);
+
+    const std::size_t points = membersOf(geometry::point3).size();
+    for (int n = 0; n < 3; ++n)
+        ASSERT_NE(DECreateObject(geometry::point3, documentObject, nullptr), nullptr);
+    ASSERT_EQ(document->markRecoveryState(true), 1) << "the step of the members without ids";
+    ASSERT_EQ(stack(id::operate_document_stack, 1, 1), 1);
+    EXPECT_EQ(membersOf(geometry::point3).size(), points);
+    ASSERT_EQ(stack(id::operate_document_stack, 2, 1), 1);
+    EXPECT_EQ(membersOf(geometry::point3).size(), points + 3);
+}
+
 // A flick sets the view spinning and the replay palette cycles through the construction: neither
 // is a step of its own, and neither stops when the next step is undone or redone.
 TEST_F(ViewUndoTest, TheSpinAndTheReplaysCyclingStayOutOfTheNextStep)
@@ -744,17 +865,10 @@ TEST_F(ToolbarUndoTest, TheToolbarComparedIsWhatTheSerialisationHoldsOfIt)
         child->next = nullptr;
         DEDestroyTreeRep(child);
     }
-    auto text = [](sDETreeRep* tree) {
-        std::wstring xml;
-        DEOutStreamToString toXml(xml);
-        sDEOutStream stream = toXml.stream();
-        EXPECT_EQ(DESerializeTreeRep(tree, &stream), 1);
-        return xml;
-    };
     const OwnedTree compared = document->toolbarState();
     ASSERT_NE(compared, nullptr);
-    EXPECT_EQ(text(compared.get()), text(whole.get()));
-    EXPECT_NE(text(whole.get()).find(L"~"), std::wstring::npos) << "a toolset is named by its place";
+    EXPECT_EQ(xmlOf(compared.get()), xmlOf(whole.get()));
+    EXPECT_NE(xmlOf(whole.get()).find(L"~"), std::wstring::npos) << "a toolset is named by its place";
 }
 
 // New toolsets take the lowest ids that no member holds, which may be the ids of objects that an
