@@ -25,14 +25,14 @@ class QTimer;
 
 namespace deqt {
 
+class PressTimer;
+
 class DocumentRenderingArea : public QOpenGLWidget {
     Q_OBJECT
 
 public:
     static constexpr int kDragDelayMs = 600;
     static constexpr int kDragDistance = 32;
-    // The press timer's first time-out gives input already waiting this long to come first.
-    static constexpr int kQueuedInputTurnMs = 10;
 
     DocumentRenderingArea(QWidget* parent, bool antialias);
     ~DocumentRenderingArea() override;
@@ -107,7 +107,6 @@ private:
     // When the event was made, in ms of the window system's clock; now on that clock for an event
     // made by the program, which has no stamp, or for none.
     double inputTime(const QInputEvent* event);
-    void pressTimeout();
     // The pick pass of one pointer position over the view box: a 5 × 5 pixel selection render.
     void pickPass(DEInputEvent* event, DEBoxHierarchy* viewBox, DEPickVector* picks, DEPickInfo* buffer,
                   DERenderDocumentWorkspace* request, DEBoxHierarchy* oneBox);
@@ -135,9 +134,7 @@ private:
     bool mPressSent = false;
     sDEObject* mDocument = nullptr;
     bool mToldNoPage = false;
-    QTimer* mDragTimer;
-    // The press timer timed out once and gave the input waiting behind it its turn.
-    bool mPressTimedOut = false;
+    PressTimer* mDragTimer;
     double mPressTime = 0.0;
     DEDocumentWorkspaceLayout mLayout{};
     DEInputEvent mMouseEvent{};

@@ -7,6 +7,7 @@
 #include "printing/offscreen-print.h"
 #include "utils/events.h"
 #include "utils/failure.h"
+#include "utils/press-timer.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 
@@ -90,7 +91,7 @@ int workspaceOffset(int oldOffset, double oldZoom, double newZoom, int widgetExt
 
 DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     : QOpenGLWidget(parent)
-    , mDragTimer(new QTimer(this))
+    , mDragTimer(new PressTimer(kDragDelayMs, [this] { dragTimerDone(); }, this))
     , mMouseSpeedTimer(new QTimer(this))
     , mAntialias(antialias)
 {
@@ -103,9 +104,6 @@ DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     getScreenResolution(this, &x, &y);
     if (x > 0.0 && y > 0.0)
         mMouseSpeed.setDpCm(truncatedResolution(x), truncatedResolution(y));
-    mDragTimer->setSingleShot(true);
-    mDragTimer->setTimerType(Qt::PreciseTimer);
-    connect(mDragTimer, &QTimer::timeout, this, &DocumentRenderingArea::pressTimeout);
     mMouseSpeedTimer->setSingleShot(true);
     connect(mMouseSpeedTimer, &QTimer::timeout, this, &DocumentRenderingArea::mouseSpeedTimerDone);
     setMouseTracking(true);
@@ -568,21 +566,7 @@ void DocumentRenderingArea::mousePressEvent(QMouseEvent* event)
     storeMouseEvent(event, &mViewBox);
     mPressPending = true;
     mPressTime = mMouseEventTime;
-    mPressTimedOut = false;
-    mDragTimer->start(kDragDelayMs);
-}
-
-// The timer runs on the program's clock, which a long paint holds up: the release of a click may
-// then wait in the queue behind the time-out. The first time-out lets what waits come first; a
-// press still pending after that was held.
-void DocumentRenderingArea::pressTimeout()
-{
-    if (!mPressTimedOut) {
-        mPressTimedOut = true;
-        mDragTimer->start(kQueuedInputTurnMs);
-        return;
-    }
-    dragTimerDone();
+    mDragTimer->start();
 }
 
 void DocumentRenderingArea::dragTimerDone()
