@@ -26,7 +26,18 @@ struct GestureCase {
     std::vector<int> kinds;
 };
 
-class GestureTest : public DocumentTest {};
+class GestureTest : public DocumentTest {
+protected:
+    // The pointer come to rest at the screen point from beside it, long enough after any press
+    // that the next one is no double click, with nothing received yet.
+    void restAt(QPoint global)
+    {
+        moveTo(global + QPoint(1, 0));
+        moveTo(global);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        events.clear();
+    }
+};
 
 TEST_F(GestureTest, PressesBecomeClicksOrHeldPressesAsTheyMoveAndLast)
 {
@@ -210,10 +221,7 @@ TEST_F(GestureTest, AClickOrAHeldPressIsWhatTheHandMadeHoweverLateTheAreaReadsIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
-        moveTo(pressed + QPoint(1, 0));
-        moveTo(pressed);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        events.clear();
+        restAt(pressed);
         press();
         xinput::releaseLater(c.releasedAfterMs);
         busy(c.busyMs);
@@ -228,10 +236,7 @@ TEST_F(GestureTest, AFlickReadLateEndsWithTheSpeedOfItsLastMoves)
 {
     showActive();
     const QPoint pressed = area->mapToGlobal(viewPoint(20, 100));
-    moveTo(pressed + QPoint(1, 0));
-    moveTo(pressed);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    events.clear();
+    restAt(pressed);
     press(3);
     for (int step = 1; step <= 3; ++step)
         moveTo(pressed + QPoint(100 * step, 0));
@@ -273,10 +278,7 @@ TEST_F(GestureTest, AltOrSuperGiveTheOptionBitInAClickAndWhenHeldDuringADrag)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
-        moveTo(pressed + QPoint(1, 0));
-        moveTo(pressed);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        events.clear();
+        restAt(pressed);
         for (const char* key : c.keys)
             xinput::keyDown(key);
         press(), release();
