@@ -35,7 +35,7 @@ START = (130, 130)
 # Where the point tool makes its point while the view turns: the middle of the view, about which the
 # base plane turns.
 TURNING_AXIS = (453, 360)
-SEED = 106
+SEED = 7
 
 
 def turns_without_input(session):
