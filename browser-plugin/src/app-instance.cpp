@@ -441,21 +441,34 @@ bool housekeeping(const QObject* watched, const QEvent* event)
            && !qobject_cast<const QTimer*>(watched);
 }
 
+// Drawing changes nothing that a document holds: the step that found nothing to do asked for it
+// itself, and a step after it would only ask again.
+bool drawing(const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::UpdateRequest || type == QEvent::UpdateLater || type == QEvent::Paint;
+}
+
 } // namespace
 
 // A step follows every event that may have changed what a document shows, since the step is what
-// draws it. The highlight timer's beat acts only while highlighting runs, when the steps go on
-// anyway, and the toolkit's upkeep changes nothing: a step after them would redraw the whole
-// document of a resting window, twice a second.
+// draws it. Once a step found nothing to do and stopped the timer, nothing else would run the next
+// one: an event then starts it however soon it came (a flick's release, a click right after a
+// move), save the drawing that step asked for. The highlight timer's beat acts only while
+// highlighting runs, when the steps go on anyway, and the toolkit's upkeep changes nothing: a step
+// after them would redraw the whole document of a resting window, twice a second.
 bool Tivra3Instance::eventFilter(QObject* watched, QEvent* event)
 {
-    const double idle = DEGetTimeInMS() - mLastTickTime;
-    if (watched != mHiliteTimer && !housekeeping(watched, event) && idle > kNotifyUpdatePeriod) {
-        if (gEdition == Edition::online) {
-            mRefreshTimer->start(10);
-        } else if (mPendingCustomEvents == 0) {
-            ++mPendingCustomEvents;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kUpdateEventType)));
+    if (watched != mHiliteTimer && !housekeeping(watched, event)) {
+        const bool idle = DEGetTimeInMS() - mLastTickTime > kNotifyUpdatePeriod;
+        const bool stopped = !mRefreshTimer->isActive() && !drawing(event);
+        if (idle || stopped) {
+            if (gEdition == Edition::online) {
+                mRefreshTimer->start(10);
+            } else if (mPendingCustomEvents == 0) {
+                ++mPendingCustomEvents;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kUpdateEventType)));
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -3,10 +3,12 @@
 #include "recording-engine.h"
 
 #include <QAbstractEventDispatcher>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace tivra::test {
@@ -16,6 +18,7 @@ double gNow = 1000.0;
 double gStepMs = 0.0;
 bool gRefreshes = true;
 bool gHiliting = false;
+bool gRotating = false;
 std::vector<int> gReceived;
 
 double clock(void*)
@@ -32,6 +35,8 @@ int applicationProc(sDEObject*, int messageId, void*)
     }
     if (messageId == id::get_free_points_hilite_mode)
         return gHiliting ? 1 : 0;
+    if (messageId == de::id::auto_rotation_step)
+        return gRotating ? 1 : 0;
     return 0;
 }
 
@@ -49,6 +54,7 @@ protected:
         gStepMs = 0.0;
         gRefreshes = true;
         gHiliting = false;
+        gRotating = false;
         focused.show();
         focused.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
@@ -76,19 +82,27 @@ protected:
     std::unique_ptr<Tivra3Instance> instance;
 };
 
-// An instance whose last step left nothing to do, 60 ms ago: an event that may change a document
-// restarts the pacing.
+// An instance whose last step left nothing to do, and so stopped the timer, some time ago: an
+// event that may change a document restarts the pacing.
 class RestTest : public PacingTest {
 protected:
-    void rest(Edition edition)
+    void rest(Edition edition, double sinceMs = 60.0)
     {
         Tivra3Instance::setEdition(edition);
         makeInstance();
         gRefreshes = false;
         instance->updateDynamicEngine();
         ASSERT_FALSE(instance->refreshTimer()->isActive());
-        gNow = instance->lastTickTime() + 60.0;
+        gNow = instance->lastTickTime() + sinceMs;
         gReceived.clear();
+    }
+
+    // Whether a step ran since the rest with no further input: the toolkit runs the pacing's timer
+    // or posted event.
+    bool stepped()
+    {
+        QTest::qWait(60);
+        return std::count(gReceived.begin(), gReceived.end(), de::id::auto_rotation_step) > 0;
     }
 
     bool restarted() const
@@ -263,6 +277,62 @@ TEST_F(RestTest, TheHighlightBeatSendsTheHighlightOnlyWhileItRuns)
         EXPECT_EQ(gReceived, expected);
         EXPECT_TRUE(instance->hiliteTimer()->isActive());
         EXPECT_FALSE(restarted());
+    }
+}
+
+// A widget that takes a release as a view takes a flick's: the view turns from then on.
+class FlickedView : public QWidget {
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { gRotating = true; }
+};
+
+// A step that found nothing to do stopped the timer; then an event, sooner than the idle period
+// after it. Nothing else would run the step that shows what the event changed (a click right
+// after a move, a flick's release): the event itself starts it. Drawing, which that step asked
+// for, starts none.
+TEST_F(RestTest, AfterAStepThatStoppedTheTimerAnEventSoonAfterItIsFollowedByAStep)
+{
+    QObject receiver;
+    const struct {
+        const char* what;
+        QEvent::Type type;
+        bool steps;
+    } arrivals[] = {
+        {"a pointer move", QEvent::MouseMove, true},
+        {"another event", QEvent::User, true},
+        {"a request to draw", QEvent::UpdateRequest, false},
+        {"a paint", QEvent::Paint, false},
+    };
+    for (Edition edition : {Edition::standard, Edition::online})
+        for (double after : {10.0, 45.0})
+            for (const auto& arrival : arrivals) {
+                SCOPED_TRACE(testing::Message() << (edition == Edition::online ? "online: " : "standard: ")
+                                                << arrival.what << " " << after << " ms after the step");
+                rest(edition, after);
+                QEvent event(arrival.type);
+                QCoreApplication::sendEvent(&receiver, &event);
+                EXPECT_EQ(restarted(), arrival.steps);
+                if (arrival.steps) {
+                    EXPECT_TRUE(stepped());
+                }
+            }
+}
+
+TEST_F(RestTest, AFlicksReleaseSoonAfterAStepThatStoppedTheTimerSetsTheStepsGoing)
+{
+    FlickedView view;
+    for (Edition edition : {Edition::standard, Edition::online}) {
+        SCOPED_TRACE(edition == Edition::online ? "online" : "standard");
+        gRotating = false;
+        rest(edition, 45.0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &release);
+        ASSERT_TRUE(gRotating);
+        // Each step turns the view and arms the next.
+        QTest::qWait(200);
+        EXPECT_GE(std::count(gReceived.begin(), gReceived.end(), de::id::auto_rotation_step), 3);
+        EXPECT_TRUE(instance->refreshTimer()->isActive());
     }
 }
 

@@ -68,6 +68,12 @@ void release(unsigned button)
     settle();
 }
 
+void releaseLater(int afterMs, unsigned button)
+{
+    XTestFakeButtonEvent(display(), button, False, static_cast<unsigned long>(afterMs));
+    XFlush(display());
+}
+
 void click(QPoint global, unsigned button)
 {
     moveTo(global);

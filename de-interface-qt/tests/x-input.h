@@ -17,6 +17,9 @@ void moveTo(QPoint global);
 void press(unsigned button = 1);
 void release(unsigned button = 1);
 void click(QPoint global, unsigned button = 1);
+// A release that the X server makes afterMs from now, while the caller goes on at once: a test
+// that then keeps the toolkit busy has it read the release late, as a long paint would.
+void releaseLater(int afterMs, unsigned button = 1);
 // A key by its X name ("Return", "Escape", "x"), pressed and released.
 void key(const char* name);
 // A key held down or let go, by its X name ("Shift_L", "Super_L").

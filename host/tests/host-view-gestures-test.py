@@ -125,15 +125,21 @@ def keeps_turning(session):
     return changes >= 4
 
 
-def spin(session):
-    """A flick of the crystal ball, which must leave the view turning."""
-    x, y = FLICK_START
-    # The pointer rests on the place first, as a hand does; then one timed burst.
+def flick_burst(session, start=FLICK_START, gap=0.05):
+    """A flick of the crystal ball from the place: the pointer rests there first, as a hand does;
+    then, in one timed burst, a press of the secondary button, moves gap seconds apart and the
+    release at the last move."""
+    x, y = start
     burst = ["mousemove", "--window", session.document, x - 1, y, "sleep", 0.5,
              "mousemove", "--window", session.document, x, y, "sleep", 0.5, "mousedown", 3, "sleep", 0.3]
     for step in range(1, FLICK_STEPS + 1):
-        burst += ["mousemove", "--window", session.document, x + FLICK_STEP * step, y, "sleep", 0.05]
+        burst += ["mousemove", "--window", session.document, x + FLICK_STEP * step, y, "sleep", gap]
     xdotool(*burst[:-2], "mouseup", 3)
+
+
+def spin(session):
+    """A flick of the crystal ball, which must leave the view turning."""
+    flick_burst(session)
     check(keeps_turning(session), "the view did not keep turning after the flick")
 
 

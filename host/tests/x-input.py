@@ -43,6 +43,8 @@ import siblings
 
 # The pause xdotool makes by default between keys.
 KEY_DELAY_MS = 12
+# How long a click holds its button down, as a hand's does.
+CLICK_HOLD_MS = 60
 # How long a --sync waits for the window manager to do what was asked.
 SYNC_BOUND = 15.0
 SYNC_POLL = 0.03
@@ -223,14 +225,12 @@ class Display:
                   lambda: f"it stayed {'up' if down else 'down'}")
 
     def click(self, button, repeat=1, delay_ms=0):
-        """A press and its release, repeat times delay_ms apart (a pause the X server keeps: this
-        process, held up on a busy machine, would make a double click two clicks). The release goes
-        with its press, so the program reads both at once: with any pause between them, a program
-        busy in between (drawing) runs the timers that take a press as held (a tool button's list
-        after 200 ms, a drag's start after 600 ms) before it reads the release."""
+        """A press and its release CLICK_HOLD_MS later, as a hand makes them, repeat times delay_ms
+        apart. The X server keeps the pauses: this process, held up on a busy machine, would make a
+        click a held press, and a double click two clicks."""
         for index in range(repeat):
             self.t.XTestFakeButtonEvent(self.display, button, 1, delay_ms if index else 0)
-            self.t.XTestFakeButtonEvent(self.display, button, 0, 0)
+            self.t.XTestFakeButtonEvent(self.display, button, 0, CLICK_HOLD_MS)
         self.sync()
         self.held(button, False)
 
@@ -271,8 +271,8 @@ class Display:
         self.sync()
 
     def stroke(self, codes, delay_ms):
-        """The keys pressed and released together, as a click's press and release go (a key held
-        long enough repeats), then a pause of delay_ms before the next."""
+        """The keys pressed and released together (a key held long enough repeats), then a pause
+        of delay_ms before the next."""
         for code in codes:
             self.t.XTestFakeKeyEvent(self.display, code, 1, 0)
         for code in reversed(codes):

@@ -1,7 +1,9 @@
 // The OpenGL area in the middle of a document window. It draws nothing of its own: it asks the
 // document for a workspace layout and for the picture, and turns every mouse and key action into
 // an input event for the document. A press is held back until it becomes a click (released
-// soon and near), or a press held (600 ms, or 32 pixels away), after which moves are drags.
+// soon and near), or a press held (600 ms, or 32 pixels away), after which moves are drags. Those
+// times, and the pointer's speed, are the ones the window system stamped the events with, so a
+// gesture is what the user made however late the area reads it.
 // Input is ignored while an event is being delivered, so that an event delivered from inside
 // another (a dialog opened by a tool) cannot reach the document out of order.
 #ifndef KX3DE_INTERFACE_QT_DOCUMENT_RENDERING_AREA_H
@@ -18,9 +20,12 @@
 #include <QString>
 
 class QDropEvent;
+class QInputEvent;
 class QTimer;
 
 namespace deqt {
+
+class PressTimer;
 
 class DocumentRenderingArea : public QOpenGLWidget {
     Q_OBJECT
@@ -95,7 +100,13 @@ private:
     // Fills the event from a pointer position in widget coordinates; with a box copy, the box
     // under the pointer is copied there and the event points at the copy.
     void setMouseEvent(QPoint position, int modifiers, DEInputEvent* event, DEBoxHierarchy* boxCopy);
-    void processMouseEvent(DEInputEvent* event, bool setTooltipTime);
+    // The stored event filled from a toolkit event, with the time it was made.
+    void storeMouseEvent(const QMouseEvent* event, DEBoxHierarchy* boxCopy);
+    // Time is when a pointer event was made, in ms of the window system's clock.
+    void processMouseEvent(DEInputEvent* event, double time, bool setTooltipTime);
+    // When the event was made, in ms of the window system's clock; now on that clock for an event
+    // made by the program, which has no stamp, or for none.
+    double inputTime(const QInputEvent* event);
     // The pick pass of one pointer position over the view box: a 5 × 5 pixel selection render.
     void pickPass(DEInputEvent* event, DEBoxHierarchy* viewBox, DEPickVector* picks, DEPickInfo* buffer,
                   DERenderDocumentWorkspace* request, DEBoxHierarchy* oneBox);
@@ -123,10 +134,14 @@ private:
     bool mPressSent = false;
     sDEObject* mDocument = nullptr;
     bool mToldNoPage = false;
-    QTimer* mDragTimer;
+    PressTimer* mDragTimer;
     double mPressTime = 0.0;
     DEDocumentWorkspaceLayout mLayout{};
     DEInputEvent mMouseEvent{};
+    double mMouseEventTime = 0.0;
+    // The newest stamp read, and the engine's time when it was: the window system's clock now.
+    double mLastStamp = 0.0;
+    double mLastStampReadAt = 0.0;
     DEBoxHierarchy mViewBox{};
     bool mSkipNextPress = false;
     // Input is suspended for two reasons that end apart: delivery, and a released context.

@@ -18,10 +18,10 @@
 
 class QMainWindow;
 class QMenu;
-class QTimer;
 
 namespace deqt {
 
+class PressTimer;
 class ToolGroup;
 
 class DocumentToolBar : public QToolBar {
@@ -125,7 +125,7 @@ private:
     QPixmap mInactivePicture;
     QPixmap mDimmedPicture;
     // Qt has no delay per button: holding the button this long opens its popup.
-    QTimer* mPopupDelay;
+    PressTimer* mPopupDelay;
 };
 
 } // namespace deqt

@@ -7,6 +7,7 @@
 #include "printing/offscreen-print.h"
 #include "utils/events.h"
 #include "utils/failure.h"
+#include "utils/press-timer.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 
@@ -90,7 +91,7 @@ int workspaceOffset(int oldOffset, double oldZoom, double newZoom, int widgetExt
 
 DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     : QOpenGLWidget(parent)
-    , mDragTimer(new QTimer(this))
+    , mDragTimer(new PressTimer(kDragDelayMs, [this] { dragTimerDone(); }, this))
     , mMouseSpeedTimer(new QTimer(this))
     , mAntialias(antialias)
 {
@@ -103,8 +104,6 @@ DocumentRenderingArea::DocumentRenderingArea(QWidget* parent, bool antialias)
     getScreenResolution(this, &x, &y);
     if (x > 0.0 && y > 0.0)
         mMouseSpeed.setDpCm(truncatedResolution(x), truncatedResolution(y));
-    mDragTimer->setSingleShot(true);
-    connect(mDragTimer, &QTimer::timeout, this, &DocumentRenderingArea::dragTimerDone);
     mMouseSpeedTimer->setSingleShot(true);
     connect(mMouseSpeedTimer, &QTimer::timeout, this, &DocumentRenderingArea::mouseSpeedTimerDone);
     setMouseTracking(true);
@@ -207,7 +206,8 @@ bool DocumentRenderingArea::resendMouseMoveEvent()
     if (!underMouse() || (mMouseEvent.kind != moveKind && mMouseEvent.kind != dragKind))
         return false;
     mMouseEvent.cursor = 0;
-    processMouseEvent(&mMouseEvent, false);
+    mMouseEventTime = inputTime(nullptr);
+    processMouseEvent(&mMouseEvent, mMouseEventTime, false);
     return true;
 }
 
@@ -451,7 +451,7 @@ void DocumentRenderingArea::pickPass(DEInputEvent* event, DEBoxHierarchy* viewBo
     }
 }
 
-void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setTooltipTime)
+void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, double time, bool setTooltipTime)
 {
     if (DQ_FAILS(event != nullptr, "mi!=0") || !mDocument)
         return;
@@ -475,7 +475,7 @@ void DocumentRenderingArea::processMouseEvent(DEInputEvent* event, bool setToolt
         event->localY = event->y - boxY;
         const int kind = event->kind;
         if (kind == moveKind || kind == pressKind || kind == dragKind || kind == releaseKind)
-            mMouseSpeed.calculateMouseSpeed(event->x, event->y);
+            mMouseSpeed.calculateMouseSpeed(event->x, event->y, time);
         else
             mMouseSpeed.resetMouseSpeed();
         event->speedX = mMouseSpeed.speedX;
@@ -531,6 +531,26 @@ bool DocumentRenderingArea::acceptsMouse() const
 }
 
 
+double DocumentRenderingArea::inputTime(const QInputEvent* event)
+{
+    const double now = DEGetTimeInMS();
+    if (!event || event->timestamp() == 0)
+        return mLastStamp + (now - mLastStampReadAt);
+    const double stamp = double(event->timestamp());
+    // A release the area makes itself for a moment already past tells nothing of the clock now.
+    if (stamp >= mLastStamp) {
+        mLastStamp = stamp;
+        mLastStampReadAt = now;
+    }
+    return stamp;
+}
+
+void DocumentRenderingArea::storeMouseEvent(const QMouseEvent* event, DEBoxHierarchy* boxCopy)
+{
+    setMouseEvent(event->position().toPoint(), getMouseModifierFlags(event), &mMouseEvent, boxCopy);
+    mMouseEventTime = inputTime(event);
+}
+
 void DocumentRenderingArea::mousePressEvent(QMouseEvent* event)
 {
     if (!acceptsMouse())
@@ -543,10 +563,10 @@ void DocumentRenderingArea::mousePressEvent(QMouseEvent* event)
     if (mPressPending)
         return;
     mDragTimer->stop();
-    setMouseEvent(event->position().toPoint(), getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    storeMouseEvent(event, &mViewBox);
     mPressPending = true;
-    mPressTime = DEGetTimeInMS();
-    mDragTimer->start(kDragDelayMs);
+    mPressTime = mMouseEventTime;
+    mDragTimer->start();
 }
 
 void DocumentRenderingArea::dragTimerDone()
@@ -556,7 +576,7 @@ void DocumentRenderingArea::dragTimerDone()
         return;
     mPressSent = true;
     mMouseEvent.kind = pressKind;
-    processMouseEvent(&mMouseEvent, true);
+    processMouseEvent(&mMouseEvent, mPressTime, true);
 }
 
 void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
@@ -568,33 +588,34 @@ void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     if (mPressPending && !(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
         // The release happened where the area could not see it, before the pointer came here: the
-        // press ends where the pointer was last seen, so that a drag ends with its own speed and
-        // not with that of the jump (a crystal ball would take the jump for a flick), and this
-        // move goes on as one.
+        // press ends where and when the pointer was last seen, so that a drag ends with its own
+        // speed and not with that of the jump (a crystal ball would take the jump for a flick),
+        // and this move goes on as one.
         const QPoint lastSeen(mMouseEvent.x - mXOffset, mMouseEvent.y - mYOffset);
         QMouseEvent release(QEvent::MouseButtonRelease, lastSeen, mapToGlobal(QPointF(lastSeen)), Qt::NoButton,
                             Qt::NoButton, event->modifiers());
+        release.setTimestamp(quint64(mMouseEventTime));
         mouseReleaseEvent(&release);
     }
     if (!mPressPending) {
-        setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+        storeMouseEvent(event, &mViewBox);
         mMouseEvent.kind = moveKind;
-        processMouseEvent(&mMouseEvent, true);
+        processMouseEvent(&mMouseEvent, mMouseEventTime, true);
         return;
     }
     if (mPressSent) {
         DEBoxHierarchy* pressBox = mMouseEvent.viewBox;
         const int context = mMouseEvent.modifiers & contextBit;
-        setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, nullptr);
+        storeMouseEvent(event, nullptr);
         mMouseEvent.viewBox = pressBox;
         mMouseEvent.modifiers = (mMouseEvent.modifiers & ~contextBit) | context;
         mMouseEvent.kind = dragKind;
-        processMouseEvent(&mMouseEvent, true);
+        processMouseEvent(&mMouseEvent, mMouseEventTime, true);
         return;
     }
     const int dx = std::abs(position.x() + mXOffset - mMouseEvent.x);
     const int dy = std::abs(position.y() + mYOffset - mMouseEvent.y);
-    if (dx >= kDragDistance || dy >= kDragDistance || DEGetTimeInMS() - mPressTime >= kDragDelayMs)
+    if (dx >= kDragDistance || dy >= kDragDistance || inputTime(event) - mPressTime >= kDragDelayMs)
         dragTimerDone();
 }
 
@@ -606,6 +627,11 @@ void DocumentRenderingArea::mouseReleaseEvent(QMouseEvent* event)
     mDragTimer->stop();
     if (!mPressPending)
         return;
+    const double time = inputTime(event);
+    // A release read after the press was held long enough, but before the timer said so, ends a
+    // held press.
+    if (!mPressSent && time - mPressTime >= kDragDelayMs)
+        dragTimerDone();
     mPressPending = false;
     const QPoint position = event->position().toPoint();
     if (mPressSent) {
@@ -616,10 +642,10 @@ void DocumentRenderingArea::mouseReleaseEvent(QMouseEvent* event)
     } else {
         mMouseEvent.kind = clickKind;
     }
-    processMouseEvent(&mMouseEvent, true);
-    setMouseEvent(position, getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    processMouseEvent(&mMouseEvent, time, true);
+    storeMouseEvent(event, &mViewBox);
     mMouseEvent.kind = moveKind;
-    processMouseEvent(&mMouseEvent, true);
+    processMouseEvent(&mMouseEvent, mMouseEventTime, true);
 }
 
 void DocumentRenderingArea::mouseDoubleClickEvent(QMouseEvent* event)
@@ -631,9 +657,9 @@ void DocumentRenderingArea::mouseDoubleClickEvent(QMouseEvent* event)
         mSkipNextPress = false;
         return;
     }
-    setMouseEvent(event->position().toPoint(), getMouseModifierFlags(event), &mMouseEvent, &mViewBox);
+    storeMouseEvent(event, &mViewBox);
     mMouseEvent.kind = doubleClickKind;
-    processMouseEvent(&mMouseEvent, true);
+    processMouseEvent(&mMouseEvent, mMouseEventTime, true);
 }
 
 void DocumentRenderingArea::wheelEvent(QWheelEvent* event)
@@ -651,7 +677,8 @@ void DocumentRenderingArea::modifiersChanged(const QKeyEvent* event)
     if ((mMouseEvent.modifiers & (shiftBit | optionBit)) == bits)
         return;
     mMouseEvent.modifiers = (mMouseEvent.modifiers & ~(shiftBit | optionBit)) | bits;
-    processMouseEvent(&mMouseEvent, false);
+    mMouseEventTime = inputTime(event);
+    processMouseEvent(&mMouseEvent, mMouseEventTime, false);
 }
 
 bool DocumentRenderingArea::pluginLimitation() const
@@ -694,7 +721,7 @@ void DocumentRenderingArea::keyPressEvent(QKeyEvent* event)
     input.kind = keyKind;
     input.key.type = key.type;
     input.key.unicode = key.unicode;
-    processMouseEvent(&input, false);
+    processMouseEvent(&input, inputTime(event), false);
 }
 
 void DocumentRenderingArea::keyReleaseEvent(QKeyEvent* event)
@@ -766,8 +793,9 @@ void DocumentRenderingArea::changeEvent(QEvent* event)
     activateWindow();
     DEProcessMessage(mDocument, id::activate_document, nullptr);
     setMouseEvent(mapFromGlobal(QCursor::pos()), 0, &mMouseEvent, &mViewBox);
+    mMouseEventTime = inputTime(nullptr);
     mMouseEvent.kind = moveKind;
-    processMouseEvent(&mMouseEvent, true);
+    processMouseEvent(&mMouseEvent, mMouseEventTime, true);
     update();
     QTimer::singleShot(kActivationResendMs, this, &DocumentRenderingArea::mouseSpeedTimerDone);
 }
@@ -853,7 +881,7 @@ void DocumentRenderingArea::processDropEvent(QDropEvent* event, bool isMove)
         // Files are only looked at here: opening them is the host's, once the drop is over.
         input.kind = dragOverKind;
     }
-    processMouseEvent(&input, true);
+    processMouseEvent(&input, inputTime(nullptr), true);
     bool taken = input.dragData == nullptr;
     if (!taken) {
         if (sDEObject* owner = DEGetOwner(mDocument)) {

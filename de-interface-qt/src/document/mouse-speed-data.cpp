@@ -1,7 +1,5 @@
 #include "interface-qt/mouse-speed-data.h"
 
-#include "de/de.h"
-
 #include <algorithm>
 
 namespace deqt {
@@ -25,9 +23,8 @@ void MouseSpeedData::setRange(double a, double b)
     high = std::max(a, b);
 }
 
-void MouseSpeedData::calculateMouseSpeed(int x, int y)
+void MouseSpeedData::calculateMouseSpeed(int x, int y, double now)
 {
-    const double now = DEGetTimeInMS();
     speedX = 0.0;
     speedY = 0.0;
     if (count == kSamples) {

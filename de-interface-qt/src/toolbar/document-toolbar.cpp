@@ -6,6 +6,7 @@
 #include "utils/events.h"
 #include "utils/failure.h"
 #include "utils/members.h"
+#include "utils/press-timer.h"
 #include "utils/text.h"
 #include "utils/widgets.h"
 
@@ -268,15 +269,12 @@ ToolGroup::ToolGroup(DocumentToolBar* bar)
     : QToolButton(bar)
     , mPopup(new QMenu(this))
     , mToolbar(bar)
-    , mPopupDelay(new QTimer(this))
+    , mPopupDelay(new PressTimer(kPopupDelayMs, [this] { delayedOpenPopup(); }, this))
 {
     setCheckable(true);
     setMenu(mPopup);
-    mPopupDelay->setSingleShot(true);
-    mPopupDelay->setInterval(kPopupDelayMs);
-    connect(mPopupDelay, &QTimer::timeout, this, &ToolGroup::delayedOpenPopup);
-    connect(this, &QToolButton::pressed, mPopupDelay, qOverload<>(&QTimer::start));
-    connect(this, &QToolButton::released, mPopupDelay, &QTimer::stop);
+    connect(this, &QToolButton::pressed, mPopupDelay, &PressTimer::start);
+    connect(this, &QToolButton::released, mPopupDelay, &PressTimer::stop);
     connect(this, &QToolButton::clicked, this, &ToolGroup::buttonClicked);
     connect(this, &QToolButton::pressed, this, &ToolGroup::buttonPressed);
     connect(mPopup, &QMenu::triggered, this, [this](QAction* a) { activateItem(entryId(a)); });

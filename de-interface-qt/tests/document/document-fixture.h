@@ -20,6 +20,7 @@ struct ReceivedEvent {
     bool picked;
     // The object of the box the event was sent for: the page or view.
     sDEObject* box;
+    double speedX;
 };
 
 struct ReceivedRender {
@@ -44,7 +45,7 @@ protected:
             auto* event = static_cast<DEInputEvent*>(data);
             if (event->kind != 0)
                 events.push_back({event->kind, event->x, event->y, event->modifiers, event->pickVector != nullptr,
-                                  event->viewBox ? event->viewBox->object : nullptr});
+                                  event->viewBox ? event->viewBox->object : nullptr, event->speedX});
             return 1;
         });
         answer(id::document, id::get_document_values, [](sDEObject*, void* data) {

@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace deqt::test {
 namespace {
 
@@ -23,7 +26,18 @@ struct GestureCase {
     std::vector<int> kinds;
 };
 
-class GestureTest : public DocumentTest {};
+class GestureTest : public DocumentTest {
+protected:
+    // The pointer come to rest at the screen point from beside it, long enough after any press
+    // that the next one is no double click, with nothing received yet.
+    void restAt(QPoint global)
+    {
+        moveTo(global + QPoint(1, 0));
+        moveTo(global);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        events.clear();
+    }
+};
 
 TEST_F(GestureTest, PressesBecomeClicksOrHeldPressesAsTheyMoveAndLast)
 {
@@ -183,6 +197,57 @@ TEST_F(GestureTest, ADragWhoseReleaseWasNotSeenEndsWhereThePointerWasLastSeen)
     EXPECT_EQ(events[4].y, kView.y() + 150);
 }
 
+// The toolkit kept busy as a long paint keeps it, so that it reads what came meanwhile only after
+// the press timer ran out.
+void busy(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A release made before the press was held, but read after the press timer ran out behind a long
+// paint, ends a click; one made after it ends a held press.
+TEST_F(GestureTest, AClickOrAHeldPressIsWhatTheHandMadeHoweverLateTheAreaReadsIt)
+{
+    struct Case {
+        const char* what;
+        int releasedAfterMs, busyMs;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"released after 100 ms, read after 900 ms", 100, 900, {1, 3}},
+        {"released after 750 ms, read after 1100 ms", 750, 1100, {4, 6, 3}},
+    };
+    showActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
+        restAt(pressed);
+        press();
+        xinput::releaseLater(c.releasedAfterMs);
+        busy(c.busyMs);
+        xinput::settle();
+        EXPECT_EQ(kinds(), c.kinds);
+    }
+}
+
+// A flick: a drag whose last moves come fast, let go while moving, the release read late behind a
+// long paint. The release carries the speed of the moves it ended, not that of a pointer at rest.
+TEST_F(GestureTest, AFlickReadLateEndsWithTheSpeedOfItsLastMoves)
+{
+    showActive();
+    const QPoint pressed = area->mapToGlobal(viewPoint(20, 100));
+    restAt(pressed);
+    press(3);
+    for (int step = 1; step <= 3; ++step)
+        moveTo(pressed + QPoint(100 * step, 0));
+    xinput::releaseLater(1, 3);
+    busy(700);
+    xinput::settle();
+    ASSERT_EQ(kinds(), (std::vector<int>{4, 5, 5, 6, 3}));
+    // Rightwards, above the speed from which the crystal ball takes a release for a flick.
+    EXPECT_GT(events[3].speedX, 3.0);
+}
+
 // The Option bit (8) comes from Alt or Super alike, in a click and when the key goes down or up
 // during a drag; Control keeps the secondary action (2) of the press and is no part of a key's
 // change. There is no window manager here to take Alt with a click.
@@ -213,10 +278,7 @@ TEST_F(GestureTest, AltOrSuperGiveTheOptionBitInAClickAndWhenHeldDuringADrag)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPoint pressed = area->mapToGlobal(viewPoint(100, 80));
-        moveTo(pressed + QPoint(1, 0));
-        moveTo(pressed);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        events.clear();
+        restAt(pressed);
         for (const char* key : c.keys)
             xinput::keyDown(key);
         press(), release();

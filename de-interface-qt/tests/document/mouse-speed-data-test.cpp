@@ -12,6 +12,8 @@ double clock(void*)
     return gNow;
 }
 
+// The engine's clock stands for when the program reads a sample; a sample's own time is when the
+// pointer was there.
 class MouseSpeedTest : public EngineTest {
 protected:
     void SetUp() override
@@ -31,7 +33,7 @@ protected:
     void sample(double time, int x, int y)
     {
         gNow = time;
-        speed.calculateMouseSpeed(x, y);
+        speed.calculateMouseSpeed(x, y, time);
     }
 
     MouseSpeedData speed;
@@ -50,13 +52,39 @@ TEST_F(MouseSpeedTest, TheSpeedRunsFromTheOldestOfThreeSamplesUntilThePointerRes
 
     // Still at the newest sample: moving for 500 ms, resting after that.
     MouseSpeedData still = speed;
-    gNow = 1000;
-    still.calculateMouseSpeed(50, -10);
+    still.calculateMouseSpeed(50, -10, 1000);
     EXPECT_GT(still.speedX, 0.0);
-    gNow = 1001;
-    speed.calculateMouseSpeed(50, -10);
+    speed.calculateMouseSpeed(50, -10, 1001);
     EXPECT_EQ(speed.speedX, 0.0);
     EXPECT_EQ(speed.speedY, 0.0);
+}
+
+// A flick's last moves, 100 pixels 20 ms apart, then its release read 700 ms after the last move,
+// behind a long paint: the release's own time decides whether the pointer rested.
+TEST_F(MouseSpeedTest, AReleaseReadLateKeepsTheSpeedOfWhenItWasMade)
+{
+    struct Case {
+        const char* what;
+        double madeAfterLastMove;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"made 1 ms after the last move", 1.0, true},
+        {"made 700 ms after the last move", 700.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MouseSpeedData flick;
+        flick.setDpCm(10.0, 10.0);
+        for (int step = 0; step < 3; ++step)
+            flick.calculateMouseSpeed(100 * step, 0, 20.0 * step);
+        gNow = 40.0 + 700.0;
+        flick.calculateMouseSpeed(200, 0, 40.0 + c.madeAfterLastMove);
+        EXPECT_EQ(flick.checkCurrentMouseSpeed(), c.fast ? 1 : 0) << "speed " << flick.speedX;
+        if (c.fast) {
+            EXPECT_GT(flick.speedX, 18.0) << "the fastest spin's flick";
+        }
+    }
 }
 
 TEST_F(MouseSpeedTest, ASampleAtTheSameTimeReplacesTheNewest)
