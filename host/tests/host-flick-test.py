@@ -83,6 +83,7 @@ def point_and_save(session, path):
 
 
 def run(home):
+    acceptance.no_second_tries("its point is that every flick and click is taken as made")
     session = Session(home, [], "Untitled 1", lambda s, picture: True)
     flicks(session)
     point_and_save(session, os.path.join(home, "turning.kx3"))

@@ -155,10 +155,10 @@ def stop(session):
         try:
             session.settled("stopped")
             break
-        except Failure:
+        except Failure as lost:
             if attempt == ATTEMPTS - 1:
                 raise Failure(f"the view kept turning after {ATTEMPTS} right clicks on its frame")
-            print(f"the view still turned after right click {attempt + 1} on its frame")
+            acceptance.made_again("a right click on the view's frame", lost)
     if new_windows(before):
         xdotool("key", "Escape")
         wait_for("the view's contextual menu to close", lambda: not new_windows(before), STEP_BOUND)
