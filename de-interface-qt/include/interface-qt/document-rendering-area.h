@@ -102,6 +102,8 @@ private:
     void setMouseEvent(QPoint position, int modifiers, DEInputEvent* event, DEBoxHierarchy* boxCopy);
     // The stored event filled from a toolkit event, with the time it was made.
     void storeMouseEvent(const QMouseEvent* event, DEBoxHierarchy* boxCopy);
+    // The pending press sent as a drag's start, made at time by the window system's clock.
+    void sendPress(double time);
     // Time is when a pointer event was made, in ms of the window system's clock.
     void processMouseEvent(DEInputEvent* event, double time, bool setTooltipTime);
     // When the event was made, in ms of the window system's clock; now on that clock for an event

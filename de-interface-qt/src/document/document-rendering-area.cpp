@@ -29,6 +29,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -569,14 +570,22 @@ void DocumentRenderingArea::mousePressEvent(QMouseEvent* event)
     mDragTimer->start();
 }
 
+// The press goes out once it is held: the pointer has then stood at the press for the whole delay,
+// which its speed must show, however late the timer ran.
 void DocumentRenderingArea::dragTimerDone()
+{
+    sendPress(mPressTime + kDragDelayMs);
+}
+
+// time: when the press became a drag's start, by the events' own clock.
+void DocumentRenderingArea::sendPress(double time)
 {
     mDragTimer->stop();
     if (inputSuspended() || !mPressPending || mPressSent)
         return;
     mPressSent = true;
     mMouseEvent.kind = pressKind;
-    processMouseEvent(&mMouseEvent, mPressTime, true);
+    processMouseEvent(&mMouseEvent, time, true);
 }
 
 void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
@@ -615,8 +624,9 @@ void DocumentRenderingArea::mouseMoveEvent(QMouseEvent* event)
     }
     const int dx = std::abs(position.x() + mXOffset - mMouseEvent.x);
     const int dy = std::abs(position.y() + mYOffset - mMouseEvent.y);
-    if (dx >= kDragDistance || dy >= kDragDistance || inputTime(event) - mPressTime >= kDragDelayMs)
-        dragTimerDone();
+    const double time = inputTime(event);
+    if (dx >= kDragDistance || dy >= kDragDistance || time - mPressTime >= kDragDelayMs)
+        sendPress(std::min(time, mPressTime + kDragDelayMs));
 }
 
 void DocumentRenderingArea::mouseReleaseEvent(QMouseEvent* event)
